@@ -5,9 +5,9 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview. The sample's
 picture (under its heading on page 2) is clicked, and the edit button of the
 bar below it opens the popover; its wrap checkbox and its opacity slider are
-clicked with the pointer and its width field typed into. What that did is read from the package
-tarsin saves; a save forgets what it could undo, so Control+Z is pressed
-before saving.
+clicked with the pointer and its width field typed into, also right after
+typing in the text. What that did is read from the package tarsin saves; a
+save forgets what it could undo, so Control+Z is pressed before saving.
 """
 import os
 import re
@@ -49,7 +49,19 @@ def outside_the_image(package):
     """main.xml without the picture's element and without the panes'
     selection marks (where the caret stood when each save was made)."""
     xml = re.sub(r"<image>.*?</image>", "", package["main.xml"].decode())
-    return re.sub(r"<(secondary-)?selection-[a-z-]+( aspect-index='[0-9]+')?/>", "", xml)
+    xml = re.sub(r"<(secondary-)?selection-[a-z-]+( aspect-index='[0-9]+')?/>", "", xml)
+    # An empty run is the same written whole or closed at once (typing
+    # there and undoing it leaves the first).
+    return re.sub(r"<c( [^<>]*)?></c>", lambda m: "<c%s/>" % (m.group(1) or ""), xml)
+
+
+# Typed into the text before the popover is opened: no word of the sample.
+TYPED = "Quokka"
+
+
+def main_text(package):
+    """main.xml without the picture's element."""
+    return re.sub(r"<image>.*?</image>", "", package["main.xml"].decode())
 
 
 def value(package, name):
@@ -189,6 +201,36 @@ class ImagePopoverTest(unittest.TestCase):
         alpha = float(value(saved, "alpha") or 1)
         self.assertLess(alpha, 1.0, "the click changed no opacity")
         self.assertGreaterEqual(alpha, 0.0)
+        self.assertEqual(outside_the_image(saved), outside_the_image(untouched))
+
+    def type_then_change_the_width(self):
+        """Types a word at the end of the page's first paragraph, then opens
+        the picture's popover, types a width there, Return and Escape: the
+        typing's step is still open when the popover's change comes."""
+        self.click(self.at_word("tracked.", fraction=1.0))
+        self.key("End")
+        xdotool("type", "--delay", "60", " " + TYPED)
+        self.run_.wait_until_still()
+        self.type_width(self.open_popover(), "90")
+        self.close_popover()
+
+    def test_after_typing_one_undo_takes_back_the_popovers_change_and_leaves_the_typing(self):
+        untouched = self.save()
+        self.assertNotIn(TYPED, main_text(untouched))
+        self.type_then_change_the_width()
+        self.run_.key("ctrl+z")
+        saved = self.save()
+        self.assertEqual(value(saved, "frame-width"), "120", "one undo left the popover's change")
+        self.assertIn(TYPED, main_text(saved), "one undo took back the typing before the popover's change too")
+
+    def test_after_typing_and_a_popover_change_a_second_undo_takes_back_the_typing(self):
+        untouched = self.save()
+        self.type_then_change_the_width()
+        self.run_.key("ctrl+z")
+        self.run_.key("ctrl+z")
+        saved = self.save()
+        self.assertEqual(value(saved, "frame-width"), "120")
+        self.assertNotIn(TYPED, main_text(saved), "the second undo left the typing")
         self.assertEqual(outside_the_image(saved), outside_the_image(untouched))
 
 

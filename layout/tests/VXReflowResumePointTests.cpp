@@ -69,6 +69,7 @@ size_t paragraphOnPage(const gendoc::Text& text, const pf::Array* pages, double 
 struct EditPlace {
     int64_t columns;
     double place;
+    int words = 1;   // how many words are typed there
 };
 
 struct TypedWord {
@@ -115,8 +116,20 @@ gendoc::Document twoRangeDocument(uint32_t seed, int64_t columns, size_t split)
     later.startsRange = true;
     later.paragraphs.erase(later.paragraphs.begin(), later.paragraphs.begin() + ptrdiff_t(split));
     d.sections.front().paragraphs.resize(split);
+    // The page-style break that begins the later range on a page of its own.
+    d.sections.front().paragraphs.back().end = QChar(0xF501);
     d.sections.push_back(std::move(later));
     return d;
+}
+
+// The first page after the first that begins a page range; the page count
+// when none does.
+uint64_t laterRangeStart(const pf::Array* pages)
+{
+    for (uint64_t p = 1; p < pages->count(); ++p)
+        if (flowtest::pageAt(pages, p)->beginsPageRange())
+            return p;
+    return pages->count();
 }
 
 // Two flows of the same text: one that remembers what its last check read
@@ -328,6 +341,7 @@ TEST_F(VXReflowResumePointTest, editsInARowTakeUpAsIfEveryPageBeforeWereReadAgai
     remembering.flow();
     reading.flow();
     ASSERT_GE(remembering.pages()->count(), 12u) << "the document is too short to show anything";
+    ASSERT_LT(laterRangeStart(remembering.pages()), remembering.pages()->count()) << "no later page range begins";
 
     // Where each edit stands, as a fraction of the pages; a negative one
     // flows the text from scratch.
@@ -356,12 +370,13 @@ TEST_F(VXReflowResumePointTest, editsInARowTakeUpAsIfEveryPageBeforeWereReadAgai
 // first edit after it takes the text up exactly as a check that reads every
 // page before the edit: the same pages kept, the same lines reused, pages as
 // from scratch. Edits early, in the middle and late, before and after the
-// range, in one and two columns.
+// range, in one and two columns, and one before the range long enough to
+// move the page the range begins on.
 TEST_F(VXReflowResumePointTest, firstEditAfterAFlowFromTheStartTakesItsPagesAsRead)
 {
     for (const EditPlace c : {EditPlace{1, 0.15}, EditPlace{1, 0.45}, EditPlace{1, 0.7}, EditPlace{1, 0.95},
-                              EditPlace{2, 0.3}, EditPlace{2, 0.9}}) {
-        SCOPED_TRACE(testing::Message() << c.columns << " columns, edit at " << c.place);
+                              EditPlace{2, 0.3}, EditPlace{2, 0.9}, EditPlace{1, 0.45, 400}}) {
+        SCOPED_TRACE(testing::Message() << c.columns << " columns, edit at " << c.place << ", " << c.words << " words");
         gendoc::Document d = twoRangeDocument(31, c.columns, 40);
         gendoc::Text text = gendoc::makeText(d);
         RememberingAndReading flows;
@@ -370,6 +385,8 @@ TEST_F(VXReflowResumePointTest, firstEditAfterAFlowFromTheStartTakesItsPagesAsRe
         const pf::Ref<const pf::Array> rememberedBefore(remembering.flow().pages);
         const pf::Ref<const pf::Array> readBefore(flows.reading.flow().pages);
         ASSERT_GE(rememberedBefore->count(), 12u) << "the document is too short to show anything";
+        const uint64_t rangeStart = laterRangeStart(rememberedBefore.get());
+        ASSERT_LT(rangeStart, rememberedBefore->count()) << "no later page range begins";
 
         VXKeptPagesRead left = remembering.pageMap()->takeKeptPagesRead();
         EXPECT_GT(left.size(), 0u) << "the flow from the start left nothing to take as read";
@@ -380,8 +397,45 @@ TEST_F(VXReflowResumePointTest, firstEditAfterAFlowFromTheStartTakesItsPagesAsRe
         }
         remembering.pageMap()->keepKeptPagesRead(std::move(left));
 
-        const TypedWord edit = typeWordOnPage(d, text, rememberedBefore.get(), c.place, QStringLiteral("typed"));
+        const QString typed = QString(QStringLiteral("typed ")).repeated(c.words - 1) + QStringLiteral("typed");
+        const TypedWord edit = typeWordOnPage(d, text, rememberedBefore.get(), c.place, typed);
         flows.flowEdit(rememberedBefore.get(), readBefore.get(), edit.after, d.noteStreams, edit.damage);
+        if (c.words > 1)
+            EXPECT_GT(laterRangeStart(remembering.pages()), rangeStart) << "the edit did not move the range's first page";
+    }
+}
+
+// A page left as read is taken only while the map hands out the model it
+// holds at its index. The map makes its ranges and page models again when
+// the paper changes (here to another and back, so the pages come out as
+// before): after that, the first edit after a flow from the start leaves
+// every page holding the map's model for its index, none an old one, and
+// flows as from scratch. Edits early and late, before and after the later
+// range.
+TEST_F(VXReflowResumePointTest, pagesLeftAsReadAreNotTakenOnceTheMapsModelsAreMadeAgain)
+{
+    for (const double place : {0.2, 0.45, 0.9}) {
+        SCOPED_TRACE(testing::Message() << "edit at " << place);
+        gendoc::Document d = twoRangeDocument(31, 1, 40);
+        gendoc::Text text = gendoc::makeText(d);
+        flowtest::DocumentFlow flow(pagetest::kA4);
+        flow.setText(text.text.get(), d.noteStreams);
+        const pf::Ref<const pf::Array> before(flow.flow().pages);
+        ASSERT_GE(before->count(), 12u) << "the document is too short to show anything";
+        VXKeptPagesRead left = flow.pageMap()->takeKeptPagesRead();
+        ASSERT_GT(left.size(), 0u) << "the flow from the start left nothing to take as read";
+        flow.pageMap()->keepKeptPagesRead(std::move(left));
+
+        flow.pageMap()->setPaperSizeBindingDirection(pagetest::kLetter, VXParagraphDirection::leftToRight());
+        flow.pageMap()->setPaperSizeBindingDirection(pagetest::kA4, VXParagraphDirection::leftToRight());
+        const TypedWord edit = typeWordOnPage(d, text, before.get(), place, QStringLiteral("typed"));
+        flow.setText(edit.after.text.get(), d.noteStreams);
+        const flowtest::FlowResult again = flow.flow(&edit.damage);
+        for (uint64_t p = 0; p < again.pages->count(); ++p)
+            EXPECT_EQ(flowtest::pageAt(again.pages.get(), p)->pageModel(), flow.pageMap()->pageModelForPageIndex(p))
+                << "page " << p << " holds a model the map no longer has";
+        EXPECT_EQ(flowtest::describePages(again.pages.get()).toStdString(),
+                  pagesFromScratch(edit.after.text.get(), d.noteStreams));
     }
 }
 

@@ -271,6 +271,46 @@ TEST_F(HooterViewObjects, TheEquationPanelsEquationGoesInAndOpensItsPopover)
     EXPECT_TRUE(dynamic_cast<VXTextBox*>(attributeAt(kInlineElementObjectKey, 1))) << "the box stays a box";
 }
 
+// Typing, then a change in the popover: one undo takes back the change and
+// leaves the typing, the next takes the typing. Nothing but the popover's
+// change ends the typing's step here (the offscreen platform runs no idle
+// beat).
+TEST_F(HooterViewObjects, APopoverChangeRightAfterTypingIsAStepOfItsOwn)
+{
+    field_->insertEquationForEquationPanel(objectsEquation(QStringLiteral("x+y=z")).get());
+    endEvent();
+    auto equationAt1 = [this] { return dynamic_cast<VXInlineImage*>(attributeAt(kInlineElementObjectKey, 1)); };
+    ASSERT_TRUE(equationAt1());
+    const double width = equationAt1()->frameSize().width;
+    const QString inserted = fieldText();
+    field_->editor()->setSelectedRange(pf::makeRange(field_->text()->length(), 0));
+    field_->insertText(QStringLiteral("q"));
+    const QString typed = fieldText();
+    ASSERT_NE(typed, inserted);
+
+    window_->window->show();
+    uitest::settle(0.1);
+    field_->editInlineElementInLocation(locationOf(pf::makeRange(1, 1), kILT_InlineElement).get());
+    uitest::settle(0.1);
+    auto* popover = dynamic_cast<VXImageEditPopover*>(field_->objectEditPopover());
+    ASSERT_TRUE(popover);
+    popover->width()->setStringValue(QStringLiteral("60"));
+    popover->width()->didEndEditing();
+    ASSERT_TRUE(equationAt1());
+    ASSERT_EQ(equationAt1()->frameSize().width, 60.0);
+
+    field_->undo();
+    ASSERT_TRUE(equationAt1());
+    EXPECT_EQ(equationAt1()->frameSize().width, width) << "one undo left the popover's change";
+    EXPECT_EQ(fieldText(), typed) << "one undo took back the typing before the popover's change too";
+    field_->undo();
+    EXPECT_EQ(fieldText(), inserted) << "the second undo left the typing";
+    ASSERT_TRUE(equationAt1());
+    EXPECT_EQ(equationAt1()->frameSize().width, width);
+    popover->dismiss();
+    uitest::settle(0.1);
+}
+
 // Where the field does not take the object, or has no way to ask for it,
 // the menu does not offer it and the action only beeps.
 struct ObjectsForbiddenCase {

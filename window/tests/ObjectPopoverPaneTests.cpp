@@ -24,6 +24,10 @@
 
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +83,24 @@ protected:
         field->setStringValue(text);
         field->didEndEditing();
     }
+    // Letters typed as keys into the pane's page view, the caret at the
+    // offset of the main text.
+    void typeAt(uint64_t offset, const QString& letters)
+    {
+        pf::Ref<VXDocumentTextRange> caret =
+            VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                          pf::makeRange(offset, 0));
+        pane().editorController()->selectDocumentTextRangeScrollMakeFirstResponder(caret.get(), 0, true);
+        uitest::settle(0.1);
+        for (const QChar letter : letters) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QString(letter));
+            QCoreApplication::sendEvent(pane().documentView()->nativeWidget(), &down);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Q, Qt::NoModifier, QString(letter));
+            QCoreApplication::sendEvent(pane().documentView()->nativeWidget(), &up);
+        }
+        uitest::settle(0.1);
+    }
+    QString mainText() const { return model()->mainTextString()->string(); }
 
     std::unique_ptr<PaneWindowFixture> fixture_;
 };
@@ -102,6 +124,32 @@ TEST_F(ObjectPopoverPane, EachChangeIsOneUndoStep)
     EXPECT_NEAR(inlinePicture()->alpha(), 1.0, 1e-6);
     EXPECT_EQ(inlinePicture()->frameSize().width, 90.0) << "one undo took back both changes";
     ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(inlinePicture()->frameSize().width, width);
+}
+
+// Typing, then a change in the popover: one undo takes back the change and
+// leaves the typing, the next takes the typing. Here nothing else ends the
+// typing's step: the offscreen platform runs no idle beat, which in the
+// program ends a step on the beat after its last keystroke, so the
+// popover's change must end it itself.
+TEST_F(ObjectPopoverPane, AChangeAfterTypingIsAStepOfItsOwn)
+{
+    ASSERT_NE(pictureOffset(), pf::NotFound);
+    const double width = inlinePicture()->frameSize().width;
+    const QString untouched = mainText();
+    typeAt(pictureOffset(), QStringLiteral("qz"));
+    const QString typed = mainText();
+    ASSERT_NE(typed, untouched) << "the keys typed nothing";
+    VXImageEditPopover* popover = editPicture();
+    ASSERT_TRUE(popover);
+    type(popover->width(), QStringLiteral("90"));
+    ASSERT_EQ(inlinePicture()->frameSize().width, 90.0);
+
+    ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(inlinePicture()->frameSize().width, width) << "one undo left the popover's change";
+    EXPECT_EQ(mainText(), typed) << "one undo took back the typing before the popover's change too";
+    ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_EQ(mainText(), untouched) << "the second undo left the typing";
     EXPECT_EQ(inlinePicture()->frameSize().width, width);
 }
 
