@@ -14,6 +14,8 @@
 #include "strikes/lines/VXLineStrike.h"
 #include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
 
+#include <algorithm>
+
 namespace {
 
 // Progress is told this often; reporting each line would cost more than the
@@ -112,6 +114,9 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     lineProvider_->flowStart();
     reloadKeepOptions_ = true;
     settled_ = false;
+    // What the last flow's settle check read serves this flow's alone.
+    VXPageMapImp* map = columnProvider_->pageProvider()->pageMap();
+    settledPagesReadBefore_ = map ? map->takeSettledPagesRead() : VXSettledPagesRead{};
     const bool fromTheStart = !takeUpAfterUnchangedPages();
     if (fromTheStart)
         columnProvider_->columnProviderStart(engineStateSnapshot().get());
@@ -142,6 +147,7 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     }
     const bool reachedTheEnd = mainLogicalOffset_ >= textLength_;
     finishRun();
+    settledPagesReadBefore_ = {};
     // The next edit's check then reads only the pages the flows after it
     // made, not the whole book again.
     if (fromTheStart && reachedTheEnd)
@@ -421,11 +427,18 @@ void VXNewLayoutEngine::keepSettledPages()
     const VXReflowSettlePoint point = VXReflowSettlePoint::find(
         *cache, *columnProvider_->pageProvider(), noteStreams_.get(), lineProvider_->autotitleResolver(),
         columnProvider_->plannedPages()->count() - 1, page, mainLogicalOffset_, waitingNotes,
-        lastWrappableInlineOffsetPlusOne_);
+        lastWrappableInlineOffsetPlusOne_, &settledPagesReadBefore_);
     if (point.keptPages.empty())
         return;
     stopShiftingPagesBefore(*cache, point.firstKeptIndex);
+    const size_t runsBefore = columnProvider_->keptPageRuns().size();
     columnProvider_->keepSettledPages(point.keptPages, point.firstKeptIndex, cache->textDelta(), point.rangeNumberShifts);
+    if (VXPageMapImp* map = columnProvider_->pageProvider()->pageMap()) {
+        std::vector<VXKeptPageRun> runs = columnProvider_->keptPageRuns();
+        runs.erase(runs.begin(), runs.begin() + int64_t(std::min(runsBefore, runs.size())));
+        map->keepSettledPagesRead(VXReflowSettlePoint::keepAsRead(point.read, runs));
+    }
+    settledPagesReadBefore_ = {};
     cache->didReuseLines(point.keptLineCount);
     keptPagesHaveNotes_ = keptPagesHaveNotes_ || point.keptPagesHaveNotes;
     mainLogicalOffset_ = textLength_;
