@@ -150,8 +150,12 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     settledPagesReadBefore_ = {};
     // The next edit's check then reads only the pages the flows after it
     // made, not the whole book again.
-    if (fromTheStart && reachedTheEnd)
+    if (fromTheStart && reachedTheEnd) {
         VXReflowResumePoint::keepPagesOfFreshFlow(columnProvider_->plannedPages(), *columnProvider_->pageProvider());
+        // (a flow that settled kept what its check read, the later pages)
+        if (map && !settled_)
+            map->keepSettledPagesRead(VXReflowSettlePoint::readPagesOfFreshFlow(columnProvider_->plannedPages()));
+    }
     if (progress)
         progress->phaseDidFinish();
 }

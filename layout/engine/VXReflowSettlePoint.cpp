@@ -88,7 +88,9 @@ VXPlannedPageImp* keptPageAt(const VXLineCacheImp& cache, const std::vector<pf::
 // model's.
 class KeptPagesGathered {
 public:
-    KeptPagesGathered(uint64_t pages, VXReflowSettlePoint* point) : point_(point)
+    // readsAll: nothing was read before, so every page is read now.
+    KeptPagesGathered(uint64_t pages, bool readsAll, VXReflowSettlePoint* point)
+        : point_(point), pages_(pages), readsAll_(readsAll)
     {
         point_->keptPages.reserve(pages);
     }
@@ -104,8 +106,11 @@ public:
         point_->keptPages.push_back(page);
         if (!object || typeid(*object) != typeid(VXPlannedPageImp))
             return;
-        if (!reads_)
+        if (!reads_) {
             reads_ = std::make_shared<VXSettledPagesRead::Reads>();
+            if (readsAll_)   // (the first edit after opening reads the rest of the book)
+                reserve(*reads_, pages_);
+        }
         reads_->objects.push_back(object);
         reads_->models.push_back(page->pageModel());
         reads_->linesBefore.push_back(reads_->linesBefore.back() + lines);
@@ -130,7 +135,17 @@ public:
     }
 
 private:
+    static void reserve(VXSettledPagesRead::Reads& reads, uint64_t pages)
+    {
+        reads.objects.reserve(pages);
+        reads.models.reserve(pages);
+        reads.linesBefore.reserve(pages + 1);
+        reads.notesBefore.reserve(pages + 1);
+    }
+
     VXReflowSettlePoint* point_;
+    uint64_t pages_;
+    bool readsAll_;
     // The pages this check reads, shared by the stretches that hold them
     // (made for the first).
     std::shared_ptr<VXSettledPagesRead::Reads> reads_;
@@ -439,7 +454,7 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     // first); layout's own pages are told by their type, in place. What the
     // last flow's check read and still stands is taken as it is.
     VXReflowSettlePoint counted;
-    KeptPagesGathered gathered(count - oldIndex, &counted);
+    KeptPagesGathered gathered(count - oldIndex, !earlier || earlier->empty(), &counted);
     uint64_t i = oldIndex;
     size_t stretch = 0;
     bool keepable = true;
@@ -502,6 +517,41 @@ VXSettledPagesRead VXReflowSettlePoint::keepAsRead(const std::vector<VXSettledPa
                 kept.stretches.push_back(
                     {stretch.reads, stretch.offset + (from - stretch.first), to - from, run.start + (from - run.oldStart)});
         }
+    }
+    return kept;
+}
+
+VXSettledPagesRead VXReflowSettlePoint::readPagesOfFreshFlow(const pf::Array* pages)
+{
+    // The flow ended on its last page and keep rules may take lines from
+    // the ones before; only a page with its summary made is read (a summary
+    // made now could read a model another page takes later).
+    constexpr uint64_t kLastPagesLeftOut = 3;
+    VXSettledPagesRead kept;
+    if (!pages || pages->count() <= kLastPagesLeftOut + 1)
+        return kept;
+    const std::vector<pf::Ref<pf::Object>>& objects = pages->objects();
+    const uint64_t end = objects.size() - kLastPagesLeftOut;
+    auto reads = std::make_shared<VXSettledPagesRead::Reads>();
+    reads->objects.reserve(end);
+    reads->models.reserve(end);
+    reads->linesBefore.reserve(end + 1);
+    reads->notesBefore.reserve(end + 1);
+    for (uint64_t i = 1; i < end; ++i) {   // (the first page is never kept after an edit)
+        VXPrefetchMember(pages, i + kVXPrefetchDistance);
+        const pf::Object* object = objects[i].get();
+        const auto* page = object && typeid(*object) == typeid(VXPlannedPageImp) ? static_cast<const VXPlannedPageImp*>(object)
+                                                                                   : nullptr;
+        if (!page || !page->hasKeptPageSummary())
+            continue;
+        reads->objects.push_back(object);
+        reads->models.push_back(page->pageModel());
+        reads->linesBefore.push_back(reads->linesBefore.back() + page->keptLineCount());
+        reads->notesBefore.push_back(reads->notesBefore.back() + (page->keptPageHasNotes() ? 1 : 0));
+        if (!kept.stretches.empty() && kept.stretches.back().end() == i)
+            ++kept.stretches.back().count;
+        else
+            kept.stretches.push_back({reads, reads->objects.size() - 1, 1, i});
     }
     return kept;
 }

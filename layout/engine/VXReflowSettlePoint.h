@@ -69,4 +69,9 @@ struct VXReflowSettlePoint {
     // new indices.
     static VXSettledPagesRead keepAsRead(const std::vector<VXSettledPagesRead::Stretch>& read,
                                          const std::vector<VXKeptPageRun>& unchanged);
+    // What the first check after a flow from the start may take as read of
+    // its pages, read while they are at hand (short of the last ones, which
+    // the next flow may lay into): the first edit after opening then reads
+    // no page after it.
+    static VXSettledPagesRead readPagesOfFreshFlow(const pf::Array* pages);
 };

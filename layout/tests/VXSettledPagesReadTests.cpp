@@ -173,10 +173,15 @@ TEST_F(VXSettledPagesReadTest, editsInARowSettleAsIfEveryKeptPageWereReadAgain)
     remembering.flow();
     reading.flow();
     ASSERT_GE(remembering.pages()->count(), 16u) << "the document is too short to show anything";
+    uint64_t keptAsRead = 0, keptAtAll = 0, takenAgain = 0;
+    VXSettledPagesRead last;
+    EXPECT_GT(checkKeptAsRead(remembering.pageMap(), remembering.pages(), &last, &takenAgain), 0u)
+        << "the flow from the start left nothing for the first check to take as read";
 
     // At one place again and again, before and after it, in both ranges;
-    // edits that move every later page an index, renew the later range's
-    // models or flow from scratch leave nothing that still stands.
+    // edits that move every later page an index or renew the later range's
+    // models leave nothing that still stands; a flow from scratch leaves its
+    // own pages as read.
     const Step steps[] = {
         {Edit::typing, 0.2},      {Edit::typing, 0.2},        {Edit::typing, 0.2},
         {Edit::deletion, 0.2},    {Edit::typing, 0.1},        {Edit::newParagraph, 0.3},
@@ -189,14 +194,13 @@ TEST_F(VXSettledPagesReadTest, editsInARowSettleAsIfEveryKeptPageWereReadAgain)
         {Edit::fromScratch, 0},   {Edit::typing, 0.6},        {Edit::typing, 0.6},
         {Edit::newParagraph, 0.6}, {Edit::typing, 0.05},      {Edit::deletion, 0.6},
     };
-    uint64_t keptAsRead = 0, keptAtAll = 0, takenAgain = 0;
-    VXSettledPagesRead last;
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << "edit " << int(step.edit) << " at " << step.place);
         if (step.edit == Edit::fromScratch) {
             remembering.flow();
             reading.flow();
-            EXPECT_EQ(checkKeptAsRead(remembering.pageMap(), remembering.pages(), &last, &takenAgain), 0u);
+            // Its pages, read as it ends, for the next check; nothing of before.
+            EXPECT_GT(checkKeptAsRead(remembering.pageMap(), remembering.pages(), &last, &takenAgain), 0u);
             continue;
         }
         const size_t paragraphs = text.paragraphStarts.size() - 1;
