@@ -24,23 +24,25 @@ protected:
     structurestest::TextModelEditDelegate delegate_;
 };
 
-// Two sections of generated paragraphs with footnotes, the second a page
-// range of its own.
-gendoc::Document twoRanges(uint32_t seed)
+// Sections of generated paragraphs with footnotes, each after the first a
+// page range of its own.
+gendoc::Document ofRanges(uint32_t seed, int ranges)
 {
     gendoc::Generator random(seed);
     gendoc::Document d = random.document(seed, false);   // (notes for the end would hold every settle)
     d.sections.clear();
     d.hasFloatingBox = false;
-    for (int s = 0; s < 2; ++s) {
+    for (int s = 0; s < ranges; ++s) {
         gendoc::Section section;
         section.balance = false;
-        section.startsRange = s == 1;
+        section.startsRange = s > 0;
         for (int i = 0; i < 40; ++i) {
             section.paragraphs.push_back(random.paragraph(d));
             for (gendoc::Note& note : section.paragraphs.back().notes)
                 note.note = random.note(d, gendoc::kFootOfColumn);
         }
+        if (s + 1 < ranges)   // (the break of page style that begins the next range)
+            section.paragraphs.back().end = QChar(0xF501);
         d.sections.push_back(std::move(section));
     }
     return d;
@@ -67,18 +69,38 @@ enum class Edit {
     laterRangeOnOddPage,
     laterRangeNumbers,   // the later range numbers its pages otherwise: models of their own, laid out alike
     laterRangeMargins,
+    typingAndRangeNumbers,   // typing in a range whose numbering changes with it
     fromScratch
 };
 
 struct Step {
     Edit edit;
     double place;   // where the edited paragraph stands, as a fraction of the paragraphs
+    size_t range = 1;   // the range a range's edit changes (by its section)
 };
+
+// The paragraph before the range's first: its end breaks the page style.
+size_t paragraphBeforeRange(const gendoc::Document& d, size_t range)
+{
+    size_t before = 0;
+    for (size_t s = 0; s < range; ++s)
+        before += d.sections[s].paragraphs.size();
+    return before - 1;
+}
+
+// The range's page style, changed: the text made again names a range made
+// anew from it.
+pagetest::StyleSpec& restyleRange(gendoc::Document& d, size_t range)
+{
+    for (auto it = d.rangeAttributesMade.begin(); it != d.rangeAttributesMade.end();)
+        it = it->first.first == range ? d.rangeAttributesMade.erase(it) : std::next(it);
+    return d.rangePageStyles[range];
+}
 
 // Carries out the edit on the paragraph; answers the paragraph the damage
 // begins at (the one before a range's start: its end breaks the style),
 // which it covers with the one after.
-size_t applyEdit(gendoc::Document& d, Edit edit, size_t index)
+size_t applyEdit(gendoc::Document& d, Edit edit, size_t index, size_t range)
 {
     std::vector<gendoc::Paragraph*> paragraphs = gendoc::paragraphsOf(d);
     gendoc::Paragraph& p = *paragraphs[index];
@@ -115,14 +137,24 @@ size_t applyEdit(gendoc::Document& d, Edit edit, size_t index)
         p.end = p.end == QChar(0x000C) ? QChar(u'\r') : QChar(0x000C);
         break;
     case Edit::laterRangeOnOddPage:
-        d.sections[1].rangeStartsOn = d.sections[1].rangeStartsOn == 0 ? 1 : 0;
-        return d.sections[0].paragraphs.size() - 1;
-    case Edit::laterRangeNumbers:
-        d.rangePageStyles[1].numberType = d.rangePageStyles[1].numberType == 0 ? 2 : 0;
-        return d.sections[0].paragraphs.size() - 1;
-    case Edit::laterRangeMargins:
-        d.rangePageStyles[1].top = d.rangePageStyles[1].top == 72 ? 90 : 72;
-        return d.sections[0].paragraphs.size() - 1;
+        d.sections[range].rangeStartsOn = d.sections[range].rangeStartsOn == 0 ? 1 : 0;
+        return paragraphBeforeRange(d, range);
+    case Edit::laterRangeNumbers: {
+        pagetest::StyleSpec& style = restyleRange(d, range);
+        style.numberType = style.numberType == 0 ? 2 : 0;
+        return paragraphBeforeRange(d, range);
+    }
+    case Edit::laterRangeMargins: {
+        pagetest::StyleSpec& style = restyleRange(d, range);
+        style.outer = style.outer == 72 ? 90 : 72;
+        return paragraphBeforeRange(d, range);
+    }
+    case Edit::typingAndRangeNumbers: {
+        p.words.insert(p.words.size() / 2, QStringLiteral("typed"));
+        pagetest::StyleSpec& style = restyleRange(d, range);
+        style.numberType = style.numberType == 0 ? 3 : 0;
+        return paragraphBeforeRange(d, range);
+    }
     case Edit::fromScratch:
         break;
     }
@@ -163,9 +195,23 @@ uint64_t checkKeptAsRead(VXPageMapImp* map, const pf::Array* pages, VXSettledPag
     return count;
 }
 
-TEST_F(VXSettledPagesReadTest, editsInARowSettleAsIfEveryKeptPageWereReadAgain)
+gendoc::Document twoRanges(uint32_t seed)
 {
-    gendoc::Document d = twoRanges(41);
+    return ofRanges(seed, 2);
+}
+
+// Every page holds the map's model of its index.
+void expectTheMapsModels(const VXPageMapImp* map, const pf::Array* pages)
+{
+    for (uint64_t i = 0; i < pages->count(); ++i)
+        EXPECT_EQ(flowtest::pageAt(pages, i)->pageModel(), map->pageModelForPageIndex(i)) << "page " << i;
+}
+
+// Flows the edits in a row two ways, each beside a flow from scratch: one
+// whose check takes what the last check read as read, one whose check
+// reads every kept page.
+void settleAlike(gendoc::Document d, const std::vector<Step>& steps)
+{
     gendoc::Text text = gendoc::makeText(d);
     flowtest::DocumentFlow remembering(pagetest::kA4), reading(pagetest::kA4);
     remembering.setText(text.text.get(), d.noteStreams);
@@ -177,25 +223,8 @@ TEST_F(VXSettledPagesReadTest, editsInARowSettleAsIfEveryKeptPageWereReadAgain)
     VXSettledPagesRead last;
     EXPECT_GT(checkKeptAsRead(remembering.pageMap(), remembering.pages(), &last, &takenAgain), 0u)
         << "the flow from the start left nothing for the first check to take as read";
-
-    // At one place again and again, before and after it, in both ranges;
-    // edits that move every later page an index or renew the later range's
-    // models leave nothing that still stands; a flow from scratch leaves its
-    // own pages as read.
-    const Step steps[] = {
-        {Edit::typing, 0.2},      {Edit::typing, 0.2},        {Edit::typing, 0.2},
-        {Edit::deletion, 0.2},    {Edit::typing, 0.1},        {Edit::newParagraph, 0.3},
-        {Edit::typing, 0.3},      {Edit::fontSize, 0.25},     {Edit::typing, 0.7},
-        {Edit::noteAdded, 0.15},  {Edit::typing, 0.15},       {Edit::pageBreak, 0.1},
-        {Edit::typing, 0.4},      {Edit::pageBreak, 0.1},     {Edit::typing, 0.4},
-        {Edit::laterRangeOnOddPage, 0}, {Edit::typing, 0.2},  {Edit::deletion, 0.8},
-        {Edit::typing, 0.3},      {Edit::laterRangeNumbers, 0}, {Edit::typing, 0.3},
-        {Edit::laterRangeMargins, 0}, {Edit::typing, 0.3},    {Edit::typing, 0.8},
-        {Edit::fromScratch, 0},   {Edit::typing, 0.6},        {Edit::typing, 0.6},
-        {Edit::newParagraph, 0.6}, {Edit::typing, 0.05},      {Edit::deletion, 0.6},
-    };
     for (const Step& step : steps) {
-        SCOPED_TRACE(testing::Message() << "edit " << int(step.edit) << " at " << step.place);
+        SCOPED_TRACE(testing::Message() << "edit " << int(step.edit) << " at " << step.place << " of range " << step.range);
         if (step.edit == Edit::fromScratch) {
             remembering.flow();
             reading.flow();
@@ -205,8 +234,11 @@ TEST_F(VXSettledPagesReadTest, editsInARowSettleAsIfEveryKeptPageWereReadAgain)
         }
         const size_t paragraphs = text.paragraphStarts.size() - 1;
         const size_t index = std::min(size_t(double(paragraphs) * step.place) + 1, paragraphs - 2);
-        const size_t from = applyEdit(d, step.edit, index);
-        const size_t to = std::max(from + 2, index + 1);
+        const size_t from = applyEdit(d, step.edit, index, step.range);
+        // (new room for the range's text changes the whole of it; its
+        // numbering changes what its start says alone)
+        const size_t to = step.edit == Edit::laterRangeMargins ? paragraphBeforeRange(d, step.range + 1) + 1
+                                                               : std::max(from + 2, index + 1);
         gendoc::Text after = gendoc::makeText(d);
         const VXTextModelDemage damage =
             VXTextModelDemageMake(text.paragraphStarts[from], text.paragraphStarts[to],
@@ -229,11 +261,47 @@ TEST_F(VXSettledPagesReadTest, editsInARowSettleAsIfEveryKeptPageWereReadAgain)
         const std::string fromScratch = flowtest::describePages(scratch.flow().pages.get()).toStdString();
         EXPECT_EQ(flowtest::describePages(remembered.pages.get()).toStdString(), fromScratch);
         EXPECT_EQ(flowtest::describePages(read.pages.get()).toStdString(), fromScratch);
+        expectTheMapsModels(remembering.pageMap(), remembered.pages.get());
         text = std::move(after);
     }
     EXPECT_GT(keptAtAll, 0u) << "no edit kept pages after it";
     EXPECT_GT(keptAsRead, 0u) << "no flow left pages for the next check to take as read";
     EXPECT_GT(takenAgain, 0u) << "no check took pages as read";
+}
+
+TEST_F(VXSettledPagesReadTest, editsInARowSettleAsIfEveryKeptPageWereReadAgain)
+{
+    // At one place again and again, before and after it, in both ranges;
+    // edits that move every later page an index or renew the later range's
+    // models leave nothing that still stands; a flow from scratch leaves its
+    // own pages as read.
+    settleAlike(twoRanges(41), {
+        {Edit::typing, 0.2},      {Edit::typing, 0.2},        {Edit::typing, 0.2},
+        {Edit::deletion, 0.2},    {Edit::typing, 0.1},        {Edit::newParagraph, 0.3},
+        {Edit::typing, 0.3},      {Edit::fontSize, 0.25},     {Edit::typing, 0.7},
+        {Edit::noteAdded, 0.15},  {Edit::typing, 0.15},       {Edit::pageBreak, 0.1},
+        {Edit::typing, 0.4},      {Edit::pageBreak, 0.1},     {Edit::typing, 0.4},
+        {Edit::laterRangeOnOddPage, 0}, {Edit::typing, 0.2},  {Edit::deletion, 0.8},
+        {Edit::typing, 0.3},      {Edit::laterRangeNumbers, 0}, {Edit::typing, 0.3},
+        {Edit::laterRangeMargins, 0}, {Edit::typing, 0.3},    {Edit::typing, 0.8},
+        {Edit::fromScratch, 0},   {Edit::typing, 0.6},        {Edit::typing, 0.6},
+        {Edit::newParagraph, 0.6}, {Edit::typing, 0.05},      {Edit::deletion, 0.6},
+    });
+}
+
+// A range whose models are made anew while its pages stay at their indices
+// (its numbering changed, laid out alike) gives its last page
+// a model other than the one the last check read with it: the page must be
+// laid out again with the new one, not kept, though the pages after it
+// still stand as they were read; so must a page of the range the edit
+// itself lies in.
+TEST_F(VXSettledPagesReadTest, aRangeWithNewModelsUnderPagesThatStayIsLaidOutAgain)
+{
+    settleAlike(ofRanges(43, 3), {
+        {Edit::typing, 0.1},      {Edit::laterRangeNumbers, 0, 1}, {Edit::typing, 0.1},
+        {Edit::laterRangeNumbers, 0, 1}, {Edit::typing, 0.2},     {Edit::typingAndRangeNumbers, 0.5, 1},
+        {Edit::typing, 0.5},      {Edit::laterRangeNumbers, 0, 2}, {Edit::typing, 0.4},
+    });
 }
 
 } // namespace
