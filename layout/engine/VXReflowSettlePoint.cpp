@@ -81,6 +81,22 @@ VXPlannedPageImp* keptPageAt(const VXLineCacheImp& cache, const std::vector<pf::
     return cache.plannedPageAtIndex(index)->plannedPageImp();
 }
 
+// Adds the stretch after the last, as one with it where it goes on with
+// the same reads at the next index: the keep hands pages over in pieces
+// that lie one after another, and a stretch cut at each would make every
+// later check step through the pieces.
+void addStretch(std::vector<VXSettledPagesRead::Stretch>* stretches, const VXSettledPagesRead::Stretch& stretch)
+{
+    if (!stretches->empty()) {
+        VXSettledPagesRead::Stretch& last = stretches->back();
+        if (last.reads == stretch.reads && last.end() == stretch.first && last.offset + last.count == stretch.offset) {
+            last.count += stretch.count;
+            return;
+        }
+    }
+    stretches->push_back(stretch);
+}
+
 // What the check gathers of the kept pages as it goes: the pages, their
 // lines and notes, and what it read (or took as read) of them for the next
 // flow's check. The objects a page's text wraps around stand in the lines
@@ -122,16 +138,33 @@ public:
             read.push_back({reads_, reads_->objects.size() - 1, 1, index});
     }
 
-    // n pages of a stretch read before, from its page `from` on, taken as
-    // read: they stand at the indices from `index` on.
-    void addTaken(const VXSettledPagesRead::Stretch& stretch, uint64_t from, uint64_t n, uint64_t index,
-                  const std::vector<pf::Ref<pf::Object>>& objects)
+    // The pages of a stretch read before, from its page `from` on, that
+    // still stand at the indices from `index` on (at most `most`): the same
+    // objects in the array, holding the map's models. They are gathered in
+    // the same pass that compares them (told by their type when they were
+    // read), their lines and notes taken from the stretch's sums. Answers
+    // how many.
+    uint64_t takeStanding(const VXSettledPagesRead::Stretch& stretch, uint64_t from, uint64_t index, uint64_t most,
+                          const std::vector<pf::Ref<pf::Object>>& objects, const pf::Ref<VXNewPageModel>* models)
     {
-        point_->keptLineCount += stretch.linesOf(from, n);
-        point_->keptPagesHaveNotes = point_->keptPagesHaveNotes || stretch.notesOn(from, n);
-        for (uint64_t j = 0; j < n; ++j)   // (told by their type when they were read)
-            point_->keptPages.push_back(static_cast<VXPlannedPageImp*>(objects[index + j].get()));
-        point_->read.push_back({stretch.reads, stretch.offset + from, n, index});
+        const uint64_t n = std::min(most, stretch.count - from);
+        const pf::Object* const* readObjects = stretch.reads->objects.data() + stretch.offset + from;
+        const VXNewPageModel* const* readModels = stretch.reads->models.data() + stretch.offset + from;
+        const pf::Ref<pf::Object>* standing = objects.data() + index;
+        std::vector<VXPlannedPageImp*>& kept = point_->keptPages;
+        uint64_t same = 0;
+        for (; same < n; ++same) {
+            pf::Object* object = standing[same].get();
+            if (object != readObjects[same] || models[same].get() != readModels[same])
+                break;
+            kept.push_back(static_cast<VXPlannedPageImp*>(object));
+        }
+        if (same == 0)
+            return 0;
+        point_->keptLineCount += stretch.linesOf(from, same);
+        point_->keptPagesHaveNotes = point_->keptPagesHaveNotes || stretch.notesOn(from, same);
+        addStretch(&point_->read, {stretch.reads, stretch.offset + from, same, index});
+        return same;
     }
 
 private:
@@ -151,28 +184,14 @@ private:
     std::shared_ptr<VXSettledPagesRead::Reads> reads_;
 };
 
-// How many of the next `most` pages from the index a stretch read before
-// holds as they still stand: the same objects in the array, holding the
-// map's models (models null: none stands there). Moves `at` on to the
-// stretch holding the index, if any.
-uint64_t pagesStillStanding(const VXSettledPagesRead& earlier, size_t* at, uint64_t index,
-                            const std::vector<pf::Ref<pf::Object>>& objects, const pf::Ref<VXNewPageModel>* models,
-                            uint64_t most)
+// The stretch read before that holds the index, moving `at` on to it;
+// none when no stretch does.
+const VXSettledPagesRead::Stretch* stretchHolding(const VXSettledPagesRead& earlier, size_t* at, uint64_t index)
 {
     const std::vector<VXSettledPagesRead::Stretch>& stretches = earlier.stretches;
     while (*at < stretches.size() && stretches[*at].end() <= index)
         ++*at;
-    if (!models || *at == stretches.size() || stretches[*at].first > index)
-        return 0;
-    const VXSettledPagesRead::Stretch& stretch = stretches[*at];
-    const uint64_t from = index - stretch.first;
-    const uint64_t n = std::min(most, stretch.count - from);
-    const pf::Object* const* readObjects = stretch.reads->objects.data() + stretch.offset + from;
-    const VXNewPageModel* const* readModels = stretch.reads->models.data() + stretch.offset + from;
-    uint64_t same = 0;
-    while (same < n && objects[index + same].get() == readObjects[same] && models[same].get() == readModels[same])
-        ++same;
-    return same;
+    return *at < stretches.size() && stretches[*at].first <= index ? &stretches[*at] : nullptr;
 }
 
 // The page's first line, none when its columns hold none.
@@ -462,13 +481,11 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
         for (uint64_t k = 0; k < n;) {
             if (i == count)
                 return false;
-            if (earlier) {
+            // (models null: none stands there, and the page is refused below)
+            if (const VXSettledPagesRead::Stretch* held = earlier && models ? stretchHolding(*earlier, &stretch, i) : nullptr) {
                 const uint64_t taken =
-                    pagesStillStanding(*earlier, &stretch, i, oldPages, models ? models + k : nullptr,
-                                       std::min(n - k, count - i));
+                    gathered.takeStanding(*held, i - held->first, i, std::min(n - k, count - i), oldPages, models + k);
                 if (taken > 0) {
-                    gathered.addTaken(earlier->stretches[stretch], i - earlier->stretches[stretch].first, taken, i,
-                                      oldPages);
                     i += taken;
                     k += taken;
                     continue;
@@ -514,8 +531,8 @@ VXSettledPagesRead VXReflowSettlePoint::keepAsRead(const std::vector<VXSettledPa
             const VXSettledPagesRead::Stretch& stretch = read[next];
             const uint64_t from = std::max(stretch.first, run.oldStart), to = std::min(stretch.end(), runEnd);
             if (from < to)
-                kept.stretches.push_back(
-                    {stretch.reads, stretch.offset + (from - stretch.first), to - from, run.start + (from - run.oldStart)});
+                addStretch(&kept.stretches, {stretch.reads, stretch.offset + (from - stretch.first), to - from,
+                                   run.start + (from - run.oldStart)});
         }
     }
     return kept;
