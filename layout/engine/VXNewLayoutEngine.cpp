@@ -15,6 +15,8 @@
 #include "strikes/lines/VXLineStrike.h"
 #include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
 
+#include <algorithm>
+
 namespace {
 
 // Progress is told this often; reporting each line would cost more than the
@@ -113,6 +115,9 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     lineProvider_->flowStart();
     reloadKeepOptions_ = true;
     settled_ = false;
+    // What the last flow's settle check read serves this flow's alone.
+    VXPageMapImp* map = columnProvider_->pageProvider()->pageMap();
+    settledPagesReadBefore_ = map ? map->takeSettledPagesRead() : VXSettledPagesRead{};
     const bool fromTheStart = !takeUpAfterUnchangedPages();
     if (fromTheStart)
         columnProvider_->columnProviderStart(engineStateSnapshot().get());
@@ -143,6 +148,7 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     }
     const bool reachedTheEnd = mainLogicalOffset_ >= textLength_;
     finishRun();
+    settledPagesReadBefore_ = {};
     // A flow that made every page leaves them as read, so that the next
     // edit's check reads only the pages the flows after it made, not the
     // whole book again; and its last lines frozen, as an edit's flow
@@ -150,9 +156,12 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     // by one while the person waits. An edit on the first pages flows from
     // the start too but keeps the rest: reading every kept page for the
     // next check would make each keystroke there walk the book, so the
-    // next edit further on reads the pages before it once instead.
+    // next edit further on reads the pages before it once instead. (A flow
+    // that settled kept what its check read, the later pages.)
     if (fromTheStart && reachedTheEnd && !settled_) {
         VXReflowResumePoint::keepPagesOfFreshFlow(columnProvider_->plannedPages(), *columnProvider_->pageProvider());
+        if (map)
+            map->keepSettledPagesRead(VXReflowSettlePoint::readPagesOfFreshFlow(columnProvider_->plannedPages()));
         VXFreezeLinesJustMade();
     }
     if (progress)
@@ -430,11 +439,18 @@ void VXNewLayoutEngine::keepSettledPages()
     const VXReflowSettlePoint point = VXReflowSettlePoint::find(
         *cache, *columnProvider_->pageProvider(), noteStreams_.get(), lineProvider_->autotitleResolver(),
         columnProvider_->plannedPages()->count() - 1, page, mainLogicalOffset_, waitingNotes,
-        lastWrappableInlineOffsetPlusOne_);
+        lastWrappableInlineOffsetPlusOne_, &settledPagesReadBefore_);
     if (point.keptPages.empty())
         return;
     stopShiftingPagesBefore(*cache, point.firstKeptIndex);
+    const size_t runsBefore = columnProvider_->keptPageRuns().size();
     columnProvider_->keepSettledPages(point.keptPages, point.firstKeptIndex, cache->textDelta(), point.rangeNumberShifts);
+    if (VXPageMapImp* map = columnProvider_->pageProvider()->pageMap()) {
+        std::vector<VXKeptPageRun> runs = columnProvider_->keptPageRuns();
+        runs.erase(runs.begin(), runs.begin() + int64_t(std::min(runsBefore, runs.size())));
+        map->keepSettledPagesRead(VXReflowSettlePoint::keepAsRead(point.read, runs));
+    }
+    settledPagesReadBefore_ = {};
     cache->didReuseLines(point.keptLineCount);
     keptPagesHaveNotes_ = keptPagesHaveNotes_ || point.keptPagesHaveNotes;
     mainLogicalOffset_ = textLength_;

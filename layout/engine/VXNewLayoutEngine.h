@@ -19,6 +19,7 @@
 #include "layout/notes/VXNoteState.h"
 #include "layout/pages/VXColumnProviderImp.h"
 #include "layout/pages/VXColumnStatus.h"
+#include "layout/pages/VXSettledPagesRead.h"
 
 #include "pf/Array.h"
 
@@ -150,4 +151,5 @@ private:
     bool reloadKeepOptions_ = false;
     bool keptPagesHaveNotes_ = false;
     bool settled_ = false;   // the last flow's pages end this one
+    VXSettledPagesRead settledPagesReadBefore_;   // what the last flow's settle check read
 };

@@ -14,6 +14,7 @@
 #include "strikes/lines/VXLineStrike.h"
 
 #include <algorithm>
+#include <memory>
 #include <typeinfo>
 
 namespace {
@@ -80,13 +81,117 @@ VXPlannedPageImp* keptPageAt(const VXLineCacheImp& cache, const std::vector<pf::
     return cache.plannedPageAtIndex(index)->plannedPageImp();
 }
 
-// Counts the page's lines and whether it has notes. The objects its text
-// wraps around stand in the lines of its own columns and move with them;
-// its floating elements are its model's.
-void countKeptPage(const VXPlannedPageImp* page, VXReflowSettlePoint* point)
+// Adds the stretch after the last, as one with it where it goes on with
+// the same reads at the next index: the keep hands pages over in pieces
+// that lie one after another, and a stretch cut at each would make every
+// later check step through the pieces.
+void addStretch(std::vector<VXSettledPagesRead::Stretch>* stretches, const VXSettledPagesRead::Stretch& stretch)
 {
-    point->keptLineCount += page->keptLineCount();
-    point->keptPagesHaveNotes = point->keptPagesHaveNotes || page->keptPageHasNotes();
+    if (!stretches->empty()) {
+        VXSettledPagesRead::Stretch& last = stretches->back();
+        if (last.reads == stretch.reads && last.end() == stretch.first && last.offset + last.count == stretch.offset) {
+            last.count += stretch.count;
+            return;
+        }
+    }
+    stretches->push_back(stretch);
+}
+
+// What the check gathers of the kept pages as it goes: the pages, their
+// lines and notes, and what it read (or took as read) of them for the next
+// flow's check. The objects a page's text wraps around stand in the lines
+// of its own columns and move with them; its floating elements are its
+// model's.
+class KeptPagesGathered {
+public:
+    // readsAll: nothing was read before, so every page is read now.
+    KeptPagesGathered(uint64_t pages, bool readsAll, VXReflowSettlePoint* point)
+        : point_(point), pages_(pages), readsAll_(readsAll)
+    {
+        point_->keptPages.reserve(pages);
+    }
+
+    // A page read now. Only layout's own page in the array is kept as
+    // read (an object of another type is asked of the cache each time).
+    void addRead(VXPlannedPageImp* page, const pf::Object* object, uint64_t index)
+    {
+        const uint64_t lines = page->keptLineCount();
+        const bool notes = page->keptPageHasNotes();
+        point_->keptLineCount += lines;
+        point_->keptPagesHaveNotes = point_->keptPagesHaveNotes || notes;
+        point_->keptPages.push_back(page);
+        if (!object || typeid(*object) != typeid(VXPlannedPageImp))
+            return;
+        if (!reads_) {
+            reads_ = std::make_shared<VXSettledPagesRead::Reads>();
+            if (readsAll_)   // (the first edit after opening reads the rest of the book)
+                reserve(*reads_, pages_);
+        }
+        reads_->objects.push_back(object);
+        reads_->models.push_back(page->pageModel());
+        reads_->linesBefore.push_back(reads_->linesBefore.back() + lines);
+        reads_->notesBefore.push_back(reads_->notesBefore.back() + (notes ? 1 : 0));
+        std::vector<VXSettledPagesRead::Stretch>& read = point_->read;
+        if (!read.empty() && read.back().reads == reads_ && read.back().end() == index)
+            ++read.back().count;
+        else
+            read.push_back({reads_, reads_->objects.size() - 1, 1, index});
+    }
+
+    // The pages of a stretch read before, from its page `from` on, that
+    // still stand at the indices from `index` on (at most `most`): the same
+    // objects in the array, holding the map's models. They are gathered in
+    // the same pass that compares them (told by their type when they were
+    // read), their lines and notes taken from the stretch's sums. Answers
+    // how many.
+    uint64_t takeStanding(const VXSettledPagesRead::Stretch& stretch, uint64_t from, uint64_t index, uint64_t most,
+                          const std::vector<pf::Ref<pf::Object>>& objects, const pf::Ref<VXNewPageModel>* models)
+    {
+        const uint64_t n = std::min(most, stretch.count - from);
+        const pf::Object* const* readObjects = stretch.reads->objects.data() + stretch.offset + from;
+        const VXNewPageModel* const* readModels = stretch.reads->models.data() + stretch.offset + from;
+        const pf::Ref<pf::Object>* standing = objects.data() + index;
+        std::vector<VXPlannedPageImp*>& kept = point_->keptPages;
+        uint64_t same = 0;
+        for (; same < n; ++same) {
+            pf::Object* object = standing[same].get();
+            if (object != readObjects[same] || models[same].get() != readModels[same])
+                break;
+            kept.push_back(static_cast<VXPlannedPageImp*>(object));
+        }
+        if (same == 0)
+            return 0;
+        point_->keptLineCount += stretch.linesOf(from, same);
+        point_->keptPagesHaveNotes = point_->keptPagesHaveNotes || stretch.notesOn(from, same);
+        addStretch(&point_->read, {stretch.reads, stretch.offset + from, same, index});
+        return same;
+    }
+
+private:
+    static void reserve(VXSettledPagesRead::Reads& reads, uint64_t pages)
+    {
+        reads.objects.reserve(pages);
+        reads.models.reserve(pages);
+        reads.linesBefore.reserve(pages + 1);
+        reads.notesBefore.reserve(pages + 1);
+    }
+
+    VXReflowSettlePoint* point_;
+    uint64_t pages_;
+    bool readsAll_;
+    // The pages this check reads, shared by the stretches that hold them
+    // (made for the first).
+    std::shared_ptr<VXSettledPagesRead::Reads> reads_;
+};
+
+// The stretch read before that holds the index, moving `at` on to it;
+// none when no stretch does.
+const VXSettledPagesRead::Stretch* stretchHolding(const VXSettledPagesRead& earlier, size_t* at, uint64_t index)
+{
+    const std::vector<VXSettledPagesRead::Stretch>& stretches = earlier.stretches;
+    while (*at < stretches.size() && stretches[*at].end() <= index)
+        ++*at;
+    return *at < stretches.size() && stretches[*at].first <= index ? &stretches[*at] : nullptr;
 }
 
 // The page's first line, none when its columns hold none.
@@ -333,7 +438,8 @@ bool shiftedPagesMayBeKept(const std::vector<VXPlannedPageImp*>& kept, const VXP
 VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
                                               const VXNoteStreamContainer* noteStreams, VXAutotitleMap* autotitles,
                                               uint64_t pageIndex, const VXPlannedPageImp* newPage, uint64_t offset,
-                                              bool waitingNotes, uint64_t wrappedObjectsPlacedUpTo)
+                                              bool waitingNotes, uint64_t wrappedObjectsPlacedUpTo,
+                                              const VXSettledPagesRead* earlier)
 {
     VXReflowSettlePoint point;
     const uint64_t changedEnd = cache.changedTextEnd();
@@ -360,39 +466,109 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     const int64_t shift = int64_t(pageIndex) - int64_t(oldIndex);
     if (!map)
         return point;
-    std::vector<VXPlannedPageImp*> kept;
     const std::vector<pf::Ref<pf::Object>>& oldPages = cache.plannedPageObjects();
     const uint64_t count = oldPages.size();
-    kept.reserve(count - oldIndex);
     // Each old page from here on must hold the map's model of its index
     // (the models are read range by range as the pages are, not gathered
-    // first); layout's own pages are told by their type, in place.
+    // first); layout's own pages are told by their type, in place. What the
+    // last flow's check read and still stands is taken as it is.
     VXReflowSettlePoint counted;
+    KeptPagesGathered gathered(count - oldIndex, !earlier || earlier->empty(), &counted);
     uint64_t i = oldIndex;
+    size_t stretch = 0;
     bool keepable = true;
-    map->visitPageModelsFromPageIndex(oldIndex, [&](const VXNewPageModel* model) {
-        if (i == count)
-            return false;
-        if (i + kVXPrefetchDistance < count)
-            VXPrefetchObject(oldPages[i + kVXPrefetchDistance].get());
-        VXPlannedPageImp* old = keptPageAt(cache, oldPages, i);
-        // (a summary made now would read a model a new page may have taken)
-        if (!old || (shift != 0 && !old->hasKeptPageSummary()) || model != old->pageModel()) {
-            keepable = false;
-            return false;
+    map->visitPageModelSpansFromPageIndex(oldIndex, [&](const pf::Ref<VXNewPageModel>* models, uint64_t n) {
+        for (uint64_t k = 0; k < n;) {
+            if (i == count)
+                return false;
+            // (models null: none stands there, and the page is refused below)
+            if (const VXSettledPagesRead::Stretch* held = earlier && models ? stretchHolding(*earlier, &stretch, i) : nullptr) {
+                const uint64_t taken =
+                    gathered.takeStanding(*held, i - held->first, i, std::min(n - k, count - i), oldPages, models + k);
+                if (taken > 0) {
+                    i += taken;
+                    k += taken;
+                    continue;
+                }
+            }
+            if (i + kVXPrefetchDistance < count)
+                VXPrefetchObject(oldPages[i + kVXPrefetchDistance].get());
+            VXPlannedPageImp* old = keptPageAt(cache, oldPages, i);
+            const VXNewPageModel* model = models ? models[k].get() : nullptr;
+            // (a summary made now would read a model a new page may have taken)
+            if (!old || (shift != 0 && !old->hasKeptPageSummary()) || model != old->pageModel()) {
+                keepable = false;
+                return false;
+            }
+            gathered.addRead(old, oldPages[i].get(), i);
+            ++i;
+            ++k;
         }
-        countKeptPage(old, &counted);
-        kept.push_back(old);
-        ++i;
         return true;
     });
     if (!keepable || i < count)   // (fewer models than pages: some page holds none of the map's)
         return point;
-    if (shift != 0 && !shiftedPagesMayBeKept(kept, map, shift, newPage, &counted.rangeNumberShifts))
+    if (shift != 0 && !shiftedPagesMayBeKept(counted.keptPages, map, shift, newPage, &counted.rangeNumberShifts))
         return point;
     if (!headingsKeepTheirNumbers(autotitles, offset))
         return point;
-    counted.keptPages = std::move(kept);
     counted.firstKeptIndex = oldIndex;
     return counted;
+}
+
+VXSettledPagesRead VXReflowSettlePoint::keepAsRead(const std::vector<VXSettledPagesRead::Stretch>& read,
+                                                   const std::vector<VXKeptPageRun>& unchanged)
+{
+    // Both lists stand in the order of the last flow's indices: each
+    // stretch read is cut to the runs it meets and moved to their indices.
+    VXSettledPagesRead kept;
+    size_t at = 0;
+    for (const VXKeptPageRun& run : unchanged) {
+        const uint64_t runEnd = run.oldStart + run.count;
+        while (at < read.size() && read[at].end() <= run.oldStart)
+            ++at;
+        for (size_t next = at; next < read.size() && read[next].first < runEnd; ++next) {
+            const VXSettledPagesRead::Stretch& stretch = read[next];
+            const uint64_t from = std::max(stretch.first, run.oldStart), to = std::min(stretch.end(), runEnd);
+            if (from < to)
+                addStretch(&kept.stretches, {stretch.reads, stretch.offset + (from - stretch.first), to - from,
+                                   run.start + (from - run.oldStart)});
+        }
+    }
+    return kept;
+}
+
+VXSettledPagesRead VXReflowSettlePoint::readPagesOfFreshFlow(const pf::Array* pages)
+{
+    // The flow ended on its last page and keep rules may take lines from
+    // the ones before; only a page with its summary made is read (a summary
+    // made now could read a model another page takes later).
+    constexpr uint64_t kLastPagesLeftOut = 3;
+    VXSettledPagesRead kept;
+    if (!pages || pages->count() <= kLastPagesLeftOut + 1)
+        return kept;
+    const std::vector<pf::Ref<pf::Object>>& objects = pages->objects();
+    const uint64_t end = objects.size() - kLastPagesLeftOut;
+    auto reads = std::make_shared<VXSettledPagesRead::Reads>();
+    reads->objects.reserve(end);
+    reads->models.reserve(end);
+    reads->linesBefore.reserve(end + 1);
+    reads->notesBefore.reserve(end + 1);
+    for (uint64_t i = 1; i < end; ++i) {   // (the first page is never kept after an edit)
+        VXPrefetchMember(pages, i + kVXPrefetchDistance);
+        const pf::Object* object = objects[i].get();
+        const auto* page = object && typeid(*object) == typeid(VXPlannedPageImp) ? static_cast<const VXPlannedPageImp*>(object)
+                                                                                   : nullptr;
+        if (!page || !page->hasKeptPageSummary())
+            continue;
+        reads->objects.push_back(object);
+        reads->models.push_back(page->pageModel());
+        reads->linesBefore.push_back(reads->linesBefore.back() + page->keptLineCount());
+        reads->notesBefore.push_back(reads->notesBefore.back() + (page->keptPageHasNotes() ? 1 : 0));
+        if (!kept.stretches.empty() && kept.stretches.back().end() == i)
+            ++kept.stretches.back().count;
+        else
+            kept.stretches.push_back({reads, reads->objects.size() - 1, 1, i});
+    }
+    return kept;
 }

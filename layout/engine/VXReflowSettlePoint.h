@@ -29,6 +29,8 @@
 #include "layout/lines/VXLineCacheImp.h"
 #include "layout/pages/VXPageProvider.h"
 #include "layout/pages/VXPlannedPageImp.h"
+#include "layout/pages/VXSettledPagesRead.h"
+#include "document/flow/VXKeptPageRun.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
 
 #include <cstdint>
@@ -44,14 +46,32 @@ struct VXReflowSettlePoint {
     // For each later page range that begins on a kept page (after the
     // first), in order: its pages' new numbers less their old ones.
     std::vector<int64_t> rangeNumberShifts;
+    // What the check read of the kept pages, by their indices in the last
+    // flow (a kept page of another type is not among them): for the next
+    // flow's check (see VXSettledPagesRead).
+    std::vector<VXSettledPagesRead::Stretch> read;
 
     // The old pages from the new page on, when the new page (just begun at
     // the offset, its first flachta's snapshot made) begins as the old
     // page of its index did. waitingNotes: the engine holds note chunks
     // or end notes. wrappedObjectsPlacedUpTo: the offset after the last
-    // object the text wraps around that this flow placed.
+    // object the text wraps around that this flow placed. earlier: what
+    // the last flow's check read of its kept pages (taken as read where
+    // the page and its model still stand at the index).
     static VXReflowSettlePoint find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
                                     const VXNoteStreamContainer* noteStreams, VXAutotitleMap* autotitles,
                                     uint64_t pageIndex, const VXPlannedPageImp* newPage, uint64_t offset,
-                                    bool waitingNotes, uint64_t wrappedObjectsPlacedUpTo);
+                                    bool waitingNotes, uint64_t wrappedObjectsPlacedUpTo,
+                                    const VXSettledPagesRead* earlier = nullptr);
+    // What the next flow's check may take as read: what this check read of
+    // the kept pages that kept their models through the keep (`unchanged`,
+    // runs of this flow's pages with their indices in the last), at their
+    // new indices.
+    static VXSettledPagesRead keepAsRead(const std::vector<VXSettledPagesRead::Stretch>& read,
+                                         const std::vector<VXKeptPageRun>& unchanged);
+    // What the first check after a flow from the start may take as read of
+    // its pages, read while they are at hand (short of the last ones, which
+    // the next flow may lay into): the first edit after opening then reads
+    // no page after it.
+    static VXSettledPagesRead readPagesOfFreshFlow(const pf::Array* pages);
 };

@@ -11,6 +11,7 @@
 #include "document/flow/VXPageMap.h"
 #include "layout/pages/VXKeptPagesRead.h"
 #include "layout/pages/VXPageRangeImp.h"
+#include "layout/pages/VXSettledPagesRead.h"
 #include "layout/pages/VXShiftPieces.h"
 
 #include "foundation/containers/VXOffsetMappedArray.h"
@@ -60,6 +61,11 @@ public:
     VXKeptPagesRead takeKeptPagesRead() { return std::exchange(keptPagesRead_, {}); }
     void keepKeptPagesRead(VXKeptPagesRead read) { keptPagesRead_ = std::move(read); }
     void forgetKeptPagesRead() { keptPagesRead_.clear(); }
+    // What the last flow's settle check read of the pages it kept: taken
+    // out as each flow begins (for that flow's check alone), put back by
+    // the flow that settles.
+    VXSettledPagesRead takeSettledPagesRead() { return std::exchange(settledPagesRead_, {}); }
+    void keepSettledPagesRead(VXSettledPagesRead read) { settledPagesRead_ = std::move(read); }
 
     // ---- questions
     uint64_t pageCount() const;
@@ -74,6 +80,10 @@ public:
     // handed to visit as it is read (nothing gathered), while visit
     // answers true.
     template <class Visit> void visitPageModelsFromPageIndex(uint64_t from, Visit&& visit) const;
+    // The same models in spans that lie one after another in a range's
+    // array: visit(models, n) for the next n indices (models null where
+    // no model stands at them), while visit answers true.
+    template <class Visit> void visitPageModelSpansFromPageIndex(uint64_t from, Visit&& visit) const;
     // 0, with a line in the log, when no range holds the page.
     uint64_t pageRangeStartForPageIndex(uint64_t pageIndex) const;
     // The page whose text holds the offset; none (logged) when none does.
@@ -104,6 +114,7 @@ private:
     uint64_t currPageIndex_ = 0;
     VXShiftPieces shiftPieces_;
     VXKeptPagesRead keptPagesRead_;
+    VXSettledPagesRead settledPagesRead_;
 };
 
 template <class Visit> void VXPageMapImp::visitPageModelsFromPageIndex(uint64_t from, Visit&& visit) const
@@ -119,6 +130,31 @@ template <class Visit> void VXPageMapImp::visitPageModelsFromPageIndex(uint64_t 
             for (uint64_t index = std::max(from, rangeStart); index < rangeEnd; ++index)
                 if (!visit(index >= first && index - first < count ? models[index - first].get() : nullptr))
                     return;
+        }
+        rangeStart = rangeEnd;
+    }
+}
+
+template <class Visit> void VXPageMapImp::visitPageModelSpansFromPageIndex(uint64_t from, Visit&& visit) const
+{
+    uint64_t rangeStart = 0;
+    for (uint64_t i = 0; i < pageRanges_->count(); ++i) {
+        const VXPageRangeImp* range = rangeAtIndex(i);
+        const uint64_t count = range->pageModelCount();
+        const uint64_t rangeEnd = rangeStart + count;
+        if (count > 0 && rangeEnd > from) {
+            const std::vector<pf::Ref<VXNewPageModel>>& models = range->pageModels();
+            const uint64_t first = models.front()->pageIndex();
+            const uint64_t begin = std::max(from, rangeStart);
+            // [begin, rangeEnd) as indices before the models, with them, and after them
+            const uint64_t withFrom = std::clamp(first, begin, rangeEnd);
+            const uint64_t withEnd = std::clamp(first + count, withFrom, rangeEnd);
+            if (withFrom > begin && !visit(static_cast<const pf::Ref<VXNewPageModel>*>(nullptr), withFrom - begin))
+                return;
+            if (withEnd > withFrom && !visit(models.data() + (withFrom - first), withEnd - withFrom))
+                return;
+            if (rangeEnd > withEnd && !visit(static_cast<const pf::Ref<VXNewPageModel>*>(nullptr), rangeEnd - withEnd))
+                return;
         }
         rangeStart = rangeEnd;
     }
