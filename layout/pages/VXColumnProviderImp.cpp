@@ -48,6 +48,10 @@ pf::Ref<pf::Object> dividerAtPosition(const VXNoteStreamContainer* container, in
     return stream ? pf::Ref<pf::Object>(generateDividerForFrameWidth(stream, width)) : nullptr;
 }
 
+// Room the page array keeps past the old pages' count for pages an edit
+// adds (a Return or a page break adds one).
+constexpr size_t kRoomForPagesAnEditAdds = 16;
+
 } // namespace
 
 pf::Ref<VXColumnProviderImp> VXColumnProviderImp::initWithParameters(const VXColumnProviderParameters& parameters)
@@ -205,8 +209,11 @@ void VXColumnProviderImp::addKeptPages(const std::vector<VXPlannedPageImp*>& pag
         return;
     const uint64_t count = pages.size() - from;
     std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
-    planned.reserve(planned.size() + count);
     const std::vector<pf::Ref<pf::Object>>* old = pagesThatLend_ ? &pagesThatLend_->objects() : nullptr;
+    // Room for as many pages as the old ones and a few an edit adds, taken
+    // once: the array is not moved as the flow's pages and the kept ones
+    // after them come in.
+    planned.reserve(std::max<size_t>(planned.size() + count, old ? old->size() + kRoomForPagesAnEditAdds : 0));
     if (!old) {
         for (size_t i = from; i < pages.size(); ++i)
             planned.emplace_back(pages[i]);
