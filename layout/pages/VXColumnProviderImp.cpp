@@ -222,8 +222,10 @@ void VXColumnProviderImp::addKeptPages(const std::vector<VXPlannedPageImp*>& pag
     // The checks took the kept pages from the old pages the line cache
     // holds, which are the lender's, at their own indices: the stretch is
     // the lender's from oldIndex on, and its references are copied in
-    // bulk, no page read. Its two ends are compared all the same, so that
-    // a layout whose cache holds other pages falls back to comparing each.
+    // bulk, no page read (from the lender, so that what is lent is what
+    // the lender holds there, whatever the list says). Its two ends are
+    // compared all the same, so that a layout whose cache holds other
+    // pages falls back to comparing each.
     if (!(oldIndex + count <= old->size() && (*old)[oldIndex].get() == static_cast<const pf::Object*>(pages[from]) &&
           (*old)[oldIndex + count - 1].get() == static_cast<const pf::Object*>(pages.back()))) {
         addKeptPagesComparingEach(pages, from, oldIndex);
