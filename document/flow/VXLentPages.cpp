@@ -14,19 +14,27 @@ void retainLentPages(const pf::Array* pages, const std::vector<VXKeptPageRun>& l
                 members[i]->retain();
 }
 
-// Whether every lent member stands at its place in old: only then may old's
-// references move over, each to the member that shows the same page.
+// Whether the lent stretches still stand at their places in old: only then
+// may old's references move over, each to the member that shows the same
+// page. A stretch was lent where old held its pages, and nothing writes
+// old while the flow runs (the line cache, the flow's checks and the column
+// provider hold it read-only; its giver replaces its pages only after the
+// flow), so each stretch's ends are compared, not every member: they tell
+// an old array emptied, cut short or a stretch named at other places.
 bool lentPagesStandInOld(const pf::Array* pages, const pf::MutableArray* old,
                          const std::vector<VXKeptPageRun>& lent)
 {
     const std::vector<pf::Ref<pf::Object>>& members = pages->objects();
     const std::vector<pf::Ref<pf::Object>>& before = old->objects();
     for (const VXKeptPageRun& run : lent) {
+        if (run.count == 0)
+            continue;
         if (run.start + run.count > members.size() || run.oldStart + run.count > before.size())
             return false;
-        for (uint64_t i = 0; i < run.count; ++i)
-            if (members[run.start + i].get() != before[run.oldStart + i].get())
-                return false;
+        const uint64_t last = run.count - 1;
+        if (members[run.start].get() != before[run.oldStart].get() ||
+            members[run.start + last].get() != before[run.oldStart + last].get())
+            return false;
     }
     return true;
 }

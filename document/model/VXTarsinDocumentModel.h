@@ -15,6 +15,7 @@
 #include "document/model/VXDocumentSpellingCheck.h"
 #include "document/model/VXFloatingElementDocumentModel.h"
 #include "document/flow/VXKeptPageRun.h"
+#include "document/flow/VXPageStretches.h"
 #include "document/flow/VXPagesChange.h"
 #include "document/flow/VXLayoutProcessOwner.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
@@ -583,8 +584,8 @@ private:
 
     // What the last flow left; the flow replaces them together.
     pf::Ref<pf::MutableArray> plannedPages_;
-    // For each of plannedPages_, whether the pass found nothing on it.
-    std::vector<uint8_t> passFoundNothing_;
+    // The pages of plannedPages_ the pass found nothing on.
+    VXPageStretches passFoundNothing_;
     // The runs of the last flow's pages it kept unchanged from the one before.
     std::vector<VXKeptPageRun> lastFlowKeptPageRuns_;
     // Whether the last flow took its kept pages over from plannedPages_,

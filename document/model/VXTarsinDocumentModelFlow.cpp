@@ -187,7 +187,7 @@ pf::Ref<pf::Array> VXTarsinDocumentModel::runLayoutEngine(VXTextModelDemage dema
     flow.oldPagesGivenUp = plannedPages_ && plannedPages_->retainCount() == 1 ? plannedPages_.get() : nullptr;
     // What the last pass found on each page, read against the old pages
     // before the flow may empty them.
-    if (passFoundNothing_.size() != (plannedPages_ ? plannedPages_->count() : 0))
+    if (passFoundNothing_.pageCount() != (plannedPages_ ? plannedPages_->count() : 0))
         passFoundNothing_.clear();
     flow.demage = demage;
     flow.refreshRanges = refreshRanges;
@@ -279,29 +279,26 @@ pf::Ref<pf::MutableArray> VXTarsinDocumentModel::pagesToKeep(const pf::Array* pa
 uint64_t VXTarsinDocumentModel::pagesPassFoundNothingOn(const pf::Array* pages, uint64_t index, uint64_t oldIndex,
                                                        uint64_t count) const
 {
-    if (oldIndex >= passFoundNothing_.size() || index >= pages->count())
+    if (oldIndex >= passFoundNothing_.pageCount() || index >= pages->count())
         return 0;
-    const uint8_t* foundNothing = passFoundNothing_.data() + oldIndex;
+    // (the stretches end within the old pages they were told for)
+    count = std::min(count, pages->count() - index);
     if (lastFlowTookOldPages_) {
-        // The old pages handed their kept ones over: each lent page stood
-        // at its place among them (VXSettleLentPages checked), and a kept
+        // The old pages handed their kept ones over: each lent stretch
+        // stood at its place among them (VXSettleLentPages), and a kept
         // run's pages are among those lent.
-        count = std::min({count, pages->count() - index, passFoundNothing_.size() - oldIndex});
-        uint64_t same = 0;
-        while (same < count && foundNothing[same])
-            ++same;
-        return same;
+        return passFoundNothing_.countFrom(oldIndex, count);
     }
     // Only the arrays are read, member by member in place: the same object
     // at the run's old index, and what the last pass wrote down for it.
     const pf::Array* old = plannedPages_.get();
     if (!old || oldIndex >= old->count())
         return 0;
-    count = std::min({count, pages->count() - index, old->count() - oldIndex, passFoundNothing_.size() - oldIndex});
+    count = passFoundNothing_.countFrom(oldIndex, std::min(count, old->count() - oldIndex));
     const pf::Ref<pf::Object>* now = pages->objects().data() + index;
     const pf::Ref<pf::Object>* before = old->objects().data() + oldIndex;
     uint64_t same = 0;
-    while (same < count && foundNothing[same] && now[same].get() == before[same].get())
+    while (same < count && now[same].get() == before[same].get())
         ++same;
     return same;
 }
@@ -319,7 +316,7 @@ bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages, con
     // asks for the pages during the pass finds the new ones.
     if (lastFlowTookOldPages_)
         plannedPages_ = pagesToKeep(pages);
-    std::vector<uint8_t> foundNothing(pages->count(), 0);
+    VXPageStretches foundNothing(pages->count());
     // A page kept whole whose pass found nothing gives the maps nothing
     // again: most pages of a book, after an edit elsewhere. Such pages are
     // not even read, so that a keystroke does not reach every page.
@@ -335,7 +332,7 @@ bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages, con
             const uint64_t inRun = i - run->start;
             if (const uint64_t same = pagesPassFoundNothingOn(pages, i, run->oldStart + inRun, run->count - inRun)) {
                 lineNumbering->didCrossPage();
-                std::fill_n(foundNothing.begin() + int64_t(i), same, uint8_t(1));
+                foundNothing.add(i, same);
                 i += same - 1;
                 continue;
             }
@@ -344,7 +341,8 @@ bool VXTarsinDocumentModel::performPostRenderingPass(const pf::Array* pages, con
         auto* page = static_cast<VXPlannedPage*>(pages->objectAtIndex(i));
         page->performPostRenderingPassWithXrefMapLineNumberingStateCitationMapStoryPointMap(
             xrefMap.get(), lineNumbering.get(), citationMap.get(), storyPointMap.get());
-        foundNothing[i] = page->passFoundNothing();
+        if (page->passFoundNothing())
+            foundNothing.add(i, 1);
     }
     if (!lastFlowTookOldPages_)
         plannedPages_ = pagesToKeep(pages);

@@ -1,7 +1,7 @@
 // Kept pages lent to a new page array are settled once the flow ends:
 // handed over from the old array when nothing else holds it, retained
 // otherwise, and never handed over from an old array that does not hold
-// them where they were lent from.
+// them where they were lent from (each stretch's ends are compared).
 
 #include "document/flow/VXLentPages.h"
 
@@ -15,6 +15,7 @@ struct LentPagesCase {
     const char* name;
     bool oldHeldElsewhere;   // another holder besides the one that gave it up
     bool lentFromOtherPlaces;   // the lent stretch names places that hold other pages
+    bool oldEmptiedMeanwhile;   // the old array lost its pages before the settle
     bool handedOver;
 };
 
@@ -49,14 +50,17 @@ TEST_P(LentPagesTest, SettledPagesAreHeldOnceByEveryArrayThatShowsThem)
         lent.back().oldStart = 2;
     // The old array's giver holds it once; the test's own pages vector holds
     // each page once more.
+    if (c.oldEmptiedMeanwhile)
+        old->removeAllObjects();
     pf::MutableArray* given = old.get();
     const pf::MutableArray* keepsOld = old.get();
     pf::Ref<pf::MutableArray> giver = std::move(old);
     EXPECT_EQ(VXSettleLentPages(planned.get(), given, lent), c.handedOver);
-    EXPECT_EQ(keepsOld->count(), c.handedOver ? 0u : 6u) << "old emptied only when handed over";
+    const bool oldHolds = !c.handedOver && !c.oldEmptiedMeanwhile;
+    EXPECT_EQ(keepsOld->count(), oldHolds ? 6u : 0u) << "old emptied only when handed over";
     for (size_t i = 0; i < pages.size(); ++i) {
         const bool inPlanned = i != 2;
-        const uint32_t holders = 1 + (inPlanned ? 1 : 0) + (c.handedOver ? 0 : 1);
+        const uint32_t holders = 1 + (inPlanned ? 1 : 0) + (oldHolds ? 1 : 0);
         EXPECT_EQ(pages[i]->retainCount(), holders) << "old page " << i;
     }
     EXPECT_EQ(fresh->retainCount(), 2u);
@@ -76,8 +80,10 @@ TEST_P(LentPagesTest, SettledPagesAreHeldOnceByEveryArrayThatShowsThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Holders, LentPagesTest,
-    ::testing::Values(LentPagesCase{"givenUp", false, false, true}, LentPagesCase{"heldElsewhere", true, false, false},
-                      LentPagesCase{"lentFromOtherPlaces", false, true, false}),
+    ::testing::Values(LentPagesCase{"givenUp", false, false, false, true},
+                      LentPagesCase{"heldElsewhere", true, false, false, false},
+                      LentPagesCase{"lentFromOtherPlaces", false, true, false, false},
+                      LentPagesCase{"oldEmptiedMeanwhile", false, false, true, false}),
     [](const ::testing::TestParamInfo<LentPagesCase>& info) { return std::string(info.param.name); });
 
 } // namespace

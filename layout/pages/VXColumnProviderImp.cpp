@@ -10,6 +10,9 @@
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Where a page range asks to start ("pageRangeStartOn").
@@ -44,6 +47,10 @@ pf::Ref<pf::Object> dividerAtPosition(const VXNoteStreamContainer* container, in
     VXNoteStream* stream = firstStreamAtPosition(container, position);
     return stream ? pf::Ref<pf::Object>(generateDividerForFrameWidth(stream, width)) : nullptr;
 }
+
+// Room the page array keeps past the old pages' count for pages an edit
+// adds (a Return or a page break adds one).
+constexpr size_t kRoomForPagesAnEditAdds = 16;
 
 } // namespace
 
@@ -198,30 +205,65 @@ void VXColumnProviderImp::columnProviderStart(VXEngineStateSnapshot* snapshot)
 
 void VXColumnProviderImp::addKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, uint64_t oldIndex)
 {
-    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
     if (from >= pages.size())
         return;
-    planned.reserve(planned.size() + pages.size() - from);
-    // Only the arrays are read: no page is touched, so that putting a
-    // book's kept pages in costs no visit to each.
+    const uint64_t count = pages.size() - from;
+    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
     const std::vector<pf::Ref<pf::Object>>* old = pagesThatLend_ ? &pagesThatLend_->objects() : nullptr;
+    // Room for as many pages as the old ones and a few an edit adds, taken
+    // once: the array is not moved as the flow's pages and the kept ones
+    // after them come in.
+    planned.reserve(std::max<size_t>(planned.size() + count, old ? old->size() + kRoomForPagesAnEditAdds : 0));
+    if (!old) {
+        for (size_t i = from; i < pages.size(); ++i)
+            planned.emplace_back(pages[i]);
+        return;
+    }
+    // The checks took the kept pages from the old pages the line cache
+    // holds, which are the lender's, at their own indices: the stretch is
+    // the lender's from oldIndex on, and its references are copied in
+    // bulk, no page read (from the lender, so that what is lent is what
+    // the lender holds there, whatever the list says). Its two ends are
+    // compared all the same, so that a layout whose cache holds other
+    // pages falls back to comparing each.
+    if (!(oldIndex + count <= old->size() && (*old)[oldIndex].get() == static_cast<const pf::Object*>(pages[from]) &&
+          (*old)[oldIndex + count - 1].get() == static_cast<const pf::Object*>(pages.back()))) {
+        addKeptPagesComparingEach(pages, from, oldIndex);
+        return;
+    }
+    lendStretch(oldIndex, count);
+}
+
+void VXColumnProviderImp::lendStretch(uint64_t oldIndex, uint64_t count)
+{
+    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
+    VXKeptPageRun* last = lentPages_.empty() ? nullptr : &lentPages_.back();
+    if (last && last->start + last->count == planned.size() && last->oldStart + last->count == oldIndex)
+        last->count += count;
+    else
+        lentPages_.push_back({planned.size(), oldIndex, count});
+    const pf::Ref<pf::Object>* lender = pagesThatLend_->objects().data() + oldIndex;
+    std::transform(lender, lender + count, std::back_inserter(planned),
+                   [](const pf::Ref<pf::Object>& page) { return pf::Ref<pf::Object>::adopt(page.get()); });
+}
+
+void VXColumnProviderImp::addKeptPagesComparingEach(const std::vector<VXPlannedPageImp*>& pages, size_t from,
+                                                    uint64_t oldIndex)
+{
+    std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
+    const std::vector<pf::Ref<pf::Object>>& old = pagesThatLend_->objects();
     for (size_t i = from; i < pages.size();) {
         const uint64_t at = oldIndex + (i - from);
         size_t same = 0;
-        while (old && i + same < pages.size() && at + same < old->size() &&
-               (*old)[at + same].get() == static_cast<const pf::Object*>(pages[i + same]))
+        while (i + same < pages.size() && at + same < old.size() &&
+               old[at + same].get() == static_cast<const pf::Object*>(pages[i + same]))
             ++same;
         if (same == 0) {
             planned.emplace_back(pages[i++]);
             continue;
         }
-        VXKeptPageRun* last = lentPages_.empty() ? nullptr : &lentPages_.back();
-        if (last && last->start + last->count == planned.size() && last->oldStart + last->count == at)
-            last->count += same;
-        else
-            lentPages_.push_back({planned.size(), at, same});
-        for (const size_t end = i + same; i < end; ++i)
-            planned.push_back(pf::Ref<pf::Object>::adopt(pages[i]));
+        lendStretch(at, same);
+        i += same;
     }
 }
 

@@ -119,10 +119,17 @@ private:
     const pf::Dictionary* textAttributesAtOffset(uint64_t offset) const;
     VXPlannedPageImp* pageBefore(const VXPlannedPageImp* page) const;
     // Kept pages from `from` on join this flow's pages, the first of them
-    // at oldIndex among the old pages: lent where the old pages hold the
-    // same objects there (no count until the flow settles them, see
-    // takeLentPages), each retained otherwise.
+    // at oldIndex among the old pages, whose members they are there (the
+    // checks take them from the old pages): lent as one stretch (no count
+    // until the flow settles them, see takeLentPages), each retained where
+    // no old pages lend.
     void addKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, uint64_t oldIndex);
+    // The lender's references from oldIndex on, count of them, appended
+    // without a count of their own.
+    void lendStretch(uint64_t oldIndex, uint64_t count);
+    // Lent where the lender holds the same object at the page's old index,
+    // retained otherwise: for kept pages whose ends are not the lender's.
+    void addKeptPagesComparingEach(const std::vector<VXPlannedPageImp*>& pages, size_t from, uint64_t oldIndex);
     // Takes the last page out of this flow's pages (a lent one unreleased).
     void removeLastPage();
 
