@@ -54,8 +54,13 @@ void VXShiftPieces::keep(uint64_t keptBefore, uint64_t oldIndex, uint64_t newInd
     const size_t from = positionFrom(oldIndex);
     std::vector<Piece> kept;
     kept.reserve(pieces_.size() + 2);
-    for (size_t at = 0; at < from && pieces_[at].first < keptBefore; ++at)
+    for (size_t at = 0; at < from && pieces_[at].first < keptBefore; ++at) {
         kept.push_back(pieces_[at]);
+        // Its pages from keptBefore on were laid out anew: the old ones may
+        // still follow its shift while they live.
+        if (at + 1 >= pieces_.size() || pieces_[at + 1].first > keptBefore)
+            kept.back().countsItsPagesAlone = false;
+    }
     // The piece the kept pages begin in may hold pages before them too,
     // which stopped following it, and the pages laid out anew follow
     // nothing: together they are a stretch whose pages follow no shift.
@@ -67,13 +72,15 @@ void VXShiftPieces::keep(uint64_t keptBefore, uint64_t oldIndex, uint64_t newInd
     const size_t later = holding < pieces_.size() ? holding + 1 : from;
     const uint64_t holdingEnd = later < pieces_.size() ? pieces_[later].first - oldIndex + newIndex : end;
     pf::Ref<VXOffsetShift> holdingShift = holding < pieces_.size() ? pieces_[holding].shift : nullptr;
+    const bool holdingAlone = holding < pieces_.size() ? pieces_[holding].countsItsPagesAlone : true;
     if (unfollowed < newIndex)
         joinUnfollowed(kept, unfollowed, newIndex, holdingEnd, holdingShift);
     else
         kept.push_back({holdingShift, newIndex});
+    kept.back().countsItsPagesAlone = kept.back().countsItsPagesAlone && holdingAlone;
     for (size_t at = later; at < pieces_.size(); ++at)
         if (pieces_[at].first > oldIndex)
-            kept.push_back({pieces_[at].shift, pieces_[at].first - oldIndex + newIndex});
+            kept.push_back({pieces_[at].shift, pieces_[at].first - oldIndex + newIndex, pieces_[at].countsItsPagesAlone});
     pieces_ = std::move(kept);
 }
 
@@ -103,6 +110,14 @@ void VXShiftPieces::keepBefore(uint64_t keptBefore)
 {
     while (!pieces_.empty() && pieces_.back().first >= keptBefore)
         pieces_.pop_back();
+    if (!pieces_.empty())   // the old pages after keptBefore may still follow its shift
+        pieces_.back().countsItsPagesAlone = false;
+}
+
+void VXShiftPieces::flowEndedAt(uint64_t count)
+{
+    for (size_t at = positionFrom(count > 0 ? count - 1 : 0); at < pieces_.size(); ++at)
+        pieces_[at].countsItsPagesAlone = false;
 }
 
 std::vector<VXOffsetShift*> VXShiftPieces::addPieces(uint64_t from, uint64_t to)
