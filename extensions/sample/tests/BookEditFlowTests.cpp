@@ -476,6 +476,9 @@ TEST_F(BookEditFlowTest, KeptPiecesSteppedOverHoldOnlyPagesThatFollowTheirShiftA
     size_t mostSteppedOver = 0;
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.name);
+        // A view shows the pages while the edit flows, so the old pages
+        // that the flow lays out anew live on, still following their shifts.
+        pf::Ref<pf::Array> view(model->plannedPages());
         const QString text = model->mainTextString()->string();
         uint64_t at = uint64_t(edit.at * double(text.size()));
         if (edit.kind == Kind::RangeBreak) {
