@@ -66,8 +66,10 @@ private:
     // The first piece that holds the index or begins after it.
     size_t positionFrom(uint64_t index) const;
 
-    static void joinUnfollowed(std::vector<Piece>& kept, uint64_t first, uint64_t next, uint64_t nextEnd,
-                               const pf::Ref<VXOffsetShift>& nextShift);
+    // Adds to `kept` the pieces from `first` on, after `previous` (none:
+    // the stretch is the first).
+    static void joinUnfollowed(const Piece* previous, std::vector<Piece>& kept, uint64_t first, uint64_t next,
+                               uint64_t nextEnd, const pf::Ref<VXOffsetShift>& nextShift);
 
     std::vector<Piece> pieces_;
 };
