@@ -15,9 +15,19 @@ public:
     static pf::Ref<VXOffsetShift> create() { return pf::make<VXOffsetShift>(); }
     int64_t amount() const { return amount_; }
     void add(int64_t delta) { amount_ += delta; }
+    // The pages that follow the shift, counted by the pages as they begin
+    // and stop, and how many of them a walk over kept pages must still
+    // read for more than their offsets: a piece of pages whose every page
+    // follows its shift, none of them to be read, is stepped over whole.
+    uint64_t followingPages() const { return followingPages_; }
+    uint64_t followingPagesToRead() const { return followingPagesToRead_; }
+    void countFollowingPage(bool toRead) { ++followingPages_, followingPagesToRead_ += toRead ? 1 : 0; }
+    void uncountFollowingPage(bool toRead) { --followingPages_, followingPagesToRead_ -= toRead ? 1 : 0; }
 
 private:
     int64_t amount_ = 0;
+    uint64_t followingPages_ = 0;
+    uint64_t followingPagesToRead_ = 0;
 };
 
 // A text offset that may follow a shift: the value stored, moved by what

@@ -1,5 +1,7 @@
 #include "layout/pages/VXColumnProviderImp.h"
 
+#include <algorithm>
+
 #include "foundation/containers/VXPrefetch.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/records/VXGeometryFunctions.h"
@@ -291,10 +293,10 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
     // every model out again, and starts each later range at its first page
     // (the resume check told which kept pages begin one, so that the pages
     // are not read here for it).
-    std::vector<uint8_t> changed(pages.size(), 0);
+    std::vector<size_t> changed;   // the kept pages not unchanged, by their place in pages, in order
     if (!pages.empty() && pageProvider_->getNextPageModel().get() != pages.front()->pageModel()) {
         VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
-        changed[0] = 1;
+        changed.push_back(0);
     }
     size_t runStart = 1;   // the pages of the current range not handed out yet begin here
     for (const uint64_t start : rangeStarts) {
@@ -303,12 +305,12 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
         handOutModelsOfKeptPages(pages, runStart, start, false, &changed);
         runStart = start + 1;
         startRangeOfKeptPage(pages[start], 0, 0);
-        changed[start] = 1;
+        changed.push_back(start);
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), false, &changed);
     // The kept pages are the old pages' first ones, at the same places.
     addKeptPages(pages, 0, 0);
-    recordKeptPageRuns(0, 0, changed);
+    recordKeptPageRuns(0, 0, pages.size(), changed);
     // From the last page back: the section the run goes on in mostly began
     // a few pages before it.
     const VXPlannedFlachta* lastSectionStart = nullptr;
@@ -330,14 +332,13 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     VXShiftPieces& pieces = pageProvider_->pageMap()->shiftPieces();
     pieces.giveShiftsFrom(oldIndex);
     pieces.moveFrom(oldIndex, delta);
-    // The shift of the piece holding each kept page, read in step with
-    // the pages (the pieces stand in the order of the last flow's pages).
+    // The pieces stand in the order of the last flow's pages: the piece
+    // holding each kept page is read in step with the pages.
     const std::vector<VXShiftPieces::Piece>& pieceList = pieces.pieces();
     size_t piece = 0;
-    const auto shiftOf = [&pieceList, &piece, oldIndex](size_t kept) {
+    const auto seekPiece = [&pieceList, &piece, oldIndex](size_t kept) {
         while (piece + 1 < pieceList.size() && pieceList[piece + 1].first <= oldIndex + kept)
             ++piece;
-        return pieceList[piece].shift.get();
     };
     const VXPlannedFlachta* lastSectionStart = nullptr;
     const auto move = [delta, &lastSectionStart](VXPlannedPageImp* page, VXOffsetShift* shift) {
@@ -345,13 +346,14 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
         if (const VXPlannedFlachta* start = page->keptLastSectionStart())
             lastSectionStart = start;
     };
-    std::vector<uint8_t> changed(pages.size(), 0);
-    move(pages.front(), shiftOf(0));
+    std::vector<size_t> changed;   // the kept pages not unchanged, by their place in pages, in order
+    seekPiece(0);
+    move(pages.front(), pieceList.empty() ? nullptr : pieceList[piece].shift.get());
     // Only the line this flow began the page with may have told the notes
     // of other places.
     pages.front()->tellNotesWhereTheyStand();
     pages.front()->takeKeptPageModel(pf::Ref<VXNewPageModel>(currentPage_->pageModel()));
-    changed[0] = 1;   // it took the model of the page this flow began
+    changed.push_back(0);   // it took the model of the page this flow began
     const uint64_t start = plannedPages_->count() - 1;
     removeLastPage();
     plannedPages_->addObject(pf::Ref<pf::Object>(pages.front()));
@@ -361,34 +363,51 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
     // over a run of them.
     size_t rangeStarts = 0;
     size_t runStart = 1;   // pages that followed the shift already, their models not handed out yet
-    for (size_t i = 1; i < pages.size(); ++i) {
-        VXPrefetchMember(pages, i + kVXPrefetchDistance);
-        VXOffsetShift* shift = shiftOf(i);
-        const bool followedAlready = pages[i]->followsOffsetShift(shift);
-        move(pages[i], shift);
-        if (pages[i]->beginsPageRange()) {
-            handOutModelsOfKeptPages(pages, runStart, i, true, &changed);
-            const int64_t numberShift = rangeStarts < rangeNumberShifts.size() ? rangeNumberShifts[rangeStarts] : 0;
-            ++rangeStarts;
-            startRangeOfKeptPage(pages[i], delta, numberShift);
-            changed[i] = 1;
-            runStart = i + 1;
-        } else if (!followedAlready) {
-            handOutModelsOfKeptPages(pages, runStart, i, true, &changed);
-            changed[i] = pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel());
-            runStart = i + 1;
+    for (size_t i = 1; i < pages.size();) {
+        seekPiece(i);
+        VXOffsetShift* shift = pieceList.empty() ? nullptr : pieceList[piece].shift.get();
+        const size_t pieceEnd = piece + 1 < pieceList.size()
+                                    ? std::min<size_t>(pages.size(), pieceList[piece + 1].first - oldIndex)
+                                    : pages.size();
+        // A piece that begins and ends among the kept pages, and whose
+        // shift counts its own pages alone, is stepped over when the count
+        // says that every page of it follows already.
+        if (piece + 1 < pieceList.size() && pieceList[piece].first == oldIndex + i &&
+            pieceList[piece + 1].first - oldIndex < pages.size() && pieceList[piece].countsItsPagesAlone &&
+            allPagesFollowAlready(pages, i, pieceEnd, shift)) {
+            i = pieceEnd;   // nothing to do for any of them: they stay in the run
+            continue;
+        }
+        for (; i < pieceEnd; ++i) {
+            VXPrefetchMember(pages, i + kVXPrefetchDistance);
+            const bool followedAlready = pages[i]->followsOffsetShift(shift);
+            move(pages[i], shift);
+            if (pages[i]->beginsPageRange()) {
+                handOutModelsOfKeptPages(pages, runStart, i, true, &changed);
+                const int64_t numberShift =
+                    rangeStarts < rangeNumberShifts.size() ? rangeNumberShifts[rangeStarts] : 0;
+                ++rangeStarts;
+                startRangeOfKeptPage(pages[i], delta, numberShift);
+                changed.push_back(i);
+                runStart = i + 1;
+            } else if (!followedAlready) {
+                handOutModelsOfKeptPages(pages, runStart, i, true, &changed);
+                if (pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel()))
+                    changed.push_back(i);
+                runStart = i + 1;
+            }
         }
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), true, &changed);
     addKeptPages(pages, 1, oldIndex + 1);
-    recordKeptPageRuns(start, oldIndex, changed);
+    recordKeptPageRuns(start, oldIndex, pages.size(), changed);
     pieces.keep(pagesKeptBefore_, oldIndex, start, start + pages.size());
     keptSettledPages_ = true;
     goOnAfterKeptPages(pages, lastSectionStart);
 }
 
 void VXColumnProviderImp::handOutModelsOfKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, size_t to,
-                                                    bool takeModels, std::vector<uint8_t>* changed)
+                                                    bool takeModels, std::vector<size_t>* changed)
 {
     if (from >= to)
         return;
@@ -405,30 +424,43 @@ void VXColumnProviderImp::handOutModelsOfKeptPages(const std::vector<VXPlannedPa
             pages[i + kVXPrefetchDistance]->prefetchModelAndSummary();
         pf::Ref<VXNewPageModel> model = pageProvider_->getNextPageModel();
         if (takeModels) {
-            (*changed)[i] = pages[i]->takeKeptPageModel(model);
+            if (pages[i]->takeKeptPageModel(model))
+                changed->push_back(i);
         } else if (model.get() != pages[i]->pageModel()) {
             VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
-            (*changed)[i] = 1;
+            changed->push_back(i);
         }
     }
 }
 
-void VXColumnProviderImp::recordKeptPageRuns(uint64_t start, uint64_t oldStart, const std::vector<uint8_t>& changed)
+// Every page of the stretch [from, to) of a piece follows the piece's
+// shift already and none begins a page range or holds a section's start:
+// the shift counts its followers, and the piece's pages are the only ones
+// that may follow it, so a count of the stretch's length says so without
+// reading the pages between (its ends are read, as a check).
+bool VXColumnProviderImp::allPagesFollowAlready(const std::vector<VXPlannedPageImp*>& pages, size_t from, size_t to,
+                                                const VXOffsetShift* shift)
+{
+    return shift && shift->followingPages() == to - from && shift->followingPagesToRead() == 0 &&
+           pages[from]->followsOffsetShift(shift) && pages[to - 1]->followsOffsetShift(shift);
+}
+
+void VXColumnProviderImp::recordKeptPageRuns(uint64_t start, uint64_t oldStart, size_t count, std::vector<size_t> changed)
 {
     // The run goes on in the last kept page, and keep rules may take lines
     // back from the page before it: neither counts as unchanged.
     constexpr size_t kPagesTheRunMayReach = 2;
-    const size_t end = changed.size() > kPagesTheRunMayReach ? changed.size() - kPagesTheRunMayReach : 0;
-    for (size_t i = 0; i < end;) {
-        if (changed[i]) {
-            ++i;
-            continue;
-        }
-        size_t next = i;
-        while (next < end && !changed[next])
-            ++next;
-        keptPageRuns_.push_back({start + i, oldStart + i, next - i});
-        i = next;
+    const size_t end = count > kPagesTheRunMayReach ? count - kPagesTheRunMayReach : 0;
+    std::sort(changed.begin(), changed.end());
+    changed.push_back(end);
+    size_t from = 0;   // the first page of the run not recorded yet
+    for (const size_t page : changed) {
+        const size_t to = std::min(page, end);
+        if (to > from)
+            keptPageRuns_.push_back({start + from, oldStart + from, to - from});
+        from = std::max(from, page + 1);
+        if (from >= end)
+            break;
     }
 }
 
@@ -495,6 +527,8 @@ void VXColumnProviderImp::columnProviderEnd(uint64_t offset)
         currentPage_->setNextPageLogicalOffset(offset);
     if (!keptSettledPages_)
         followShiftsOfFreshPieces();
+    else
+        pageProvider_->pageMap()->shiftPieces().flowEndedAt(plannedPages_->count());
     pageProvider_->pageProviderEnd();
     if (currentFlachta_)
         currentFlachta_->setNominalLogicalOffset(offset);

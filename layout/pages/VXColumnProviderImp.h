@@ -100,12 +100,15 @@ private:
     // where they hold what handing them out would give them already,
     // handed out otherwise (taken by the pages with takeModels; before the
     // edit they are the pages' own).
-    // Pages whose model changed are marked in changed (one flag a page).
+    // Pages whose model changed are added to changed (their places in pages).
     void handOutModelsOfKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, size_t to, bool takeModels,
-                                  std::vector<uint8_t>* changed);
-    // Records the runs of kept pages (the first at start among this flow's
-    // pages, at oldStart among the last flow's) that nothing changed.
-    void recordKeptPageRuns(uint64_t start, uint64_t oldStart, const std::vector<uint8_t>& changed);
+                                  std::vector<size_t>* changed);
+    // The runs of kept pages that are unchanged: every one of the `count`
+    // kept pages from `start` (at `oldStart` in the last flow) but those
+    // changed (by their place among the kept pages) and the last two.
+    void recordKeptPageRuns(uint64_t start, uint64_t oldStart, size_t count, std::vector<size_t> changed);
+    static bool allPagesFollowAlready(const std::vector<VXPlannedPageImp*>& pages, size_t from, size_t to,
+                                      const VXOffsetShift* shift);
     void setupDeviderHeights();
     void loadNextPage(uint64_t offset);
     void loadSectionAttributes();

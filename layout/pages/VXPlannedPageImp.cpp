@@ -56,6 +56,13 @@ std::atomic<uint64_t> plannedPageLayoutStamps{0};
 
 VXPlannedPageImp::VXPlannedPageImp() { renewLayoutStamp(); }
 
+// The shift counts the pages that follow it: one that goes uncounts itself.
+VXPlannedPageImp::~VXPlannedPageImp()
+{
+    if (followedShift_)
+        followedShift_->uncountFollowingPage(keepLoopReads());
+}
+
 void VXPlannedPageImp::renewLayoutStamp() { layoutStamp_ = ++plannedPageLayoutStamps; }
 
 uint64_t VXPlannedPageImp::layoutStamp() const
@@ -243,7 +250,11 @@ void VXPlannedPageImp::followOffsetShift(VXOffsetShift* shift, int64_t movedAlre
     // offset after, and holds it so).
     if (!shift && pageModel_)
         pageModel_->holdNextPageLogicalOffset();
+    if (followedShift_)
+        followedShift_->uncountFollowingPage(keepLoopReads());
     followedShift_ = pf::Ref<VXOffsetShift>(shift);
+    if (shift)
+        shift->countFollowingPage(keepLoopReads());
     if (shift)
         tellNotesWhereTheyStand();
 }
@@ -270,7 +281,11 @@ bool VXPlannedPageImp::takeKeptPageModel(pf::Ref<VXNewPageModel> pageModel)
     if (pageModel && pageModel != pageModel_) {
         pageModel_ = std::move(pageModel);
         modelHasFloatingElements_ = pageModel_->hasPlannedFloatingElements();
+        if (followedShift_)
+            followedShift_->uncountFollowingPage(keepLoopReads());
         modelBeginsRange_ = pageModel_->isFirstPageInRange();
+        if (followedShift_)
+            followedShift_->countFollowingPage(keepLoopReads());
         cache_wrapZones_ = nullptr;
         cache_wrapZonesValid_ = false;
         drawsOtherwise = true;

@@ -219,10 +219,14 @@ public:
     VXPlannedPageImp* plannedPageImp() override { return this; }
 
     VXPlannedPageImp();
+    ~VXPlannedPageImp() override;
 
 private:
     bool hasPlannedFloatingElements() const;
     void renewLayoutStamp();
+    // Whether the keep loop must read the page although it follows its
+    // shift: it begins a page range or holds a section's start.
+    bool keepLoopReads() const { return modelBeginsRange_ || summaryLastSectionStart_; }
     void kambeaFloatingElementsWithXRefMap(VXXRefMap* xrefMap) const;
 
     // What the walks over every kept page after an edit read (the settle

@@ -1,6 +1,7 @@
 #include "layout/pages/VXShiftPieces.h"
 
 #include <algorithm>
+#include <iterator>
 
 size_t VXShiftPieces::positionAt(uint64_t index) const
 {
@@ -48,14 +49,19 @@ void VXShiftPieces::moveFrom(uint64_t index, int64_t delta)
             pieces_[at].shift->add(delta);
 }
 
+// The pieces are changed in place: those before the edit stay, those
+// after it only move to their new first indices, and only the few between
+// are replaced, so that an edit copies no shift of the book's pieces.
 void VXShiftPieces::keep(uint64_t keptBefore, uint64_t oldIndex, uint64_t newIndex, uint64_t end)
 {
     const size_t holding = positionAt(oldIndex);
     const size_t from = positionFrom(oldIndex);
-    std::vector<Piece> kept;
-    kept.reserve(pieces_.size() + 2);
-    for (size_t at = 0; at < from && pieces_[at].first < keptBefore; ++at)
-        kept.push_back(pieces_[at]);
+    size_t before = 0;   // the pieces of the pages kept before stand up to here
+    for (; before < from && pieces_[before].first < keptBefore; ++before)
+        // Its pages from keptBefore on were laid out anew: the old ones may
+        // still follow its shift while they live.
+        if (before + 1 >= pieces_.size() || pieces_[before + 1].first > keptBefore)
+            pieces_[before].countsItsPagesAlone = false;
     // The piece the kept pages begin in may hold pages before them too,
     // which stopped following it, and the pages laid out anew follow
     // nothing: together they are a stretch whose pages follow no shift.
@@ -66,15 +72,22 @@ void VXShiftPieces::keep(uint64_t keptBefore, uint64_t oldIndex, uint64_t newInd
         unfollowed = keptBefore;
     const size_t later = holding < pieces_.size() ? holding + 1 : from;
     const uint64_t holdingEnd = later < pieces_.size() ? pieces_[later].first - oldIndex + newIndex : end;
-    pf::Ref<VXOffsetShift> holdingShift = holding < pieces_.size() ? pieces_[holding].shift : nullptr;
+    const pf::Ref<VXOffsetShift> holdingShift = holding < pieces_.size() ? pieces_[holding].shift : nullptr;
+    const bool holdingAlone = holding < pieces_.size() ? pieces_[holding].countsItsPagesAlone : true;
+    std::vector<Piece> between;
     if (unfollowed < newIndex)
-        joinUnfollowed(kept, unfollowed, newIndex, holdingEnd, holdingShift);
+        joinUnfollowed(before > 0 ? &pieces_[before - 1] : nullptr, between, unfollowed, newIndex, holdingEnd, holdingShift);
     else
-        kept.push_back({holdingShift, newIndex});
-    for (size_t at = later; at < pieces_.size(); ++at)
-        if (pieces_[at].first > oldIndex)
-            kept.push_back({pieces_[at].shift, pieces_[at].first - oldIndex + newIndex});
-    pieces_ = std::move(kept);
+        between.push_back({holdingShift, newIndex});
+    between.back().countsItsPagesAlone = between.back().countsItsPagesAlone && holdingAlone;
+    size_t after = later;   // the pieces after the edit stand from here
+    while (after < pieces_.size() && pieces_[after].first <= oldIndex)
+        ++after;
+    for (size_t at = after; at < pieces_.size(); ++at)
+        pieces_[at].first = pieces_[at].first - oldIndex + newIndex;
+    pieces_.erase(pieces_.begin() + int64_t(before), pieces_.begin() + int64_t(after));
+    pieces_.insert(pieces_.begin() + int64_t(before), std::make_move_iterator(between.begin()),
+                   std::make_move_iterator(between.end()));
 }
 
 // Pages that follow no shift may stand in any piece: only the pages that
@@ -86,10 +99,10 @@ void VXShiftPieces::keep(uint64_t keptBefore, uint64_t oldIndex, uint64_t newInd
 // length bounds what an edit visits. The piece before comes first, so
 // that the piece after still begins at the kept pages and another edit
 // at the same place stops none. No page is visited.
-void VXShiftPieces::joinUnfollowed(std::vector<Piece>& kept, uint64_t first, uint64_t next, uint64_t nextEnd,
-                                   const pf::Ref<VXOffsetShift>& nextShift)
+void VXShiftPieces::joinUnfollowed(const Piece* previous, std::vector<Piece>& kept, uint64_t first, uint64_t next,
+                                   uint64_t nextEnd, const pf::Ref<VXOffsetShift>& nextShift)
 {
-    if (!kept.empty() && next - kept.back().first <= kMostPagesPerPiece) {
+    if (previous && next - previous->first <= kMostPagesPerPiece) {
         kept.push_back({nextShift, next});
         return;
     }
@@ -103,6 +116,14 @@ void VXShiftPieces::keepBefore(uint64_t keptBefore)
 {
     while (!pieces_.empty() && pieces_.back().first >= keptBefore)
         pieces_.pop_back();
+    if (!pieces_.empty())   // the old pages after keptBefore may still follow its shift
+        pieces_.back().countsItsPagesAlone = false;
+}
+
+void VXShiftPieces::flowEndedAt(uint64_t count)
+{
+    for (size_t at = positionFrom(count > 0 ? count - 1 : 0); at < pieces_.size(); ++at)
+        pieces_[at].countsItsPagesAlone = false;
 }
 
 std::vector<VXOffsetShift*> VXShiftPieces::addPieces(uint64_t from, uint64_t to)

@@ -24,6 +24,10 @@ public:
     struct Piece {
         pf::Ref<VXOffsetShift> shift;   // none: its pages follow no shift
         uint64_t first = 0;
+        // The pages its shift counts as following it are all its own: no
+        // page that left the list since may still follow it. A piece that
+        // lost pages at its end to a flow does not know so any longer.
+        bool countsItsPagesAlone = true;
     };
 
     // The shift the page at the index may follow (none when it may not).
@@ -45,6 +49,10 @@ public:
     // After a flow that kept the first `keptBefore` pages alone: the later
     // pieces are dropped (no later edit moves the pages that follow them).
     void keepBefore(uint64_t keptBefore);
+    // The flow ended at `count` pages and may have taken pages out at its
+    // end: the piece holding its last page and the later ones no longer
+    // know that their shifts count their own pages alone.
+    void flowEndedAt(uint64_t count);
     // Fresh pieces for the pages from `from` up to `to`, each with a shift
     // of its own (the pieces must end before `from`). Answers their shifts
     // in order, one for every kPagesPerPiece pages.
@@ -58,8 +66,10 @@ private:
     // The first piece that holds the index or begins after it.
     size_t positionFrom(uint64_t index) const;
 
-    static void joinUnfollowed(std::vector<Piece>& kept, uint64_t first, uint64_t next, uint64_t nextEnd,
-                               const pf::Ref<VXOffsetShift>& nextShift);
+    // Adds to `kept` the pieces from `first` on, after `previous` (none:
+    // the stretch is the first).
+    static void joinUnfollowed(const Piece* previous, std::vector<Piece>& kept, uint64_t first, uint64_t next,
+                               uint64_t nextEnd, const pf::Ref<VXOffsetShift>& nextShift);
 
     std::vector<Piece> pieces_;
 };

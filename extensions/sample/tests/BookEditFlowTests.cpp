@@ -18,7 +18,9 @@
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
+#include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPlannedPageImp.h"
+#include "layout/pages/VXShiftPieces.h"
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/lines/VXLineStrike.h"
 
@@ -58,14 +60,14 @@ QString bookEditPhrase(std::mt19937& random, int words)
     return phrase.join(QLatin1Char(' '));
 }
 
-// Two chapters as make_book.py writes them, smaller: paragraphs of 40 to
+// Chapters (two unless told) as make_book.py writes them, smaller: paragraphs of 40 to
 // 120 words in runs of the three scripts, a note on a third of them, a
 // table in the first chapter.
-QByteArray bookEditJSON(uint32_t seed)
+QByteArray bookEditJSON(uint32_t seed, int chapterCount = 2)
 {
     std::mt19937 random(seed);
     QJsonArray chapters;
-    for (int c = 1; c <= 2; ++c) {
+    for (int c = 1; c <= chapterCount; ++c) {
         QJsonArray blocks;
         for (int p = 0; p < 36; ++p) {
             if (c == 1 && p == 20) {
@@ -449,6 +451,107 @@ TEST_F(BookEditFlowTest, KeptPagesAreHandedOverFromTheOldPagesUnlessSomethingEls
                     << "page " << i;
         }
     }
+}
+
+// What a piece's shift counts of the pages following it, against the pages
+// themselves: every piece that counts its own pages alone must count
+// exactly those of its pages that follow it, and those of them the keep
+// loop must read (a range's first page, a section's start). The keep loop
+// steps over a piece whose count is its length; answers how many such
+// pieces there are (the ones the next edit before them passes over).
+size_t bookEditCheckShiftCounts(const VXTarsinDocumentModel* model)
+{
+    const auto* map = dynamic_cast<const VXPageMapImp*>(model->pageMap());
+    EXPECT_TRUE(map);
+    if (!map)
+        return 0;
+    const pf::Array* pages = model->plannedPages();
+    const std::vector<VXShiftPieces::Piece>& pieces = map->shiftPieces().pieces();
+    size_t steppedOver = 0;
+    for (size_t at = 0; at < pieces.size(); ++at) {
+        const VXShiftPieces::Piece& piece = pieces[at];
+        if (!piece.shift || !piece.countsItsPagesAlone)
+            continue;
+        const uint64_t end = at + 1 < pieces.size() ? std::min<uint64_t>(pieces[at + 1].first, pages->count()) : pages->count();
+        uint64_t following = 0, toRead = 0;
+        for (uint64_t i = piece.first; i < end; ++i) {
+            auto* page = dynamic_cast<VXPlannedPageImp*>(pages->objectAtIndex(i));
+            if (!page || !page->followsOffsetShift(piece.shift.get()))
+                continue;
+            ++following;
+            toRead += page->beginsPageRange() || page->keptLastSectionStart() ? 1 : 0;
+        }
+        EXPECT_EQ(piece.shift->followingPages(), following) << "the piece from page " << piece.first;
+        EXPECT_EQ(piece.shift->followingPagesToRead(), toRead) << "the piece from page " << piece.first;
+        const bool endsAmongThePages = at + 1 < pieces.size() && pieces[at + 1].first < pages->count();
+        steppedOver += endsAmongThePages && following == end - piece.first && toRead == 0 ? 1 : 0;
+    }
+    return steppedOver;
+}
+
+// Edits in a row at several places, each flowed as after a keystroke: the
+// keep loop steps over the pieces whose shifts count every page following
+// already, so after each edit the counts must be those of the pages (else
+// a piece with a page that does not follow, or that begins a range, would
+// be stepped over) and the pages those of the saved text flowed from
+// scratch.
+TEST_F(BookEditFlowTest, KeptPiecesSteppedOverHoldOnlyPagesThatFollowTheirShiftAlready)
+{
+    enum class Kind { Type, Delete, Return, PageBreak, RangeBreak };
+    struct Edit {
+        const char* name;
+        Kind kind;
+        double at;   // where, as a share of the text
+    };
+    const Edit edits[] = {
+        {"type early", Kind::Type, 0.2},
+        {"type there again", Kind::Type, 0.2},
+        {"delete there", Kind::Delete, 0.2},
+        {"a later page range begins", Kind::RangeBreak, 0.7},
+        {"type before the range", Kind::Type, 0.3},
+        {"return in the middle", Kind::Return, 0.5},
+        {"another return there", Kind::Return, 0.5},
+        {"a page break early", Kind::PageBreak, 0.1},
+        {"type after the break", Kind::Type, 0.15},
+        {"delete near the end", Kind::Delete, 0.95},
+        {"type early again", Kind::Type, 0.05},
+    };
+    const QString path = folder_.filePath(QStringLiteral("Pieces.tarsin"));
+    pf::Ref<pf::Error> error;
+    // Long enough for several pieces of pages.
+    ASSERT_TRUE(bookDocumentWriteToPath(bookEditJSON(7, 30), path, &error)) << (error ? error->localizedDescription().toStdString() : "");
+    pf::Ref<VXTarsinDocumentModel> model = openBook(path);
+    ASSERT_TRUE(model);
+    model->flowTextAndUpdateXrefs();
+    ASSERT_GT(model->lastFlowPageCount(), 3 * VXShiftPieces::kPagesPerPiece);
+    bookEditCheckShiftCounts(model.get());
+    size_t mostSteppedOver = 0;
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        // A view shows the pages while the edit flows, so the old pages
+        // that the flow lays out anew live on, still following their shifts.
+        pf::Ref<pf::Array> view(model->plannedPages());
+        const QString text = model->mainTextString()->string();
+        uint64_t at = uint64_t(edit.at * double(text.size()));
+        if (edit.kind == Kind::RangeBreak) {
+            at = uint64_t(text.indexOf(QLatin1Char('\r'), qsizetype(at)));
+            ASSERT_LT(at, uint64_t(text.size()));
+            bookDocumentInsertWrappedPicturesAndRangeBreaks(model.get(), {}, pf::Size{0, 0}, {at});
+        } else {
+            while (at + 1 < uint64_t(text.size()) && !bookEditIsLetterPair(text, at))
+                ++at;
+            const QString inserted = edit.kind == Kind::Type     ? QStringLiteral("x")
+                                     : edit.kind == Kind::Return ? QStringLiteral("\r")
+                                     : edit.kind == Kind::PageBreak ? QStringLiteral("\f")
+                                                                    : QString();
+            bookDocumentReplaceText(model.get(), pf::makeRange(at, edit.kind == Kind::Delete ? 1 : 0), inserted);
+        }
+        mostSteppedOver = std::max(mostSteppedOver, bookEditCheckShiftCounts(model.get()));
+        pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
+        ASSERT_TRUE(fresh);
+        ASSERT_EQ(bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get())), std::string());
+    }
+    EXPECT_GT(mostSteppedOver, 0u) << "no piece was left to step over";
 }
 
 // A page break added early in the book moves every later page by one
