@@ -60,6 +60,15 @@ public:
     VXKeptPagesRead takeKeptPagesRead() { return std::exchange(keptPagesRead_, {}); }
     void keepKeptPagesRead(VXKeptPagesRead read) { keptPagesRead_ = std::move(read); }
     void forgetKeptPagesRead() { keptPagesRead_.clear(); }
+    // Marks the first range's models as those of the entries just read,
+    // noting the range in them (none when the map has no range at the
+    // text's start).
+    void markPageModelsRead(VXKeptPagesRead* read) const;
+    // How many of the entries still hold the map's models for their
+    // indices, told without reading them: those before the position the
+    // range marked for them last dropped models from, while it is still
+    // the first range.
+    uint64_t pageModelsStillStanding(const VXKeptPagesRead& read) const;
 
     // ---- questions
     uint64_t pageCount() const;

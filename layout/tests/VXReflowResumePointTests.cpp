@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -349,6 +350,56 @@ TEST_F(VXReflowResumePointTest, editsInARowTakeUpAsIfEveryPageBeforeWereReadAgai
     EXPECT_GT(keptAtAll, 0u) << "no edit kept pages";
     // The last edit kept pages before it; the next check may take some as read.
     EXPECT_GT(remembering.pageMap()->takeKeptPagesRead().size(), 0u);
+}
+
+// The map's first range made again and walked anew, as another walk of
+// the map than a flow of these pages would leave it: the same paper, every
+// model a new one.
+void walkFirstRangeAnew(VXPageMapImp* map, const pf::AttributedString* text, uint64_t pages)
+{
+    map->setPaperSizeBindingDirection(pagetest::kLetter, VXParagraphDirection::leftToRight());
+    map->setPaperSizeBindingDirection(pagetest::kA4, VXParagraphDirection::leftToRight());
+    map->startPageIteration();
+    map->startNewPageRangeAtAttributes(0, text->attributesAtIndex(0, nullptr));
+    for (uint64_t i = 0; i < pages; ++i)
+        map->getNextPage(nullptr);
+    map->stopPageIteration(text->length());
+}
+
+// The pages an earlier check read stand unchanged before the edit, but the
+// map's models for them do not: the next check does not take those pages
+// as holding the map's models, and comes out as a check that reads every
+// page again. The second edit stands among the pages the first read,
+// before and after a later range.
+TEST_F(VXReflowResumePointTest, pagesReadBeforeAreNotTakenOnceTheMapsModelsChanged)
+{
+    for (const auto& [place, secondPlace] : {std::pair{0.3, 0.15}, std::pair{0.8, 0.3}}) {
+        SCOPED_TRACE(testing::Message() << "edits at " << place << " and " << secondPlace);
+        gendoc::Document d = twoRangeDocument(21, 1, 35);
+        gendoc::Text text = gendoc::makeText(d);
+        RememberingAndReading flows;
+        flowtest::DocumentFlow& remembering = flows.remembering;
+        flowtest::DocumentFlow& reading = flows.reading;
+        flows.setText(text.text.get(), d.noteStreams);
+        remembering.flow();
+        reading.flow();
+        ASSERT_GE(remembering.pages()->count(), 12u) << "the document is too short to show anything";
+        TypedWord first = typeWordOnPage(d, text, remembering.pages(), place, QStringLiteral("typed"));
+        ASSERT_GT(flows.flowEdit(pf::Ref<const pf::Array>(remembering.pages()).get(),
+                                 pf::Ref<const pf::Array>(reading.pages()).get(), first.after, d.noteStreams, first.damage),
+                  0u);
+        text = std::move(first.after);
+        VXKeptPagesRead left = remembering.pageMap()->takeKeptPagesRead();
+        ASSERT_GT(left.size(), 0u) << "the edit left nothing to take as read";
+        remembering.pageMap()->keepKeptPagesRead(std::move(left));
+
+        walkFirstRangeAnew(remembering.pageMap(), text.text.get(), remembering.pages()->count());
+        walkFirstRangeAnew(reading.pageMap(), text.text.get(), reading.pages()->count());
+        const TypedWord second = typeWordOnPage(d, text, remembering.pages(), secondPlace, QStringLiteral("again"));
+        const pf::Ref<const pf::Array> rememberedBefore(remembering.pages());
+        const pf::Ref<const pf::Array> readBefore(reading.pages());
+        flows.flowEdit(rememberedBefore.get(), readBefore.get(), second.after, d.noteStreams, second.damage);
+    }
 }
 
 // A flow from the start leaves what the next check would read of its own
