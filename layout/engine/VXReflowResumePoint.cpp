@@ -12,7 +12,6 @@
 #include "model/structures/notes/VXNoteStream.h"
 
 #include <algorithm>
-#include <cstring>
 #include <typeinfo>
 #include <utility>
 
@@ -184,18 +183,11 @@ constexpr uint64_t kKeptPagesTheFlowMayChange = 3;
 // The entries read before an earlier edit whose page object still stands
 // at the index. Nothing but a flow laying into a page changes its lines,
 // notes or model, and flows lay only into pages the reading left out.
-// Compared a block at a time as bytes (a reference is its pointer), and
-// entry by entry only in the block that differs.
 uint64_t objectsStillStanding(const VXKeptPagesRead& earlier, const std::vector<pf::Ref<pf::Object>>& objects,
                               uint64_t count)
 {
-    static_assert(sizeof(pf::Ref<pf::Object>) == sizeof(const pf::Object*));
-    constexpr uint64_t kBlock = 256;
     const uint64_t most = std::min(count, earlier.size());
     uint64_t same = 0;
-    while (same + kBlock <= most &&
-           std::memcmp(static_cast<const void*>(&objects[same]), &earlier.objects[same], kBlock * sizeof(const pf::Object*)) == 0)
-        same += kBlock;
     while (same < most && objects[same].get() == earlier.objects[same])
         ++same;
     return same;
