@@ -203,7 +203,7 @@ bool VXNewLayoutEngine::takeUpAfterUnchangedPages()
     keptPagesHaveNotes_ = point.keptPagesHaveNotes;
     cache->didReuseLines(point.keptLineCount);
     cache->loadPageAtIndex(point.keptPages.size());
-    columnProvider_->columnProviderStartWithKeptPages(point.keptPages, point.keptRangeStarts);
+    columnProvider_->columnProviderStartWithKeptPages(point.keptPages, point.keptRangeStarts, point.keptLastSectionStart);
     // The break that ended the last kept page, as handleBreaks carried it
     // out (its flachta was balanced before).
     if (point.kind == VXReflowResumePoint::Kind::pageBreak) {

@@ -128,7 +128,25 @@ struct PagesBeforeTheDamage {
     // The pages after the first that begin a page range, among the pages
     // read here (those taken as read begin none).
     std::vector<uint64_t> rangeStarts;
+    // The pages with a band that begins a section, rising, and the last
+    // such band on each.
+    std::vector<uint64_t> sectionStartPages;
+    std::vector<const VXPlannedFlachta*> sectionStarts;
+    uint64_t takenAsRead = 0;   // the first entries, taken from an earlier check
 };
+
+// The last band on the page that begins a section, as its summary tells
+// (worked out here for a page without one, which is not made for it).
+const VXPlannedFlachta* lastSectionStartOf(const VXPlannedPageImp* page)
+{
+    if (page->hasKeptPageSummary())
+        return page->keptLastSectionStart();
+    const VXPlannedFlachta* start = nullptr;
+    for (uint64_t f = 0; f < page->flachtaCount(); ++f)
+        if (const VXPlannedFlachta* flachta = page->flachtaAtIndex(f); flachta->isFirstOfSection())
+            start = flachta;
+    return start;
+}
 
 void countLinesOfPage(const VXPlannedPageImp* page, uint64_t* lines, bool* notes)
 {
@@ -176,25 +194,22 @@ uint64_t objectsStillStanding(const VXKeptPagesRead& earlier, const std::vector<
 }
 
 // The map's models of the first `count` pages (fewer when the map has
-// fewer), written over the earlier check's list, whose room they take
-// again: a check lists them for every page before the edit. `standing`
-// comes down to the entries that also hold the map's model at their index.
-std::vector<VXNewPageModel*> mapModelsOver(std::vector<VXNewPageModel*> earlierModels, const VXPageMapImp& map,
-                                           uint64_t count, uint64_t* standing)
+// fewer): the earlier check's list, whose first `standing` entries the map
+// holds still, with the map's models after them read in.
+std::vector<VXNewPageModel*> mapModelsAfter(std::vector<VXNewPageModel*> earlierModels, const VXPageMapImp& map,
+                                            uint64_t count, uint64_t* standing)
 {
     std::vector<VXNewPageModel*> models = std::move(earlierModels);
     const uint64_t end = std::min(map.pageCount(), count);
-    const uint64_t earlierCount = std::min(uint64_t(models.size()), *standing);
+    *standing = std::min({*standing, end, uint64_t(models.size())});
     models.resize(end);
-    uint64_t read = 0, same = 0;
-    if (end > 0)
-        map.visitPageModelsFromPageIndex(0, [&](VXNewPageModel* model) {
-            same += same == read && read < earlierCount && models[read] == model;
+    uint64_t read = *standing;
+    if (read < end)
+        map.visitPageModelsFromPageIndex(read, [&](VXNewPageModel* model) {
             models[read] = model;
             return ++read < end;
         });
     models.resize(read);
-    *standing = same;
     return models;
 }
 
@@ -209,6 +224,10 @@ void readPage(VXPlannedPageImp* page, uint64_t i, const std::vector<VXNewPageMod
     read->withTheMapsModels += *modelsMatch;
     if (page->beginsPageRange() && i > 0)
         read->rangeStarts.push_back(i);
+    if (const VXPlannedFlachta* start = lastSectionStartOf(page)) {
+        read->sectionStartPages.push_back(i);
+        read->sectionStarts.push_back(start);
+    }
     uint64_t lines = 0;
     bool notes = false;
     countLinesOfPage(page, &lines, &notes);
@@ -226,14 +245,23 @@ bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, VXKep
     if (objects.size() < count)
         return false;
     // What an earlier edit's check read and still stands is taken as it
-    // is, compared in the arrays alone; the pages after it are read. The
-    // earlier arrays are taken over, their entries and their room with
-    // them (those of a flow from the start were made at its end).
+    // is, its page objects compared in the arrays alone and its models
+    // told by the map; the pages after it are read. The earlier arrays are
+    // taken over, their entries and their room with them (those of a flow
+    // from the start were made at its end).
     uint64_t taken = 0;
     if (map) {
-        taken = objectsStillStanding(earlier, objects, count);
-        *models = mapModelsOver(std::move(earlier.models), *map, count, &taken);
+        taken = std::min(objectsStillStanding(earlier, objects, count), map->pageModelsStillStanding(earlier));
+        *models = mapModelsAfter(std::move(earlier.models), *map, count, &taken);
     }
+    read->takenAsRead = taken;
+    read->sectionStartPages = std::move(earlier.sectionStartPages);
+    read->sectionStarts = std::move(earlier.sectionStarts);
+    const size_t sectionsTaken =
+        size_t(std::lower_bound(read->sectionStartPages.begin(), read->sectionStartPages.end(), taken) -
+               read->sectionStartPages.begin());
+    read->sectionStartPages.resize(sectionsTaken);
+    read->sectionStarts.resize(sectionsTaken);
     read->pages = std::move(earlier.pages);
     read->pages.resize(count);
     read->linesBefore = std::move(earlier.linesBefore);
@@ -277,15 +305,17 @@ void readFreshPages(const pf::Array* pages, const std::vector<VXNewPageModel*>& 
 // that this flow leaves as they are, up to the first that begins a range.
 // Written over the last check's entries, whose room it takes again, and
 // the check's own arrays moved in (the next check takes them over again).
+// The entries `kept` holds before `same` are those of the objects already.
 void keepAsRead(PagesBeforeTheDamage&& read, const std::vector<pf::Ref<pf::Object>>& objects, std::vector<VXNewPageModel*>&& models,
-                uint64_t next, VXKeptPagesRead* kept)
+                uint64_t next, uint64_t same, const VXPageMapImp& map, VXKeptPagesRead* kept)
 {
     uint64_t count = next > kKeptPagesTheFlowMayChange ? next - kKeptPagesTheFlowMayChange : 0;
     count = std::min({count, read.withTheMapsModels, uint64_t(models.size())});
     if (!read.rangeStarts.empty())
         count = std::min(count, read.rangeStarts.front());
+    same = std::min({same, count, uint64_t(kept->objects.size())});
     kept->objects.resize(count);
-    for (uint64_t i = 0; i < count; ++i)
+    for (uint64_t i = same; i < count; ++i)
         kept->objects[i] = objects[i].get();
     kept->pages = std::move(read.pages);
     kept->pages.resize(count);
@@ -294,6 +324,13 @@ void keepAsRead(PagesBeforeTheDamage&& read, const std::vector<pf::Ref<pf::Objec
     kept->linesBefore = std::move(read.linesBefore);
     kept->linesBefore.resize(count + 1);
     kept->firstWithNotes = std::min(read.firstWithNotes, count);
+    const size_t sections = size_t(std::lower_bound(read.sectionStartPages.begin(), read.sectionStartPages.end(), count) -
+                                   read.sectionStartPages.begin());
+    kept->sectionStartPages = std::move(read.sectionStartPages);
+    kept->sectionStartPages.resize(sections);
+    kept->sectionStarts = std::move(read.sectionStarts);
+    kept->sectionStarts.resize(sections);
+    map.markPageModelsRead(kept);
 }
 
 // Whether the text can be taken up at the start of page `next` (an index
@@ -376,8 +413,11 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
         point.keptPagesHaveNotes = read.firstWithNotes < next;
         point.keptRangeStarts.assign(read.rangeStarts.begin(),
                                      std::lower_bound(read.rangeStarts.begin(), read.rangeStarts.end(), next));
+        const auto sectionsBefore = std::lower_bound(read.sectionStartPages.begin(), read.sectionStartPages.end(), next);
+        if (sectionsBefore != read.sectionStartPages.begin())
+            point.keptLastSectionStart = read.sectionStarts[size_t(sectionsBefore - read.sectionStartPages.begin()) - 1];
         if (map) {
-            keepAsRead(std::move(read), cache.plannedPageObjects(), std::move(models), next, &earlier);
+            keepAsRead(std::move(read), cache.plannedPageObjects(), std::move(models), next, read.takenAsRead, *map, &earlier);
             map->keepKeptPagesRead(std::move(earlier));
         }
         return point;
@@ -399,6 +439,6 @@ void VXReflowResumePoint::keepPagesOfFreshFlow(const pf::Array* pages, const VXP
     // check takes over: it finds their memory in place.
     VXKeptPagesRead kept;
     const uint64_t next = read.pages.size();
-    keepAsRead(std::move(read), pages->objects(), std::move(models), next, &kept);
+    keepAsRead(std::move(read), pages->objects(), std::move(models), next, 0, *map, &kept);
     map->keepKeptPagesRead(std::move(kept));
 }

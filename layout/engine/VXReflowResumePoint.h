@@ -37,6 +37,9 @@ struct VXReflowResumePoint {
     VXEngineStateSnapshotImp* snapshot = nullptr;
     uint64_t keptLineCount = 0;
     bool keptPagesHaveNotes = false;
+    // The last band of the kept pages that begins a section; none when
+    // none does.
+    const VXPlannedFlachta* keptLastSectionStart = nullptr;
 
     // The latest point before the damage of the cache's pages, or a point of
     // kind none.

@@ -283,7 +283,8 @@ void VXColumnProviderImp::removeLastPage()
 }
 
 void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages,
-                                                            const std::vector<uint64_t>& rangeStarts)
+                                                            const std::vector<uint64_t>& rangeStarts,
+                                                            const VXPlannedFlachta* lastSectionStart)
 {
     pagesKeptBefore_ = pages.size();
     pageProvider_->pageProviderStart();
@@ -311,11 +312,6 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
     // The kept pages are the old pages' first ones, at the same places.
     addKeptPages(pages, 0, 0);
     recordKeptPageRuns(0, 0, pages.size(), changed);
-    // From the last page back: the section the run goes on in mostly began
-    // a few pages before it.
-    const VXPlannedFlachta* lastSectionStart = nullptr;
-    for (auto page = pages.rbegin(); page != pages.rend() && !lastSectionStart; ++page)
-        lastSectionStart = (*page)->keptLastSectionStart();
     goOnAfterKeptPages(pages, lastSectionStart);
 }
 

@@ -30,9 +30,12 @@ public:
     // Starts with pages of an earlier flow kept as they are (the page map
     // hands out their models again), in the last column of the last one, as
     // if its lines had just been placed. rangeStarts: the indices among
-    // them, after the first, of the pages that begin a page range, rising.
+    // them, after the first, of the pages that begin a page range, rising;
+    // lastSectionStart: their last band that begins a section (none when
+    // none does), which the resume check found.
     void columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages,
-                                          const std::vector<uint64_t>& rangeStarts);
+                                          const std::vector<uint64_t>& rangeStarts,
+                                          const VXPlannedFlachta* lastSectionStart);
     // The page just begun is the first of these pages of the last flow,
     // begun the same way: they replace it and end the run's pages, and the
     // page map hands out their models in turn. delta: how far the edit

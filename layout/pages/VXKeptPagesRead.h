@@ -10,14 +10,20 @@
 // after the first that begins a page range, and everything once a flow
 // starts from scratch (its pages are new objects, which may take the
 // addresses of freed ones).
+//
+// The map's models are not compared entry by entry either: the entries
+// all stand in the map's first page range, whose models are only ever
+// added at the end or dropped from a position on, so while that range is
+// the one marked when the entries were kept, the entries before the
+// position it last dropped from hold its models still.
+
+#include "pf/Object.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace pf {
-class Object;
-}
 class VXNewPageModel;
+class VXPlannedFlachta;
 class VXPlannedPageImp;
 
 struct VXKeptPagesRead {
@@ -26,6 +32,11 @@ struct VXKeptPagesRead {
     std::vector<VXNewPageModel*> models;      // the model each held, the map's for its index
     std::vector<uint64_t> linesBefore{0};     // the lines of the pages before each index
     uint64_t firstWithNotes = 0;              // the first page with notes; size() when none
+    // The entries whose page has a band that begins a section, rising, and
+    // the last such band on each.
+    std::vector<uint64_t> sectionStartPages;
+    std::vector<const VXPlannedFlachta*> sectionStarts;
+    pf::Ref<pf::Object> modelsRange;          // the map's first range, marked when the entries were kept
 
     uint64_t size() const { return objects.size(); }
     void clear() { *this = VXKeptPagesRead{}; }

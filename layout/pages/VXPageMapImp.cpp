@@ -112,6 +112,28 @@ bool VXPageMapImp::stepOverUnchangedPages(uint64_t count, const VXNewPageModel* 
     return true;
 }
 
+void VXPageMapImp::markPageModelsRead(VXKeptPagesRead* read) const
+{
+    read->modelsRange = nullptr;
+    if (pageRanges_->count() == 0 || pageRanges_->offsetAtIndex(0) != 0)
+        return;
+    VXPageRangeImp* first = rangeAtIndex(0);
+    first->markModelsRead();
+    read->modelsRange = pf::Ref<pf::Object>(first);
+}
+
+uint64_t VXPageMapImp::pageModelsStillStanding(const VXKeptPagesRead& read) const
+{
+    if (!read.modelsRange || pageRanges_->count() == 0 || pageRanges_->offsetAtIndex(0) != 0)
+        return 0;
+    const VXPageRangeImp* first = rangeAtIndex(0);
+    // The walk of visitPageModelsFromPageIndex reads the first range's
+    // models by their position only while its first model is numbered 0.
+    if (first != read.modelsRange.get() || first->pageModelCount() == 0 || first->pageModels().front()->pageIndex() != 0)
+        return 0;
+    return std::min({uint64_t(read.models.size()), first->modelsUnchangedSinceMark(), first->pageModelCount()});
+}
+
 void VXPageMapImp::stopPageIteration(uint64_t endOffset)
 {
     if (currPageRange_)

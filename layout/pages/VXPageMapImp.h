@@ -66,6 +66,15 @@ public:
     // the flow that settles.
     VXSettledPagesRead takeSettledPagesRead() { return std::exchange(settledPagesRead_, {}); }
     void keepSettledPagesRead(VXSettledPagesRead read) { settledPagesRead_ = std::move(read); }
+    // Marks the first range's models as those of the entries just read,
+    // noting the range in them (none when the map has no range at the
+    // text's start).
+    void markPageModelsRead(VXKeptPagesRead* read) const;
+    // How many of the entries still hold the map's models for their
+    // indices, told without reading them: those before the position the
+    // range marked for them last dropped models from, while it is still
+    // the first range.
+    uint64_t pageModelsStillStanding(const VXKeptPagesRead& read) const;
 
     // ---- questions
     uint64_t pageCount() const;

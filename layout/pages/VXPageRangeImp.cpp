@@ -71,6 +71,8 @@ VXNewPageModel* VXPageRangeImp::getNextPage(VXXRefMap* xrefResolver)
 
 void VXPageRangeImp::stopPageIteration()
 {
-    if (pageIterator_ < pageModels_.size())
-        pageModels_.erase(pageModels_.begin() + static_cast<ptrdiff_t>(pageIterator_), pageModels_.end());
+    if (pageIterator_ >= pageModels_.size())
+        return;
+    modelsUnchangedEnd_ = std::min(modelsUnchangedEnd_, pageIterator_);
+    pageModels_.erase(pageModels_.begin() + static_cast<ptrdiff_t>(pageIterator_), pageModels_.end());
 }

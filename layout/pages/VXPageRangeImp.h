@@ -49,6 +49,11 @@ public:
     void stepOverPageModels(uint64_t count) { pageIterator_ = std::min<uint64_t>(pageIterator_ + count, pageModels_.size()); }
     // Drops the models the iteration did not reach.
     void stopPageIteration();
+    // Models are only ever added at the end or dropped from a position on:
+    // after a mark, those before modelsUnchangedSinceMark() are the objects
+    // they were at the mark.
+    void markModelsRead() { modelsUnchangedEnd_ = pageModels_.size(); }
+    uint64_t modelsUnchangedSinceMark() const { return modelsUnchangedEnd_; }
 
     const std::vector<pf::Ref<VXNewPageModel>>& pageModels() const { return pageModels_; }
     uint64_t pageModelCount() const override { return pageModels_.size(); }
@@ -69,6 +74,7 @@ private:
     std::vector<pf::Ref<VXNewPageModel>> pageModels_;
     pf::Ref<VXFloatingElementsContainer> floatingElements_;
     uint64_t pageIterator_ = 0;
+    uint64_t modelsUnchangedEnd_ = 0;
 };
 
 // A floating element planned on a page, with what the last flow learnt of it

@@ -2,6 +2,8 @@
 // they are (the same objects, their lines untouched) and still comes out as
 // a flow from scratch of the edited text; an edit at the top keeps none.
 
+#include "layout/engine/VXReflowResumePoint.h"
+#include "layout/pages/VXPageProvider.h"
 #include "layout/testing/DocumentFlowTestSupport.h"
 #include "layout/testing/GeneratedDocument.h"
 
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -363,6 +366,146 @@ TEST_F(VXReflowResumePointTest, editsInARowTakeUpAsIfEveryPageBeforeWereReadAgai
     EXPECT_GT(keptAtAll, 0u) << "no edit kept pages";
     // The last edit kept pages before it; the next check may take some as read.
     EXPECT_GT(remembering.pageMap()->takeKeptPagesRead().size(), 0u);
+}
+
+// The long document cut into sections of ten paragraphs, each begun on the
+// page the one before ends on, so that many pages begin a section and the
+// pages before an edit end in one begun on another page; where asked, the
+// fourth begins a page range.
+gendoc::Document sectionedDocument(uint32_t seed, bool withRange)
+{
+    gendoc::Document d = longDocument(seed, 1, -1, 0);
+    const gendoc::Section whole = std::move(d.sections.front());
+    d.sections.clear();
+    for (size_t first = 0; first < whole.paragraphs.size(); first += 10) {
+        gendoc::Section section = whole;
+        section.startOn = 0;
+        section.startsRange = withRange && d.sections.size() == 3;
+        section.paragraphs.assign(whole.paragraphs.begin() + ptrdiff_t(first),
+                                  whole.paragraphs.begin() + ptrdiff_t(std::min(first + 10, whole.paragraphs.size())));
+        if (!d.sections.empty())
+            d.sections.back().paragraphs.back().end = QChar(section.startsRange ? 0xF501 : 0xF502);
+        d.sections.push_back(std::move(section));
+    }
+    return d;
+}
+
+// The resume check on the flow's pages, as the next flow would make it.
+VXReflowResumePoint checkOfNextFlow(const flowtest::DocumentFlow& flow, const pf::AttributedString* text,
+                                    const pf::Ref<VXNoteStreamContainer>& noteStreams, const VXTextModelDemage& damage)
+{
+    const pf::Ref<VXLineCache> cache = VXTarsinFlowLayout::sharedInstance()->makeLineCache(flow.pages(), damage, nullptr);
+    const auto provider =
+        VXPageProvider::initWithDocumentTextPageMapXrefResolverEditableHooterStringEditableHooterPageIndexEditableHooterIsHeaderEditableHooterHeightFloatingElementOverride(
+            text, flow.pageMap(), nullptr, nullptr, 0, false, 0, nullptr);
+    return VXReflowResumePoint::find(*dynamic_cast<VXLineCacheImp*>(cache.get()), *provider, noteStreams.get());
+}
+
+// What the engine takes of a check, compared field by field.
+void expectSameCheck(const VXReflowResumePoint& remembered, const VXReflowResumePoint& read)
+{
+    EXPECT_EQ(remembered.kind, read.kind);
+    EXPECT_EQ(remembered.offset, read.offset);
+    EXPECT_EQ(remembered.lastLine, read.lastLine);
+    EXPECT_EQ(remembered.snapshot, read.snapshot);
+    EXPECT_EQ(remembered.keptPages, read.keptPages);
+    EXPECT_EQ(remembered.keptRangeStarts, read.keptRangeStarts);
+    EXPECT_EQ(remembered.keptLineCount, read.keptLineCount);
+    EXPECT_EQ(remembered.keptPagesHaveNotes, read.keptPagesHaveNotes);
+    EXPECT_EQ(remembered.keptLastSectionStart, read.keptLastSectionStart);
+}
+
+// Before every edit of a row, the check that takes the pages an earlier one
+// read (as it stands on the map) tells the engine what the check that reads
+// every page before the edit tells, the last band of the kept pages that
+// begins a section included, which is the one a walk back over them finds.
+// Edits move back and forth: before the pages read, among them, after
+// them, and in another section or range than the last.
+TEST_F(VXReflowResumePointTest, aCheckTakingPagesAsReadTellsWhatOneReadingThemAllTells)
+{
+    for (const bool ranges : {false, true}) {
+        SCOPED_TRACE(ranges ? "a later page range" : "one page range");
+        gendoc::Document d = sectionedDocument(23, ranges);
+        gendoc::Text text = gendoc::makeText(d);
+        flowtest::DocumentFlow flow(pagetest::kA4);
+        flow.setText(text.text.get(), d.noteStreams);
+        flow.flow();
+        ASSERT_GE(flow.pages()->count(), 12u) << "the document is too short to show anything";
+        uint64_t taken = 0, sectionsFound = 0;
+        for (const double place : {0.8, 0.85, 0.3, 0.9, 0.5, 0.55, 0.2, 0.95, 0.6}) {
+            SCOPED_TRACE(place);
+            TypedWord edit = typeWordOnPage(d, text, flow.pages(), place, QStringLiteral("typed"));
+            const VXKeptPagesRead record = flow.pageMap()->takeKeptPagesRead();
+            taken += record.size() > 0;
+            flow.pageMap()->keepKeptPagesRead(record);
+            const VXReflowResumePoint remembered = checkOfNextFlow(flow, edit.after.text.get(), d.noteStreams, edit.damage);
+            flow.pageMap()->forgetKeptPagesRead();
+            const VXReflowResumePoint read = checkOfNextFlow(flow, edit.after.text.get(), d.noteStreams, edit.damage);
+            expectSameCheck(remembered, read);
+            const VXPlannedFlachta* walkedBack = nullptr;
+            for (auto page = read.keptPages.rbegin(); page != read.keptPages.rend() && !walkedBack; ++page)
+                walkedBack = (*page)->keptLastSectionStart();
+            EXPECT_EQ(read.keptLastSectionStart, walkedBack);
+            sectionsFound += walkedBack && walkedBack != flowtest::pageAt(flow.pages(), 0)->flachtaAtIndex(0);
+            // The flow goes on from the record as it stood.
+            flow.pageMap()->keepKeptPagesRead(record);
+            flow.setText(edit.after.text.get(), d.noteStreams);
+            flow.flow(&edit.damage);
+            text = std::move(edit.after);
+        }
+        EXPECT_GT(taken, 4u) << "few checks had pages to take as read";
+        EXPECT_GT(sectionsFound, 4u) << "few checks kept pages after the first section";
+    }
+}
+
+// The map's first range made again and walked anew, as another walk of
+// the map than a flow of these pages would leave it: the same paper, every
+// model a new one.
+void walkFirstRangeAnew(VXPageMapImp* map, const pf::AttributedString* text, uint64_t pages)
+{
+    map->setPaperSizeBindingDirection(pagetest::kLetter, VXParagraphDirection::leftToRight());
+    map->setPaperSizeBindingDirection(pagetest::kA4, VXParagraphDirection::leftToRight());
+    map->startPageIteration();
+    map->startNewPageRangeAtAttributes(0, text->attributesAtIndex(0, nullptr));
+    for (uint64_t i = 0; i < pages; ++i)
+        map->getNextPage(nullptr);
+    map->stopPageIteration(text->length());
+}
+
+// The pages an earlier check read stand unchanged before the edit, but the
+// map's models for them do not: the next check does not take those pages
+// as holding the map's models, and comes out as a check that reads every
+// page again. The second edit stands among the pages the first read,
+// before and after a later range.
+TEST_F(VXReflowResumePointTest, pagesReadBeforeAreNotTakenOnceTheMapsModelsChanged)
+{
+    for (const auto& [place, secondPlace] : {std::pair{0.3, 0.15}, std::pair{0.8, 0.3}}) {
+        SCOPED_TRACE(testing::Message() << "edits at " << place << " and " << secondPlace);
+        gendoc::Document d = twoRangeDocument(21, 1, 35);
+        gendoc::Text text = gendoc::makeText(d);
+        RememberingAndReading flows;
+        flowtest::DocumentFlow& remembering = flows.remembering;
+        flowtest::DocumentFlow& reading = flows.reading;
+        flows.setText(text.text.get(), d.noteStreams);
+        remembering.flow();
+        reading.flow();
+        ASSERT_GE(remembering.pages()->count(), 12u) << "the document is too short to show anything";
+        TypedWord first = typeWordOnPage(d, text, remembering.pages(), place, QStringLiteral("typed"));
+        ASSERT_GT(flows.flowEdit(pf::Ref<const pf::Array>(remembering.pages()).get(),
+                                 pf::Ref<const pf::Array>(reading.pages()).get(), first.after, d.noteStreams, first.damage),
+                  0u);
+        text = std::move(first.after);
+        VXKeptPagesRead left = remembering.pageMap()->takeKeptPagesRead();
+        ASSERT_GT(left.size(), 0u) << "the edit left nothing to take as read";
+        remembering.pageMap()->keepKeptPagesRead(std::move(left));
+
+        walkFirstRangeAnew(remembering.pageMap(), text.text.get(), remembering.pages()->count());
+        walkFirstRangeAnew(reading.pageMap(), text.text.get(), reading.pages()->count());
+        const TypedWord second = typeWordOnPage(d, text, remembering.pages(), secondPlace, QStringLiteral("again"));
+        const pf::Ref<const pf::Array> rememberedBefore(remembering.pages());
+        const pf::Ref<const pf::Array> readBefore(reading.pages());
+        flows.flowEdit(rememberedBefore.get(), readBefore.get(), second.after, d.noteStreams, second.damage);
+    }
 }
 
 // A flow from the start leaves what the next check would read of its own
