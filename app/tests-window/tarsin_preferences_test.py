@@ -190,6 +190,19 @@ class PreferencesTest(window.ManagedWindowTest):
         time.sleep(0.3)
         return window.screenshot().crop(screen_rect(origin, pane, CONTROLS[pane][name]))
 
+    def settled_crop(self, origin, pane, name, seconds=10):
+        """The control once two readings half a second apart agree (a busy
+        machine may draw it late)."""
+        last = self.crop(origin, pane, name)
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            time.sleep(0.5)
+            now = self.crop(origin, pane, name)
+            if ImageChops.difference(last, now).getbbox() is None:
+                return now
+            last = now
+        return last
+
     def assert_same(self, first, second, what):
         self.assertIsNone(ImageChops.difference(first, second).getbbox(), what)
 
@@ -398,7 +411,9 @@ class PreferencesTest(window.ManagedWindowTest):
         self.assertIn("cloud-sync-on=true", self.settings())
         # The libraries the first start installed were copied over.
         self.assertTrue(os.listdir(shared), "nothing was copied to the shared folder")
-        in_use = self.crop(origin, "libraryfolder", "status")
+        # The status is drawn once the copy's dialog has gone: read when it
+        # stands still.
+        in_use = self.settled_crop(origin, "libraryfolder", "status")
         self.assert_differs(unnamed, in_use, "the status did not change")
         xdotool("key", "alt+F4")
         time.sleep(0.5)
@@ -410,7 +425,7 @@ class PreferencesTest(window.ManagedWindowTest):
         self.find_buttons(again, origin)
         origin = self.show_pane(again, origin, "libraryfolder")
         self.assertIn("cloud-sync-on=true", self.settings())
-        self.assert_same(in_use, self.crop(origin, "libraryfolder", "status"), "the status after the restart")
+        self.assert_same(in_use, self.settled_crop(origin, "libraryfolder", "status"), "the status after the restart")
         field = self.crop(origin, "libraryfolder", "shared folder")
         self.assertTrue(any(sum(p) < 300 for p in field.getdata()), "the shared folder is not shown")
 
