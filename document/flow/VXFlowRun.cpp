@@ -42,15 +42,7 @@ VXPagesChange pagesChangeOfFlow(const pf::Array* pages, const pf::Array* old, ui
     }
     if (!old || !pages)
         return change;
-    const uint64_t shorter = std::min(oldCount, newCount);
-    const pf::Ref<pf::Object>* before = old->objects().data();
-    const pf::Ref<pf::Object>* now = pages->objects().data();
-    while (change.sameAtStart < shorter && before[change.sameAtStart].get() == now[change.sameAtStart].get())
-        ++change.sameAtStart;
-    while (change.sameAtEnd < shorter - change.sameAtStart &&
-           before[oldCount - 1 - change.sameAtEnd].get() == now[newCount - 1 - change.sameAtEnd].get())
-        ++change.sameAtEnd;
-    return change;
+    return VXPagesChange::betweenArrays(old, pages);
 }
 
 } // namespace

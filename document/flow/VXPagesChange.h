@@ -9,11 +9,19 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace pf {
+class Array;
+}
+
 struct VXPagesChange {
     uint64_t oldCount = 0;
     uint64_t newCount = 0;
     uint64_t sameAtStart = 0;
     uint64_t sameAtEnd = 0;
+
+    // The ends read in both arrays, member by member in place (a book's
+    // pages are many); none when either is missing.
+    static VXPagesChange betweenArrays(const pf::Array* old, const pf::Array* now);
 
     // No flow: every page the same, counted from either end.
     static VXPagesChange none(uint64_t count) { return {count, count, count, count}; }

@@ -164,17 +164,7 @@ VXPagesChange VXTextDocumentView::keptEndsOfFlow(const pf::Array* planned, uint6
     const pf::Array* old = shownPlans_.get();
     if (!old || old->count() != oldCount || !planned)
         return ends;
-    // The arrays' members compared in place: a book's pages are many, and
-    // a call for each member of both was most of this walk.
-    const uint64_t shorter = std::min(oldCount, newCount);
-    const pf::Ref<pf::Object>* before = old->objects().data();
-    const pf::Ref<pf::Object>* now = planned->objects().data();
-    while (ends.sameAtStart < shorter && before[ends.sameAtStart].get() == now[ends.sameAtStart].get())
-        ++ends.sameAtStart;
-    while (ends.sameAtEnd < shorter - ends.sameAtStart &&
-           before[oldCount - 1 - ends.sameAtEnd].get() == now[newCount - 1 - ends.sameAtEnd].get())
-        ++ends.sameAtEnd;
-    return ends;
+    return VXPagesChange::betweenArrays(old, planned);
 }
 
 const pf::Array* VXTextDocumentView::shownPages() const
