@@ -480,6 +480,10 @@ BENCHMARK_CAPTURE(BM_BookEdit, deletion_page2000_4000, 4000, BookEdit::Deletion,
 BENCHMARK_CAPTURE(BM_BookEdit, return_page2000_4000, 4000, BookEdit::Return, 1999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, page_break_page10_4000, 4000, BookEdit::PageBreak, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10_4000, 4000, BookEdit::ParagraphFormat, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The book tool writes the same paragraphs in the same order at any length,
+// so page 10 and page 500 hold the same text in every book: their rows
+// differ by the book's length alone.
+BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page500_16000, 16000, BookEdit::Keystroke, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page1_16000, 16000, BookEdit::Keystroke, 0)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page10_16000, 16000, BookEdit::Keystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page8000_16000, 16000, BookEdit::Keystroke, 7999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
