@@ -488,6 +488,14 @@ TEST(Vocabulary, SearchesOverALongTextFindWhatAPlainScanFindsAcrossItsBlocks)
             EXPECT_EQ(view.lastBreakWhere(from, to, isReturn), planted);
             EXPECT_EQ(view.firstIndexWhere(planted + 1, to, isReturn), to);
             EXPECT_EQ(view.lastIndexWhere(from, planted, isReturn), pf::NotFound);
+            // Walks begun at many distances from it, so that it falls at
+            // either end of whatever stretch a walk reads at a time.
+            for (uint64_t distance : {1, 4095, 4096, 4097, 12287, 12288, 12289, 28671, 28672}) {
+                EXPECT_EQ(view.firstBreakWhere(planted - distance, to, isReturn), planted) << distance;
+                EXPECT_EQ(view.firstIndexWhere(planted + 1 - distance, to, isReturn), planted) << distance;
+                EXPECT_EQ(view.lastBreakWhere(from, planted + distance, isReturn), planted) << distance;
+                EXPECT_EQ(view.lastIndexWhere(from, planted + 1 + distance, isReturn), planted) << distance;
+            }
             text->replaceCharactersInRangeWithString(pf::makeRange(planted, 1), QString(QChar(u'\u05D0')));
         }
 }

@@ -125,15 +125,17 @@ public:
                     return i;
             return to;
         }
-        uint64_t i = from;
-        for (QStringView piece : text_->characterChunksInRange(pf::makeRange(from, to - from))) {
+        uint64_t found = to;
+        visitPiecesForward(from, to, [&](QStringView piece, uint64_t start) {
             const char16_t* units = reinterpret_cast<const char16_t*>(piece.data());
             for (qsizetype k = 0; k < piece.size(); ++k)
-                if (test(units[k]))
-                    return i + uint64_t(k);
-            i += uint64_t(piece.size());
-        }
-        return to;
+                if (test(units[k])) {
+                    found = start + uint64_t(k);
+                    return true;
+                }
+            return false;
+        });
+        return found;
     }
     // The same, the test given a block of units at a time and answering the
     // index of the first unit found in it, or the block's length.
@@ -143,15 +145,7 @@ public:
             const size_t at = test(units_ + from, size_t(to - from));
             return from + uint64_t(at);
         }
-        uint64_t i = from;
-        for (QStringView piece : text_->characterChunksInRange(pf::makeRange(from, to - from))) {
-            const size_t count = size_t(piece.size());
-            const size_t at = test(reinterpret_cast<const char16_t*>(piece.data()), count);
-            if (at < count)
-                return i + uint64_t(at);
-            i += uint64_t(count);
-        }
-        return to;
+        return firstIndexInPieces(from, to, test);
     }
     // The last index in [from, to) whose unit satisfies the test; pf::NotFound
     // when there is none.
@@ -163,17 +157,17 @@ public:
                     return i - 1;
             return pf::NotFound;
         }
-        const pf::CharacterChunks pieces = text_->characterChunksInRange(pf::makeRange(from, to - from));
-        uint64_t end = to;
-        for (const QStringView* piece = pieces.end(); piece != pieces.begin();) {
-            --piece;
-            const char16_t* units = reinterpret_cast<const char16_t*>(piece->data());
-            for (qsizetype k = piece->size(); k > 0; --k)
-                if (test(units[k - 1]))
-                    return end - uint64_t(piece->size()) + uint64_t(k - 1);
-            end -= uint64_t(piece->size());
-        }
-        return pf::NotFound;
+        uint64_t found = pf::NotFound;
+        visitPiecesBackward(from, to, [&](QStringView piece, uint64_t start) {
+            const char16_t* units = reinterpret_cast<const char16_t*>(piece.data());
+            for (qsizetype k = piece.size(); k > 0; --k)
+                if (test(units[k - 1])) {
+                    found = start + uint64_t(k - 1);
+                    return true;
+                }
+            return false;
+        });
+        return found;
     }
     // The first index in [from, to) of a unit from `low` to `high`, or `to`.
     uint64_t firstUnitBetween(uint64_t from, uint64_t to, char16_t low, char16_t high) const
@@ -229,14 +223,15 @@ private:
             const size_t found = find(units_ + from, size_t(to - from));
             return from + found;
         }
-        uint64_t i = from;
-        for (QStringView piece : text_->characterChunksInRange(pf::makeRange(from, to - from))) {
-            const size_t found = find(reinterpret_cast<const char16_t*>(piece.data()), size_t(piece.size()));
-            if (found < size_t(piece.size()))
-                return i + found;
-            i += uint64_t(piece.size());
-        }
-        return to;
+        uint64_t found = to;
+        visitPiecesForward(from, to, [&](QStringView piece, uint64_t start) {
+            const size_t at = find(reinterpret_cast<const char16_t*>(piece.data()), size_t(piece.size()));
+            if (at == size_t(piece.size()))
+                return false;
+            found = start + uint64_t(at);
+            return true;
+        });
+        return found;
     }
     // The same from the last block back; pf::NotFound when nothing is found.
     template <class Find> uint64_t lastIndexInPieces(uint64_t from, uint64_t to, Find find) const
@@ -247,16 +242,48 @@ private:
             const size_t found = find(units_ + from, size_t(to - from));
             return found < size_t(to - from) ? from + found : pf::NotFound;
         }
-        const pf::CharacterChunks pieces = text_->characterChunksInRange(pf::makeRange(from, to - from));
-        uint64_t end = to;
-        for (const QStringView* piece = pieces.end(); piece != pieces.begin();) {
-            --piece;
-            const size_t found = find(reinterpret_cast<const char16_t*>(piece->data()), size_t(piece->size()));
-            if (found < size_t(piece->size()))
-                return end - uint64_t(piece->size()) + found;
-            end -= uint64_t(piece->size());
+        uint64_t found = pf::NotFound;
+        visitPiecesBackward(from, to, [&](QStringView piece, uint64_t start) {
+            const size_t at = find(reinterpret_cast<const char16_t*>(piece.data()), size_t(piece.size()));
+            if (at == size_t(piece.size()))
+                return false;
+            found = start + uint64_t(at);
+            return true;
+        });
+        return found;
+    }
+
+    // Attributed text hands out its pieces of a range by looking up every
+    // segment the range meets first, so a walk asks for a window at a time,
+    // each twice the last: a unit found near where the walk begins (the
+    // end of a paragraph, the break before it) costs one window however
+    // far the range reaches. `visit(piece, its start)` answers whether to
+    // stop.
+    static constexpr uint64_t kFirstWindow = 4096;
+
+    template <class Visit> void visitPiecesForward(uint64_t from, uint64_t to, Visit visit) const
+    {
+        for (uint64_t at = from, window = kFirstWindow; at < to; window *= 2) {
+            const uint64_t end = to - at > window ? at + window : to;
+            for (QStringView piece : text_->characterChunksInRange(pf::makeRange(at, end - at))) {
+                if (visit(piece, at))
+                    return;
+                at += uint64_t(piece.size());
+            }
         }
-        return pf::NotFound;
+    }
+    template <class Visit> void visitPiecesBackward(uint64_t from, uint64_t to, Visit visit) const
+    {
+        for (uint64_t end = to, window = kFirstWindow; end > from; window *= 2) {
+            const uint64_t start = end - from > window ? end - window : from;
+            const pf::CharacterChunks pieces = text_->characterChunksInRange(pf::makeRange(start, end - start));
+            for (const QStringView* piece = pieces.end(); piece != pieces.begin();) {
+                --piece;
+                end -= uint64_t(piece->size());
+                if (visit(*piece, end))
+                    return;
+            }
+        }
     }
 
     const char16_t* units_ = nullptr;
