@@ -433,6 +433,11 @@ TEST(VXPageMapImp, theCountOfModelChangesMovesWhenAnIndexHoldsAnotherModel)
              ranges[1].pages = 2;
              again(map, text, ranges);
          }},
+        {"a page fewer in the last range", true,
+         [&](VXPageMapImp* map, pf::MutableAttributedString* text, std::vector<RangePlan>& ranges) {
+             ranges[2].pages = 1;
+             again(map, text, ranges);
+         }},
         {"a page more in the last range", true,
          [&](VXPageMapImp* map, pf::MutableAttributedString* text, std::vector<RangePlan>& ranges) {
              ranges[2].pages = 3;

@@ -68,6 +68,7 @@ enum class Edit {
     pageBreak,
     laterRangeOnOddPage,
     laterRangeNumbers,   // the later range numbers its pages otherwise: models of their own, laid out alike
+    laterRangeNumbersFromItsStart,   // the same, the damage from the range's start (its entry stays on the map)
     laterRangeMargins,
     laterRangeHeader,    // a header on the later range's odd pages: less room for their text
     laterRangeStartMoved,   // the paragraph before the later range moves into it
@@ -145,6 +146,11 @@ size_t applyEdit(gendoc::Document& d, Edit edit, size_t index, size_t range)
         pagetest::StyleSpec& style = restyleRange(d, range);
         style.numberType = style.numberType == 0 ? 2 : 0;
         return paragraphBeforeRange(d, range);
+    }
+    case Edit::laterRangeNumbersFromItsStart: {
+        pagetest::StyleSpec& style = restyleRange(d, range);
+        style.numberType = style.numberType == 0 ? 2 : 0;
+        return paragraphBeforeRange(d, range) + 1;
     }
     case Edit::laterRangeMargins: {
         pagetest::StyleSpec& style = restyleRange(d, range);
@@ -324,7 +330,8 @@ TEST_F(VXSettledPagesReadTest, aRangeWithNewModelsUnderPagesThatStayIsLaidOutAga
         {Edit::laterRangeNumbers, 0, 1}, {Edit::typing, 0.2},     {Edit::typingAndRangeNumbers, 0.5, 1},
         {Edit::typing, 0.5},      {Edit::laterRangeNumbers, 0, 2}, {Edit::typing, 0.4},
         {Edit::laterRangeHeader, 0, 1}, {Edit::typing, 0.1},  {Edit::laterRangeStartMoved, 0, 2},
-        {Edit::typing, 0.1},
+        {Edit::typing, 0.1},      {Edit::laterRangeNumbersFromItsStart, 0, 1}, {Edit::typing, 0.1},
+        {Edit::laterRangeNumbersFromItsStart, 0, 2}, {Edit::typing, 0.4},
     });
 }
 
