@@ -202,8 +202,8 @@ bool VXNewLayoutEngine::takeUpAfterUnchangedPages()
     }
     keptPagesHaveNotes_ = point.keptPagesHaveNotes;
     cache->didReuseLines(point.keptLineCount);
-    cache->loadPageAtIndex(point.keptPages.size());
-    columnProvider_->columnProviderStartWithKeptPages(point.keptPages, point.keptRangeStarts, point.keptLastSectionStart);
+    cache->loadPageAtIndex(point.kept.size());
+    columnProvider_->columnProviderStartWithKeptPages(point.kept, point.keptRangeStarts, point.keptLastSectionStart);
     // The break that ended the last kept page, as handleBreaks carried it
     // out (its flachta was balanced before).
     if (point.kind == VXReflowResumePoint::Kind::pageBreak) {
@@ -440,15 +440,17 @@ void VXNewLayoutEngine::keepSettledPages()
         *cache, *columnProvider_->pageProvider(), noteStreams_.get(), lineProvider_->autotitleResolver(),
         columnProvider_->plannedPages()->count() - 1, page, mainLogicalOffset_, waitingNotes,
         lastWrappableInlineOffsetPlusOne_, &settledPagesReadBefore_);
-    if (point.keptPages.empty())
+    if (point.kept.empty())
         return;
-    stopShiftingPagesBefore(*cache, point.firstKeptIndex);
+    stopShiftingPagesBefore(*cache, point.kept.oldIndex);
     const size_t runsBefore = columnProvider_->keptPageRuns().size();
-    columnProvider_->keepSettledPages(point.keptPages, point.firstKeptIndex, cache->textDelta(), point.rangeNumberShifts);
+    const uint64_t newIndex = columnProvider_->plannedPages()->count() - 1;
+    columnProvider_->keepSettledPages(point.kept, cache->textDelta(), point.rangeNumberShifts);
     if (VXPageMapImp* map = columnProvider_->pageProvider()->pageMap()) {
         std::vector<VXKeptPageRun> runs = columnProvider_->keptPageRuns();
         runs.erase(runs.begin(), runs.begin() + int64_t(std::min(runsBefore, runs.size())));
-        map->keepSettledPagesRead(VXReflowSettlePoint::keepAsRead(point.read, runs));
+        map->keepSettledPagesRead(
+            VXReflowSettlePoint::keepAsRead(point.read, runs, point.modelsStandSinceTheCheck(*map, newIndex)));
     }
     settledPagesReadBefore_ = {};
     cache->didReuseLines(point.keptLineCount);

@@ -408,7 +408,7 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
             continue;
         if (!pageProvider.mayKeepFirstPages(next) || next > read.withTheMapsModels)
             return {};
-        point.keptPages.assign(pages.begin(), pages.begin() + int64_t(next));
+        point.kept = {&cache.plannedPageObjects(), 0, next};
         point.keptLineCount = read.linesBefore[next];
         point.keptPagesHaveNotes = read.firstWithNotes < next;
         point.keptRangeStarts.assign(read.rangeStarts.begin(),

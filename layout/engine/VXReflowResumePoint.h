@@ -16,6 +16,7 @@
 
 #include "layout/engine/VXEngineStateSnapshotImp.h"
 #include "layout/lines/VXLineCacheImp.h"
+#include "layout/pages/VXKeptPageStretch.h"
 #include "layout/pages/VXPageProvider.h"
 #include "layout/pages/VXPlannedPageImp.h"
 #include "model/structures/notes/VXNoteStreamContainer.h"
@@ -30,7 +31,7 @@ struct VXReflowResumePoint {
     enum class Kind { none, overflow, pageBreak, columnBreak };
 
     Kind kind = Kind::none;
-    std::vector<VXPlannedPageImp*> keptPages;   // held by the line cache
+    VXKeptPageStretch kept;                     // the cache's first pages
     std::vector<uint64_t> keptRangeStarts;      // the kept pages after the first that begin a page range
     uint64_t offset = 0;                        // where the text goes on
     VXLineStrike* lastLine = nullptr;           // the kept pages' last line

@@ -108,7 +108,6 @@ public:
     KeptPagesGathered(uint64_t pages, bool readsAll, VXReflowSettlePoint* point)
         : point_(point), pages_(pages), readsAll_(readsAll)
     {
-        point_->keptPages.reserve(pages);
     }
 
     // A page read now. Only layout's own page in the array is kept as
@@ -119,7 +118,6 @@ public:
         const bool notes = page->keptPageHasNotes();
         point_->keptLineCount += lines;
         point_->keptPagesHaveNotes = point_->keptPagesHaveNotes || notes;
-        point_->keptPages.push_back(page);
         if (!object || typeid(*object) != typeid(VXPlannedPageImp))
             return;
         if (!reads_) {
@@ -140,24 +138,26 @@ public:
 
     // The pages of a stretch read before, from its page `from` on, that
     // still stand at the indices from `index` on (at most `most`): the same
-    // objects in the array, holding the map's models. They are gathered in
-    // the same pass that compares them (told by their type when they were
-    // read), their lines and notes taken from the stretch's sums. Answers
-    // how many.
+    // objects in the array, holding the map's models (told by their type
+    // when they were read), their lines and notes taken from the stretch's
+    // sums. Answers how many.
+    // modelsStand: the map changed no model since the stretch's were
+    // compared with its own, so they are not compared again.
     uint64_t takeStanding(const VXSettledPagesRead::Stretch& stretch, uint64_t from, uint64_t index, uint64_t most,
-                          const std::vector<pf::Ref<pf::Object>>& objects, const pf::Ref<VXNewPageModel>* models)
+                          const std::vector<pf::Ref<pf::Object>>& objects, const pf::Ref<VXNewPageModel>* models,
+                          bool modelsStand)
     {
         const uint64_t n = std::min(most, stretch.count - from);
         const pf::Object* const* readObjects = stretch.reads->objects.data() + stretch.offset + from;
-        const VXNewPageModel* const* readModels = stretch.reads->models.data() + stretch.offset + from;
         const pf::Ref<pf::Object>* standing = objects.data() + index;
-        std::vector<VXPlannedPageImp*>& kept = point_->keptPages;
         uint64_t same = 0;
-        for (; same < n; ++same) {
-            pf::Object* object = standing[same].get();
-            if (object != readObjects[same] || models[same].get() != readModels[same])
-                break;
-            kept.push_back(static_cast<VXPlannedPageImp*>(object));
+        if (modelsStand) {
+            while (same < n && standing[same].get() == readObjects[same])
+                ++same;
+        } else {
+            const VXNewPageModel* const* readModels = stretch.reads->models.data() + stretch.offset + from;
+            while (same < n && standing[same].get() == readObjects[same] && models[same].get() == readModels[same])
+                ++same;
         }
         if (same == 0)
             return 0;
@@ -393,7 +393,7 @@ bool floatingElementsStayAway(const VXPlannedPageImp* page, const VXPageRangeImp
 // number or the page count: its lines were set for the old number. The
 // old models of the first pages may have gone to new pages already, so
 // each kept page must hold the next page's offset and its number itself.
-bool shiftedPagesMayBeKept(const std::vector<VXPlannedPageImp*>& kept, const VXPageMapImp* map, int64_t shift,
+bool shiftedPagesMayBeKept(const VXKeptPageStretch& kept, const VXPageMapImp* map, int64_t shift,
                            const VXPlannedPageImp* newPage, std::vector<int64_t>* rangeNumberShifts)
 {
     const VXPageRangeImp* range = map->currentPageRange();
@@ -405,7 +405,7 @@ bool shiftedPagesMayBeKept(const std::vector<VXPlannedPageImp*>& kept, const VXP
                                    !otherSide.laysOutAlike(newPage->pageModel())))
         return false;
     bool inTheNewPagesRange = true;
-    for (size_t i = 0; i < kept.size(); ++i) {
+    for (uint64_t i = 0; i < kept.size(); ++i) {
         // Each page's model and summary are read (its range, side, floating
         // elements and page numbers): they lie scattered, so those a dozen
         // pages ahead are asked for while this page's are read.
@@ -415,7 +415,7 @@ bool shiftedPagesMayBeKept(const std::vector<VXPlannedPageImp*>& kept, const VXP
         if (page->keptPageSummary().showsPageNumbers)
             return false;
         const VXNewPageModel* model = page->pageModel();
-        if (page != kept.front()) {
+        if (i != 0) {
             if ((numberShift & 1) != 0 && startAsksForASide(page))
                 return false;
             if (model->isFirstPageInRange()) {
@@ -473,6 +473,8 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     // first); layout's own pages are told by their type, in place. What the
     // last flow's check read and still stands is taken as it is.
     VXReflowSettlePoint counted;
+    counted.modelsGeneration = map->modelsGeneration();
+    const bool modelsStand = earlier && earlier->modelsGeneration != 0 && earlier->modelsGeneration == counted.modelsGeneration;
     KeptPagesGathered gathered(count - oldIndex, !earlier || earlier->empty(), &counted);
     uint64_t i = oldIndex;
     size_t stretch = 0;
@@ -484,7 +486,7 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
             // (models null: none stands there, and the page is refused below)
             if (const VXSettledPagesRead::Stretch* held = earlier && models ? stretchHolding(*earlier, &stretch, i) : nullptr) {
                 const uint64_t taken =
-                    gathered.takeStanding(*held, i - held->first, i, std::min(n - k, count - i), oldPages, models + k);
+                    gathered.takeStanding(*held, i - held->first, i, std::min(n - k, count - i), oldPages, models + k, modelsStand);
                 if (taken > 0) {
                     i += taken;
                     k += taken;
@@ -508,20 +510,26 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     });
     if (!keepable || i < count)   // (fewer models than pages: some page holds none of the map's)
         return point;
-    if (shift != 0 && !shiftedPagesMayBeKept(counted.keptPages, map, shift, newPage, &counted.rangeNumberShifts))
+    counted.kept = {&oldPages, oldIndex, count - oldIndex};
+    if (shift != 0 && !shiftedPagesMayBeKept(counted.kept, map, shift, newPage, &counted.rangeNumberShifts))
         return point;
     if (!headingsKeepTheirNumbers(autotitles, offset))
         return point;
-    counted.firstKeptIndex = oldIndex;
     return counted;
 }
 
+uint64_t VXReflowSettlePoint::modelsStandSinceTheCheck(const VXPageMapImp& map, uint64_t newIndex) const
+{
+    return !kept.empty() && kept.oldIndex == newIndex && map.modelsGeneration() == modelsGeneration ? modelsGeneration : 0;
+}
+
 VXSettledPagesRead VXReflowSettlePoint::keepAsRead(const std::vector<VXSettledPagesRead::Stretch>& read,
-                                                   const std::vector<VXKeptPageRun>& unchanged)
+                                                   const std::vector<VXKeptPageRun>& unchanged, uint64_t modelsGeneration)
 {
     // Both lists stand in the order of the last flow's indices: each
     // stretch read is cut to the runs it meets and moved to their indices.
     VXSettledPagesRead kept;
+    kept.modelsGeneration = modelsGeneration;
     size_t at = 0;
     for (const VXKeptPageRun& run : unchanged) {
         const uint64_t runEnd = run.oldStart + run.count;

@@ -27,6 +27,7 @@
 
 #include "layout/engine/VXEngineStateSnapshotImp.h"
 #include "layout/lines/VXLineCacheImp.h"
+#include "layout/pages/VXKeptPageStretch.h"
 #include "layout/pages/VXPageProvider.h"
 #include "layout/pages/VXPlannedPageImp.h"
 #include "layout/pages/VXSettledPagesRead.h"
@@ -37,10 +38,12 @@
 #include <vector>
 
 class VXAutotitleMap;
+class VXPageMapImp;
 
 struct VXReflowSettlePoint {
-    std::vector<VXPlannedPageImp*> keptPages;   // held by the line cache; empty: flow on
-    uint64_t firstKeptIndex = 0;                 // the first kept page's index in the last flow
+    // The kept pages: the last flow's from the first kept one on, as the
+    // line cache holds them; empty: flow on.
+    VXKeptPageStretch kept;
     uint64_t keptLineCount = 0;
     bool keptPagesHaveNotes = false;
     // For each later page range that begins on a kept page (after the
@@ -50,6 +53,9 @@ struct VXReflowSettlePoint {
     // flow (a kept page of another type is not among them): for the next
     // flow's check (see VXSettledPagesRead).
     std::vector<VXSettledPagesRead::Stretch> read;
+    // The page map's count of model changes when the check compared the
+    // kept pages' models with the map's.
+    uint64_t modelsGeneration = 0;
 
     // The old pages from the new page on, when the new page (just begun at
     // the offset, its first flachta's snapshot made) begins as the old
@@ -66,9 +72,17 @@ struct VXReflowSettlePoint {
     // What the next flow's check may take as read: what this check read of
     // the kept pages that kept their models through the keep (`unchanged`,
     // runs of this flow's pages with their indices in the last), at their
-    // new indices.
+    // new indices. modelsGeneration: the map's count at which those pages'
+    // models are the map's for their new indices, 0 when not known (see
+    // modelsStandSinceTheCheck).
     static VXSettledPagesRead keepAsRead(const std::vector<VXSettledPagesRead::Stretch>& read,
-                                         const std::vector<VXKeptPageRun>& unchanged);
+                                         const std::vector<VXKeptPageRun>& unchanged, uint64_t modelsGeneration);
+    // After the keep: the map's count at which the kept pages' models are
+    // the map's for their new indices, or 0. The check compared them at
+    // their old indices; where the pages kept their indices (no page added
+    // or taken out before them) and the map changed no model since, they
+    // are still the map's there.
+    uint64_t modelsStandSinceTheCheck(const VXPageMapImp& map, uint64_t newIndex) const;
     // What the first check after a flow from the start may take as read of
     // its pages, read while they are at hand (short of the last ones, which
     // the next flow may lay into): the first edit after opening then reads

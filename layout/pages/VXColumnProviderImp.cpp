@@ -205,11 +205,12 @@ void VXColumnProviderImp::columnProviderStart(VXEngineStateSnapshot* snapshot)
     previousColumn_ = nullptr;
 }
 
-void VXColumnProviderImp::addKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, uint64_t oldIndex)
+void VXColumnProviderImp::addKeptPages(const VXKeptPageStretch& pages, size_t from)
 {
     if (from >= pages.size())
         return;
     const uint64_t count = pages.size() - from;
+    const uint64_t oldIndex = pages.oldIndex + from;
     std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
     const std::vector<pf::Ref<pf::Object>>* old = pagesThatLend_ ? &pagesThatLend_->objects() : nullptr;
     // Room for as many pages as the old ones and a few an edit adds, taken
@@ -217,20 +218,17 @@ void VXColumnProviderImp::addKeptPages(const std::vector<VXPlannedPageImp*>& pag
     // after them come in.
     planned.reserve(std::max<size_t>(planned.size() + count, old ? old->size() + kRoomForPagesAnEditAdds : 0));
     if (!old) {
-        for (size_t i = from; i < pages.size(); ++i)
-            planned.emplace_back(pages[i]);
+        planned.insert(planned.end(), pages.oldPages->begin() + int64_t(oldIndex),
+                       pages.oldPages->begin() + int64_t(oldIndex + count));
         return;
     }
-    // The checks took the kept pages from the old pages the line cache
-    // holds, which are the lender's, at their own indices: the stretch is
-    // the lender's from oldIndex on, and its references are copied in
-    // bulk, no page read (from the lender, so that what is lent is what
-    // the lender holds there, whatever the list says). Its two ends are
-    // compared all the same, so that a layout whose cache holds other
-    // pages falls back to comparing each.
-    if (!(oldIndex + count <= old->size() && (*old)[oldIndex].get() == static_cast<const pf::Object*>(pages[from]) &&
-          (*old)[oldIndex + count - 1].get() == static_cast<const pf::Object*>(pages.back()))) {
-        addKeptPagesComparingEach(pages, from, oldIndex);
+    // The checks took the kept pages as a stretch of the old pages the line
+    // cache holds, which are the lender's (VXRunFlow lends only then): the
+    // stretch is the lender's from oldIndex on, and its references are
+    // copied in bulk, no page read. A layout whose cache holds other pages
+    // than the lender compares each.
+    if (pages.oldPages != old || oldIndex + count > old->size()) {
+        addKeptPagesComparingEach(pages, from);
         return;
     }
     lendStretch(oldIndex, count);
@@ -249,19 +247,19 @@ void VXColumnProviderImp::lendStretch(uint64_t oldIndex, uint64_t count)
                    [](const pf::Ref<pf::Object>& page) { return pf::Ref<pf::Object>::adopt(page.get()); });
 }
 
-void VXColumnProviderImp::addKeptPagesComparingEach(const std::vector<VXPlannedPageImp*>& pages, size_t from,
-                                                    uint64_t oldIndex)
+void VXColumnProviderImp::addKeptPagesComparingEach(const VXKeptPageStretch& pages, size_t from)
 {
     std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
     const std::vector<pf::Ref<pf::Object>>& old = pagesThatLend_->objects();
+    const std::vector<pf::Ref<pf::Object>>& kept = *pages.oldPages;
     for (size_t i = from; i < pages.size();) {
-        const uint64_t at = oldIndex + (i - from);
+        const uint64_t at = pages.oldIndex + i;
         size_t same = 0;
-        while (i + same < pages.size() && at + same < old.size() &&
-               old[at + same].get() == static_cast<const pf::Object*>(pages[i + same]))
+        while (i + same < pages.size() && at + same < old.size() && old[at + same].get() == kept[at + same].get())
             ++same;
         if (same == 0) {
-            planned.emplace_back(pages[i++]);
+            planned.push_back(kept[at]);
+            ++i;
             continue;
         }
         lendStretch(at, same);
@@ -282,7 +280,7 @@ void VXColumnProviderImp::removeLastPage()
     planned.pop_back();
 }
 
-void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages,
+void VXColumnProviderImp::columnProviderStartWithKeptPages(const VXKeptPageStretch& pages,
                                                             const std::vector<uint64_t>& rangeStarts,
                                                             const VXPlannedFlachta* lastSectionStart)
 {
@@ -310,16 +308,17 @@ void VXColumnProviderImp::columnProviderStartWithKeptPages(const std::vector<VXP
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), false, &changed);
     // The kept pages are the old pages' first ones, at the same places.
-    addKeptPages(pages, 0, 0);
+    addKeptPages(pages, 0);
     recordKeptPageRuns(0, 0, pages.size(), changed);
     goOnAfterKeptPages(pages, lastSectionStart);
 }
 
-void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, uint64_t oldIndex,
-                                           int64_t delta, const std::vector<int64_t>& rangeNumberShifts)
+void VXColumnProviderImp::keepSettledPages(const VXKeptPageStretch& pages, int64_t delta,
+                                           const std::vector<int64_t>& rangeNumberShifts)
 {
     if (pages.empty() || plannedPages_->count() == 0)
         return;
+    const uint64_t oldIndex = pages.oldIndex;
     // The kept pages move with the text: their offsets follow the shifts of
     // their pieces, which move by the edit's change of length (most kept
     // pages followed theirs already; the others follow them as moved).
@@ -375,34 +374,35 @@ void VXColumnProviderImp::keepSettledPages(const std::vector<VXPlannedPageImp*>&
             continue;
         }
         for (; i < pieceEnd; ++i) {
-            VXPrefetchMember(pages, i + kVXPrefetchDistance);
-            const bool followedAlready = pages[i]->followsOffsetShift(shift);
-            move(pages[i], shift);
-            if (pages[i]->beginsPageRange()) {
+            pages.prefetch(i + kVXPrefetchDistance);
+            VXPlannedPageImp* page = pages[i];
+            const bool followedAlready = page->followsOffsetShift(shift);
+            move(page, shift);
+            if (page->beginsPageRange()) {
                 handOutModelsOfKeptPages(pages, runStart, i, true, &changed);
                 const int64_t numberShift =
                     rangeStarts < rangeNumberShifts.size() ? rangeNumberShifts[rangeStarts] : 0;
                 ++rangeStarts;
-                startRangeOfKeptPage(pages[i], delta, numberShift);
+                startRangeOfKeptPage(page, delta, numberShift);
                 changed.push_back(i);
                 runStart = i + 1;
             } else if (!followedAlready) {
                 handOutModelsOfKeptPages(pages, runStart, i, true, &changed);
-                if (pages[i]->takeKeptPageModel(pageProvider_->getNextPageModel()))
+                if (page->takeKeptPageModel(pageProvider_->getNextPageModel()))
                     changed.push_back(i);
                 runStart = i + 1;
             }
         }
     }
     handOutModelsOfKeptPages(pages, runStart, pages.size(), true, &changed);
-    addKeptPages(pages, 1, oldIndex + 1);
+    addKeptPages(pages, 1);
     recordKeptPageRuns(start, oldIndex, pages.size(), changed);
     pieces.keep(pagesKeptBefore_, oldIndex, start, start + pages.size());
     keptSettledPages_ = true;
     goOnAfterKeptPages(pages, lastSectionStart);
 }
 
-void VXColumnProviderImp::handOutModelsOfKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, size_t to,
+void VXColumnProviderImp::handOutModelsOfKeptPages(const VXKeptPageStretch& pages, size_t from, size_t to,
                                                     bool takeModels, std::vector<size_t>* changed)
 {
     if (from >= to)
@@ -415,14 +415,15 @@ void VXColumnProviderImp::handOutModelsOfKeptPages(const std::vector<VXPlannedPa
         // into its summary (a page that moved takes the model of a
         // neighbour): pages, models and summaries lie scattered, so those
         // ahead are asked for now.
-        VXPrefetchMember(pages, i + 2 * kVXPrefetchDistance);
+        pages.prefetch(i + 2 * kVXPrefetchDistance);
         if (i + kVXPrefetchDistance < to)
             pages[i + kVXPrefetchDistance]->prefetchModelAndSummary();
         pf::Ref<VXNewPageModel> model = pageProvider_->getNextPageModel();
+        VXPlannedPageImp* page = pages[i];
         if (takeModels) {
-            if (pages[i]->takeKeptPageModel(model))
+            if (page->takeKeptPageModel(model))
                 changed->push_back(i);
-        } else if (model.get() != pages[i]->pageModel()) {
+        } else if (model.get() != page->pageModel()) {
             VXLog_imp(1, "VXColumnProviderImp: a kept page's model is not the map's");
             changed->push_back(i);
         }
@@ -434,7 +435,7 @@ void VXColumnProviderImp::handOutModelsOfKeptPages(const std::vector<VXPlannedPa
 // the shift counts its followers, and the piece's pages are the only ones
 // that may follow it, so a count of the stretch's length says so without
 // reading the pages between (its ends are read, as a check).
-bool VXColumnProviderImp::allPagesFollowAlready(const std::vector<VXPlannedPageImp*>& pages, size_t from, size_t to,
+bool VXColumnProviderImp::allPagesFollowAlready(const VXKeptPageStretch& pages, size_t from, size_t to,
                                                 const VXOffsetShift* shift)
 {
     return shift && shift->followingPages() == to - from && shift->followingPagesToRead() == 0 &&
@@ -479,7 +480,7 @@ void VXColumnProviderImp::startRangeOfKeptPage(VXPlannedPageImp* page, int64_t d
     page->takeKeptPageModel(model);
 }
 
-void VXColumnProviderImp::goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages,
+void VXColumnProviderImp::goOnAfterKeptPages(const VXKeptPageStretch& pages,
                                              const VXPlannedFlachta* lastSectionStart)
 {
     currentPage_ = pages.back();

@@ -10,6 +10,7 @@
 #include "document/flow/VXFlowLayout.h"
 #include "document/flow/VXPageInfoProvider.h"
 #include "layout/pages/VXEngineStateSnapshot.h"
+#include "layout/pages/VXKeptPageStretch.h"
 #include "layout/pages/VXPageProvider.h"
 #include "layout/pages/VXPlannedPageImp.h"
 
@@ -33,18 +34,15 @@ public:
     // them, after the first, of the pages that begin a page range, rising;
     // lastSectionStart: their last band that begins a section (none when
     // none does), which the resume check found.
-    void columnProviderStartWithKeptPages(const std::vector<VXPlannedPageImp*>& pages,
-                                          const std::vector<uint64_t>& rangeStarts,
+    void columnProviderStartWithKeptPages(const VXKeptPageStretch& pages, const std::vector<uint64_t>& rangeStarts,
                                           const VXPlannedFlachta* lastSectionStart);
     // The page just begun is the first of these pages of the last flow,
     // begun the same way: they replace it and end the run's pages, and the
     // page map hands out their models in turn. delta: how far the edit
     // moved the text of the pages (their offsets follow the map's shift of
     // kept pages, which moves by it); rangeNumberShifts: for each later
-    // range beginning on one of them, how far its pages' numbers move;
-    // oldIndex: the first one's index among the last flow's pages.
-    void keepSettledPages(const std::vector<VXPlannedPageImp*>& pages, uint64_t oldIndex, int64_t delta,
-                          const std::vector<int64_t>& rangeNumberShifts);
+    // range beginning on one of them, how far its pages' numbers move.
+    void keepSettledPages(const VXKeptPageStretch& pages, int64_t delta, const std::vector<int64_t>& rangeNumberShifts);
     // The shift the pages kept after edits follow; none without the
     // document's page map (a map of one flow keeps no pages).
     void followShiftsOfFreshPieces();
@@ -97,21 +95,20 @@ private:
     // kept pages'.
     // The run goes on in the last kept page; lastSectionStart: the last band
     // of the kept pages that begins a section, none when none does.
-    void goOnAfterKeptPages(const std::vector<VXPlannedPageImp*>& pages, const VXPlannedFlachta* lastSectionStart);
+    void goOnAfterKeptPages(const VXKeptPageStretch& pages, const VXPlannedFlachta* lastSectionStart);
     void startRangeOfKeptPage(VXPlannedPageImp* page, int64_t delta, int64_t numberShift);
     // The map's models for pages[from, to) of one range: stepped over
     // where they hold what handing them out would give them already,
     // handed out otherwise (taken by the pages with takeModels; before the
     // edit they are the pages' own).
     // Pages whose model changed are added to changed (their places in pages).
-    void handOutModelsOfKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, size_t to, bool takeModels,
+    void handOutModelsOfKeptPages(const VXKeptPageStretch& pages, size_t from, size_t to, bool takeModels,
                                   std::vector<size_t>* changed);
     // The runs of kept pages that are unchanged: every one of the `count`
     // kept pages from `start` (at `oldStart` in the last flow) but those
     // changed (by their place among the kept pages) and the last two.
     void recordKeptPageRuns(uint64_t start, uint64_t oldStart, size_t count, std::vector<size_t> changed);
-    static bool allPagesFollowAlready(const std::vector<VXPlannedPageImp*>& pages, size_t from, size_t to,
-                                      const VXOffsetShift* shift);
+    static bool allPagesFollowAlready(const VXKeptPageStretch& pages, size_t from, size_t to, const VXOffsetShift* shift);
     void setupDeviderHeights();
     void loadNextPage(uint64_t offset);
     void loadSectionAttributes();
@@ -124,18 +121,18 @@ private:
     void startSectionOnNewPage(uint64_t offset, VXEngineStateSnapshot* snapshot);
     const pf::Dictionary* textAttributesAtOffset(uint64_t offset) const;
     VXPlannedPageImp* pageBefore(const VXPlannedPageImp* page) const;
-    // Kept pages from `from` on join this flow's pages, the first of them
-    // at oldIndex among the old pages, whose members they are there (the
-    // checks take them from the old pages): lent as one stretch (no count
+    // Kept pages from `from` on join this flow's pages: lent as one
+    // stretch where the old pages they are a stretch of lend (no count
     // until the flow settles them, see takeLentPages), each retained where
     // no old pages lend.
-    void addKeptPages(const std::vector<VXPlannedPageImp*>& pages, size_t from, uint64_t oldIndex);
+    void addKeptPages(const VXKeptPageStretch& pages, size_t from);
     // The lender's references from oldIndex on, count of them, appended
     // without a count of their own.
     void lendStretch(uint64_t oldIndex, uint64_t count);
     // Lent where the lender holds the same object at the page's old index,
-    // retained otherwise: for kept pages whose ends are not the lender's.
-    void addKeptPagesComparingEach(const std::vector<VXPlannedPageImp*>& pages, size_t from, uint64_t oldIndex);
+    // retained otherwise: for kept pages of other old pages than the
+    // lender.
+    void addKeptPagesComparingEach(const VXKeptPageStretch& pages, size_t from);
     // Takes the last page out of this flow's pages (a lent one unreleased).
     void removeLastPage();
 

@@ -32,6 +32,7 @@ void VXPageMapImp::setPaperSizeBindingDirection(pf::Size paperSize, VXParagraphD
     if (hasPaper_ && bounds == pageBounds_ && rtl == rtlBinding_)
         return;
     pageRanges_->removeAllObjects();
+    modelsMoved();
     pageBounds_ = bounds;
     rtlBinding_ = rtl;
     hasPaper_ = true;
@@ -39,7 +40,10 @@ void VXPageMapImp::setPaperSizeBindingDirection(pf::Size paperSize, VXParagraphD
 
 void VXPageMapImp::applyDemage(VXTextModelDemage demage)
 {
+    const uint64_t ranges = pageRanges_->count();
     pageRanges_->demageRangeDelta(VXTextModelDemageGetInitialRange(demage), demage.delta);
+    if (pageRanges_->count() != ranges)   // (ranges whose start the edit replaced are dropped)
+        modelsMoved();
 }
 
 void VXPageMapImp::startPageIteration()
@@ -64,9 +68,9 @@ void VXPageMapImp::startNewPageRangeAtAttributes(uint64_t offset, const pf::Dict
         auto made = VXPageRangeImp::initWithPageBoundsRtlBindingAttributes(pageBounds_, rtlBinding_, attributes);
         pageRanges_->setObjectForOffset(made, offset);
         range = made.get();
+        modelsMoved();
     }
-    if (currPageRange_)
-        currPageRange_->stopPageIteration();
+    stopCurrentRange();
     currPageRange_ = range;
     currPageRangeStart_ = offset;
     if (range->pageNumberingRestartOn())
@@ -79,8 +83,19 @@ void VXPageMapImp::removeRangeAtOffset(uint64_t offset)
     for (uint64_t i = 0; i < pageRanges_->count(); ++i)
         if (pageRanges_->offsetAtIndex(i) == offset) {
             pageRanges_->removeObjectAtIndex(i);
+            modelsMoved();
             return;
         }
+}
+
+void VXPageMapImp::stopCurrentRange()
+{
+    if (!currPageRange_)
+        return;
+    const uint64_t models = currPageRange_->pageModelCount();
+    currPageRange_->stopPageIteration();
+    if (currPageRange_->pageModelCount() != models)
+        modelsMoved();
 }
 
 VXNewPageModel* VXPageMapImp::getNextPage(VXXRefMap* xrefResolver)
@@ -89,7 +104,10 @@ VXNewPageModel* VXPageMapImp::getNextPage(VXXRefMap* xrefResolver)
         VXLog_imp(1, "VXPageMap: a page was asked for outside a page range");
         return nullptr;
     }
+    const uint64_t models = currPageRange_->pageModelCount();
     VXNewPageModel* model = currPageRange_->getNextPage(xrefResolver);
+    if (currPageRange_->pageModelCount() != models || model->pageIndex() != currPageIndex_)
+        modelsMoved();
     model->setPageNumber(currPageNumber_++);
     model->setPageIndex(currPageIndex_++);
     model->setPageRangeStart(currPageRangeStart_);
@@ -136,8 +154,7 @@ uint64_t VXPageMapImp::pageModelsStillStanding(const VXKeptPagesRead& read) cons
 
 void VXPageMapImp::stopPageIteration(uint64_t endOffset)
 {
-    if (currPageRange_)
-        currPageRange_->stopPageIteration();
+    stopCurrentRange();
     currPageRange_ = nullptr;
     pageRanges_->setEndOffset(endOffset);
 }

@@ -75,6 +75,13 @@ public:
     // range marked for them last dropped models from, while it is still
     // the first range.
     uint64_t pageModelsStillStanding(const VXKeptPagesRead& read) const;
+    // Counts every change of which model stands at a page index: a range
+    // made or dropped, models made at a range's end or dropped from it, a
+    // model handed out at another index than it held. While the count
+    // stands, every index holds the model it held when the count was read,
+    // so a check that read models at a count need not compare them again.
+    // Never 0.
+    uint64_t modelsGeneration() const { return modelsGeneration_; }
 
     // ---- questions
     uint64_t pageCount() const;
@@ -112,6 +119,9 @@ private:
     VXPageRangeImp* rangeAtIndex(uint64_t index) const;
     void removeRangeAtOffset(uint64_t offset);
     pf::Range pageIndexRangeOfRange(const VXPageRangeImp* range) const;
+    void modelsMoved() { ++modelsGeneration_; }
+    // Ends the current range's walk, dropping the models it did not reach.
+    void stopCurrentRange();
 
     pf::Ref<VXOffsetMappedArray> pageRanges_;
     pf::Rect pageBounds_{{0, 0}, {10, 10}};
@@ -121,6 +131,7 @@ private:
     uint64_t currPageRangeStart_ = 0;
     int64_t currPageNumber_ = 1;
     uint64_t currPageIndex_ = 0;
+    uint64_t modelsGeneration_ = 1;
     VXShiftPieces shiftPieces_;
     VXKeptPagesRead keptPagesRead_;
     VXSettledPagesRead settledPagesRead_;

@@ -5,8 +5,9 @@
 // of them again (its type, its model, its lines and notes) was a walk over
 // the rest of the book's pages on every keystroke. A stretch of pages read
 // before is taken as read where its page objects and the map's models
-// still stand at its indices, compared in the arrays alone; its lines and
-// notes are summed once, when it is read.
+// still stand at its indices, compared in the arrays alone (the models not
+// at all while the map has changed none since they were compared); its
+// lines and notes are summed once, when it is read.
 //
 // Only pages no later flow lays into are kept here: the pages that kept
 // their models through the keep (not the first, not a range's first, not
@@ -56,6 +57,12 @@ struct VXSettledPagesRead {
     };
 
     std::vector<Stretch> stretches;   // in the order of their indices, none overlapping
+    // The page map's count of model changes (VXPageMapImp::modelsGeneration)
+    // at which every stretch's models were the map's for their indices:
+    // while the map's count is still this, a stretch's models are taken as
+    // the map's without comparing them page by page. 0: not known, each
+    // model is compared.
+    uint64_t modelsGeneration = 0;
 
     bool empty() const { return stretches.empty(); }
 };

@@ -390,3 +390,93 @@ TEST(VXPageMapImp, floatingElementsStandOnTheirPagesAndEditsGoToPrivateCopies)
 }
 
 } // namespace
+
+// The count of model changes is what lets a check take the models it read
+// at a count as still the map's: it must move with every change of which
+// model stands at an index (told here by reading every index before and
+// after), and stand through a flow that hands every model out again, steps
+// over them, or is only moved by typing.
+TEST(VXPageMapImp, theCountOfModelChangesMovesWhenAnIndexHoldsAnotherModel)
+{
+    const std::vector<RangePlan> plan = {{0, rangeAttributes({}), 3}, {100, rangeAttributes({}, 5), 3}, {200, rangeAttributes({}), 2}};
+    struct Case {
+        const char* what;
+        bool moves;
+        // Changes the text or the map after the first flow and flows again.
+        std::function<void(VXPageMapImp*, pf::MutableAttributedString*, std::vector<RangePlan>&)> change;
+    };
+    const auto again = [](VXPageMapImp* map, pf::MutableAttributedString* text, std::vector<RangePlan>& ranges) {
+        flow(providerFor(text, map).get(), ranges);
+    };
+    const Case cases[] = {
+        {"the same flow again", false, again},
+        {"a walk stepping over the models", false,
+         [](VXPageMapImp* map, pf::MutableAttributedString* text, std::vector<RangePlan>&) {
+             auto provider = providerFor(text, map);
+             provider->pageProviderStart();
+             provider->getNextPageModel();
+             map->stepOverUnchangedPages(2, map->pageModelForPageIndex(1), map->pageModelForPageIndex(2));
+             provider->pageProviderEnd();
+         }},
+        {"an edit inside the first range", false,
+         [&](VXPageMapImp* map, pf::MutableAttributedString* text, std::vector<RangePlan>& ranges) {
+             map->applyDemage(VXTextModelDemageMake(40, 40, 0, false));
+             again(map, text, ranges);
+         }},
+        {"a page more in the first range", true,
+         [&](VXPageMapImp* map, pf::MutableAttributedString* text, std::vector<RangePlan>& ranges) {
+             ranges[0].pages = 4;
+             again(map, text, ranges);
+         }},
+        {"a page fewer in the middle range", true,
+         [&](VXPageMapImp* map, pf::MutableAttributedString* text, std::vector<RangePlan>& ranges) {
+             ranges[1].pages = 2;
+             again(map, text, ranges);
+         }},
+        {"a page fewer in the last range", true,
+         [&](VXPageMapImp* map, pf::MutableAttributedString* text, std::vector<RangePlan>& ranges) {
+             ranges[2].pages = 1;
+             again(map, text, ranges);
+         }},
+        {"a page more in the last range", true,
+         [&](VXPageMapImp* map, pf::MutableAttributedString* text, std::vector<RangePlan>& ranges) {
+             ranges[2].pages = 3;
+             again(map, text, ranges);
+         }},
+        {"the middle range's start replaced", true,
+         [&](VXPageMapImp* map, pf::MutableAttributedString* text, std::vector<RangePlan>& ranges) {
+             map->applyDemage(VXTextModelDemageMake(90, 130, 0, false));
+             again(map, text, ranges);
+         }},
+        {"the last range's margins changed under its pages", true,
+         [&](VXPageMapImp* map, pf::MutableAttributedString* text, std::vector<RangePlan>& ranges) {
+             ranges[2].attributes = rangeAttributes({.outer = 90});
+             text->setAttributesRange(ranges[2].attributes, pf::Range{200, 100});
+             again(map, text, ranges);
+         }},
+        {"a header added to the middle range", true,
+         [&](VXPageMapImp* map, pf::MutableAttributedString* text, std::vector<RangePlan>& ranges) {
+             ranges[1].attributes = rangeAttributes({.odd = {.header = {"Header"}}}, 5);
+             text->setAttributesRange(ranges[1].attributes, pf::Range{100, 100});
+             again(map, text, ranges);
+         }},
+        {"another paper", true,
+         [&](VXPageMapImp* map, pf::MutableAttributedString* text, std::vector<RangePlan>& ranges) {
+             map->setPaperSizeBindingDirection(kLetter, VXParagraphDirection::leftToRight());
+             again(map, text, ranges);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<RangePlan> ranges = plan;
+        auto text = textOfRanges(ranges);
+        auto map = a4Map();
+        flow(providerFor(text.get(), map.get()).get(), ranges);
+        const std::vector<VXNewPageModel*> before = map->pageModelsFromPageIndex(0);
+        const uint64_t count = map->modelsGeneration();
+        c.change(map.get(), text.get(), ranges);
+        const bool indexHoldsAnother = map->pageModelsFromPageIndex(0) != before;
+        EXPECT_EQ(indexHoldsAnother, c.moves) << c.what << ": the case does not change what it says";
+        EXPECT_EQ(map->modelsGeneration() != count, c.moves) << c.what;
+        EXPECT_NE(map->modelsGeneration(), 0u) << c.what;
+    }
+}

@@ -408,7 +408,9 @@ void expectSameCheck(const VXReflowResumePoint& remembered, const VXReflowResume
     EXPECT_EQ(remembered.offset, read.offset);
     EXPECT_EQ(remembered.lastLine, read.lastLine);
     EXPECT_EQ(remembered.snapshot, read.snapshot);
-    EXPECT_EQ(remembered.keptPages, read.keptPages);
+    EXPECT_EQ(remembered.kept.oldPages, read.kept.oldPages);
+    EXPECT_EQ(remembered.kept.oldIndex, read.kept.oldIndex);
+    EXPECT_EQ(remembered.kept.count, read.kept.count);
     EXPECT_EQ(remembered.keptRangeStarts, read.keptRangeStarts);
     EXPECT_EQ(remembered.keptLineCount, read.keptLineCount);
     EXPECT_EQ(remembered.keptPagesHaveNotes, read.keptPagesHaveNotes);
@@ -443,8 +445,8 @@ TEST_F(VXReflowResumePointTest, aCheckTakingPagesAsReadTellsWhatOneReadingThemAl
             const VXReflowResumePoint read = checkOfNextFlow(flow, edit.after.text.get(), d.noteStreams, edit.damage);
             expectSameCheck(remembered, read);
             const VXPlannedFlachta* walkedBack = nullptr;
-            for (auto page = read.keptPages.rbegin(); page != read.keptPages.rend() && !walkedBack; ++page)
-                walkedBack = (*page)->keptLastSectionStart();
+            for (uint64_t page = read.kept.size(); page > 0 && !walkedBack; --page)
+                walkedBack = read.kept[page - 1]->keptLastSectionStart();
             EXPECT_EQ(read.keptLastSectionStart, walkedBack);
             sectionsFound += walkedBack && walkedBack != flowtest::pageAt(flow.pages(), 0)->flachtaAtIndex(0);
             // The flow goes on from the record as it stood.

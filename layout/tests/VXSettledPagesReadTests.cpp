@@ -68,7 +68,10 @@ enum class Edit {
     pageBreak,
     laterRangeOnOddPage,
     laterRangeNumbers,   // the later range numbers its pages otherwise: models of their own, laid out alike
+    laterRangeNumbersFromItsStart,   // the same, the damage from the range's start (its entry stays on the map)
     laterRangeMargins,
+    laterRangeHeader,    // a header on the later range's odd pages: less room for their text
+    laterRangeStartMoved,   // the paragraph before the later range moves into it
     typingAndRangeNumbers,   // typing in a range whose numbering changes with it
     fromScratch
 };
@@ -144,9 +147,29 @@ size_t applyEdit(gendoc::Document& d, Edit edit, size_t index, size_t range)
         style.numberType = style.numberType == 0 ? 2 : 0;
         return paragraphBeforeRange(d, range);
     }
+    case Edit::laterRangeNumbersFromItsStart: {
+        pagetest::StyleSpec& style = restyleRange(d, range);
+        style.numberType = style.numberType == 0 ? 2 : 0;
+        return paragraphBeforeRange(d, range) + 1;
+    }
     case Edit::laterRangeMargins: {
         pagetest::StyleSpec& style = restyleRange(d, range);
         style.outer = style.outer == 72 ? 90 : 72;
+        return paragraphBeforeRange(d, range);
+    }
+    case Edit::laterRangeHeader: {
+        pagetest::StyleSpec& style = restyleRange(d, range);
+        style.odd.header = style.odd.header.text ? pagetest::Hooter{} : pagetest::Hooter{"Header", 40};
+        return paragraphBeforeRange(d, range);
+    }
+    case Edit::laterRangeStartMoved: {
+        // (the break of page style goes to the paragraph before)
+        std::vector<gendoc::Paragraph>& before = d.sections[range - 1].paragraphs;
+        gendoc::Paragraph moved = before.back();
+        before.pop_back();
+        moved.end = QChar(u'\r');
+        before.back().end = QChar(0xF501);
+        d.sections[range].paragraphs.insert(d.sections[range].paragraphs.begin(), moved);
         return paragraphBeforeRange(d, range);
     }
     case Edit::typingAndRangeNumbers: {
@@ -219,7 +242,7 @@ void settleAlike(gendoc::Document d, const std::vector<Step>& steps)
     remembering.flow();
     reading.flow();
     ASSERT_GE(remembering.pages()->count(), 16u) << "the document is too short to show anything";
-    uint64_t keptAsRead = 0, keptAtAll = 0, takenAgain = 0;
+    uint64_t keptAsRead = 0, keptAtAll = 0, takenAgain = 0, modelsTakenAsTheMaps = 0;
     VXSettledPagesRead last;
     EXPECT_GT(checkKeptAsRead(remembering.pageMap(), remembering.pages(), &last, &takenAgain), 0u)
         << "the flow from the start left nothing for the first check to take as read";
@@ -237,8 +260,8 @@ void settleAlike(gendoc::Document d, const std::vector<Step>& steps)
         const size_t from = applyEdit(d, step.edit, index, step.range);
         // (new room for the range's text changes the whole of it; its
         // numbering changes what its start says alone)
-        const size_t to = step.edit == Edit::laterRangeMargins ? paragraphBeforeRange(d, step.range + 1) + 1
-                                                               : std::max(from + 2, index + 1);
+        const bool wholeRange = step.edit == Edit::laterRangeMargins || step.edit == Edit::laterRangeHeader;
+        const size_t to = wholeRange ? paragraphBeforeRange(d, step.range + 1) + 1 : std::max(from + 2, index + 1);
         gendoc::Text after = gendoc::makeText(d);
         const VXTextModelDemage damage =
             VXTextModelDemageMake(text.paragraphStarts[from], text.paragraphStarts[to],
@@ -255,6 +278,7 @@ void settleAlike(gendoc::Document d, const std::vector<Step>& steps)
         EXPECT_EQ(remembered.reusedLines, read.reusedLines);
         keptAtAll += kept;
         keptAsRead += checkKeptAsRead(remembering.pageMap(), remembered.pages.get(), &last, &takenAgain);
+        modelsTakenAsTheMaps += !last.empty() && last.modelsGeneration != 0;
 
         flowtest::DocumentFlow scratch(pagetest::kA4);
         scratch.setText(after.text.get(), d.noteStreams);
@@ -267,6 +291,7 @@ void settleAlike(gendoc::Document d, const std::vector<Step>& steps)
     EXPECT_GT(keptAtAll, 0u) << "no edit kept pages after it";
     EXPECT_GT(keptAsRead, 0u) << "no flow left pages for the next check to take as read";
     EXPECT_GT(takenAgain, 0u) << "no check took pages as read";
+    EXPECT_GT(modelsTakenAsTheMaps, 0u) << "no flow left its models to be taken as the map's";
 }
 
 TEST_F(VXSettledPagesReadTest, editsInARowSettleAsIfEveryKeptPageWereReadAgain)
@@ -284,6 +309,9 @@ TEST_F(VXSettledPagesReadTest, editsInARowSettleAsIfEveryKeptPageWereReadAgain)
         {Edit::laterRangeOnOddPage, 0}, {Edit::typing, 0.2},  {Edit::deletion, 0.8},
         {Edit::typing, 0.3},      {Edit::laterRangeNumbers, 0}, {Edit::typing, 0.3},
         {Edit::laterRangeMargins, 0}, {Edit::typing, 0.3},    {Edit::typing, 0.8},
+        {Edit::laterRangeHeader, 0}, {Edit::typing, 0.3},     {Edit::typing, 0.3},
+        {Edit::laterRangeStartMoved, 0, 1}, {Edit::typing, 0.3}, {Edit::typing, 0.3},
+        {Edit::laterRangeHeader, 0}, {Edit::typing, 0.3},
         {Edit::fromScratch, 0},   {Edit::typing, 0.6},        {Edit::typing, 0.6},
         {Edit::newParagraph, 0.6}, {Edit::typing, 0.05},      {Edit::deletion, 0.6},
     });
@@ -301,6 +329,9 @@ TEST_F(VXSettledPagesReadTest, aRangeWithNewModelsUnderPagesThatStayIsLaidOutAga
         {Edit::typing, 0.1},      {Edit::laterRangeNumbers, 0, 1}, {Edit::typing, 0.1},
         {Edit::laterRangeNumbers, 0, 1}, {Edit::typing, 0.2},     {Edit::typingAndRangeNumbers, 0.5, 1},
         {Edit::typing, 0.5},      {Edit::laterRangeNumbers, 0, 2}, {Edit::typing, 0.4},
+        {Edit::laterRangeHeader, 0, 1}, {Edit::typing, 0.1},  {Edit::laterRangeStartMoved, 0, 2},
+        {Edit::typing, 0.1},      {Edit::laterRangeNumbersFromItsStart, 0, 1}, {Edit::typing, 0.1},
+        {Edit::laterRangeNumbersFromItsStart, 0, 2}, {Edit::typing, 0.4},
     });
 }
 
