@@ -58,6 +58,13 @@ public:
     // (VXSettleLentPages) before the old array or this provider's goes;
     // they are forgotten here. None where the provider borrows nothing.
     virtual std::vector<VXKeptPageRun> takeLentPages() { return {}; }
+    // The last stretch lent, when it was recorded and not put into
+    // plannedPages (the kept pages that end the flow's pages): the caller
+    // appends it (VXSettleLentPages) before anyone reads the array, which
+    // ends short of it until then. Take it before plannedPages: asked
+    // first, plannedPages puts the stretch in itself. A count of none
+    // where nothing is left out.
+    virtual VXKeptPageRun takeLentTail() { return {}; }
     const char* className() const override { return "VXColumnProvider"; }
 };
 

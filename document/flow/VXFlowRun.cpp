@@ -27,17 +27,19 @@ namespace {
 // the old pages lent their kept ones, the stretches lent tell it (each page
 // was compared with the old pages' member at its old index as it was put
 // in): the old pages may be empty by now. Otherwise both arrays are read.
+// tail: the lent stretch not put into pages yet, which ends them.
 VXPagesChange pagesChangeOfFlow(const pf::Array* pages, const pf::Array* old, uint64_t oldCount,
-                                const std::vector<VXKeptPageRun>& lent, bool lending)
+                                const std::vector<VXKeptPageRun>& lent, const VXKeptPageRun& tail, bool lending)
 {
-    const uint64_t newCount = pages ? pages->count() : 0;
+    const uint64_t newCount = pages ? pages->count() + tail.count : 0;
     VXPagesChange change{oldCount, newCount, 0, 0};
     if (lending) {
-        if (!lent.empty() && lent.front().start == 0 && lent.front().oldStart == 0)
-            change.sameAtStart = lent.front().count;
-        if (!lent.empty() && lent.back().start + lent.back().count == newCount &&
-            lent.back().oldStart + lent.back().count == oldCount)
-            change.sameAtEnd = lent.back().count;
+        const VXKeptPageRun* first = !lent.empty() ? &lent.front() : tail.count ? &tail : nullptr;
+        const VXKeptPageRun* last = tail.count ? &tail : !lent.empty() ? &lent.back() : nullptr;
+        if (first && first->start == 0 && first->oldStart == 0)
+            change.sameAtStart = first->count;
+        if (last && last->start + last->count == newCount && last->oldStart + last->count == oldCount)
+            change.sameAtEnd = last->count;
         return change.limited();
     }
     if (!old || !pages)
@@ -91,12 +93,14 @@ VXFlowRunResult VXRunFlow(const VXFlowRunParameters& parameters, VXOperationProg
     layoutEngine->runLayout(progress);
 
     result.didProcessNotes = layoutEngine->didProcessNotes();
+    // Taken first: asking for the pages would put the tail in.
+    const VXKeptPageRun tail = columnProvider->takeLentTail();
     result.pages = pf::Ref<pf::Array>(columnProvider->plannedPages());
     if (result.pages)
         result.keptPageRuns = columnProvider->keptPageRuns();
     const std::vector<VXKeptPageRun> lent = columnProvider->takeLentPages();
     const uint64_t oldCount = parameters.oldPages ? parameters.oldPages->count() : 0;
-    result.pagesChange = pagesChangeOfFlow(result.pages.get(), parameters.oldPages, oldCount, lent,
+    result.pagesChange = pagesChangeOfFlow(result.pages.get(), parameters.oldPages, oldCount, lent, tail,
                                            columns.pagesThatLend != nullptr);
     // The flow's objects go first: the line cache holds the old pages, and
     // only their giver may be left holding them when they hand pages over.
@@ -104,9 +108,12 @@ VXFlowRunResult VXRunFlow(const VXFlowRunParameters& parameters, VXOperationProg
     columnProvider = nullptr;
     lineProvider = nullptr;
     lineCache = nullptr;
-    if (!lent.empty())
-        result.oldPagesHandedOver = VXSettleLentPages(result.pages.get(),
-                                                      columns.pagesThatLend ? parameters.oldPagesGivenUp : nullptr, lent);
+    // Until the settle the pages end short of the tail: nothing reads them
+    // between (the flow's objects are gone, the result not handed out).
+    if (!lent.empty() || tail.count > 0)
+        result.oldPagesHandedOver = VXSettleLentPages(dynamic_cast<pf::MutableArray*>(result.pages.get()),
+                                                      columns.pagesThatLend ? parameters.oldPagesGivenUp : nullptr, lent,
+                                                      tail);
     if (!result.pages)
         result.pages = pf::Array::create();
     return result;

@@ -15,7 +15,12 @@
 #include <vector>
 
 // lent: stretches of pages (start, count) whose members stand in old at
-// oldStart on. Answers whether old handed them over (and is empty now).
-// A member whose old place holds another object is retained instead, and
-// old is then kept as it was.
-bool VXSettleLentPages(const pf::Array* pages, pf::MutableArray* old, const std::vector<VXKeptPageRun>& lent);
+// oldStart on; tail: one more such stretch, the last, that pages do not
+// hold yet (it begins at their count): it is put in here. Answers whether
+// old handed them over (and is empty now). Handed over with a tail, pages
+// take old's storage, the pages the flow laid out spliced in, so that
+// neither the tail nor the pages kept at the same places before it are
+// copied. A member whose old place holds another object is retained
+// instead, the tail copied with counts, and old is then kept as it was.
+bool VXSettleLentPages(pf::MutableArray* pages, pf::MutableArray* old, const std::vector<VXKeptPageRun>& lent,
+                       const VXKeptPageRun& tail = {});

@@ -77,6 +77,7 @@ VXColumnProviderImp::~VXColumnProviderImp()
 {
     // Lent pages nobody settled: they take their counts now, so that the
     // array, wherever it still is, holds what it releases.
+    putInLentTail();
     if (lentPages_.empty())
         return;
     VXLog_imp(1, "VXColumnProviderImp: lent pages were not settled; they are retained");
@@ -107,6 +108,7 @@ const pf::Dictionary* VXColumnProviderImp::textAttributesAtOffset(uint64_t offse
 
 VXPlannedPageImp* VXColumnProviderImp::pageBefore(const VXPlannedPageImp* page) const
 {
+    putInLentTail();
     const uint64_t index = plannedPages_->indexOfObjectIdenticalTo(page);
     return index != pf::NotFound && index > 0 ? static_cast<VXPlannedPageImp*>(plannedPages_->objectAtIndex(index - 1))
                                               : nullptr;
@@ -119,6 +121,7 @@ void VXColumnProviderImp::loadNextPage(uint64_t offset)
     if (currentPage_)
         currentPage_->setNextPageLogicalOffset(offset);
     auto page = VXPlannedPageImp::initWithPageModel(pageProvider_->getNextPageModel());
+    putInLentTail();
     plannedPages_->addObject(page);
     currentPage_ = page.get();
 }
@@ -236,6 +239,31 @@ void VXColumnProviderImp::addKeptPages(const VXKeptPageStretch& pages, size_t fr
 
 void VXColumnProviderImp::lendStretch(uint64_t oldIndex, uint64_t count)
 {
+    putInLentTail();
+    // The kept pages after the edit that run to the lender's end end this
+    // flow's pages (a flow settles once): they are only recorded, so that
+    // the settle can splice this flow's pages into the lender's own array
+    // rather than copy every kept reference into the new one. The pages
+    // kept before the edit (within the first pagesKeptBefore_) are copied:
+    // the flow's pages go on after them.
+    if (count > 0 && plannedPages_->count() > pagesKeptBefore_ && oldIndex + count == pagesThatLend_->count()) {
+        lentTail_ = {plannedPages_->count(), oldIndex, count};
+        return;
+    }
+    copyLentStretch(oldIndex, count);
+}
+
+void VXColumnProviderImp::putInLentTail() const
+{
+    if (lentTail_.count == 0)
+        return;
+    auto* self = const_cast<VXColumnProviderImp*>(this);
+    const VXKeptPageRun tail = std::exchange(self->lentTail_, {});
+    self->copyLentStretch(tail.oldStart, tail.count);
+}
+
+void VXColumnProviderImp::copyLentStretch(uint64_t oldIndex, uint64_t count)
+{
     std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
     VXKeptPageRun* last = lentPages_.empty() ? nullptr : &lentPages_.back();
     if (last && last->start + last->count == planned.size() && last->oldStart + last->count == oldIndex)
@@ -258,6 +286,7 @@ void VXColumnProviderImp::addKeptPagesComparingEach(const VXKeptPageStretch& pag
         while (i + same < pages.size() && at + same < old.size() && old[at + same].get() == kept[at + same].get())
             ++same;
         if (same == 0) {
+            putInLentTail();
             planned.push_back(kept[at]);
             ++i;
             continue;
@@ -269,6 +298,10 @@ void VXColumnProviderImp::addKeptPagesComparingEach(const VXKeptPageStretch& pag
 
 void VXColumnProviderImp::removeLastPage()
 {
+    if (lentTail_.count > 0) {
+        --lentTail_.count;   // never put in: the old pages' count holds it
+        return;
+    }
     std::vector<pf::Ref<pf::Object>>& planned = plannedPages_->mutableObjects();
     if (planned.empty())
         return;
@@ -508,6 +541,7 @@ void VXColumnProviderImp::followShiftsOfFreshPieces()
 {
     VXShiftPieces& pieces = pageProvider_->pageMap()->shiftPieces();
     pieces.keepBefore(pagesKeptBefore_);
+    putInLentTail();
     const uint64_t end = plannedPages_->count() > 0 ? plannedPages_->count() - 1 : 0;
     if (end <= pagesKeptBefore_)
         return;
@@ -525,7 +559,7 @@ void VXColumnProviderImp::columnProviderEnd(uint64_t offset)
     if (!keptSettledPages_)
         followShiftsOfFreshPieces();
     else
-        pageProvider_->pageMap()->shiftPieces().flowEndedAt(plannedPages_->count());
+        pageProvider_->pageMap()->shiftPieces().flowEndedAt(pageCount());
     pageProvider_->pageProviderEnd();
     if (currentFlachta_)
         currentFlachta_->setNominalLogicalOffset(offset);

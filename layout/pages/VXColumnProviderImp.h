@@ -58,9 +58,14 @@ public:
     // whether it stands on the page before.
     VXPlannedColumn* previousColumn(bool* onPreviousPage) const;
     VXEngineStateSnapshot* engineStateSnapshot() const { return currentEngineStateSnapshot_; }
-    pf::Array* plannedPages() const override { return plannedPages_.get(); }
+    pf::Array* plannedPages() const override
+    {
+        putInLentTail();
+        return plannedPages_.get();
+    }
     std::vector<VXKeptPageRun> keptPageRuns() const override { return keptPageRuns_; }
     std::vector<VXKeptPageRun> takeLentPages() override { return std::exchange(lentPages_, {}); }
+    VXKeptPageRun takeLentTail() override { return std::exchange(lentTail_, {}); }
 
     // ---- breaks, each at the text offset where the text goes on
     // The next column, or the first of a new page (answers YES then).
@@ -127,8 +132,16 @@ private:
     // no old pages lend.
     void addKeptPages(const VXKeptPageStretch& pages, size_t from);
     // The lender's references from oldIndex on, count of them, appended
-    // without a count of their own.
+    // without a count of their own; recorded as the lent tail instead
+    // where they are the lender's last pages and come after the edit.
     void lendStretch(uint64_t oldIndex, uint64_t count);
+    void copyLentStretch(uint64_t oldIndex, uint64_t count);
+    // Appends the lent tail, when one is recorded: whatever reads or adds
+    // to the pages after it was recorded sees them whole. Const for the
+    // readers; the array the provider hands out is the same object.
+    void putInLentTail() const;
+    // How many pages this flow has, the lent tail's included.
+    uint64_t pageCount() const { return plannedPages_->count() + lentTail_.count; }
     // Lent where the lender holds the same object at the page's old index,
     // retained otherwise: for kept pages of other old pages than the
     // lender.
@@ -157,6 +170,11 @@ private:
     // cache holds them), and the stretches of plannedPages_ they lent.
     const pf::Array* pagesThatLend_ = nullptr;
     std::vector<VXKeptPageRun> lentPages_;
+    // The kept pages that end the flow's pages (lent after the edit, up to
+    // the lender's end), recorded and not copied: its start is the count
+    // of plannedPages_. Put in when anything reads the pages, or by the
+    // settle of the flow (takeLentTail).
+    VXKeptPageRun lentTail_;
     double maxNoteHeightPercent_ = 0;
     double footNoteDeviderHeight_ = 0;
     double bottomNoteDeviderHeight_ = 0;
