@@ -545,8 +545,9 @@ TEST_F(VXReflowResumePointTest, firstEditAfterAFlowFromTheStartTakesItsPagesAsRe
         const QString typed = QString(QStringLiteral("typed ")).repeated(c.words - 1) + QStringLiteral("typed");
         const TypedWord edit = typeWordOnPage(d, text, rememberedBefore.get(), c.place, typed);
         flows.flowEdit(rememberedBefore.get(), readBefore.get(), edit.after, d.noteStreams, edit.damage);
-        if (c.words > 1)
+        if (c.words > 1) {
             EXPECT_GT(laterRangeStart(remembering.pages()), rangeStart) << "the edit did not move the range's first page";
+        }
     }
 }
 
