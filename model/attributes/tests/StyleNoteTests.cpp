@@ -137,4 +137,31 @@ TEST_F(StyleNoteTest, OverridesChangeOnlyTheirValues)
     EXPECT_TRUE(style->isEqualToStyleIgnoreNameIgnoreID(expected.get(), true, true));
 }
 
+// A note stream reads one value of its style at a time: each is the one the
+// whole set holds under that key, whatever the key's storage, and a value
+// the style lacks or a key of no override reads as nothing.
+TEST_F(StyleNoteTest, OneValueReadsAsTheWholeSetHoldsIt)
+{
+    VXNoteStyle::Values values =
+        VXNoteStyle::defaultValues(VXCharacterStyle::defaultCharacterStyle(), VXParagraphStyle::defaultParagraphStyle());
+    values.spaceAboveSeperator = VXFloat::floatWithNumber(7);
+    values.seperatorColor = nullptr;
+    values.maySeparate = nullptr;
+    for (const pf::Ref<VXNoteStyle>& style :
+         {newStyle(), VXNoteStyle::initWithNameStyleIDValues(QStringLiteral("N"), QStringLiteral("n"), values)}) {
+        const pf::Ref<pf::Dictionary> all = style->attributes();
+        for (const QString& key : allNoteOverrideKeys()) {
+            const QString copy(key.constData(), key.size());   // other storage, same characters
+            EXPECT_EQ(style->attributeForKey(key), all->objectForKey(key)) << key.toStdString();
+            EXPECT_EQ(style->attributeForKey(copy), all->objectForKey(key)) << key.toStdString();
+        }
+        EXPECT_EQ(style->attributeForKey(QStringLiteral("unrelated")), nullptr);
+        EXPECT_EQ(style->attributeForKey(kCharacterTrackingKey), nullptr);
+    }
+    auto style = VXNoteStyle::initWithNameStyleIDValues(QStringLiteral("N"), QStringLiteral("n"), values);
+    EXPECT_EQ(pf::as<VXFloat>(style->attributeForKey(kSpaceAboveSeperatorOverride))->number(), 7.0);
+    EXPECT_EQ(style->attributeForKey(kSeperatorColorOverride), nullptr);
+    EXPECT_EQ(style->attributeForKey(kMaySeparateOverride), nullptr);
+}
+
 } // namespace

@@ -278,7 +278,7 @@ pf::Ref<pf::Object> VXNoteStream::resolvedAttributeForKey(const QString& key) co
     if (pf::Object* own = attributes_->objectForKey(key))
         return own;
     VXNoteStyle* style = noteStyle();
-    return style ? pf::Ref<pf::Object>(style->attributes()->objectForKey(key)) : nullptr;
+    return style ? pf::Ref<pf::Object>(style->attributeForKey(key)) : nullptr;
 }
 
 int32_t VXNoteStream::resolvedValueForKey(const QString& key) const

@@ -175,21 +175,35 @@ void VXNoteStyle::setSeperatorColor(VXColor* value)
 
 // ---- overrides ----
 
-pf::Ref<pf::Dictionary> VXNoteStyle::attributes() const
+std::array<pf::Object*, 15> VXNoteStyle::overrideFields() const
 {
-    const pf::Object* fields[] = {
+    // In the order of allNoteOverrideKeys().
+    return {
         values_.referenceSymbolAttributes.get(), values_.noteSymbolAttributes.get(), values_.noteSymbolSuffix.get(),
         values_.noteTextAttributes.get(),        values_.notePosition.get(),         values_.noteSplittingPermission.get(),
         values_.indexingType.get(),              values_.maySeparate.get(),          values_.spaceAboveSeperator.get(),
         values_.spaceBelowSeperator.get(),       values_.seperatorPlacment.get(),    values_.seperatorLineType.get(),
         values_.seperatorColor.get(),            values_.seperatorLineWidth.get(),   values_.seperatorCoverage.get(),
     };
+}
+
+pf::Ref<pf::Dictionary> VXNoteStyle::attributes() const
+{
+    const std::array<pf::Object*, 15> fields = overrideFields();
     auto attributes = pf::MutableDictionary::create();
     const QStringList& keys = allNoteOverrideKeys();
     for (int i = 0; i < keys.size(); ++i)
-        if (fields[i])
-            attributes->setObjectForKey(pf::Ref<pf::Object>(const_cast<pf::Object*>(fields[i])), keys[i]);
+        if (fields[size_t(i)])
+            attributes->setObjectForKey(pf::Ref<pf::Object>(fields[size_t(i)]), keys[i]);
     return attributes;
+}
+
+pf::Object* VXNoteStyle::attributeForKey(const QString& key) const
+{
+    // A stream asks through its own key constants: the same characters,
+    // mostly the same storage, so the comparison is short.
+    const qsizetype at = allNoteOverrideKeys().indexOf(key);
+    return at < 0 ? nullptr : overrideFields()[size_t(at)];
 }
 
 void VXNoteStyle::applyOverridesFromDictionary(const pf::Dictionary* overrides)

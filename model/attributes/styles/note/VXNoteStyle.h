@@ -13,6 +13,8 @@
 #include "model/attributes/styles/note/VXNoteSymbolAttributes.h"
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 
+#include <array>
+
 class VXCharacterStyle;
 class VXParagraphStyle;
 
@@ -95,6 +97,9 @@ public:
 
     // The fifteen values under their override keys.
     pf::Ref<pf::Dictionary> attributes() const;
+    // The value under one override key, as attributes() holds it; nothing
+    // under any other key. Every flow asks a few of them.
+    pf::Object* attributeForKey(const QString& key) const;
     // The overrides present, in key order; no bracket of its own.
     void applyOverridesFromDictionary(const pf::Dictionary* overrides);
 
@@ -125,6 +130,7 @@ public:
 
 private:
     bool equalValues(const Values& other, bool deep) const;
+    std::array<pf::Object*, 15> overrideFields() const;
 
     Values values_;
 };
