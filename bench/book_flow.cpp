@@ -16,7 +16,9 @@
 //   space above a paragraph on page 10 changed (a paragraph's format, which
 //   moves every later line of its chapter), and a page break inserted on
 //   page 10 (every later page moves by one: the pages of the old flow
-//   moved, counted);
+//   moved, counted); the same edits on page 10, page 8,000 and the last
+//   page of the 16,000-page book, and at the text of its page 8,000 and
+//   its last page in a book of 1,000 pages cut from it;
 // - a keystroke on pages 10 and 500 and a page break on page 10 again in
 //   the book furnished with a picture the text wraps around on every
 //   third page and a page range of its own every 150 pages (its peer: the
@@ -135,11 +137,10 @@ struct OpenedBook {
 
 // With `flowMilliseconds`, the time of the flow from the start (and the
 // cross-reference flows after it) goes there.
-OpenedBook openKeystrokeBook(int pages, double* flowMilliseconds = nullptr)
+OpenedBook openBookPackage(const KeystrokeBook& book, double* flowMilliseconds = nullptr)
 {
     bookDocumentPrepareLayoutProgram();
     OpenedBook opened;
-    const KeystrokeBook& book = keystrokeBook(pages);
     if (!book.error.empty()) {
         opened.error = book.error;
         return opened;
@@ -156,6 +157,11 @@ OpenedBook openKeystrokeBook(int pages, double* flowMilliseconds = nullptr)
             *flowMilliseconds = double(timer.nsecsElapsed()) / 1e6;
     }
     return opened;
+}
+
+OpenedBook openKeystrokeBook(int pages, double* flowMilliseconds = nullptr)
+{
+    return openBookPackage(keystrokeBook(pages), flowMilliseconds);
 }
 
 // What each side holds of a book of the tool's page count: its pages and
@@ -310,8 +316,115 @@ private:
     bool steady_ = false;
 };
 
-// One edit at the page (an index; -1 for the last page) repeated, each
-// timed from the edit to the end of the flows it sets off.
+// One edit of the kind at the place; `index` counts the edits made.
+void applyBookEdit(VXTarsinDocumentModel* model, BookEdit edit, uint64_t at, size_t index)
+{
+    switch (edit) {
+    case BookEdit::Keystroke: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("x")); break;
+    case BookEdit::Deletion: bookDocumentReplaceText(model, pf::makeRange(at, 1), QString()); break;
+    case BookEdit::Return: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\r")); break;
+    case BookEdit::ParagraphFormat: bookDocumentSetSpaceAbove(model, pf::makeRange(at, 1), index % 2 ? 0 : 12); break;
+    case BookEdit::PageBreak: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\f")); break;
+    }
+}
+
+// Untimed, after an edit: the place of the next one, which meets the same text.
+uint64_t afterBookEdit(VXTarsinDocumentModel* model, BookEdit edit, uint64_t at)
+{
+    if (edit == BookEdit::Keystroke)
+        return at + 1;
+    if (edit == BookEdit::Return || edit == BookEdit::PageBreak)
+        bookDocumentReplaceText(model, pf::makeRange(at, 1), QString());
+    return at;
+}
+
+uint64_t beforeBookEdit(const VXTarsinDocumentModel* model, BookEdit edit, uint64_t at)
+{
+    return edit == BookEdit::Deletion || edit == BookEdit::Keystroke ? letterAtOrAfter(model, at) : at;
+}
+
+// Which old pages an edit keeps, counted over a few more edits of the kind
+// after the timed ones rather than beside each: the count holds every old
+// page and reads the whole page list, and between timed edits that would
+// push out of the caches what the next edit reads, the more the longer
+// the book (a person's window draws a page or two between keys).
+constexpr size_t kCountedEdits = 5;
+void countKeptPages(benchmark::State& state, VXTarsinDocumentModel* model, BookEdit edit, uint64_t at, size_t index)
+{
+    std::vector<double> keptPages, movedPages;
+    for (size_t counted = 0; counted < kCountedEdits; ++counted, ++index) {
+        at = beforeBookEdit(model, edit, at);
+        // Held, so that a new page cannot take an old one's address.
+        const std::vector<pf::Ref<pf::Object>> pagesBefore = model->plannedPages()->objects();
+        applyBookEdit(model, edit, at, index);
+        const pf::Array* now = model->plannedPages();
+        if (edit == BookEdit::PageBreak) {
+            // Old pages that now stand one index later: moved, not set again.
+            uint64_t moved = 0;
+            for (size_t i = 0; i + 1 < now->count() && i < pagesBefore.size(); ++i)
+                moved += now->objectAtIndex(i + 1) == pagesBefore[i].get();
+            movedPages.push_back(double(moved));
+        }
+        // Old pages anywhere in the new flow: kept whole.
+        std::vector<const pf::Object*> before;
+        for (const pf::Ref<pf::Object>& page : pagesBefore)
+            before.push_back(page.get());
+        std::sort(before.begin(), before.end());
+        uint64_t keptWhole = 0;
+        for (const pf::Ref<pf::Object>& page : now->objects())
+            keptWhole += std::binary_search(before.begin(), before.end(), page.get());
+        keptPages.push_back(double(keptWhole));
+        at = afterBookEdit(model, edit, at);
+    }
+    state.counters["kept_pages_median"] = percentile(keptPages, 0.5);
+    if (!movedPages.empty())
+        state.counters["moved_pages_median"] = percentile(movedPages, 0.5);
+}
+
+// The edit at the place (a text offset) repeated, each timed from the
+// edit to the end of the flows it sets off.
+void runBookEdits(benchmark::State& state, OpenedBook& opened, BookEdit edit, uint64_t at)
+{
+    VXTarsinDocumentModel* model = opened.model.get();
+    std::vector<double> milliseconds;
+    std::vector<double> shaped;
+    std::vector<double> thawed;
+    uint64_t flows = 0;
+    EditRecording recording;
+    for (auto _ : state) {
+        state.PauseTiming();
+        at = beforeBookEdit(model, edit, at);
+        const uint64_t flowsBefore = opened.owner->flows;
+        const uint64_t shapedBefore = VXLineProviderImp::paragraphsShapedCount();
+        const uint64_t thawedBefore = VXContainerStrike::thawCount();
+        QElapsedTimer timer;
+        recording.start(milliseconds.size());
+        state.ResumeTiming();
+        timer.start();
+        applyBookEdit(model, edit, at, milliseconds.size());
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        recording.stop(milliseconds.size());
+        milliseconds.push_back(elapsed);
+        shaped.push_back(double(VXLineProviderImp::paragraphsShapedCount() - shapedBefore));
+        thawed.push_back(double(VXContainerStrike::thawCount() - thawedBefore));
+        flows += opened.owner->flows - flowsBefore;
+        at = afterBookEdit(model, edit, at);
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = percentile(milliseconds, 0.5);
+    state.counters["p99_ms"] = percentile(milliseconds, 0.99);
+    state.counters["max_ms"] = percentile(milliseconds, 1);
+    state.counters["first_ms"] = milliseconds.empty() ? 0 : milliseconds.front();   // the first edit after opening
+    state.counters["shaped_median"] = percentile(shaped, 0.5);
+    state.counters["shaped_max"] = percentile(shaped, 1);
+    state.counters["flows_per_edit"] = double(flows) / double(std::max<size_t>(1, milliseconds.size()));
+    state.counters["thawed_median"] = percentile(thawed, 0.5);   // lines made again from their frozen runs
+    countKeptPages(state, model, edit, at, milliseconds.size());
+    state.counters["pages"] = double(model->lastFlowPageCount());
+}
+
+// One edit at the page (an index; -1 for the last page) repeated.
 void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page, bool furnished = false)
 {
     double flowMilliseconds = 0;
@@ -326,80 +439,124 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     if (pageIndex >= pages->count())
         return state.SkipWithError("the book has fewer pages");
     const uint64_t pageStart = static_cast<VXPlannedPage*>(pages->objectAtIndex(pageIndex))->logicalOffset();
-    uint64_t at = letterAtOrAfter(model, pageStart + 40);
-    std::vector<double> milliseconds;
-    std::vector<double> shaped;
-    std::vector<double> movedPages;
-    std::vector<double> keptPages;
-    std::vector<double> thawed;
-    uint64_t flows = 0;
-    EditRecording recording;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (edit == BookEdit::Deletion || edit == BookEdit::Keystroke)
-            at = letterAtOrAfter(model, at);
-        // Held, so that a new page cannot take an old one's address.
-        const std::vector<pf::Ref<pf::Object>> pagesBefore = model->plannedPages()->objects();
-        const uint64_t flowsBefore = opened.owner->flows;
-        const uint64_t shapedBefore = VXLineProviderImp::paragraphsShapedCount();
-        const uint64_t thawedBefore = VXContainerStrike::thawCount();
-        QElapsedTimer timer;
-        recording.start(milliseconds.size());
-        state.ResumeTiming();
-        timer.start();
-        switch (edit) {
-        case BookEdit::Keystroke: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("x")); break;
-        case BookEdit::Deletion: bookDocumentReplaceText(model, pf::makeRange(at, 1), QString()); break;
-        case BookEdit::Return: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\r")); break;
-        case BookEdit::ParagraphFormat: bookDocumentSetSpaceAbove(model, pf::makeRange(at, 1), milliseconds.size() % 2 ? 0 : 12); break;
-        case BookEdit::PageBreak: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\f")); break;
-        }
-        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-        state.PauseTiming();
-        recording.stop(milliseconds.size());
-        if (edit == BookEdit::PageBreak) {
-            // Old pages that now stand one index later: moved, not set again.
-            const pf::Array* now = model->plannedPages();
-            uint64_t moved = 0;
-            for (size_t i = 0; i + 1 < now->count() && i < pagesBefore.size(); ++i)
-                moved += now->objectAtIndex(i + 1) == pagesBefore[i].get();
-            movedPages.push_back(double(moved));
-        }
-        {
-            // Old pages anywhere in the new flow: kept whole.
-            std::vector<const pf::Object*> before;
-            for (const pf::Ref<pf::Object>& page : pagesBefore)
-                before.push_back(page.get());
-            std::sort(before.begin(), before.end());
-            uint64_t keptWhole = 0;
-            for (const pf::Ref<pf::Object>& page : model->plannedPages()->objects())
-                keptWhole += std::binary_search(before.begin(), before.end(), page.get());
-            keptPages.push_back(double(keptWhole));
-        }
-        milliseconds.push_back(elapsed);
-        shaped.push_back(double(VXLineProviderImp::paragraphsShapedCount() - shapedBefore));
-        thawed.push_back(double(VXContainerStrike::thawCount() - thawedBefore));
-        flows += opened.owner->flows - flowsBefore;
-        if (edit == BookEdit::Keystroke)
-            ++at;
-        else if (edit == BookEdit::Return || edit == BookEdit::PageBreak)
-            bookDocumentReplaceText(model, pf::makeRange(at, 1), QString());   // untimed: the next edit meets the same text
-        state.ResumeTiming();
-    }
-    state.counters["median_ms"] = percentile(milliseconds, 0.5);
-    state.counters["p99_ms"] = percentile(milliseconds, 0.99);
-    state.counters["max_ms"] = percentile(milliseconds, 1);
-    state.counters["first_ms"] = milliseconds.empty() ? 0 : milliseconds.front();   // the first edit after opening
     state.counters["opening_flow_ms"] = flowMilliseconds;   // the flow from the start before it
-    state.counters["shaped_median"] = percentile(shaped, 0.5);
-    state.counters["shaped_max"] = percentile(shaped, 1);
-    state.counters["flows_per_edit"] = double(flows) / double(std::max<size_t>(1, milliseconds.size()));
-    state.counters["pages"] = double(model->lastFlowPageCount());
     state.counters["page"] = double(pageIndex + 1);
-    state.counters["kept_pages_median"] = percentile(keptPages, 0.5);
-    state.counters["thawed_median"] = percentile(thawed, 0.5);   // lines made again from their frozen runs
-    if (!movedPages.empty())
-        state.counters["moved_pages_median"] = percentile(movedPages, 0.5);
+    runBookEdits(state, opened, edit, letterAtOrAfter(model, pageStart + 40));
+}
+
+// Where an edit of the long book's page falls: its chapter (the tool
+// starts each on a page of its own, after a page break) and the offset
+// from the chapter's start, with the text there to find it again by.
+struct ChapterPlace {
+    int chapter = 0;
+    uint64_t offset = 0;
+    QString text;
+    int chapters = 0;
+    std::string error;
+};
+
+// The chapter a text offset falls in, and where that chapter starts.
+std::pair<int, uint64_t> chapterAt(const QString& text, uint64_t at)
+{
+    int chapter = 0;
+    uint64_t start = 0;
+    for (qsizetype found = text.indexOf(QLatin1Char('\f')); found >= 0 && uint64_t(found) < at;
+         found = text.indexOf(QLatin1Char('\f'), found + 1)) {
+        ++chapter;
+        start = uint64_t(found) + 1;
+    }
+    return {chapter, start};
+}
+
+constexpr int kLongBook = 16000;
+
+const ChapterPlace& longBookPlace(int page)
+{
+    static std::map<int, ChapterPlace> found;
+    if (auto known = found.find(page); known != found.end())
+        return known->second;
+    ChapterPlace& place = found[page];
+    OpenedBook opened = openKeystrokeBook(kLongBook);
+    if (!opened.model) {
+        place.error = opened.error;
+        return place;
+    }
+    const pf::Array* pages = opened.model->plannedPages();
+    const uint64_t pageIndex = page < 0 ? pages->count() - 1 : uint64_t(page);
+    const uint64_t pageStart = static_cast<VXPlannedPage*>(pages->objectAtIndex(pageIndex))->logicalOffset();
+    const uint64_t at = letterAtOrAfter(opened.model.get(), pageStart + 40);
+    const QString text = opened.model->mainTextString()->string();
+    const auto [chapter, start] = chapterAt(text, at);
+    place.chapter = chapter;
+    place.offset = at - start;
+    place.text = text.mid(qsizetype(at), 60);
+    place.chapters = int(text.count(QLatin1Char('\f'))) + 1;
+    return place;
+}
+
+// A book of as many chapters as the tool's 1,000-page book has, taken
+// from the long book around the chapter (or ending with the long book's
+// last), made once per run.
+constexpr int kShortBookChapters = 84;
+const KeystrokeBook& longBookSlice(int firstChapter)
+{
+    static std::map<int, KeystrokeBook> made;
+    if (auto found = made.find(firstChapter); found != made.end())
+        return found->second;
+    KeystrokeBook& slice = made[firstChapter];
+    const KeystrokeBook& whole = keystrokeBook(kLongBook);
+    QFile wholeJson(whole.folder->filePath(QStringLiteral("book.json")));
+    if (!whole.error.empty() || !wholeJson.open(QIODevice::ReadOnly)) {
+        slice.error = "the long book was not made";
+        return slice;
+    }
+    const QJsonArray chapters = QJsonDocument::fromJson(wholeJson.readAll()).object()[QStringLiteral("chapters")].toArray();
+    QJsonArray taken;
+    for (int chapter = firstChapter; chapter < firstChapter + kShortBookChapters && chapter < chapters.size(); ++chapter)
+        taken.append(chapters[chapter]);
+    slice.folder = std::make_unique<QTemporaryDir>();
+    const QString json = slice.folder->filePath(QStringLiteral("book.json"));
+    slice.package = slice.folder->filePath(QStringLiteral("Book.tarsin"));
+    QFile out(json);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(QJsonDocument(QJsonObject{{QStringLiteral("chapters"), taken}}).toJson(QJsonDocument::Compact)) < 0)
+        slice.error = "the slice was not written";
+    out.close();
+    if (slice.error.empty() &&
+        !runBookTool(bookProgramFolder() + QStringLiteral("/extensions/sample/tarsin-make-book"), {json, slice.package}))
+        slice.error = "tarsin-make-book did not make the slice";
+    return slice;
+}
+
+// The edit of the long book's page made at the same text in a book of
+// 1,000 of the tool's pages cut from the long one at chapter starts: the
+// chapter is set on the same pages in both, so the row against the long
+// book's differs by the book's length alone.
+void BM_BookEditSameText(benchmark::State& state, BookEdit edit, int longPage)
+{
+    const ChapterPlace& place = longBookPlace(longPage);
+    if (!place.error.empty())
+        return state.SkipWithError(place.error.c_str());
+    const int first = std::clamp(place.chapter - kShortBookChapters / 2, 0, place.chapters - kShortBookChapters);
+    const KeystrokeBook& slice = longBookSlice(first);
+    if (!slice.error.empty())
+        return state.SkipWithError(slice.error.c_str());
+    OpenedBook opened = openBookPackage(slice);
+    if (!opened.model)
+        return state.SkipWithError(opened.error.c_str());
+    const QString text = opened.model->mainTextString()->string();
+    uint64_t start = 0;
+    for (int chapter = first; chapter < place.chapter; ++chapter)
+        start = uint64_t(text.indexOf(QLatin1Char('\f'), qsizetype(start))) + 1;
+    const uint64_t at = start + place.offset;
+    if (text.mid(qsizetype(at), place.text.size()) != place.text)
+        return state.SkipWithError("the slice does not hold the long book's text at the place");
+    const pf::Array* pages = opened.model->plannedPages();
+    uint64_t page = 0;
+    while (page + 1 < pages->count() && static_cast<VXPlannedPage*>(pages->objectAtIndex(page + 1))->logicalOffset() <= at)
+        ++page;
+    state.counters["page"] = double(page + 1);
+    runBookEdits(state, opened, edit, at);
 }
 
 // Returns pressed one after another at one place of the page (an index),
@@ -495,6 +652,19 @@ BENCHMARK_CAPTURE(BM_BookEdit, return_page10_16000, 16000, BookEdit::Return, 9)-
 BENCHMARK_CAPTURE(BM_BookEdit, return_page8000_16000, 16000, BookEdit::Return, 7999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, return_last_page_16000, 16000, BookEdit::Return, kLastPage)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10_16000, 16000, BookEdit::ParagraphFormat, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page8000_16000, 16000, BookEdit::ParagraphFormat, 7999)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_last_page_16000, 16000, BookEdit::ParagraphFormat, kLastPage)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The long book's page 8,000 and last page hold text that no page of the
+// 1,000-page book holds: these make the same edit at the same text in a
+// book of 1,000 of the tool's pages cut from the long one.
+BENCHMARK_CAPTURE(BM_BookEditSameText, keystroke_page8000_text_1000, BookEdit::Keystroke, 7999)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEditSameText, keystroke_last_page_text_1000, BookEdit::Keystroke, kLastPage)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEditSameText, deletion_page8000_text_1000, BookEdit::Deletion, 7999)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEditSameText, deletion_last_page_text_1000, BookEdit::Deletion, kLastPage)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEditSameText, return_page8000_text_1000, BookEdit::Return, 7999)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEditSameText, return_last_page_text_1000, BookEdit::Return, kLastPage)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEditSameText, paragraph_format_page8000_text_1000, BookEdit::ParagraphFormat, 7999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEditSameText, paragraph_format_last_page_text_1000, BookEdit::ParagraphFormat, kLastPage)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Long runs of one edit, for profiles of the steady edit (not in the usual rows).
 BENCHMARK_CAPTURE(BM_BookEdit, keystrokes1500_page10_16000, 16000, BookEdit::Keystroke, 9)->Iterations(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystrokes1500_page8000_16000, 16000, BookEdit::Keystroke, 7999)->Iterations(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
