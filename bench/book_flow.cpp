@@ -18,7 +18,8 @@
 //   page 10 (every later page moves by one: the pages of the old flow
 //   moved, counted); the same edits on page 10, page 8,000 and the last
 //   page of the 16,000-page book, and at the text of its page 8,000 and
-//   its last page in a book of 1,000 pages cut from it;
+//   its last page in a book of 1,000 pages cut from it; beside each the
+//   first edit after opening and a steady edit on cold memory;
 // - a keystroke on pages 10 and 500 and a page break on page 10 again in
 //   the book furnished with a picture the text wraps around on every
 //   third page and a page range of its own every 150 pages (its peer: the
@@ -381,6 +382,30 @@ void countKeptPages(benchmark::State& state, VXTarsinDocumentModel* model, BookE
         state.counters["moved_pages_median"] = percentile(movedPages, 0.5);
 }
 
+// A few more edits of the kind, each after reading far more memory than
+// the caches hold: what a steady edit costs on cold memory, beside the
+// first edit after opening, which follows the flow of the whole book.
+constexpr size_t kColdEdits = 5;
+uint64_t timeColdEdits(benchmark::State& state, VXTarsinDocumentModel* model, BookEdit edit, uint64_t at, size_t index)
+{
+    std::vector<uint64_t> sweep(size_t(128) << 17, 1);   // 128 MiB
+    uint64_t sum = 0;
+    std::vector<double> milliseconds;
+    for (size_t cold = 0; cold < kColdEdits; ++cold, ++index) {
+        at = beforeBookEdit(model, edit, at);
+        for (size_t i = 0; i < sweep.size(); i += 8)
+            sum += sweep[i]++;
+        QElapsedTimer timer;
+        timer.start();
+        applyBookEdit(model, edit, at, index);
+        milliseconds.push_back(double(timer.nsecsElapsed()) / 1e6);
+        at = afterBookEdit(model, edit, at);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["cold_median_ms"] = percentile(milliseconds, 0.5);
+    return at;
+}
+
 // The edit at the place (a text offset) repeated, each timed from the
 // edit to the end of the flows it sets off.
 void runBookEdits(benchmark::State& state, OpenedBook& opened, BookEdit edit, uint64_t at)
@@ -420,7 +445,8 @@ void runBookEdits(benchmark::State& state, OpenedBook& opened, BookEdit edit, ui
     state.counters["shaped_max"] = percentile(shaped, 1);
     state.counters["flows_per_edit"] = double(flows) / double(std::max<size_t>(1, milliseconds.size()));
     state.counters["thawed_median"] = percentile(thawed, 0.5);   // lines made again from their frozen runs
-    countKeptPages(state, model, edit, at, milliseconds.size());
+    at = timeColdEdits(state, model, edit, at, milliseconds.size());
+    countKeptPages(state, model, edit, at, milliseconds.size() + kColdEdits);
     state.counters["pages"] = double(model->lastFlowPageCount());
 }
 
