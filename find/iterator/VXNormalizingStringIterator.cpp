@@ -127,7 +127,12 @@ uint32_t VXNormalizingStringIterator::nextUnilong()
         if (characterOffset_ >= rangeEnd_)
             return 0;
         uint32_t c = readCodePoint();
-        if (!normalizes()) {
+        if (!normalizes() || c < 0x80) {
+            // ASCII is no mark, decomposes to nothing and folds only A-Z
+            // (one code point each): most of a Latin text is read without
+            // the database.
+            if (foldCase_ && c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
             buffer_[0] = c;
             bufferSize_ = 1;
             positionInBuffer_ = 1;

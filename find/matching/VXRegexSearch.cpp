@@ -78,6 +78,18 @@ bool passesStartTests(const VXRegexStartTests& tests, VXNormalizingStringIterato
     return true;
 }
 
+// The first offset from `s` whose unit the table does not know to be one
+// no match begins with (the table's 2), or `end`: a tight loop over the
+// text, which the full test then looks at.
+uint64_t skipUnitsThatCannotBegin(const uint8_t* starts, const char16_t* units, uint64_t s, uint64_t end)
+{
+    if (!starts)
+        return s;
+    while (s < end && starts[units[s]] == 2)
+        ++s;
+    return s;
+}
+
 } // namespace
 
 VXRegexSearchResult VXRegexSearchInString(const VXRegex& root, const QString& string,
@@ -165,8 +177,9 @@ VXRegexSearchResult VXRegexSearchInString(const VXRegex& root, const QString& st
                         break;
                     s = uint64_t(next);
                 } else {
+                    s = skipUnitsThatCannotBegin(starts, units, s, end);
                     while (s < end && !mayBegin(s))
-                        ++s;
+                        s = skipUnitsThatCannotBegin(starts, units, s + 1, end);
                     if (s >= end)
                         break;
                 }

@@ -3,9 +3,11 @@
 
 #include "find/iterator/VXNormalizingStringIterator.h"
 #include "find/tests/RegexTestBuilders.h"
+#include "unicode/database/VXUDB.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 using namespace findtest;
@@ -277,4 +279,28 @@ TEST(RegexStartFilter, StartsAreOnlyPassedOverWhereNoMatchCanBegin)
     for (const Case& c : cases)
         for (int round = 0; round < 2; ++round)   // the second with what the first learnt of the units
             EXPECT_EQ(find(*c.expression, c.text, c.options).wholeMatch(), c.expected) << c.name << " round " << round;
+}
+
+// The iterator reads ASCII without the database, on the database's word that
+// no ASCII character is a mark, decomposes or folds to more than one code
+// point, and that only A-Z fold (to a-z).
+TEST(NormalizingIterator, ReadsEveryASCIICharacterAsTheDatabaseNormalisesIt)
+{
+    QString ascii;
+    for (char16_t c = 1; c < 0x80; ++c)
+        ascii += QChar(c);
+    for (uint32_t c = 1; c < 0x80; ++c) {
+        const uint32_t folded = VXUDBGetCaseFolding(c);
+        EXPECT_EQ(folded & VXUDBPoolBit, 0u) << c;
+        EXPECT_EQ(folded, c >= 'A' && c <= 'Z' ? c + 0x20 : 0u) << c;
+        EXPECT_EQ(VXUDBGetCanonicalDecomposition(c), 0u) << c;
+        EXPECT_FALSE(VXUDB_ISNonSpacingMark(c)) << c;
+    }
+    for (const auto& [foldCase, stripMarks] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        VXNormalizingStringIterator it(ascii, nullptr, pf::makeRange(0, uint64_t(ascii.size())), foldCase, stripMarks);
+        it.startIteratingAtOffset(0);
+        for (uint32_t c = 1; c < 0x80; ++c)
+            EXPECT_EQ(it.nextUnilong(), foldCase && c >= 'A' && c <= 'Z' ? c + 0x20 : c) << c << foldCase << stripMarks;
+        EXPECT_EQ(it.nextUnilong(), 0u);
+    }
 }
