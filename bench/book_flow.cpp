@@ -12,7 +12,7 @@
 //   settled, peak memory above the process before it, and what stays
 //   resident while the flowed book is held);
 // - one character typed into a paragraph on page 10, page 500 and the last
-//   page, a character deleted and Return pressed on page 500, and the
+//   page, a character deleted and Return pressed on pages 10 and 500, and the
 //   space above a paragraph on page 10 changed (a paragraph's format, which
 //   moves every later line of its chapter), and a page break inserted on
 //   page 10 (every later page moves by one: the pages of the old flow
@@ -650,6 +650,8 @@ constexpr int kLastPage = -1;
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page10, 1000, BookEdit::Keystroke, 9)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page500, 1000, BookEdit::Keystroke, 499)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_last_page, 1000, BookEdit::Keystroke, kLastPage)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, deletion_page10, 1000, BookEdit::Deletion, 9)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, return_page10, 1000, BookEdit::Return, 9)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, deletion_page500, 1000, BookEdit::Deletion, 499)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, return_page500, 1000, BookEdit::Return, 499)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10, 1000, BookEdit::ParagraphFormat, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
