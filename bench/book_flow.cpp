@@ -509,6 +509,10 @@ const ChapterPlace& longBookPlace(int page)
     }
     const pf::Array* pages = opened.model->plannedPages();
     const uint64_t pageIndex = page < 0 ? pages->count() - 1 : uint64_t(page);
+    if (pageIndex >= pages->count()) {
+        place.error = "the long book has fewer pages";
+        return place;
+    }
     const uint64_t pageStart = static_cast<VXPlannedPage*>(pages->objectAtIndex(pageIndex))->logicalOffset();
     const uint64_t at = letterAtOrAfter(opened.model.get(), pageStart + 40);
     const QString text = opened.model->mainTextString()->string();
