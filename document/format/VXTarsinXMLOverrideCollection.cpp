@@ -4,11 +4,23 @@
 #include "model/attributes/xml/VXAttributeValueBuilders.h"
 #include "model/attributes/tabs/VXTab.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXXMLValueCoding.h"
 
 #include "pf/Number.h"
 
 #include <algorithm>
 #include <vector>
+
+namespace {
+
+// Text read from an older archive may hold values of kinds the format has no
+// form for under any key; they are left out rather than failing the save.
+bool canWriteOverride(const pf::Dictionary::Entry& entry)
+{
+    return VXXMLCanEncodeEntryElseLog(entry.key.get(), entry.value.get(), "text override");
+}
+
+} // namespace
 
 VXTarsinXMLOverrideCollection::VXTarsinXMLOverrideCollection(const VXOverrideCollectionClass& collectionClass,
                                                              const pf::Dictionary* attributes)
@@ -16,7 +28,12 @@ VXTarsinXMLOverrideCollection::VXTarsinXMLOverrideCollection(const VXOverrideCol
 {
     const QStringList* keys = class_->allOverrides();
     if (!keys) {
-        dict_ = attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : pf::Dictionary::create();
+        auto taken = pf::MutableDictionary::create();
+        if (attributes)
+            for (const auto& entry : *attributes)
+                if (canWriteOverride(entry))
+                    taken->setObjectForKey(entry.value, entry.key);
+        dict_ = taken;
         isEmpty_ = false;
         return;
     }
@@ -28,7 +45,7 @@ VXTarsinXMLOverrideCollection::VXTarsinXMLOverrideCollection(const VXOverrideCol
     if (attributes) {
         const pf::Dictionary* ranks = class_->overrideRanks();
         for (const auto& entry : *attributes)
-            if (auto* rank = static_cast<pf::Number*>(ranks->objectForKey(entry.key.get())))
+            if (auto* rank = static_cast<pf::Number*>(ranks->objectForKey(entry.key.get())); rank && canWriteOverride(entry))
                 ranked.emplace_back(rank->longLongValue(), &entry);
     }
     std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

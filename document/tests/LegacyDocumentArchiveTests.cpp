@@ -23,6 +23,7 @@
 #include "document/legacy/VXPageModel.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "model/attributes/values/VXFloat.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -187,6 +188,42 @@ TEST(OlderTextModels, ValuesOfTheWrongClassFailTheRead)
     // A model whose text is another model.
     expectOldDocumentFailure(writeTypedStreamFixture(replaced(6, 0, oldTextModel(6, text, pages))),
                              pf::ArchiveErrorCode::TypeMismatch, "a text that is a text model");
+}
+
+// Older archives may hold data under any key; today's format has no form for
+// it there, and one such value must not fail the save of the whole document.
+TEST(OlderTextModels, ValuesTheFormatHasNoFormForAreLeftOutOfTheSave)
+{
+    const LD text = LD::attributed(QStringLiteral("Old text\u0003"),
+                                   {LD::dictionary({LD::string("paragraphSpaceBeforeOverride"), LD::bytes("\x01\x02"),
+                                                    LD::string("paragraphSpaceAfterOverride"), LD::real32(4)})},
+                                   {{9, 0}});
+    LD fixture = oldTextModel(7, text, LD::nil());
+    LD& stream = fixture.groups[1][0].groups[0][0].items[0];
+    stream.groups[2] = {LD::dictionary({LD::string("noteNumberingFormat"), LD::bytes("x")})};
+    auto model = readOldDocumentObject<VXTextModel>(writeTypedStreamFixture(fixture));
+    ASSERT_TRUE(model);
+
+    LogCapture log;
+    pf::Ref<pf::FileWrapper> package;
+    ASSERT_NO_THROW(package = documentPackage(pf::Dictionary::withStringKeys({{"v", model}}).get()));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("(E) The text override space-above is not saved: its value (Data) has "
+                                                    "no form in the document format")))
+        << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("(E) The note stream attribute noteNumberingFormat is not saved: its value "
+                                                    "(Data) has no form in the document format")))
+        << log.lines().join('\n').toStdString();
+
+    auto read = documentRead(package.get(), {{"v", VXTextModel::xmlBuilder()}});
+    ASSERT_TRUE(read);
+    auto* saved = pf::as<VXTextModel>(read->objectForKey(QStringLiteral("v")));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->text()->string(), QStringLiteral("Old text\u0003"));
+    EXPECT_FALSE(saved->text()->attributeAtIndex(xml_space_above, 0, nullptr));
+    auto* spaceBelow = pf::as<VXFloat>(saved->text()->attributeAtIndex(xml_space_below, 0, nullptr));
+    ASSERT_TRUE(spaceBelow);
+    EXPECT_DOUBLE_EQ(spaceBelow->number(), 4);
+    ASSERT_EQ(saved->noteStreamContainer()->streams()->count(), 1u);
 }
 
 TEST(OlderTextModels, EveryTruncationFailsCleanly)

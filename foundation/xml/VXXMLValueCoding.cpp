@@ -5,6 +5,7 @@
 #include "pf/CNumericLocale.h"
 
 #include "foundation/containers/VXKVPair.h"
+#include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXXMLArchiveVocabulary.h"
 #include "foundation/xml/VXXMLArchiver.h"
 
@@ -100,6 +101,15 @@ bool VXXMLCanEncodeObject(const pf::Object* object)
         return VXXMLCanEncodeObject(pair->key().get()) && VXXMLCanEncodeObject(pair->value().get());
     if (dynamic_cast<const pf::AttributedString*>(object))
         return attributedStringWriter.load() != nullptr;
+    return false;
+}
+
+bool VXXMLCanEncodeEntryElseLog(const pf::Object* key, const pf::Object* value, const char* what)
+{
+    if (VXXMLCanEncodeObject(value))
+        return true;
+    VXLog_imp(1, "The %s %@ is not saved: its value (%s) has no form in the document format", what, pf::stringValue(key),
+              value->className());
     return false;
 }
 

@@ -36,5 +36,10 @@ bool VXXMLEncodePlatformValue(const pf::Object* object, VXXMLEncoder* encoder);
 // value whose members (and a dictionary's values) all can. Values read from
 // older archives may hold others (data, points), which the writer refuses.
 bool VXXMLCanEncodeObject(const pf::Object* object);
+// Whether a dictionary entry's value can be written; when it cannot, logs
+// that the entry (a "what", such as "text override") is left out of the save.
+// A dictionary read from an older archive may hold such a value under any key,
+// and writing it would fail the whole save.
+bool VXXMLCanEncodeEntryElseLog(const pf::Object* key, const pf::Object* value, const char* what);
 // The "value" attribute text of a number.
 QString VXXMLNumberValueText(const pf::Number* number);

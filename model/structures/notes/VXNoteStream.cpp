@@ -18,6 +18,7 @@
 #include "foundation/undo/VXUndoManager.h"
 #include "model/attributes/xml/VXValueBuilders.h"
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
+#include "foundation/xml/VXXMLValueCoding.h"
 
 #include "pf/Format.h"
 #include "pf/Number.h"
@@ -468,6 +469,9 @@ void VXNoteStream::encodeAsPooledObjectWithVXXMLCoder(VXXMLEncoder* encoder) con
     encoder->startChildWithTag(kNoteStreamAttributes);
     const pf::Dictionary* names = VXNoteStreamAttributeKeyToXMLName();
     for (const auto& entry : *attributes_) {
+        // Attributes read from an older archive may hold any kind of value.
+        if (!VXXMLCanEncodeEntryElseLog(entry.key.get(), entry.value.get(), "note stream attribute"))
+            continue;
         const QString key = pf::stringValue(entry.key);
         pf::Object* mapped = names->objectForKey(key);
         const QString tag = mapped ? pf::stringValue(mapped) : key;
