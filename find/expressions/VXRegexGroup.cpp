@@ -122,7 +122,7 @@ bool VXRegexGroup::mayMatchEmpty(VXMatchOptions options) const
 const uint8_t* VXRegexGroup::startsFor(VXMatchOptions options) const
 {
     if (startsOptions_ != int32_t(options)) {
-        starts_.assign(0x10000, 0);
+        starts_.assign(0x10000, kStartUnknown);
         startsOptions_ = int32_t(options);
     }
     return starts_.data();
@@ -143,7 +143,7 @@ uint8_t VXRegexGroup::learnStart(char16_t unit, VXMatchOptions options) const
         may = read.empty() || mayStartWith(read.front(), options);
     }
     startsFor(options);
-    return starts_[unit] = may ? 1 : 2;
+    return starts_[unit] = may ? kStartMay : kStartCannot;
 }
 
 bool VXRegexGroup::appendStartTests(VXRegexStartTests& tests) const

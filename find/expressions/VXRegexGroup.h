@@ -53,9 +53,12 @@ public:
     bool mayMatchEmpty(VXMatchOptions options) const override;
     // Whether a match of this expression (as the root of a search) may begin
     // at a text unit, judged by the code point the unit begins as the
-    // options read it, by unit: 0 not yet known (learnStart tells), 1 it
-    // may, 2 it cannot. The answers are kept, so a long search asks the tree
+    // options read it, by unit: kStartUnknown (learnStart tells), kStartMay
+    // or kStartCannot. The answers are kept, so a long search asks the tree
     // once per kind of character. Halves of surrogate pairs are not judged.
+    static constexpr uint8_t kStartUnknown = 0;
+    static constexpr uint8_t kStartMay = 1;
+    static constexpr uint8_t kStartCannot = 2;
     const uint8_t* startsFor(VXMatchOptions options) const;
     uint8_t learnStart(char16_t unit, VXMatchOptions options) const;
     bool appendStartTests(VXRegexStartTests& tests) const override;

@@ -85,7 +85,7 @@ uint64_t skipUnitsThatCannotBegin(const uint8_t* starts, const char16_t* units, 
 {
     if (!starts)
         return s;
-    while (s < end && starts[units[s]] == 2)
+    while (s < end && starts[units[s]] == VXRegexGroup::kStartCannot)
         ++s;
     return s;
 }
@@ -147,8 +147,10 @@ VXRegexSearchResult VXRegexSearchInString(const VXRegex& root, const QString& st
         const char16_t unit = units[s];
         if (!starts || (unit >= 0xD800 && unit <= 0xDFFF))
             return true;
-        const uint8_t known = starts[unit];
-        return (known ? known : rootGroup->learnStart(unit, options)) == 1;
+        uint8_t known = starts[unit];
+        if (known == VXRegexGroup::kStartUnknown)
+            known = rootGroup->learnStart(unit, options);
+        return known == VXRegexGroup::kStartMay;
     };
     auto attempt = [&](uint64_t s) -> bool {
         if (firstUnit && units[s] != firstUnit)
