@@ -79,7 +79,7 @@ bool passesStartTests(const VXRegexStartTests& tests, VXNormalizingStringIterato
 }
 
 // The first offset from `s` whose unit the table does not know to be one
-// no match begins with (the table's 2), or `end`: a tight loop over the
+// no match begins with (`kStartCannot`), or `end`: a tight loop over the
 // text, which the full test then looks at.
 uint64_t skipUnitsThatCannotBegin(const uint8_t* starts, const char16_t* units, uint64_t s, uint64_t end)
 {
