@@ -37,7 +37,7 @@ LINKS_EVERYTHING = ('bench/', 'fuzz/')
 
 # The sub-folders of a library, bottom to top.
 SUBFOLDER_ORDER = {
-    'strikes': ['base', 'colours', 'strokes', 'outline', 'drawing', 'glyphruns', 'features', 'graphics',
+    'strikes': ['base', 'strokes', 'outline', 'drawing', 'glyphruns', 'features', 'graphics',
                 'images', 'glyphers', 'lines', 'links', 'inline', 'clusters', 'textboxes', 'placed',
                 'box', 'tables', 'makers'],
     'layout': ['wrap', 'frames', 'notes', 'lines', 'pages', 'tables', 'maps', 'legacy', 'engine'],

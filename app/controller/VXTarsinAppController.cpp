@@ -11,7 +11,7 @@
 #include "extensions/preview/programs/VXPreviewPrograms.h"
 #include "foundation/logging/VXLog.h"
 #include "libraries/assets/VXAssetItem.h"
-#include "libraries/languages/VXTypographerQuoteStyles.h"
+#include "editing/text/typing/VXTypographerQuoteStyles.h"
 #include "libraries/templates/VXTemplateID.h"
 #include "libraries/templates/VXTemplateItem.h"
 #include "libraries/templates/VXTemplateManager.h"

@@ -7,7 +7,7 @@
 #include "app/preferences/VXPreferencesPaneBuilder.h"
 #include "editing/text/typing/VXTextEditor.h"
 #include "editing/text/typing/VXTypographerQuotesOptions.h"
-#include "libraries/languages/VXTypographerQuoteStyles.h"
+#include "editing/text/typing/VXTypographerQuoteStyles.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/tabs/VXTab.h"
 #include "strikes/glyphruns/VXCGStrike.h"

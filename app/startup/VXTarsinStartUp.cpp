@@ -9,6 +9,7 @@
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "layout/notes/VXNoteEditingImp.h"
 #include "model/structures/navigation/VXMainTextNoteFinder.h"
+#include "window/controls/VXControlLibraryStores.h"
 #include "window/document/VXTarsinDocument.h"
 
 void VXTarsinStartUp()
@@ -29,4 +30,6 @@ void VXTarsinStartUp()
     // Imported documents take their styles from the template chosen for
     // imports in the library.
     VXTarsinDocument::setDefaultTemplatePathProvider(&VXTarsinDocumentController::defaultImportTemplatePath);
+    // The colour pickers and tag badges show the user's libraries.
+    VXInstallControlLibraryStores();
 }

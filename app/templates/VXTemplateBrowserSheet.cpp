@@ -1,7 +1,7 @@
 #include "app/templates/VXTemplateBrowserSheet.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 #include "ui/controls/colors/VXInterfaceColors.h"
 #include "ui/controls/panels/VXPanelParts.h"
 #include "window/container/VXSplitView.h"

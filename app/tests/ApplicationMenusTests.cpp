@@ -35,7 +35,7 @@
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/text/typing/VXTextEditor.h"
-#include "libraries/languages/VXTypographerQuoteStyles.h"
+#include "editing/text/typing/VXTypographerQuoteStyles.h"
 #include "libraries/stylesets/VXStyleSetManager.h"
 #include "libraries/templates/VXTemplateManager.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"

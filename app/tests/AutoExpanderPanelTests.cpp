@@ -10,7 +10,7 @@
 #include "app/startup/VXTarsinStartUp.h"
 
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
-#include "libraries/snippets/VXSnippetExpanderImp.h"
+#include "editing/text/snippets/VXSnippetExpanderImp.h"
 #include "ui/controls/additions/VXScreenAdditions.h"
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/buttons/VXCheckboxButton.h"

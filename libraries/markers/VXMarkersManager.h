@@ -10,13 +10,11 @@
 #include "libraries/access/VXAssetAccessor.h"
 #include "libraries/access/VXCloudSyncClientProtocol.h"
 #include "libraries/markers/VXMarkerInfo.h"
+#include "model/attributes/styles/markers/VXMarkerNames.h"
 
 #include "pf/Object.h"
 
 #include <QString>
-
-inline const QString VXMarkersManagerMarkersDidChangeNotification =
-    QStringLiteral("VXMarkersManager-markers-did-change-notification");
 
 class VXMarkersManager : public pf::Object {
 public:

@@ -1,6 +1,6 @@
 #include "libraries/stylesets/VXEditableStyleSet.h"
 
-#include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
+#include "model/attributes/styles/VXArrayBasedStyleEnvironment.h"
 #include "model/attributes/styles/VXStyleContextOverride.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"

@@ -4,7 +4,8 @@
 #include "libraries/tests/LibraryTestSupport.h"
 
 #include "libraries/access/VXCloudManager.h"
-#include "libraries/colors/VXColorList.h"
+#include "ui/controls/pickers/VXColorList.h"
+#include "window/controls/VXControlLibraryStores.h"
 #include "libraries/colors/VXColorListManager.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
@@ -143,6 +144,8 @@ protected:
     {
         ColorListTest::SetUp();
         VXColorListManager::sharedManager()->setAssetAccessor(nullptr);
+        // The pickers' list reaches the library as the window installs it.
+        VXInstallControlLibraryStores();
     }
     void TearDown() override
     {

@@ -8,7 +8,7 @@
 #include "libraries/languages/VXLanguagePopupModels.h"
 #include "libraries/languages/VXTextLanguageManagerImp.h"
 #include "libraries/languages/VXOpenTypeLanguageTable.h"
-#include "libraries/languages/VXTypographerQuoteStyles.h"
+#include "editing/text/typing/VXTypographerQuoteStyles.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "model/attributes/language/VXFourCharCode.h"

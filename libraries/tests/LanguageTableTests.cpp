@@ -8,7 +8,7 @@
 
 #include "libraries/access/VXCloudManager.h"
 #include "libraries/languages/VXTextLanguageManagerImp.h"
-#include "libraries/languages/VXTypographerQuoteStyles.h"
+#include "editing/text/typing/VXTypographerQuoteStyles.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "editing/text/testing/HeadlessViews.h"

@@ -4,7 +4,7 @@
 
 #include "libraries/tests/LibraryTestSupport.h"
 
-#include "libraries/snippets/VXSnippetExpanderImp.h"
+#include "editing/text/snippets/VXSnippetExpanderImp.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "foundation/testing/LogCapture.h"

@@ -2,7 +2,7 @@
 
 #include "strikes/placed/VXWrappableInlineElementRendering.h"
 
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "strikes/lines/VXAutotitleStrikeContainer.h"
 #include "strikes/lines/VXCitationStrikeContainer.h"
 #include "strikes/glyphers/VXBookmarkRendering.h"

@@ -1,7 +1,7 @@
 #include "strikes/glyphruns/VXCGStrike.h"
 
 #include "typesetting/glyphs/VXRenderingDelegate.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "strikes/strokes/VXStrokeDashes.h"
 #include "typesetting/fonts/VXFont.h"
 

@@ -1,6 +1,6 @@
 #include "strikes/lines/VXAutotitleStrikeContainer.h"
 
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 #include "document/maps/VXAutotitleRenderingInfo.h"
 

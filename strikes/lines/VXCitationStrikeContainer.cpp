@@ -1,6 +1,6 @@
 #include "strikes/lines/VXCitationStrikeContainer.h"
 
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"

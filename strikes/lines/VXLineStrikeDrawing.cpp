@@ -4,7 +4,7 @@
 
 #include "strikes/lines/VXLineStrike.h"
 
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "strikes/lines/VXAutotitleStrikeContainer.h"
 #include "strikes/lines/VXCitationStrikeContainer.h"
 #include "strikes/lines/VXReferenceStrikeContainer.h"

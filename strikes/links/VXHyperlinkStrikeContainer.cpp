@@ -1,6 +1,6 @@
 #include "strikes/links/VXHyperlinkStrikeContainer.h"
 
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "strikes/features/VXViewFeatureZone.h"
 
 #include "foundation/logging/VXLog.h"

@@ -1,9 +1,9 @@
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 #include "strikes/tests/SurfacePixels.h"
 
 #include "foundation/testing/LogCapture.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 #include <gtest/gtest.h>
 

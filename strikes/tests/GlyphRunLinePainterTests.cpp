@@ -3,7 +3,7 @@
 // through a tracked deletion in its author's colour, and the run's marker or
 // background behind it. Checked by the pixels they leave.
 
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "strikes/tests/StrikeTestSupport.h"
 #include "strikes/tests/SurfacePixels.h"
 

@@ -6,7 +6,7 @@
 
 #include "foundation/testing/LogCapture.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 

@@ -9,7 +9,7 @@
 
 #include "foundation/testing/LogCapture.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "strikes/features/VXViewFeatureZone.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"

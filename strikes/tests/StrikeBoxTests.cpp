@@ -20,7 +20,7 @@
 #include "model/structures/objects/VXReferenceFormat.h"
 #include "model/structures/objects/VXTextBox.h"
 #include "model/structures/story/VXStoryPoint.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "strikes/drawing/VXStringDrawing.h"
+#include "typesetting/paragraph/drawing/VXStringDrawing.h"
 #include "strikes/tests/SurfacePixels.h"
 
 #include "model/attributes/enums/VXCharacterEnums.h"

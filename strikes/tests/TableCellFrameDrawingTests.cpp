@@ -7,7 +7,7 @@
 #include "strikes/tests/SurfacePixels.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include <gtest/gtest.h>

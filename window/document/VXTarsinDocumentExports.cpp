@@ -32,7 +32,7 @@
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/revisions/VXAnnotationLocation.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"

@@ -2,7 +2,7 @@
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "rendering/pages/annotations/VXAnnotationArtwork.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 #include "strikes/features/VXViewFeatureZone.h"
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/colors/VXInterfaceColors.h"

@@ -9,7 +9,7 @@
 #include "editing/objects/editors/VXInlineElementEditor.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "ui/controls/colors/VXInterfaceColors.h"
 
 #include "pf/ui/Appearance.h"

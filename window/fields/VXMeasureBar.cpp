@@ -5,7 +5,7 @@
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/measures/VXMeasureUnit.h"
-#include "strikes/drawing/VXStringDrawing.h"
+#include "typesetting/paragraph/drawing/VXStringDrawing.h"
 #include "ui/controls/colors/VXInterfaceColors.h"
 
 #include "pf/Number.h"

@@ -12,7 +12,7 @@
 #include "model/attributes/values/VXTagSet.h"
 #include "model/structures/indexes/VXIndex.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
-#include "strikes/drawing/VXStringDrawing.h"
+#include "typesetting/paragraph/drawing/VXStringDrawing.h"
 #include "foundation/trees/VXHierarchicalTreeNode.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "ui/controls/buttons/VXCogwheelPopupButton.h"

@@ -15,7 +15,7 @@
 #include "model/attributes/values/VXTag.h"
 #include "model/attributes/values/VXTagSet.h"
 #include "model/structures/indexes/VXIndex.h"
-#include "strikes/drawing/VXStringDrawing.h"
+#include "typesetting/paragraph/drawing/VXStringDrawing.h"
 #include "foundation/records/VXGeometryFunctions.h"
 
 #include "pf/AttributedString.h"

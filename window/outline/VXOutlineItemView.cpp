@@ -10,7 +10,7 @@
 #include "model/attributes/measures/VXParagraphMargins.h"
 #include "model/attributes/values/VXAbsorelativeFloat.h"
 #include "model/attributes/values/VXImageDecoding.h"
-#include "strikes/drawing/VXStringDrawing.h"
+#include "typesetting/paragraph/drawing/VXStringDrawing.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"

@@ -13,7 +13,7 @@
 #include "model/structures/crossrefs/VXBookmarksMap.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/text/locations/VXDocumentTextRange.h"
-#include "strikes/drawing/VXStringDrawing.h"
+#include "typesetting/paragraph/drawing/VXStringDrawing.h"
 #include "ui/palettes/autotitles/VXAutotitleEditController.h"
 #include "ui/controls/tables/VXNewTableViewCellView.h"
 

@@ -2,7 +2,7 @@
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "pf/ui/Appearance.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "window/pages/VXPagePositioningMap.h"
 
 #include "rendering/pages/flachtas/VXSuperContainer.h"

@@ -20,7 +20,7 @@
 #include "model/attributes/values/VXTagSet.h"
 #include "model/structures/story/VXStory.h"
 #include "model/structures/story/VXStoryPoint.h"
-#include "strikes/drawing/VXStringDrawing.h"
+#include "typesetting/paragraph/drawing/VXStringDrawing.h"
 #include "foundation/records/VXGeometryFunctions.h"
 
 #include "pf/AttributedString.h"

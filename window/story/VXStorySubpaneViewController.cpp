@@ -8,7 +8,7 @@
 #include "editing/multipart/controller/VXEditorController.h"
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXIndexEnums.h"
-#include "strikes/drawing/VXStringDrawing.h"
+#include "typesetting/paragraph/drawing/VXStringDrawing.h"
 #include "ui/controls/buttons/VXFlatPopupButton.h"
 #include "ui/controls/markers/VXMarkerFilter.h"
 #include "ui/controls/tables/VXNewTableViewCellView.h"

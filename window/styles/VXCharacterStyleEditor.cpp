@@ -5,7 +5,7 @@
 
 #include "libraries/stylesets/VXStyleSetEditor.h"
 #include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/popups/VXTextLanuagePopup.h"
+#include "ui/palettes/character/VXTextLanuagePopup.h"
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/palettes/character/VXCharacterAttributesUIController.h"
 #include "ui/palettes/character/VXCharacterPalette.h"

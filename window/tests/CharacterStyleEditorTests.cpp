@@ -10,7 +10,7 @@
 #include "window/views/VXTarsinPreviewView.h"
 
 #include "ui/controls/popups/VXSizePopup.h"
-#include "ui/controls/popups/VXTextLanuagePopup.h"
+#include "ui/palettes/character/VXTextLanuagePopup.h"
 #include "ui/palettes/character/VXCharacterAttributesUIController.h"
 #include "ui/palettes/character/VXCharacterPalette.h"
 #include "ui/palettes/paragraph/VXParagraphPalette.h"

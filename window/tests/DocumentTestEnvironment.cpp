@@ -1,13 +1,14 @@
 // This test program starts as the application does before it opens a
 // document: the programs' shared start-up, then what making documents from
-// imports, reading RTF and copying for other programs need, and the
-// interface's application.
+// imports, reading RTF and copying for other programs need, the user's
+// libraries behind the controls, and the interface's application.
 
 #include "exchange/docx/document/VXDXIDocumentMaking.h"
 #include "exchange/rtf-html-pdf/rtfexport/VXRTFExport.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 #include "platform/ui/testing/UiTestApplication.h"
+#include "window/controls/VXControlLibraryStores.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ public:
         VXRTFImportRegister();
         VXRTFExportRegister();
         VXPlainTextExportRegister();
+        VXInstallControlLibraryStores();
     }
 };
 

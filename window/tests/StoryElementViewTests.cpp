@@ -20,7 +20,7 @@
 #include "model/structures/story/VXStoryPoint.h"
 #include "libraries/tags/VXTagManager.h"
 #include "platform/testing/TestSupport.h"
-#include "strikes/drawing/VXStringDrawing.h"
+#include "typesetting/paragraph/drawing/VXStringDrawing.h"
 
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"

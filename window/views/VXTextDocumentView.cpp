@@ -8,7 +8,7 @@
 #include "foundation/records/VXGeometryFunctions.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/text/locations/VXDocumentTextRange.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/Appearance.h"

@@ -26,7 +26,7 @@
 #include "model/structures/tables/VXTablePasteboardTypes.h"
 #include "model/text/parts/VXDocumentPart.h"
 
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "ui/controls/colors/VXInterfaceColors.h"

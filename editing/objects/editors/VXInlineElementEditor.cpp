@@ -6,7 +6,7 @@
 
 #include "strikes/base/VXStrikeContainer.h"
 #include "strikes/box/VXStrikeBox.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/graphics/VXGraphicObjectRendering.h"
 #include "strikes/placed/VXWrappableInlineElementRendering.h"

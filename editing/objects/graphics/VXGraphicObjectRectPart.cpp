@@ -2,7 +2,7 @@
 
 #include "editing/text/accessors/VXTransformFunctions.h"
 
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 

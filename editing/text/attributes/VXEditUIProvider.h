@@ -13,6 +13,7 @@
 
 #include "editing/tables/editor/VXTableStyleUIClient.h"
 #include "model/structures/shared/VXContextualActionItem.h"
+#include "model/structures/shared/VXTextLanguageUI.h"
 #include "editing/tables/editor/VXTableUIClient.h"
 #include "foundation/records/VXGridRecords.h"
 
@@ -70,15 +71,6 @@ public:
     virtual bool editingEnabled() = 0;
     virtual void showLockedStyleSetAlert() = 0;
     virtual bool isBlocker() = 0;
-};
-
-class VXTextLanguageUIClient {
-public:
-    virtual ~VXTextLanguageUIClient() = default;
-    virtual bool canEditTextLanguage() = 0;
-    // The null object when the text names none (partial mode).
-    virtual pf::Ref<pf::Object> currentTextLanguage() = 0;
-    virtual void setCurrentTextLanguage(pf::Object* language) = 0;
 };
 
 class VXMarkerAttributesUIClient {
@@ -240,17 +232,6 @@ public:
     virtual void resignFrontCharacterStyleUIClient(VXCharacterStyleUIClient* client) = 0;
     virtual void privateCharacterStylesChanged(VXCharacterStyleUIClient* client) = 0;
     virtual void selectedCharacterStylesChanged(VXCharacterStyleUIClient* client) = 0;
-    // The submenu this interface adds to the text's context menu; none by
-    // default.
-    virtual pf::Ref<VXContextualActionItem> contextualActionItem() { return nullptr; }
-};
-
-class VXTextLanguageUI {
-public:
-    virtual ~VXTextLanguageUI() = default;
-    virtual void registerFrontLanguageUIClient(VXTextLanguageUIClient* client) = 0;
-    virtual void resignFrontLanguageUIClient(VXTextLanguageUIClient* client) = 0;
-    virtual void adjustForLanguageUIClient(VXTextLanguageUIClient* client) = 0;
     // The submenu this interface adds to the text's context menu; none by
     // default.
     virtual pf::Ref<VXContextualActionItem> contextualActionItem() { return nullptr; }

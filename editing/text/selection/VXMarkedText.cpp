@@ -1,7 +1,7 @@
 #include "editing/text/selection/VXMarkedText.h"
 
 #include "strikes/base/VXStrikeContainer.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/colors/VXFColorGraphics.h"

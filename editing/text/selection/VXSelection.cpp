@@ -4,7 +4,7 @@
 #include "editing/text/selection/VXCaretClock.h"
 
 #include "strikes/base/VXStrikeContainer.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "strikes/features/VXViewFeatureZone.h"
 
 #include "foundation/logging/VXLog.h"

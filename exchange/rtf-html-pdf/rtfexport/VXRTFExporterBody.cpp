@@ -36,7 +36,7 @@
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 #include "foundation/records/VXGeometryFunctions.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Set.h"

@@ -3,7 +3,7 @@
 
 #include "document/package/VXShowingBounds.h"
 #include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
-#include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
+#include "model/attributes/styles/VXArrayBasedStyleEnvironment.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
 #include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"

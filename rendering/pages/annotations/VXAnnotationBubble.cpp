@@ -2,9 +2,9 @@
 
 #include "rendering/pages/annotations/VXAnnotationArtwork.h"
 #include "strikes/clusters/VXVerticalStrikeCluster.h"
-#include "strikes/colours/VXRenderingColors.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
-#include "strikes/drawing/VXStringDrawing.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXStringDrawing.h"
 #include "strikes/features/VXViewFeatureZone.h"
 #include "strikes/lines/VXLineStrike.h"
 

@@ -1,8 +1,8 @@
 #include "rendering/pages/annotations/VXAnnotationsPane.h"
 
 #include "rendering/pages/annotations/VXAnnotationArtwork.h"
-#include "strikes/colours/VXRenderingColors.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 

@@ -2,8 +2,8 @@
 
 #include "foundation/records/VXGeometryFunctions.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "strikes/colours/VXRenderingColors.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 #include "strikes/lines/VXLineStrike.h"
 
 #include "document/flow/VXRenderedPage.h"

@@ -8,8 +8,8 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/styles/page/VXPageBackgroundImage.h"
 #include "model/structures/objects/VXImageRenderer.h"
-#include "strikes/colours/VXRenderingColors.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "pf/GraphicsContext.h"

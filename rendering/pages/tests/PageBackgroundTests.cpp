@@ -5,7 +5,7 @@
 
 #include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/pages/tests/PagePixels.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "strikes/images/VXImageRendererImp.h"
 
 #include "foundation/testing/LogCapture.h"

@@ -18,7 +18,7 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/styles/page/VXPageBackgroundImage.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "strikes/graphics/VXGraphicObjectRendering.h"
 #include "strikes/placed/VXFloatingElementRendering.h"
 #include "strikes/features/VXGhostInlineIndicator.h"

@@ -12,7 +12,7 @@
 #include "rendering/pages/page/VXRenderedPageImp.h"
 #include "rendering/pages/placed/VXPlacedRenderingMaker.h"
 #include "rendering/pages/tests/PagePixels.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 #include "strikes/images/VXImageRendererImp.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"

@@ -1,7 +1,7 @@
 #include "ui/controls/colors/VXInterfaceColors.h"
 
 #include "pf/ui/Appearance.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 namespace {
 

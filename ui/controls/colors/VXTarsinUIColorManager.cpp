@@ -1,7 +1,7 @@
 #include "ui/controls/colors/VXTarsinUIColorManager.h"
 
 #include "model/attributes/interface/VXLocalization.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 #include "pf/Dictionary.h"
 #include "pf/NotificationCenter.h"

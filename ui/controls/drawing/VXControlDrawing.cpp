@@ -1,8 +1,8 @@
 #include "ui/controls/drawing/VXControlDrawing.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
-#include "strikes/drawing/VXStringDrawing.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXStringDrawing.h"
 #include "typesetting/fonts/VXFont.h"
 #include "ui/controls/colors/VXInterfaceColors.h"
 #include "ui/controls/drawing/VXImageTint.h"

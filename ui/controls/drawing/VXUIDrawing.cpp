@@ -2,7 +2,7 @@
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "pf/ui/Appearance.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 
 #include <cmath>
 #include "ui/controls/colors/VXInterfaceColors.h"

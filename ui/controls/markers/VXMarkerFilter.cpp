@@ -5,7 +5,7 @@
 #include "ui/controls/images/VXImageBuilders.h"
 #include "ui/controls/images/VXMarkerFilterImages.h"
 
-#include "libraries/markers/VXMarkersManager.h"
+#include "model/attributes/styles/markers/VXMarkerNames.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/interface/VXLocalization.h"
 
@@ -38,7 +38,7 @@ VXMarkerFilter::VXMarkerFilter(const pf::Rect& frame) : View(frame)
     // The menu and the funnel show the user's names and colours: a change of
     // them must not leave an old colour standing in the button.
     markersChangedToken_ = pf::NotificationCenter::defaultCenter().addObserver(
-        VXMarkersManager::markersDidChangeNotificationName(), nullptr, [this](const pf::Notification&) { setNeedsDisplay(); });
+        VXMarkersManagerMarkersDidChangeNotification, nullptr, [this](const pf::Notification&) { setNeedsDisplay(); });
 }
 
 VXMarkerFilter::~VXMarkerFilter() { pf::NotificationCenter::defaultCenter().removeObserver(markersChangedToken_); }

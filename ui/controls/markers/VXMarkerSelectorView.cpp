@@ -1,6 +1,6 @@
 #include "ui/controls/markers/VXMarkerSelectorView.h"
 
-#include "libraries/markers/VXMarkersManager.h"
+#include "model/attributes/styles/markers/VXMarkerNames.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
 
 #include "pf/ui/Appearance.h"
@@ -43,7 +43,7 @@ void setGrayFill(pf::GraphicsContext& c, double gray) { c.setFillColor(gray, gra
 VXMarkerSelectorView::VXMarkerSelectorView(const pf::Rect& frame) : View(frame)
 {
     markersChangedToken_ = pf::NotificationCenter::defaultCenter().addObserver(
-        VXMarkersManager::markersDidChangeNotificationName(), nullptr, [this](const pf::Notification&) { setNeedsDisplay(); });
+        VXMarkersManagerMarkersDidChangeNotification, nullptr, [this](const pf::Notification&) { setNeedsDisplay(); });
 }
 
 VXMarkerSelectorView::~VXMarkerSelectorView()

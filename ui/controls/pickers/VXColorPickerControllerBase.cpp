@@ -7,7 +7,7 @@
 #include "ui/controls/views/VXLabelView.h"
 
 #include "foundation/logging/VXLog.h"
-#include "libraries/colors/VXColorListManager.h"
+#include "ui/controls/pickers/VXColorPaletteStore.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/interface/VXPasteboardTypes.h"
 #include "pf/NotificationCenter.h"
@@ -140,7 +140,7 @@ std::unique_ptr<pf::ui::View> VXColorPickerControllerBase::rootView()
         if (!color)
             return nullptr;
         auto contents = std::make_unique<pf::ui::MemoryPasteboard>();
-        contents->setDataForType(VXColorListManager::pasteboardDataForColor(color), VXPasteboardTypeColor);
+        contents->setDataForType(VXColorPaletteStore::pasteboardDataForInstalledColor(color), VXPasteboardTypeColor);
         return contents;
     };
     swatch->menuBlock = [this](VXSimpleBlockBasedView&) { return colorViewMenu(); };

@@ -6,10 +6,10 @@
 // palette, whose delegate it is. Subclasses map the effective colour onto
 // their value. Also builds the colour part of the picker buttons' menus.
 
+#include "ui/controls/pickers/VXColorList.h"
 #include "ui/controls/pickers/VXColorTableView.h"
 #include "ui/controls/views/VXSimpleBlockBasedView.h"
 
-#include "libraries/colors/VXColorList.h"
 #include "model/attributes/colors/VXColor.h"
 #include "pf/Object.h"
 #include "pf/ui/Menu.h"

@@ -3,7 +3,7 @@
 #include "ui/controls/colors/VXInterfaceColors.h"
 #include "ui/controls/drawing/VXInterfaceStringDrawing.h"
 
-#include "libraries/colors/VXColorListManager.h"
+#include "ui/controls/pickers/VXColorPaletteStore.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/interface/VXPasteboardTypes.h"
@@ -291,7 +291,7 @@ std::unique_ptr<pf::ui::MemoryPasteboard> VXColorTableView::pasteboardForColorAt
         return nullptr;
     auto contents = std::make_unique<pf::ui::MemoryPasteboard>();
     contents->clearContents();
-    contents->setDataForType(VXColorListManager::pasteboardDataForColor(color), VXPasteboardTypeColor);
+    contents->setDataForType(VXColorPaletteStore::pasteboardDataForInstalledColor(color), VXPasteboardTypeColor);
     contents->setStringForType(color->stringDescription(), pf::ui::PasteboardTypeString);
     return contents;
 }
@@ -346,7 +346,7 @@ bool VXColorTableView::performDragOperation(const pf::ui::Pasteboard& pasteboard
 {
     bool accepted = false;
     if (dropContainsGoodStuff_ && dropHighlightColorIndex_ != -1 && delegate_) {
-        if (pf::Ref<VXColor> color = VXColorListManager::colorFromPasteboardData(pasteboard.dataForType(VXPasteboardTypeColor)))
+        if (pf::Ref<VXColor> color = VXColorPaletteStore::installedColorFromPasteboardData(pasteboard.dataForType(VXPasteboardTypeColor)))
             accepted = delegate_->setColorForColorIndexInsertForColorTable(color.get(), size_t(dropHighlightColorIndex_),
                                                                            false, this);
     }

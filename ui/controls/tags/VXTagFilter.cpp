@@ -4,8 +4,8 @@
 #include "ui/controls/drawing/VXControlDrawing.h"
 #include "ui/controls/images/VXControlImage.h"
 #include "ui/controls/tags/VXTagRendering.h"
+#include "ui/controls/tags/VXTagImageSource.h"
 
-#include "libraries/tags/VXTagManager.h"
 #include "model/attributes/interface/VXLocalization.h"
 
 #include "pf/ui/Appearance.h"
@@ -53,7 +53,7 @@ std::shared_ptr<pf::GraphicsContext> VXTagFilter::tagImageForTag(const VXTag* ta
 {
     const QString value = tag ? tag->value() : QString();
     const std::unique_ptr<pf::GraphicsContext> icon =
-        VXTagRenderingRasterImage(VXTagManager::sharedManager()->tagImageForTagValue(value));
+        VXTagRenderingRasterImage(VXTagImageSource::installedImageForTagValue(value));
     const double width = std::ceil(VXTagBadgeWidth(value, false, icon.get()) * kBadgeFontSize);
     std::shared_ptr<pf::GraphicsContext> image = pf::GraphicsContext::createImage(int(width), int(kBadgeImageHeight));
     if (!image)

@@ -2,8 +2,8 @@
 
 #include "ui/controls/drawing/VXControlDrawing.h"
 #include "ui/controls/images/VXImageRaster.h"
+#include "ui/controls/tags/VXTagImageSource.h"
 
-#include "libraries/tags/VXTagManager.h"
 #include "model/attributes/values/VXImageDecoding.h"
 #include "strikes/glyphers/VXPlaceholderGlypher.h"
 #include "typesetting/fonts/VXUnicodeTable.h"
@@ -52,7 +52,7 @@ pf::Ref<VXTagRendering> VXTagRendering::initWithTag(pf::Ref<VXTag> tag)
 {
     std::unique_ptr<pf::GraphicsContext> image;
     if (tag)
-        image = VXTagRenderingRasterImage(VXTagManager::sharedManager()->tagImageForTagValue(tag->value()));
+        image = VXTagRenderingRasterImage(VXTagImageSource::installedImageForTagValue(tag->value()));
     return pf::make<VXTagRendering>(std::move(tag), std::move(image));
 }
 

@@ -7,7 +7,7 @@
 #include "ui/controls/pickers/VXColorTableView.h"
 #include "ui/controls/tests/ColorPaletteTestSupport.h"
 
-#include "libraries/colors/VXColorList.h"
+#include "ui/controls/pickers/VXColorList.h"
 #include "model/attributes/interface/VXPasteboardTypes.h"
 #include "pf/Null.h"
 #include "pf/ui/Appearance.h"

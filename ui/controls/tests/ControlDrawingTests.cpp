@@ -2,7 +2,7 @@
 #include "ui/controls/drawing/VXUIDrawing.h"
 #include "ui/controls/images/VXImageBuilders.h"
 
-#include "strikes/drawing/VXStringDrawing.h"
+#include "typesetting/paragraph/drawing/VXStringDrawing.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "typesetting/fonts/VXFont.h"
 #include "unicode/database/VXUDB.h"

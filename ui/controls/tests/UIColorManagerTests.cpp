@@ -6,7 +6,7 @@
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "platform/testing/TestSupport.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"

@@ -4,7 +4,7 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 #include "ui/controls/colors/VXInterfaceColors.h"
 
 namespace {

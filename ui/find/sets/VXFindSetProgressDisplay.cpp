@@ -2,7 +2,7 @@
 
 #include "foundation/ui/VXInterfaceAdditions.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 #include "ui/controls/colors/VXInterfaceColors.h"
 #include "ui/controls/drawing/VXInterfaceStringDrawing.h"
 

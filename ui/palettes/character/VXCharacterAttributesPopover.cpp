@@ -2,7 +2,7 @@
 
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/combos/VXStyleNameCombo.h"
-#include "ui/controls/popups/VXTextLanuagePopup.h"
+#include "ui/palettes/character/VXTextLanuagePopup.h"
 #include "ui/palettes/character/VXCharacterStylePopups.h"
 
 #include "document/model/VXTarsinDocumentModel.h"

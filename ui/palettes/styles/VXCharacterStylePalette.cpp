@@ -1,6 +1,6 @@
 #include "ui/palettes/styles/VXCharacterStylePalette.h"
 
-#include "ui/controls/popups/VXTextLanuagePopup.h"
+#include "ui/palettes/character/VXTextLanuagePopup.h"
 #include "ui/palettes/character/VXCharacterStylePopups.h"
 #include "ui/palettes/framework/VXTPaletteHeap.h"
 

@@ -17,7 +17,7 @@
 #include "ui/controls/popovers/VXPopoverWindow.h"
 #include "ui/controls/popups/VXAttributePopups.h"
 #include "ui/controls/popups/VXFamilyPopup.h"
-#include "ui/controls/popups/VXTextLanuagePopup.h"
+#include "ui/palettes/character/VXTextLanuagePopup.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/model/VXTarsinDocumentModel.h"

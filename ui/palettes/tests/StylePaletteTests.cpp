@@ -19,7 +19,7 @@
 
 #include "ui/controls/buttons/VXBlockBasedButton.h"
 #include "ui/controls/buttons/VXSquareButton.h"
-#include "ui/controls/popups/VXTextLanuagePopup.h"
+#include "ui/palettes/character/VXTextLanuagePopup.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "foundation/strings/VXStringAdditions.h"

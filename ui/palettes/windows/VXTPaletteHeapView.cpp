@@ -12,7 +12,7 @@
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/interface/VXLocalization.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 
 #include "pf/Number.h"
 #include "pf/ui/Appearance.h"

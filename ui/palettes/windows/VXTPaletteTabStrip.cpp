@@ -11,7 +11,7 @@
 
 #include "foundation/ui/VXInterfaceServices.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 
 #include "pf/ui/Appearance.h"
 #include "pf/ui/ScreenGeometry.h"

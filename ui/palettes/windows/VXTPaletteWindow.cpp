@@ -4,7 +4,7 @@
 #include "ui/palettes/windows/VXTPaletteHeapView.h"
 
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"

@@ -5,12 +5,14 @@
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "unicode/database/VXLineBreakTable.h"
 #include "unicode/database/VXUDB.h"
+#include "window/controls/VXControlLibraryStores.h"
 
 void GalleryStartUp()
 {
     VXImageCodecImp::registerShared();
     // The colour library's palette is read and written in the document format.
     VXTarsinDocumentFormat::registerShared();
+    VXInstallControlLibraryStores();
     // Text is laid out and drawn as the program does it.
     VXUDB_Initialize();
     InitLineBreakTable();

@@ -1,4 +1,4 @@
-#include "libraries/languages/VXTypographerQuoteStyles.h"
+#include "editing/text/typing/VXTypographerQuoteStyles.h"
 
 #include "editing/text/typing/VXTextEditor.h"
 

@@ -1,4 +1,4 @@
-#include "libraries/snippets/VXSnippetExpanderImp.h"
+#include "editing/text/snippets/VXSnippetExpanderImp.h"
 
 #include "pf/Number.h"
 #include "pf/UserDefaults.h"

@@ -2,8 +2,8 @@
 // The colours a picker's table offers: up to two slots that stand for no
 // colour in particular (any colour, of a mixed selection, then none) before
 // the user's default palette. Indexes count the slots first. The palette is
-// read on first use and written back whole after every change, so lists
-// made later see it.
+// read from the installed palette store on first use and written back whole
+// after every change, so lists made later see it.
 
 #include "model/attributes/colors/VXColor.h"
 

@@ -1,4 +1,4 @@
-#include "ui/controls/popups/VXTextLanuagePopup.h"
+#include "ui/palettes/character/VXTextLanuagePopup.h"
 
 #include "libraries/languages/VXTextLanguageRegistry.h"
 

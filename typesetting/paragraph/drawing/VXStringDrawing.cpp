@@ -1,4 +1,4 @@
-#include "strikes/drawing/VXStringDrawing.h"
+#include "typesetting/paragraph/drawing/VXStringDrawing.h"
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/strings/VXStringAdditions.h"

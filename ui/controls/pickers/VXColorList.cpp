@@ -1,6 +1,6 @@
-#include "libraries/colors/VXColorList.h"
+#include "ui/controls/pickers/VXColorList.h"
 
-#include "libraries/colors/VXColorListManager.h"
+#include "ui/controls/pickers/VXColorPaletteStore.h"
 
 #include "foundation/logging/VXLog.h"
 #include "pf/Null.h"
@@ -20,14 +20,16 @@ pf::MutableArray* VXColorList::colorArray()
 
 void VXColorList::loadColorArray()
 {
-    if (pf::Ref<pf::Array> palette = VXColorListManager::sharedManager()->loadDefaultColorPalette())
+    VXColorPaletteStore* store = VXColorPaletteStore::installed();
+    if (pf::Ref<pf::Array> palette = store ? store->loadDefaultColorPalette() : nullptr)
         rawColorArray_ = palette->mutableCopy();
 }
 
 void VXColorList::saveColorArray()
 {
-    if (rawColorArray_)
-        VXColorListManager::sharedManager()->saveDefaultColorPalette(rawColorArray_.get());
+    VXColorPaletteStore* store = VXColorPaletteStore::installed();
+    if (rawColorArray_ && store)
+        store->saveDefaultColorPalette(rawColorArray_.get());
 }
 
 pf::Object* VXColorList::colorAtIndex(size_t index)

@@ -1,4 +1,4 @@
-#include "exchange/rtf-html-pdf/rtfimport/VXArrayBasedStyleEnvironment.h"
+#include "model/attributes/styles/VXArrayBasedStyleEnvironment.h"
 
 #include "model/attributes/styles/VXStyle.h"
 #include "model/attributes/styles/VXStyleContextOverride.h"

@@ -1,4 +1,4 @@
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 #include "foundation/logging/VXLog.h"
 

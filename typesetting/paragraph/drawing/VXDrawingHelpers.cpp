@@ -1,8 +1,8 @@
-#include "strikes/drawing/VXDrawingHelpers.h"
+#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
 
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/colors/VXFColorGraphics.h"
-#include "strikes/colours/VXRenderingColors.h"
+#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 #include <vector>
 
