@@ -5,7 +5,7 @@
 // There is no system colour management underneath: each space is defined
 // here by a tone curve (and, for CMYK, the polynomial the colour records use)
 // over the sRGB primaries, and conversions pass through linear-light RGB.
-// docs/architecture.md says what this approximates.
+// The README.md of this library (Colour spaces) says what this approximates.
 
 #include <QString>
 
