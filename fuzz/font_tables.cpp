@@ -5,7 +5,7 @@
 #include "typesetting/fonts/VXFont.h"
 #include "typesetting/fonts/VXFontTables.h"
 #include "typesetting/fonts/VXKern.h"
-#include "typesetting/fonts/VXSFNTFile.h"
+#include "typesetting/testing/SFNTFile.h"
 #include "typesetting/fonts/VXUnicodeTable.h"
 
 #include <QByteArray>

@@ -16,6 +16,7 @@
 #include "app/templates/VXOpenTemplateWindow.h"
 #include "app/welcome/VXWelcomeToTarsinWindow.h"
 #include "ui/controls/colors/VXTarsinUIColorManager.h"
+#include "ui/controls/services/VXWindowInterfaceServices.h"
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/document/VXDocumentSafetyTimers.h"
 #include "window/document/VXTarsinDocument.h"
@@ -68,6 +69,9 @@ int main(int argc, char** argv)
     // The user's display colours reach the rendering before any page draws.
     VXTarsinUIColorManager::sharedManager()->startup();
     VXInstallDesktopEditingServices();
+    // Beeps, the appearance and the named images that the libraries below
+    // the interface ask for come from the desktop.
+    VXWindowInterfaceServices::install();
     // Copies of files as last saved that an earlier run left when it was
     // killed between an autosave and the person's answer.
     VXTarsinDocument::removeSavedVersionsLeftBehind();

@@ -3,7 +3,7 @@
 
 #include "find/replace/VXRegexReplaceNodes.h"
 #include "find/tests/RegexTestBuilders.h"
-#include "find/plaintext/VXRegexPlainTextReading.h"
+#include "find/testing/RegexPlainTextReading.h"
 #include "find/xml/VXRegexGroupXMLBuilder.h"
 #include "find/xml/VXRegexXML.h"
 

@@ -1,5 +1,4 @@
 #include "foundation/containers/VXExceptionNames.h"
-#include "foundation/containers/VXFlatGrid.h"
 #include "foundation/containers/VXFloatRangeArray.h"
 #include "foundation/containers/VXOffsetMappedArray.h"
 #include "foundation/containers/VXRefreshRangeArray.h"
@@ -274,27 +273,4 @@ TEST(FloatRanges, MergeAndGaps)
     a->clear();
     a->inverseRangesArrayMinimumGapWidth(&count, 0, 50);
     EXPECT_EQ(count, 1u);
-}
-
-TEST(FlatGrid, PositionsOutsideAreRefused)
-{
-    fg_grid grid = fg_alloc(3, 2);
-    int cells[6];
-    for (uint64_t y = 0; y < 2; ++y)
-        for (uint64_t x = 0; x < 3; ++x)
-            EXPECT_TRUE(fg_set(x, y, &cells[x + 3 * y], &grid));
-    EXPECT_EQ(fg_get(2, 1, &grid), &cells[5]);
-    EXPECT_EQ(fg_flat_index_for_grid_position(1, 1, &grid), 4u);
-
-    int stray = 0;
-    EXPECT_FALSE(fg_set(3, 0, &stray, &grid));
-    EXPECT_FALSE(fg_set(0, 2, &stray, &grid));
-    EXPECT_EQ(fg_get(0, 0, &grid), &cells[0]);   // the first cell is untouched
-    EXPECT_EQ(fg_get(5, 5, &grid), nullptr);
-    EXPECT_EQ(fg_flat_index_for_grid_position(3, 0, &grid), fg_invalid_index);
-
-    fg_release(&grid);
-    EXPECT_EQ(fg_get(0, 0, &grid), nullptr);
-    fg_release(&grid);
-    EXPECT_THROW(fg_alloc(uint64_t(1) << 33, uint64_t(1) << 33), std::length_error);
 }

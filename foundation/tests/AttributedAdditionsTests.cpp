@@ -1,5 +1,4 @@
 #include "foundation/strings/VXAttributedStringAdditions.h"
-#include "foundation/strings/VXCollectionAdditions.h"
 #include "foundation/strings/VXRunAttributeSharing.h"
 #include "foundation/strings/VXStringAdditions.h"
 
@@ -146,55 +145,4 @@ TEST(AttributedAdditions, RunsShareSetsWithTheVerySameEntries)
     auto later = pf::MutableAttributedString::create(QStringLiteral("e"), set(heavy, large));
     sharing.share(later.get());
     EXPECT_EQ(later->attributesAtIndex(0, nullptr), text->attributesAtIndex(2, nullptr));
-}
-
-TEST(CollectionAdditions, CallbacksOverArrays)
-{
-    auto numbers = pf::Array::withObjects({pf::num(1), pf::num(4), pf::num(9), pf::num(16)});
-    auto evenSquare = [](pf::Object* o) -> Ref<pf::Object> {
-        return pf::integerValue(o) % 2 == 0 ? pf::num(int32_t(pf::integerValue(o) * 10)) : nullptr;
-    };
-    EXPECT_EQ(pf::integerValue(scanWithBlock(numbers.get(), evenSquare)), 40);
-    EXPECT_TRUE(mapToArrayWithBlock(numbers.get(), evenSquare)->isEqual(pf::Array::withObjects({pf::num(40), pf::num(160)}).get()));
-    EXPECT_EQ(map(numbers.get(), evenSquare)->count(), 2u);
-    int64_t sum = 0;
-    applyOnRangeWithBlock(numbers.get(), 1, 2, [&](pf::Object* o) { sum += pf::integerValue(o); });
-    EXPECT_EQ(sum, 13);
-    EXPECT_EQ(mapToIndexSetWithValidationBlock(numbers.get(), [](pf::Object* o) { return pf::integerValue(o) > 3; }),
-              (std::set<uint64_t>{1, 2, 3}));
-    EXPECT_EQ(mapToIndexSetWithIndexMappingBlock(numbers.get(), [](pf::Object* o) {
-                  return pf::integerValue(o) == 9 ? UINT64_MAX : uint64_t(pf::integerValue(o));
-              }),
-              (std::set<uint64_t>{1, 4, 16}));
-
-    for (int64_t wanted : {1, 4, 9, 16, 5}) {
-        int calls = 0;
-        pf::Object* found = binaryScanWithBlock(numbers.get(), [&](pf::Object* o) {
-            ++calls;
-            int64_t v = pf::integerValue(o);
-            return v == wanted ? 0 : (v < wanted ? 1 : 2);
-        });
-        EXPECT_EQ(found ? pf::integerValue(found) : -1, wanted == 5 ? -1 : wanted);
-        EXPECT_LE(calls, 3);
-    }
-    EXPECT_FALSE(binaryScanWithBlock(pf::Array::create().get(), [](pf::Object*) -> int { ADD_FAILURE(); return 0; }));
-
-    auto rects = pf::Array::withObjects({pf::Value::withRect(pf::makeRect(5, 5, 0, 3)), pf::Value::withRect(pf::makeRect(1, 1, 2, 2)),
-                                         pf::Value::withRect(pf::makeRect(4, 0, 1, 1))});
-    EXPECT_EQ(calcRectUnion(rects.get()), pf::makeRect(1, 0, 4, 3));
-    EXPECT_EQ(calcRectUnion(pf::Array::create().get()), pf::ZeroRect);
-}
-
-TEST(CollectionAdditions, DictionaryConveniences)
-{
-    auto d = attrs({{"a", pf::num(1)}, {"b", pf::num(2)}});
-    EXPECT_TRUE(hasObjectsForKeys(d.get(), {"x", "b"}));
-    EXPECT_FALSE(hasObjectsForKeys(d.get(), {"x", "y"}));
-    EXPECT_EQ(dictionaryByRemovingEntriesForKeys(d.get(), {"x"}).get(), d.get());
-    EXPECT_TRUE(dictionaryByRemovingEntriesForKeys(d.get(), {"a", "x"})->isEqual(attrs({{"b", pf::num(2)}}).get()));
-    EXPECT_TRUE(dictionaryByAddingEntriesFromDictionary(d.get(), attrs({{"b", pf::num(3)}, {"c", pf::num(4)}}).get())
-                    ->isEqual(attrs({{"a", pf::num(1)}, {"b", pf::num(3)}, {"c", pf::num(4)}}).get()));
-    auto fallback = pf::str("none");
-    EXPECT_EQ(objectForKeyOrDefault(d.get(), QStringLiteral("z"), fallback.get()), fallback.get());
-    EXPECT_EQ(pf::integerValue(objectForKeyOrDefault(d.get(), QStringLiteral("a"), fallback.get())), 1);
 }

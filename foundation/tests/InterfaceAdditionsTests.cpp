@@ -1,5 +1,5 @@
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
-#include "foundation/ui/VXHeadlessScrollableView.h"
+#include "foundation/testing/HeadlessScrollableView.h"
 #include "foundation/ui/VXInterfaceAdditions.h"
 
 #include <gtest/gtest.h>

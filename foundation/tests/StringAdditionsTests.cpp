@@ -1,5 +1,4 @@
 #include "foundation/tests/ProcessRunner.h"
-#include "foundation/strings/VXDataHexAdditions.h"
 #include "foundation/strings/VXLatinTransliteration.h"
 #include "foundation/strings/VXNoncharacters.h"
 #include "foundation/strings/VXStringAdditions.h"
@@ -303,16 +302,6 @@ TEST(W3CDates, WrittenInUTCAndReadWithTheirZone)
     EXPECT_EQ(dateAsWc3dtString(QStringLiteral("2024-03-05T23:59:59+03:00")), east);
     for (const char* bad : {"2024-03-05", "2024-13-05T00:00:00Z", "2024-03-05T00:00:00", "junk"})
         EXPECT_FALSE(dateAsWc3dtString(QString::fromLatin1(bad)).isValid()) << bad;
-}
-
-TEST(HexData, WritesAndReadsNibblePairs)
-{
-    EXPECT_EQ(dataWithHexCharactersLength("0aFf", 4), QByteArray("\x0A\xFF", 2));
-    EXPECT_EQ(dataWithHexCharactersLength("0aFf7", 5), QByteArray("\x0A\xFF", 2));
-    EXPECT_EQ(dataWithHexCharactersLength("", 0), QByteArray());
-    EXPECT_EQ(hexStringRepresentation(QByteArray("\x00\x1F\xA0", 3)), QStringLiteral("001FA0"));
-    EXPECT_EQ(sixteenCharAlphabetRepresentationWithAlphabet(QByteArray("\x12", 1), QStringLiteral("abcdefghijklmnop")),
-              QStringLiteral("bc"));
 }
 
 TEST(Noncharacters, EachNoncharacterAndUnpairedSurrogateBecomesOneReplacement)

@@ -6,7 +6,6 @@
 #include "foundation/xml/VXXMLArchiver.h"
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
 #include "foundation/xml/VXXMLDummyTagBuilder.h"
-#include "foundation/xml/VXXMLKVPairBuilder.h"
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
 #include "foundation/xml/VXXMLNSDataBuilder.h"
 #include "foundation/xml/VXXMLNSStringBuilder.h"
@@ -234,14 +233,6 @@ TEST(XmlBuilders, AttributesSizesPairsAndSwallowedElements)
 
     auto pair = VXKVPair::pairWithKeyValue(pf::str("k"), pf::num(5));
     EXPECT_EQ(written(pair.get()), "<v><key>k</key><value value='5'/></v>");
-    auto pairs = VXXMLKVPairBuilder::builderWithKeyBuilderValueBuilder(VXXMLNSStringBuilder::builder(), VXXMLNSNumberBuilder::builder());
-    auto read = pf::dynamicCast<VXKVPair>(build(pairs, "<p><key>k</key><value value='5'/></p>").object);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(pf::stringValue(read->key()), "k");
-    EXPECT_EQ(pf::integerValue(read->value()), 5);
-    auto keyOnly = pf::dynamicCast<VXKVPair>(build(pairs, "<p><key>k</key></p>").object);
-    ASSERT_TRUE(keyOnly);
-    EXPECT_EQ(keyOnly->value(), nullptr);
 
     EXPECT_EQ(build(VXXMLDummyTagBuilder::builder(), "<x><y>z</y></x>").object.get(), pf::Number::yes());
     EXPECT_TRUE(pf::isNull(build(VXXMLNullBuilder::builder(), "<x><y/></x>").object.get()));
@@ -344,12 +335,13 @@ class UncopiedStringBuilder : public VXXMLNSStringBuilder {};
 TEST(XmlBuilders, AKeptTreeIsReadThroughCopiesAndNeverAttachedItself)
 {
     auto name = pf::make<AttachCountingStringBuilder>();
-    auto pair = VXXMLKVPairBuilder::builderWithKeyBuilderValueBuilder(name, VXXMLNSNumberBuilder::builder());
     const pf::Ref<VXXMLObjectBuilding> kept = VXXMLDictionaryBuilder::builderWithElementBuilders(
-        {{"names", VXXMLNSArrayBuilder::builderWithElementBuilder(name)}, {"pair", pair}});
+        {{"names", VXXMLNSArrayBuilder::builderWithElementBuilder(name)},
+         {"more", VXXMLNSArrayBuilder::builderWithElementBuilder(name)}});
     const QByteArray xml = "<d><names><element>a</element><element>b</element></names>"
-                           "<pair><key>k</key><value value='7'/></pair></d>";
+                           "<more><element>k</element></more></d>";
     auto names = pf::Array::withObjects({pf::str("a"), pf::str("b")});
+    auto more = pf::Array::withObjects({pf::str("k")});
     // Each read, nested elements and a builder under two parents included,
     // gives the whole document and leaves the kept builders untouched.
     for (int read = 0; read < 2; ++read) {
@@ -357,13 +349,10 @@ TEST(XmlBuilders, AKeptTreeIsReadThroughCopiesAndNeverAttachedItself)
         auto* d = pf::as<pf::Dictionary>(b.object);
         ASSERT_TRUE(d);
         EXPECT_TRUE(names->isEqual(d->objectForKey("names")));
-        auto* readPair = pf::as<VXKVPair>(d->objectForKey("pair"));
-        ASSERT_TRUE(readPair);
-        EXPECT_EQ(pf::stringValue(readPair->key().get()), "k");
-        EXPECT_EQ(pf::integerValue(readPair->value().get()), 7);
+        EXPECT_TRUE(more->isEqual(d->objectForKey("more")));
     }
     EXPECT_EQ(name->attached, 0);
-    EXPECT_EQ(name->retainCount(), 3u);   // the test, the array builder and the pair builder
+    EXPECT_EQ(name->retainCount(), 3u);   // the test and the two array builders
 
     // A class that makes no copies of its own kind would read as its base.
     auto uncopied = VXXMLDictionaryBuilder::builderWithSingleBuilder(pf::make<UncopiedStringBuilder>());

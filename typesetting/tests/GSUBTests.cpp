@@ -6,7 +6,6 @@
 #include "typesetting/tests/OTFixture.h"
 
 #include "foundation/logging/VXLog.h"
-#include "typesetting/opentype/VXOTDiagnostics.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -63,9 +62,6 @@ TEST(GSUB, FeatureLookupsRunInAscendingOrder)
     VXIA* order = VXGSUB_GetLookupArray(gsub.get(), kLatn, kDefaultLanguage, kTest);
     EXPECT_EQ(order->indices, (std::vector<uint16_t>{3, 5, 7}));
     VXIA_Dispose(order);
-    // The diagnostics find the feature of a lookup.
-    EXPECT_EQ(lookupIndexToFeatureIndex(gsub->table.view(), 5), 1);
-    EXPECT_EQ(lookupIndexToFeatureIndex(gsub->table.view(), 4), 0);
 }
 
 TEST(GSUB, ScriptAndLanguageChoice)

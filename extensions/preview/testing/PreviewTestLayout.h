@@ -8,13 +8,12 @@
 // flow's cross-references come out changed, as a reference to a page
 // number does when the pages move.
 
-#include "extensions/preview/loader/VXPreviewNote.h"
-
 #include "document/flow/VXFlowLayout.h"
 #include "document/flow/VXPlannedPage.h"
 #include "document/flow/VXRenderedPage.h"
 #include "document/model/VXXRefMapImp.h"
 #include "foundation/testing/ScopedRegistrations.h"
+#include "layout/notes/VXNoteLayoutImp.h"
 #include "model/text/locations/VXDocumentTextRange.h"
 
 #include "pf/Geometry.h"
@@ -118,7 +117,7 @@ public:
     explicit PreviewTestLayoutRegistration(const PreviewTestLayout* layout)
     {
         VXFlowLayout::registerShared(layout);
-        VXPreviewNote::registerAsConcreteNote();
+        VXNoteLayoutImp::registerAsConcreteNoteClass();
     }
 
 private:

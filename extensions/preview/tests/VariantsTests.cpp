@@ -1,15 +1,12 @@
-// Where the programs read documents otherwise than the application: zipped
-// packages expanded through temporary folders that are always removed, and
-// old texts whose runs name no known language keeping none.
+// Where the programs read documents otherwise than the application: old
+// texts whose runs name no known language keep none.
 
 #include "extensions/preview/tests/PreviewTestSupport.h"
 
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
-#include "extensions/preview/variants/VXMiniUnzipping.h"
 #include "extensions/preview/variants/VXPreviewDocumentFormat.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
-#include "foundation/zip/VXZipException.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/language/VXTextLanguage.h"
@@ -20,69 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The temporary folder pointed at a folder of the test's own while it lives.
-class PrivateTemporaryFolder {
-public:
-    PrivateTemporaryFolder() : previous_(qgetenv("TMPDIR")) { qputenv("TMPDIR", folder.root().toLocal8Bit()); }
-    ~PrivateTemporaryFolder()
-    {
-        if (previous_.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", previous_);
-    }
-    PreviewTestFolder folder;
-
-private:
-    QByteArray previous_;
-};
-
-TEST(MiniUnzipping, ExpandsThePackageAndLeavesNoTemporaryItem)
-{
-    PrivateTemporaryFolder temporary;
-    auto zipped = pf::FileWrapper::readFromPath(sampleDocumentPath(), nullptr);
-    ASSERT_TRUE(zipped);
-    pf::Ref<pf::FileWrapper> package = fileWrapperByMiniUnzipping(zipped.get());
-    ASSERT_TRUE(package);
-    EXPECT_TRUE(package->isDirectory());
-    ASSERT_TRUE(package->fileWrappers().count(QStringLiteral("main.xml")));
-    EXPECT_TRUE(package->fileWrappers().at(QStringLiteral("main.xml"))->regularFileContents().startsWith("<?xml"));
-    EXPECT_EQ(temporary.folder.entries(), QStringList());
-}
-
-TEST(MiniUnzipping, ADamagedArchiveRaisesAndLeavesNoTemporaryItem)
-{
-    PrivateTemporaryFolder temporary;
-    const QByteArray sample = fileContents(sampleDocumentPath());
-    for (const QByteArray& damaged : {sample.left(sample.size() / 2), QByteArray("PK\x03\x04 not really", 15)}) {
-        auto zipped = pf::FileWrapper::regularFileWithContents(damaged);
-        try {
-            fileWrapperByMiniUnzipping(zipped.get());
-            ADD_FAILURE() << "no exception";
-        } catch (const VXZipException& failure) {
-            EXPECT_EQ(failure.cause(), VXZipException::Cause::Archive) << text(failure.reason());
-        }
-        EXPECT_EQ(temporary.folder.entries(), QStringList());
-    }
-}
-
-TEST(MiniUnzipping, AnUnwritableTemporaryFolderRaisesAWritingFailure)
-{
-    const QByteArray previous = qgetenv("TMPDIR");
-    qputenv("TMPDIR", "/proc/no-such-folder");
-    auto zipped = pf::FileWrapper::regularFileWithContents(fileContents(sampleDocumentPath()));
-    try {
-        fileWrapperByMiniUnzipping(zipped.get());
-        ADD_FAILURE() << "no exception";
-    } catch (const VXZipException& failure) {
-        EXPECT_EQ(failure.cause(), VXZipException::Cause::Writing);
-    }
-    if (previous.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", previous);
-}
 
 // Old main texts of an XML text model (before version 5), converted by the
 // application's format and by the programs'.

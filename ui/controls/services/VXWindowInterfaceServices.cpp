@@ -44,6 +44,12 @@ private:
 
 } // namespace
 
+void VXWindowInterfaceServices::install()
+{
+    static VXWindowInterfaceServices services;
+    VXInterfaceServices::setShared(&services);
+}
+
 void VXWindowInterfaceServices::beep() { pf::ui::Application::beep(); }
 
 bool VXWindowInterfaceServices::applicationAppearanceIsDark() const { return pf::ui::Appearance::isDark(); }

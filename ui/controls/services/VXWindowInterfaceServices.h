@@ -17,4 +17,7 @@ public:
     // The desktop gives no layout table for key codes here: callers fall back
     // on the characters the key event carries.
     QString translateKeyWithCommand(uint16_t, bool) const override { return QString(); }
+
+    // Makes one instance the process's services (VXInterfaceServices::shared).
+    static void install();
 };

@@ -6,7 +6,6 @@
 #include "ui/controls/popups/VXShortcutPopupCell.h"
 #include "ui/controls/popups/VXSizePopup.h"
 #include "ui/controls/popups/VXStrokeTypePopup.h"
-#include "ui/controls/popups/VXWrapAroundTypePopup.h"
 #include "ui/controls/services/VXWindowInterfaceServices.h"
 
 #include "pf/ui/Appearance.h"
@@ -212,41 +211,6 @@ TEST(FindSetPopupAndShortcutCell, IdentifiersAndCharactersAsValues)
     EXPECT_EQ(cell.objectValue(), "3");
     cell.setIndex(0);
     EXPECT_EQ(cell.objectValue(), "");
-}
-
-TEST(WrapAroundTypePopup, InlineAndFloatingObjectsOfferTheirOwnKinds)
-{
-    uitest::application();
-    VXWrapAroundTypePopup popup(makeRect(0, 0, 200, 22));
-    const QStringList shared{"Don't wrap text around", "Wrap around left side", "Wrap around right side",
-                             "Wrap on both sides"};
-    const QStringList inlineOnly{"Wrap above and below and center", "Wrap above and below and align left",
-                                 "Wrap above and below and align right"};
-    EXPECT_EQ(titlesOf(popup), shared + inlineOnly);
-    popup.setWrapAroundType(VXWrapAroundType::withValue(5));
-    EXPECT_EQ(popup.selectedItem()->title, "Wrap above and below and center");
-
-    // An object in its line has no bigger side: the choice stays, the error
-    // is logged.
-    popup.setWrapAroundType(VXWrapAroundType::withValue(2));
-    VXLogClear();
-    popup.setWrapAroundType(VXWrapAroundType::withValue(4));
-    EXPECT_EQ(popup.wrapAroundType()->value(), 2);
-    QFile log(VXLogFilePath());
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("VXWrapAroundTypePopup: setWrapAroundType: unsuitable wrap around type"));
-
-    // Turning floating rebuilds the items; the same value means the free band.
-    popup.setIsFloating(true);
-    const QStringList floatingOnly{"Wrap on bigger side", "Wrap above and below"};
-    EXPECT_EQ(titlesOf(popup), shared + floatingOnly);
-    for (int value : {4, 5}) {
-        popup.setWrapAroundType(VXWrapAroundType::withValue(value));
-        ASSERT_TRUE(popup.wrapAroundType());
-        EXPECT_EQ(popup.wrapAroundType()->value(), value);
-    }
-    popup.setWrapAroundType(VXWrapAroundType::withValue(7));
-    EXPECT_EQ(popup.wrapAroundType()->value(), 5) << "floating objects align in no band";
 }
 
 namespace bippopuptest {

@@ -1,5 +1,4 @@
 #include "ui/controls/tables/VXTableView.h"
-#include "ui/controls/tables/VXTextAndImageCell.h"
 
 #include "ui/controls/drawing/VXInterfaceStringDrawing.h"
 
@@ -184,30 +183,4 @@ TEST(SimpleListView, AClickSelectsADoubleClickOpensAndADisabledListIgnoresBoth)
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
     EXPECT_EQ(t.list->selectedRow(), -1);
-}
-
-TEST(TextAndImageCell, TheImageTakesItsWidthBeforeTheTextAndLongTextsAreCutInTheMiddle)
-{
-    VXTextAndImageCell cell = VXTextAndImageCell::initTextCell("Chapter 12 of the long manuscript");
-    EXPECT_TRUE(cell.isEditable());
-    const pf::Rect frame = makeRect(10, 5, 200, 18);
-    EXPECT_EQ(pf::stringFromRect(cell.imageRectWithCellRect(frame)), pf::stringFromRect(makeRect(10, 5, 4, 18)));
-    EXPECT_EQ(pf::stringFromRect(cell.textRectWithCellRect(frame)), pf::stringFromRect(frame));
-    const pf::Size plain = cell.cellSize();
-    cell.setImage(std::make_shared<VXControlImage>(pf::Size{16, 16}, [](pf::GraphicsContext&, const pf::Rect&) {}));
-    EXPECT_EQ(pf::stringFromRect(cell.imageRectWithCellRect(frame)), pf::stringFromRect(makeRect(10, 5, 20, 18)));
-    EXPECT_EQ(pf::stringFromRect(cell.textRectWithCellRect(frame)), pf::stringFromRect(makeRect(26, 5, 184, 18)));
-    EXPECT_EQ(cell.editingRectWithCellRect(frame).origin.x, 26);
-    EXPECT_EQ(cell.cellSize().width, plain.width + 20);
-    const VXTextAndImageCell copy = cell;
-    EXPECT_EQ(copy.image(), cell.image());
-    EXPECT_TRUE(copy.isEditable());
-
-    const double full = VXSizeOfString(cell.stringValue(), VXInterfaceTextAttributes(12)).width;
-    EXPECT_EQ(cell.truncatedText(full + 1), cell.stringValue());
-    const QString cut = cell.truncatedText(full / 2);
-    EXPECT_TRUE(cut.startsWith("Chap")) << cut.toStdString();
-    EXPECT_TRUE(cut.endsWith("script")) << cut.toStdString();
-    EXPECT_TRUE(cut.contains(QChar(0x2026)));
-    EXPECT_LE(VXSizeOfString(cut, VXInterfaceTextAttributes(12)).width, full / 2);
 }

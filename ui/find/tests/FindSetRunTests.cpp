@@ -36,8 +36,10 @@
 #include "model/structures/textmodel/VXEditGlobalDelegate.h"
 #include "platform/testing/TestSupport.h"
 #include "ui/controls/colors/VXInterfaceColors.h"
+#include "ui/controls/services/VXWindowInterfaceServices.h"
 
 #include "pf/GraphicsContext.h"
+#include "pf/ui/Appearance.h"
 #include "pf/RunLoop.h"
 #include "pf/ui/Application.h"
 #include "pf/UserDefaults.h"
@@ -731,6 +733,31 @@ TEST(FindSetProgressDisplayTest, TheBarFillsItsShareWhileShown)
     EXPECT_GT(caption, 0);
     EXPECT_LT(caption, 13);
     EXPECT_GT(detail, 13);
+}
+
+
+// In the program the desktop answers the appearance: the caption takes
+// the dark appearance's label colour when the desktop is dark.
+TEST(FindSetProgressDisplayTest, TheCaptionFollowsTheDesktopsAppearance)
+{
+    VXWindowInterfaceServices::install();
+    // The caption's pixels, in the appearance asked for.
+    const auto caption = [](bool dark) {
+        pf::ui::Appearance::setDarkOverride(dark);
+        VXFindSetProgressDisplay display;
+        display.setCaption(QStringLiteral("Running"));
+        const auto drawn = display.drawIntoImage(1);
+        std::vector<uint32_t> pixels;
+        for (int x = 9; x < 80; ++x)
+            for (int y = 1; y < 13; ++y)
+                pixels.push_back(pixelAt(*drawn, x, y));
+        return pixels;
+    };
+    const auto light = caption(false);
+    const auto dark = caption(true);
+    pf::ui::Appearance::clearOverride();
+    VXInterfaceServices::setShared(nullptr);
+    EXPECT_NE(light, dark);
 }
 
 } // namespace

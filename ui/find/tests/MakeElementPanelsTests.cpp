@@ -10,7 +10,7 @@
 #include "ui/find/regex-editor/VXTarsinRegexField.h"
 
 #include "find/expressions/VXRegexPositions.h"
-#include "find/plaintext/VXRegexPlainTextReading.h"
+#include "find/testing/RegexPlainTextReading.h"
 #include "find/replace/VXRegexReplaceNodes.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"

@@ -9,7 +9,7 @@
 #include "find/expressions/VXRegexLiteral.h"
 #include "find/expressions/VXRegexPositions.h"
 #include "find/matching/VXRegexSearch.h"
-#include "find/plaintext/VXRegexPlainTextReading.h"
+#include "find/testing/RegexPlainTextReading.h"
 #include "find/xml/VXRegexXML.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16

@@ -4,7 +4,7 @@
 
 #include "ui/find/tests/RegexEditorFixture.h"
 
-#include "find/plaintext/VXRegexPlainTextReading.h"
+#include "find/testing/RegexPlainTextReading.h"
 
 #include "pf/GraphicsContext.h"
 

@@ -6,7 +6,7 @@
 #include "ui/find/tests/RegexEditorFixture.h"
 
 #include "find/expressions/VXRegexCharacterClasses.h"
-#include "find/plaintext/VXRegexPlainTextReading.h"
+#include "find/testing/RegexPlainTextReading.h"
 
 using namespace regexeditortest;
 

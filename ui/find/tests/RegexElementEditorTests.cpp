@@ -9,7 +9,7 @@
 #include "find/expressions/VXRegexCharacterClasses.h"
 #include "find/expressions/VXRegexLiteral.h"
 #include "find/expressions/VXRegexPositions.h"
-#include "find/plaintext/VXRegexPlainTextReading.h"
+#include "find/testing/RegexPlainTextReading.h"
 
 using namespace regexeditortest;
 using RepeatType = VXRegexRepeaterEditor::RepeatType;

@@ -20,7 +20,7 @@
 #include "find/expressions/VXRegexGroup.h"
 #include "find/expressions/VXRegexLiteral.h"
 #include "find/expressions/VXRegexPositions.h"
-#include "find/plaintext/VXRegexPlainTextReading.h"
+#include "find/testing/RegexPlainTextReading.h"
 #include "find/replace/VXRegexReplaceNodes.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "model/structures/autotitles/VXAutotitleConfiguration.h"

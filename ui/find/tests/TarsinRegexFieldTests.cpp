@@ -12,7 +12,7 @@
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "find/expressions/VXRegexCharacterClasses.h"
-#include "find/plaintext/VXRegexPlainTextReading.h"
+#include "find/testing/RegexPlainTextReading.h"
 #include "find/replace/VXRegexReplaceNodes.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/structures/notes/VXNoteStream.h"

@@ -1,4 +1,4 @@
-#include "typesetting/fonts/VXSFNTFile.h"
+#include "typesetting/testing/SFNTFile.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "find/plaintext/VXRegexPlainTextReading.h"
+#include "find/testing/RegexPlainTextReading.h"
 
 #include "find/expressions/VXRegexCharacterClasses.h"
 #include "find/expressions/VXRegexLiteral.h"

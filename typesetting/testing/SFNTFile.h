@@ -1,8 +1,8 @@
 #pragma once
 // A reader of the table directory of a whole font file (an SFNT: TrueType or
-// OpenType outlines), for the rare case where the bytes of a file rather than
-// a loaded face are at hand. A directory record whose bytes do not lie inside
-// the file counts as absent.
+// OpenType outlines), for the tests and the fuzz target, which start from a
+// file's bytes: the program reads its tables from the loaded face. A
+// directory record whose bytes do not lie inside the file counts as absent.
 
 #include "typesetting/fonts/VXFontTableSpan.h"
 
