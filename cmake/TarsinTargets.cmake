@@ -164,13 +164,16 @@ function(tarsin_add_testing_library name)
   set_property(GLOBAL APPEND PROPERTY TARSIN_TESTING_LIBRARIES ${name})
 endfunction()
 
-# tarsin_add_tests(<name> DEPENDS <libs...>)
+# tarsin_add_tests(<name> [WHOLE_SHARDS <n>] DEPENDS <libs...>)
 # One GoogleTest executable from every .cpp in the calling folder's tests/.
+# WHOLE_SHARDS splits the whole-program run into that many processes, each
+# with its share of the tests, for a program whose single run would come near
+# the time limit of a test on a loaded machine.
 function(tarsin_add_tests name)
   if(NOT TARSIN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "WHOLE_SHARDS" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT sources)
     return()
@@ -204,8 +207,20 @@ function(tarsin_add_tests name)
   # The whole program once more in one process, its suites and tests in an
   # order of a new seed each run (GoogleTest prints it, to run that order
   # again with --gtest_random_seed): no test may rely on what another left
-  # behind, or on running alone.
-  add_test(NAME whole.${name} COMMAND ${name} --gtest_shuffle --gtest_random_seed=0)
+  # behind, or on running alone. Split, each shard is one process over its
+  # share of the tests (GoogleTest deals them out by their place in the
+  # program, whatever the seed), shuffled the same way.
+  if(NOT ARG_WHOLE_SHARDS OR ARG_WHOLE_SHARDS LESS_EQUAL 1)
+    add_test(NAME whole.${name} COMMAND ${name} --gtest_shuffle --gtest_random_seed=0)
+    return()
+  endif()
+  math(EXPR last "${ARG_WHOLE_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    math(EXPR number "${shard} + 1")
+    add_test(NAME whole.${name}.${number}of${ARG_WHOLE_SHARDS} COMMAND ${name} --gtest_shuffle --gtest_random_seed=0)
+    set_tests_properties(whole.${name}.${number}of${ARG_WHOLE_SHARDS} PROPERTIES
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # Every library may link only libraries of layers that stand before it in

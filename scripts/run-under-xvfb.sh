@@ -8,7 +8,10 @@ set -euo pipefail
 fifo_dir="$(mktemp -d)"
 trap 'kill "${xvfb_pid:-0}" 2>/dev/null || true; rm -rf "$fifo_dir"' EXIT
 mkfifo "$fifo_dir/display"
-Xvfb -displayfd 3 -screen 0 "${TARSIN_XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$fifo_dir/display" >/dev/null 2>&1 &
+# A key repeats only after a minute held: on a loaded machine a key's
+# release may come late, and the server would type the letter again.
+Xvfb -displayfd 3 -screen 0 "${TARSIN_XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset -ardelay 60000 -arinterval 1000 \
+  3>"$fifo_dir/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r display_number <"$fifo_dir/display"
 export DISPLAY=":$display_number"

@@ -303,6 +303,9 @@ public:
     // The row views shown now; none for a row out of sight.
     VXTagInfoCellView* tagCellViewAtRow(int row) const;
     VXMarkerEditView* markerEditViewAtRow(int row) const;
+    // Counts the marker rows made: rows made anew raise it, though a new row
+    // may take an old one's place in memory.
+    uint64_t markerRowsMade() const { return markerRowsMade_; }
 
     // ---- Library folder ----
     // What the switch asks before it moves the libraries: confirmed with the
@@ -456,6 +459,7 @@ private:
 
     VXNewTableView* tags_tagsTable_ = nullptr;
     VXNewTableView* tags_markersTable_ = nullptr;
+    uint64_t markerRowsMade_ = 0;
     VXBlockBasedButton* tags_addTag_ = nullptr;
     VXBlockBasedButton* tags_resetMarkers_ = nullptr;
     std::optional<std::vector<TagRow>> tag_info_array_;

@@ -173,6 +173,7 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::tagTableCellContent
 std::unique_ptr<pf::ui::View> VXPreferencesWindowController::markerEditCellViewForRowIndex(int row)
 {
     auto view = std::make_unique<VXMarkerEditView>();
+    ++markerRowsMade_;
     const int32_t value = row + 1;
     view->setMarkerTypeValue(value);
     view->setMarkerName(pf::stringValue(VXMarkerType::defaultMarkerNames()->objectAtIndex(size_t(row))));

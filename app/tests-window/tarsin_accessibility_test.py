@@ -87,7 +87,7 @@ class Heard:
         for kind in self.kinds:
             pyatspi.Registry.deregisterEventListener(self.events.append, kind)
 
-    def wait_for(self, check, timeout=10):
+    def wait_for(self, check, timeout=window.PATIENCE):
         deadline = time.time() + timeout
         while time.time() < deadline:
             pump(0.1)
@@ -97,7 +97,7 @@ class Heard:
         return []
 
 
-def application_of(pid, timeout=20):
+def application_of(pid, timeout=window.PATIENCE):
     deadline = time.time() + timeout
     while time.time() < deadline:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -128,7 +128,7 @@ def text_areas(node, found=None, depth=0):
     return found
 
 
-def text_area_of(pid, timeout=20):
+def text_area_of(pid, timeout=window.PATIENCE):
     deadline = time.time() + timeout
     while time.time() < deadline:
         areas = text_areas(application_of(pid))
@@ -252,7 +252,7 @@ class AccessibilityTest(window.ManagedWindowTest):
             window.xdotool("mousemove", str(at[0] + 3), str(at[1] + 4))
             time.sleep(0.2)
             window.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-            deadline = time.time() + 10
+            deadline = time.time() + window.PATIENCE
             while time.time() < deadline and not text.getText(0, -1).startswith(headers.HEADERS["first"]):
                 pump(0.2)
             self.assertTrue(text.getText(0, -1).startswith(headers.HEADERS["first"]), text.getText(0, 40))
@@ -305,7 +305,7 @@ class AccessibilityTest(window.ManagedWindowTest):
         g = gallery.FieldGallery(self.dir)
         try:
             areas = []
-            deadline = time.time() + 20
+            deadline = time.time() + window.PATIENCE
             while time.time() < deadline and not areas:
                 areas = [a.queryText() for a in text_areas(application_of(g.process.pid))
                          if a.queryText().getText(0, 5) == "Visit"]
@@ -319,7 +319,7 @@ class AccessibilityTest(window.ManagedWindowTest):
             g.click(cell)
             time.sleep(0.6)
             g.click(cell)
-            deadline = time.time() + 10
+            deadline = time.time() + window.PATIENCE
             while time.time() < deadline and text.characterCount != 3:
                 pump(0.2)
             self.assertEqual(text.getText(0, -1), "A1\x03", "the field does not read as the cell's text")

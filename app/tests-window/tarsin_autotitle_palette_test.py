@@ -71,7 +71,7 @@ class AutotitlePaletteTest(unittest.TestCase):
         xdotool("windowfocus", "--sync", self.run_.window)
         for keys in ["alt+p"] + ["Down"] * AUTOTITLE_ITEM_DOWNS + ["Return"]:
             xdotool("key", "--clearmodifiers", "--delay", "60", keys)
-        deadline = time.time() + 10
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and not self.run_.palettes:
             time.sleep(0.2)
 
@@ -96,7 +96,7 @@ class AutotitlePaletteTest(unittest.TestCase):
         xdotool("mousemove", str(point[0]), str(point[1]))
         time.sleep(0.2)
         xdotool("click", "--repeat", "2", "--delay", "80", "1")
-        deadline = time.time() + 10
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and not self.popovers():
             time.sleep(0.2)
         self.assertTrue(self.popovers(), "the double click opened no popover")
@@ -106,7 +106,7 @@ class AutotitlePaletteTest(unittest.TestCase):
         time.sleep(0.4)
         self.assertTrue(self.popovers(), "Return in the field closed the popover")
         xdotool("key", "--clearmodifiers", "Return")
-        deadline = time.time() + 10
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and self.popovers():
             time.sleep(0.2)
         self.assertFalse(self.popovers(), "the second Return left the popover open")

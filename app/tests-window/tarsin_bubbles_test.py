@@ -149,7 +149,7 @@ class BubbleButtonsTest(PaneTest):
         self.assertIsNotNone(box, "no bubble of the tracked insertion beside the page")
         centre = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
         buttons = []
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and len(buttons) < 2:
             window.xdotool("mousemove", str(centre[0]), str(centre[1]))
             time.sleep(0.3)
@@ -168,7 +168,7 @@ class BubbleButtonsTest(PaneTest):
             return package.read("main.xml").decode()
 
     def wait_for_bubble(self, shown):
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and (self.bubble() is not None) != shown:
             time.sleep(0.2)
         self.assertEqual(self.bubble() is not None, shown, "the insertion's bubble " + ("never came back" if shown else "stayed"))

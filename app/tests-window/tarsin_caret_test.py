@@ -97,9 +97,7 @@ def paragraphs_of_package(path):
 class CaretTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-        time.sleep(1)
+        cls.manager = window.start_window_manager("--sm-disable")
         subprocess.run(["setxkbmap", "us"], check=True)
 
     @classmethod

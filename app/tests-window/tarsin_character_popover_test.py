@@ -70,7 +70,7 @@ class CharacterPopoverTest(window.ManagedWindowTest):
     def palette_surface(self, run):
         """The screen point of the palette surface's top left corner, the
         palette in front."""
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
                                    capture_output=True, text=True).stdout.split()
@@ -130,7 +130,7 @@ class CharacterPopoverTest(window.ManagedWindowTest):
         time.sleep(0.6)
         xdotool("key", "Escape")
         time.sleep(0.6)
-        self.assertIsNone(window.window_of_size(run, POPOVER_SIZE, timeout=1), "the popover stayed open")
+        self.assertTrue(window.window_of_size_gone(run, POPOVER_SIZE), "the popover stayed open")
 
     def test_a_popover_change_underlines_the_selected_word_alone_and_one_undo_takes_a_change_back(self):
         run = self.open_table()

@@ -146,7 +146,7 @@ class ClipboardTest(window.ManagedWindowTest):
         self.run_.key("ctrl+v")
         self.run_.key("ctrl+a")
         self.run_.key("ctrl+c")
-        deadline = time.time() + 10
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and b"text/rtf" not in window.clipboard("TARGETS"):
             time.sleep(0.2)
         targets = window.clipboard("TARGETS").decode().split()

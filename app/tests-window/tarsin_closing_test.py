@@ -46,7 +46,7 @@ def paragraphs(path):
             for p in section.findall("p")]
 
 
-def wait_for(condition, timeout=30, what="the condition"):
+def wait_for(condition, timeout=window.PATIENCE, what="the condition"):
     """Polls until the condition holds, at most the timeout."""
     deadline = time.time() + timeout
     while time.time() < deadline:
@@ -152,7 +152,7 @@ class ClosingTest(unittest.TestCase):
         """The window (an alert, a panel) the program shows over its own:
         one still shown half a second after it came, so that the menu the
         question was asked from, closing on a loaded machine, is not it."""
-        deadline = time.time() + 30
+        deadline = time.time() + window.PATIENCE
         while True:
             wait_for(lambda: self.windows_over(run), what=what)
             time.sleep(0.5)
@@ -184,7 +184,7 @@ class ClosingTest(unittest.TestCase):
         window.xdotool("key", "Return")
 
     def assert_ended(self, run):
-        self.assertEqual(run.process.wait(timeout=30), 0, "the program did not end cleanly")
+        self.assertEqual(run.process.wait(timeout=window.PATIENCE), 0, "the program did not end cleanly")
 
     # ---- sessions ----
 
@@ -249,7 +249,8 @@ class ClosingTest(unittest.TestCase):
 
         if answer == "cancel":
             # The window stays with its text; the caret where it was.
-            time.sleep(1)
+            wait_for(lambda: not self.windows_over(run) or run.process.poll() is not None,
+                     what="the question to go")
             self.assertIsNone(run.process.poll(), "Cancel ended the program")
             self.assertIn(run.window, visible_windows(run.process), "Cancel closed the window")
             self.type(run, "Z")
@@ -295,7 +296,7 @@ class ClosingTest(unittest.TestCase):
                 kept = self.backup() if kind == "rtf" else path
                 wait_for(lambda: main_text(kept).startswith(TYPED), what=f"the autosaved edit in {kept}")
                 run.process.send_signal(signal.SIGKILL)
-                self.assertEqual(run.process.wait(timeout=30), -signal.SIGKILL)
+                self.assertEqual(run.process.wait(timeout=window.PATIENCE), -signal.SIGKILL)
                 self.assertTrue(main_text(kept).startswith(TYPED))
                 run.close()
                 self.runs.remove(run)
@@ -320,7 +321,7 @@ class ClosingTest(unittest.TestCase):
         """File > Revert to Saved by keys (the item above Quit), then Revert."""
         window.xdotool("windowfocus", "--sync", run.window)
         window.xdotool("key", "--clearmodifiers", "alt+f")
-        time.sleep(0.5)
+        wait_for(lambda: self.windows_over(run), what="the File menu")
         window.xdotool("key", "Up", "Up", "Return")
         self.other_window(run, "the question before reverting")
         window.xdotool("key", "Return")
@@ -358,6 +359,8 @@ class ClosingTest(unittest.TestCase):
                     window.xdotool("type", "--delay", "40", "Renamed.tarsin")
                     window.xdotool("key", "Return")
                     wait_for(lambda: main_text(renamed).startswith(TYPED + "More"), what="the package saved as")
+                    # The old package is put back after the new one is written.
+                    wait_for(lambda: main_text(path) == saved, what="the old package as it was saved")
                     self.assertEqual(main_text(path), saved, "Save As left the old package autosaved")
                     # The window is the new file's now, and says so.
                     wait_for(lambda: window.xdotool("getwindowname", run.window).strip() == "Renamed.tarsin",

@@ -38,8 +38,7 @@ class DocumentCommandsTest(window.SampleWindowTest, window.ManagedWindowTest):
 
     def choose(self, keys):
         xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("key", "--clearmodifiers", "alt+v")
-        time.sleep(0.5)
+        window.open_menu("alt+v")
         for key in keys:
             xdotool("key", key)
             time.sleep(0.4)
@@ -78,8 +77,7 @@ class DocumentCommandsTest(window.SampleWindowTest, window.ManagedWindowTest):
         background around its pages to find them by)."""
         if keys:
             xdotool("windowfocus", "--sync", self.run_.window)
-            xdotool("key", "--clearmodifiers", "alt+v")
-            time.sleep(0.5)
+            window.open_menu("alt+v")
             for key in keys:
                 xdotool("key", key)
                 time.sleep(0.4)
@@ -141,8 +139,7 @@ class DocumentCommandsTest(window.SampleWindowTest, window.ManagedWindowTest):
 
     def open_setup_sheet(self):
         xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("key", "--clearmodifiers", "alt+f")
-        time.sleep(0.5)
+        window.open_menu("alt+f")
         xdotool("key", "u")
         corner = window.window_of_size(self.run_, (520, 720))
         self.assertIsNotNone(corner, "File > Document Setup showed no sheet")
@@ -166,7 +163,7 @@ class DocumentCommandsTest(window.SampleWindowTest, window.ManagedWindowTest):
         time.sleep(0.3)
 
     def sheet_is_gone(self, sheet):
-        deadline = time.time() + 10
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline:
             shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Document Setup$"],
                                    capture_output=True, text=True).stdout.split()

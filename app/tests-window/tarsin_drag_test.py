@@ -205,8 +205,7 @@ class DragTest(unittest.TestCase):
     def edit_menu(self, mnemonic):
         """An item of the Edit menu, chosen by its underlined letter."""
         xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("key", "--clearmodifiers", "alt+e")
-        time.sleep(0.5)
+        window.open_menu("alt+e")
         xdotool("key", mnemonic)
         time.sleep(0.5)
         self.run_.wait_until_still()
@@ -221,7 +220,7 @@ class DragTest(unittest.TestCase):
     def save(self):
         """File > Save (its key), then the package's entries once written."""
         window.save_by_key(self.run_, self.document)
-        deadline = time.time() + 10
+        deadline = time.time() + window.PATIENCE
         while True:
             try:
                 with zipfile.ZipFile(self.document) as package:
@@ -449,7 +448,7 @@ class DragTest(unittest.TestCase):
         self.run_.wait_until_still()
         return int(geometry["X"]), int(geometry["Y"]), int(geometry["WIDTH"]), int(geometry["HEIGHT"])
 
-    def field_text(self, expected, timeout=10):
+    def field_text(self, expected, timeout=window.PATIENCE):
         deadline = time.time() + timeout
         text = None
         while time.time() < deadline:

@@ -52,7 +52,7 @@ def with_remembered_caret(source, path):
     return path
 
 
-def document_window(process, timeout=120):
+def document_window(process, timeout=window.PATIENCE):
     """The document's window, polled from the program's start until it is
     mapped (its palettes' windows may map first)."""
     deadline = time.time() + timeout
@@ -71,7 +71,7 @@ def focus_of(x):
     return focus if isinstance(focus, int) else focus.id
 
 
-def wait_for_focus(x, window_id, timeout=30):
+def wait_for_focus(x, window_id, timeout=window.PATIENCE):
     """Back the moment the X server's input focus is on the window."""
     deadline = time.time() + timeout
     while focus_of(x) != window_id:

@@ -75,11 +75,20 @@ class ExportTest(window.ManagedWindowTest):
     def start(self, name="home"):
         return Tarsin(self.sample, os.path.join(self.dir, name))
 
-    def window_named(self, run, title, timeout=30):
+    def window_named_gone(self, run, title):
+        """Whether the program's window of the title went, waiting for it."""
+        deadline = time.time() + window.PATIENCE
+        while self.window_named(run, title, timeout=0):
+            if time.time() > deadline:
+                return False
+            time.sleep(0.2)
+        return True
+
+    def window_named(self, run, title, timeout=window.PATIENCE):
         """The program's visible window of the title: its id and client
         rectangle; none when it does not come up."""
         deadline = time.time() + timeout
-        while time.time() < deadline:
+        while True:
             for found in window.program_windows(run.process.pid):
                 name = subprocess.run(["xdotool", "getwindowname", found], capture_output=True, text=True).stdout
                 if name.strip() == title:
@@ -88,14 +97,15 @@ class ExportTest(window.ManagedWindowTest):
                                   (line.split(":", 1) for line in info.splitlines() if ":" in line))
                     return found, (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
                                    int(values["Width"]), int(values["Height"]))
+            if time.time() >= deadline:
+                break
             time.sleep(0.2)
         return None
 
     def open_panel(self, run, format_name):
         key, title, _ = FORMATS[format_name]
         xdotool("windowfocus", "--sync", run.window)
-        xdotool("key", "--clearmodifiers", "alt+f")
-        time.sleep(0.6)
+        window.open_menu("alt+f")
         xdotool("key", "x")
         time.sleep(0.5)
         xdotool("key", key)
@@ -170,13 +180,12 @@ class ExportTest(window.ManagedWindowTest):
         for row in ticks:
             self.tick(rect, row)
         self.save_in_panel(path)
-        deadline = time.time() + 60
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and not os.path.exists(path):
             time.sleep(0.2)
         self.assertTrue(os.path.exists(path), f"the {format_name} export wrote nothing")
         # The file is put in place whole; the panel has gone.
-        time.sleep(0.5)
-        self.assertIsNone(self.window_named(run, FORMATS[format_name][1], timeout=1))
+        self.assertTrue(self.window_named_gone(run, FORMATS[format_name][1]), "the panel stayed")
 
     def office_text(self, *paths):
         out = os.path.join(self.dir, "office-text")
@@ -263,7 +272,7 @@ class ExportTest(window.ManagedWindowTest):
         """The alert of a failed export comes up once the panel has gone;
         Return answers it."""
         alert = None
-        deadline = time.time() + 60
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and alert is None:
             # Our alerts carry the program's name (the save panel's own
             # warnings carry the panel's title).
@@ -273,7 +282,7 @@ class ExportTest(window.ManagedWindowTest):
         time.sleep(0.5)
         xdotool("windowfocus", "--sync", alert)
         xdotool("key", "Return")
-        deadline = time.time() + 10
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and self.other_windows(run):
             time.sleep(0.2)
         self.assertEqual(self.other_windows(run), {}, "the alert went with Return")
@@ -338,8 +347,7 @@ class ExportTest(window.ManagedWindowTest):
             _, rect = self.open_panel(run, "PDF")
             self.tick(rect, PDF_OUTLINE)
             xdotool("key", "Escape")
-            time.sleep(0.6)
-            self.assertIsNone(self.window_named(run, FORMATS["PDF"][1], timeout=1))
+            self.assertTrue(self.window_named_gone(run, FORMATS["PDF"][1]), "Escape left the panel open")
             self.assertEqual(sorted(os.listdir(self.dir)), ["Sample.tarsin", "home"])
             self.export(run, "PDF", pdf)
         finally:

@@ -72,7 +72,7 @@ class Program:
         self.process = subprocess.Popen([window.TARSIN, *documents], env=env)
         self.windows = {}
         names = {os.path.basename(d): d for d in documents}
-        deadline = time.time() + 60
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and len(self.windows) < len(documents):
             if self.process.poll() is not None:
                 raise AssertionError(f"tarsin ended ({self.process.returncode})")
@@ -127,7 +127,7 @@ class Front:
     def save(self):
         before = os.stat(self.document).st_mtime_ns
         self.press("ctrl+s")
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
             time.sleep(0.2)
         if os.stat(self.document).st_mtime_ns == before:

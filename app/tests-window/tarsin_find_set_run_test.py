@@ -108,12 +108,13 @@ class FindSetRunTest(window.ManagedWindowTest):
 
     def open_find_sets(self):
         self.front.raise_()
+        shown = set(window.program_windows(self.program.process.pid))
         xdotool("key", "--clearmodifiers", "alt+e")
-        time.sleep(0.5)
+        window.wait_for(lambda: set(window.program_windows(self.program.process.pid)) - shown, "the Edit menu")
         xdotool("key", "i")
         found, origin = window.window_and_corner_of_size(self.program, SIZE)
         self.assertIsNotNone(found, "Edit > Find Sets showed no window")
-        time.sleep(1)
+        window.still_region((origin[0], origin[1], origin[0] + SIZE[0], origin[1] + SIZE[1]))
         window.click_in_window(origin, SIZE, FIRST_SET_ROW, pause=1)
         return found, origin
 
@@ -126,7 +127,7 @@ class FindSetRunTest(window.ManagedWindowTest):
         time.sleep(0.1)
         xdotool("click", "1")
 
-    def wait_for_run_end(self, origin, idle, timeout=100):
+    def wait_for_run_end(self, origin, idle, timeout=2 * window.PATIENCE):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if window.ImageChops.difference(self.button(origin), idle).getbbox() is None:
@@ -197,7 +198,7 @@ class FindSetRunTest(window.ManagedWindowTest):
             window.press_and_drag(start, at)
             time.sleep(0.3)
             xdotool("mouseup", "1")
-            deadline = time.time() + 10
+            deadline = time.time() + window.PATIENCE
             while time.time() < deadline and not os.path.exists(report):
                 time.sleep(0.1)
             time.sleep(0.5)
@@ -245,7 +246,7 @@ class FindSetRunTest(window.ManagedWindowTest):
         self.drag_file_to(sound, at)
         # The import writes its files through a temporary one: wait until
         # the set's file stands and the temporary one is gone.
-        deadline = time.time() + 15
+        deadline = time.time() + window.PATIENCE
         while True:
             added = [os.path.basename(p) for p in tree() if p not in before]
             written = any(n.endswith(".nfs") for n in added) and not any(n.startswith(".tarsin-save-") for n in added)

@@ -67,8 +67,7 @@ class FindSetWindowTest(unittest.TestCase):
     def open_find_sets(self):
         run = self.run_ = window.Tarsin(self.document, self.home)
         xdotool("windowfocus", "--sync", run.window)
-        xdotool("key", "--clearmodifiers", "alt+e")
-        time.sleep(0.5)
+        window.open_menu("alt+e")
         xdotool("key", "i")
         found, origin = window.window_and_corner_of_size(run, SIZE)
         self.assertIsNotNone(found, "Edit > Find Sets showed no window")
@@ -82,7 +81,7 @@ class FindSetWindowTest(unittest.TestCase):
         colours = window.screenshot().crop((origin[0] + x, top, origin[0] + x + w, top + h)).getcolors(4096)
         return colours is not None and len(colours) > 1
 
-    def wait_for(self, condition, timeout=10):
+    def wait_for(self, condition, timeout=window.PATIENCE):
         deadline = time.time() + timeout
         while time.time() < deadline and not condition():
             time.sleep(0.2)

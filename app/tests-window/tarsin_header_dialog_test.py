@@ -45,7 +45,7 @@ HEBREW_KEYS, HEBREW = "akuo", "שלום"
 MEASURE_HATCH = (0x62, 0x95, 0x73)
 
 
-def dialog_of(run, timeout=20):
+def dialog_of(run, timeout=window.PATIENCE):
     """The program's visible header dialog (its title ends in the side it
     edits): its id, top left corner and size."""
     deadline = time.time() + timeout
@@ -73,7 +73,7 @@ def hatched_box(shot, origin, size):
     return min(xs), min(ys), max(xs) + 1, max(ys) + 1
 
 
-def gone(run, dialog, timeout=10):
+def gone(run, dialog, timeout=window.PATIENCE):
     deadline = time.time() + timeout
     while time.time() < deadline:
         shown = window.program_windows(run.process.pid)
@@ -99,8 +99,7 @@ class HeaderDialogTest(unittest.TestCase):
     def open_dialog(self):
         run = self.run_
         window.xdotool("windowfocus", "--sync", run.window)
-        window.xdotool("key", "--clearmodifiers", "alt+i")
-        time.sleep(0.6)
+        window.open_menu("alt+i")
         window.xdotool("key", "h")
         found = dialog_of(run)
         self.assertIsNotNone(found, "Alt+I, H opened no dialog")

@@ -127,7 +127,7 @@ class HeaderInsertTest(unittest.TestCase):
     def save(self):
         before = os.stat(self.document).st_mtime_ns
         self.key("ctrl+s")
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
             time.sleep(0.2)
         self.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Control+S saved nothing")

@@ -87,7 +87,7 @@ def cell_texts(element):
     return ["".join(cell.find("contents").itertext()) for cell in element.find(".//table").iter("cell")]
 
 
-def sheet_of(run, timeout=20):
+def sheet_of(run, timeout=window.PATIENCE):
     """The program's visible insert table sheet."""
     deadline = time.time() + timeout
     while time.time() < deadline:
@@ -115,8 +115,7 @@ class HeaderTableTest(unittest.TestCase):
     def open_dialog(self):
         run = self.run_
         window.xdotool("windowfocus", "--sync", run.window)
-        window.xdotool("key", "--clearmodifiers", "alt+i")
-        time.sleep(0.6)
+        window.open_menu("alt+i")
         window.xdotool("key", "h")
         found = dialogs.dialog_of(run)
         self.assertIsNotNone(found, "Alt+I, H opened no dialog")

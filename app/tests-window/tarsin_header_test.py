@@ -310,8 +310,7 @@ class HeaderTest(unittest.TestCase):
         """View, then Track Changes by its letter (the menu's title says
         Activate or Turn Off)."""
         window.xdotool("windowfocus", "--sync", self.run_.window)
-        window.xdotool("key", "--clearmodifiers", "alt+v")
-        time.sleep(0.6)
+        window.open_menu("alt+v")
         window.xdotool("key", "t")
         time.sleep(1.0)
 
@@ -350,7 +349,7 @@ class HeaderTest(unittest.TestCase):
         time.sleep(0.5)
         window.xdotool("windowfocus", "--sync", asked[0])
         window.xdotool("key", "--clearmodifiers", mnemonic)
-        deadline = time.time() + 10
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and asked[0] in window.program_windows(self.run_.process.pid):
             time.sleep(0.2)
         self.assertNotIn(asked[0], window.program_windows(self.run_.process.pid), f"{mnemonic} left the question open")

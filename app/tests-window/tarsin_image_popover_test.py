@@ -148,8 +148,8 @@ class ImagePopoverTest(unittest.TestCase):
 
     def close_popover(self):
         self.key("Escape")
-        self.assertIsNone(window.window_and_corner_of_size(self.run_, POPOVER_SIZE, timeout=1)[0],
-                          "Escape left the popover open")
+        self.assertTrue(window.window_of_size_gone(self.run_, POPOVER_SIZE),
+                        "Escape left the popover open")
 
     def test_a_typed_width_and_a_clicked_wrap_are_saved_and_each_undoes_in_one_step(self):
         untouched = self.save()

@@ -31,8 +31,7 @@ DOWNS_TO_HEBREW_WINDOWS = 18
 class ImportTest(exports.ExportTest):
     def open_import_panel(self, run):
         xdotool("windowfocus", "--sync", run.window)
-        xdotool("key", "--clearmodifiers", "alt+f")
-        time.sleep(0.6)
+        window.open_menu("alt+f")
         xdotool("key", "r")
         panel = self.window_named(run, "Import RTF")
         self.assertIsNotNone(panel, "the import panel did not open")
@@ -50,7 +49,7 @@ class ImportTest(exports.ExportTest):
     def imported_window(self, run, known):
         """The window the import opened: a new one of the program's that is
         not the panel."""
-        deadline = time.time() + 30
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline:
             windows = self.other_windows(run)
             # The panel's completion list is a window of the program's name.

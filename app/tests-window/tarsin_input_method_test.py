@@ -123,7 +123,7 @@ def steady(region, seconds=1.4):
     return shot
 
 
-def composed(region, timeout=10):
+def composed(region, timeout=window.PATIENCE):
     """The region once the input method's pre-edit shows in it, held still
     as `steady` holds it: the key's way through the X server, the method's
     daemon and back takes its time on a loaded machine, and a screen taken

@@ -93,8 +93,7 @@ class InsertDateTest(window.ManagedWindowTest):
 
     def insert_date(self, run, row, kind):
         run.key("ctrl+End")
-        xdotool("key", "--clearmodifiers", "alt+i")
-        time.sleep(0.6)
+        window.open_menu("alt+i")
         xdotool("key", "d")
         origin = self.sheet(run)
         time.sleep(0.4)
@@ -134,8 +133,7 @@ class InsertDateTest(window.ManagedWindowTest):
         try:
             self.assertEqual(self.line_text(run), LINE, "the line did not open as written")
             run.key("ctrl+End")
-            xdotool("key", "--clearmodifiers", "alt+i")
-            time.sleep(0.6)
+            window.open_menu("alt+i")
             xdotool("key", "Return")
             origin = self.sheet(run)
             # A click into the document's window, away from the sheet, then

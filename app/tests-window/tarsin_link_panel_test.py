@@ -47,8 +47,7 @@ class LinkPanelTest(window.ManagedWindowTest, window.SampleWindowTest):
         run = self.run_
         run.key("ctrl+Home")
         run.key("ctrl+shift+Right")
-        xdotool("key", "--clearmodifiers", "alt+i")
-        time.sleep(0.6)
+        window.open_menu("alt+i")
         xdotool("key", "l")
         panel, origin = window.window_and_corner_of_size(run, PANEL_SIZE)
         self.assertIsNotNone(origin, "Alt+I, L opened no link panel")

@@ -49,7 +49,7 @@ class ListLevelsTest(window.ManagedWindowTest):
             xdotool("key", "--clearmodifiers", name)
             time.sleep(0.3)
 
-    def wait_for_menu(self, before, timeout=20):
+    def wait_for_menu(self, before, timeout=window.PATIENCE):
         """Waits until more than the caret changed on the screen: the menu
         pulled down."""
         deadline = time.time() + timeout

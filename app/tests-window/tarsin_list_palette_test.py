@@ -69,7 +69,7 @@ class ListPaletteTest(window.ManagedWindowTest):
 
     def press_level_button(self, x):
         """A click on a level button where the palette window stands."""
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
                                    capture_output=True, text=True).stdout.split()
@@ -91,7 +91,7 @@ class ListPaletteTest(window.ManagedWindowTest):
         list)."""
         before = os.stat(self.document).st_mtime_ns
         self.type("ctrl+s")
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
             time.sleep(0.2)
         self.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Control+S saved nothing")

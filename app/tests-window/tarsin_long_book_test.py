@@ -105,6 +105,13 @@ def page_differences(shot, page_rect, reference, from_bottom=False):
     return found[:10]
 
 
+def cpu_seconds(pid):
+    """The processor time the process has used so far."""
+    with open(f"/proc/{pid}/stat", encoding="ascii") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 class Launched:
     """tarsin on a document, from the moment its window shows a page: the
     program is still laying out the rest."""
@@ -146,8 +153,7 @@ class LongBookTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1)
+        cls.wm = window.start_window_manager("--sm-disable")
 
     @classmethod
     def tearDownClass(cls):
@@ -179,14 +185,21 @@ class LongBookTest(unittest.TestCase):
         xdotool("click", "--repeat", "25", "--delay", "20", "5")
         time.sleep(0.2)
         thumbs = [scroller_thumb(run)]
-        still_since = time.time()
-        deadline = time.time() + 300
-        while time.time() - still_since < 4 and time.time() < deadline:
+        # The pages have all arrived once the thumb stands still while the
+        # program does next to nothing: a loaded machine may starve the flow
+        # for seconds, which a still thumb alone cannot tell from its end.
+        still_since, cpu_then = time.time(), cpu_seconds(run.process.pid)
+        deadline = time.time() + window.PATIENCE
+        while time.time() < deadline:
             time.sleep(0.1)
             thumb = scroller_thumb(run)
             if thumb != thumbs[-1]:
                 thumbs.append(thumb)
-                still_since = time.time()
+                still_since, cpu_then = time.time(), cpu_seconds(run.process.pid)
+            elif time.time() - still_since >= 2:
+                if cpu_seconds(run.process.pid) - cpu_then < 0.2:
+                    break
+                still_since, cpu_then = time.time(), cpu_seconds(run.process.pid)
         # The scroller followed the pages as they arrived: the part shown
         # stayed where it was while the document grew below it, so the
         # thumb rose step by step (from where the wheel took it).
@@ -197,7 +210,7 @@ class LongBookTest(unittest.TestCase):
         # The package holds what was typed and nothing else changed.
         before = os.stat(document).st_mtime_ns
         xdotool("key", "--clearmodifiers", "ctrl+s")
-        deadline = time.time() + 30
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and os.stat(document).st_mtime_ns == before:
             time.sleep(0.2)
         saved = paragraphs(document)

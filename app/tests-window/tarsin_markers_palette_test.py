@@ -50,7 +50,7 @@ class MarkersPaletteTest(window.ManagedWindowTest, window.SampleWindowTest):
 
     def surface(self):
         """The screen point of the palette surface's top left corner."""
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
                                    capture_output=True, text=True).stdout.split()

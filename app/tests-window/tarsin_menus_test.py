@@ -37,7 +37,7 @@ def visible_windows(pid):
     return window.program_windows(pid)
 
 
-def wait_for(condition, what, timeout=30):
+def wait_for(condition, what, timeout=window.PATIENCE):
     deadline = time.time() + timeout
     while time.time() < deadline:
         value = condition()

@@ -93,10 +93,9 @@ class MouseTest(unittest.TestCase):
     def copied(self):
         subprocess.run(["xclip", "-selection", "clipboard", "/dev/null"], check=True)
         # Copy from the Edit menu, opened and chosen by its mnemonics.
-        xdotool("key", "--clearmodifiers", "alt+e")
-        time.sleep(0.4)
+        window.open_menu("alt+e")
         xdotool("key", "c")
-        deadline = time.time() + 5
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and not clipboard():
             time.sleep(0.1)
         return clipboard()

@@ -151,7 +151,7 @@ class OutlinePaneTest(window.SampleWindowTest):
         self.assertEqual(heading_titles(self.document), original)
 
 
-def wait_for_rows(run, done, timeout=20):
+def wait_for_rows(run, done, timeout=window.PATIENCE):
     """The pane's rows once done(rows) holds, looked at until the timeout."""
     deadline = time.time() + timeout
     rows = pane_rows(screenshot(), run)

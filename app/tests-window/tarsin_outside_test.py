@@ -52,14 +52,8 @@ class Recorder:
         self.socket.close()
 
 
-def wait_for(condition, what, timeout=30):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.2)
-    raise AssertionError(f"never came: {what}")
+def wait_for(condition, what, timeout=window.PATIENCE):
+    return window.wait_for(condition, what, timeout)
 
 
 def network_connects(trace):
@@ -86,7 +80,7 @@ class OutsideTest(window.ManagedWindowTest):
                                         window.TARSIN, self.sample], env=env)
         self.pid = int(wait_for(lambda: subprocess.run(["pgrep", "-P", str(self.tracer.pid)], capture_output=True,
                                                        text=True).stdout.split(), "the traced program")[0])
-        self.window = wait_for(lambda: window.program_windows(self.pid), "the document's window", 60)[-1]
+        self.window = wait_for(lambda: window.program_windows(self.pid), "the document's window")[-1]
 
     def tearDown(self):
         if self.tracer.poll() is None:
@@ -104,28 +98,37 @@ class OutsideTest(window.ManagedWindowTest):
     def others(self):
         return [w for w in window.program_windows(self.pid) if w != self.window]
 
+    def menu(self, key, *then):
+        """Opens a menu of the menu bar by its key and, once it shows, picks
+        its item by the keys that follow."""
+        shown = set(window.program_windows(self.pid))
+        self.keys(key)
+        wait_for(lambda: set(window.program_windows(self.pid)) - shown, f"the menu of {key}")
+        self.keys(*then)
+
     def test_a_session_on_a_fresh_configuration_connects_to_nothing(self):
         before = set(self.others())
         window.press_keycodes(self, "ab")
+        unsaved = os.stat(self.sample).st_mtime_ns
         self.keys("ctrl+s")
-        time.sleep(1)
+        wait_for(lambda: os.stat(self.sample).st_mtime_ns != unsaved, "the document saved")
 
         # Help ▸ Check for Updates… (the menu's last item but one): with no
         # update address it says so and asks nobody.
-        self.keys("alt+h", "Up", "Up", "Return")
+        self.menu("alt+h", "Up", "Up", "Return")
         alert = wait_for(lambda: [w for w in self.others() if w not in before], "the update check's answer")[0]
         self.keys("Return", into=alert)
         wait_for(lambda: alert not in self.others(), "the answer dismissed")
 
         # Help ▸ Feedback and Support…: the dialog, a subject typed, Escape.
-        self.keys("alt+h", "Up", "Return")
+        self.menu("alt+h", "Up", "Return")
         dialog = wait_for(lambda: [w for w in self.others() if w not in before
                                    and "Feedback" in xdotool("getwindowname", w)], "the support dialog")[0]
         self.keys("H", "i", "Escape", into=dialog)
         wait_for(lambda: dialog not in self.others(), "the support dialog closed")
 
         self.keys("ctrl+q")
-        self.tracer.wait(timeout=60)
+        self.tracer.wait(timeout=window.PATIENCE)
         self.assertEqual(self.recorder.connections, 0)
         self.assertEqual(network_connects(self.trace), [])
         # No installation identifier was ever made.

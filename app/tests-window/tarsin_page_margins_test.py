@@ -58,7 +58,7 @@ class PageMarginsTest(window.ManagedWindowTest, paragraph.PaletteHelpers, window
         return [float(v) for v in re.findall(r"<top-margin value='([-\d.]+)'", text)]
 
     def panel_window(self):
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Margins and Orientation$"],
                                    capture_output=True, text=True).stdout.split()

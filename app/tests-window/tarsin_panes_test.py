@@ -91,7 +91,7 @@ class PanesTest(window.SampleWindowTest, window.ManagedWindowTest):
         xdotool("key", "--clearmodifiers", key)
 
     def wait_for_size(self, condition, what):
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline:
             _, _, w, h = self.run_.geometry()
             if condition(w, h):
@@ -159,8 +159,7 @@ class PanesTest(window.SampleWindowTest, window.ManagedWindowTest):
         before = self.picture()
         x0, y0, w, h = self.run_.geometry()
         xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("key", "--clearmodifiers", "alt+v")
-        time.sleep(0.5)
+        window.open_menu("alt+v")
         xdotool("key", "t")
         tracking = self.picture()
         top = self.first_changed_row(before, tracking)

@@ -58,7 +58,7 @@ class PaletteHelpers:
     def palette_surface(self):
         """The screen point of the palette surface's top left corner, the
         palette in front."""
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
                                    capture_output=True, text=True).stdout.split()
@@ -149,7 +149,7 @@ class PaletteFieldKeyboardTest(window.ManagedWindowTest, PaletteHelpers, window.
     def save(self):
         before = os.stat(self.document).st_mtime_ns
         xdotool("key", "--clearmodifiers", "ctrl+s")
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
             time.sleep(0.2)
         self.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Control+S saved nothing")

@@ -51,7 +51,7 @@ def plain(xml_fragment):
     return re.sub(r"<[^>]*>", "", xml_fragment)
 
 
-def wait_until_still(timeout=60):
+def wait_until_still(timeout=window.PATIENCE):
     """The screen once it stops changing but for the blinking caret."""
     deadline = time.time() + timeout
     last = None

@@ -77,7 +77,7 @@ def visible_sizes(run):
     return found
 
 
-def preferences_window(run, pane, timeout=20):
+def preferences_window(run, pane, timeout=window.PATIENCE):
     """The preferences window's corner while it shows the pane, whatever its
     width; sets the width the other helpers use."""
     global window_width
@@ -135,6 +135,28 @@ class PreferencesTest(window.ManagedWindowTest):
         with open(found[0], encoding="utf-8") as f:
             return f.read()
 
+    def settings_holding(self, *patterns):
+        """The settings file once it holds each pattern: a value is written
+        as it is chosen, which a loaded machine does late."""
+        def holding():
+            found = glob.glob(os.path.join(self.home, "*", "*.ini"))
+            if not found:
+                return None
+            with open(found[0], encoding="utf-8") as f:
+                text = f.read()
+            return text if all(re.search(pattern, text) for pattern in patterns) else None
+        return window.wait_for(holding, f"{', '.join(patterns)} in the settings file")
+
+    def changed_crop(self, before, origin, pane, name):
+        """The control once it shows other pixels than before; as it shows
+        when the time runs out, for the caller's check to fail."""
+        deadline = time.monotonic() + window.PATIENCE
+        now = self.crop(origin, pane, name)
+        while not ImageChops.difference(before, now).getbbox() and time.monotonic() < deadline:
+            time.sleep(0.2)
+            now = self.crop(origin, pane, name)
+        return now
+
     def open_preferences(self, run):
         xdotool("windowfocus", "--sync", run.window)
         xdotool("key", "--clearmodifiers", "ctrl+comma")
@@ -190,7 +212,7 @@ class PreferencesTest(window.ManagedWindowTest):
         time.sleep(0.3)
         return window.screenshot().crop(screen_rect(origin, pane, CONTROLS[pane][name]))
 
-    def settled_crop(self, origin, pane, name, seconds=10):
+    def settled_crop(self, origin, pane, name, seconds=window.PATIENCE):
         """The control once two readings half a second apart agree (a busy
         machine may draw it late)."""
         last = self.crop(origin, pane, name)
@@ -223,33 +245,33 @@ class PreferencesTest(window.ManagedWindowTest):
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", "45")
         xdotool("key", "Return")
-        time.sleep(0.5)
-        shown["remember undo"] = ("general", self.crop(origin, "general", "remember undo"))
+        shown["remember undo"] = ("general", self.changed_crop(before, origin, "general", "remember undo"))
         self.assert_differs(before, shown["remember undo"][1], "the radio did not turn on")
-        text = self.settings()
+        text = self.settings_holding("VXClearsUndoWhenSaving=false", "VXUndoStepsLimit=45")
         self.assertIn("VXClearsUndoWhenSaving=false", text)
         self.assertIn("VXUndoStepsLimit=45", text)
 
         # Appearance: "Classic" is the item after "Default" in the popup.
         origin = self.show_pane(run, origin, "appearance")
         before = self.crop(origin, "appearance", "insertion point")
+        menus = len(visible_sizes(run))
         self.click(origin, "appearance", "insertion point")
-        time.sleep(0.5)
+        window.wait_for(lambda: len(visible_sizes(run)) > menus, "the insertion point's popup")
         xdotool("key", "Down", "Return")
-        time.sleep(0.5)
-        shown["insertion point"] = ("appearance", self.crop(origin, "appearance", "insertion point"))
+        shown["insertion point"] = ("appearance", self.changed_crop(before, origin, "appearance", "insertion point"))
         self.assert_differs(before, shown["insertion point"][1], "the popup shows no new choice")
-        self.assertRegex(self.settings(), r"VXTarsinCaretColorType-default-color=.*black")
+        self.assertRegex(self.settings_holding(r"VXTarsinCaretColorType-default-color=.*black"),
+                         r"VXTarsinCaretColorType-default-color=.*black")
 
         # Open & Save: timed autosave, backups off.
         origin = self.show_pane(run, origin, "openandsave")
         before = self.crop(origin, "openandsave", "backups")
         self.click(origin, "openandsave", "save every")
         self.click(origin, "openandsave", "backups")
+        shown["backups"] = ("openandsave", self.changed_crop(before, origin, "openandsave", "backups"))
         shown["save every"] = ("openandsave", self.crop(origin, "openandsave", "save every"))
-        shown["backups"] = ("openandsave", self.crop(origin, "openandsave", "backups"))
         self.assert_differs(before, shown["backups"][1], "the checkbox did not turn off")
-        text = self.settings()
+        text = self.settings_holding("VXAutosaveModeKey=2", "vxAutoBackupEnabled=false")
         self.assertIn("VXAutosaveModeKey=2", text)
         self.assertIn("vxAutoBackupEnabled=false", text)
 
@@ -259,16 +281,16 @@ class PreferencesTest(window.ManagedWindowTest):
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", "Ruth Ames")
         xdotool("key", "Return")
-        time.sleep(0.5)
-        self.assertRegex(self.settings(), r"default%20author%20name=.*Ruth Ames")
+        self.assertRegex(self.settings_holding(r"default%20author%20name=.*Ruth Ames"),
+                         r"default%20author%20name=.*Ruth Ames")
 
         # Typography: typographer's quotes on.
         origin = self.show_pane(run, origin, "typography")
         before = self.crop(origin, "typography", "quotes")
         self.click(origin, "typography", "quotes")
-        shown["quotes"] = ("typography", self.crop(origin, "typography", "quotes"))
+        shown["quotes"] = ("typography", self.changed_crop(before, origin, "typography", "quotes"))
         self.assert_differs(before, shown["quotes"][1], "the checkbox did not turn on")
-        self.assertIn("typographer%20quotes%20enabled=true", self.settings())
+        self.assertIn("typographer%20quotes%20enabled=true", self.settings_holding("typographer%20quotes%20enabled=true"))
 
         # Hyphenation: an exception added, typed into its new row, Return.
         origin = self.show_pane(run, origin, "hyphenation")
@@ -292,13 +314,13 @@ class PreferencesTest(window.ManagedWindowTest):
         origin = self.show_pane(run, origin, "language")
         before = self.crop(origin, "language", "keyboard follows")
         self.click(origin, "language", "keyboard follows")
-        shown["keyboard follows"] = ("language", self.crop(origin, "language", "keyboard follows"))
+        shown["keyboard follows"] = ("language", self.changed_crop(before, origin, "language", "keyboard follows"))
         self.assert_differs(before, shown["keyboard follows"][1], "the checkbox did not turn on")
 
         # Closed by the window manager's key, then the program ended.
         xdotool("key", "alt+F4")
         time.sleep(0.5)
-        self.assertIsNone(window.window_of_size(run, size_of("language"), timeout=2), "the window stayed open")
+        self.assertTrue(window.window_of_size_gone(run, size_of("language")), "the window stayed open")
         run.close()
         self.runs.remove(run)
 
@@ -345,19 +367,19 @@ class PreferencesTest(window.ManagedWindowTest):
 
         # The new tag's value takes the typing at once; Return ends it.
         self.click(origin, "tags", "add tag")
-        time.sleep(0.5)
+        window.wait_for(lambda: self.stored_tag_values() != [], "the new tag in the library")
         self.assertEqual(self.stored_tag_values(), [""], "the new tag was not stored at once")
         xdotool("type", "Urgent")
         xdotool("key", "Return")
-        time.sleep(0.8)
+        window.wait_for(lambda: self.stored_tag_values() == ["urgent"], "the typed value in the library")
         self.assertEqual(self.stored_tag_values(), ["urgent"], "the typed value was not stored in lower case")
-        listed = self.crop(origin, "tags", "tags")
+        listed = self.changed_crop(before, origin, "tags", "tags")
         self.assert_differs(before, listed, "the tags list shows no new tag")
         self.assertTrue(any(sum(p) < 300 for p in listed.getdata()), "the tag's value is not shown")
 
         xdotool("key", "alt+F4")
         time.sleep(0.5)
-        self.assertIsNone(window.window_of_size(run, size_of("tags"), timeout=2), "the window stayed open")
+        self.assertTrue(window.window_of_size_gone(run, size_of("tags")), "the window stayed open")
         origin = self.reopen_preferences(run, "tags")
         # The same rows; the value is no longer selected for typing.
         again = self.crop(origin, "tags", "tags")
@@ -376,11 +398,11 @@ class PreferencesTest(window.ManagedWindowTest):
         xdotool("mousemove", str(left + third + (button[0] + button[2]) // 2), str(top + (button[1] + button[3]) // 2))
         time.sleep(0.1)
         xdotool("click", "1")
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + window.PATIENCE
         while self.stored_tag_values() and time.monotonic() < deadline:
             time.sleep(0.1)
         self.assertEqual(self.stored_tag_values(), [], "the deleted tag is still in the library")
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + window.PATIENCE
         while ImageChops.difference(before, self.crop(origin, "tags", "tags")).getbbox() and time.monotonic() < deadline:
             time.sleep(0.2)
         self.assert_same(before, self.crop(origin, "tags", "tags"), "the list still shows the deleted tag")
@@ -397,18 +419,16 @@ class PreferencesTest(window.ManagedWindowTest):
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", shared)
         xdotool("key", "Return")
-        time.sleep(0.5)
-        self.assertRegex(self.settings(), r"cloud-sync-folder=.*" + re.escape(shared))
+        self.assertRegex(self.settings_holding(r"cloud-sync-folder=.*" + re.escape(shared)),
+                         r"cloud-sync-folder=.*" + re.escape(shared))
 
         # The switch asks first; Return confirms, with the copy the empty
         # shared folder proposes.
+        windows = len(visible_sizes(run))
         self.click(origin, "libraryfolder", "switch")
-        time.sleep(1.0)
+        window.wait_for(lambda: len(visible_sizes(run)) > windows, "the switch's question")
         xdotool("key", "Return")
-        deadline = time.time() + 20
-        while time.time() < deadline and "cloud-sync-on=true" not in self.settings():
-            time.sleep(0.3)
-        self.assertIn("cloud-sync-on=true", self.settings())
+        self.assertIn("cloud-sync-on=true", self.settings_holding("cloud-sync-on=true"))
         # The libraries the first start installed were copied over.
         self.assertTrue(os.listdir(shared), "nothing was copied to the shared folder")
         # The status is drawn once the copy's dialog has gone: read when it

@@ -71,7 +71,7 @@ class TestPrinter:
         self.server = subprocess.Popen([CUPSD, "-f", "-c", os.path.join(root, "cupsd.conf"),
                                         "-s", os.path.join(root, "cups-files.conf")],
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and not os.path.exists(self.socket):
             time.sleep(0.1)
         subprocess.run(["lpadmin", "-h", self.socket, "-p", self.queue, "-E", "-v", f"cups-pdf:/{self.queue}",
@@ -169,8 +169,7 @@ class PrintTest(unittest.TestCase):
         os.chmod(cls.root, 0o755)
         cls.printer = TestPrinter(cls.root)
         os.environ["CUPS_SERVER"] = cls.printer.socket
-        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+        cls.manager = window.start_window_manager()
         cls.dir = tempfile.mkdtemp()
         cls.sample = window.sample_copy(cls.dir, "Sample.tarsin")
         cls.reference = os.path.join(cls.dir, "preview.pdf")
@@ -196,7 +195,7 @@ class PrintTest(unittest.TestCase):
     def dialog_of(self, title):
         """The id of the program's visible window whose name starts with the
         title, once it shows."""
-        deadline = time.time() + 30
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline:
             for found in window.program_windows(self.run_.process.pid):
                 name = subprocess.run(["xdotool", "getwindowname", found], capture_output=True, text=True).stdout
@@ -220,8 +219,7 @@ class PrintTest(unittest.TestCase):
         xdotool("key", "--clearmodifiers", "ctrl+p")
         found = self.dialog_of("Print")
         xdotool("windowfocus", "--sync", found)
-        xdotool("key", "--clearmodifiers", "alt+o")
-        time.sleep(0.8)
+        window.open_menu("alt+o")
         return found, self.origin_of(found)
 
     def choose_pages_per_sheet(self, steps):

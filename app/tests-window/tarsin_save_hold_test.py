@@ -56,7 +56,7 @@ def children(pid):
     return found
 
 
-def wait_for(condition, timeout=30, what="the condition"):
+def wait_for(condition, timeout=window.PATIENCE, what="the condition"):
     deadline = time.time() + timeout
     while time.time() < deadline:
         if condition():
@@ -71,7 +71,7 @@ class SaveHoldTest(window.ManagedWindowTest):
         the file was written before the writer could be caught."""
         window.xdotool("windowfocus", "--sync", run.window)
         window.xdotool("key", "--clearmodifiers", "ctrl+s")
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline:
             for writer in children(run.process.pid) - others:
                 try:

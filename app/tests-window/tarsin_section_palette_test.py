@@ -48,7 +48,7 @@ class SectionPaletteTest(window.ManagedWindowTest, paragraph.PaletteHelpers, win
         before = os.stat(self.document).st_mtime_ns
         xdotool("windowactivate", "--sync", self.run_.window)
         xdotool("key", "--clearmodifiers", "ctrl+s")
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
             time.sleep(0.2)
         self.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Control+S saved nothing")
@@ -78,7 +78,7 @@ class SectionPaletteTest(window.ManagedWindowTest, paragraph.PaletteHelpers, win
         self.type("alt+f")
         self.type("x")
         self.type("d")
-        deadline = time.time() + 30
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and not subprocess.run(
                 ["xdotool", "search", "--onlyvisible", "--name", "^Export as PDF$"], capture_output=True).stdout:
             time.sleep(0.2)
@@ -86,7 +86,7 @@ class SectionPaletteTest(window.ManagedWindowTest, paragraph.PaletteHelpers, win
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", "--delay", "15", path)
         xdotool("key", "Return")
-        deadline = time.time() + 60
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and not os.path.exists(path):
             time.sleep(0.2)
         self.assertTrue(os.path.exists(path), "the PDF export wrote nothing")

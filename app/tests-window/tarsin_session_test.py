@@ -215,7 +215,7 @@ class Session:
     def question(self):
         """The window the program asks over its own (the question about
         unsaved work), focused; waits until one stays shown."""
-        deadline = time.time() + 30
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline:
             over = [w for w in self.shown_windows() if w != self.run.window]
             if over:
@@ -230,7 +230,7 @@ class Session:
     def save(self):
         before = os.stat(self.document).st_mtime_ns
         xdotool("key", "--clearmodifiers", "ctrl+s")
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
             time.sleep(0.2)
         self.test.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Control+S saved nothing")
@@ -287,8 +287,7 @@ class Session:
 class SessionTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1)
+        cls.wm = window.start_window_manager("--sm-disable")
 
     @classmethod
     def tearDownClass(cls):

@@ -32,7 +32,7 @@ MANAGERS = ["VXCloudManager", "VXMarkersManager", "VXTextLanguageManager", "VXTe
             "VXHyphenationManager", "VXTPaletteManager", "VXRTFFontManager"]
 
 
-def wait_for(condition, timeout=60, what="the condition"):
+def wait_for(condition, timeout=window.PATIENCE, what="the condition"):
     deadline = time.time() + timeout
     while time.time() < deadline:
         value = condition()

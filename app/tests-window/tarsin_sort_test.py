@@ -137,8 +137,7 @@ class SortTest(window.ManagedWindowTest):
             run.key(select)
         # The Sort menu by its key; Advanced Sort… is its last item, one Up
         # from the first that can be chosen.
-        xdotool("key", "--clearmodifiers", "alt+o")
-        time.sleep(0.6)
+        window.open_menu("alt+o")
         xdotool("key", "Up", "Return")
         return self.dialog(run)
 

@@ -141,7 +141,7 @@ class SpellingTest(window.ManagedWindowTest):
                      if px[x, y][0] > px[x, y][1] + 25 and px[x, y][0] > px[x, y][2] + 25)
         return tinted > (right - left) * (bottom - top) // 4
 
-    def wait_marks(self, expected, timeout=20):
+    def wait_marks(self, expected, timeout=window.PATIENCE):
         """The marks of every occurrence once they are as expected, or as
         they stand when the time is out."""
         deadline = time.time() + timeout
@@ -215,7 +215,7 @@ class SpellingTest(window.ManagedWindowTest):
         self.assertEqual(count, len(self.guesses) + 4)
 
         def marks_become(expected):
-            deadline = time.time() + 20
+            deadline = time.time() + window.PATIENCE
             while True:
                 marks = [self.marked(WORD, n) for n in range(count)]
                 if marks == [expected] * count or time.time() > deadline:
@@ -250,7 +250,7 @@ class SpellingTest(window.ManagedWindowTest):
 
         self.run_.close()
         self.open()
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and not self.marked(OTHER):
             time.sleep(0.3)
         self.assertTrue(self.marked(OTHER), "the reopened document is not checked")

@@ -98,8 +98,8 @@ class StyleEditorsTest(window.ManagedWindowTest):
         xdotool("key", "--window", found, "Tab")
         time.sleep(0.5)
         window.click_in_window(origin, EDITOR_SIZE, SAVE, pause=1)
-        self.assertIsNone(window.window_and_corner_of_size(self.run_, EDITOR_SIZE, timeout=2)[0],
-                          "the editor stayed open after Save")
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE),
+                        "the editor stayed open after Save")
 
         self.assertEqual(self.saved(), (20.0, STYLE))
         xdotool("windowfocus", "--sync", self.run_.window)
@@ -120,8 +120,8 @@ class StyleEditorsTest(window.ManagedWindowTest):
         window.click_in_window(origin, CHARACTER_EDITOR_SIZE, VARIATION_B, pause=0.5)
         window.click_in_window(origin, CHARACTER_EDITOR_SIZE, LIGATURES, pause=0.5)
         window.click_in_window(origin, CHARACTER_EDITOR_SIZE, SAVE, pause=1)
-        self.assertIsNone(window.window_and_corner_of_size(self.run_, CHARACTER_EDITOR_SIZE, timeout=2)[0],
-                          "the editor stayed open after Save")
+        self.assertTrue(window.window_of_size_gone(self.run_, CHARACTER_EDITOR_SIZE),
+                        "the editor stayed open after Save")
         window.save_by_key(self.run_, self.document)
         time.sleep(0.5)
         self.assertEqual(len(character_styles_with_ligatures_in_b(self.document)), 1)

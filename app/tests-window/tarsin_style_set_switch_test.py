@@ -89,7 +89,7 @@ class StyleSetSwitchTest(window.FolderTest):
         self.run_.close()
         super().tearDown()
 
-    def gone(self, size, timeout=10):
+    def gone(self, size, timeout=window.PATIENCE):
         """Whether the program's window of the size is gone within the time."""
         deadline = time.time() + timeout
         while time.time() < deadline:
@@ -100,8 +100,7 @@ class StyleSetSwitchTest(window.FolderTest):
 
     def copy_own_set_into_the_library(self):
         xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("key", "--clearmodifiers", "alt+e")
-        time.sleep(0.5)
+        window.open_menu("alt+e")
         xdotool("key", "s")
         found, origin = window.window_and_corner_of_size(self.run_, STYLE_SETS_SIZE)
         self.assertIsNotNone(found, "Edit > Edit Style Sets showed no window")
@@ -110,7 +109,7 @@ class StyleSetSwitchTest(window.FolderTest):
         window.click_in_window(origin, STYLE_SETS_SIZE, FIRST_SET_ROW)
         window.click_in_window(origin, STYLE_SETS_SIZE, DUPLICATE_SET)
         window.click_in_window(origin, STYLE_SETS_SIZE, SAVE)
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and not (os.path.isdir(self.library) and os.listdir(self.library)):
             time.sleep(0.2)
         self.assertTrue(os.path.isdir(self.library) and os.listdir(self.library), "the library holds no set")

@@ -54,8 +54,7 @@ class StyleSetsWindowTest(unittest.TestCase):
     def open_style_sets(self):
         run = self.run_ = window.Tarsin(self.document, self.home)
         xdotool("windowfocus", "--sync", run.window)
-        xdotool("key", "--clearmodifiers", "alt+e")
-        time.sleep(0.5)
+        window.open_menu("alt+e")
         xdotool("key", "s")
         found, origin = style_sets_window(run)
         self.assertIsNotNone(found, "Edit > Edit Style Sets showed no window")

@@ -140,8 +140,8 @@ class StyleWellTest(window.ManagedWindowTest):
         xdotool("windowfocus", "--sync", found)
         time.sleep(0.5)
         xdotool("key", "--clearmodifiers", "Escape")
-        self.assertIsNone(window.window_and_corner_of_size(self.run_, EDITOR_SIZE, timeout=5)[0],
-                          "Escape left the editor open")
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE),
+                        "Escape left the editor open")
 
 
 if __name__ == "__main__":

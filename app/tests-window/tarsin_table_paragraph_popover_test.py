@@ -82,7 +82,7 @@ class TableParagraphPopoverTest(window.ManagedWindowTest):
         time.sleep(0.6)
         xdotool("key", "Escape")
         time.sleep(0.6)
-        self.assertIsNone(window.window_of_size(run, POPOVER_SIZE, timeout=1), "the popover stayed open")
+        self.assertTrue(window.window_of_size_gone(run, POPOVER_SIZE), "the popover stayed open")
 
     def test_a_space_typed_in_the_popover_reaches_the_cells_paragraph_and_one_undo_takes_it_back(self):
         run = self.open_table()

@@ -92,7 +92,7 @@ class TableRowsTest(window.ManagedWindowTest):
     def palette_surface(self, run):
         """The screen point of the palette surface's top left corner, the
         palette in front."""
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
                                    capture_output=True, text=True).stdout.split()
@@ -124,8 +124,7 @@ class TableRowsTest(window.ManagedWindowTest):
         items, centring, and the four single additions come before it)."""
         run.key("ctrl+Home")
         run.key("Down")
-        xdotool("key", "--clearmodifiers", "alt+a")
-        time.sleep(0.6)
+        window.open_menu("alt+a")
         xdotool("key", *(["Down"] * 8))
         time.sleep(0.2)
         xdotool("key", "Return")
@@ -311,8 +310,7 @@ class TableRowsTest(window.ManagedWindowTest):
             # The caret at the end of "Before", then the Table menu by its key.
             run.key("ctrl+Home")
             run.key("End")
-            xdotool("key", "--clearmodifiers", "alt+a")
-            time.sleep(0.6)
+            window.open_menu("alt+a")
             xdotool("key", "Return")
             origin = window.window_of_size(run, SHEET_SIZE)
             self.assertIsNotNone(origin, "the insert-table sheet did not open")
@@ -329,7 +327,7 @@ class TableRowsTest(window.ManagedWindowTest):
             xdotool("key", "Tab")
             time.sleep(0.3)
             window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["insert"], pause=1.0)
-            self.assertIsNone(window.window_of_size(run, SHEET_SIZE, timeout=1), "the sheet stayed open")
+            self.assertTrue(window.window_of_size_gone(run, SHEET_SIZE), "the sheet stayed open")
             inserted = ["\t\t", "\t\t"] + TABLE
             self.assertEqual(self.table_lines(run), inserted)
             # Undo takes the new table back in one step; redo brings it again.

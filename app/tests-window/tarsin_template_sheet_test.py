@@ -104,7 +104,7 @@ class TemplateSheetTest(window.ManagedWindowTest):
         self.assertIsNotNone(stored, "no default template stored")
         self.assertIn("Memo.tartem", stored.group(1))
         self.assertIn("Reports", stored.group(1))
-        self.assertIsNone(window.window_and_corner_of_size(run, SHEET, timeout=2)[0], "the sheet stayed")
+        self.assertTrue(window.window_of_size_gone(run, SHEET), "the sheet stayed")
 
         # New documents from the default template, then Control+N in the
         # document's window.
@@ -115,7 +115,7 @@ class TemplateSheetTest(window.ManagedWindowTest):
         xdotool("windowfocus", "--sync", run.window)
         xdotool("key", "--clearmodifiers", "ctrl+n")
         new = []
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and not new:
             new = [w for w in window.program_windows(run.process.pid) if w not in before]
             time.sleep(0.2)

@@ -66,7 +66,7 @@ class ChangeTooltipTest(window.FolderTest):
         time.sleep(0.1)
         window.xdotool("mousemove", str(x), str(y))
 
-    def wait_for_tips(self, shown, timeout=10):
+    def wait_for_tips(self, shown, timeout=window.PATIENCE):
         deadline = time.time() + timeout
         tips = tooltip_windows(self.run_.process.pid)
         while time.time() < deadline and bool(tips) != shown:

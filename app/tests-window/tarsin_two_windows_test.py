@@ -38,7 +38,7 @@ class TwoWindows:
                    XDG_DATA_HOME=window.data_home())
         self.process = subprocess.Popen([window.TARSIN] + list(documents), env=env)
         self.windows = {}
-        deadline = time.time() + 90
+        deadline = time.time() + window.PATIENCE
         while time.time() < deadline and len(self.windows) < len(documents):
             if self.process.poll() is not None:
                 raise AssertionError(f"tarsin ended ({self.process.returncode}) before showing its windows")

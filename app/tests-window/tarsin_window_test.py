@@ -27,6 +27,24 @@ TARSIN = PICTURES = SOURCE = PREVIEW = None
 WHITE = (255, 255, 255)
 # The row of buttons along the window's bottom, under the panes.
 BOTTOM_BAR_HEIGHT = 23
+# How long a wait for the program may last: on a loaded machine a start, a
+# save or a window may take minutes where a quiet one takes a second. Every
+# wait ends as soon as what it waits for is there, so only a fault waits
+# this long.
+PATIENCE = 180
+
+
+def wait_for(condition, what="the condition", timeout=PATIENCE, interval=0.2):
+    """The condition's first true value, polled until the time runs out;
+    then the test fails, naming what never came."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise AssertionError(f"waited {timeout} s, never came: {what}")
+        time.sleep(interval)
 
 
 def xdotool(*args):
@@ -99,7 +117,32 @@ def program_windows(pid):
     return [w for w in found if not is_palette_window(w)]
 
 
-def drag_source_window(source, place, timeout=30):
+def shown_windows():
+    """Every window the display shows now, of any program."""
+    return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+                              capture_output=True, text=True).stdout.split())
+
+
+def open_menu(key):
+    """Presses the key that opens a menu of the menu bar (Alt and its
+    letter) and waits for the menu to show: keys pressed before it shows
+    go to the window under it."""
+    shown = shown_windows()
+    xdotool("key", "--clearmodifiers", key)
+    wait_for(lambda: shown_windows() - shown, f"the menu of {key}")
+
+
+def start_window_manager(*flags):
+    """openbox on the display, once it manages windows."""
+    manager = subprocess.Popen(["openbox", *flags], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: manager.poll() is not None or subprocess.run(["wmctrl", "-m"], capture_output=True).returncode == 0,
+             "the window manager")
+    if manager.poll() is not None:
+        raise AssertionError("the window manager ended at its start")
+    return manager
+
+
+def drag_source_window(source, place, timeout=PATIENCE):
     """Waits for the drag source program's window, moves it to the screen
     point and answers where a press on its label starts a drag."""
     found = []
@@ -141,7 +184,7 @@ class Tarsin:
         env.setdefault("XDG_DATA_HOME", data_home())
         self.process = subprocess.Popen([TARSIN, document], env=env)
         self.window = None
-        deadline = time.time() + 60
+        deadline = time.time() + PATIENCE
         while time.time() < deadline and self.window is None:
             if self.process.poll() is not None:
                 raise AssertionError(f"tarsin ended ({self.process.returncode}) before showing {document}")
@@ -169,7 +212,7 @@ class Tarsin:
         values = dict(line.split("=") for line in out.split())
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
-    def wait_until_still(self, timeout=30):
+    def wait_until_still(self, timeout=PATIENCE):
         """Waits until the screen shows a page and stops changing."""
         deadline = time.time() + timeout
         last = changed = None
@@ -199,10 +242,10 @@ class Tarsin:
 def clipboard(target):
     """What the clipboard's owner gives for the target, as another program reads it."""
     return subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target],
-                          capture_output=True, timeout=20).stdout
+                          capture_output=True, timeout=PATIENCE).stdout
 
 
-def copied_text(run, done=lambda text: bool(text.strip()), timeout=10):
+def copied_text(run, done=lambda text: bool(text.strip()), timeout=PATIENCE):
     """The whole text as a copy gives it to another program (Control+A,
     Control+C), once it is there (done), without carriage returns."""
     run.key("ctrl+a")
@@ -217,18 +260,18 @@ def copied_text(run, done=lambda text: bool(text.strip()), timeout=10):
     return text.replace("\r", "")
 
 
-def window_of_size(run, size, timeout=20):
+def window_of_size(run, size, timeout=PATIENCE):
     """The top left corner of the program's visible window of the size (a
     dialog's), none when none comes up in time. The corner is xwininfo's
     absolute one: xdotool's counts the window manager's frame a second time."""
     return window_and_corner_of_size(run, size, timeout)[1]
 
 
-def window_and_corner_of_size(run, size, timeout=20):
+def window_and_corner_of_size(run, size, timeout=PATIENCE):
     """The id and top left corner of the program's visible window of the
     size, (None, None) when none comes up in time."""
     deadline = time.time() + timeout
-    while time.time() < deadline:
+    while True:
         for found in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
                                     capture_output=True, text=True).stdout.split():
             info = subprocess.run(["xwininfo", "-id", found], capture_output=True, text=True).stdout
@@ -236,8 +279,33 @@ def window_and_corner_of_size(run, size, timeout=20):
                           (line.split(":", 1) for line in info.splitlines() if ":" in line))
             if (int(values.get("Width", 0)), int(values.get("Height", 0))) == size:
                 return found, (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
+        if time.time() >= deadline:
+            return None, None
         time.sleep(0.2)
-    return None, None
+
+
+def window_of_size_gone(run, size, timeout=PATIENCE):
+    """Whether the program's window of the size (a dialog's) went, waiting
+    for it to go; false when it still shows once the time runs out."""
+    deadline = time.monotonic() + timeout
+    while window_and_corner_of_size(run, size, timeout=0)[0] is not None:
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.2)
+    return True
+
+
+def still_region(box, timeout=PATIENCE):
+    """The screen's box once two looks half a second apart agree: a window
+    that has drawn what it shows, however late a loaded machine draws it."""
+    deadline = time.monotonic() + timeout
+    last = screenshot().crop(box)
+    while True:
+        time.sleep(0.5)
+        now = screenshot().crop(box)
+        if ImageChops.difference(last, now).getbbox() is None or time.monotonic() >= deadline:
+            return now
+        last = now
 
 
 def click_in_window(origin, size, rect, pause=0.3):
@@ -363,8 +431,7 @@ class ManagedWindowTest(FolderTest):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+        cls.manager = start_window_manager()
 
     @classmethod
     def tearDownClass(cls):
@@ -576,7 +643,7 @@ class WindowTest(unittest.TestCase):
         xdotool("windowfocus", "--sync", run.window)
         xdotool("key", "--clearmodifiers", "ctrl+shift+s")
         # The panel is a second window of the program; type once it shows.
-        deadline = time.time() + 30
+        deadline = time.time() + PATIENCE
         while time.time() < deadline:
             shown = program_windows(run.process.pid)
             if len(shown) > 1:
@@ -586,7 +653,7 @@ class WindowTest(unittest.TestCase):
         xdotool("key", "ctrl+a")
         xdotool("type", "--delay", "20", path)
         xdotool("key", "Return")
-        deadline = time.time() + 20
+        deadline = time.time() + PATIENCE
         while time.time() < deadline and not os.path.exists(path):
             time.sleep(0.2)
         self.assertTrue(os.path.exists(path), "Save As wrote nothing")
@@ -686,10 +753,8 @@ class WindowTest(unittest.TestCase):
     def edit_menu(self, run, mnemonic):
         """An item of the Edit menu, chosen by its underlined letter."""
         xdotool("windowfocus", "--sync", run.window)
-        xdotool("key", "--clearmodifiers", "alt+e")
-        time.sleep(0.5)
+        open_menu("alt+e")
         xdotool("key", mnemonic)
-        time.sleep(0.5)
         return run.wait_until_still()
 
     def save(self, run, path):

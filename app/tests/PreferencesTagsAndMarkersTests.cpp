@@ -295,15 +295,17 @@ TEST_F(PreferencesTagsAndMarkers, AMarkerEditedInItsRowIsStoredWithoutRebuilding
     ASSERT_TRUE(third);
     EXPECT_EQ(third->markerTypeValue(), 3);
     EXPECT_EQ(third->markerName(), "Golden Brown");
+    const uint64_t made = c.markerRowsMade();
 
     // Renamed in its row: the name and the row's colour are stored, and the
     // row the person works in stays.
     third->nameTextField()->setStringValue("Urgent");
     third->controlTextDidEndEditing();
+    ASSERT_EQ(c.markerRowsMade(), made);
     EXPECT_EQ(c.markerEditViewAtRow(2), third);
     EXPECT_EQ(shownMarkerNames()[2], "Urgent");
     third->setMarkerColorAction(0, 0.5, 1, 1);
-    EXPECT_EQ(c.markerEditViewAtRow(2), third);
+    EXPECT_EQ(c.markerRowsMade(), made);
     const QString folder = home_.dataHome() + "/tarsin/Library/Markers";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"3.marker"});
 
@@ -317,7 +319,7 @@ TEST_F(PreferencesTagsAndMarkers, AMarkerEditedInItsRowIsStoredWithoutRebuilding
 
     // A change made elsewhere makes the rows anew.
     VXMarkersManager::sharedManager()->setNameForMarkerType("Elsewhere", 5);
-    EXPECT_NE(c.markerEditViewAtRow(2), third);
+    EXPECT_GT(c.markerRowsMade(), made);
     EXPECT_EQ(c.markerEditViewAtRow(4)->markerName(), "Elsewhere");
 
     c.tag_and_markers_markers_reset_button_()->handleClick();

@@ -472,6 +472,8 @@ TEST(VXPageMapImp, theCountOfModelChangesMovesWhenAnIndexHoldsAnotherModel)
         auto map = a4Map();
         flow(providerFor(text.get(), map.get()).get(), ranges);
         const std::vector<VXNewPageModel*> before = map->pageModelsFromPageIndex(0);
+        // Held, so a new model cannot take an old one's place in memory.
+        const std::vector<pf::Ref<VXNewPageModel>> held(before.begin(), before.end());
         const uint64_t count = map->modelsGeneration();
         c.change(map.get(), text.get(), ranges);
         const bool indexHoldsAnother = map->pageModelsFromPageIndex(0) != before;

@@ -514,6 +514,10 @@ public:
     // The height of the current box; 0 before the first flow.
     double textHeight() const;
     VXHooterViewStrikeBox* strikeBox() const { return strikeBox_.get(); }
+    // Counts the layouts: each new box gives a later number. The only sure
+    // sign of a new layout, since a new box may take the old one's place in
+    // memory.
+    uint64_t layoutGeneration() const { return layoutGeneration_; }
     // The text laid out for a field: the whole string into one box, its
     // prefix and suffix hidden from offsets. Width 0 (or a single line)
     // does not wrap.
@@ -766,6 +770,7 @@ private:
     int64_t renderedOffsetCorrection_ = 0;
     pf::Ref<VXUndoManager> undoManager_;
     pf::Ref<VXHooterViewStrikeBox> strikeBox_;
+    uint64_t layoutGeneration_ = 0;
     pf::Ref<VXString> text_;
     bool enabled_ = true;
     pf::Ref<VXTextEditor> editor_;

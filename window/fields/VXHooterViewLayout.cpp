@@ -71,6 +71,7 @@ void VXHooterView::flowText()
 
 void VXHooterView::layOutAndPlace()
 {
+    ++layoutGeneration_;
     strikeBox_ = nullptr;
     pf::Ref<pf::MutableAttributedString> layout = resolveStringForLayout();
     const uint64_t formatLength = enclosingFormat_ ? enclosingFormat_->length() : 0;

@@ -39,7 +39,7 @@ def set_layout(name):
     time.sleep(0.5)
 
 
-def wait_until(condition, timeout=10, pause=0.1):
+def wait_until(condition, timeout=window.PATIENCE, pause=0.1):
     """Waits while the condition does not hold, at most the timeout."""
     deadline = time.time() + timeout
     while time.time() < deadline and not condition():
@@ -64,7 +64,7 @@ def drag_slowly(start, end):
     drag(start, end, 15, pause=0.08, rest=0.3)
 
 
-def copied_by_another_program(timeout=10):
+def copied_by_another_program(timeout=window.PATIENCE):
     """The clipboard's text as another program reads it, once there is some."""
     copied = b""
 
@@ -100,7 +100,11 @@ class FieldGallery:
                 self.frames[parts[1]] = tuple(float(v) for v in parts[2:6])
             elif parts[0] == "screen":
                 self.screen_height = float(parts[1])
-        self.window = xdotool("search", "--sync", "--pid", str(self.process.pid), "--name", "Tarsin field gallery").split()[0]
+        # Polled: the window may be mapped and named well after the report
+        # says ready on a loaded machine.
+        self.window = window.wait_for(lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), "--name", "Tarsin field gallery"],
+            capture_output=True, text=True).stdout.split(), "the field gallery's window")[0]
 
     def close(self):
         self.process.kill()
@@ -112,7 +116,7 @@ class FieldGallery:
         with open(self.report, encoding="utf-8") as f:
             return [line.rstrip("\n") for line in f if line.strip()]
 
-    def wait_for(self, text, timeout=15):
+    def wait_for(self, text, timeout=window.PATIENCE):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if text in self.lines():
@@ -158,7 +162,7 @@ class FieldGallery:
         x, y, w, h = self.frames["table"]
         return x, int(self.screen_height - (y + h * fy))
 
-    def wait_for_text(self, condition, timeout=10):
+    def wait_for_text(self, condition, timeout=window.PATIENCE):
         """The field's text once the condition holds for it, or the last
         reported when the time is up."""
         wait_until(lambda: condition(self.text()), timeout)

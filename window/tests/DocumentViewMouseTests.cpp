@@ -1670,15 +1670,16 @@ TEST_F(DocumentViewObjectOverlay, TheSameActionsMoveTheBarOtherActionsRebuildItA
     pf::ui::View* bar = view->objectOverlayView();
     ASSERT_TRUE(bar);
     const pf::Rect before = bar->frame();
+    const uint64_t built = view->objectOverlayGeneration();
     // Another picture with the same actions: equal items, another array.
     pf::Ref<pf::Array> same = editor()->currentInlineEditor()->overlayContextActions();
     const pf::Rect elsewhere = pf::makeRect(pictureRect().origin.x, pictureRect().origin.y + 40,
                                             pictureRect().size.width, pictureRect().size.height);
     view->setObjectOverlayActionsForRectPageIndex(same, elsewhere, 1);
-    EXPECT_EQ(view->objectOverlayView(), bar) << "rebuilt for the same actions";
+    ASSERT_EQ(view->objectOverlayGeneration(), built) << "rebuilt for the same actions";
     EXPECT_NEAR(bar->frame().origin.y, before.origin.y + 40, 0.01);
     view->adjustObjectOverlay();
-    EXPECT_EQ(view->objectOverlayView(), bar);
+    ASSERT_EQ(view->objectOverlayGeneration(), built);
     EXPECT_EQ(bar->frame(), before) << "not back under the selected picture";
 
     // Two blocks hide it until both are undone.
@@ -1692,12 +1693,12 @@ TEST_F(DocumentViewObjectOverlay, TheSameActionsMoveTheBarOtherActionsRebuildItA
     EXPECT_EQ(view->objectOverlayView()->frame(), before);
 
     // A table selected as an object has actions of its own editor.
-    bar = view->objectOverlayView();
+    const uint64_t pictureBar = view->objectOverlayGeneration();
     press({atWord("written", 0.05)});
     press({atWord("Hello", 0.5)});
     ASSERT_EQ(editor()->currentDocumentTextRange()->inlineType(), kILT_TableObject);
     ASSERT_TRUE(view->objectOverlayView()) << "no overlay for the table";
-    EXPECT_NE(view->objectOverlayView(), bar);
+    EXPECT_GT(view->objectOverlayGeneration(), pictureBar);
     ASSERT_EQ(view->objectOverlayActions()->count(), 2u);
     auto* edit = static_cast<VXContextualActionItem*>(view->objectOverlayActions()->objectAtIndex(1));
     EXPECT_EQ(edit->action(), QStringLiteral("editElement:"));

@@ -160,10 +160,10 @@ TEST(HooterView, TextHeightForAWidthLeavesTheBoxAndTheFrameAlone)
     VXHooterView field(pf::makeRect(0, 0, 400, 50));
     field.setUsesFixedFrame(true);
     field.setText(fieldText(field, kSentence).get());
-    VXHooterViewStrikeBox* before = field.strikeBox();
+    const uint64_t laid = field.layoutGeneration();
     const double height = field.textHeight();
     EXPECT_GT(field.textHeightForWidth(60), 2 * height);
-    EXPECT_EQ(field.strikeBox(), before);
+    EXPECT_EQ(field.layoutGeneration(), laid);
     EXPECT_EQ(field.textHeight(), height);
     EXPECT_EQ(field.frame(), pf::makeRect(0, 0, 400, 50));
 }
@@ -352,11 +352,11 @@ TEST(HooterView, TheSameParagraphDirectionAgainDoesNotReflow)
     flags.allowEditingParagraphAttributes = false;
     field.setFlags(flags);
     field.setText(fieldText(field, QStringLiteral("Text")).get());
-    VXHooterViewStrikeBox* box = field.strikeBox();
+    const uint64_t laid = field.layoutGeneration();
     field.setParagraphDirection(VXParagraphDirection::leftToRight());
-    EXPECT_EQ(field.strikeBox(), box);
+    EXPECT_EQ(field.layoutGeneration(), laid);
     field.setParagraphDirection(VXParagraphDirection::rightToLeft());
-    EXPECT_NE(field.strikeBox(), box);
+    EXPECT_GT(field.layoutGeneration(), laid);
     EXPECT_EQ(field.text()->attributedString()->attributeAtIndex(xml_direction, 0, nullptr),
               VXParagraphDirection::rightToLeft());
 }

@@ -148,12 +148,12 @@ TEST(PreviewView, ANewStyleOrAlignmentReLaysTheTextButAResizeDoesNot)
     uitest::application();
     VXTarsinPreviewView view(pf::makeRect(0, 0, 300, 80));
     const double before = caretX(view, view.length() - 1);
-    VXVerticalStrikeCluster* first = view.strike();
+    const uint64_t first = view.layoutGeneration();
 
     pf::Ref<VXCharacterStyle> big = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(
         QStringLiteral("Times"), QStringLiteral("Regular"), 24, VXColor::blackColor());
     view.setCharacterStyleVariation(big.get(), 2);
-    EXPECT_NE(view.strike(), first);
+    EXPECT_GT(view.layoutGeneration(), first);
     EXPECT_EQ(view.characterStyleVariation(), 2);
     expectOneSetOfAttributes(view);
     EXPECT_EQ(view.attributedText()->attributeAtIndex(kCharacterStyleKey, 0, nullptr), big.get());
@@ -166,11 +166,11 @@ TEST(PreviewView, ANewStyleOrAlignmentReLaysTheTextButAResizeDoesNot)
     EXPECT_EQ(view.paragraphStyle()->attributeForKey(xml_alignment), VXParagraphAlignment::alignmentWithValue(1));
     EXPECT_GT(caretX(view, 0), left + 10);
 
-    VXVerticalStrikeCluster* laid = view.strike();
+    const uint64_t laid = view.layoutGeneration();
     view.setFrame(pf::makeRect(0, 0, 120, 80));
-    EXPECT_EQ(view.strike(), laid) << "a resize alone lays nothing out";
+    EXPECT_EQ(view.layoutGeneration(), laid) << "a resize alone lays nothing out";
     view.setText(QStringLiteral("x"));
-    EXPECT_NE(view.strike(), laid);
+    EXPECT_GT(view.layoutGeneration(), laid);
 }
 
 TEST(PreviewView, RightToLeftPutsTheFirstCharacterAtTheRight)
@@ -182,18 +182,18 @@ TEST(PreviewView, RightToLeftPutsTheFirstCharacterAtTheRight)
     EXPECT_LT(caretX(view, 0), 100) << "a left-to-right line starts at the left";
     EXPECT_LT(caretX(view, 0), caretX(view, 5));
 
-    VXVerticalStrikeCluster* ltr = view.strike();
+    const uint64_t ltr = view.layoutGeneration();
     view.setDirection(1);
     EXPECT_EQ(view.direction(), 1u);
-    EXPECT_NE(view.strike(), ltr);
+    EXPECT_GT(view.layoutGeneration(), ltr);
     expectOneSetOfAttributes(view);
     EXPECT_NEAR(caretX(view, 0), 290, 2) << "the first character stands at the right of the text bounds";
     EXPECT_GT(caretX(view, 0), caretX(view, 3)) << "the Hebrew word runs leftwards";
     EXPECT_LT(caretX(view, 5), caretX(view, 7)) << "the Latin word still runs rightwards";
 
-    VXVerticalStrikeCluster* rtl = view.strike();
+    const uint64_t rtl = view.layoutGeneration();
     view.setDirection(1);
-    EXPECT_EQ(view.strike(), rtl) << "the same direction changes nothing";
+    EXPECT_EQ(view.layoutGeneration(), rtl) << "the same direction changes nothing";
     view.setCurrentParagraphAttribute(xml_direction, pf::Ref<pf::Object>(VXParagraphDirection::leftToRight()));
     EXPECT_EQ(view.direction(), 0u);
 }

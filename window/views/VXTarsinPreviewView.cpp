@@ -163,6 +163,7 @@ VXAffineTransform VXTarsinPreviewView::contentTransform() const
 
 void VXTarsinPreviewView::flowText()
 {
+    ++layoutGeneration_;
     strike_ = nullptr;
     accessor_ = nullptr;
     const pf::Rect textBounds = getTextBounds();

@@ -86,6 +86,10 @@ public:
     // flowText and a full redraw.
     void recalcText();
     VXVerticalStrikeCluster* strike() const { return strike_.get(); }
+    // Counts the layouts: each flowText gives a later number. The only sure
+    // sign of a new layout, since a new strike may take the old one's place
+    // in memory.
+    uint64_t layoutGeneration() const { return layoutGeneration_; }
 
     VXSelection* selectionController() const { return selection_.get(); }
     VXMarkedText* markedText() const { return markedText_.get(); }
@@ -231,6 +235,7 @@ private:
     pf::Ref<VXSelection> selection_;
     pf::Ref<VXMarkedText> markedText_;
     pf::Ref<VXVerticalStrikeCluster> strike_;
+    uint64_t layoutGeneration_ = 0;
     pf::Ref<VXPageEditorView> editorView_;
     pf::Ref<VXTextFrameAccessorImp> accessor_;
     bool hasFocus_ = false;

@@ -228,6 +228,9 @@ public:
     void blockObjectOverlay();
     void unblockObjectOverlay();
     pf::ui::View* objectOverlayView() const { return objectOverlayView_; }
+    // Counts the bars built: a new bar has a later number, though it may take
+    // the old one's place in memory.
+    uint64_t objectOverlayGeneration() const { return objectOverlayGeneration_; }
     const pf::Array* objectOverlayActions() const { return objectOverlayActions_.get(); }
 
     // Scrolling.
@@ -538,6 +541,7 @@ private:
     uint64_t trackingGuidesPageIndexPlusOne_ = 0;
     // The object overlay: the bar (a subview), what it shows and where.
     pf::ui::View* objectOverlayView_ = nullptr;
+    uint64_t objectOverlayGeneration_ = 0;
     // The bar taken down last, kept until the next one goes: a press on one
     // of its buttons may be what took it down.
     std::unique_ptr<pf::ui::View> retiredObjectOverlay_;

@@ -130,6 +130,7 @@ void VXTextDocumentView::buildObjectOverlayView(const pf::Rect& frame)
         bar->addSubview(std::move(button));
     }
     objectOverlayView_ = addSubview(std::move(bar));
+    ++objectOverlayGeneration_;
 }
 
 void VXTextDocumentView::removeObjectOverlayView()

@@ -190,11 +190,12 @@ TEST_F(StylePageTest, AttributeKeysAddressTheStyleAndItsParts)
               style->firstAttributes()->footerText());
     EXPECT_THROW(style->attributeForKey(kPageStyleTypeOverride_deprecated), pf::Exception);
 
-    VXSpreadPartAttributes* even = style->evenAttributes();
+    // Held, so the new parts cannot take the old ones' place in memory.
+    const pf::Ref<VXSpreadPartAttributes> even(style->evenAttributes());
     style->startModification();
     style->setAttributeForKey(VXFloat::floatWithNumber(30).get(), spreadPartKey(VXPageFamily::Even, VXSpreadPartField::HeaderHeight));
     EXPECT_TRUE(style->endModification());
-    EXPECT_NE(style->evenAttributes(), even);
+    EXPECT_NE(style->evenAttributes(), even.get());
     EXPECT_EQ(style->oddAttributes()->headerHeight()->number(), 20.0);
     style->setAttributeForKey(VXFloat::floatWithNumber(30).get(), QStringLiteral("noSuchKey"));
 

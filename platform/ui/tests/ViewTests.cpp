@@ -14,6 +14,7 @@
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -634,6 +635,31 @@ TEST(TrackingLoop, HandsOutDragsPeriodicEventsAndTheReleaseAndKeepsPainting)
     EXPECT_GT(view->drawsWhileTracking, 0);
     // The release went to the loop, not to mouseUp.
     EXPECT_TRUE(view->ups.empty());
+}
+
+TEST(TrackingLoop, APressHeldStillGivesPeriodicEventsWhereItWasMadeWhereverThePointerIs)
+{
+    uitest::application();
+    Window window(makeRect(100, 100, 200, 100), Window::Titled);
+    auto* view = static_cast<RecordingView*>(
+        window.setContentView(std::make_unique<RecordingView>(makeRect(0, 0, 200, 100))));
+    view->trackOnDown = true;
+    window.show();
+    uitest::settle();
+
+    // The pointer stands elsewhere: the press reached the widget before the
+    // pointer's position caught up, or came from another device.
+    QWidget* widget = view->nativeWidget();
+    QCursor::setPos(widget->mapToGlobal(QPoint(150, 80)));
+    view->periodicBeforeAction = 3;
+    view->periodicAction = [widget] {
+        QTimer::singleShot(0, widget, [widget] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10)); });
+    };
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+
+    ASSERT_GE(view->tracked.size(), 4u);
+    for (const MouseEvent& e : view->tracked)
+        EXPECT_EQ(e.location, makePoint(10, 90)) << "event of type " << int(e.type);
 }
 
 TEST(Timer, RepeatsUntilInvalidated)

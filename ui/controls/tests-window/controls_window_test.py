@@ -55,7 +55,7 @@ class Page(gwt.Gallery):
     def count(self, text):
         return self.lines().count(text)
 
-    def wait_for_count(self, text, n, timeout=10):
+    def wait_for_count(self, text, n, timeout=gwt.PATIENCE):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if self.count(text) >= n:
@@ -63,7 +63,7 @@ class Page(gwt.Gallery):
             time.sleep(0.05)
         raise AssertionError(f"{text!r} came {self.count(text)} times, not {n}; the page said {self.lines()}")
 
-    def wait_for_prefix(self, prefix, timeout=10):
+    def wait_for_prefix(self, prefix, timeout=gwt.PATIENCE):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if any(line.startswith(prefix) for line in self.lines()):
@@ -120,8 +120,9 @@ class ControlsWindowTest(unittest.TestCase):
 
             # The style combo: its arrow's menu opens on Body; Down passes the
             # separator to Heading.
+            shown = page.windows()
             xdotool("mousemove", *page.centre("comboArrow"), "click", "1")
-            time.sleep(0.5)
+            page.wait_for_window(shown)
             xdotool("key", "Down", "Return")
             page.wait_for("style Heading")
             # A click on the name edits it in place; the typed name replaces
@@ -221,7 +222,7 @@ class ControlsWindowTest(unittest.TestCase):
             xdotool("mousemove_relative", "--", "-1", "0")
             time.sleep(0.3)
             xdotool("mouseup", "1")
-            deadline = time.time() + 10
+            deadline = time.time() + gwt.PATIENCE
             while time.time() < deadline:
                 if len([l for l in page.lines() if l.startswith(answer)]) > before:
                     return True
@@ -277,8 +278,7 @@ def main():
     gwt.GALLERY = sys.argv.pop(1)
     # A window manager, as a person's desktop has: it gives the windows
     # their frames and focus, and drags between programs go through it.
-    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
+    manager = gwt.start_window_manager()
     try:
         unittest.main(verbosity=2)
     finally:

@@ -77,8 +77,7 @@ class DialogsWindowTest(unittest.TestCase):
 
 def main():
     gwt.GALLERY = sys.argv.pop(1)
-    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
+    manager = gwt.start_window_manager()
     try:
         unittest.main(verbosity=2)
     finally:

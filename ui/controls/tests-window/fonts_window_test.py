@@ -65,8 +65,9 @@ class FontsWindowTest(unittest.TestCase):
             self.assertEqual(painted, [i == index for i in range(4)], f"segment {index} clicked")
 
     def check_family(self, page):
+        shown = page.windows()
         xdotool("mousemove", *page.centre("family"), "click", "1")
-        time.sleep(0.5)
+        page.wait_for_window(shown)
         xdotool("key", "Down", "Down", "Return")
         chosen = page.last("family ")
         self.assertTrue(chosen)
@@ -87,8 +88,7 @@ class FontsWindowTest(unittest.TestCase):
 
 def main():
     gwt.GALLERY = sys.argv.pop(1)
-    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
+    manager = gwt.start_window_manager()
     try:
         unittest.main(verbosity=2)
     finally:

@@ -41,6 +41,23 @@ OPAQUE_ROLES = {
 }
 
 
+# How long a wait for the gallery may last: on a loaded machine a window
+# or a menu may take many seconds. Every wait ends as soon as what it waits
+# for is there.
+PATIENCE = 180
+
+
+def start_window_manager():
+    """openbox on the display, once it manages windows."""
+    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.time() + PATIENCE
+    while subprocess.run(["wmctrl", "-m"], capture_output=True).returncode != 0:
+        if time.time() > deadline or manager.poll() is not None:
+            raise AssertionError("the window manager did not start")
+        time.sleep(0.1)
+    return manager
+
+
 class Gallery:
     def __init__(self, *flags):
         self.dir = tempfile.TemporaryDirectory()
@@ -68,7 +85,21 @@ class Gallery:
         with open(self.report, encoding="utf-8") as f:
             return [line.strip() for line in f if line.strip()]
 
-    def wait_for(self, text, timeout=15):
+    def windows(self):
+        """The gallery's visible windows (its menus' too)."""
+        return set(subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                                  capture_output=True, text=True).stdout.split())
+
+    def wait_for_window(self, shown, what="a menu"):
+        """Waits for a window the gallery did not show before (a menu
+        opening): keys pressed before it shows go elsewhere."""
+        deadline = time.time() + PATIENCE
+        while not self.windows() - shown:
+            if time.time() > deadline:
+                raise AssertionError(f"{what} never showed")
+            time.sleep(0.05)
+
+    def wait_for(self, text, timeout=PATIENCE):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if text in self.lines():
@@ -128,8 +159,9 @@ class GalleryWindowTest(unittest.TestCase):
             gallery.wait_for("segment story")
 
             # The pop-up menu opens under the pointer; Down twice picks "Two".
+            shown = gallery.windows()
             xdotool("mousemove", *gallery.centre("popup"), "click", "1")
-            time.sleep(0.5)
+            gallery.wait_for_window(shown)
             xdotool("key", "Down", "Down", "Return")
             gallery.wait_for("popup chose Two")
 
@@ -152,15 +184,15 @@ class GalleryWindowTest(unittest.TestCase):
             xdotool("mousemove", *gallery.centre("copy"), "click", "1")
             gallery.wait_for("copied")
             targets = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "TARGETS"],
-                                     capture_output=True, text=True, timeout=10).stdout.split()
+                                     capture_output=True, text=True, timeout=PATIENCE).stdout.split()
             self.assertIn("application/x-com.vindar.tarsin.pasteboard.tarsin", targets)
             self.assertIn("text/plain", targets)
             text = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t", "text/plain"],
-                                  capture_output=True, text=True, timeout=10).stdout
+                                  capture_output=True, text=True, timeout=PATIENCE).stdout
             self.assertEqual(text, "Gallery text")
             own = subprocess.run(["xclip", "-selection", "clipboard", "-o", "-t",
                                   "application/x-com.vindar.tarsin.pasteboard.tarsin"],
-                                 capture_output=True, text=True, timeout=10).stdout
+                                 capture_output=True, text=True, timeout=PATIENCE).stdout
             self.assertEqual(own, "<gallery/>")
 
             # The popover opens below its button and closes with Escape.
@@ -198,8 +230,9 @@ class GalleryWindowTest(unittest.TestCase):
         try:
             # The script pop-up opens with its chosen item (Hebrew) under the
             # pointer; Down goes on to the next one (Lao).
+            shown = gallery.windows()
             xdotool("mousemove", *gallery.centre("script"), "click", "1")
-            time.sleep(0.5)
+            gallery.wait_for_window(shown)
             xdotool("key", "Down", "Return")
             gallery.wait_for("script 12")
 
@@ -226,8 +259,9 @@ class GalleryWindowTest(unittest.TestCase):
             for name in ["icon", "square"]:
                 xdotool("mousemove", *gallery.centre(name), "click", "1")
                 gallery.wait_for(name)
+            shown = gallery.windows()
             xdotool("mousemove", *gallery.centre("stroke"), "click", "1")
-            time.sleep(0.5)
+            gallery.wait_for_window(shown)
             xdotool("key", "Down", "Return")
             gallery.wait_for("stroke 2")
             time.sleep(0.3)
@@ -238,8 +272,9 @@ class GalleryWindowTest(unittest.TestCase):
                     for y in range(mid - 3, mid + 4) if max(shot.getpixel((x, y))) < 160]
             self.assertGreater(len(dark), 20, "the chosen stroke's sample line is not shown")
             # The size pop-up opens at 12; Down goes on to 13.
+            shown = gallery.windows()
             xdotool("mousemove", *gallery.centre("size"), "click", "1")
-            time.sleep(0.5)
+            gallery.wait_for_window(shown)
             xdotool("key", "Down", "Return")
             gallery.wait_for("size 13")
             xdotool("mousemove", *gallery.centre("rolloverImage"), "click", "1")

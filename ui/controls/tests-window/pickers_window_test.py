@@ -30,7 +30,7 @@ class Page(gwt.Gallery):
     def __init__(self, *flags):
         super().__init__("--page", "pickers", *flags)
 
-    def wait_for_prefix(self, prefix, timeout=10):
+    def wait_for_prefix(self, prefix, timeout=gwt.PATIENCE):
         deadline = time.time() + timeout
         while time.time() < deadline:
             found = [line for line in self.lines() if line.startswith(prefix)]
@@ -143,8 +143,9 @@ class PickersWindowTest(unittest.TestCase):
             xdotool("mouseup", "1")
             self.palette_reaches(page, size + 1)
             # The new box's menu deletes it again.
+            shown = page.windows()
             xdotool("mousemove", *slot, "click", "3")
-            time.sleep(0.5)
+            page.wait_for_window(shown)
             xdotool("key", "Down", "Down", "Return")
             self.palette_reaches(page, size)
             xdotool("key", "Escape")
@@ -160,8 +161,7 @@ class PickersWindowTest(unittest.TestCase):
 
 def main():
     gwt.GALLERY = sys.argv.pop(1)
-    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
+    manager = gwt.start_window_manager()
     try:
         unittest.main(verbosity=2)
     finally:

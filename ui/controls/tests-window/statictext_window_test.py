@@ -53,19 +53,22 @@ class StaticTextWindowTest(unittest.TestCase):
 
             # The context menu: Down picks the first item.
             point = page.centre("box")
+            shown = page.windows()
             xdotool("mousemove", *point, "click", "3")
-            time.sleep(0.5)
+            page.wait_for_window(shown)
             xdotool("key", "Down", "Return")
             page.wait_for("menu copyCitation:")
             # The submenu: past the separator, opened towards the text's
             # end (to the left in a right-to-left interface).
+            shown = page.windows()
             xdotool("mousemove", *point, "click", "3")
-            time.sleep(0.5)
+            page.wait_for_window(shown)
             xdotool("key", "Down", "Down", "Left" if "--rtl" in flags else "Right", "Return")
             page.wait_for("menu editCitation:")
             # Escape closes the menu with nothing performed.
+            shown = page.windows()
             xdotool("mousemove", *point, "click", "3")
-            time.sleep(0.5)
+            page.wait_for_window(shown)
             xdotool("key", "Escape")
             time.sleep(0.3)
             self.assertEqual(sum(line.startswith("menu ") for line in page.lines()), 2)
@@ -83,8 +86,7 @@ class StaticTextWindowTest(unittest.TestCase):
 
 def main():
     gwt.GALLERY = sys.argv.pop(1)
-    manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
+    manager = gwt.start_window_manager()
     try:
         unittest.main(verbosity=2)
     finally:

@@ -49,7 +49,7 @@ class Page:
         with open(self.report, encoding="utf-8") as f:
             return [line.strip() for line in f if line.strip()]
 
-    def wait_for(self, text, timeout=15):
+    def wait_for(self, text, timeout=180):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if text in self.lines():

@@ -16,7 +16,10 @@ TrackingLoop::TrackingLoop(View& view, bool periodic, double delay, double perio
 {
     view_.tracking_ = this;
     last_.type = EventType::MouseDragged;
-    QPoint here = view_.nativeWidget()->mapFromGlobal(QCursor::pos());
+    // Until the first drag the mouse is where the press was made; the
+    // pointer may already stand elsewhere (or belong to another device).
+    const QPoint start = ViewWidget::pressBeingHandled().value_or(QCursor::pos());
+    QPoint here = view_.nativeWidget()->mapFromGlobal(start);
     last_.location = view_.viewPointFromWidget(here.x(), here.y());
     if (periodic_) {
         timer_->setTimerType(Qt::PreciseTimer);

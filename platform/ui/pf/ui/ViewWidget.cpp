@@ -233,6 +233,12 @@ void ViewWidget::resizeEvent(QResizeEvent* event)
     view_.frameDidChange();
 }
 
+namespace {
+std::optional<QPoint> pressHandled;
+} // namespace
+
+std::optional<QPoint> ViewWidget::pressBeingHandled() { return pressHandled; }
+
 void ViewWidget::pressed(QMouseEvent* event)
 {
     const qint64 now = processClock().elapsed();
@@ -245,10 +251,13 @@ void ViewWidget::pressed(QMouseEvent* event)
     if (view_.acceptsFirstResponder())
         setFocus(Qt::MouseFocusReason);
     MouseEvent e = mouseEventFrom(*event, EventType::MouseDown);
+    const std::optional<QPoint> outer = pressHandled;
+    pressHandled = event->globalPosition().toPoint();
     if (event->button() == Qt::RightButton)
         view_.rightMouseDown(e);
     else
         view_.mouseDown(e);
+    pressHandled = outer;
 }
 
 void ViewWidget::mousePressEvent(QMouseEvent* event) { pressed(event); }

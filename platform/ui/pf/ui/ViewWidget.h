@@ -7,10 +7,13 @@
 #include "pf/ui/View.h"
 
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QHelpEvent>
 #include <QPointF>
 #include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 namespace pf::ui {
 
@@ -27,6 +30,9 @@ public:
     MouseEvent mouseEventFrom(const QMouseEvent& event, EventType type) const;
     static uint32_t modifiersFrom(Qt::KeyboardModifiers modifiers);
     static double timestampNow();
+    // Where the press a view's mouseDown handles was made, on the screen;
+    // empty outside mouseDown.
+    static std::optional<QPoint> pressBeingHandled();
 
 protected:
     bool event(QEvent* event) override;
