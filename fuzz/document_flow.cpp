@@ -29,6 +29,7 @@
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "strikes/lines/VXLineStrike.h"
 #include "foundation/xml/VXXMLSyntaxParser.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/FileWrapper.h"
 

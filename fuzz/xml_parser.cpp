@@ -9,6 +9,7 @@
 
 #include "foundation/xml/VXXMLParserImp.h"
 #include "foundation/xml/VXXMLSyntaxParser.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <QByteArray>
 #include <QStringList>
