@@ -3,7 +3,7 @@
 // over one object; the decoder is what a class sees when it makes itself from
 // its element; the parser context is what the unarchiver offers builders.
 
-#include "foundation/xml/VXXMLParserImp.h"
+#include "foundation/xml/VXXMLParser.h"
 #include "foundation/xml/VXXMLUnarchiverEnvironment.h"
 
 #include "pf/Dictionary.h"
