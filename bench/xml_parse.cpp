@@ -15,7 +15,6 @@
 #include "bench/Libxml2Parse.h"
 #include "foundation/xml/VXXMLBuffer.h"
 #include "foundation/xml/VXXMLParserImp.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <benchmark/benchmark.h>
 

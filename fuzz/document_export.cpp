@@ -26,7 +26,6 @@
 #include "foundation/xml/VXXMLSyntaxParser.h"
 #include "fuzz/OutsideLeaks.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <QDir>
 #include <QFile>

@@ -29,7 +29,6 @@
 #include "model/structures/testing/TextModelTestSupport.h"
 #include "strikes/lines/VXLineStrike.h"
 #include "foundation/xml/VXXMLSyntaxParser.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/FileWrapper.h"
 

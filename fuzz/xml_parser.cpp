@@ -9,7 +9,6 @@
 
 #include "foundation/xml/VXXMLParserImp.h"
 #include "foundation/xml/VXXMLSyntaxParser.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <QByteArray>
 #include <QStringList>
