@@ -18,6 +18,7 @@
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
 #include "unicode/database/VXUDB.h"
+#include "document/format/VXTarsinXMLArchiver.h"
 
 #include "pf/FileWrapper.h"
 

@@ -13,6 +13,7 @@
 #include "model/attributes/interface/VXLocalization.h"
 #include "ui/controls/views/VXSimpleColorView.h"
 
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/View.h"

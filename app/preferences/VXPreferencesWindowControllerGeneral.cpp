@@ -18,6 +18,7 @@
 #include "window/document/VXTarsinDocument.h"
 #include "window/views/VXTextDocumentView.h"
 
+#include "pf/String.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"

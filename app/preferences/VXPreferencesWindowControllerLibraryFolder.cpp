@@ -22,6 +22,7 @@
 
 #include "pf/Dispatch.h"
 #include "pf/Error.h"
+#include "pf/String.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/TextField.h"

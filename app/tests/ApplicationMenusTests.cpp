@@ -57,6 +57,7 @@
 #include "pf/ui/Window.h"
 
 #include "platform/ui/testing/UiTestApplication.h"
+#include "model/structures/autotitles/VXAutotitle.h"
 
 #include <QColor>
 #include <QDir>

@@ -16,6 +16,7 @@
 #include "ui/controls/views/VXLabelView.h"
 
 #include "pf/NotificationCenter.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/TextField.h"

@@ -3,10 +3,10 @@
 // the document's association tables) are written as an array of key-value
 // dictionaries instead, and read back from one.
 
-#include "foundation/xml/VXXMLObjectBuilding.h"
-
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
+
+class VXXMLObjectBuilding;
 
 // One dictionary {"key": key, "value": value} per entry, in the dictionary's
 // order; none for an empty (or missing) dictionary.

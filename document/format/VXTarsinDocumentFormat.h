@@ -5,6 +5,8 @@
 
 #include "model/attributes/xml/VXDocumentFormat.h"
 
+class VXXMLObjectBuilding;
+
 class VXTarsinDocumentFormat : public VXDocumentFormat {
 public:
     // Registers the one instance (safe to call more than once).

@@ -7,11 +7,13 @@
 // of classes the data names.
 
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
 
 #include <QByteArray>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXTarsinXMLAttributedStringWrapper : public pf::Object, public VXXMLCoding {
 public:

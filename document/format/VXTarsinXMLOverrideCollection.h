@@ -14,12 +14,14 @@
 
 #include "foundation/xml/VXXMLCoding.h"
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
-#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLBuilderMap.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
 
 #include <QStringList>
+
+class VXXMLObjectBuilding;
 
 // The class operations of one kind of collection.
 struct VXOverrideCollectionClass {

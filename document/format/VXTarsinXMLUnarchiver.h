@@ -5,6 +5,7 @@
 // archiver writes (documents, style-set files, the small archives through
 // which styles re-bind) is read with it.
 
+#include "document/format/VXStyleSetResolver.h"
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/format/VXTarsinXMLAttributeMemo.h"
 #include "document/format/VXTarsinXMLRunAttributeMemo.h"
@@ -61,14 +62,6 @@ private:
     VXTarsinXMLAttributeMemo spanAttributeMemo_;
     VXTarsinXMLRunAttributeMemo runAttributeMemo_;
     int32_t objectNesting_ = 0;
-};
-
-// Finds the style set a document names.
-class VXStyleSetResolver {
-public:
-    virtual ~VXStyleSetResolver() = default;
-    virtual VXStyleSet* styleSetWithID(const QString& stylesetID) = 0;
-    virtual VXStyleSet* defaultStyleSet() = 0;
 };
 
 // The user default that chooses how a document's stored styles meet the

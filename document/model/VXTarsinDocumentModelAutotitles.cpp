@@ -39,6 +39,7 @@
 
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"
+#include "pf/String.h"
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include "foundation/zip/VXZipEntryAsGzip.h"
 #include "foundation/zip/VXZipException.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
+#include "document/format/VXTarsinXMLArchiver.h"
+#include "document/format/VXTarsinXMLUnarchiver.h"
 
 #include "pf/Number.h"
 #include "pf/Paths.h"

@@ -6,8 +6,6 @@
 // either form and turns it into the document dictionary that the document
 // model loads.
 
-#include "document/format/VXTarsinXMLUnarchiver.h"
-
 #include "pf/Dictionary.h"
 #include "pf/Error.h"
 #include "pf/FileWrapper.h"
@@ -15,6 +13,7 @@
 class VXChangeAuthorList;
 class VXDocumentStyleEnvironment;
 class VXSpreadMode;
+class VXStyleSetResolver;
 class VXTextLanguage;
 
 // The error domain of zipped packages that cannot be opened or saved. The

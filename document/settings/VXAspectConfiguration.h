@@ -7,11 +7,12 @@
 // when never measured).
 
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Number.h"
 
 class VXSpreadMode;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 class VXZoomMode;
 
 class VXAspectConfiguration : public pf::Object, public VXXMLCoding {

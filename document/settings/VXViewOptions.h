@@ -4,11 +4,11 @@
 // outline pane. Options are bit sets in memory and dictionaries of boolean
 // numbers, one key per bit, in the document.
 
-#include "foundation/xml/VXXMLObjectBuilding.h"
-
 #include "pf/Dictionary.h"
 
 #include <cstdint>
+
+class VXXMLObjectBuilding;
 
 // ---- window view options: bits 0 "toolbar", 1 "ruler", 2 "bottom-bar" ----
 inline constexpr uint32_t VXWindowViewToolbar = 1u << 0;

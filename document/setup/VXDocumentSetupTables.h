@@ -4,7 +4,7 @@
 // The margins and the facing-pages flag come only from documents converted
 // from older versions. Made once and kept.
 
-#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLBuilderMap.h"
 
 #include "pf/Dictionary.h"
 

@@ -13,7 +13,6 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/ArchivedObjects.h"
 #include "pf/Array.h"
@@ -21,6 +20,9 @@
 
 #include <QString>
 #include <QStringList>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 inline const QString kDocumentInfoVariablesKey = QStringLiteral("diDocumentVariables");
 inline const QString kDocumentInfoKeywordsKey = QStringLiteral("diKeywords");

@@ -13,10 +13,12 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Geometry.h"
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // The paper sides a setup keeps, in points: a PDF page is at most 14,400
 // units a side; a smaller side than half an inch stands for no paper size.

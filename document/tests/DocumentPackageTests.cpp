@@ -44,6 +44,7 @@
 #include "foundation/zip/VXPrivateTemporaryFolder.h"
 #include "foundation/zip/VXZipWriter.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Data.h"

@@ -28,6 +28,7 @@
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/textmodel/VXTextModel.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Data.h"
 #include "pf/KeyedArchiveReader.h"

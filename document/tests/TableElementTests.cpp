@@ -17,6 +17,7 @@
 #include "document/format/VXTarsinXMLTableBuilder.h"
 #include "model/structures/tables/VXTableStyleResolutions.h"
 #include "model/text/helpers/VXModelTextHelpers.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 using namespace tabletest;
 

@@ -17,6 +17,7 @@
 #include "document/format/VXTextCompatibility.h"
 #include "model/attributes/language/VXTextLanguage.h"
 #include "model/structures/textmodel/VXTextModel.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/ArchivedObjects.h"
 #include "pf/Number.h"

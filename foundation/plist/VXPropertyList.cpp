@@ -1,6 +1,7 @@
 #include "foundation/plist/VXPropertyList.h"
 
 #include "foundation/xml/VXXMLParserImp.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Data.h"

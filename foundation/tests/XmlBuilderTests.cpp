@@ -10,6 +10,7 @@
 #include "foundation/xml/VXXMLNSDataBuilder.h"
 #include "foundation/xml/VXXMLNSStringBuilder.h"
 #include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLParserImp.h"
 #include "foundation/xml/VXXMLTagAttributesRetainer.h"
 #include "foundation/xml/VXXMLValueCoding.h"
 

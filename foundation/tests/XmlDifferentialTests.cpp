@@ -8,6 +8,7 @@
 // beyond the five predefined ones.
 
 #include "foundation/tests/XmlDocumentGenerator.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "foundation/xml/VXXMLGenericXMLWriter.h"
 #include "foundation/xml/VXXMLWriterElement.h"
 #include "foundation/tests/XmlDocumentGenerator.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

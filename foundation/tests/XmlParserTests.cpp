@@ -1,5 +1,6 @@
 #include "foundation/xml/VXXMLParserImp.h"
 #include "foundation/tests/XmlTestSupport.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/String.h"
 

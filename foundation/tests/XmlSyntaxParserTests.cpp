@@ -4,6 +4,7 @@
 #include "foundation/logging/VXLog.h"
 
 #include "platform/testing/TestSupport.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <gtest/gtest.h>
 

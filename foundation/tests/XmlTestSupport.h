@@ -2,6 +2,7 @@
 // Helpers shared by the XML tests.
 
 #include "foundation/xml/VXXMLSyntaxParser.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <QByteArray>
 #include <QString>

@@ -11,11 +11,13 @@
 // back unchanged, so nothing is lost.
 
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 
 #include <QByteArray>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXPrintSettings : public pf::Object, public VXXMLCoding {
 public:

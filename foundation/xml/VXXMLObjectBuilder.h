@@ -9,6 +9,7 @@
 // One builder reads one element at a time: attaching it again forgets what it
 // collected, so classes whose elements nest use a fresh builder per level.
 
+#include "foundation/xml/VXXMLBuilderMap.h"
 #include "foundation/xml/VXXMLCoding.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
 
@@ -16,9 +17,6 @@
 
 #include <utility>
 #include <vector>
-
-// Builders by element name.
-using VXXMLBuilderMap = QHash<QString, pf::Ref<VXXMLObjectBuilding>>;
 
 class VXXMLObjectBuilder : public VXXMLObjectBuilding, public VXXMLDecoder {
 public:

@@ -3,7 +3,8 @@
 // over one object; the decoder is what a class sees when it makes itself from
 // its element; the parser context is what the unarchiver offers builders.
 
-#include "foundation/xml/VXXMLParserImp.h"
+#include "foundation/xml/VXXMLParser.h"
+#include "foundation/xml/VXXMLUnarchiverEnvironment.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
@@ -149,15 +150,4 @@ public:
     virtual pf::Dictionary* decodeOptionalBinaryObjectForReference(const QString& reference) = 0;
     virtual uint64_t archiveFormatVersion() const = 0;
     virtual bool wantsUniqueObjects() const = 0;
-};
-
-// Called on the caller's environment object just before and after an archive
-// is read. An environment is an object that also derives from this class; an
-// array of environments is one too: it forwards each call to its members in
-// order.
-class VXXMLUnarchiverEnvironment {
-public:
-    virtual ~VXXMLUnarchiverEnvironment() = default;
-    virtual void unarchiveWrapperStart() = 0;
-    virtual void unarchiveWrapperEnd() = 0;
 };

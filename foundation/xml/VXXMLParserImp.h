@@ -6,6 +6,7 @@
 // was the delegate when the element started. The builder-based unarchiver
 // and every other XML reader of the system rest on this.
 
+#include "foundation/xml/VXXMLParser.h"
 #include "foundation/xml/VXXMLParserErrors.h"
 #include "foundation/xml/VXXMLSyntaxParser.h"
 
@@ -19,35 +20,6 @@
 
 #include <string>
 #include <vector>
-
-class VXEXMParserDelegate;
-
-// What readers see of the parser.
-class VXXMLParser {
-public:
-    virtual ~VXXMLParser() = default;
-    // Makes the delegate current (none is allowed: the next event then fails).
-    virtual void setDelegate(VXEXMParserDelegate* delegate) = 0;
-    // The opaque context object of the read (the unarchiver puts itself here).
-    virtual pf::Object* context() const = 0;
-};
-
-// Every reader. Each answers true to continue; false stops parsing with
-// "Delegate aborted" unless the reader has set a more specific error.
-class VXEXMParserDelegate {
-public:
-    virtual ~VXEXMParserDelegate() = default;
-    // `attributes` is none when the element has no attributes. The map is
-    // valid during the call; a reader that keeps it takes a Ref or a copy.
-    virtual bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) = 0;
-    virtual bool parserDidEndElement(VXXMLParser* parser, const QString& name) = 0;
-    virtual bool parserFoundCharacters(VXXMLParser* parser, const QString& characters) = 0;
-    // Most readers ignore these.
-    virtual bool parserFoundCDATA(VXXMLParser* parser, const QByteArray& data);
-    virtual bool parserFoundComment(VXXMLParser* parser, const QString& comment);
-    virtual bool parserFoundProcessingInstructionWithTargetContent(VXXMLParser* parser, const QString& target,
-                                                                  const QString& content);
-};
 
 class VXXMLParserImp : public pf::Object, public VXXMLParser, private VXXMLSyntaxParserDelegate {
 public:

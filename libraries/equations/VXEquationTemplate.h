@@ -2,11 +2,13 @@
 // An equation the user keeps to use again: its name and its TeX source.
 
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
 #include <QString>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXEquationTemplate : public pf::Object, public VXXMLCoding {
 public:

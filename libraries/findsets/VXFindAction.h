@@ -8,7 +8,6 @@
 #include "find/matching/VXMatchOptions.h"
 
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
@@ -17,6 +16,8 @@
 
 class VXStyleEnvironment;
 class VXStyleSet;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXFindAction : public pf::Object, public VXXMLCoding {
 public:

@@ -8,6 +8,7 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/strings/VXStringAdditions.h"
 #include "model/attributes/interface/VXLocalization.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"

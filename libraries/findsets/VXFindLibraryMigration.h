@@ -7,11 +7,11 @@
 
 #include "libraries/assets/VXAssetRepo.h"
 
-#include "foundation/xml/VXXMLObjectBuilding.h"
-
 #include <QString>
 
 #include <functional>
+
+class VXXMLObjectBuilding;
 
 // Whether the older folder of that name exists in the support folder.
 bool VXFindLibraryLegacyFolderExists(const QString& folderName);

@@ -11,12 +11,12 @@
 #include "libraries/assets/VXAssetRepo.h"
 #include "libraries/assets/VXAssetRepoCopyOperation.h"
 
-#include "foundation/xml/VXXMLObjectBuilding.h"
-
 #include "pf/Object.h"
 
 #include <QByteArray>
 #include <QString>
+
+class VXXMLObjectBuilding;
 
 // The record's name and object as a file holds them.
 struct VXFindLibraryRecord {

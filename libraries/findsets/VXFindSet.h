@@ -3,11 +3,13 @@
 // written as "find-action-names", an array of the identifiers.
 
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
 #include <QStringList>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXFindSet : public pf::Object, public VXXMLCoding {
 public:

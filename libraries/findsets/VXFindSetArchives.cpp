@@ -2,6 +2,7 @@
 
 #include "foundation/xml/VXXMLParserImp.h"
 #include "model/attributes/xml/VXDocumentFormat.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/FileWrapper.h"
 

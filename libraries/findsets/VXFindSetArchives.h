@@ -5,12 +5,12 @@
 // kVXFindSetArchiveSizeLimit bytes and elements nested at most
 // kVXFindSetArchiveNestingLimit deep, checked before any object is built.
 
-#include "foundation/xml/VXXMLObjectBuilding.h"
-
 #include "pf/Error.h"
 #include "pf/Object.h"
 
 #include <QByteArray>
+
+class VXXMLObjectBuilding;
 
 inline constexpr qint64 kVXFindSetArchiveSizeLimit = qint64(8) << 20;
 inline constexpr int kVXFindSetArchiveNestingLimit = 256;

@@ -13,7 +13,6 @@
 #include "libraries/findsets/VXFindSet.h"
 
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Error.h"
@@ -22,6 +21,8 @@
 #include <QString>
 
 class VXFindActionManager;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXPackedFindSet : public pf::Object, public VXXMLCoding {
 public:

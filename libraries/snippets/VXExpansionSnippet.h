@@ -4,7 +4,6 @@
 // told apart by their identification, never by object identity.
 
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -12,6 +11,9 @@
 #include <QString>
 
 #include <optional>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXExpansionSnippet : public pf::Object, public VXXMLCoding {
 public:

@@ -5,6 +5,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "model/attributes/xml/VXDocumentFormat.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 #include "pf/NotificationCenter.h"
 
 #include <QFileInfo>

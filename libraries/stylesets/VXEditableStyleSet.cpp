@@ -7,6 +7,7 @@
 #include "foundation/containers/VXExceptionNames.h"
 #include "model/attributes/xml/VXDocumentFormat.h"
 #include "foundation/logging/VXLog.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Error.h"
 

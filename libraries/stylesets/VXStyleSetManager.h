@@ -18,7 +18,7 @@
 #include "libraries/stylesets/VXStyleSetDocument.h"
 #include "libraries/stylesets/VXStyleSetInfo.h"
 
-#include "document/format/VXTarsinXMLUnarchiver.h"
+#include "document/format/VXStyleSetResolver.h"
 #include "foundation/undo/VXTriggerManager.h"
 
 #include "pf/NotificationCenter.h"

@@ -14,6 +14,7 @@
 #include "model/attributes/language/VXFourCharCode.h"
 #include "model/attributes/xml/VXDocumentFormat.h"
 #include "platform/testing/TestSupport.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 #include "pf/Array.h"
 #include "pf/Null.h"
 #include "pf/String.h"

@@ -25,6 +25,7 @@
 #include "window/outline/VXBookmarkEditController.h"
 
 #include "pf/AttributedString.h"
+#include "pf/String.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/ScrollView.h"

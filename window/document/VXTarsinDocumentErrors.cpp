@@ -1,4 +1,5 @@
 #include "window/document/VXTarsinDocumentErrors.h"
+#include "foundation/xml/VXXMLParserErrors.h"
 
 #include "pf/Dictionary.h"
 #include "pf/String.h"

@@ -11,6 +11,7 @@
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/values/VXImageData.h"
 
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Pasteboard.h"

@@ -25,6 +25,7 @@
 #include "model/attributes/values/VXFloat.h"
 
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/ComboBox.h"
 #include "pf/ui/PopUpButton.h"

@@ -12,6 +12,7 @@
 #include "model/structures/objects/VXInlineDate.h"
 #include "model/structures/shared/VXContextualActionItem.h"
 
+#include "pf/String.h"
 #include "pf/ui/Application.h"
 
 #include <initializer_list>

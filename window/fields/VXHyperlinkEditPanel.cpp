@@ -16,6 +16,7 @@
 #include "model/structures/revisions/VXTrackChangesDisplayAdjustment.h"
 
 #include "pf/MutableAttributedString.h"
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/FilePanel.h"

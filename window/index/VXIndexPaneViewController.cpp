@@ -21,6 +21,7 @@
 #include "ui/controls/tables/VXNewTableViewCellView.h"
 
 #include "pf/MutableAttributedString.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"

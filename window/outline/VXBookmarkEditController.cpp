@@ -10,6 +10,7 @@
 #include "ui/controls/views/VXLabelView.h"
 
 #include "pf/NotificationCenter.h"
+#include "pf/String.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/TextField.h"

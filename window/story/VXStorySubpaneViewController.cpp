@@ -15,6 +15,7 @@
 
 #include "pf/AttributedString.h"
 
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/ScrollView.h"

@@ -13,6 +13,8 @@
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 
+#include "pf/String.h"
+
 namespace {
 
 constexpr double SectionEditorWidth = 280;

@@ -22,6 +22,7 @@
 #include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/attributes/values/VXOptional.h"
 
+#include "pf/String.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/ScrollView.h"

@@ -11,6 +11,7 @@
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/styles/set/VXStyleSetStyleArray.h"
 
+#include "pf/String.h"
 #include "pf/ui/Application.h"
 
 VXWindowedStyleEditor::VXWindowedStyleEditor(VXStyleKind kind, VXStyleSet* styleSet, VXStyleEditorOwner* owner)

@@ -5,6 +5,7 @@
 #include "document/settings/VXAspectConfiguration.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include "pf/String.h"
 #include "pf/ui/ScrollView.h"
 #include "ui/controls/buttons/VXToolbarItem.h"
 

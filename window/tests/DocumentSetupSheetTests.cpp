@@ -17,6 +17,7 @@
 #include "ui/controls/buttons/VXCheckboxButton.h"
 #include "ui/controls/popups/VXAttributePopups.h"
 
+#include "pf/String.h"
 #include "pf/ui/TextField.h"
 
 namespace {

@@ -18,6 +18,8 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/spelling/VXSpellChecker.h"
 
+#include "pf/String.h"
+
 #include <gtest/gtest.h>
 
 namespace {

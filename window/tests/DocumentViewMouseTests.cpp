@@ -11,6 +11,7 @@
 #include "window/views/VXFieldViewInlineClicks.h"
 #include "window/views/VXTextDocumentView.h"
 #include "window/fields/VXHyperlinkEditPanel.h"
+#include "pf/String.h"
 #include "pf/ui/TextField.h"
 
 #include "editing/multipart/editor/VXMultipartEditor.h"

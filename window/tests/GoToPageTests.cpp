@@ -5,6 +5,7 @@
 #include "platform/ui/testing/UiTestApplication.h"
 #include "ui/controls/panels/VXModalGetterPanels.h"
 
+#include "pf/String.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/ScrollView.h"
 

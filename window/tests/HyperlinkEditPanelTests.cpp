@@ -14,6 +14,7 @@
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/Events.h"
 #include "platform/ui/testing/UiTestApplication.h"
 

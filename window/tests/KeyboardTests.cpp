@@ -26,6 +26,8 @@
 #include "model/text/parts/VXDocumentPart.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include "pf/String.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

@@ -37,6 +37,7 @@
 #include "ui/controls/tables/VXNewTableViewCellView.h"
 #include "ui/controls/tags/VXTagFilter.h"
 
+#include "pf/String.h"
 #include "pf/ui/TextField.h"
 
 #include <QJsonArray>

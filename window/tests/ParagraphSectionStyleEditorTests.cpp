@@ -39,6 +39,7 @@
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"

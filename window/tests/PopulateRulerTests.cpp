@@ -9,6 +9,7 @@
 #include "model/attributes/measures/VXMeasureUnit.h"
 
 #include "platform/ui/testing/UiTestApplication.h"
+#include "pf/String.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
 

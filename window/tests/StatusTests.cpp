@@ -17,6 +17,8 @@
 #include "model/text/editing/VXString.h"
 #include "editing/text/attributes/VXEditUIProvider.h"
 
+#include "pf/String.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QProcess>

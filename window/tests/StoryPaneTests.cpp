@@ -34,6 +34,7 @@
 #include "window/fields/VXHooterView.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 
+#include "pf/String.h"
 #include "pf/ui/TextField.h"
 
 namespace storypanetest {

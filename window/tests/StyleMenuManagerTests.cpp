@@ -40,6 +40,7 @@
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include "pf/NotificationCenter.h"
+#include "pf/String.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Window.h"
 #include "pf/ui/PopUpButton.h"

@@ -12,6 +12,7 @@
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"

@@ -22,6 +22,7 @@
 
 #include "pf/Array.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 
 #include <QCoreApplication>
 

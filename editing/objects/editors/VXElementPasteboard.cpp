@@ -3,6 +3,7 @@
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXObjectPasteboard.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <QUrl>
 

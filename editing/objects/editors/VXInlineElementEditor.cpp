@@ -19,6 +19,8 @@
 
 #include "foundation/undo/VXUndoManager.h"
 
+#include "pf/String.h"
+
 #include <QStringList>
 
 #include <algorithm>

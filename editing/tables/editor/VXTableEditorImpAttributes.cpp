@@ -20,6 +20,7 @@
 #include "model/text/editing/VXString.h"
 
 #include "pf/Array.h"
+#include "pf/String.h"
 
 VXChangeAuthor* VXTableEditorImp::changeAuthor()
 {

@@ -21,6 +21,7 @@
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 
 #include "pf/Array.h"
+#include "pf/String.h"
 
 #include <cmath>
 

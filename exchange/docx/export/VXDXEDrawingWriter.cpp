@@ -13,6 +13,8 @@
 #include "model/structures/objects/VXTextBox.h"
 #include "typesetting/paragraph/attributes/VXAttributeValues.h"
 
+#include "pf/String.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>

@@ -20,6 +20,8 @@
 #include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
 #include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
 
+#include "pf/String.h"
+
 #include <algorithm>
 #include <utility>
 

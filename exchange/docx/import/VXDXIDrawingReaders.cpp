@@ -10,6 +10,7 @@
 #include "model/attributes/values/VXImageData.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 

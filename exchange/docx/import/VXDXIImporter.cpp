@@ -42,6 +42,7 @@
 #include "pf/String.h"
 #include "exchange/docx/import/VXDXIRunAttributesReader.h"
 #include "exchange/docx/import/VXDXISectionAttributesReader.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <QFileInfo>
 

@@ -7,6 +7,7 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/attributes/styles/list/VXListLevelAttributes.h"
 #include "model/attributes/styles/list/VXListStyle.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"

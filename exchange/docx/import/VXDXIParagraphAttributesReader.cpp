@@ -22,6 +22,7 @@
 #include "model/attributes/values/VXFloat.h"
 #include "model/attributes/values/VXOptional.h"
 #include "model/structures/changes/VXAttributesChangeClasses.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/String.h"

@@ -27,6 +27,7 @@
 #include "exchange/docx/import/VXDXISectionAttributesReader.h"
 #include "model/attributes/values/VXImageData.h"
 #include "exchange/docx/import/VXDXIStringReader.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <algorithm>
 #include <utility>

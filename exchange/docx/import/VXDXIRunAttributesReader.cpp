@@ -11,6 +11,7 @@
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "typesetting/fonts/VXFontManager.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Number.h"
 

@@ -10,6 +10,7 @@
 #include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/text/vocabulary/VXTextKeyLists.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Null.h"
 #include "pf/Number.h"

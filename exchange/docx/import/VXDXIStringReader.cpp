@@ -16,6 +16,7 @@
 #include "exchange/docx/import/VXDXIRunAttributesReader.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "model/attributes/colors/VXBackgroundColor.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 VXDXIStringReader::VXDXIStringReader() = default;
 VXDXIStringReader::~VXDXIStringReader() = default;

@@ -16,6 +16,7 @@
 
 #include <vector>
 #include "exchange/docx/import/VXDXISectionAttributesReader.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 namespace {
 

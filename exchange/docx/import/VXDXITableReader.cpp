@@ -19,6 +19,7 @@
 #include "model/structures/tables/VXNewTableHorizontalMetrics.h"
 #include "model/structures/tables/VXNewTableRowGroup.h"
 #include "model/structures/tables/VXTableValues.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"

@@ -8,6 +8,7 @@
 #include "exchange/docx/conversions/VXDXValueConversions.h"
 
 #include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

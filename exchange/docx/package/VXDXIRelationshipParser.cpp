@@ -1,4 +1,5 @@
 #include "exchange/docx/package/VXDXIRelationshipParser.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

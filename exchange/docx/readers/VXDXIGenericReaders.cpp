@@ -2,6 +2,7 @@
 
 #include "exchange/docx/conversions/VXDXValueConversions.h"
 #include "exchange/docx/import/VXDXIBuilderContext.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Null.h"
 #include "pf/Number.h"

@@ -29,6 +29,7 @@
 #include "model/structures/objects/VXAnnotation.h"
 #include "model/structures/changes/VXAttributesChange.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "foundation/xml/VXXMLParserErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "exchange/docx/package/VXDXIRelationshipParser.h"
 
 #include "exchange/docx/tests/DocxTestSupport.h"
+#include "foundation/xml/VXXMLParserErrors.h"
 
 #include <minizip/zip.h>
 

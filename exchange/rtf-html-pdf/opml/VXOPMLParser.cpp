@@ -1,6 +1,7 @@
 #include "exchange/rtf-html-pdf/opml/VXOPMLParser.h"
 
 #include "unicode/encodings/VXTextEncodings.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/String.h"
 

@@ -7,9 +7,11 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXBackgroundColor : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:

@@ -13,13 +13,15 @@
 #include "model/attributes/colors/VXFColor.h"
 #include "model/attributes/colors/VXPlatformColor.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
 
 #include <QString>
 #include <QStringList>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXColor : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:

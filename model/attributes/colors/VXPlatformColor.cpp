@@ -2,6 +2,7 @@
 
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/values/VXValueHashing.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <stdexcept>
 

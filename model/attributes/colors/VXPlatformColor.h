@@ -7,9 +7,11 @@
 #include "model/attributes/colors/VXColorSpace.h"
 #include "model/attributes/colors/VXFColor.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXPlatformColor : public pf::Object, public VXXMLCoding {
 public:

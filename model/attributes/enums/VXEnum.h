@@ -14,7 +14,6 @@
 #include "foundation/ui/VXInterfaceServices.h"
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -27,6 +26,7 @@
 #include <vector>
 
 class VXEnum;
+class VXXMLObjectBuilding;
 
 // One row of a class's table as the source states it.
 struct VXEnumRow {

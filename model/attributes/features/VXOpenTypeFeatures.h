@@ -6,7 +6,6 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
@@ -14,6 +13,9 @@
 
 #include <cstdint>
 #include <span>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 struct VXOpenTypeFeatureValueAndTagMapping {
     uint32_t bitMask;

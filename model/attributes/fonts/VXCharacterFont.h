@@ -13,7 +13,6 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -23,6 +22,8 @@
 #include <cstdint>
 
 class VXCharacterFont;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // Font traits: bit 0 italic, bit 1 bold.
 inline constexpr uint32_t VXCharacterFontItalicTrait = 1;

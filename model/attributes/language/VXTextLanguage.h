@@ -15,7 +15,6 @@
 
 #include "foundation/ui/VXInterfaceServices.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
@@ -25,6 +24,9 @@
 
 #include <cstdint>
 #include <optional>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 inline const QString VXTextLanguageDidChangeRenderingNotification = QStringLiteral("VXTextLanguageDidChangeRendering");
 inline const QString VXTextLanguageDidChangeMiscNotification = QStringLiteral("VXTextLanguageDidChangeMisc");

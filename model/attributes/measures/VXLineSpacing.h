@@ -5,11 +5,13 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
 #include <QString>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // The range and step the interface allows, for each method.
 struct VXLineSpacingMinMaxValues {

@@ -1,6 +1,7 @@
 #include "model/attributes/styles/VXStyle.h"
 
 #include "foundation/strings/VXStringAdditions.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/String.h"
 

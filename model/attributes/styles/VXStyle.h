@@ -28,6 +28,7 @@
 #include <QString>
 
 class VXStyleSet;
+class VXXMLDecoder;
 
 class VXStyle : public pf::Object, public VXXMLPooledObjectCoding, public VXDeepEquality, public VXRelatedStylesCollecting {
 public:

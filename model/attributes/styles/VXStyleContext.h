@@ -3,7 +3,7 @@
 // through which a document resolves and matches its styles.
 
 #include "model/attributes/styles/VXStyleKind.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLUnarchiverEnvironment.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -14,6 +14,7 @@
 
 class VXStyle;
 class VXStyleSet;
+class VXXMLObjectBuilding;
 
 // Offered each style as it is decoded. A returned style takes the decoded
 // one's place; none keeps the decoded style (the context has registered it

@@ -6,7 +6,7 @@
 // as the environment's matching style.
 
 #include "model/attributes/styles/VXStyleContext.h"
-#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLBuilderMap.h"
 
 #include "pf/Dictionary.h"
 

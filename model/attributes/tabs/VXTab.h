@@ -7,13 +7,15 @@
 #include "model/attributes/enums/VXParagraphEnums.h"
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
 #include <QString>
 
 #include <cstdint>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // The user default holding the character new decimal tabs align on.
 inline const QString VXDefaultAlignToCharacterKey = QStringLiteral("defaultAlignToCharacter");

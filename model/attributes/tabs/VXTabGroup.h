@@ -10,7 +10,6 @@
 #include "model/attributes/tabs/VXTab.h"
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -19,6 +18,9 @@
 
 #include <cstdint>
 #include <vector>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXTabGroup : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:

@@ -4,6 +4,7 @@
 #include "model/attributes/tests/StyleTestSupport.h"
 
 #include "model/attributes/values/VXPXCSSExportOptions.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 namespace {
 

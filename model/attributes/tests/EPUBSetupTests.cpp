@@ -5,6 +5,7 @@
 #include "model/attributes/tests/StyleTestSupport.h"
 
 #include "model/attributes/values/VXEPUBSetup.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "model/attributes/styles/set/VXMappingStyleContext.h"
 #include "model/attributes/styles/markers/VXMarkerNames.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"

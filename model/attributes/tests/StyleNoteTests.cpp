@@ -7,6 +7,7 @@
 #include "model/attributes/styles/note/VXNoteStyle.h"
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/String.h"
 

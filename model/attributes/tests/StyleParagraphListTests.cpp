@@ -13,6 +13,7 @@
 #include "model/attributes/styles/paragraph/VXParagraphStyle.h"
 #include "model/attributes/tabs/VXTab.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/String.h"
 

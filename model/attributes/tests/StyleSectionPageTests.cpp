@@ -10,6 +10,7 @@
 #include "model/attributes/styles/section/VXSectionStyle.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"

@@ -20,6 +20,7 @@
 #include "model/attributes/styles/table/VXTableStyle.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"

@@ -11,6 +11,7 @@
 #include "model/attributes/features/VXOpenTypeFeatures.h"
 #include "model/attributes/values/VXOptional.h"
 #include "model/attributes/measures/VXParagraphMargins.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -5,11 +5,13 @@
 
 #include "model/attributes/values/VXDeepEquality.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
 #include <QString>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXAbsorelativeFloat : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:

@@ -19,6 +19,8 @@
 
 class VXImageData;
 class VXTextLanguage;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // Where one note stream's notes go in the book, the stream's name and the
 // heading of its notes section.

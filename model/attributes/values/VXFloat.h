@@ -4,11 +4,12 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
 #include <QString>
+
+class VXXMLObjectBuilding;
 
 class VXFloat : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:

@@ -28,6 +28,9 @@
 #include <mutex>
 #include <optional>
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 inline const QString VXImageDataMissingExtension = QStringLiteral("missing");
 
 // Keys of the equation information.

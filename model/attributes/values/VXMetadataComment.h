@@ -3,11 +3,13 @@
 // archives keep one copy of equal comments.
 
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
 #include <QString>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXMetadataComment : public pf::Object, public VXXMLPooledObjectCoding {
 public:

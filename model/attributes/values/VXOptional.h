@@ -5,9 +5,11 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/values/VXRelatedStyles.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXOptional : public pf::Object, public VXDeepEquality, public VXRelatedStylesCollecting, public VXXMLCoding {
 public:

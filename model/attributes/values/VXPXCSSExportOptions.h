@@ -17,6 +17,8 @@
 #include <cstdint>
 
 class VXPXCSSMutableExportOptions;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // The resolution pictures are rendered at when none is stored.
 inline constexpr uint64_t VXPXCSSDefaultImageResolution = 300;

@@ -3,11 +3,12 @@
 
 #include "model/attributes/values/VXDeepEquality.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
 #include <QString>
+
+class VXXMLObjectBuilding;
 
 class VXTag : public pf::Object, public VXDeepEquality, public VXXMLCoding {
 public:

@@ -5,12 +5,13 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/values/VXTag.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
 
 #include <QString>
+
+class VXXMLObjectBuilding;
 
 class VXTagSet : public pf::Object, public VXDeepEquality, public VXXMLPooledObjectCoding {
 public:

@@ -3,13 +3,13 @@
 // texts, and numbers read the way the archive format keeps them (floats at
 // single precision, integers in 32 bits).
 
-#include "foundation/xml/VXXMLObjectBuilding.h"
-
 #include "pf/Dictionary.h"
 
 #include <QString>
 
 #include <cstdint>
+
+class VXXMLObjectBuilding;
 
 // The attribute's text; a null string when the element lacks it.
 QString VXXMLAttributeText(const pf::Dictionary* attributes, const QString& name);

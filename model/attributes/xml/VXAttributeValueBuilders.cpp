@@ -32,6 +32,8 @@
 #include "model/attributes/xml/VXValueBuilders.h"
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
 
+#include "pf/String.h"
+
 const VXXMLBuilderMap& character_attributeXMLBuilders()
 {
     static const VXXMLBuilderMap builders = {

@@ -6,7 +6,9 @@
 // The tables are made once and kept; their builders hold the state of the
 // element being read, so one table serves one read at a time.
 
-#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLBuilderMap.h"
+
+class VXXMLObjectBuilding;
 
 // 29 builders: styles and text languages as pooled references, the rest by
 // value class.

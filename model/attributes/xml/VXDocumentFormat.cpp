@@ -57,3 +57,8 @@ pf::Ref<pf::Object> VXDocumentFormatUnarchivedRootObjectWithLegacyOrFileWrapperD
     int64_t delta = 0;
     return VXDocumentFormat::shared().unarchivedRootObject(package, rootBuilder, environment, &delta, false, outError);
 }
+
+pf::Ref<VXXMLObjectBuilding> VXAttributedStringEncodingWrapper::xmlBuilder()
+{
+    return VXAttributedStringXMLBuilder();
+}

@@ -8,7 +8,6 @@
 // program that stores styles, does so before it reads or writes one).
 
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/ArchiveDecoder.h"
 #include "pf/AttributedString.h"
@@ -18,6 +17,8 @@
 #include <QString>
 
 #include <functional>
+
+class VXXMLObjectBuilding;
 
 // Binary side folders of a package and the prefixes of their file names.
 inline const QString VXXMLImagesFolder = QStringLiteral("Images");
@@ -151,7 +152,7 @@ public:
     }
     // Reads back a plain attributed text (flags 10), not a wrapper: a text
     // written with other flags needs a reader made with matching ones.
-    static pf::Ref<VXXMLObjectBuilding> xmlBuilder() { return VXAttributedStringXMLBuilder(); }
+    static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
     const char* className() const override { return "VXAttributedStringEncodingWrapper"; }
 
 private:

@@ -25,6 +25,9 @@
 #include "pf/AttributedString.h"
 #include "pf/Set.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 // The archiver's context answers these when it writes for older readers too:
 // the older model's level and index of a stream.
 class VXAttributeReplaceItemArray;

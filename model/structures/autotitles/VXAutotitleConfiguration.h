@@ -18,6 +18,9 @@
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 inline const QString VXAutotitleConfigurationChangedNotification = QStringLiteral("VXAutotitleConfigurationChangedNotification");
 inline const QString VXAutotitleConfigurationChangeTypeKey = QStringLiteral("changeType");
 inline const QString VXAutotitleConfigurationStreamIDKey = QStringLiteral("streamID");

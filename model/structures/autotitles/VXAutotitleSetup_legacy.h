@@ -14,6 +14,9 @@
 
 #include "pf/Array.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 // One flow (stream) of the older model. Immutable.
 class VXAutotitleFlow_legacy : public pf::Object, public VXXMLCoding {
 public:

@@ -21,6 +21,8 @@
 #include "pf/Dictionary.h"
 
 class VXAutotitleConfiguration;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXAutotitleStreamFormattingReferenceSnapshot : public pf::Object, public VXXMLCoding {
 public:

@@ -12,6 +12,9 @@
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 inline const QString VXAutotitleOverrideOriginalIdentification = QStringLiteral("original-identification");
 inline const QString VXAutotitleOverrideIsDeletedStream = QStringLiteral("is-deleted-stream");
 

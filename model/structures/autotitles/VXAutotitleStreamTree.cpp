@@ -4,6 +4,8 @@
 
 #include "model/attributes/enums/VXCharacterEnums.h"
 #include "foundation/containers/VXExceptionNames.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Error.h"
 #include "pf/Number.h"

@@ -14,6 +14,9 @@
 #include "pf/Dictionary.h"
 #include "pf/Geometry.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 // The keys of a tree entry.
 inline const QString VXAutotitleTreeEntryIdentification = QStringLiteral("identification");
 inline const QString VXAutotitleTreeEntryLevel = QStringLiteral("level");

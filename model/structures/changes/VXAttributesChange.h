@@ -15,9 +15,12 @@
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "model/attributes/values/VXDeepEquality.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLBuilderMap.h"
 
 #include "pf/Dictionary.h"
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXAttributesChange : public pf::Object, public VXXMLPooledObjectCoding, public VXDeepEquality {
 public:

@@ -10,6 +10,7 @@
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
 
 #include "foundation/containers/VXExceptionNames.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Error.h"
 #include "pf/String.h"

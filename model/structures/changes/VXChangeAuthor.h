@@ -9,7 +9,6 @@
 
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
 
@@ -19,6 +18,8 @@
 #include <mutex>
 
 class VXChangeAuthor;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // What decoding an author consults: the author already known by that name,
 // or none after taking the new author in.

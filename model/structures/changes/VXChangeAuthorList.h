@@ -6,9 +6,11 @@
 // refers to the list's author objects.
 
 #include "model/structures/changes/VXChangeAuthor.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLUnarchiverEnvironment.h"
 
 #include "pf/Array.h"
+
+class VXXMLObjectBuilding;
 
 class VXChangeAuthorList : public pf::Object, public VXChangeAuthorContext, public VXXMLUnarchiverEnvironment {
 public:

@@ -19,6 +19,9 @@
 
 #include <cstdint>
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 using VXCharacterInsertionDeletionType = int32_t;
 enum : VXCharacterInsertionDeletionType {
     VXCharacterInsertionDeletionTypeNone = 0,

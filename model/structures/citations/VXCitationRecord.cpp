@@ -3,6 +3,7 @@
 #include "foundation/xml/VXXMLGenericXMLExtractor.h"
 #include "foundation/xml/VXXMLGenericXMLWriter.h"
 #include "foundation/xml/VXXMLParserErrors.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Format.h"
 #include "pf/String.h"

@@ -27,6 +27,8 @@
 
 class VXAttributeReplaceItemArray;
 class VXChangeAuthor;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXExternalCitation : public pf::Object,
                            public VXXMLCoding,

@@ -18,6 +18,8 @@
 #include "model/text/vocabulary/VXTextView.h"
 #include "model/structures/changes/VXTrackChangesRecording.h"
 
+#include "pf/String.h"
+
 namespace {
 
 // Calls `change` with each run of the range (the longest run within what is

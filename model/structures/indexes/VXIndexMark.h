@@ -8,9 +8,11 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/enums/VXIndexEnums.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXIndexMark : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:

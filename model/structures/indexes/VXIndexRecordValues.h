@@ -8,6 +8,9 @@
 
 #include "pf/AttributedString.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 class VXIndexRecordCrossReference : public pf::Object, public VXXMLCoding {
 public:
     VXIndexRecordCrossReference(VXIndexRecordReferenceType* type, const QString& directReferenceID,

@@ -11,6 +11,8 @@
 #include "model/text/editing/VXStringEnclosing.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 
+#include "pf/String.h"
+
 pf::Ref<pf::AttributedString> noteTextByApplyingNewAttributesOldAttributes(const pf::AttributedString* noteText,
                                                                           const pf::Dictionary* newAttributes,
                                                                           const pf::Dictionary* oldAttributes)

@@ -24,6 +24,8 @@
 
 class VXAttributeReplaceItemArray;
 class VXChangeAuthor;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXNote : public pf::Object,
                public VXXMLCoding,

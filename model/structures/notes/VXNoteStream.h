@@ -23,15 +23,17 @@
 
 #include <cstdint>
 
+class VXAttributeReplaceItemArray;
 class VXNote;
 class VXNoteStream;
 class VXNoteStreamContainer;
 class VXNoteSymbolFormatAndSuffix;
 class VXParagraphDirection;
-class VXAttributeReplaceItemArray;
 class VXStyleSet;
 class VXTextLanguage;
 class VXUndoManager;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // What ties a stream read from pasted or imported text to a stream of the
 // receiving document.

@@ -6,6 +6,7 @@
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/text/vocabulary/VXTextKeyLists.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/String.h"
 

@@ -5,7 +5,7 @@
 // back by the reader registered for that name. The older keys
 // ("noteSymbolTabOverride", "notePositionOverride") are read, never kept.
 
-#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLBuilderMap.h"
 
 #include "pf/Dictionary.h"
 

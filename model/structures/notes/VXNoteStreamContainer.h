@@ -19,6 +19,8 @@
 class VXNote;
 class VXNoteStreamContainer;
 class VXUndoManager;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXNoteStreamContainerOwner {
 public:

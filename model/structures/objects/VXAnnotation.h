@@ -9,11 +9,12 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/text/vocabulary/VXInlineObjectInterfaces.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
 
 #include <mutex>
+
+class VXXMLObjectBuilding;
 
 class VXAnnotation : public pf::Object, public VXXMLPooledObjectCoding, public VXAnnotationInterface {
 public:

@@ -8,12 +8,13 @@
 #include "model/attributes/values/VXMetadataComment.h"
 #include "model/attributes/values/VXTagSet.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Set.h"
 
 class VXBookmarkAndMarkerPair;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXBookmark : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:

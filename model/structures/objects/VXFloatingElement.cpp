@@ -4,6 +4,8 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/strings/VXStringAdditions.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

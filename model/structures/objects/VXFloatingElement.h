@@ -8,6 +8,9 @@
 
 #include <functional>
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 class VXFloatingElement : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:
     VXFloatingElement(const pf::Ref<VXGraphicObject>& graphicObject, const QString& identification,

@@ -2,6 +2,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <algorithm>
 

@@ -13,13 +13,15 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLBuilderMap.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Geometry.h"
 #include "pf/Object.h"
 
 #include <cstdint>
+
+class VXXMLDecoder;
 
 class VXGraphicObject : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:

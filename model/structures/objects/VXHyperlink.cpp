@@ -8,6 +8,7 @@
 #include "model/attributes/styles/VXTextModelStyleAdditions.h"
 #include "foundation/strings/VXURLDetection.h"
 #include "foundation/xml/VXXMLNSStringBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"

@@ -6,7 +6,6 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/text/vocabulary/VXInlineObjectInterfaces.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
@@ -16,6 +15,8 @@
 class VXAttributeReplaceItemArray;
 class VXChangeAuthor;
 class VXStyleSet;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // Where a link made from a selection without text points: the maker's site.
 inline const QString VXMakerWebSiteAddress = QStringLiteral("https://www.vindar.com/tarsin");

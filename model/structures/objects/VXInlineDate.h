@@ -7,11 +7,13 @@
 
 #include "model/attributes/values/VXDeepEquality.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
 
 #include <QDateTime>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXInlineDate : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:

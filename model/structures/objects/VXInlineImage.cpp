@@ -6,6 +6,7 @@
 #include "model/structures/objects/VXObjectPasteboard.h"
 #include "foundation/xml/VXXMLNSStringBuilder.h"
 #include "foundation/xml/VXXMLTagAttributesRetainer.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/String.h"
 

@@ -12,6 +12,8 @@
 #include "pf/Set.h"
 
 class VXTagSet;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // The pasteboard type of a copied inline image: an archive whose root
 // dictionary holds the image under "image".

@@ -5,9 +5,10 @@
 // (a side file in "Images") come along.
 
 #include "model/attributes/values/VXImageData.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Object.h"
+
+class VXXMLObjectBuilding;
 
 // The object under the key of the archive the pasteboard offers under the
 // type; none when it offers no such type or the archive cannot be read.

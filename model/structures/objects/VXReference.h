@@ -8,6 +8,8 @@
 
 class VXAttributeReplaceItemArray;
 class VXChangeAuthor;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXReference : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:

@@ -7,13 +7,15 @@
 
 #include "model/attributes/values/VXDeepEquality.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
 
 #include <optional>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // Keys of an element's contents: the texts by where the target lies, and
 // the level an ancestor number is taken from.

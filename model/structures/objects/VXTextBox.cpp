@@ -7,6 +7,7 @@
 #include "model/structures/objects/VXSingleFrameTextLayout.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "foundation/xml/VXXMLTagAttributesRetainer.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include <cmath>
 #include <limits>

@@ -10,6 +10,9 @@
 
 #include "pf/MutableAttributedString.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 // The pasteboard type of a copied text box: an archive whose root
 // dictionary holds the box under "text-box".
 inline const QString VXTarsinTextBoxPasteboardType = QStringLiteral("VXTarsinTextBoxPasteboardType");

@@ -5,6 +5,7 @@
 #include "foundation/strings/VXStringAdditions.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
+#include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Format.h"
 #include "pf/String.h"

@@ -16,6 +16,8 @@
 #include "pf/Dictionary.h"
 
 class VXUndoManager;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXSoup : public pf::Object, public VXXMLCoding {
 public:

@@ -6,7 +6,8 @@
 // handle of the class is made. The soup and its storage objects hold classes
 // as these descriptors; the model-class registry maps names to them.
 
-#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLBuilderMap.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Object.h"
 

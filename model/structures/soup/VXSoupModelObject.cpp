@@ -5,6 +5,7 @@
 #include "model/structures/soup/VXSoupStorageObject.h"
 
 #include "foundation/containers/VXExceptionNames.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Error.h"
 #include "pf/Format.h"

@@ -5,6 +5,7 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "foundation/xml/VXXMLGenericXMLExtractor.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Format.h"
 #include "pf/NotificationCenter.h"

@@ -17,6 +17,7 @@
 #include "pf/Dictionary.h"
 
 class VXUndoManager;
+class VXXMLObjectBuilding;
 
 class VXSoupStorageObject : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:

@@ -18,6 +18,8 @@
 #include <QHash>
 
 class VXStoryPointAndMarkerPair;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXStoryPoint : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:

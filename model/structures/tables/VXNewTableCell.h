@@ -12,7 +12,6 @@
 #include "foundation/records/VXGridRecords.h"
 #include "model/text/vocabulary/VXInlineObjectInterfaces.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
@@ -25,8 +24,10 @@
 
 class VXCellRenderingMemo;
 class VXResolvedTableCellAttributes;
-class VXUnrenderingMemo;
 class VXStyleSet;
+class VXUnrenderingMemo;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // The references to the pooled forms of the attribute sets of the cells of
 // the tables being written to one encoder. Rendered cells share a few sets,

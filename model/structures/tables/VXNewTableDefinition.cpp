@@ -8,6 +8,7 @@
 
 #include "pf/Format.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 
 namespace {
 

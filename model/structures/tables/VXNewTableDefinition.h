@@ -18,7 +18,7 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/styles/table/VXNewTableRepeatingHeaderMode.h"
 #include "model/attributes/enums/VXParagraphEnums.h"
-#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLBuilderMap.h"
 
 #include "pf/Dictionary.h"
 

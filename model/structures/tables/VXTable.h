@@ -23,6 +23,9 @@
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 class VXTableCell : public pf::Object,
                     public VXTableCellInterface,
                     public VXXMLCoding,

@@ -12,7 +12,6 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/structures/tables/VXTableFormulaNumberFormatter.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"
@@ -20,6 +19,9 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 inline const QString VXTableFormulaFunctionSum = QStringLiteral("SUM");
 inline const QString VXTableFormulaFunctionAverage = QStringLiteral("AVERAGE");

@@ -9,6 +9,7 @@
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/values/VXFloat.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Null.h"
 #include "pf/String.h"

@@ -10,6 +10,7 @@
 #include "model/structures/shared/VXContextualActionItem.h"
 #include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "model/attributes/values/VXOptional.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -8,6 +8,7 @@
 #include "model/structures/autotitles/VXAutotitleSetup_legacy.h"
 
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/String.h"
 

@@ -6,6 +6,7 @@
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "model/structures/changes/VXChangeAuthorList.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/String.h"
 

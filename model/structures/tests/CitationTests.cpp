@@ -9,6 +9,7 @@
 #include "model/structures/citations/VXExternalCitation.h"
 
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/String.h"
 

@@ -7,6 +7,7 @@
 #include "model/structures/indexes/VXIndexLocator.h"
 #include "model/structures/indexes/VXIndexMark.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/String.h"
 

@@ -5,6 +5,7 @@
 #include "model/structures/testing/StructuresTestSupport.h"
 
 #include "model/structures/autotitles/VXAutotitleSetup_legacy.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Null.h"
 #include "pf/Number.h"

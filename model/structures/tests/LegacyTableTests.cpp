@@ -11,6 +11,7 @@
 #include "model/structures/shared/VXStructureArchiveClasses.h"
 #include "model/structures/tables/VXTable.h"
 #include "document/format/VXTextCompatibility.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/KeyedArchiveReader.h"
 #include "pf/SequentialArchiveReader.h"

@@ -12,6 +12,7 @@
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Null.h"
 #include "pf/String.h"

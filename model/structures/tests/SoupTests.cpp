@@ -11,6 +11,7 @@
 
 #include "foundation/containers/VXExceptionNames.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Error.h"
 #include "pf/String.h"

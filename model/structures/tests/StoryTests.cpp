@@ -10,6 +10,7 @@
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/String.h"
 

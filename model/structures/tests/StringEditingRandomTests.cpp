@@ -21,6 +21,7 @@
 #include "model/text/helpers/VXModelTextHelpers.h"
 #include "model/text/vocabulary/VXPlaceholderCharacters.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Number.h"
 

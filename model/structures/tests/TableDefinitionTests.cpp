@@ -5,6 +5,7 @@
 #include "model/structures/testing/TableTestSupport.h"
 
 #include "model/attributes/colors/VXBackgroundColor.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 using namespace tabletest;
 

@@ -6,6 +6,7 @@
 #include "model/structures/testing/TableTestSupport.h"
 
 #include "model/structures/tables/VXTableFormulaEvaluator.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <cmath>
 

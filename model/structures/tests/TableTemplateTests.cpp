@@ -9,6 +9,7 @@
 
 #include "model/attributes/values/VXAbsorelativeFloat.h"
 #include "model/attributes/values/VXFloat.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Null.h"
 

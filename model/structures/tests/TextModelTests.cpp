@@ -19,6 +19,7 @@
 
 #include "foundation/containers/VXExceptionNames.h"
 #include "model/attributes/interface/VXLocalization.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Error.h"
 

@@ -15,7 +15,6 @@
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 
 #include "pf/Array.h"
@@ -25,6 +24,8 @@
 #include <cstdint>
 
 class VXAutotitleSetup_legacy;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // The element names and version of the text model's XML form.
 inline const QString kTextModelVersionAttribute = QStringLiteral("version");

@@ -18,6 +18,7 @@
 #include "model/attributes/language/VXTextLanguage.h"
 
 #include "pf/Null.h"
+#include "pf/String.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 
 #include "foundation/records/VXGridRecords.h"
 #include "foundation/xml/VXXMLCoding.h"
-#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/AttributedString.h"
 #include "pf/MutableAttributedString.h"
@@ -22,6 +21,7 @@ class VXParagraphDirection;
 class VXStyleSet;
 class VXTagSet;
 class VXTextLanguage;
+class VXXMLObjectBuilding;
 
 // ---- where units end ----
 // Just after the first paragraph break at or after `start`; the length when

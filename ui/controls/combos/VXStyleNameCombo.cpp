@@ -11,6 +11,7 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "pf/Dispatch.h"
 #include "pf/Null.h"
+#include "pf/String.h"
 #include "pf/TextLabel.h"
 #include "pf/ui/Appearance.h"
 

@@ -6,6 +6,7 @@
 #include "ui/controls/views/VXSimpleColorView.h"
 
 #include "model/attributes/interface/VXLocalization.h"
+#include "pf/String.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/ScrollView.h"

@@ -5,6 +5,7 @@
 #include "ui/controls/views/VXParagraphStepper.h"
 
 #include "model/attributes/interface/VXLocalization.h"
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/TextField.h"
 

@@ -10,6 +10,7 @@
 
 #include "model/attributes/colors/VXFColorGraphics.h"
 #include "model/attributes/values/VXColorAlternationAttributes.h"
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"

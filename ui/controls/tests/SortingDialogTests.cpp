@@ -3,6 +3,8 @@
 
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include "pf/String.h"
+
 #include <gtest/gtest.h>
 
 namespace {

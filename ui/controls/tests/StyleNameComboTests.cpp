@@ -3,6 +3,7 @@
 #include "foundation/strings/VXStringAdditions.h"
 #include "model/attributes/styles/character/VXCharacterStyle.h"
 #include "pf/Null.h"
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
 #include "platform/ui/testing/UiTestApplication.h"

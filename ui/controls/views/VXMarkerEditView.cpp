@@ -3,6 +3,7 @@
 #include "model/attributes/colors/VXFColorGraphics.h"
 
 #include "pf/GraphicsContext.h"
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/ColorPanel.h"
 #include "pf/ui/TrackingLoop.h"

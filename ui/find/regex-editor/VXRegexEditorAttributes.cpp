@@ -9,6 +9,7 @@
 #include "model/text/attributes/VXAttributeDictionaries.h"
 
 #include "pf/Null.h"
+#include "pf/String.h"
 
 namespace {
 

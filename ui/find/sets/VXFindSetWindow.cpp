@@ -15,6 +15,7 @@
 #include "ui/controls/buttons/VXToolbarItem.h"
 #include "ui/controls/views/VXLabelView.h"
 
+#include "pf/String.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/ScrollView.h"
 #include "pf/ui/TextField.h"

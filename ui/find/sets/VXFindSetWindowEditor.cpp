@@ -34,6 +34,7 @@
 
 #include "pf/Array.h"
 #include "pf/GraphicsContext.h"
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/TextField.h"
 

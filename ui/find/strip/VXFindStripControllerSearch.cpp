@@ -23,6 +23,7 @@
 #include "model/structures/shared/VXOperationProgressNotifier.h"
 #include "model/text/attributes/VXAttributeDictionaries.h"
 #include "unicode/database/VXNormalizationFixup.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Format.h"
 #include "pf/ui/Alert.h"

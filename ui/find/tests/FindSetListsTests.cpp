@@ -23,6 +23,7 @@
 #include "libraries/findsets/VXFindSetManager.h"
 #include "platform/testing/TestSupport.h"
 
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
 

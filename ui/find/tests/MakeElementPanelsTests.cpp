@@ -20,6 +20,7 @@
 #include "platform/ui/testing/UiTestApplication.h"
 
 #include "pf/Array.h"
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Events.h"
 

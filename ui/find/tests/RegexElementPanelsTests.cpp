@@ -27,6 +27,7 @@
 #include "model/structures/notes/VXNoteStreamContainer.h"
 #include "platform/ui/testing/UiTestApplication.h"
 
+#include "pf/String.h"
 #include "pf/ui/Events.h"
 
 #include <QApplication>

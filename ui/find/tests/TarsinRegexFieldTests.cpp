@@ -22,6 +22,7 @@
 
 #include "pf/Array.h"
 #include "pf/GraphicsContext.h"
+#include "pf/String.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"

@@ -15,6 +15,7 @@
 #include "ui/controls/views/VXLabelView.h"
 
 #include "pf/NotificationCenter.h"
+#include "pf/String.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"

@@ -24,6 +24,7 @@
 #include "pf/Dictionary.h"
 #include "pf/Null.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/Slider.h"

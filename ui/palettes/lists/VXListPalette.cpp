@@ -13,6 +13,7 @@
 #include "ui/palettes/framework/VXTPaletteHeap.h"
 
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/TextField.h"
 
 #include <functional>

@@ -18,6 +18,7 @@
 #include "ui/controls/views/VXParagraphStepper.h"
 
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/Events.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/PopUpButton.h"

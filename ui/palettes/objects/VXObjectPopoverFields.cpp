@@ -5,6 +5,7 @@
 #include "ui/controls/popovers/VXPopover.h"
 
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/Events.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/View.h"

@@ -16,6 +16,7 @@
 #include "ui/controls/views/VXParagraphStepper.h"
 
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/Events.h"
 #include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"

@@ -24,6 +24,7 @@
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/TextField.h"

@@ -13,6 +13,7 @@
 #include "ui/controls/windows/VXTarsinBorderlessWindow.h"
 
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/TextField.h"

@@ -21,6 +21,7 @@
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/TextField.h"
 
 #include <functional>

@@ -25,6 +25,7 @@
 #include "ui/palettes/section/VXSectionStartOnPopup.h"
 
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/TextField.h"
 
 #include <functional>

@@ -6,6 +6,7 @@
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/styles/list/VXListStyle.h"
 
+#include "pf/String.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/View.h"
 

@@ -16,6 +16,7 @@
 #include "model/attributes/styles/table/VXTableTemplate.h"
 
 #include "pf/Array.h"
+#include "pf/String.h"
 #include "pf/TextLabel.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"

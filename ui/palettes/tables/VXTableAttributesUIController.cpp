@@ -30,6 +30,7 @@
 
 #include "pf/Array.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/TextField.h"
 
 #include <algorithm>

@@ -16,6 +16,7 @@
 #include "ui/controls/popups/VXAssignVirtualTargetPopup.h"
 
 #include "pf/NotificationCenter.h"
+#include "pf/String.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"

@@ -15,6 +15,7 @@
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
+#include "pf/String.h"
 
 #include <vector>
 

@@ -18,6 +18,7 @@
 #include "ui/controls/views/VXLabelView.h"
 #include "ui/controls/views/VXParagraphStepper.h"
 
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"

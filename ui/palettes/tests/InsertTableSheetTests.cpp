@@ -15,6 +15,7 @@
 #include "ui/controls/views/VXParagraphStepper.h"
 
 #include "pf/Array.h"
+#include "pf/String.h"
 #include "pf/ui/TextField.h"
 
 #include <gtest/gtest.h>

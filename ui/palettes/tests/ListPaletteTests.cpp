@@ -17,6 +17,7 @@
 #include "ui/controls/popups/VXAttributePopups.h"
 
 #include "pf/Dictionary.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/TextField.h"
 

@@ -34,6 +34,7 @@
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"

@@ -25,6 +25,7 @@
 #include "pf/Dictionary.h"
 #include "pf/Null.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"
 #include "platform/testing/TestSupport.h"

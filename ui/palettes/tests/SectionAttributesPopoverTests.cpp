@@ -26,6 +26,7 @@
 #include "pf/NotificationCenter.h"
 #include "pf/Null.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"

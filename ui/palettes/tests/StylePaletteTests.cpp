@@ -40,6 +40,7 @@
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 
 #include "pf/Null.h"
+#include "pf/String.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/TextField.h"

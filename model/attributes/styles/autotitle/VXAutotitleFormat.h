@@ -15,6 +15,9 @@
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 class VXAutotitleFormatElement : public pf::Object, public VXXMLCoding, public VXDeepEquality, public VXRelatedStylesCollecting {
 public:
     enum Type : int32_t { FreeText = 1, Tab, CurrentLevel, PreviousLevel, Title, PageNumber, LineBreak, DocumentVariable };

@@ -7,7 +7,11 @@
 // notification instead.
 
 #include "model/attributes/styles/VXStyle.h"
-#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLBuilderMap.h"
+#include "foundation/xml/VXXMLCoding.h"
+
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 inline const QString VXAutotitleStyleChangedNotification = QStringLiteral("VXAutotitleStyleChangedNotification");
 

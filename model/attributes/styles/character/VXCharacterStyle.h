@@ -23,6 +23,9 @@
 
 #include <array>
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 inline constexpr int VXCharacterStyleVariationCount = 8;
 inline constexpr int VXCharacterAttributeIndexCount = 26;
 inline const QString VXCharacterStyleAnnotationCharacterStyleChanged =

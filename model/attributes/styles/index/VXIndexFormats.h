@@ -16,6 +16,8 @@
 #include <vector>
 
 class VXAttributeReplaceItemArray;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // What the two element classes share: a type named by a table, character
 // attributes and a text.

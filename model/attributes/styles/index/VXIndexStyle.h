@@ -6,10 +6,13 @@
 // Index styles keep no modification bracket.
 
 #include "model/attributes/styles/VXStyle.h"
-#include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/xml/VXXMLBuilderMap.h"
+#include "foundation/xml/VXXMLCoding.h"
 
 class VXAttributeReplaceItemArray;
 class VXStyleSet;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXIndexStyle : public VXStyle {
 public:

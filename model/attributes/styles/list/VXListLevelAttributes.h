@@ -12,6 +12,9 @@
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 class VXListLevelAttributes : public pf::Object, public VXXMLCoding, public VXDeepEquality, public VXRelatedStylesCollecting {
 public:
     VXListLevelAttributes(double marginPosition, double indentPosition, double symbolPosition, int32_t symbolType,

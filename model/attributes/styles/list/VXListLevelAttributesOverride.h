@@ -7,6 +7,8 @@
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 
 class VXListStyle;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXListLevelAttributesOverride : public VXListLevelAttributes {
 public:

@@ -8,6 +8,8 @@
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 
 class VXCharacterStyle;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXAttributeReplaceItemArray;
 class VXStyleSet;

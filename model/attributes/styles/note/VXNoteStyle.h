@@ -17,6 +17,8 @@
 
 class VXCharacterStyle;
 class VXParagraphStyle;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXAttributeReplaceItemArray;
 class VXStyleSet;

@@ -14,6 +14,9 @@
 #include "pf/AttributedString.h"
 #include "pf/Geometry.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 class VXNoteSymbolAttributes : public pf::Object, public VXXMLCoding, public VXDeepEquality, public VXRelatedStylesCollecting {
 public:
     VXNoteSymbolAttributes(const pf::Dictionary* characterAttributes, VXNoteSymbolType* symbolType,

@@ -6,6 +6,9 @@
 #include "model/attributes/values/VXImageData.h"
 #include "model/attributes/enums/VXSectionEnums.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 class VXPageBackgroundImage : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:
     VXPageBackgroundImage(const QString& imageName, pf::Ref<VXImageData> imageData, VXBackgroundImagePositioning* positioning,

@@ -6,6 +6,9 @@
 #include "foundation/records/VXSmallRecords.h"
 #include "foundation/xml/VXXMLCoding.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 class VXPageMarginsAndOrientation : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:
     VXPageMarginsAndOrientation(bool facingPages, bool landscapeOrientation, double topMargin, double bottomMargin,

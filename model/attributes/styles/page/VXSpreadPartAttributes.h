@@ -14,6 +14,9 @@
 
 #include "pf/AttributedString.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 class VXSpreadPartAttributes : public pf::Object, public VXXMLCoding, public VXDeepEquality, public VXRelatedStylesCollecting {
 public:
     struct Values {

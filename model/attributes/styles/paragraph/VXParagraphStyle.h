@@ -14,6 +14,9 @@
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 #include "model/attributes/tabs/VXTabGroup.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 inline constexpr uint32_t VXParagraphStyleNoCachedKeepOptions = 0xFF000000;
 
 class VXAttributeReplaceItemArray;

@@ -5,6 +5,9 @@
 
 #include "model/attributes/styles/section/VXLineNumberingAttributes.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 class VXLineNumbering : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:
     explicit VXLineNumbering(pf::Ref<VXLineNumberingAttributes> attributes) : attributes_(std::move(attributes)) {}

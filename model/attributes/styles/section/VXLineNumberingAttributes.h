@@ -15,6 +15,9 @@
 #include "pf/Dictionary.h"
 #include "pf/Number.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 class VXLineNumberingAttributes : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:
     struct Values {

@@ -14,6 +14,9 @@
 
 #include "pf/Number.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 class VXSectionStyle : public VXBracketedStyle {
 public:
     struct Values {

@@ -14,6 +14,8 @@
 class VXCharacterStyle;
 class VXParagraphStyle;
 class VXStyleSet;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXAttributeReplaceItemArray;
 

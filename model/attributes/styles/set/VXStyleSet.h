@@ -19,6 +19,9 @@
 
 #include <array>
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 using VXStyleLists = std::array<pf::Ref<pf::Array>, VXStyleKindCount>;
 
 inline const QString VXStyleSetErrorDomain = QStringLiteral("VXStyleSetErrorDomain");

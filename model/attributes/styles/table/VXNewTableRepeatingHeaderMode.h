@@ -8,6 +8,9 @@
 
 #include "pf/Geometry.h"
 
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
+
 class VXNewTableRepeatingHeaderMode : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:
     explicit VXNewTableRepeatingHeaderMode(int64_t value) : value_(value) {}

@@ -4,9 +4,9 @@
 // cells themselves (VXNewTableCell) stand in the table model above the
 // styles and answer the same two class operations from here.
 
-#include "foundation/xml/VXXMLObjectBuilding.h"
-
 #include "pf/Dictionary.h"
+
+class VXXMLObjectBuilding;
 
 class VXTableCellAttributeDefaults {
 public:

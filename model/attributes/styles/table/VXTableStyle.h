@@ -9,6 +9,8 @@
 
 class VXCharacterStyle;
 class VXParagraphStyle;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 // The cell types whose cells a type's attributes also reach.
 const pf::Dictionary* cellTypeDependencyMap();

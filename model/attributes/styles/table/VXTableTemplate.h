@@ -24,6 +24,8 @@
 
 class VXMutableTableTemplate;
 class VXTableStyle;
+class VXXMLDecoder;
+class VXXMLObjectBuilding;
 
 class VXTableTemplate : public pf::Object, public VXXMLCoding, public VXDeepEquality {
 public:

@@ -7,6 +7,7 @@
 #include "model/structures/objects/VXFloatingElementsContainer.h"
 #include "model/structures/objects/VXInlineImage.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 namespace {
 

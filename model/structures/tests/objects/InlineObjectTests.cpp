@@ -10,6 +10,7 @@
 #include "model/structures/objects/VXSingleFrameTextLayout.h"
 #include "model/attributes/values/VXTagSet.h"
 #include "model/structures/objects/VXTextBox.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Number.h"
 #include "pf/Set.h"

@@ -9,6 +9,7 @@
 #include "model/structures/objects/VXHyperlink.h"
 #include "model/structures/objects/VXInlineDate.h"
 #include "model/attributes/values/VXTag.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Number.h"
 #include "pf/Set.h"

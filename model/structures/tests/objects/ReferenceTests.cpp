@@ -4,6 +4,7 @@
 #include "model/structures/tests/objects/ObjectsTestSupport.h"
 
 #include "model/structures/objects/VXReference.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"
