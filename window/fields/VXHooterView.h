@@ -621,7 +621,7 @@ private:
     bool performNamedFieldCommand(const QString& selector);
     void insertKeyText(const QString& text) override { insertText(text); }
     void passKeyOn(const pf::ui::KeyEvent& event) override;
-    bool performInsertCommand(const QString& selector);
+    bool performInsertCommand(VXCommand command);
     bool validateInsertAction(const QString& action, bool* known) const;
     void setParagraphDirectionOfSelection(bool rightToLeft);
     void changeListLevel(int32_t change);

@@ -355,19 +355,17 @@ bool VXHooterView::performFieldCommand(VXCommand command)
         currentEditor()->clear();
         return true;
     default:
-        return performInsertCommand(VXCommandSelector(command));
+        return performInsertCommand(command);
     }
 }
 
-// The commands outside the table: the insertions and the text editor's own
-// menu commands, by their names.
+// The commands outside the table: the text editor's own menu commands, by
+// their names.
 bool VXHooterView::performNamedFieldCommand(const QString& selector)
 {
     if (hasCellSelection() && performCellSelectionCommand(selector))
         return true;
     if (!enabled_ && (selector.startsWith(QLatin1String("insert")) || selector.startsWith(QLatin1String("delete"))))
-        return true;
-    if (performInsertCommand(selector))
         return true;
     return VXTextEditor::isOwnMenuAction(selector) && currentEditor()->performOwnMenuAction(selector);
 }

@@ -3,6 +3,8 @@
 
 #include <QHash>
 
+#include <iterator>
+
 namespace {
 
 using pf::ui::Key;
@@ -21,7 +23,8 @@ constexpr VXKeyChord letter(char16_t l, uint32_t modifiers) { return {Key::Other
 // The Edit menu's commands go to the pane, which hands them to the view
 // with the focus; the paged view leaves the clipboard's keys to the menu.
 // A field's owner sees every command a key runs, so the field answers
-// every key of the paged view.
+// every key of the paged view. The side panes' lists take Return, Escape,
+// Tab, the deleting keys and the arrows that open and close their rows.
 // Alt belongs to the keyboard layout's third level and the menus, so no
 // key of the views holds it but the page keys.
 constexpr VXCommandRow kRows[] = {
@@ -34,16 +37,41 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::SelectAll, "selectAll:", "Select &All", kEdit | kEveryText, {letter('a', C), letter('a', C | S)}, {}},
     {VXCommand::Delete, "delete:", nullptr, VXCommandContextField | VXCommandContextPreviewView, {}, {}},
     {VXCommand::Clear, "clear:", nullptr, VXCommandContextPreviewView, {}, {}},
-    {VXCommand::ListIncreaseLevel, "tarsinIncreaseLevel:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::ListDecreaseLevel, "tarsinDecreaseLevel:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::ListIncreaseLevel, "tarsinIncreaseLevel:", nullptr, VXCommandContextAspect | VXCommandContextSidePane, {}, {}},
+    {VXCommand::ListDecreaseLevel, "tarsinDecreaseLevel:", nullptr, VXCommandContextAspect | VXCommandContextSidePane, {}, {}},
     {VXCommand::ListResetLevel, "tarsinListResetLevel:", nullptr, VXCommandContextAspect, {}, {}},
     {VXCommand::CreateSnippetFromSelection, "createSnippetFromSelection:", nullptr, VXCommandContextAspect, {}, {}},
-    // The field inserts tables and links of its own, by name.
-    {VXCommand::InsertTable, "tarsinInsertTable:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::InsertHyperlink, "tarsinInsertHyperlink:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::InsertTable, "tarsinInsertTable:", nullptr, kEdit, {}, {}},
+    {VXCommand::InsertHyperlink, "tarsinInsertHyperlink:", nullptr, kEdit, {}, {}},
+    {VXCommand::InsertDate, "tarsinInsertDate:", nullptr, kEdit, {}, {}},
+    {VXCommand::InsertImage, "tarsinInsertImage:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::InsertTextBox, "tarsinInsertTextBox:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::InsertEquation, "tarsinInsertEquation:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::InsertSpecialCharacter, "tarsinInsertSpacialCharacter:", nullptr, kEdit, {}, {}},
+    {VXCommand::InsertCustomCharacter, "tarsinInsertCustomCharacter:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::InsertVariable, "tarsinInsertVariable:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::InsertAutotitle, "insertAutotitle:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::SetDirectionLeftToRight, "tarsinSetDirectionLTR:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::SetDirectionRightToLeft, "tarsinSetDirectionRTL:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::ListIncrementLevel, "tarsinListIncrementLevel:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::ListDecrementLevel, "tarsinListDecrementLevel:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::SetParagraphStyle, "setTarsinParagraphStyle:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::SetCharacterStyle, "setTarsinCharacterStyle:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::NewDocumentIndex, "newDocumentIndexAction:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::RenameDocumentIndex, "renameDocumentIndex:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::DeleteDocumentIndex, "deleteDocumentIndex:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::InsertIndexForDocumentIndex, "insertIndexForDocumentIndex:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::FlattenIndexMarksInDocument, "flattenIndexMarksInDocument:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::OutlineAddChild, "outlineAddChild:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::OutlineAddAunt, "outlineAddAunt:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::OutlineAddSibling, "outlineAddSibling:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::OutlineAddNewElement, "outlineAddNewElement:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::DeleteSelectedRows, "deleteSelectedRows:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::OpenSelectedItem, "openSelectedItem:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::CloseSelectedItem, "closeSelectedItem:", nullptr, VXCommandContextSidePane, {}, {}},
 
-    {VXCommand::MoveLeft, "moveLeft:", nullptr, kText, {key(Key::Left)}, VXKeyMovement{2, 0, false}},
-    {VXCommand::MoveRight, "moveRight:", nullptr, kText, {key(Key::Right)}, VXKeyMovement{1, 0, false}},
+    {VXCommand::MoveLeft, "moveLeft:", nullptr, kText | VXCommandContextSidePane, {key(Key::Left)}, VXKeyMovement{2, 0, false}},
+    {VXCommand::MoveRight, "moveRight:", nullptr, kText | VXCommandContextSidePane, {key(Key::Right)}, VXKeyMovement{1, 0, false}},
     {VXCommand::MoveUp, "moveUp:", nullptr, kText, {key(Key::Up)}, VXKeyMovement{3, 0, false}},
     {VXCommand::MoveDown, "moveDown:", nullptr, kText, {key(Key::Down)}, VXKeyMovement{4, 0, false}},
     // Nothing binds these; an input method may send them, and they do nothing.
@@ -61,8 +89,8 @@ constexpr VXCommandRow kRows[] = {
      VXKeyMovement{3, 0, true}},
     {VXCommand::MoveDownAndModifySelection, "moveDownAndModifySelection:", nullptr, kText, {key(Key::Down, S)},
      VXKeyMovement{4, 0, true}},
-    {VXCommand::MoveWordLeft, "moveWordLeft:", nullptr, kText, {key(Key::Left, C)}, VXKeyMovement{2, 1, false}},
-    {VXCommand::MoveWordRight, "moveWordRight:", nullptr, kText, {key(Key::Right, C)}, VXKeyMovement{1, 1, false}},
+    {VXCommand::MoveWordLeft, "moveWordLeft:", nullptr, kText | VXCommandContextSidePane, {key(Key::Left, C)}, VXKeyMovement{2, 1, false}},
+    {VXCommand::MoveWordRight, "moveWordRight:", nullptr, kText | VXCommandContextSidePane, {key(Key::Right, C)}, VXKeyMovement{1, 1, false}},
     {VXCommand::MoveWordForward, "moveWordForward:", nullptr, kText, {}, VXKeyMovement{1, 1, false}},
     {VXCommand::MoveWordBackward, "moveWordBackward:", nullptr, kText, {}, VXKeyMovement{2, 1, false}},
     {VXCommand::MoveWordLeftAndModifySelection, "moveWordLeftAndModifySelection:", nullptr, kText,
@@ -106,23 +134,23 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::PageDown, "pageDown:", nullptr, kText,
      {key(Key::PageDown, A), key(Key::PageDown, A | S), key(Key::PageDown, A | C), key(Key::PageDown, A | C | S)}, {}},
 
-    {VXCommand::DeleteBackward, "deleteBackward:", nullptr, kEveryText, {key(Key::Backspace), key(Key::Backspace, S)}, {}},
-    {VXCommand::DeleteForward, "deleteForward:", nullptr, kEveryText, {key(Key::Delete), key(Key::Delete, S)}, {}},
+    {VXCommand::DeleteBackward, "deleteBackward:", nullptr, kEveryText | VXCommandContextSidePane, {key(Key::Backspace), key(Key::Backspace, S)}, {}},
+    {VXCommand::DeleteForward, "deleteForward:", nullptr, kEveryText | VXCommandContextSidePane, {key(Key::Delete), key(Key::Delete, S)}, {}},
     {VXCommand::DeleteWordBackward, "deleteWordBackward:", nullptr, kText,
      {key(Key::Backspace, C), key(Key::Backspace, C | S)}, {}},
     {VXCommand::DeleteWordForward, "deleteWordForward:", nullptr, kText, {key(Key::Delete, C), key(Key::Delete, C | S)},
      {}},
-    {VXCommand::InsertNewline, "insertNewline:", nullptr, kEveryText,
+    {VXCommand::InsertNewline, "insertNewline:", nullptr, kEveryText | VXCommandContextSidePane,
      {key(Key::Return), key(Key::Return, S), key(Key::Return, C), key(Key::Return, C | S), key(Key::Enter),
       key(Key::Enter, S), key(Key::Enter, C), key(Key::Enter, C | S)},
      {}},
-    {VXCommand::InsertTab, "insertTab:", nullptr, kEveryText, {key(Key::Tab)}, {}},
+    {VXCommand::InsertTab, "insertTab:", nullptr, kEveryText | VXCommandContextSidePane, {key(Key::Tab)}, {}},
     {VXCommand::InsertBacktab, "insertBacktab:", nullptr, kText, {key(Key::Tab, S)}, {}},
     {VXCommand::InsertLineBreak, "insertLineBreak:", nullptr, kText, {}, {}},
     {VXCommand::InsertPageBreak, "insertPageBreak:", nullptr, kText, {}, {}},
     {VXCommand::InsertDirectionBreakingSpace, "insertDirectionBreakingSpace:", nullptr, kText, {}, {}},
     {VXCommand::InsertSoftHyphen, "insertSoftHyphen:", nullptr, kText, {}, {}},
-    {VXCommand::CancelOperation, "cancelOperation:", nullptr, kText,
+    {VXCommand::CancelOperation, "cancelOperation:", nullptr, kText | VXCommandContextSidePane,
      {key(Key::Escape), key(Key::Escape, S), key(Key::Escape, C), key(Key::Escape, C | S)}, {}},
 };
 
