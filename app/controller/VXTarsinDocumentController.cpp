@@ -15,6 +15,7 @@
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/imports/VXImportPanels.h"
 #include "window/views/VXTextDocumentView.h"
+#include "window/views/VXCommandTable.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
 #include "window/styles/VXNewPageStyleManager.h"
@@ -715,22 +716,18 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
 {
     VXOpenedDocument* doc = &document;
     return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Edit"), [this, doc](pf::ui::Menu& menu) {
-        const struct {
-            const char* title;
-            const char* key;
-            VXEditCommand command;
-        } commands[] = {{"&Undo", "Ctrl+Z", VXEditCommand::Undo},  {"&Redo", "Ctrl+Shift+Z", VXEditCommand::Redo},
-                        {nullptr, nullptr, VXEditCommand::Undo},    {"Cu&t", "Ctrl+X", VXEditCommand::Cut},
-                        {"&Copy", "Ctrl+C", VXEditCommand::Copy},   {"&Paste", "Ctrl+V", VXEditCommand::Paste},
-                        {"Select &All", "Ctrl+A", VXEditCommand::SelectAll}};
+        // The rows of the command table, as the pane validates them.
+        const std::optional<VXCommand> commands[] = {VXCommand::Undo, VXCommand::Redo,  std::nullopt,
+                                                     VXCommand::Cut,  VXCommand::Copy,  VXCommand::Paste,
+                                                     VXCommand::SelectAll};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
-        for (const auto& entry : commands) {
-            if (!entry.title) {
+        for (const std::optional<VXCommand>& entry : commands) {
+            if (!entry) {
                 menu.addSeparator();
                 continue;
             }
-            const VXEditCommand command = entry.command;
-            addItem(menu, QString::fromLatin1(entry.title), QString::fromLatin1(entry.key),
+            const VXCommand command = *entry;
+            addItem(menu, VXCommandTitle(command), VXCommandKeyEquivalent(command),
                     [doc, command] {
                         if (VXDocumentAspect* current = doc->window()->currentAspect())
                             current->performEditCommand(command);

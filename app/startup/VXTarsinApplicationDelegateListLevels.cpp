@@ -77,8 +77,7 @@ void copyLevelItems(const pf::ui::Menu& from, pf::ui::Menu& into, VXOpenedDocume
             copy->submenu = std::make_unique<pf::ui::Menu>(item->submenu->title());
             copyLevelItems(*item->submenu, *copy->submenu, front);
         } else if (!item->action) {
-            const std::optional<VXEditCommand> command =
-                VXEditCommandForActionName(pf::stringValue(item->representedObject.get()));
+            const std::optional<VXCommand> command = VXCommandNamed(pf::stringValue(item->representedObject.get()));
             VXDocumentAspect* aspect = frontPane(front);
             // A sheet over the window holds its commands until it ends.
             copy->enabled = command && aspect && !front->document()->sheetBlocking() && aspect->validateEditCommand(*command);

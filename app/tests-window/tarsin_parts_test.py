@@ -9,6 +9,9 @@ the English page's header and types, then on the comment's bubble beside
 that page and types, and saves with Ctrl+S; the package must hold the
 typed letters inside the comment's text and inside the header's text, and
 nowhere else.
+
+The Edit menu's keys (Control+A, X, V, Z, C), pressed through the X server
+in the header before any menu was opened, act on the header's text alone.
 """
 import os
 import re
@@ -183,6 +186,60 @@ class PartsTest(unittest.TestCase):
         main = re.search(r"<document-text.*?</document-text>", xml, re.S).group(0)
         self.assertNotIn("Hq", plain(main))
         self.assertNotIn("Zq", plain(main))
+
+    def edit_keys(self, marker):
+        """Types the marker, then runs the Edit menu's keys through the X
+        server: everything selected and cut, pasted twice, the second paste
+        undone, a second marker typed, everything copied and pasted after
+        itself. The part ends as its text with the first marker, the second
+        marker, and all of that once more; a key that did nothing leaves
+        another text."""
+        def press(*keys):
+            # Each key is one step of the history: the next waits for the
+            # window to show what it did.
+            for key in keys:
+                window.xdotool("key", "--clearmodifiers", key)
+                wait_until_still()
+
+        self.type(marker)
+        press("ctrl+a", "ctrl+x", "ctrl+v", "ctrl+v", "ctrl+z")
+        self.type("Zq")
+        press("ctrl+a", "ctrl+c", "Right", "ctrl+v")
+
+    def assert_edited(self, text, original, marker):
+        found = re.fullmatch(r"(.*Zq)\1", text)
+        self.assertIsNotNone(found, text)
+        once = found.group(1)
+        self.assertEqual(once.count(marker), 1, text)
+        self.assertEqual(once.replace(marker, "").replace("Zq", ""), original)
+
+    def test_the_edit_keys_work_in_a_header_before_any_menu_opened(self):
+        original = window.Tarsin.wait_until_still
+        window.Tarsin.wait_until_still = lambda self, timeout=60: wait_until_still(timeout)
+        try:
+            run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+        finally:
+            window.Tarsin.wait_until_still = original
+        wait_until_still()
+        window.xdotool("windowfocus", "--sync", run.window)
+        window.xdotool("key", "--window", run.window, "Next")
+        shot = wait_until_still()
+        left, top = page_left_and_top(shot, run)
+
+        x, y = first_text_row(shot, left, top, top + 200)
+        self.click((x + 12, y + 5))
+        self.edit_keys("Hq")
+
+        window.saved_by(self.document, lambda: window.xdotool("key", "--window", run.window, "--clearmodifiers", "ctrl+s"))
+        with zipfile.ZipFile(self.document) as package:
+            xml = package.read("main.xml").decode()
+        headers = [plain(h) for _, h in re.findall(r"<((?:[a-z]+-)?header-text)>(.*?)</\1>", xml)]
+        edited = [h for h in headers if "Hq" in h]
+        self.assertEqual(len(edited), 1, headers)
+        self.assert_edited(edited[0], HEADER, "Hq")
+        main = re.search(r"<document-text.*?</document-text>", xml, re.S).group(0)
+        for marker in ("Hq", "Zq"):
+            self.assertNotIn(marker, plain(main))
 
 
 if __name__ == "__main__":

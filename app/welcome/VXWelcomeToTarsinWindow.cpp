@@ -1,4 +1,5 @@
 #include "app/welcome/VXWelcomeToTarsinWindow.h"
+#include "window/views/VXCommandTable.h"
 
 #include "app/controller/VXRecentDocuments.h"
 #include "app/controller/VXTarsinDocumentController.h"
@@ -150,7 +151,8 @@ void VXWelcomeToTarsinWindow::doubleClickRowEventTableView(uint64_t row, const p
 
 bool VXWelcomeToTarsinWindow::doCommandBySelectorForTableView(const QString& selector, VXNewTableView&)
 {
-    if (selector == QLatin1String("insertNewline:")) {
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
+    if (command == VXCommand::InsertNewline) {
         // With no recent document chosen, Return is the marked button's.
         if (table_->selection().empty())
             pf::ui::Application::shared()->performLater([this] { newDocument(); });
@@ -158,7 +160,7 @@ bool VXWelcomeToTarsinWindow::doCommandBySelectorForTableView(const QString& sel
             pf::ui::Application::shared()->performLater([this] { openSelectedRows(); });
         return true;
     }
-    if (selector == QLatin1String("cancelOperation:")) {
+    if (command == VXCommand::CancelOperation) {
         closeByPerson();
         return true;
     }

@@ -11,6 +11,7 @@
 #include "window/document/VXTarsinDocumentWindowSide.h"
 #include "window/views/VXDocumentViewPageContainer.h"
 #include "window/views/VXTextDocumentView.h"
+#include "window/views/VXCommandTable.h"
 
 #include "editing/multipart/controller/VXEditorController.h"
 #include "editing/multipart/controller/VXRenderingAccessor.h"
@@ -92,12 +93,6 @@ public:
     }
 };
 
-// The commands of the Edit menu and the list levels of the Format menu,
-// which go to the pane's current editor.
-enum class VXEditCommand { Undo, Redo, Cut, Copy, Paste, SelectAll, ListIncreaseLevel, ListDecreaseLevel, ListResetLevel };
-// The action names the document forwards for them ("copy:"), and back.
-QString VXEditCommandActionName(VXEditCommand command);
-std::optional<VXEditCommand> VXEditCommandForActionName(const QString& action);
 // The Sort menu's commands.
 enum class VXInsertCharacterKind { Special, Custom, Break, Variable };
 enum class VXSortCommand { RepeatLastSort, SortAscending, SortDescending, AdvancedSort };
@@ -318,8 +313,8 @@ public:
     // Whether the pane's editor takes the command now; performs it when
     // asked. None without an editor. Copy, cut and paste use the general
     // pasteboard.
-    bool validateEditCommand(VXEditCommand command);
-    bool performEditCommand(VXEditCommand command);
+    bool validateEditCommand(VXCommand command);
+    bool performEditCommand(VXCommand command);
     // The sorting side of the editor that has the selection (text or a
     // table's cells); none when there is none.
     VXSortingEditor* sortingEditor() const;
@@ -526,7 +521,7 @@ private:
     void documentViewScrolled();
     void makeEditorController();
     // The current editor copies, cuts or pastes through the pasteboard.
-    bool performPasteboardCommand(VXEditCommand command);
+    bool performPasteboardCommand(VXCommand command);
     void showObjectEditPopover(const pf::Ref<VXGraphicObject>& object, const VXDocumentTextRange* location, bool floating);
     void applyInlineObjectEdit(VXGraphicObjectEditPopover& popover);
     void applyFloatingObjectEdit(VXGraphicObjectEditPopover& popover);

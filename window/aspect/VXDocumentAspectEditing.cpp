@@ -30,19 +30,6 @@
 
 namespace {
 
-struct VXEditCommandAction {
-    VXEditCommand command;
-    const char* action;
-};
-
-constexpr VXEditCommandAction kEditCommandActions[] = {
-    {VXEditCommand::Undo, "undo:"}, {VXEditCommand::Redo, "redo:"},   {VXEditCommand::Cut, "cut:"},
-    {VXEditCommand::Copy, "copy:"}, {VXEditCommand::Paste, "paste:"}, {VXEditCommand::SelectAll, "selectAll:"},
-    {VXEditCommand::ListIncreaseLevel, "tarsinIncreaseLevel:"}, {VXEditCommand::ListDecreaseLevel, "tarsinDecreaseLevel:"},
-    {VXEditCommand::ListResetLevel, "tarsinListResetLevel:"},
-};
-
-
 // The types a paste takes, in any order: ours, rich text, HTML and plain text.
 bool generalPasteboardHasPastableText()
 {
@@ -54,6 +41,26 @@ bool generalPasteboardHasPastableText()
                || pasteboard->plainString());
 }
 
+// The commands of the Edit menu and the list levels of the Format menu,
+// which the pane hands to its current editor.
+bool paneEditCommand(VXCommand command)
+{
+    switch (command) {
+    case VXCommand::Undo:
+    case VXCommand::Redo:
+    case VXCommand::Cut:
+    case VXCommand::Copy:
+    case VXCommand::Paste:
+    case VXCommand::SelectAll:
+    case VXCommand::ListIncreaseLevel:
+    case VXCommand::ListDecreaseLevel:
+    case VXCommand::ListResetLevel:
+        return true;
+    default:
+        return false;
+    }
+}
+
 VXPlatformUndoManager* aspectUndoManager(VXTarsinDocumentModel* model)
 {
     VXUndoManager* undo = model ? model->undoManager() : nullptr;
@@ -62,21 +69,6 @@ VXPlatformUndoManager* aspectUndoManager(VXTarsinDocumentModel* model)
 
 } // namespace
 
-QString VXEditCommandActionName(VXEditCommand command)
-{
-    for (const VXEditCommandAction& entry : kEditCommandActions)
-        if (entry.command == command)
-            return QString::fromLatin1(entry.action);
-    return QString();
-}
-
-std::optional<VXEditCommand> VXEditCommandForActionName(const QString& action)
-{
-    for (const VXEditCommandAction& entry : kEditCommandActions)
-        if (action == QLatin1String(entry.action))
-            return entry.command;
-    return std::nullopt;
-}
 
 void VXDocumentAspect::makeEditorController()
 {
@@ -160,74 +152,76 @@ void VXDocumentAspect::scrollRangeToVisible(const VXDocumentTextRange* range)
 
 // ---- the Edit menu ----
 
-bool VXDocumentAspect::validateEditCommand(VXEditCommand command)
+bool VXDocumentAspect::validateEditCommand(VXCommand command)
 {
     VXTextEditor* editor = currentTextEditor();
     switch (command) {
-    case VXEditCommand::Undo:
+    case VXCommand::Undo:
         return editingEnabled() && canUndoForDocumentView(*documentView_);
-    case VXEditCommand::Redo:
+    case VXCommand::Redo:
         return editingEnabled() && canRedoForDocumentView(*documentView_);
-    case VXEditCommand::Cut:
+    case VXCommand::Cut:
         return editor && editingEnabled() && editor->canCut();
-    case VXEditCommand::Copy:
+    case VXCommand::Copy:
         return editor && editor->hasSelection();
-    case VXEditCommand::Paste:
+    case VXCommand::Paste:
         return editor && editingEnabled() && generalPasteboardHasPastableText();
-    case VXEditCommand::SelectAll:
+    case VXCommand::SelectAll:
         return editor != nullptr;
-    case VXEditCommand::ListIncreaseLevel:
-    case VXEditCommand::ListDecreaseLevel:
-    case VXEditCommand::ListResetLevel:
+    case VXCommand::ListIncreaseLevel:
+    case VXCommand::ListDecreaseLevel:
+    case VXCommand::ListResetLevel:
         return editingEnabled() && getListAttributesEditor();
+    default:
+        return false;
     }
-    return false;
 }
 
-bool VXDocumentAspect::performEditCommand(VXEditCommand command)
+bool VXDocumentAspect::performEditCommand(VXCommand command)
 {
     if (!validateEditCommand(command))
         return false;
     if (owner_)
         owner_->documentAspectWillPerformAction(*this);
     switch (command) {
-    case VXEditCommand::Undo:
+    case VXCommand::Undo:
         undoForDocumentView(*documentView_);
         return true;
-    case VXEditCommand::Redo:
+    case VXCommand::Redo:
         redoForDocumentView(*documentView_);
         return true;
-    case VXEditCommand::SelectAll:
+    case VXCommand::SelectAll:
         currentTextEditor()->selectAll();
         return true;
-    case VXEditCommand::Cut:
-    case VXEditCommand::Copy:
-    case VXEditCommand::Paste:
+    case VXCommand::Cut:
+    case VXCommand::Copy:
+    case VXCommand::Paste:
         return performPasteboardCommand(command);
-    case VXEditCommand::ListIncreaseLevel:
+    case VXCommand::ListIncreaseLevel:
         getListAttributesEditor()->incrementListLevel();
         return true;
-    case VXEditCommand::ListDecreaseLevel:
+    case VXCommand::ListDecreaseLevel:
         getListAttributesEditor()->decrementListLevel();
         return true;
-    case VXEditCommand::ListResetLevel:
+    case VXCommand::ListResetLevel:
         getListAttributesEditor()->resetListLevelToLevelZero();
         return true;
+    default:
+        return false;
     }
-    return false;
 }
 
-bool VXDocumentAspect::performPasteboardCommand(VXEditCommand command)
+bool VXDocumentAspect::performPasteboardCommand(VXCommand command)
 {
     VXTextEditor* editor = currentTextEditor();
     pf::Ref<VXPasteboard> pasteboard = VXPasteboard::generalPasteboard();
     if (!editor || !pasteboard)
         return false;
-    if (command == VXEditCommand::Copy) {
+    if (command == VXCommand::Copy) {
         editor->copyToPasteboard(pasteboard.get());
         return true;
     }
-    if (command == VXEditCommand::Cut) {
+    if (command == VXCommand::Cut) {
         editor->cutToPasteboard(pasteboard.get());
         return true;
     }
@@ -236,13 +230,13 @@ bool VXDocumentAspect::performPasteboardCommand(VXEditCommand command)
 
 bool VXDocumentAspect::validateChainedActionForDocumentView(const QString& action, VXTextDocumentView&)
 {
-    if (action == QLatin1String("createSnippetFromSelection:"))
+    const std::optional<VXCommand> command = VXCommandNamed(action);
+    if (command == VXCommand::CreateSnippetFromSelection)
         return canCreateSnippetFromSelection();
-    if (action == QLatin1String("tarsinInsertTable:"))
+    if (command == VXCommand::InsertTable)
         return validateInsertTable();
-    if (action == QLatin1String("tarsinInsertHyperlink:"))
+    if (command == VXCommand::InsertHyperlink)
         return validateInsertHyperlink();
-    const std::optional<VXEditCommand> command = VXEditCommandForActionName(action);
     return command && validateEditCommand(*command);
 }
 
@@ -250,8 +244,9 @@ bool VXDocumentAspect::performChainedActionForDocumentView(const QString& action
 {
     // The table sheet and the link panel run loops of their own: each opens
     // once the menu has closed, if the pane is still there.
-    if (action == QLatin1String("tarsinInsertTable:") || action == QLatin1String("tarsinInsertHyperlink:")) {
-        const bool table = action == QLatin1String("tarsinInsertTable:");
+    const std::optional<VXCommand> command = VXCommandNamed(action);
+    if (command == VXCommand::InsertTable || command == VXCommand::InsertHyperlink) {
+        const bool table = command == VXCommand::InsertTable;
         pf::ui::Application::shared()->performLater([this, table, alive = std::weak_ptr<bool>(alive_)] {
             if (alive.expired())
                 return;
@@ -267,16 +262,17 @@ bool VXDocumentAspect::performChainedActionForDocumentView(const QString& action
 
 bool VXDocumentAspect::respondsToAction(const QString& action) const
 {
-    if (action == QLatin1String("createSnippetFromSelection:"))
+    const std::optional<VXCommand> command = VXCommandNamed(action);
+    if (command == VXCommand::CreateSnippetFromSelection)
         return canCreateSnippetFromSelection();
-    return VXEditCommandForActionName(action).has_value();
+    return command && paneEditCommand(*command);
 }
 
 bool VXDocumentAspect::performAction(const QString& action)
 {
-    if (action == QLatin1String("createSnippetFromSelection:"))
+    const std::optional<VXCommand> command = VXCommandNamed(action);
+    if (command == VXCommand::CreateSnippetFromSelection)
         return createSnippetFromSelection();
-    const std::optional<VXEditCommand> command = VXEditCommandForActionName(action);
     return command && performEditCommand(*command);
 }
 

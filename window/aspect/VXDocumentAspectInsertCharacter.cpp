@@ -2,6 +2,7 @@
 // menu, put at the selection of the text editor that has it.
 
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/views/VXCommandTable.h"
 
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/text/typing/VXTextEditor.h"
@@ -67,8 +68,9 @@ bool VXDocumentAspect::performInsertTableFormula(const VXTableFormula* formula)
 // overlay's strip inserts there as the Insert menu would.
 void VXDocumentAspect::performHooterInsertAction(const QString& action, const QString& argument)
 {
-    if (action == QLatin1String("tarsinInsertSpacialCharacter:") && argument.size() == 1)
+    const std::optional<VXCommand> command = VXCommandNamed(action);
+    if (command == VXCommand::InsertSpecialCharacter && argument.size() == 1)
         performInsertCharacter(VXInsertCharacterKind::Variable, argument.at(0).unicode());
-    else if (action == QLatin1String("tarsinInsertDate:"))
+    else if (command == VXCommand::InsertDate)
         performInsertDate();
 }

@@ -21,6 +21,7 @@
 #include "window/fields/VXHooterViewOwner.h"
 #include "window/fields/VXHooterViewStrikeBox.h"
 #include "window/trackers/VXTableTracker.h"
+#include "window/views/VXCommandTable.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "document/flow/VXLayoutProcessOwner.h"
@@ -93,6 +94,7 @@ struct VXHooterViewFlags {
 };
 
 class VXHooterView : public pf::ui::View,
+                     public VXCommandResponder,
                      public VXStrikeContainerEncloser,
                      public VXTextEditorOwner,
                      public VXTrackChangesInfoProvider,
@@ -228,6 +230,10 @@ public:
     bool doCommandBySelector(const QString& selector);
     // Whether a menu item of that command may be chosen now.
     bool validateAction(const QString& action) const;
+    // The commands of the table, as the keys and the Edit menu send them.
+    VXCommandContext commandContext() const override { return VXCommandContextField; }
+    bool performCommand(VXCommand command) override;
+    bool validateCommand(VXCommand command) const;
     // Direction 1 right, 2 left, 3 up, 4 down; granularity 0 character,
     // 1 word, 2 line, 3 paragraph, 4 the whole text. Beeps where there is
     // nowhere to go.
@@ -615,8 +621,11 @@ private:
     void ensureEditorWorks();
     void observeNotifications();
     void stylesChanged();
-    bool performFieldCommand(const QString& selector);
-    bool performInsertCommand(const QString& selector);
+    bool performFieldCommand(VXCommand command);
+    bool performNamedFieldCommand(const QString& selector);
+    void insertKeyText(const QString& text) override { insertText(text); }
+    void passKeyOn(const pf::ui::KeyEvent& event) override;
+    bool performInsertCommand(VXCommand command);
     bool validateInsertAction(const QString& action, bool* known) const;
     void setParagraphDirectionOfSelection(bool rightToLeft);
     void changeListLevel(int32_t change);

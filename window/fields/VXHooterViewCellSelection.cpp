@@ -1,6 +1,7 @@
 #include "window/fields/VXHooterViewCellSelection.h"
 
 #include "window/fields/VXHooterView.h"
+#include "window/views/VXCommandTable.h"
 #include "window/fields/VXHooterViewCellText.h"
 
 #include "editing/multipart/tables/VXTableCellPasteboardOverPasteboard.h"
@@ -131,24 +132,25 @@ void VXHooterView::endCellSelection()
 bool VXHooterView::performCellSelectionCommand(const QString& selector)
 {
     VXTableEditor* cells = cellSelection_->editor();
-    if (selector == QLatin1String("copy:")) {
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
+    if (command == VXCommand::Copy) {
         copy();
         return true;
     }
-    if (selector == QLatin1String("cut:")) {
+    if (command == VXCommand::Cut) {
         cut();
         return true;
     }
     if (selector.startsWith(QLatin1String("delete"))) {
         if (enabled_)
-            selector == QLatin1String("deleteForward:") ? cells->deleteForward() : cells->deleteBackward();
+            command == VXCommand::DeleteForward ? cells->deleteForward() : cells->deleteBackward();
         return true;
     }
-    if (selector == QLatin1String("paste:") || selector.startsWith(QLatin1String("insert"))) {
+    if (command == VXCommand::Paste || selector.startsWith(QLatin1String("insert"))) {
         pf::ui::Application::beep();
         return true;
     }
-    if (selector == QLatin1String("undo:") || selector == QLatin1String("redo:"))
+    if (command == VXCommand::Undo || command == VXCommand::Redo)
         return false;
     leaveTableCell(editor_->selectedRange());
     return false;

@@ -261,59 +261,82 @@ void VXHooterView::insertAutotitleForStreamIdentification(const QString& streamI
 
 // ---- the commands that carry no argument
 
-bool VXHooterView::performInsertCommand(const QString& selector)
+bool VXHooterView::performInsertCommand(VXCommand command)
 {
-    if (selector == QLatin1String("tarsinInsertDate:"))
+    switch (command) {
+    case VXCommand::InsertDate:
         tarsinInsertDate();
-    else if (selector == QLatin1String("tarsinInsertImage:"))
+        return true;
+    case VXCommand::InsertImage:
         tarsinInsertImage();
-    else if (selector == QLatin1String("tarsinInsertTextBox:"))
+        return true;
+    case VXCommand::InsertTextBox:
         tarsinInsertTextBox();
-    else if (selector == QLatin1String("tarsinInsertTable:"))
+        return true;
+    case VXCommand::InsertTable:
         tarsinInsertTable();
-    else if (selector == QLatin1String("tarsinInsertHyperlink:"))
+        return true;
+    case VXCommand::InsertHyperlink:
         tarsinInsertHyperlink();
-    else if (selector == QLatin1String("tarsinInsertEquation:"))
+        return true;
+    case VXCommand::InsertEquation:
         tarsinInsertEquation();
-    else if (selector == QLatin1String("tarsinSetDirectionLTR:"))
+        return true;
+    case VXCommand::SetDirectionLeftToRight:
         tarsinSetDirectionLTR();
-    else if (selector == QLatin1String("tarsinSetDirectionRTL:"))
+        return true;
+    case VXCommand::SetDirectionRightToLeft:
         tarsinSetDirectionRTL();
-    else if (selector == QLatin1String("tarsinListResetLevel:"))
+        return true;
+    case VXCommand::ListResetLevel:
         tarsinListResetLevel();
-    else if (selector == QLatin1String("tarsinListDecrementLevel:"))
+        return true;
+    case VXCommand::ListDecrementLevel:
         tarsinListDecrementLevel();
-    else if (selector == QLatin1String("tarsinListIncrementLevel:"))
+        return true;
+    case VXCommand::ListIncrementLevel:
         tarsinListIncrementLevel();
-    else
+        return true;
+    default:
         return false;
-    return true;
+    }
 }
 
 bool VXHooterView::validateInsertAction(const QString& action, bool* known) const
 {
-    *known = true;
-    if (action == QLatin1String("tarsinInsertSpacialCharacter:") || action == QLatin1String("tarsinInsertCustomCharacter:")
-        || action == QLatin1String("tarsinInsertVariable:"))
+    const std::optional<VXCommand> command = VXCommandNamed(action);
+    *known = command.has_value();
+    if (!command)
+        return false;
+    switch (*command) {
+    case VXCommand::InsertSpecialCharacter:
+    case VXCommand::InsertCustomCharacter:
+    case VXCommand::InsertVariable:
         return enabled_;
-    if (action == QLatin1String("tarsinInsertDate:") || action == QLatin1String("tarsinInsertImage:")
-        || action == QLatin1String("tarsinInsertTextBox:"))
+    case VXCommand::InsertDate:
+    case VXCommand::InsertImage:
+    case VXCommand::InsertTextBox:
         return canInsertInlineObjects();
-    if (action == QLatin1String("tarsinSetDirectionLTR:") || action == QLatin1String("tarsinSetDirectionRTL:")
-        || action == QLatin1String("tarsinListResetLevel:") || action == QLatin1String("tarsinListDecrementLevel:")
-        || action == QLatin1String("tarsinListIncrementLevel:") || action == QLatin1String("setTarsinParagraphStyle:"))
+    case VXCommand::SetDirectionLeftToRight:
+    case VXCommand::SetDirectionRightToLeft:
+    case VXCommand::ListResetLevel:
+    case VXCommand::ListDecrementLevel:
+    case VXCommand::ListIncrementLevel:
+    case VXCommand::SetParagraphStyle:
         return canEditParagraphAttributes();
-    if (action == QLatin1String("insertAutotitle:"))
+    case VXCommand::InsertAutotitle:
         return canInsertAutotitle();
-    if (action == QLatin1String("tarsinInsertTable:"))
+    case VXCommand::InsertTable:
         // Asking the owner for its style set changes nothing of the field.
         return const_cast<VXHooterView*>(this)->canInsertTable();
-    if (action == QLatin1String("tarsinInsertHyperlink:"))
+    case VXCommand::InsertHyperlink:
         return canInsertHyperlinks();
-    if (action == QLatin1String("tarsinInsertEquation:"))
+    case VXCommand::InsertEquation:
         return canInsertEquation();
-    if (action == QLatin1String("setTarsinCharacterStyle:"))
+    case VXCommand::SetCharacterStyle:
         return enabled_ && flags_.allowEditingCharacterAttributes && !cellText_;
-    *known = false;
-    return false;
+    default:
+        *known = false;
+        return false;
+    }
 }

@@ -8,7 +8,7 @@
 
 #include "window/fields/VXHooterViewTextBoxText.h"
 #include "window/views/VXFieldViewKeyEvents.h"
-#include "window/views/VXKeyBindings.h"
+#include "window/views/VXCommandTable.h"
 #include "window/pages/VXPageEditorView.h"
 
 #include "editing/tables/editor/VXTableEditor.h"
@@ -74,18 +74,10 @@ void VXHooterView::keyDown(const pf::ui::KeyEvent& incoming)
                 pf::Ref<pf::Object>(VXCharacterStyleVariation::characterStyleVariationWithValue(event.functionKey - 1)));
         return;
     }
-    const QString selector = VXKeyBindingSelectorForKeyEvent(event);
-    if (!selector.isEmpty()) {
-        if (!doCommandBySelector(selector))
-            View::keyDown(event);
-        return;
-    }
-    if (!(event.modifiers & pf::ui::ModifierControl) && VXKeyTextIsPrintable(event.characters)) {
-        insertText(event.characters);
-        return;
-    }
-    View::keyDown(event);
+    VXInterpretKeyEvent(*this, event);
 }
+
+void VXHooterView::passKeyOn(const pf::ui::KeyEvent& event) { View::keyDown(event); }
 
 bool VXHooterView::performKeyEquivalent(const pf::ui::KeyEvent& event)
 {
@@ -245,10 +237,23 @@ void VXHooterView::resetMarkedText()
 
 bool VXHooterView::doCommandBySelector(const QString& selector)
 {
+    if (const std::optional<VXCommand> command = VXCommandNamed(selector))
+        return performCommand(*command);
     if (hooterViewDoCommandBySelector(selector))
         return true;
     disableTriggers();
-    const bool handled = performFieldCommand(selector);
+    const bool handled = performNamedFieldCommand(selector);
+    enableTriggers();
+    return handled;
+}
+
+bool VXHooterView::performCommand(VXCommand command)
+{
+    // The owner sees every command first.
+    if (hooterViewDoCommandBySelector(VXCommandSelector(command)))
+        return true;
+    disableTriggers();
+    const bool handled = performFieldCommand(command);
     enableTriggers();
     return handled;
 }
@@ -257,75 +262,112 @@ bool VXHooterView::textEditorDoCommandBySelector(VXTextEditor* editor, const QSt
 {
     if (hooterViewDoCommandBySelector(selector))
         return true;
-    if (editor && editor == cellEditor_.get() && cellText_
-        && (selector == QLatin1String("insertTab:") || selector == QLatin1String("insertBacktab:")))
-        return switchToAdjacentCellForward(selector == QLatin1String("insertTab:"));
-    return selector == QLatin1String("insertTab:") && tabToNextField();
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
+    const bool tab = command == VXCommand::InsertTab;
+    if (editor && editor == cellEditor_.get() && cellText_ && (tab || command == VXCommand::InsertBacktab))
+        return switchToAdjacentCellForward(tab);
+    return tab && tabToNextField();
 }
 
-bool VXHooterView::performFieldCommand(const QString& selector)
+bool VXHooterView::performFieldCommand(VXCommand command)
 {
-    if (hasCellSelection() && performCellSelectionCommand(selector))
+    if (hasCellSelection() && performCellSelectionCommand(VXCommandSelector(command)))
         return true;
     // Escape takes the caret out of a text box, to the box's place.
-    if (boxText_ && selector == QLatin1String("cancelOperation:")) {
+    if (boxText_ && command == VXCommand::CancelOperation) {
         leaveTextBox(pf::makeRange(boxText_->boxOffset(), 0));
         return true;
     }
-    if (const VXKeyMovement* movement = VXKeyMovementForSelector(selector)) {
+    if (const VXKeyMovement* movement = VXCommandMovement(command)) {
         moveSelectionEndInDirectionGranularityExtend(movement->direction, movement->granularity, movement->extend);
         return true;
     }
-    if (selector == QLatin1String("moveForward:") || selector == QLatin1String("moveBackward:"))
+    switch (command) {
+    case VXCommand::MoveForward:
+    case VXCommand::MoveBackward:
         return true;
-    if (selector == QLatin1String("selectAll:"))
+    case VXCommand::SelectAll:
         selectAll();
-    else if (selector == QLatin1String("undo:"))
-        undo();
-    else if (selector == QLatin1String("redo:"))
-        redo();
-    else if (selector == QLatin1String("copy:"))
-        copy();
-    else if (selector == QLatin1String("cut:"))
-        cut();
-    else if (selector == QLatin1String("paste:"))
-        paste();
-    else if (selector == QLatin1String("insertNewline:"))
-        insertNewlineCommand();
-    else if (selector == QLatin1String("insertLineBreak:"))
-        insertText(QString(QChar(kFieldLineBreak)));
-    else if (selector == QLatin1String("insertDirectionBreakingSpace:"))
-        insertText(QString(QChar(kFieldDirectionBreakingSpace)));
-    else if (selector == QLatin1String("insertSoftHyphen:"))
-        insertText(QString(QChar(kFieldSoftHyphen)));
-    else if (!enabled_ && (selector.startsWith(QLatin1String("insert")) || selector.startsWith(QLatin1String("delete"))))
         return true;
-    else if (selector == QLatin1String("insertTab:")) {
+    case VXCommand::Undo:
+        undo();
+        return true;
+    case VXCommand::Redo:
+        redo();
+        return true;
+    case VXCommand::Copy:
+        copy();
+        return true;
+    case VXCommand::Cut:
+        cut();
+        return true;
+    case VXCommand::Paste:
+        paste();
+        return true;
+    case VXCommand::InsertNewline:
+        insertNewlineCommand();
+        return true;
+    case VXCommand::InsertLineBreak:
+        insertText(QString(QChar(kFieldLineBreak)));
+        return true;
+    case VXCommand::InsertDirectionBreakingSpace:
+        insertText(QString(QChar(kFieldDirectionBreakingSpace)));
+        return true;
+    case VXCommand::InsertSoftHyphen:
+        insertText(QString(QChar(kFieldSoftHyphen)));
+        return true;
+    default:
+        break;
+    }
+    const bool typing = VXCommandSelector(command).startsWith(QLatin1String("insert")) ||
+                        VXCommandSelector(command).startsWith(QLatin1String("delete"));
+    // A field that is not editable swallows the keys that would change it.
+    if (!enabled_ && typing)
+        return true;
+    switch (command) {
+    case VXCommand::InsertTab:
         // In a table cell Tab goes on to the next cell, never to the next
         // field.
         if (cellText_)
             switchToAdjacentCellForward(true);
         else if (!tabToNextField())
             currentEditor()->insertTab();
-    } else if (selector == QLatin1String("insertBacktab:")) {
+        return true;
+    case VXCommand::InsertBacktab:
         if (cellText_)
             switchToAdjacentCellForward(false);
         else
             currentEditor()->insertBacktab();
-    }
-    else if (selector == QLatin1String("deleteBackward:"))
+        return true;
+    case VXCommand::DeleteBackward:
         currentEditor()->deleteBackward();
-    else if (selector == QLatin1String("deleteForward:"))
+        return true;
+    case VXCommand::DeleteForward:
         currentEditor()->deleteForward();
-    else if (selector == QLatin1String("deleteWordBackward:"))
+        return true;
+    case VXCommand::DeleteWordBackward:
         currentEditor()->deleteWordBackward();
-    else if (selector == QLatin1String("deleteWordForward:"))
+        return true;
+    case VXCommand::DeleteWordForward:
         currentEditor()->deleteWordForward();
-    else if (selector == QLatin1String("delete:"))
+        return true;
+    case VXCommand::Delete:
         currentEditor()->clear();
-    else if (!performInsertCommand(selector))
-        return VXTextEditor::isOwnMenuAction(selector) && currentEditor()->performOwnMenuAction(selector);
-    return true;
+        return true;
+    default:
+        return performInsertCommand(command);
+    }
+}
+
+// The commands outside the table: the text editor's own menu commands, by
+// their names.
+bool VXHooterView::performNamedFieldCommand(const QString& selector)
+{
+    if (hasCellSelection() && performCellSelectionCommand(selector))
+        return true;
+    if (!enabled_ && (selector.startsWith(QLatin1String("insert")) || selector.startsWith(QLatin1String("delete"))))
+        return true;
+    return VXTextEditor::isOwnMenuAction(selector) && currentEditor()->performOwnMenuAction(selector);
 }
 
 // Return types a paragraph break where the field holds paragraphs; in a
@@ -360,24 +402,31 @@ bool VXHooterView::validateAction(const QString& action) const
     const bool insertable = validateInsertAction(action, &insertAction);
     if (insertAction)
         return insertable;
+    const std::optional<VXCommand> command = VXCommandNamed(action);
+    return !command || validateCommand(*command);
+}
+
+bool VXHooterView::validateCommand(VXCommand command) const
+{
     const VXPlatformUndoManager* undo = undoManager_->undoManager();
-    if (action == QLatin1String("undo:"))
+    if (command == VXCommand::Undo)
         return undo->canUndo();
-    if (action == QLatin1String("redo:"))
+    if (command == VXCommand::Redo)
         return undo->canRedo();
+    const bool cutting = command == VXCommand::Cut || command == VXCommand::Delete;
     if (VXTableEditor* cells = cellSelectionEditor()) {
-        if (action == QLatin1String("cut:") || action == QLatin1String("delete:"))
+        if (cutting)
             return enabled_ && cells->hasSelection();
-        if (action == QLatin1String("copy:"))
+        if (command == VXCommand::Copy)
             return cells->hasSelection();
-        if (action == QLatin1String("paste:"))
+        if (command == VXCommand::Paste)
             return false;
     }
-    if (action == QLatin1String("cut:") || action == QLatin1String("delete:"))
+    if (cutting)
         return enabled_ && currentEditor()->canCut();
-    if (action == QLatin1String("copy:"))
+    if (command == VXCommand::Copy)
         return currentEditor()->hasSelection();
-    if (action == QLatin1String("paste:"))
+    if (command == VXCommand::Paste)
         return enabled_;
     return true;
 }

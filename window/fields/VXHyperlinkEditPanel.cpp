@@ -1,4 +1,5 @@
 #include "window/fields/VXHyperlinkEditPanel.h"
+#include "window/views/VXCommandTable.h"
 
 #include "window/styles/VXStyleEditorSupport.h"
 
@@ -443,12 +444,13 @@ void VXHyperlinkEditPanel::fileBrowseButton()
 
 bool VXHyperlinkEditPanel::hooterViewDoCommandBySelector(VXHooterView&, const QString& selector)
 {
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
     // The shown text holds one paragraph: Return answers the panel.
-    if (selector == QLatin1String("insertNewline:") || selector == QLatin1String("insertLineBreak:")) {
+    if (command == VXCommand::InsertNewline || command == VXCommand::InsertLineBreak) {
         okButton();
         return true;
     }
-    if (selector == QLatin1String("cancelOperation:")) {
+    if (command == VXCommand::CancelOperation) {
         cancelButton();
         return true;
     }

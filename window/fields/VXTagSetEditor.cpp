@@ -1,4 +1,5 @@
 #include "window/fields/VXTagSetEditor.h"
+#include "window/views/VXCommandTable.h"
 
 #include "ui/controls/tags/VXTagRendering.h"
 #include "ui/controls/tags/VXTagSetEditorString.h"
@@ -86,7 +87,8 @@ void VXTagSetEditor::hooterViewTextDidChange()
 
 bool VXTagSetEditor::hooterViewDoCommandBySelector(const QString& selector)
 {
-    if (selector == QLatin1String("insertNewline:") && packTags()) {
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
+    if (command == VXCommand::InsertNewline && packTags()) {
         VXHooterView::hooterViewTextDidChange();
         return true;
     }

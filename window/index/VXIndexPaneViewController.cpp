@@ -1,4 +1,5 @@
 #include "window/index/VXIndexPaneViewController.h"
+#include "window/views/VXCommandTable.h"
 
 #include "window/controls/VXSidePaneListHolder.h"
 #include "window/fields/VXHooterView.h"
@@ -363,31 +364,33 @@ std::unique_ptr<pf::ui::Menu> VXIndexPaneViewController::documentIndexOptionsMen
 
 bool VXIndexPaneViewController::validateAction(const QString& action) const
 {
+    const std::optional<VXCommand> command = VXCommandNamed(action);
     const bool hasCurrent = selectedDocumentIndex() != nullptr;
-    if (action == QLatin1String("renameDocumentIndex:") || action == QLatin1String("deleteDocumentIndex:"))
+    if (command == VXCommand::RenameDocumentIndex || command == VXCommand::DeleteDocumentIndex)
         return hasCurrent;
-    if (action == QLatin1String("insertIndexForDocumentIndex:")) {
+    if (command == VXCommand::InsertIndexForDocumentIndex) {
         pf::Array* indexes = recordBrowserController_->documentIndexes();
         return indexes && indexes->count() > 0;
     }
-    if (action == QLatin1String("newDocumentIndexAction:") || action == QLatin1String("flattenIndexMarksInDocument:"))
+    if (command == VXCommand::NewDocumentIndex || command == VXCommand::FlattenIndexMarksInDocument)
         return true;
     return false;
 }
 
 bool VXIndexPaneViewController::performAction(const QString& action)
 {
+    const std::optional<VXCommand> command = VXCommandNamed(action);
     if (!validateAction(action))
         return false;
-    if (action == QLatin1String("newDocumentIndexAction:"))
+    if (command == VXCommand::NewDocumentIndex)
         newDocumentIndex(true);
-    else if (action == QLatin1String("renameDocumentIndex:"))
+    else if (command == VXCommand::RenameDocumentIndex)
         renameDocumentIndex();
-    else if (action == QLatin1String("deleteDocumentIndex:"))
+    else if (command == VXCommand::DeleteDocumentIndex)
         deleteDocumentIndex();
-    else if (action == QLatin1String("insertIndexForDocumentIndex:") && owner_)
+    else if (command == VXCommand::InsertIndexForDocumentIndex && owner_)
         owner_->insertIndexForIndexPaneViewController(*this);
-    else if (action == QLatin1String("flattenIndexMarksInDocument:") && documentModel())
+    else if (command == VXCommand::FlattenIndexMarksInDocument && documentModel())
         documentModel()->flattenIndexMarksInDocument();
     return true;
 }
@@ -744,13 +747,14 @@ bool VXIndexPaneViewController::handleSoftClickOnRowEvent(uint64_t row, const pf
 
 bool VXIndexPaneViewController::doCommandBySelectorForTableView(const QString& selector, VXNewTableView&)
 {
-    if (selector == QLatin1String("insertNewline:")) {
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
+    if (command == VXCommand::InsertNewline) {
         if (recordsTable_->selection().size() != 1)
             return false;
         startEditingRecordNameAtRow(*recordsTable_->selection().begin());
         return true;
     }
-    if (selector == QLatin1String("cancelOperation:") && recordNameEditController_) {
+    if (command == VXCommand::CancelOperation && recordNameEditController_) {
         cancelRecordNameEditing();
         return true;
     }
@@ -865,13 +869,14 @@ VXSnippetExpander* VXIndexPaneViewController::snippetExpanderForCellTitleEditCon
 bool VXIndexPaneViewController::cellTitleEditControllerDoCommandBySelector(VXNewTableViewCellTitleEditController&,
                                                                           const QString& selector)
 {
-    if (selector == QLatin1String("insertNewline:")) {
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
+    if (command == VXCommand::InsertNewline) {
         doFinishEditingForRecordNameEditController();
         if (recordsTable_)
             recordsTable_->makeFirstResponder();
         return true;
     }
-    if (selector == QLatin1String("cancelOperation:")) {
+    if (command == VXCommand::CancelOperation) {
         cancelRecordNameEditing();
         return true;
     }

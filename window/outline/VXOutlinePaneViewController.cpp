@@ -1,4 +1,5 @@
 #include "window/outline/VXOutlinePaneViewController.h"
+#include "window/views/VXCommandTable.h"
 
 #include "window/controls/VXSidePaneListHolder.h"
 #include "window/outline/VXOutlineItemView.h"
@@ -599,33 +600,34 @@ pf::Ref<VXOutlineItem> VXOutlinePaneViewController::currentOutlineItem() const
 
 bool VXOutlinePaneViewController::doCommandBySelectorForTableView(const QString& selector, VXNewTableView&)
 {
-    const bool right = selector == QLatin1String("moveRight:") || selector == QLatin1String("moveWordRight:");
-    const bool left = selector == QLatin1String("moveLeft:") || selector == QLatin1String("moveWordLeft:");
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
+    const bool right = command == VXCommand::MoveRight || command == VXCommand::MoveWordRight;
+    const bool left = command == VXCommand::MoveLeft || command == VXCommand::MoveWordLeft;
     if (right || left) {
         pf::Ref<VXOutlineItem> item = currentOutlineItem();
         const bool expand = right != isRTL_;
         if (!browserController_->isFiltered() && item && item->isExpanded != expand)
-            expandCollapseItem(item.get(), expand, selector.startsWith(QLatin1String("moveWord")));
+            expandCollapseItem(item.get(), expand, command == VXCommand::MoveWordRight || command == VXCommand::MoveWordLeft);
         return true;
     }
-    if (selector == QLatin1String("deleteBackward:") || selector == QLatin1String("deleteForward:")) {
+    if (command == VXCommand::DeleteBackward || command == VXCommand::DeleteForward) {
         deleteSelectedRows();
         return true;
     }
-    if (selector == QLatin1String("insertNewline:")) {
+    if (command == VXCommand::InsertNewline) {
         if (itemsTable_->selection().size() != 1)
             return false;
         startEditingItemTitleAtRow(*itemsTable_->selection().begin());
         return true;
     }
-    if (selector == QLatin1String("cancelOperation:")) {
+    if (command == VXCommand::CancelOperation) {
         if (itemTitleEditController_) {
             cancelItemTitleEditing();
             return true;
         }
         return false;
     }
-    if (selector == QLatin1String("insertTab:")) {
+    if (command == VXCommand::InsertTab) {
         pf::Ref<VXOutlineItem> item = currentOutlineItem();
         VXEditorController* controller = editorController();
         if (item && item->isAutotitle() && controller) {

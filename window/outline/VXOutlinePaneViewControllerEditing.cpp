@@ -5,6 +5,7 @@
 // follow at the next reload.
 
 #include "window/outline/VXOutlinePaneViewController.h"
+#include "window/views/VXCommandTable.h"
 
 #include "document/maps/VXOutlineMap.h"
 #include "document/model/VXTarsinDocumentModel.h"
@@ -59,9 +60,10 @@ void VXOutlinePaneViewController::flushChanges()
 
 bool VXOutlinePaneViewController::validateAction(const QString& selector) const
 {
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
     pf::Ref<VXOutlineItem> item = currentOutlineItem();
-    const bool increase = selector == QLatin1String("tarsinIncreaseLevel:");
-    if (increase || selector == QLatin1String("tarsinDecreaseLevel:")) {
+    const bool increase = command == VXCommand::ListIncreaseLevel;
+    if (increase || command == VXCommand::ListDecreaseLevel) {
         if (!item || item->type == VXOutlineItemSectionHeader || item->indexInOutlineMap >= outlineMap_->count())
             return false;
         auto* self = const_cast<VXOutlinePaneViewController*>(this);
@@ -70,9 +72,9 @@ bool VXOutlinePaneViewController::validateAction(const QString& selector) const
         return outlineRangeCanChangeLevel(*outlineMap_, configuration, outlineMap_->quantizeMapIndex(item->indexInOutlineMap),
                                           increase);
     }
-    const bool child = selector == QLatin1String("outlineAddChild:");
-    const bool aunt = selector == QLatin1String("outlineAddAunt:");
-    if (child || aunt || selector == QLatin1String("outlineAddSibling:") || selector == QLatin1String("outlineAddNewElement:")) {
+    const bool child = command == VXCommand::OutlineAddChild;
+    const bool aunt = command == VXCommand::OutlineAddAunt;
+    if (child || aunt || command == VXCommand::OutlineAddSibling || command == VXCommand::OutlineAddNewElement) {
         if (!item || !item->isStructureAutotitle())
             return false;
         if (!child && !aunt)
@@ -84,9 +86,9 @@ bool VXOutlinePaneViewController::validateAction(const QString& selector) const
             configuration ? configuration->streamWithIdentification(item->streamIdentification) : nullptr;
         return stream && !(child ? stream->childStreamIdentification() : stream->parentStreamIdentification()).isEmpty();
     }
-    if (selector == QLatin1String("deleteSelectedRows:"))
+    if (command == VXCommand::DeleteSelectedRows)
         return item && item->isStructureAutotitle() && itemsTable_->selection().size() == 1;
-    if (selector == QLatin1String("openSelectedItem:") || selector == QLatin1String("closeSelectedItem:"))
+    if (command == VXCommand::OpenSelectedItem || command == VXCommand::CloseSelectedItem)
         return item && item->type != VXOutlineItemSectionHeader;
     return false;
 }

@@ -4,6 +4,7 @@
 // step; an untouched title changes nothing.
 
 #include "window/outline/VXOutlinePaneViewController.h"
+#include "window/views/VXCommandTable.h"
 
 #include "window/fields/VXHooterView.h"
 #include "window/outline/VXOutlineItemView.h"
@@ -305,17 +306,18 @@ VXSnippetExpander* VXOutlinePaneViewController::snippetExpanderForCellTitleEditC
 bool VXOutlinePaneViewController::cellTitleEditControllerDoCommandBySelector(VXNewTableViewCellTitleEditController& editor,
                                                                             const QString& selector)
 {
-    if (selector == QLatin1String("insertNewline:")) {
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
+    if (command == VXCommand::InsertNewline) {
         doFinishEditingForOutlineItemEditController();
         if (!itemTitleEditController_)
             focusOnItemsTable();
         return true;
     }
-    if (selector == QLatin1String("cancelOperation:")) {
+    if (command == VXCommand::CancelOperation) {
         cancelItemTitleEditing();
         return true;
     }
-    if (selector == QLatin1String("deleteBackward:")) {
+    if (command == VXCommand::DeleteBackward) {
         VXHooterView* field = editor.editField();
         // An empty title has nothing to delete.
         if (field && field->text() && field->text()->length() <= 1) {

@@ -3,6 +3,7 @@
 // undo step); an untouched name changes nothing.
 
 #include "window/story/VXStoryElementPaneViewController.h"
+#include "window/views/VXCommandTable.h"
 
 #include "window/story/VXStoryElementView.h"
 
@@ -81,17 +82,18 @@ bool VXStoryElementPaneViewController::handleClickOnRowEvent(uint64_t row, const
 
 bool VXStoryElementPaneViewController::doCommandBySelectorForTableView(const QString& selector, VXNewTableView&)
 {
-    if (selector == QLatin1String("insertNewline:")) {
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
+    if (command == VXCommand::InsertNewline) {
         if (table()->selection().size() != 1)
             return false;
         startEditingStoryElementNameAtRow(*table()->selection().begin());
         return true;
     }
-    if (selector == QLatin1String("cancelOperation:") && nameEditController()) {
+    if (command == VXCommand::CancelOperation && nameEditController()) {
         cancelNameEditing();
         return true;
     }
-    if (selector == QLatin1String("deleteBackward:") || selector == QLatin1String("deleteForward:")) {
+    if (command == VXCommand::DeleteBackward || command == VXCommand::DeleteForward) {
         deleteSelectedElements();
         return true;
     }

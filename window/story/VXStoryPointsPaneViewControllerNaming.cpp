@@ -5,6 +5,7 @@
 // step. An untouched name changes nothing.
 
 #include "window/story/VXStoryPointsPaneViewController.h"
+#include "window/views/VXCommandTable.h"
 
 #include "window/story/VXStoryElementView.h"
 
@@ -90,17 +91,18 @@ bool VXStoryPointsPaneViewController::handleClickOnRowEvent(uint64_t row, const 
 
 bool VXStoryPointsPaneViewController::doCommandBySelectorForTableView(const QString& selector, VXNewTableView&)
 {
-    if (selector == QLatin1String("insertNewline:")) {
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
+    if (command == VXCommand::InsertNewline) {
         if (table()->selection().size() != 1)
             return false;
         startEditingStoryPointNameAtRow(*table()->selection().begin());
         return true;
     }
-    if (selector == QLatin1String("cancelOperation:") && nameEditController()) {
+    if (command == VXCommand::CancelOperation && nameEditController()) {
         cancelNameEditing();
         return true;
     }
-    if (selector == QLatin1String("deleteBackward:") || selector == QLatin1String("deleteForward:")) {
+    if (command == VXCommand::DeleteBackward || command == VXCommand::DeleteForward) {
         deleteSelectedStoryPoints();
         return true;
     }

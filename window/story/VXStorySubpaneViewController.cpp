@@ -1,4 +1,5 @@
 #include "window/story/VXStorySubpaneViewController.h"
+#include "window/views/VXCommandTable.h"
 
 #include "window/controls/VXSidePaneListHolder.h"
 #include "window/story/VXStoryElementView.h"
@@ -359,13 +360,14 @@ VXSnippetExpander* VXStorySubpaneViewController::snippetExpanderForCellTitleEdit
 bool VXStorySubpaneViewController::cellTitleEditControllerDoCommandBySelector(VXNewTableViewCellTitleEditController&,
                                                                              const QString& selector)
 {
-    if (selector == QLatin1String("insertNewline:")) {
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
+    if (command == VXCommand::InsertNewline) {
         finishNameEditing();
         if (table_)
             table_->makeFirstResponder();
         return true;
     }
-    if (selector == QLatin1String("cancelOperation:")) {
+    if (command == VXCommand::CancelOperation) {
         cancelNameEditing();
         return true;
     }

@@ -125,9 +125,9 @@ TEST_F(DocumentSpelling, ACorrectionFromTheContextMenuIsOneUndoStep)
     const QString corrected = fixture.model()->mainTextString()->string();
     ASSERT_EQ(corrected, QString(before).replace(at, kWord.size(), word));
 
-    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Undo));
+    ASSERT_TRUE(pane.performEditCommand(VXCommand::Undo));
     EXPECT_EQ(fixture.model()->mainTextString()->string(), before);
-    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Redo));
+    ASSERT_TRUE(pane.performEditCommand(VXCommand::Redo));
     EXPECT_EQ(fixture.model()->mainTextString()->string(), corrected);
 }
 
@@ -161,9 +161,9 @@ TEST_F(DocumentSpelling, ACorrectionOfAWordJustTypedIsAStepOfItsOwn)
     VXIdleBeatManager::sharedManager()->idleBeat();
     ASSERT_NE(fixture.model()->mainTextString()->string(), typed);
 
-    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Undo));
+    ASSERT_TRUE(pane.performEditCommand(VXCommand::Undo));
     EXPECT_EQ(fixture.model()->mainTextString()->string(), typed);
-    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Undo));
+    ASSERT_TRUE(pane.performEditCommand(VXCommand::Undo));
     EXPECT_EQ(fixture.model()->mainTextString()->string(), before);
 }
 

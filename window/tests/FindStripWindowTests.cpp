@@ -98,7 +98,7 @@ TEST_F(FindStripWindow, ReplaceAllIsOneUndoStepAndAMissIsToldAndChangesNothing)
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->documentModel()->mainTextString()->string(), replaced);
     reread->close();
-    ASSERT_TRUE(fixture.pane(0).performEditCommand(VXEditCommand::Undo));
+    ASSERT_TRUE(fixture.pane(0).performEditCommand(VXCommand::Undo));
     EXPECT_EQ(fixture.model()->mainTextString()->string(), before);
 
     // No match: the status says so and the text stays as it was.

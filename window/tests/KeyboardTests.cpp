@@ -4,7 +4,7 @@
 // the same commands.
 
 #include "window/views/VXFieldViewKeyEvents.h"
-#include "window/views/VXKeyBindings.h"
+#include "window/views/VXCommandTable.h"
 #include "window/views/VXTextDocumentView.h"
 
 #include "editing/multipart/testing/MultipartEditScript.h"
@@ -472,18 +472,86 @@ TEST(FieldViewKeys, InsertionShortcutsAndKeyBindings)
               QStringLiteral("insertSoftHyphen:"));
     EXPECT_EQ(VXOverrideSelectorForKeyEvent(keyWith(QStringLiteral("-")), false), QString());
 
-    pf::ui::KeyEvent right;
-    right.key = pf::ui::Key::Right;
-    EXPECT_EQ(VXKeyBindingSelectorForKeyEvent(right), QStringLiteral("moveRight:"));
-    right.modifiers = pf::ui::ModifierShift | pf::ui::ModifierControl | pf::ui::ModifierCommand;
-    EXPECT_EQ(VXKeyBindingSelectorForKeyEvent(right), QStringLiteral("moveWordRightAndModifySelection:"));
-    pf::ui::KeyEvent end;
-    end.key = pf::ui::Key::End;
-    end.modifiers = pf::ui::ModifierControl | pf::ui::ModifierCommand;
-    EXPECT_EQ(VXKeyBindingSelectorForKeyEvent(end), QStringLiteral("moveToEndOfDocument:"));
-    EXPECT_EQ(VXKeyBindingSelectorForKeyEvent(keyWith(QStringLiteral("Z"), pf::ui::ModifierControl | pf::ui::ModifierShift)),
-              QStringLiteral("redo:"));
-    EXPECT_EQ(VXKeyBindingSelectorForKeyEvent(keyWith(QStringLiteral("q"))), QString());
+}
+
+TEST(FieldViewKeys, KeyBindingsRunTheCommandOfTheView)
+{
+    auto named = [](pf::ui::Key key, uint32_t modifiers) {
+        pf::ui::KeyEvent event;
+        event.key = key;
+        event.modifiers = modifiers;
+        return event;
+    };
+    using pf::ui::Key;
+    constexpr uint32_t shift = pf::ui::ModifierShift;
+    // Control comes with the desktop's command flag, as the views get it.
+    constexpr uint32_t control = pf::ui::ModifierControl | pf::ui::ModifierCommand;
+    constexpr uint32_t alt = pf::ui::ModifierOption;
+    const struct {
+        const char* what;
+        pf::ui::KeyEvent event;
+        VXCommandContext context;
+        std::optional<VXCommand> command;
+    } cases[] = {
+        {"Right", named(Key::Right, 0), VXCommandContextTextView, VXCommand::MoveRight},
+        {"Control+Shift+Right", named(Key::Right, shift | control), VXCommandContextField,
+         VXCommand::MoveWordRightAndModifySelection},
+        {"Control+End", named(Key::End, control), VXCommandContextTextView, VXCommand::MoveToEndOfDocument},
+        {"Alt+Left is the layout's", named(Key::Left, alt), VXCommandContextTextView, std::nullopt},
+        {"Alt+PageUp", named(Key::PageUp, alt | shift), VXCommandContextTextView, VXCommand::PageUp},
+        {"Control+Tab goes on", named(Key::Tab, control), VXCommandContextField, std::nullopt},
+        {"Shift+Tab", named(Key::Tab, shift), VXCommandContextField, VXCommand::InsertBacktab},
+        {"Shift+Tab in the preview", named(Key::Tab, shift), VXCommandContextPreviewView, std::nullopt},
+        {"Control+Shift+Z", keyWith(QStringLiteral("Z"), control | shift), VXCommandContextField, VXCommand::Redo},
+        {"Control+Y", keyWith(QStringLiteral("y"), control), VXCommandContextTextView, VXCommand::Redo},
+        {"Control+Z in the preview", keyWith(QStringLiteral("z"), control), VXCommandContextPreviewView, std::nullopt},
+        {"Control+C in a field", keyWith(QStringLiteral("c"), control), VXCommandContextField, VXCommand::Copy},
+        {"Control+C in the preview", keyWith(QStringLiteral("c"), control), VXCommandContextPreviewView,
+         VXCommand::Copy},
+        {"Control+C on the pages is the Edit menu's", keyWith(QStringLiteral("c"), control), VXCommandContextTextView,
+         std::nullopt},
+        {"Control+Alt+C", keyWith(QStringLiteral("c"), control | alt), VXCommandContextField, std::nullopt},
+        {"q types", keyWith(QStringLiteral("q")), VXCommandContextTextView, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(VXCommandForKeyEvent(c.event, c.context), c.command);
+    }
+    // Only Control with a letter is a key equivalent.
+    EXPECT_EQ(VXCommandForKeyEquivalent(named(Key::Return, control), VXCommandContextPreviewView), std::nullopt);
+    EXPECT_EQ(VXCommandForKeyEvent(named(Key::Return, control), VXCommandContextPreviewView), VXCommand::InsertNewline);
+}
+
+TEST(FieldViewKeys, CommandTableNamesEachCommandOnceAndEachKeyOnce)
+{
+    const VXCommandContext contexts[] = {VXCommandContextAspect, VXCommandContextTextView, VXCommandContextField,
+                                         VXCommandContextPreviewView};
+    QSet<QString> selectors;
+    for (const VXCommandRow& row : VXCommandRows()) {
+        const QString selector = QString::fromLatin1(row.selector);
+        SCOPED_TRACE(qPrintable(selector));
+        EXPECT_FALSE(selectors.contains(selector)) << "two rows of one name";
+        selectors.insert(selector);
+        EXPECT_EQ(VXCommandNamed(selector), row.command);
+        // A chord bound twice in one context would leave the later row
+        // without its key.
+        for (const VXKeyChord& chord : row.keys) {
+            if (chord.key == pf::ui::Key::Other && chord.letter == 0)
+                continue;
+            pf::ui::KeyEvent event;
+            event.key = chord.key;
+            event.modifiers = chord.modifiers;
+            if (chord.letter)
+                event.charactersIgnoringModifiers = QString(QChar(chord.letter));
+            for (const VXCommandContext context : contexts)
+                if (row.contexts & context)
+                    EXPECT_EQ(VXCommandForKeyEvent(event, context), row.command) << "context " << context;
+        }
+    }
+    EXPECT_EQ(VXCommandNamed(QStringLiteral("tarsinNoSuchCommand:")), std::nullopt);
+    EXPECT_EQ(VXCommandKeyEquivalent(VXCommand::Redo), QStringLiteral("Ctrl+Shift+Z"));
+    EXPECT_EQ(VXCommandKeyEquivalent(VXCommand::SelectAll), QStringLiteral("Ctrl+A"));
+    EXPECT_EQ(VXCommandKeyEquivalent(VXCommand::MoveLeft), QString()) << "no menu shows the arrows";
 }
 
 // The traits of a character's font and its line type (-1 without one).

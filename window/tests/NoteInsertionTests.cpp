@@ -112,10 +112,10 @@ TEST_F(NoteInsertion, NotesFromTheNoteMenuUndoInOneStepAndPrintWithTheirStreamsN
     uitest::settle();
     EXPECT_EQ(model->textModel()->textWrapper()->attributedString()->length(), uint64_t(before.length()) + 1);
     // One undo takes the whole insertion back.
-    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Undo));
+    ASSERT_TRUE(pane.performEditCommand(VXCommand::Undo));
     uitest::settle();
     EXPECT_EQ(model->textModel()->textWrapper()->attributedString()->string(), before);
-    ASSERT_TRUE(pane.performEditCommand(VXEditCommand::Redo));
+    ASSERT_TRUE(pane.performEditCommand(VXCommand::Redo));
     uitest::settle();
     pane.currentTextEditor()->insertStringAtSelection(QStringLiteral("Footed"));
     uitest::settle();

@@ -85,21 +85,21 @@ TEST_F(PaneEditing, TheEditMenuGoesThroughTheCurrentPanesEditorAsItsValidationAl
     ASSERT_TRUE(pane.currentTextEditor());
     EXPECT_EQ(pane.currentTextEditor()->selectedRange(), pf::makeRange(0, 0));
     const struct {
-        VXEditCommand command;
+        VXCommand command;
         bool enabled;
-    } atStart[] = {{VXEditCommand::Undo, false}, {VXEditCommand::Redo, false}, {VXEditCommand::Cut, false},
-                   {VXEditCommand::Copy, false}, {VXEditCommand::Paste, false}, {VXEditCommand::SelectAll, true}};
+    } atStart[] = {{VXCommand::Undo, false}, {VXCommand::Redo, false}, {VXCommand::Cut, false},
+                   {VXCommand::Copy, false}, {VXCommand::Paste, false}, {VXCommand::SelectAll, true}};
     for (const auto& entry : atStart)
-        EXPECT_EQ(pane.validateEditCommand(entry.command), entry.enabled) << VXEditCommandActionName(entry.command).toStdString();
-    EXPECT_FALSE(pane.performEditCommand(VXEditCommand::Copy));
+        EXPECT_EQ(pane.validateEditCommand(entry.command), entry.enabled) << VXCommandSelector(entry.command).toStdString();
+    EXPECT_FALSE(pane.performEditCommand(VXCommand::Copy));
 
     // The document hands the commands it does not take to the current pane.
     ASSERT_TRUE(document->respondsToAction(QStringLiteral("selectAll:")));
     ASSERT_TRUE(document->performAction(QStringLiteral("selectAll:")));
     // All of it but the end-of-text mark that closes every main text.
     EXPECT_EQ(pane.currentTextEditor()->selectedRange().length, uint64_t(original.size() - 1));
-    EXPECT_TRUE(pane.validateEditCommand(VXEditCommand::Copy));
-    EXPECT_TRUE(pane.validateEditCommand(VXEditCommand::Cut));
+    EXPECT_TRUE(pane.validateEditCommand(VXCommand::Copy));
+    EXPECT_TRUE(pane.validateEditCommand(VXCommand::Cut));
     ASSERT_TRUE(document->performAction(QStringLiteral("copy:")));
     const std::optional<QString> copied = VXPasteboard::generalPasteboard()->plainString();
     ASSERT_TRUE(copied);
@@ -109,17 +109,17 @@ TEST_F(PaneEditing, TheEditMenuGoesThroughTheCurrentPanesEditorAsItsValidationAl
     // Pasting a short text over everything leaves one page, which the pane
     // shows; undo gives the text and its pages back.
     putOnGeneralPasteboard(QStringLiteral("Only this."));
-    ASSERT_TRUE(pane.validateEditCommand(VXEditCommand::Paste));
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::Paste));
     ASSERT_TRUE(document->performAction(QStringLiteral("paste:")));
     EXPECT_EQ(fixture->model()->mainTextString()->string(), QStringLiteral("Only this.") + original.right(1));
     EXPECT_EQ(fixture->model()->plannedPages()->count(), 1u);
     expectPaneShowsTheLastFlow(pane, fixture->model());
-    ASSERT_TRUE(pane.validateEditCommand(VXEditCommand::Undo));
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::Undo));
     ASSERT_TRUE(document->performAction(QStringLiteral("undo:")));
     EXPECT_EQ(fixture->model()->mainTextString()->string(), original);
     EXPECT_EQ(fixture->model()->plannedPages()->count(), pages);
     expectPaneShowsTheLastFlow(pane, fixture->model());
-    EXPECT_TRUE(pane.validateEditCommand(VXEditCommand::Redo));
+    EXPECT_TRUE(pane.validateEditCommand(VXCommand::Redo));
 }
 
 TEST_F(PaneEditing, AnUndoEndsTheCompositionUnderWay)
@@ -273,7 +273,7 @@ TEST_F(PaneEditing, PagesDrawWithThePanesOneRenderingDelegate)
     VXDocumentAspect lone(0, nullptr, nullptr);
     EXPECT_FALSE(lone.editorController());
     EXPECT_FALSE(lone.renderingDelegate());
-    EXPECT_FALSE(lone.validateEditCommand(VXEditCommand::SelectAll));
+    EXPECT_FALSE(lone.validateEditCommand(VXCommand::SelectAll));
 }
 
 TEST_F(PaneEditing, AViewStateKeepsTheVisibleEdgeNearerTheSelection)

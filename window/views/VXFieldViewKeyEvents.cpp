@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -91,44 +90,6 @@ pf::ui::KeyEvent VXConvertKeyEventForSpecialFeatures(const pf::ui::KeyEvent& eve
     converted.characters = QString(QChar(result));
     converted.charactersIgnoringModifiers = converted.characters;
     return converted;
-}
-
-const VXKeyMovement* VXKeyMovementForSelector(const QString& selector)
-{
-    static const std::unordered_map<QString, VXKeyMovement> table = {
-        {QStringLiteral("moveRight:"), {1, 0, false}},
-        {QStringLiteral("moveLeft:"), {2, 0, false}},
-        {QStringLiteral("moveUp:"), {3, 0, false}},
-        {QStringLiteral("moveDown:"), {4, 0, false}},
-        {QStringLiteral("moveForwardAndModifySelection:"), {1, 0, true}},
-        {QStringLiteral("moveRightAndModifySelection:"), {1, 0, true}},
-        {QStringLiteral("moveBackwardAndModifySelection:"), {2, 0, true}},
-        {QStringLiteral("moveLeftAndModifySelection:"), {2, 0, true}},
-        {QStringLiteral("moveUpAndModifySelection:"), {3, 0, true}},
-        {QStringLiteral("moveDownAndModifySelection:"), {4, 0, true}},
-        {QStringLiteral("moveWordRight:"), {1, 1, false}},
-        {QStringLiteral("moveWordForward:"), {1, 1, false}},
-        {QStringLiteral("moveWordLeft:"), {2, 1, false}},
-        {QStringLiteral("moveWordBackward:"), {2, 1, false}},
-        {QStringLiteral("moveWordRightAndModifySelection:"), {1, 1, true}},
-        {QStringLiteral("moveWordForwardAndModifySelection:"), {1, 1, true}},
-        {QStringLiteral("moveWordLeftAndModifySelection:"), {2, 1, true}},
-        {QStringLiteral("moveWordBackwardAndModifySelection:"), {2, 1, true}},
-        {QStringLiteral("moveToEndOfLine:"), {1, 2, false}},
-        {QStringLiteral("moveToBeginningOfLine:"), {2, 2, false}},
-        {QStringLiteral("moveToEndOfLineAndModifySelection:"), {1, 2, true}},
-        {QStringLiteral("moveToBeginningOfLineAndModifySelection:"), {2, 2, true}},
-        {QStringLiteral("moveToBeginningOfParagraph:"), {3, 3, false}},
-        {QStringLiteral("moveToEndOfParagraph:"), {4, 3, false}},
-        {QStringLiteral("moveParagraphBackwardAndModifySelection:"), {3, 3, true}},
-        {QStringLiteral("moveParagraphForwardAndModifySelection:"), {4, 3, true}},
-        {QStringLiteral("moveToBeginningOfDocument:"), {3, 4, false}},
-        {QStringLiteral("moveToEndOfDocument:"), {4, 4, false}},
-        {QStringLiteral("moveToBeginningOfDocumentAndModifySelection:"), {3, 4, true}},
-        {QStringLiteral("moveToEndOfDocumentAndModifySelection:"), {4, 4, true}},
-    };
-    const auto found = table.find(selector);
-    return found != table.end() ? &found->second : nullptr;
 }
 
 bool VXKeyTextIsPrintable(const QString& text)

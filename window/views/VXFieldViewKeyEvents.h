@@ -2,8 +2,8 @@
 // The key handling every view that edits document text shares: keys that
 // become insertion commands before the key bindings see them, typed
 // quotes turned into the plain characters or the placeholders the text
-// editor replaces by the user's typographer quotes, the movement commands
-// of the key bindings, and the ranges an input method hands in.
+// editor replaces by the user's typographer quotes, and the ranges an
+// input method hands in.
 
 #include "pf/Geometry.h"
 #include "pf/ui/Events.h"
@@ -34,16 +34,6 @@ enum : char16_t {
     kVXTypographerSingleQuotePlaceholder = 0xF41E,
     kVXTypographerDoubleQuotePlaceholder = 0xF41F,
 };
-
-// A movement command of the key bindings ("moveWordLeft:", …) as the
-// editor's moveSelectionEndInDirectionGranularityExtend takes it.
-struct VXKeyMovement {
-    int32_t direction;
-    int32_t granularity;
-    bool extend;
-};
-// The movement the selector stands for; none for any other selector.
-const VXKeyMovement* VXKeyMovementForSelector(const QString& selector);
 
 // Whether typed characters are text: not empty, and no control character
 // or delete among them.

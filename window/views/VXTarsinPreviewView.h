@@ -23,6 +23,7 @@
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/ui/View.h"
+#include "window/views/VXCommandTable.h"
 
 #include <QString>
 
@@ -38,6 +39,7 @@ class VXString;
 class VXVerticalStrikeCluster;
 
 class VXTarsinPreviewView : public pf::ui::View,
+                            public VXCommandResponder,
                             public VXSelectionOwner,
                             public VXMarkedTextOwner,
                             public VXStrikeContainer,
@@ -115,8 +117,11 @@ public:
     void selectAll();
     // The menu commands by their selector names ("copy:", "paste:", …).
     bool validateMenuItem(const QString& selector) const;
+    bool validateCommand(VXCommand command) const;
     // Performs a command of the key bindings; false when it is not one of ours.
     bool doCommandBySelector(const QString& selector);
+    VXCommandContext commandContext() const override { return VXCommandContextPreviewView; }
+    bool performCommand(VXCommand command) override;
     void copy(VXPlatformPasteboard* pasteboard);
     void cut(VXPlatformPasteboard* pasteboard);
     void clear();
@@ -217,6 +222,8 @@ public:
     void refreshExtraDrawingInRect(pf::Rect rect) override;
 
 private:
+    void insertKeyText(const QString& text) override { insertText(text); }
+    void passKeyOn(const pf::ui::KeyEvent& event) override;
     // Puts the four attributes over the whole text.
     void synchTextWithCurrentAttributes();
     void replaceRangeWithString(pf::Range range, const QString& string);

@@ -5,7 +5,7 @@
 #include "window/views/VXTarsinPreviewView.h"
 
 #include "window/views/VXFieldViewKeyEvents.h"
-#include "window/views/VXKeyBindings.h"
+#include "window/views/VXCommandTable.h"
 
 #include "document/format/VXTarsinXMLAttributedStringWrapper.h"
 #include "editing/text/pasteboard/VXPasteboard.h"
@@ -108,35 +108,67 @@ void VXTarsinPreviewView::selectAll()
 
 bool VXTarsinPreviewView::validateMenuItem(const QString& selector) const
 {
-    if (selector == QLatin1String("copy:") || selector == QLatin1String("cut:") || selector == QLatin1String("clear:")
-        || selector == QLatin1String("delete:"))
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
+    return command && validateCommand(*command);
+}
+
+bool VXTarsinPreviewView::validateCommand(VXCommand command) const
+{
+    switch (command) {
+    case VXCommand::Copy:
+    case VXCommand::Cut:
+    case VXCommand::Clear:
+    case VXCommand::Delete:
         return selection_->isRange();
-    return selector == QLatin1String("paste:") || selector == QLatin1String("selectAll:");
+    case VXCommand::Paste:
+    case VXCommand::SelectAll:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool VXTarsinPreviewView::doCommandBySelector(const QString& selector)
 {
+    const std::optional<VXCommand> command = VXCommandNamed(selector);
+    return command && performCommand(*command);
+}
+
+bool VXTarsinPreviewView::performCommand(VXCommand command)
+{
     VXPlatformPasteboard* general = VXPlatformPasteboard::generalPasteboard();
-    if (selector == QLatin1String("insertNewline:"))
+    switch (command) {
+    case VXCommand::InsertNewline:
         insertNewline();
-    else if (selector == QLatin1String("insertTab:"))
+        break;
+    case VXCommand::InsertTab:
         insertTab();
-    else if (selector == QLatin1String("deleteBackward:") || selector == QLatin1String("delete:"))
+        break;
+    case VXCommand::DeleteBackward:
+    case VXCommand::Delete:
         deleteSelectionOrBackward();
-    else if (selector == QLatin1String("deleteForward:"))
+        break;
+    case VXCommand::DeleteForward:
         deleteForward();
-    else if (selector == QLatin1String("selectAll:"))
+        break;
+    case VXCommand::SelectAll:
         selectAll();
-    else if (selector == QLatin1String("copy:"))
+        break;
+    case VXCommand::Copy:
         copy(general);
-    else if (selector == QLatin1String("cut:"))
+        break;
+    case VXCommand::Cut:
         cut(general);
-    else if (selector == QLatin1String("paste:"))
+        break;
+    case VXCommand::Paste:
         paste(general);
-    else if (selector == QLatin1String("clear:"))
+        break;
+    case VXCommand::Clear:
         clear();
-    else
+        break;
+    default:
         return false;
+    }
     return true;
 }
 
@@ -222,34 +254,23 @@ void VXTarsinPreviewView::keyDown(const pf::ui::KeyEvent& event)
         View::keyDown(event);
         return;
     }
-    const QString selector = VXKeyBindingSelectorForKeyEvent(event);
-    if (!selector.isEmpty()) {
-        if (!doCommandBySelector(selector))
-            View::keyDown(event);
-        return;
-    }
-    if (!(event.modifiers & (pf::ui::ModifierControl | pf::ui::ModifierCommand)) && VXKeyTextIsPrintable(event.characters)) {
-        insertText(event.characters);
-        return;
-    }
-    View::keyDown(event);
+    VXInterpretKeyEvent(*this, event);
 }
 
+void VXTarsinPreviewView::passKeyOn(const pf::ui::KeyEvent& event) { View::keyDown(event); }
+
+// The clipboard's keys and Select All act here, ahead of the window's
+// menus; one that cannot act now does nothing.
 bool VXTarsinPreviewView::performKeyEquivalent(const pf::ui::KeyEvent& event)
 {
-    if (!isFirstResponder() || !(event.modifiers & pf::ui::ModifierCommand) || event.charactersIgnoringModifiers.size() != 1)
+    if (!isFirstResponder() || !(event.modifiers & pf::ui::ModifierCommand))
         return false;
-    static const std::pair<QChar, const char*> kShortcuts[] = {
-        {QLatin1Char('c'), "copy:"}, {QLatin1Char('x'), "cut:"}, {QLatin1Char('v'), "paste:"}, {QLatin1Char('a'), "selectAll:"}};
-    const QChar key = event.charactersIgnoringModifiers.at(0).toLower();
-    for (const auto& [character, selector] : kShortcuts)
-        if (key == character) {
-            const QString name = QString::fromLatin1(selector);
-            if (validateMenuItem(name))
-                doCommandBySelector(name);
-            return true;
-        }
-    return false;
+    const std::optional<VXCommand> command = VXCommandForKeyEquivalent(event, VXCommandContextPreviewView);
+    if (!command)
+        return false;
+    if (validateCommand(*command))
+        performCommand(*command);
+    return true;
 }
 
 void VXTarsinPreviewView::setIsFocused(bool focused)

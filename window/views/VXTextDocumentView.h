@@ -10,6 +10,7 @@
 #include "window/controls/VXCursorMap.h"
 #include "window/pages/VXPagePositioningMap.h"
 #include "window/pages/VXPageView.h"
+#include "window/views/VXCommandTable.h"
 
 #include "document/flow/VXPagesChange.h"
 
@@ -134,7 +135,10 @@ struct VXDocumentViewZoomAnchor {
     double scale = 0;
 };
 
-class VXTextDocumentView : public pf::ui::View, public VXDocumentPageContainer, public VXExtraDrawingHandler {
+class VXTextDocumentView : public pf::ui::View,
+                           public VXDocumentPageContainer,
+                           public VXExtraDrawingHandler,
+                           public VXCommandResponder {
 public:
     VXTextDocumentView();
     ~VXTextDocumentView() override;
@@ -367,6 +371,8 @@ public:
     void insertTextReplacementRange(const QString& text, pf::Range replacement);
     // A command of the key bindings or the insertion shortcuts.
     void doCommandBySelector(const QString& selector);
+    VXCommandContext commandContext() const override { return VXCommandContextTextView; }
+    bool performCommand(VXCommand command) override;
     // An input method's composition, shown underlined until committed.
     void setMarkedText(const QString& text, pf::Range selected) override;
     void setMarkedTextSelectedRangeReplacementRange(const QString& text, pf::Range selected, pf::Range replacement);
@@ -464,8 +470,9 @@ private:
     std::unique_ptr<VXTextDocumentViewAccessibility> accessibility_;
 
     VXMultipartEditor* keyboardEditor() const;
-    void interpretKeyEvent(const pf::ui::KeyEvent& event);
-    bool performEditorCommand(const QString& selector);
+    void insertKeyText(const QString& text) override { insertText(text); }
+    void passKeyOn(const pf::ui::KeyEvent& event) override;
+    bool performEditorCommand(VXCommand command);
     void insertBreakCharacter(char16_t character);
 
     QString keyBufferInsert_;

@@ -3,7 +3,7 @@
 // into one editor call, and an input method's composition is shown as
 // marked text until it commits.
 #include "window/views/VXFieldViewKeyEvents.h"
-#include "window/views/VXKeyBindings.h"
+#include "window/views/VXCommandTable.h"
 #include "window/views/VXTextDocumentView.h"
 #include "window/views/VXTextDocumentViewAccessibility.h"
 
@@ -109,11 +109,11 @@ void VXTextDocumentView::keyDown(const pf::ui::KeyEvent& incoming)
         flushKeyBuffer();
     if (!marked && keyDownIsWaiting && keyDownIsWaiting()) {
         doBufferKeys_ = true;
-        interpretKeyEvent(event);
+        VXInterpretKeyEvent(*this, event);
         doBufferKeys_ = false;
         return;
     }
-    interpretKeyEvent(event);
+    VXInterpretKeyEvent(*this, event);
     flushKeyBuffer();
 }
 
@@ -130,27 +130,9 @@ void VXTextDocumentView::didResignFirstResponder()
         owner_->textViewResignedFirstResponder(*this);
 }
 
-void VXTextDocumentView::interpretKeyEvent(const pf::ui::KeyEvent& event)
-{
-    const QString selector = VXKeyBindingSelectorForKeyEvent(event);
-    // The clipboard's keys belong to the window's Edit menu.
-    if (selector == QLatin1String("cut:") || selector == QLatin1String("copy:") || selector == QLatin1String("paste:")) {
-        View::keyDown(event);
-        return;
-    }
-    if (!selector.isEmpty()) {
-        doCommandBySelector(selector);
-        return;
-    }
-    // Text comes from keys without Control; Alt may be the layout's own
-    // third level, which then types.
-    if (!(event.modifiers & pf::ui::ModifierControl) && VXKeyTextIsPrintable(event.characters)) {
-        insertText(event.characters);
-        return;
-    }
-    // Unbound: on to the window's key equivalents.
-    View::keyDown(event);
-}
+// The clipboard's keys belong to the window's Edit menu, as does every
+// other key the view has no command for.
+void VXTextDocumentView::passKeyOn(const pf::ui::KeyEvent& event) { View::keyDown(event); }
 
 void VXTextDocumentView::insertText(const QString& text)
 {
@@ -197,58 +179,73 @@ void VXTextDocumentView::doCommandBySelector(const QString& incoming)
         selector = overridingSelector_;
         overridingSelector_.clear();
     }
+    if (const std::optional<VXCommand> command = VXCommandNamed(selector))
+        performCommand(*command);
+    else
+        flushKeyBuffer();
+}
+
+bool VXTextDocumentView::performCommand(VXCommand command)
+{
     VXMultipartEditor* editor = keyboardEditor();
     if (editor && editor->currentEditor()) {
-        if (selector == QLatin1String("deleteForward:") || selector == QLatin1String("deleteBackward:")) {
-            bufferDeletion(selector == QLatin1String("deleteForward:"));
-            return;
+        if (command == VXCommand::DeleteForward || command == VXCommand::DeleteBackward) {
+            bufferDeletion(command == VXCommand::DeleteForward);
+            return true;
         }
     }
     // Every other command acts on the text as it stands, buffered keys in.
     flushKeyBuffer();
     // Escape leaves a header or footer being edited for the page's text.
-    if (selector == QLatin1String("cancelOperation:") && owner_)
+    if (command == VXCommand::CancelOperation && owner_)
         if (VXEditorController* controller = owner_->editorControllerForDocumentView(*this);
             controller && controller->acceptHooter())
-            return;
-    if (performEditorCommand(selector) || !owner_)
-        return;
-    if (selector == QLatin1String("undo:")) {
+            return true;
+    if (performEditorCommand(command) || !owner_)
+        return true;
+    switch (command) {
+    case VXCommand::Undo:
         if (owner_->canUndoForDocumentView(*this))
             owner_->undoForDocumentView(*this);
         else
             pf::ui::Application::beep();
-    } else if (selector == QLatin1String("redo:")) {
+        break;
+    case VXCommand::Redo:
         if (owner_->canRedoForDocumentView(*this))
             owner_->redoForDocumentView(*this);
         else
             pf::ui::Application::beep();
-    } else if (selector == QLatin1String("cancelOperation:")) {
+        break;
+    case VXCommand::CancelOperation:
         owner_->cancelOperationForDocumentView(*this);
+        break;
+    default:
+        break;
     }
+    return true;
 }
 
-bool VXTextDocumentView::performEditorCommand(const QString& selector)
+bool VXTextDocumentView::performEditorCommand(VXCommand command)
 {
     // The scrolling keys work with or without an editor.
-    if (selector == QLatin1String("scrollPageUp:")) {
+    switch (command) {
+    case VXCommand::ScrollPageUp:
         scrollPageUp();
         return true;
-    }
-    if (selector == QLatin1String("scrollPageDown:")) {
+    case VXCommand::ScrollPageDown:
         scrollPageDown();
         return true;
-    }
-    if (selector == QLatin1String("pageUp:")) {
+    case VXCommand::PageUp:
         pageUp();
         return true;
-    }
-    if (selector == QLatin1String("pageDown:")) {
+    case VXCommand::PageDown:
         pageDown();
         return true;
+    default:
+        break;
     }
     VXMultipartEditor* editor = keyboardEditor();
-    if (const VXKeyMovement* movement = VXKeyMovementForSelector(selector)) {
+    if (const VXKeyMovement* movement = VXCommandMovement(command)) {
         if (!editor) {
             // Without an editor the keys of lines and the document scroll.
             if (movement->granularity >= 2 && movement->direction == 2)
@@ -262,45 +259,54 @@ bool VXTextDocumentView::performEditorCommand(const QString& selector)
         moveSelectionEndInDirectionGranularityExtend(movement->direction, movement->granularity, movement->extend);
         return true;
     }
-    if (selector == QLatin1String("moveBackward:") || selector == QLatin1String("moveForward:"))
+    switch (command) {
+    case VXCommand::MoveBackward:
+    case VXCommand::MoveForward:
         return true;
-    if (selector == QLatin1String("insertLineBreak:")) {
+    case VXCommand::InsertLineBreak:
         insertLineBreak();
         return true;
-    }
-    if (selector == QLatin1String("insertPageBreak:")) {
+    case VXCommand::InsertPageBreak:
         insertPageBreak();
         return true;
-    }
-    if (selector == QLatin1String("insertDirectionBreakingSpace:")) {
+    case VXCommand::InsertDirectionBreakingSpace:
         insertDirectionBreakingSpace();
         return true;
-    }
-    if (selector == QLatin1String("insertSoftHyphen:")) {
+    case VXCommand::InsertSoftHyphen:
         insertSoftHyphen();
         return true;
+    default:
+        break;
     }
     VXTextEditor* current = editor ? editor->currentEditor() : nullptr;
     if (!current)
         return false;
+    const QString selector = VXCommandSelector(command);
     if (owner_ && !owner_->editingEnabledForDocumentView(*this) &&
         (selector.startsWith(QLatin1String("insert")) || selector.startsWith(QLatin1String("delete"))))
         return true;
-    if (selector == QLatin1String("selectAll:"))
+    switch (command) {
+    case VXCommand::SelectAll:
         current->selectAll();
-    else if (selector == QLatin1String("insertNewline:"))
+        return true;
+    case VXCommand::InsertNewline:
         wrapTypingChangeWithType(0, [current] { current->insertNewline(); });
-    else if (selector == QLatin1String("insertTab:"))
+        return true;
+    case VXCommand::InsertTab:
         wrapTypingChangeWithType(0, [current] { current->insertTab(); });
-    else if (selector == QLatin1String("insertBacktab:"))
+        return true;
+    case VXCommand::InsertBacktab:
         current->insertBacktab();
-    else if (selector == QLatin1String("deleteWordBackward:"))
+        return true;
+    case VXCommand::DeleteWordBackward:
         wrapTypingChangeWithType(1, [current] { current->deleteWordBackward(); });
-    else if (selector == QLatin1String("deleteWordForward:"))
+        return true;
+    case VXCommand::DeleteWordForward:
         wrapTypingChangeWithType(2, [current] { current->deleteWordForward(); });
-    else
+        return true;
+    default:
         return false;
-    return true;
+    }
 }
 
 // ---- the key buffer ----

@@ -1,0 +1,267 @@
+#include "window/views/VXCommandTable.h"
+#include "window/views/VXFieldViewKeyEvents.h"
+
+#include <QHash>
+
+#include <iterator>
+
+namespace {
+
+using pf::ui::Key;
+
+constexpr uint32_t S = pf::ui::ModifierShift;
+constexpr uint32_t C = pf::ui::ModifierControl;
+constexpr uint32_t A = pf::ui::ModifierOption;
+
+constexpr uint32_t kEdit = VXCommandContextAspect | VXCommandContextField;
+constexpr uint32_t kText = VXCommandContextTextView | VXCommandContextField;
+constexpr uint32_t kEveryText = kText | VXCommandContextPreviewView;
+
+constexpr VXKeyChord key(Key k, uint32_t modifiers = 0) { return {k, 0, modifiers}; }
+constexpr VXKeyChord letter(char16_t l, uint32_t modifiers) { return {Key::Other, l, modifiers}; }
+
+// The Edit menu's commands go to the pane, which hands them to the view
+// with the focus; the paged view leaves the clipboard's keys to the menu.
+// A field's owner sees every command a key runs, so the field answers
+// every key of the paged view. The side panes' lists take Return, Escape,
+// Tab, the deleting keys and the arrows that open and close their rows.
+// Alt belongs to the keyboard layout's third level and the menus, so no
+// key of the views holds it but the page keys.
+constexpr VXCommandRow kRows[] = {
+    {VXCommand::Undo, "undo:", "&Undo", kEdit | VXCommandContextTextView, {letter('z', C)}, {}},
+    {VXCommand::Redo, "redo:", "&Redo", kEdit | VXCommandContextTextView,
+     {letter('z', C | S), letter('y', C), letter('y', C | S)}, {}},
+    {VXCommand::Cut, "cut:", "Cu&t", kEdit | VXCommandContextPreviewView, {letter('x', C), letter('x', C | S)}, {}},
+    {VXCommand::Copy, "copy:", "&Copy", kEdit | VXCommandContextPreviewView, {letter('c', C), letter('c', C | S)}, {}},
+    {VXCommand::Paste, "paste:", "&Paste", kEdit | VXCommandContextPreviewView, {letter('v', C), letter('v', C | S)}, {}},
+    {VXCommand::SelectAll, "selectAll:", "Select &All", kEdit | kEveryText, {letter('a', C), letter('a', C | S)}, {}},
+    {VXCommand::Delete, "delete:", nullptr, VXCommandContextField | VXCommandContextPreviewView, {}, {}},
+    {VXCommand::Clear, "clear:", nullptr, VXCommandContextPreviewView, {}, {}},
+    {VXCommand::ListIncreaseLevel, "tarsinIncreaseLevel:", nullptr, VXCommandContextAspect | VXCommandContextSidePane, {}, {}},
+    {VXCommand::ListDecreaseLevel, "tarsinDecreaseLevel:", nullptr, VXCommandContextAspect | VXCommandContextSidePane, {}, {}},
+    {VXCommand::ListResetLevel, "tarsinListResetLevel:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::CreateSnippetFromSelection, "createSnippetFromSelection:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::InsertTable, "tarsinInsertTable:", nullptr, kEdit, {}, {}},
+    {VXCommand::InsertHyperlink, "tarsinInsertHyperlink:", nullptr, kEdit, {}, {}},
+    {VXCommand::InsertDate, "tarsinInsertDate:", nullptr, kEdit, {}, {}},
+    {VXCommand::InsertImage, "tarsinInsertImage:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::InsertTextBox, "tarsinInsertTextBox:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::InsertEquation, "tarsinInsertEquation:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::InsertSpecialCharacter, "tarsinInsertSpacialCharacter:", nullptr, kEdit, {}, {}},
+    {VXCommand::InsertCustomCharacter, "tarsinInsertCustomCharacter:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::InsertVariable, "tarsinInsertVariable:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::InsertAutotitle, "insertAutotitle:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::SetDirectionLeftToRight, "tarsinSetDirectionLTR:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::SetDirectionRightToLeft, "tarsinSetDirectionRTL:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::ListIncrementLevel, "tarsinListIncrementLevel:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::ListDecrementLevel, "tarsinListDecrementLevel:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::SetParagraphStyle, "setTarsinParagraphStyle:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::SetCharacterStyle, "setTarsinCharacterStyle:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::NewDocumentIndex, "newDocumentIndexAction:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::RenameDocumentIndex, "renameDocumentIndex:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::DeleteDocumentIndex, "deleteDocumentIndex:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::InsertIndexForDocumentIndex, "insertIndexForDocumentIndex:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::FlattenIndexMarksInDocument, "flattenIndexMarksInDocument:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::OutlineAddChild, "outlineAddChild:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::OutlineAddAunt, "outlineAddAunt:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::OutlineAddSibling, "outlineAddSibling:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::OutlineAddNewElement, "outlineAddNewElement:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::DeleteSelectedRows, "deleteSelectedRows:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::OpenSelectedItem, "openSelectedItem:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::CloseSelectedItem, "closeSelectedItem:", nullptr, VXCommandContextSidePane, {}, {}},
+
+    {VXCommand::MoveLeft, "moveLeft:", nullptr, kText | VXCommandContextSidePane, {key(Key::Left)}, VXKeyMovement{2, 0, false}},
+    {VXCommand::MoveRight, "moveRight:", nullptr, kText | VXCommandContextSidePane, {key(Key::Right)}, VXKeyMovement{1, 0, false}},
+    {VXCommand::MoveUp, "moveUp:", nullptr, kText, {key(Key::Up)}, VXKeyMovement{3, 0, false}},
+    {VXCommand::MoveDown, "moveDown:", nullptr, kText, {key(Key::Down)}, VXKeyMovement{4, 0, false}},
+    // Nothing binds these; an input method may send them, and they do nothing.
+    {VXCommand::MoveForward, "moveForward:", nullptr, kText, {}, {}},
+    {VXCommand::MoveBackward, "moveBackward:", nullptr, kText, {}, {}},
+    {VXCommand::MoveLeftAndModifySelection, "moveLeftAndModifySelection:", nullptr, kText, {key(Key::Left, S)},
+     VXKeyMovement{2, 0, true}},
+    {VXCommand::MoveRightAndModifySelection, "moveRightAndModifySelection:", nullptr, kText, {key(Key::Right, S)},
+     VXKeyMovement{1, 0, true}},
+    {VXCommand::MoveForwardAndModifySelection, "moveForwardAndModifySelection:", nullptr, kText, {},
+     VXKeyMovement{1, 0, true}},
+    {VXCommand::MoveBackwardAndModifySelection, "moveBackwardAndModifySelection:", nullptr, kText, {},
+     VXKeyMovement{2, 0, true}},
+    {VXCommand::MoveUpAndModifySelection, "moveUpAndModifySelection:", nullptr, kText, {key(Key::Up, S)},
+     VXKeyMovement{3, 0, true}},
+    {VXCommand::MoveDownAndModifySelection, "moveDownAndModifySelection:", nullptr, kText, {key(Key::Down, S)},
+     VXKeyMovement{4, 0, true}},
+    {VXCommand::MoveWordLeft, "moveWordLeft:", nullptr, kText | VXCommandContextSidePane, {key(Key::Left, C)}, VXKeyMovement{2, 1, false}},
+    {VXCommand::MoveWordRight, "moveWordRight:", nullptr, kText | VXCommandContextSidePane, {key(Key::Right, C)}, VXKeyMovement{1, 1, false}},
+    {VXCommand::MoveWordForward, "moveWordForward:", nullptr, kText, {}, VXKeyMovement{1, 1, false}},
+    {VXCommand::MoveWordBackward, "moveWordBackward:", nullptr, kText, {}, VXKeyMovement{2, 1, false}},
+    {VXCommand::MoveWordLeftAndModifySelection, "moveWordLeftAndModifySelection:", nullptr, kText,
+     {key(Key::Left, C | S)}, VXKeyMovement{2, 1, true}},
+    {VXCommand::MoveWordRightAndModifySelection, "moveWordRightAndModifySelection:", nullptr, kText,
+     {key(Key::Right, C | S)}, VXKeyMovement{1, 1, true}},
+    {VXCommand::MoveWordForwardAndModifySelection, "moveWordForwardAndModifySelection:", nullptr, kText, {},
+     VXKeyMovement{1, 1, true}},
+    {VXCommand::MoveWordBackwardAndModifySelection, "moveWordBackwardAndModifySelection:", nullptr, kText, {},
+     VXKeyMovement{2, 1, true}},
+    {VXCommand::MoveToBeginningOfLine, "moveToBeginningOfLine:", nullptr, kText, {key(Key::Home)},
+     VXKeyMovement{2, 2, false}},
+    {VXCommand::MoveToEndOfLine, "moveToEndOfLine:", nullptr, kText, {key(Key::End)}, VXKeyMovement{1, 2, false}},
+    {VXCommand::MoveToBeginningOfLineAndModifySelection, "moveToBeginningOfLineAndModifySelection:", nullptr, kText,
+     {key(Key::Home, S)}, VXKeyMovement{2, 2, true}},
+    {VXCommand::MoveToEndOfLineAndModifySelection, "moveToEndOfLineAndModifySelection:", nullptr, kText,
+     {key(Key::End, S)}, VXKeyMovement{1, 2, true}},
+    {VXCommand::MoveToBeginningOfParagraph, "moveToBeginningOfParagraph:", nullptr, kText, {key(Key::Up, C)},
+     VXKeyMovement{3, 3, false}},
+    {VXCommand::MoveToEndOfParagraph, "moveToEndOfParagraph:", nullptr, kText, {key(Key::Down, C)},
+     VXKeyMovement{4, 3, false}},
+    {VXCommand::MoveParagraphBackwardAndModifySelection, "moveParagraphBackwardAndModifySelection:", nullptr, kText,
+     {key(Key::Up, C | S)}, VXKeyMovement{3, 3, true}},
+    {VXCommand::MoveParagraphForwardAndModifySelection, "moveParagraphForwardAndModifySelection:", nullptr, kText,
+     {key(Key::Down, C | S)}, VXKeyMovement{4, 3, true}},
+    {VXCommand::MoveToBeginningOfDocument, "moveToBeginningOfDocument:", nullptr, kText, {key(Key::Home, C)},
+     VXKeyMovement{3, 4, false}},
+    {VXCommand::MoveToEndOfDocument, "moveToEndOfDocument:", nullptr, kText, {key(Key::End, C)},
+     VXKeyMovement{4, 4, false}},
+    {VXCommand::MoveToBeginningOfDocumentAndModifySelection, "moveToBeginningOfDocumentAndModifySelection:", nullptr,
+     kText, {key(Key::Home, C | S)}, VXKeyMovement{3, 4, true}},
+    {VXCommand::MoveToEndOfDocumentAndModifySelection, "moveToEndOfDocumentAndModifySelection:", nullptr, kText,
+     {key(Key::End, C | S)}, VXKeyMovement{4, 4, true}},
+
+    {VXCommand::ScrollPageUp, "scrollPageUp:", nullptr, kText,
+     {key(Key::PageUp), key(Key::PageUp, S), key(Key::PageUp, C), key(Key::PageUp, C | S)}, {}},
+    {VXCommand::ScrollPageDown, "scrollPageDown:", nullptr, kText,
+     {key(Key::PageDown), key(Key::PageDown, S), key(Key::PageDown, C), key(Key::PageDown, C | S)}, {}},
+    {VXCommand::PageUp, "pageUp:", nullptr, kText,
+     {key(Key::PageUp, A), key(Key::PageUp, A | S), key(Key::PageUp, A | C), key(Key::PageUp, A | C | S)}, {}},
+    {VXCommand::PageDown, "pageDown:", nullptr, kText,
+     {key(Key::PageDown, A), key(Key::PageDown, A | S), key(Key::PageDown, A | C), key(Key::PageDown, A | C | S)}, {}},
+
+    {VXCommand::DeleteBackward, "deleteBackward:", nullptr, kEveryText | VXCommandContextSidePane, {key(Key::Backspace), key(Key::Backspace, S)}, {}},
+    {VXCommand::DeleteForward, "deleteForward:", nullptr, kEveryText | VXCommandContextSidePane, {key(Key::Delete), key(Key::Delete, S)}, {}},
+    {VXCommand::DeleteWordBackward, "deleteWordBackward:", nullptr, kText,
+     {key(Key::Backspace, C), key(Key::Backspace, C | S)}, {}},
+    {VXCommand::DeleteWordForward, "deleteWordForward:", nullptr, kText, {key(Key::Delete, C), key(Key::Delete, C | S)},
+     {}},
+    {VXCommand::InsertNewline, "insertNewline:", nullptr, kEveryText | VXCommandContextSidePane,
+     {key(Key::Return), key(Key::Return, S), key(Key::Return, C), key(Key::Return, C | S), key(Key::Enter),
+      key(Key::Enter, S), key(Key::Enter, C), key(Key::Enter, C | S)},
+     {}},
+    {VXCommand::InsertTab, "insertTab:", nullptr, kEveryText | VXCommandContextSidePane, {key(Key::Tab)}, {}},
+    {VXCommand::InsertBacktab, "insertBacktab:", nullptr, kText, {key(Key::Tab, S)}, {}},
+    {VXCommand::InsertLineBreak, "insertLineBreak:", nullptr, kText, {}, {}},
+    {VXCommand::InsertPageBreak, "insertPageBreak:", nullptr, kText, {}, {}},
+    {VXCommand::InsertDirectionBreakingSpace, "insertDirectionBreakingSpace:", nullptr, kText, {}, {}},
+    {VXCommand::InsertSoftHyphen, "insertSoftHyphen:", nullptr, kText, {}, {}},
+    {VXCommand::CancelOperation, "cancelOperation:", nullptr, kText | VXCommandContextSidePane,
+     {key(Key::Escape), key(Key::Escape, S), key(Key::Escape, C), key(Key::Escape, C | S)}, {}},
+};
+
+// The rows stand in the order of the ids, so an id is its row's index.
+constexpr bool rowsInIdOrder()
+{
+    for (size_t i = 0; i < std::size(kRows); ++i)
+        if (size_t(kRows[i].command) != i)
+            return false;
+    return true;
+}
+static_assert(rowsInIdOrder(), "a row out of the order of the ids");
+static_assert(size_t(VXCommand::CancelOperation) + 1 == std::size(kRows), "an id without its row");
+
+bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
+
+bool chordMatches(const VXKeyChord& chord, const pf::ui::KeyEvent& event)
+{
+    if (!chordIsSet(chord) || (event.modifiers & (S | C | A)) != chord.modifiers)
+        return false;
+    if (chord.key != Key::Other)
+        return chord.key == event.key;
+    return event.charactersIgnoringModifiers.size() == 1 &&
+           event.charactersIgnoringModifiers.at(0).toLower().unicode() == chord.letter;
+}
+
+std::optional<VXCommand> commandForKey(const pf::ui::KeyEvent& event, VXCommandContext context, bool lettersOnly)
+{
+    for (const VXCommandRow& row : kRows) {
+        if (!(row.contexts & context))
+            continue;
+        for (const VXKeyChord& chord : row.keys)
+            if ((!lettersOnly || chord.key == Key::Other) && chordMatches(chord, event))
+                return row.command;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::span<const VXCommandRow> VXCommandRows() { return kRows; }
+
+const VXCommandRow& VXCommandRowOf(VXCommand command) { return kRows[size_t(command)]; }
+
+std::optional<VXCommand> VXCommandNamed(const QString& selector)
+{
+    static const QHash<QString, VXCommand> named = [] {
+        QHash<QString, VXCommand> made;
+        for (const VXCommandRow& row : kRows)
+            made.insert(QString::fromLatin1(row.selector), row.command);
+        return made;
+    }();
+    const auto found = named.constFind(selector);
+    if (found == named.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+QString VXCommandSelector(VXCommand command) { return QString::fromLatin1(VXCommandRowOf(command).selector); }
+
+QString VXCommandTitle(VXCommand command)
+{
+    const char* title = VXCommandRowOf(command).title;
+    return title ? QString::fromUtf8(title) : QString();
+}
+
+QString VXCommandKeyEquivalent(VXCommand command)
+{
+    const VXKeyChord& chord = VXCommandRowOf(command).keys[0];
+    if (chord.key != Key::Other || chord.letter == 0)
+        return QString();
+    QString shown;
+    if (chord.modifiers & C)
+        shown += QStringLiteral("Ctrl+");
+    if (chord.modifiers & A)
+        shown += QStringLiteral("Alt+");
+    if (chord.modifiers & S)
+        shown += QStringLiteral("Shift+");
+    return shown + QChar(chord.letter).toUpper();
+}
+
+bool VXCommandAnswers(VXCommand command, VXCommandContext context) { return VXCommandRowOf(command).contexts & context; }
+
+const VXKeyMovement* VXCommandMovement(VXCommand command)
+{
+    const std::optional<VXKeyMovement>& movement = VXCommandRowOf(command).movement;
+    return movement ? &*movement : nullptr;
+}
+
+std::optional<VXCommand> VXCommandForKeyEvent(const pf::ui::KeyEvent& event, VXCommandContext context)
+{
+    return commandForKey(event, context, false);
+}
+
+std::optional<VXCommand> VXCommandForKeyEquivalent(const pf::ui::KeyEvent& event, VXCommandContext context)
+{
+    return commandForKey(event, context, true);
+}
+
+void VXInterpretKeyEvent(VXCommandResponder& responder, const pf::ui::KeyEvent& event)
+{
+    if (const std::optional<VXCommand> command = VXCommandForKeyEvent(event, responder.commandContext())) {
+        if (!responder.performCommand(*command))
+            responder.passKeyOn(event);
+        return;
+    }
+    // Text comes from keys without Control; Alt may be the layout's own
+    // third level, which then types.
+    if (!(event.modifiers & pf::ui::ModifierControl) && VXKeyTextIsPrintable(event.characters)) {
+        responder.insertKeyText(event.characters);
+        return;
+    }
+    responder.passKeyOn(event);
+}
