@@ -64,6 +64,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -202,6 +203,17 @@ pf::Ref<pf::MutableDictionary> packageBenchDocument()
     return document;
 }
 
+// Without the package the benchmarks would time the reading of nothing.
+void writePackageOrExit(const pf::Dictionary* document, const QString& path, bool zipped)
+{
+    pf::Ref<pf::Error> error;
+    if (!VXWriteDocumentPackageToPath(document, path, zipped, &error)) {
+        std::fprintf(stderr, "could not write %s: %s\n", qPrintable(path),
+                     error ? qPrintable(error->localizedDescription()) : "");
+        std::exit(1);
+    }
+}
+
 // The package folder at `folder` written again at `target` with its
 // main.xml (`mainXML`) as main.xml.gz.
 void writeGzippedCopyOf(const QString& folder, const QByteArray& mainXML, const QString& target)
@@ -230,9 +242,9 @@ struct PackageBenchFixture {
         document = packageBenchDocument();
         characters = pf::as<VXTextModel>(document->objectForKey(kDocumentTextModelKey))->text()->length();
         path = directory.filePath(QStringLiteral("book.tarsin"));
-        VXWriteDocumentPackageToPath(document.get(), path, false, nullptr);
+        writePackageOrExit(document.get(), path, false);
         zippedPath = directory.filePath(QStringLiteral("book-zipped.tarsin"));
-        VXWriteDocumentPackageToPath(document.get(), zippedPath, true, nullptr);
+        writePackageOrExit(document.get(), zippedPath, true);
         QFile file(path + QStringLiteral("/main.xml"));
         if (file.open(QIODevice::ReadOnly))
             mainXML = file.readAll();
@@ -291,7 +303,7 @@ void writePlainPackage(const QString& path, int paragraphs)
     document->setObjectForKey(textModel, kDocumentTextModelKey);
     document->setObjectForKey(VXTarsinDocumentSetup::create(), "document-setup");
     document->setObjectForKey(VXTarsinDocumentInfo::create(), "document-info");
-    VXWriteDocumentPackageToPath(document.get(), path, false, nullptr);
+    writePackageOrExit(document.get(), path, false);
 }
 
 struct PlainPackageFixture {

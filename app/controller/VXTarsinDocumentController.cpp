@@ -30,6 +30,7 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/settings/VXAspectConfiguration.h"
+#include "foundation/logging/VXLog.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 
 #include "libraries/assets/VXAssetItem.h"
@@ -383,8 +384,8 @@ void VXTarsinDocumentController::saveAsTemplate(VXOpenedDocument& document)
         QString written = pendingTemplatePath();
         if (!written.isEmpty() && QFileInfo(written).suffix() != VXTemplatePackageExtension)
             written += QLatin1Char('.') + VXTemplatePackageExtension;
-        if (!written.isEmpty())
-            VXTemplatePreviewWriter::writePreviewIntoPackage(written, pendingTemplatePreview());
+        if (!written.isEmpty() && !VXTemplatePreviewWriter::writePreviewIntoPackage(written, pendingTemplatePreview()))
+            VXLog_imp(1, "the template's picture was not written into %s", written);
         // The new template is offered by the browser, and by New when it
         // became the default.
         VXTemplateManager::sharedManager()->didModifyTemplates();

@@ -57,7 +57,7 @@ public:
     bool layingOutTheRest() const { return layingOutTheRest_; }
     // The next few pages of the rest.
     void layOutMorePages();
-    bool revert(pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool revert(pf::Ref<pf::Error>* outError);
     // Pastes the text where the current pane's caret is, as Paste does
     // with plain text (an undoable step); false without a text editor.
     bool pasteText(const QString& text);

@@ -29,6 +29,7 @@ public:
     // No picture removes any the package had and answers true. A page or a
     // chosen image answers false, leaving the package as it was, when
     // there is no thumbnailer, it made no picture, or no image was given.
+    [[nodiscard]]
     static bool writePreviewIntoPackage(const QString& packagePath,
                                         const VXTemplatePreviewChoice& choice = VXTemplatePreviewChoice());
 };

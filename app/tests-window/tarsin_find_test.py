@@ -10,8 +10,15 @@ match in the pages. Ctrl+F again, Tab to the replace field, a replacement,
 and a click on Replace All (found on the screen by the pixels of its title
 in the strip's top band); Escape, and the next letter goes to the pages.
 Each step is judged by the package Ctrl+S saves.
+
+On a text of 20,000 a's, (a*)*b pasted into the find field (another
+program offers it on the clipboard, as a copy from a find field) spends the
+search's budget: the strip's status, read off the screen by tesseract, says
+the search stopped and offers Go On, where a word the text lacks is
+"Nothing Found" with no such offer.
 """
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -25,6 +32,11 @@ BAND_HEIGHT = 23
 # Where the buttons may start: past the cogwheel and the status field's start.
 BAND_BUTTONS_FROM = 44
 WORD = "qzxw"
+# (a*)*b as the find field copies it: the regex pasteboard type's XML.
+EXPLODING = ("<regex><group min-repeats='0' max-repeats='0' capturing='yes' negated='no'>"
+             "<group min-repeats='0' max-repeats='0' capturing='no' negated='no'>a</group></group>b</regex>")
+# The strip's buttons in its expanded top band.
+BAND_BUTTONS = 6
 
 
 def strip_top(geometry, shown, hidden):
@@ -147,6 +159,86 @@ class FindStripTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.assertNotIn(WORD, saved)
         self.assertEqual(saved.count("!"), original.count("!") + 1)
         self.assertTrue(saved.replace("!", "", 1).startswith("Lion שלום Cat Cat."), saved[:40])
+
+
+class FindStoppedTest(window.ManagedWindowTest):
+    """A search the budget stops, told apart from one that finds nothing."""
+
+    def setUp(self):
+        super().setUp()
+        self.document = os.path.join(self.dir, "Letters.txt")
+        with open(self.document, "w") as f:
+            f.write("a" * 20000 + "\n")
+        self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+
+    def tearDown(self):
+        self.run_.close()
+        super().tearDown()
+
+    def press(self, *keys):
+        xdotool("windowfocus", "--sync", self.run_.window)
+        for k in keys:
+            xdotool("key", "--window", self.run_.window, "--clearmodifiers", k)
+
+    def status(self, top):
+        """What the top band shows before its buttons, read by tesseract; the
+        empty string while nothing stands there."""
+        shot = window.screenshot()
+        runs = band_runs(self.run_.geometry(), shot, top)
+        if len(runs) <= BAND_BUTTONS:
+            return ""
+        first, last = runs[0][0], runs[-BAND_BUTTONS - 1][1]
+        crop = shot.crop((first - 6, top + 2, last + 6, top + BAND_HEIGHT - 2))
+        crop = crop.resize((crop.width * 4, crop.height * 4), window.Image.LANCZOS)
+        picture = os.path.join(self.dir, "status.png")
+        crop.save(picture)
+        return subprocess.run(["tesseract", picture, "-", "--psm", "7"], capture_output=True,
+                              text=True).stdout.strip()
+
+    def wait_for_status(self, top, wanted, timeout=120):
+        deadline = time.time() + timeout
+        seen = ""
+        while time.time() < deadline:
+            seen = self.status(top)
+            if wanted(seen):
+                return seen
+            time.sleep(0.5)
+        window.screenshot().save(os.path.join(window.tempfile.gettempdir(), "tarsin-find-stopped.png"))
+        self.fail(f"the strip's status never changed as awaited: {seen!r}")
+
+    def test_a_stopped_search_says_so_and_a_missing_word_is_nothing_found(self):
+        hidden = self.run_.wait_until_still()
+        self.press("ctrl+f")
+        deadline = time.time() + 30
+        top = None
+        while top is None and time.time() < deadline:
+            time.sleep(0.2)
+            top = strip_top(self.run_.geometry(), window.screenshot(), hidden)
+        self.assertIsNotNone(top, "the strip did not show")
+        # Another program offers the expression; Ctrl+V pastes it into the
+        # find field, and Return searches.
+        holder = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", "application/x-VXRegexXMLType",
+                                   "-loops", "20"], stdin=subprocess.PIPE)
+        holder.stdin.write(EXPLODING.encode())
+        holder.stdin.close()
+        try:
+            self.press("ctrl+v")
+            time.sleep(0.3)
+            self.press("Return")
+            stopped = self.wait_for_status(top, lambda s: "Stopped" in s)
+        finally:
+            holder.kill()
+            holder.wait()
+        self.assertIn("Search Stopped", stopped)
+        self.assertIn("Go On", stopped)
+
+        # A word the text lacks in place of the expression (Backspace takes
+        # one element at a time): nothing found, and no offer to go on.
+        self.press(*["BackSpace"] * 12)
+        xdotool("type", "--window", self.run_.window, "--delay", "60", WORD)
+        self.press("Return")
+        missed = self.wait_for_status(top, lambda s: "Found" in s)
+        self.assertEqual(missed, "Nothing Found")
 
 
 if __name__ == "__main__":

@@ -74,6 +74,7 @@ documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVe
 
 // Writes the document dictionary's package at the path, as a folder or
 // zipped, replacing what is there only once the new item is complete.
+[[nodiscard]]
 bool VXWriteDocumentPackageToPath(const pf::Dictionary* documentDictionary, const QString& path, bool zipped,
                                   pf::Ref<pf::Error>* outError);
 // The package folder at the path: the folder itself, or the folder a zipped

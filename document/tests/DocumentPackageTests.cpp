@@ -862,7 +862,8 @@ TEST_F(DocumentPackageTest, ZippedPackagesThatCannotBeOpenedOrSavedSayWhatIsWron
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::setenv("TMPDIR", QFile::encodeName(tmp).constData(), 1);
         pf::Ref<pf::Error> error;
-        VXWriteDocumentPackageToPath(document.get(), path(QStringLiteral("Full.tarsin")), true, &error);
+        // The error's text says how the write failed: the parent reads it.
+        static_cast<void>(VXWriteDocumentPackageToPath(document.get(), path(QStringLiteral("Full.tarsin")), true, &error));
         const QByteArray text = packageErrorText(error).toUtf8();
         [[maybe_unused]] ssize_t written = ::write(channel[1], text.constData(), size_t(text.size()));
         ::_exit(0);
@@ -964,7 +965,8 @@ TEST_F(DocumentPackageTest, TemporaryCopiesThatADeadProcessLeftAreRemovedByTheNe
         EXPECT_TRUE(leftover.startsWith(VXPrivateTemporaryFolder::prefixForProcess(child))) << leftover.toStdString();
     };
 
-    killedWhileWriting([&] { VXWriteDocumentPackageToPath(document.get(), target, true, nullptr); }, false);
+    killedWhileWriting([&] { static_cast<void>(VXWriteDocumentPackageToPath(document.get(), target, true, nullptr)); },
+                       false);
     EXPECT_TRUE(packageOpenPath(target, &sets_).dictionary);
     EXPECT_EQ(items(), kept);
 

@@ -22,6 +22,7 @@ class VXTarsinDocumentModelOwner;
 // {"chapters": [{"title": str, "blocks": [{"p": str, "note": str|null} |
 // {"table": [[str, str, str], ...]}]}]}. False with the reason when the JSON
 // is not of that form or the document cannot be saved.
+[[nodiscard]]
 bool bookDocumentWriteToPath(const QByteArray& bookJSON, const QString& path, pf::Ref<pf::Error>* outError);
 
 // The pieces other builders of the book share. Whether a paragraph runs

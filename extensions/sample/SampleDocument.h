@@ -36,7 +36,7 @@ void sampleDocumentPrepareProgram();
 
 // Builds the sample document and saves it as a zipped package at the path;
 // false with the reason in the error.
-bool sampleDocumentWriteToPath(const QString& path, pf::Ref<pf::Error>* outError);
+[[nodiscard]] bool sampleDocumentWriteToPath(const QString& path, pf::Ref<pf::Error>* outError);
 
 // The main text of a document made like the sample, in its style set, with
 // its footnotes in the stream given and its headings in the configuration.
@@ -49,5 +49,6 @@ using SampleModelSteps = std::function<bool(VXTarsinDocumentModel* model, pf::Re
 // Loads the main text into a document model with the sample's styles and
 // headings, runs the steps, and saves the document as a zipped package at
 // the path.
+[[nodiscard]]
 bool sampleWriteDocument(const SampleMainTextMaker& makeMainText, const SampleModelSteps& steps, const QString& path,
                          pf::Ref<pf::Error>* outError);

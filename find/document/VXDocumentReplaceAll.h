@@ -20,11 +20,14 @@
 
 class VXTarsinDocumentModel;
 
-struct VXDocumentReplaceAllResult {
+struct [[nodiscard]] VXDocumentReplaceAllResult {
     uint64_t replacements = 0;
     VXRegexSearchResult::Status status = VXRegexSearchResult::NotFound;   // Stopped or Failed: see below
     QString phase;    // "main text" or "notes", where a search stopped or failed
     QString reason;
+
+    // A search stopped before the end: more matches may stand after it.
+    bool stopped() const { return status == VXRegexSearchResult::Stopped || status == VXRegexSearchResult::Failed; }
 };
 
 VXDocumentReplaceAllResult replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(

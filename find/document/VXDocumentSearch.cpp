@@ -121,7 +121,8 @@ pf::Ref<VXDocumentTextRange> VXDocumentSearch::searchText(const Query& query, co
         return nullptr;
     VXTextLocation at = atTextEnd(*location) ? VXTextLocationMakePlain(text->length()) : *location;
     const VXRegexSearchResult result = searchForRegexAttributesOptionsLocationBackwardsMatchLocationAutotitleConfiguration(
-        text, query.regex, query.attributes, query.options, &at, query.backwards, matchLocation, configuration);
+        text, query.regex, query.attributes, query.options, &at, query.backwards, matchLocation, configuration,
+        workBudget_);
     if (result.status == VXRegexSearchResult::Stopped || result.status == VXRegexSearchResult::Failed) {
         lastStatus_ = result.status;
         lastReason_ = result.reason;

@@ -16,6 +16,7 @@
 // from "not found".
 
 #include "find/document/VXDocumentReplaceAll.h"
+#include "find/document/VXFindAnswer.h"
 #include "find/expressions/VXRegex.h"
 #include "find/expressions/VXRegexGroup.h"
 #include "find/matching/VXRegexSearch.h"
@@ -143,6 +144,14 @@ public:
     // Found, NotFound, or Stopped/Failed with the reason, for the last run.
     VXRegexSearchResult::Status lastStatus() const { return lastStatus_; }
     const QString& lastReason() const { return lastReason_; }
+    // The last run's answer: stopped and failed runs both say Stopped.
+    VXFindAnswer lastAnswer() const { return VXFindAnswerFromStatus(lastStatus_); }
+
+    // The matcher's budget for each text the finds search (replace-all keeps
+    // the default one); a caller that goes on after a stop raises it for
+    // that search.
+    VXRegexWorkBudget workBudget() const { return workBudget_; }
+    void setWorkBudget(VXRegexWorkBudget budget) { workBudget_ = budget; }
 
     const char* className() const override { return "VXDocumentSearch"; }
 
@@ -193,6 +202,7 @@ private:
     bool lastMatchReplaced_ = false;
     VXRegexSearchResult::Status lastStatus_ = VXRegexSearchResult::NotFound;
     QString lastReason_;
+    VXRegexWorkBudget workBudget_;
     // The selection a find in the selection searches: its start, how far
     // its end stands from the end of its text, and the character there, so
     // that it is found again after replacements inside it.

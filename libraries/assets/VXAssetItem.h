@@ -47,17 +47,17 @@ public:
     // the library.
     bool read(const std::function<void(const QString& path)>& block) const;
     // The bytes of a file item, refused past VXAssetItemSizeLimit.
-    bool readData(QByteArray* contents, pf::Ref<pf::Error>* outError) const;
+    [[nodiscard]] bool readData(QByteArray* contents, pf::Ref<pf::Error>* outError) const;
     // A file or package item as a wrapper (links inside a package are skipped).
     pf::Ref<pf::FileWrapper> readFileWrapper(pf::Ref<pf::Error>* outError) const;
 
     // Puts the new contents in place whole, under the exclusive lock.
-    bool writeData(const QByteArray& contents, pf::Ref<pf::Error>* outError) const;
-    bool writeFileWrapper(const pf::FileWrapper& contents, pf::Ref<pf::Error>* outError) const;
+    [[nodiscard]] bool writeData(const QByteArray& contents, pf::Ref<pf::Error>* outError) const;
+    [[nodiscard]] bool writeFileWrapper(const pf::FileWrapper& contents, pf::Ref<pf::Error>* outError) const;
 
     bool removeFromStorage() const;
     // Replaces this item by a copy of the source, keeping the source's time.
-    bool overwriteWithItemError(const VXAssetItem* source, pf::Ref<pf::Error>* outError) const;
+    [[nodiscard]] bool overwriteWithItemError(const VXAssetItem* source, pf::Ref<pf::Error>* outError) const;
 
     // Files on the local disk are always there to read.
     bool isAvailableForReading() const { return true; }
@@ -83,9 +83,9 @@ private:
 
 // Refuses a change to a library whose folder is read-only: the error, and
 // one log line per folder for the life of the process.
-bool VXAssetRepoCheckWritable(const QString& root, pf::Ref<pf::Error>* outError);
+[[nodiscard]] bool VXAssetRepoCheckWritable(const QString& root, pf::Ref<pf::Error>* outError);
 // No write bit at all, or no write access for this process.
 bool VXAssetFolderIsReadOnly(const QString& folder);
 // Reads a regular file of at most VXAssetItemSizeLimit bytes (never a pipe
 // or device); for files inside a package item, within its read().
-bool VXAssetReadBoundedFile(const QString& path, QByteArray* contents, pf::Ref<pf::Error>* outError);
+[[nodiscard]] bool VXAssetReadBoundedFile(const QString& path, QByteArray* contents, pf::Ref<pf::Error>* outError);

@@ -39,7 +39,7 @@ public:
     // None, with the reason, for a file that is unreadable or refused.
     static pf::Ref<VXPackedFindSet> packedFindSetWithContentsOfFileError(const QString& path, pf::Ref<pf::Error>* outError);
     static pf::Ref<VXPackedFindSet> packedFindSetWithDataError(const QByteArray& data, pf::Ref<pf::Error>* outError);
-    bool writeToFile(const QString& path) const;
+    [[nodiscard]] bool writeToFile(const QString& path) const;
 
     const pf::Array* findActions() const { return findActions_.get(); }
 

@@ -313,7 +313,8 @@ QByteArray VXTemplateManager::templatePreviewForTemplateIDIsCustom(const VXTempl
         while (it.hasNext()) {
             const QString file = it.next();
             if (withoutExtension(QDir(info).relativeFilePath(file)) == QLatin1String("template-image")) {
-                VXAssetReadBoundedFile(file, &image, nullptr);
+                // A picture that does not read leaves none: the generic icon shows.
+                static_cast<void>(VXAssetReadBoundedFile(file, &image, nullptr));
                 break;
             }
         }

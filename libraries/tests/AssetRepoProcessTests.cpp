@@ -80,9 +80,10 @@ TEST_F(AssetRepoProcessTest, WriterKilledAtRandomMomentsLeavesOldOrNewItem)
         SCOPED_TRACE("round " + std::to_string(round));
         const int first = lastVersion + 1;
         const pid_t child = runInChild([&] {
+            // Killed at a random moment: a write cut short is the point.
             for (int version = first;; ++version) {
-                file->writeData(versionContents(version), nullptr);
-                package->writeFileWrapper(*versionPackage(version), nullptr);
+                static_cast<void>(file->writeData(versionContents(version), nullptr));
+                static_cast<void>(package->writeFileWrapper(*versionPackage(version), nullptr));
             }
         });
         ASSERT_GT(child, 0);

@@ -208,13 +208,11 @@ public:
     bool validateFindCommand(VXFindCommand command) const;
     void splitWillShowFindStrip(VXTarsinDocumentSplit&) override { findStrip_->setModeFromDefault(); }
     VXStyleSet* styleSet() override;
-    bool findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(const VXRegexGroup& regex,
-                                                                               const pf::Dictionary* attributes,
-                                                                               VXMatchOptions options,
-                                                                               VXMatchLocation location,
-                                                                               bool backwards) override;
+    VXFindAnswer findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+        const VXRegexGroup& regex, const pf::Dictionary* attributes, VXMatchOptions options, VXMatchLocation location,
+        bool backwards, VXRegexWorkBudget budget) override;
     bool replaceWithRegexAttributes(const VXRegexGroup& regex, const pf::Dictionary* attributes) override;
-    uint64_t replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributesProgressNotifier(
+    VXDocumentReplaceAllResult replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributesProgressNotifier(
         const VXRegexGroup& findRegex, const pf::Dictionary* searchAttributes, VXMatchOptions options,
         VXMatchLocation location, const VXRegexGroup& replaceRegex, const pf::Dictionary* replaceAttributes,
         VXOperationProgressNotifier* progress) override;

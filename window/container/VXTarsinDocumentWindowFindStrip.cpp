@@ -84,13 +84,15 @@ VXStyleEnvironment* VXTarsinDocumentWindow::styleEnvironment()
     return model ? model->styleEnvironment() : nullptr;
 }
 
-bool VXTarsinDocumentWindow::findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+VXFindAnswer VXTarsinDocumentWindow::findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
     const VXRegexGroup& regex, const pf::Dictionary* attributes, VXMatchOptions options, VXMatchLocation location,
-    bool backwards)
+    bool backwards, VXRegexWorkBudget budget)
 {
     VXEditorController* controller = currentAspect_ ? currentAspect_->editorController() : nullptr;
-    return controller && controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
-                             regex, attributes, options, location, backwards);
+    if (!controller)
+        return VXFindAnswer::NotFound;
+    return controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+        regex, attributes, options, location, backwards, budget);
 }
 
 bool VXTarsinDocumentWindow::replaceWithRegexAttributes(const VXRegexGroup& regex, const pf::Dictionary* attributes)
@@ -101,16 +103,14 @@ bool VXTarsinDocumentWindow::replaceWithRegexAttributes(const VXRegexGroup& rege
     return controller && controller->replaceWithRegexAttributes(regex, setAttributesOnly(attributes).get());
 }
 
-uint64_t VXTarsinDocumentWindow::replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributesProgressNotifier(
+VXDocumentReplaceAllResult VXTarsinDocumentWindow::replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributesProgressNotifier(
     const VXRegexGroup& findRegex, const pf::Dictionary* searchAttributes, VXMatchOptions options,
     VXMatchLocation location, const VXRegexGroup& replaceRegex, const pf::Dictionary* replaceAttributes,
     VXOperationProgressNotifier*)
 {
-    if (!editingEnabled())
-        return 0;
     VXEditorController* controller = currentAspect_ ? currentAspect_->editorController() : nullptr;
-    if (!controller)
-        return 0;
+    if (!editingEnabled() || !controller)
+        return {};
     return controller->replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
         findRegex, searchAttributes, options, location, replaceRegex, setAttributesOnly(replaceAttributes).get());
 }

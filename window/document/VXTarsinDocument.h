@@ -191,9 +191,12 @@ public:
     static void presentOpeningError(const QString& path, const pf::Error* error);
 
     // ---- reading ----
-    bool readFromURLOfTypeError(const QString& path, const QString& type, pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool readFromURLOfTypeError(const QString& path, const QString& type, pf::Ref<pf::Error>* outError);
+    [[nodiscard]]
     bool readFromFileWrapperOfTypeError(const pf::FileWrapper* wrapper, const QString& type, pf::Ref<pf::Error>* outError);
+    [[nodiscard]]
     bool readFromDataOfTypeError(const QByteArray& data, const QString& type, pf::Ref<pf::Error>* outError);
+    [[nodiscard]]
     bool readFromTarsinPackageFileWrapperError(const pf::FileWrapper* package, pf::Ref<pf::Error>* outError);
     bool loadDocumentDictionaryStyleEnvironmentChangeAuthorsListError(const pf::Dictionary* dictionary,
                                                                       VXDocumentStyleEnvironment* environment,
@@ -234,6 +237,7 @@ public:
     // Writes the document at the path, whole or not at all. A save or Save As
     // makes it the document's file and clears the change count; a save-to
     // (a backup) changes nothing of the document.
+    [[nodiscard]]
     bool saveToURLOfTypeForSaveOperationError(const QString& path, const QString& type, int32_t operation,
                                               pf::Ref<pf::Error>* outError);
     // The menu commands: edits are flushed, open undo groups closed, and the
@@ -270,6 +274,7 @@ public:
     // copy in the backup folder. Answers the path written (empty: nothing
     // to keep, or the write failed, which is logged).
     QString keepChangesAtSessionEnd();
+    [[nodiscard]]
     bool revertToSavedFromURLOfTypeError(const QString& path, const QString& type, pf::Ref<pf::Error>* outError);
     // Where Save As asks the person for a path (the save panel); answering
     // an empty path cancels. Tests and drivers set it.
@@ -374,15 +379,18 @@ public:
     void tarsinExportPDF();
     void tarsinExportEPUB();
     // The exports themselves, asking nothing; false with the reason.
+    [[nodiscard]]
     bool exportPlainTextToPath(const QString& path, int32_t encoding, int32_t noMappingBehaviour, bool exportNotes,
                                bool includeURLWithHyperlinks, pf::Ref<pf::Error>* outError);
+    [[nodiscard]]
     bool exportRTFToPath(const QString& path, bool exportMarkings, bool exportLanguages, uint64_t rasterImageResolution,
                          pf::Ref<pf::Error>* outError);
-    bool exportDocxToPath(const QString& path, const VXDXEOptions& options, pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool exportDocxToPath(const QString& path, const VXDXEOptions& options, pf::Ref<pf::Error>* outError);
+    [[nodiscard]]
     bool exportOPMLToPath(const QString& path, bool exportContent, bool includeURLWithHyperlinks,
                           pf::Ref<pf::Error>* outError);
-    bool exportPDFToPath(const QString& path, pf::Ref<pf::Error>* outError);
-    bool exportEPUBToPath(const QString& path, const VXEPUBSetup* setup, pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool exportPDFToPath(const QString& path, pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool exportEPUBToPath(const QString& path, const VXEPUBSetup* setup, pf::Ref<pf::Error>* outError);
     // The document's EPUB setup with every missing value filled in.
     pf::Ref<VXEPUBSetup> preparedEPUBSetup() const;
     // The file's name without its folder and extension, or "untitled".
@@ -548,8 +556,9 @@ private:
     // Seconds until the document's pause lets the beat write it (0: now).
     double secondsUntilAutosavePause(double now);
     // Reading.
+    [[nodiscard]]
     bool readPackageDocumentAtPath(const QString& path, const QString& type, pf::Ref<pf::Error>* outError);
-    bool replaceOldFileWithPackage(const QString& path, pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool replaceOldFileWithPackage(const QString& path, pf::Ref<pf::Error>* outError);
     bool readPackageWrapperWithDefaults(const pf::FileWrapper* package, bool applyDefaults, int64_t* formatVersionDelta,
                                         pf::Ref<pf::MutableDictionary>* dictionary,
                                         pf::Ref<VXDocumentStyleEnvironment>* environment,
@@ -574,6 +583,7 @@ private:
     // later (finishPersonsSaveWrite); otherwise it is done on return.
     bool saveToOwnFile(bool inBackground);
     bool saveToChosenPath(bool inBackground);
+    [[nodiscard]]
     bool writeForPerson(const QString& path, const QString& type, int32_t operation, const QString& shownName,
                         bool inBackground);
     bool startPersonsSaveWrite(const QString& path, const QString& type, int32_t operation, const QString& shownName);
@@ -587,8 +597,8 @@ private:
     void rememberFileModificationDate();
     // Autosave in place: the file's state as the person saved it is kept
     // first; when it cannot be kept the file is left alone.
-    bool autosaveInPlace(pf::Ref<pf::Error>* outError);
-    bool keepSavedVersion(pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool autosaveInPlace(pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool keepSavedVersion(pf::Ref<pf::Error>* outError);
     // Where the next copy goes (its folder made); empty when it cannot be.
     static QString newSavedVersionPath(pf::Ref<pf::Error>* outError);
     // The copy of the file and its owner record, naming the process that
@@ -596,7 +606,7 @@ private:
     static bool copyFileAsSavedVersion(const QString& file, const QString& copy, int64_t owner, bool* ownerWritten,
                                        pf::Ref<pf::Error>* outError);
     // Puts the kept copy back over the file, whole or not at all.
-    bool putBackSavedVersion(pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool putBackSavedVersion(pf::Ref<pf::Error>* outError);
     void dropSavedVersion();
     // Save As after an autosave: the old file goes back to its kept copy.
     void putBackSavedVersionBeforeLeavingFile();

@@ -7,9 +7,13 @@
 #include "window/tests/PaneWindowFixture.h"
 
 #include "ui/find/regex-editor/VXTarsinRegexField.h"
+#include "ui/controls/buttons/VXRolloverTextButton.h"
 #include "ui/find/strip/VXFindStripController.h"
 
 #include "document/package/VXDocumentPackage.h"
+#include "find/expressions/VXRegexCharacterClasses.h"
+#include "find/expressions/VXRegexGroup.h"
+#include "find/expressions/VXRegexLiteral.h"
 #include "libraries/findsets/VXFindAction.h"
 #include "libraries/findsets/VXFindActionManager.h"
 #include "model/text/locations/VXDocumentTextRange.h"
@@ -122,6 +126,45 @@ TEST_F(FindStripWindow, ReplaceAllIsOneUndoStepAndAMissIsToldAndChangesNothing)
     uitest::settle();
     EXPECT_FALSE(window.documentSplit()->findStripVisible());
     EXPECT_TRUE(fixture.pane(0).documentIsFocused());
+}
+
+// Over a real document: (a*)*b on a long run of a's spends the matcher's
+// budget, and the strip says the search stopped and offers to go on, where
+// a missing word is "Nothing Found"; replace all says the stop beside its
+// count and changes nothing.
+TEST_F(FindStripWindow, AStoppedSearchIsToldApartFromAMiss)
+{
+    const QString text(20000, QLatin1Char('a'));
+    pf::Ref<VXTarsinDocument> document = openText(text);
+    ASSERT_TRUE(document);
+    doctest::PaneWindowFixture fixture(document);
+    VXTarsinDocumentWindow& window = fixture.window();
+    window.performFindCommand(VXFindCommand::ShowFindPanel);
+    uitest::settle();
+    VXFindStripController* strip = window.findStrip();
+    ASSERT_EQ(strip->mode(), VXFindStripController::ModeExpanded);
+    const QString before = fixture.model()->mainTextString()->string();
+    ASSERT_TRUE(before.startsWith(text));
+    const pf::Ref<VXRegexGroup> exploding = VXRegexGroup::groupWithElements(
+        {VXRegexGroup::groupWithElementsNameDisplayAsNameCapturingNegatedMinRepeatsMaxRepeatsGreedy(
+             {VXRegexCharacterSet::characterSetWithString(QStringLiteral("a"), false, 0, 0, true)}, QString(), false,
+             true, false, 0, 0, true),
+         VXRegexLiteral::literalWithString(QStringLiteral("b"))});
+
+    strip->setFindRegexWriteToPasteboard(exploding, false);
+    strip->findNext(true);
+    EXPECT_EQ(strip->lastOperationStatus(), "Search Stopped");
+    EXPECT_TRUE(strip->offersGoOn());
+    EXPECT_FALSE(strip->expandedGoOnButton()->isHidden());
+    strip->replaceAll();
+    EXPECT_EQ(strip->lastOperationStatus(), "Nothing Replaced (Search Stopped)");
+    EXPECT_TRUE(fixture.model()->mainTextString()->string() == before) << "replace all changed the text";
+
+    strip->loadFindString(QStringLiteral("horse"));
+    strip->findNext(true);
+    EXPECT_EQ(strip->lastOperationStatus(), "Nothing Found");
+    EXPECT_FALSE(strip->offersGoOn());
+    EXPECT_TRUE(strip->expandedGoOnButton()->isHidden());
 }
 
 TEST_F(FindStripWindow, UseSelectionForFindTakesTheSelectedText)

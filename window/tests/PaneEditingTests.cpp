@@ -252,8 +252,9 @@ TEST_F(PaneEditing, FindNextShowsThePageOfTheMatch)
     ASSERT_TRUE(fixture);
     VXDocumentAspect& pane = fixture->pane(0);
     pf::Ref<VXRegexGroup> arabic = VXRegexGroup::groupWithLiteralString(QString::fromUtf8("مكتوبة"));
-    ASSERT_TRUE(pane.editorController()->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
-        *arabic, nullptr, 0, VXMatchLocationMainText, false));
+    ASSERT_EQ(pane.editorController()->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+                  *arabic, nullptr, 0, VXMatchLocationMainText, false),
+              VXFindAnswer::Found);
     const uint64_t at = offsetOf(fixture->model(), QString::fromUtf8("مكتوبة"));
     EXPECT_EQ(pane.currentTextEditor()->selectedRange(), pf::makeRange(at, 6));
     EXPECT_TRUE(pf::locationInRange(3, pane.documentView()->visiblePageIndexesRange()));

@@ -11,6 +11,8 @@
 #include "editing/multipart/editor/VXMultipartEditor.h"
 #include "editing/text/attributes/VXEditUIProvider.h"
 
+#include "find/document/VXDocumentReplaceAll.h"
+#include "find/document/VXFindAnswer.h"
 #include "find/matching/VXMatchOptions.h"
 
 #include "pf/Dictionary.h"
@@ -47,17 +49,17 @@ public:
                                                          bool makeFirstResponder);
 
     // ---- find and replace ----
-    // Selects the match found (scrolling to it); false when there is none.
-    bool findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(const VXRegex& regex,
-                                                                              const pf::Dictionary* attributes,
-                                                                              VXMatchOptions options,
-                                                                              VXMatchLocation matchLocation,
-                                                                              bool backwards);
+    // Selects the match found (scrolling to it). Not found and stopped
+    // leave the selection; the budget is the matcher's for this search.
+    VXFindAnswer findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+        const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options, VXMatchLocation matchLocation,
+        bool backwards, VXRegexWorkBudget budget = {});
     // Replaces the match found last when it is still the selection, and
     // selects the replacement; false when nothing was replaced.
-    bool replaceWithRegexAttributes(const VXRegexGroup& replaceRegex, const pf::Dictionary* attributes);
-    // The number of replacements (inside the selection with its bit).
-    uint64_t replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+    [[nodiscard]] bool replaceWithRegexAttributes(const VXRegexGroup& replaceRegex, const pf::Dictionary* attributes);
+    // The number of replacements (inside the selection with its bit), and
+    // whether a search stopped before the end.
+    VXDocumentReplaceAllResult replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
         const VXRegex& findRegex, const pf::Dictionary* searchAttributes, VXMatchOptions options,
         VXMatchLocation matchLocation, const VXRegexGroup& replaceRegex, const pf::Dictionary* replaceAttributes);
     // The block answers the range every pane should select (or none) from

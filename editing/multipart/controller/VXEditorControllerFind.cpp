@@ -25,21 +25,30 @@ void logStoppedReplaceAll(const VXDocumentReplaceAllResult& result)
 
 } // namespace
 
-bool VXEditorController::findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+VXFindAnswer VXEditorController::findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
     const VXRegex& regex, const pf::Dictionary* attributes, VXMatchOptions options, VXMatchLocation matchLocation,
-    bool backwards)
+    bool backwards, VXRegexWorkBudget budget)
 {
     pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    VXDocumentSearch* search = documentSearch();
+    // The budget is this search's: the next one has the default again.
+    const VXRegexWorkBudget kept = search->workBudget();
+    search->setWorkBudget(budget);
     pf::Ref<VXDocumentTextRange> found =
         (matchLocation & VXMatchLocationSelection)
-            ? documentSearch()->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationInRangeBackwards(
+            ? search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationInRangeBackwards(
                   regex, attributes, options, matchLocation, current.get(), backwards)
-            : documentSearch()->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
+            : search->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
                   regex, attributes, options, matchLocation, current.get(), backwards);
-    if (!found)
-        return false;
+    search->setWorkBudget(kept);
+    if (!found) {
+        const VXFindAnswer answer = search->lastAnswer();
+        if (answer == VXFindAnswer::Stopped)
+            VXLog_imp(1, "find stopped: %s", search->lastReason());
+        return answer == VXFindAnswer::Stopped ? VXFindAnswer::Stopped : VXFindAnswer::NotFound;
+    }
     editor_->selectDocumentTextRangeScroll(found.get(), kFindScrollToRange);
-    return true;
+    return VXFindAnswer::Found;
 }
 
 bool VXEditorController::replaceWithRegexAttributes(const VXRegexGroup& replaceRegex, const pf::Dictionary* attributes)
@@ -56,7 +65,7 @@ bool VXEditorController::replaceWithRegexAttributes(const VXRegexGroup& replaceR
     return true;
 }
 
-uint64_t VXEditorController::replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
+VXDocumentReplaceAllResult VXEditorController::replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
     const VXRegex& findRegex, const pf::Dictionary* searchAttributes, VXMatchOptions options,
     VXMatchLocation matchLocation, const VXRegexGroup& replaceRegex, const pf::Dictionary* replaceAttributes)
 {
@@ -75,7 +84,7 @@ uint64_t VXEditorController::replaceAllRegexSearcheAttributesMatchOptionsMatchLo
             documentModel_, findRegex, searchAttributes, options, matchLocation, replaceRegex, replaceAttributes);
     }
     logStoppedReplaceAll(result);
-    return result.replacements;
+    return result;
 }
 
 void VXEditorController::findReferenceBackwards(int32_t referenceType, bool backwards)

@@ -11,7 +11,9 @@
 #include "document/flow/VXPlannedPage.h"
 #include "find/document/VXDocumentReplaceAll.h"
 #include "find/document/VXDocumentSearch.h"
+#include "find/expressions/VXRegexCharacterClasses.h"
 #include "find/expressions/VXRegexGroup.h"
+#include "find/expressions/VXRegexLiteral.h"
 
 #include "extensions/sample/SampleDocument.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
@@ -287,7 +289,7 @@ TEST_F(EditorController, FindNextGivesTheEngineAlonesRangesInOrder)
             at = engine->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationFromLocationBackwards(
                 *regex, nullptr, 0, kEditableTexts, at.get(), backwards);
             const bool found = controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
-                *regex, nullptr, 0, kEditableTexts, backwards);
+                                   *regex, nullptr, 0, kEditableTexts, backwards) == VXFindAnswer::Found;
             ASSERT_EQ(found, bool(at)) << i;
             if (!at)
                 break;
@@ -323,13 +325,62 @@ TEST_F(EditorController, FindInTheSelectionStaysInsideIt)
     // it; one that holds it finds exactly it.
     ASSERT_TRUE(select(VXDocumentTextRange::plainRange(pf::makeRange(uint64_t(first + 1), 20))));
     pf::Ref<VXRegexGroup> regex = literal(QStringLiteral("sample"));
-    EXPECT_FALSE(controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
-        *regex, nullptr, 0, VXMatchLocationSelection, false));
+    EXPECT_EQ(controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+                  *regex, nullptr, 0, VXMatchLocationSelection, false),
+              VXFindAnswer::NotFound);
     ASSERT_TRUE(select(VXDocumentTextRange::plainRange(pf::makeRange(0, uint64_t(first + 6)))));
-    EXPECT_TRUE(controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
-        *regex, nullptr, 0, VXMatchLocationSelection, false));
+    EXPECT_EQ(controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+                  *regex, nullptr, 0, VXMatchLocationSelection, false),
+              VXFindAnswer::Found);
     EXPECT_TRUE(controller->currentDocumentTextRange()->isPlain());
     EXPECT_EQ(controller->currentDocumentTextRange()->fineRange(), pf::makeRange(uint64_t(first), 6));
+}
+
+// The controller answers what the engine found: a match, none, or a search
+// the matcher's budget stopped (an exploding expression, or a budget too
+// small for the search), which leaves the selection where it was. The
+// budget given is the search's; the next search has the default again.
+TEST_F(EditorController, FindTellsAStoppedSearchFromOneThatFoundNothing)
+{
+    const auto group = [](std::initializer_list<pf::Ref<VXRegex>> elements, uint64_t min, uint64_t max) {
+        return pf::Ref<VXRegex>(VXRegexGroup::groupWithElementsNameDisplayAsNameCapturingNegatedMinRepeatsMaxRepeatsGreedy(
+            VXRegexGroup::Elements(elements), QString(), false, true, false, min, max, true));
+    };
+    const QString snowman = QString(QChar(0x2603));
+    ASSERT_FALSE(doc.model->mainTextString()->string().contains(snowman));
+    // (.*)*☃: every paragraph of the sample is long enough to explode.
+    const pf::Ref<VXRegexGroup> exploding = VXRegexGroup::groupWithElements(
+        {group({VXRegexAnyCharacter::anyCharacter(0, 0, true)}, 0, 0), VXRegexLiteral::literalWithString(snowman)});
+    const pf::Ref<VXRegexGroup> missing = VXRegexGroup::groupWithLiteralString(snowman);
+    // (sample): matched step by step, so the budget counts.
+    const pf::Ref<VXRegexGroup> sample =
+        VXRegexGroup::groupWithElements({group({VXRegexLiteral::literalWithString(QStringLiteral("sample"))}, 1, 1)});
+    constexpr VXRegexWorkBudget kTiny{1, 1};
+    struct Case {
+        const char* what;
+        const VXRegexGroup& regex;
+        VXRegexWorkBudget budget;
+        VXFindAnswer answer;
+    };
+    const Case cases[] = {
+        {"exploding", *exploding, {}, VXFindAnswer::Stopped},
+        {"missing", *missing, {}, VXFindAnswer::NotFound},
+        {"tiny budget", *sample, kTiny, VXFindAnswer::Stopped},
+        {"default budget", *sample, {}, VXFindAnswer::Found},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(select(VXDocumentTextRange::plainLocation(3)));
+        EXPECT_EQ(controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+                      c.regex, nullptr, 0, VXMatchLocationAll, false, c.budget),
+                  c.answer);
+        const pf::Range selected = controller->currentDocumentTextRange()->fineRange();
+        if (c.answer == VXFindAnswer::Found)
+            EXPECT_EQ(selected.length, 6u);
+        else
+            EXPECT_EQ(selected, pf::makeRange(3, 0));
+        EXPECT_EQ(controller->documentSearch()->workBudget().baseSteps, VXRegexWorkBudget{}.baseSteps);
+    }
 }
 
 // Replace-all through the controller changes the document exactly as the
@@ -342,7 +393,7 @@ TEST_F(EditorController, ReplaceAllGivesTheEngineAlonesDocument)
     pf::Ref<VXRegexGroup> find = literal(QStringLiteral("e"));
     pf::Ref<VXRegexGroup> replace = literal(QStringLiteral("E"));
     const uint64_t count = controller->replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
-        *find, nullptr, 0, VXMatchLocationAll, *replace, nullptr);
+        *find, nullptr, 0, VXMatchLocationAll, *replace, nullptr).replacements;
     const VXDocumentReplaceAllResult engine =
         replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
             alone.model.get(), *find, nullptr, 0, VXMatchLocationAll, *replace, nullptr);
@@ -372,7 +423,7 @@ TEST_F(EditorController, ReplaceAllInTheSelectionGivesThePredictedDocument)
     pf::Ref<VXRegexGroup> find = literal(QStringLiteral("e"));
     pf::Ref<VXRegexGroup> replace = literal(QStringLiteral("E"));
     const uint64_t count = controller->replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
-        *find, nullptr, 0, VXMatchLocationSelection, *replace, nullptr);
+        *find, nullptr, 0, VXMatchLocationSelection, *replace, nullptr).replacements;
     pf::Ref<VXDocumentSearch> engine = VXDocumentSearch::initWithDocumentModel(alone.model.get());
     const VXDocumentReplaceAllResult alones =
         engine->replaceAllRegexInDocumentRangeSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
@@ -402,8 +453,9 @@ TEST_F(EditorController, ReplaceReplacesTheMatchFoundAndSelectsTheReplacement)
     pf::Ref<VXRegexGroup> replace = literal(QStringLiteral("example"));
     ASSERT_TRUE(select(VXDocumentTextRange::plainLocation(0)));
     EXPECT_FALSE(controller->replaceWithRegexAttributes(*replace, nullptr)) << "nothing found yet";
-    ASSERT_TRUE(controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
-        *find, nullptr, 0, VXMatchLocationMainText, false));
+    ASSERT_EQ(controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+                  *find, nullptr, 0, VXMatchLocationMainText, false),
+              VXFindAnswer::Found);
     const pf::Range found = controller->currentDocumentTextRange()->fineRange();
     ASSERT_TRUE(controller->replaceWithRegexAttributes(*replace, nullptr));
     EXPECT_EQ(controller->currentDocumentTextRange()->fineRange(), pf::makeRange(found.location, 7));
@@ -413,8 +465,9 @@ TEST_F(EditorController, ReplaceReplacesTheMatchFoundAndSelectsTheReplacement)
     const QString replacedOnce = doc.model->mainTextString()->string();
 
     pf::Ref<VXRegexGroup> letter = literal(QStringLiteral("e"));
-    ASSERT_TRUE(controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
-        *letter, nullptr, 0, VXMatchLocationMainText, false));
+    ASSERT_EQ(controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+                  *letter, nullptr, 0, VXMatchLocationMainText, false),
+              VXFindAnswer::Found);
     ASSERT_TRUE(select(controller->currentDocumentTextRange()->locationBySettingFineRange(pf::makeRange(0, 1))));
     EXPECT_FALSE(controller->replaceWithRegexAttributes(*replace, nullptr)) << "the selection moved";
     EXPECT_EQ(doc.model->mainTextString()->string(), replacedOnce);

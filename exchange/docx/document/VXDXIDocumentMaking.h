@@ -31,6 +31,7 @@ pf::Ref<VXDXIImporter> VXDXIMakeImporter(const QString& docxPath, VXStyleSet* st
 // Imports the DOCX and writes the document as a zipped package; false with
 // the reason (the import's error, or the saving's). Needs the registrations
 // of VXDXIPrepareProgram.
+[[nodiscard]]
 bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& packagePath, pf::Ref<pf::Error>* outError);
 
 // Writes a document of the text, its notes in those streams (none: no

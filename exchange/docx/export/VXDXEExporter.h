@@ -43,6 +43,7 @@ public:
     // Every part into an open writer; false when the writer refused one.
     bool writeToZip(VXZipWriter* zip, VXOperationProgressNotifier* progress);
     // The package at the path, whole or not at all.
+    [[nodiscard]]
     bool writeToPath(const QString& path, VXOperationProgressNotifier* progress, pf::Ref<pf::Error>* outError);
 
 private:

@@ -62,9 +62,9 @@ public:
 
     // Writes the book to the path; false with the error when it could not,
     // leaving what stood there.
-    bool exportToPath(const QString& path, pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool exportToPath(const QString& path, pf::Ref<pf::Error>* outError);
     // The book's bytes.
-    bool exportedData(QByteArray* data, pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool exportedData(QByteArray* data, pf::Ref<pf::Error>* outError);
 
     // The ranges of the text's page styles, in order.
     static std::vector<pf::Range> pageRangesRanges(const pf::AttributedString* text);

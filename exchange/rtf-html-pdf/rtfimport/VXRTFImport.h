@@ -40,4 +40,5 @@ struct VXRTFImportedDocument {
 
 // Reads the file's bytes with styles built; false with the reason in the
 // error (the RTF reader's own words) when they cannot be read.
+[[nodiscard]]
 bool VXRTFImportDocument(const QByteArray& rtf, VXRTFImportedDocument* document, pf::Ref<pf::Error>* outError);

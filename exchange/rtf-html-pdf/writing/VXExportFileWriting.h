@@ -11,4 +11,4 @@
 
 inline const QString VXExportErrorDomain = QStringLiteral("VXExportErrorDomain");
 
-bool VXWriteExportedData(const QByteArray& data, const QString& path, pf::Ref<pf::Error>* outError);
+[[nodiscard]] bool VXWriteExportedData(const QByteArray& data, const QString& path, pf::Ref<pf::Error>* outError);

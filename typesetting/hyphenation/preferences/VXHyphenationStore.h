@@ -23,5 +23,5 @@ public:
     // there is no file or it does not read as one.
     virtual pf::Ref<pf::Dictionary> readUserDictionaryFile() = 0;
     // Puts the file in place whole.
-    virtual bool writeUserDictionaryFile(const pf::Dictionary* file, pf::Ref<pf::Error>* outError) = 0;
+    [[nodiscard]] virtual bool writeUserDictionaryFile(const pf::Dictionary* file, pf::Ref<pf::Error>* outError) = 0;
 };

@@ -135,7 +135,7 @@ public:
     std::function<QString()> chooseImportPath;
     // Writes the selected set (the whole library for its row) with its
     // actions; an empty one writes nothing and warns. True when written.
-    bool exportCurrentFindSetToURL(const QString& path);
+    [[nodiscard]] bool exportCurrentFindSetToURL(const QString& path);
     // Each readable file with actions becomes a new set named after the
     // file; unreadable ones are skipped. Answers how many sets were stored.
     int importFindSetsFromURLs(const QStringList& paths);

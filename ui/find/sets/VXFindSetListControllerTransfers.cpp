@@ -51,8 +51,9 @@ void VXFindSetListController::exportCommand()
         options.types = packedSetTypes();
         path = pf::ui::runSavePanel(alertWindow_, options);
     }
+    // The export tells the person of an empty set or a failed write.
     if (!path.isEmpty())
-        exportCurrentFindSetToURL(path);
+        static_cast<void>(exportCurrentFindSetToURL(path));
 }
 
 void VXFindSetListController::importCommand()
@@ -86,8 +87,14 @@ static pf::Ref<VXPackedFindSet> packedSetForListID(const QString& identifier, VX
 
 bool VXFindSetListController::exportCurrentFindSetToURL(const QString& path)
 {
-    if (pf::Ref<VXPackedFindSet> packed = packedSetForListID(currentSetListID(), actions_, sets_))
-        return packed->writeToFile(path);
+    if (pf::Ref<VXPackedFindSet> packed = packedSetForListID(currentSetListID(), actions_, sets_)) {
+        if (packed->writeToFile(path))
+            return true;
+        tell(endEditing);
+        runAlert(VXLocalizedString("Failed to export Find Set"),
+                 VXLocalizedString("The file could not be written."), {VXLocalizedString("OK")});
+        return false;
+    }
     tell(endEditing);
     runAlert(VXLocalizedString("Find Set empty"),
              VXLocalizedString("There are no valid Find Actions contained in the selected Find Set"),

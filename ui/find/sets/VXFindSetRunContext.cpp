@@ -59,6 +59,7 @@ void VXFindSetRunContext::runActionsWithIterationPrefixIterationSuffixCompletion
     // work, since the worker holds the context.
     runner_->setApplicationProgressBlock([this](double value) { updatePhaseProgressForce(value, false); });
     prepared_ = prepareActions();
+    stopped_.assign(prepared_.size(), 0);
     run();
 }
 
@@ -110,6 +111,9 @@ void VXFindSetRunContext::work()
         const uint64_t count = runPreparedAction(prepared);
         if (aborted_)
             break;
+        const VXRegexSearchResult::Status status = runner_->lastStatus();
+        stopped_[size_t(index)] =
+            prepared.action && (status == VXRegexSearchResult::Stopped || status == VXRegexSearchResult::Failed);
         pf::dispatchAsyncMain([self, index, name, count] {
             if (self->suffixBlock_ && !self->callbacksDropped_)
                 self->suffixBlock_(index, name, count);

@@ -73,6 +73,10 @@ public:
     void dropCallbacks() { callbacksDropped_ = true; }
 
     VXFindActionRunner* runner() const { return runner_.get(); }
+    // Main thread, from the action's suffix on: whether the matcher's budget
+    // stopped its search before the end of the text (what it replaced
+    // before stays).
+    bool actionStopped(uint64_t index) const { return index < stopped_.size() && stopped_[size_t(index)] != 0; }
 
     // ---- progress, on the worker ----
     void setProgressPhaseCount(uint64_t count);
@@ -111,6 +115,9 @@ private:
     pf::Ref<VXFindAction> overridingFindAction_;
     pf::Ref<VXFindActionRunner> runner_;
     std::vector<PreparedAction> prepared_;
+    // One entry per action, sized before the worker starts; the worker sets
+    // an action's entry before it sends the action's suffix.
+    std::vector<uint8_t> stopped_;
     uint64_t progressPhaseCount_ = 0;
     uint64_t currentProgressPhaseIndex_ = 0;
     double progressPhaseProgress_ = 0;

@@ -172,8 +172,11 @@ void VXFindSetRunController::startRun(VXFindSetWindowClient* client, const QStri
             if (name)
                 progressDisplay().setDetail(*name);
         },
-        [this](uint64_t, const std::optional<QString>& name, uint64_t count) {
-            if (name)
+        [this](uint64_t index, const std::optional<QString>& name, uint64_t count) {
+            if (name && currentRunContext_ && currentRunContext_->actionStopped(index))
+                addLogLineWithTypeNameCount(LogActionStopped,
+                                            *name + QLatin1Char(' ') + VXLocalizedString("(Search Stopped)"), count);
+            else if (name)
                 addLogLineWithTypeNameCount(LogActionRan, *name, count);
             else
                 addLogLineWithTypeNameCount(LogActionMissing, VXLocalizedString("Missing Action"), count);
@@ -272,7 +275,7 @@ QString VXFindSetRunController::logObjectValueForColumnRow(const QString& column
         return QString();
     const LogLine& line = logLines_[size_t(row)];
     if (column == QLatin1String("icon")) {
-        if (line.type == LogActionMissing)
+        if (line.type == LogActionMissing || line.type == LogActionStopped)
             return QStringLiteral("find_set_log_failure");
         return line.type == LogActionRan ? QStringLiteral("find_set_log_success") : QString();
     }
@@ -284,6 +287,8 @@ QString VXFindSetRunController::logObjectValueForColumnRow(const QString& column
         return line.type == LogRunStopped ? VXLocalizedString("Stopped") : line.name;
     }
     if (column == QLatin1String("count"))
-        return line.type == LogActionRan ? pf::stringWithFormat("%ld", int64_t(line.count)) : QString();
+        return line.type == LogActionRan || line.type == LogActionStopped
+                   ? pf::stringWithFormat("%ld", int64_t(line.count))
+                   : QString();
     return QString();
 }

@@ -38,6 +38,7 @@ public:
         LogRunStopped = 2,
         LogActionRan = 3,
         LogActionMissing = 4,
+        LogActionStopped = 5,   // ran, but the matcher's budget stopped its search
     };
     struct LogLine {
         uint32_t type = 0;

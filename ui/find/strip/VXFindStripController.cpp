@@ -217,6 +217,8 @@ void VXFindStripController::buildNormalView()
     normalBand_.push_back(normalNext_);
     normalClose_ = addTextButton(row, QStringLiteral("Done"), [this] { closeButton(); });
     normalBand_.push_back(normalClose_);
+    normalGoOn_ = addTextButton(row, QStringLiteral("Go On"), [this] { goOn(); });
+    normalGoOn_->setHidden(true);
     auto expand = std::make_unique<VXBlockBasedButton>(pf::makeRect(0, 0, 20, 16));
     expand->setDrawBlock([this](int state, const pf::Rect& r, pf::GraphicsContext& c) {
         return drawExpandButton(&normalExpandImage_, false, state, r, c);
@@ -262,6 +264,8 @@ void VXFindStripController::buildExpandedView()
     expandedNext_ = button(QStringLiteral("Next"), [this] { expandedFindNext(); });
     expandedClose_ = addTextButton(row, QStringLiteral("Done"), [this] { closeButton(); });
     expandedBand_.push_back(expandedClose_);
+    expandedGoOn_ = addTextButton(row, QStringLiteral("Go On"), [this] { goOn(); });
+    expandedGoOn_->setHidden(true);
     auto expand = std::make_unique<VXBlockBasedButton>(pf::makeRect(0, 0, 20, 16));
     expand->setDrawBlock([](int state, const pf::Rect& r, pf::GraphicsContext& c) {
         return drawExpandButton(nullptr, true, state, r, c);
@@ -303,6 +307,10 @@ void VXFindStripController::layOutNormalView()
     const double band = b.size.height - kTopBandHeight / 2;
     normalOptions_->setFrame(pf::makeRect(kMargin, band - 10, 32, 20));
     placeFromTrailingEdge(bandItems(normalBand_), b.size.width - kMargin, band);
+    // The offer to go on after a stopped find, where the expanded strip
+    // shows its status.
+    const pf::Size goOn = normalGoOn_->frame().size;
+    normalGoOn_->setFrame(pf::makeRect(kMargin + 40, band - goOn.height / 2, goOn.width, goOn.height));
     const double y = (b.size.height - kTopBandHeight) / 2;
     normalExpand_->setFrame(pf::makeRect(kMargin, y - 8, 20, 16));
     const double boxes =
@@ -319,8 +327,12 @@ void VXFindStripController::layOutExpandedView()
     const double band = b.size.height - kTopBandHeight / 2;
     expandedOptions_->setFrame(pf::makeRect(kMargin, band - 10, 32, 20));
     const double buttons = placeFromTrailingEdge(bandItems(expandedBand_), b.size.width - kMargin, band);
+    // The status, then the offer to go on after a stopped find.
+    const pf::Size goOn = expandedGoOn_->frame().size;
+    const double goOnLeft = buttons - 8 - goOn.width;
+    expandedGoOn_->setFrame(pf::makeRect(goOnLeft, band - goOn.height / 2, goOn.width, goOn.height));
     const double statusLeft = kMargin + 40;
-    expandedStatus_->setFrame(pf::makeRect(statusLeft, band - 8, std::max(0.0, buttons - 8 - statusLeft), 16));
+    expandedStatus_->setFrame(pf::makeRect(statusLeft, band - 8, std::max(0.0, goOnLeft - 8 - statusLeft), 16));
     const double findY = b.size.height - kTopBandHeight - kRowHeight / 2;
     const double replaceY = findY - kRowHeight + 2;
     expandedExpand_->setFrame(pf::makeRect(kMargin, findY - 8, 20, 16));
@@ -450,6 +462,7 @@ void VXFindStripController::adjustNormalView()
     const bool canFind = !findRegex()->isEmpty();
     normalNext_->setEnabled(canFind);
     normalPrevious_->setEnabled(canFind);
+    normalGoOn_->setHidden(!offersGoOn());
     // Settings only the expanded strip shows are in force.
     const bool hidden = matchLocation_ != VXMatchLocationAll || (matchOptions_ & 0xFFF6) != 0;
     normalExpandImage_ = hidden ? kExpandPlusImage : kExpandImage;
@@ -478,6 +491,7 @@ void VXFindStripController::adjustExpandedView()
     for (VXRolloverTextButton* button :
          {expandedNext_, expandedPrevious_, expandedReplace_, expandedReplaceAndFind_, expandedReplaceAll_})
         button->setEnabled(canFind);
+    expandedGoOn_->setHidden(!offersGoOn());
 }
 
 // ---- the expression fields ----

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class VXCheckboxButton;
@@ -118,6 +119,14 @@ public:
     void replaceAndFind();
     void replaceAll();
     void indicateNothingFound();
+    // A find the matcher's budget stopped: the status says so and the strip
+    // offers to go on.
+    void indicateSearchStopped();
+    // Runs the stopped find again, in its direction, with a budget
+    // kGoOnFactor times the one it had; nothing unless a find stopped.
+    void goOn();
+    bool offersGoOn() const { return stoppedFind_.has_value(); }
+    static constexpr uint64_t kGoOnFactor = 8;
     // The strip's contents as a find action.
     pf::Ref<VXFindAction> getFindAction();
     void loadFindActionFocusOnFindField(const VXFindAction* action, bool focus);
@@ -171,6 +180,9 @@ public:
     VXFindStripOptionsPopup* normalOptionsPopup() const { return normalOptions_; }
     VXFindStripOptionsPopup* expandedOptionsPopup() const { return expandedOptions_; }
     VXLabelView* expandedStatusField() const { return expandedStatus_; }
+    // Shown only while a stopped find may go on.
+    VXRolloverTextButton* normalGoOnButton() const { return normalGoOn_; }
+    VXRolloverTextButton* expandedGoOnButton() const { return expandedGoOn_; }
     VXRolloverTextButton* normalFindNextButton() const { return normalNext_; }
     VXRolloverTextButton* normalFindPreviousButton() const { return normalPrevious_; }
     VXRolloverTextButton* expandedFindNextButton() const { return expandedNext_; }
@@ -216,6 +228,8 @@ private:
     void adjustNormalView();
     void adjustExpandedView();
     void recordSearch();
+    // Finds with the owner, the status following the answer.
+    void runFind(bool forward, VXRegexWorkBudget budget);
     void beep();
     VXFindActionManager* actions() const;
     VXFindSetManager* sets() const;
@@ -239,6 +253,14 @@ private:
     QString findSetID_;
     QString comment_;
     QString normalExpandImage_;
+    // The direction and budget of the find that stopped last; none once
+    // another operation has run.
+    struct StoppedFind {
+        bool forward;
+        VXRegexWorkBudget budget;
+    };
+    std::optional<StoppedFind> stoppedFind_;
+    void setStoppedFind(std::optional<StoppedFind> stopped);
 
     // The host holds the content view of the mode shown; the other one is
     // kept here.
@@ -272,6 +294,8 @@ private:
     VXRolloverTextButton* expandedReplaceAndFind_ = nullptr;
     VXRolloverTextButton* expandedReplaceAll_ = nullptr;
     VXLabelView* expandedStatus_ = nullptr;
+    VXRolloverTextButton* normalGoOn_ = nullptr;
+    VXRolloverTextButton* expandedGoOn_ = nullptr;
     VXFindStripOptionsPopup* expandedOptions_ = nullptr;
 
     std::function<void(VXLoadFindActionPanel&)> loadSession_;

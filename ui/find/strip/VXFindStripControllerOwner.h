@@ -3,6 +3,8 @@
 // part that holds it. The document runs the searches and replacements in
 // its current pane; the container shows, hides and sizes the strip.
 
+#include "find/document/VXDocumentReplaceAll.h"
+#include "find/document/VXFindAnswer.h"
 #include "find/expressions/VXRegexGroup.h"
 #include "find/matching/VXMatchOptions.h"
 
@@ -24,16 +26,19 @@ public:
     virtual ~VXFindStripControllerOwner() = default;
     // None while the document has no model.
     virtual VXStyleSet* styleSet() = 0;
-    // Selects and shows the match; false when there is none.
-    virtual bool findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+    // Selects and shows the match. Not found, or stopped by the matcher's
+    // budget (which the strip may raise to go on), leaves the selection.
+    virtual VXFindAnswer findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
         const VXRegexGroup& regex, const pf::Dictionary* attributes, VXMatchOptions options,
-        VXMatchLocation location, bool backwards) = 0;
+        VXMatchLocation location, bool backwards, VXRegexWorkBudget budget) = 0;
     // Replaces the current selection (the match found last); the
     // replacement becomes the selection. False when nothing was replaced.
-    virtual bool replaceWithRegexAttributes(const VXRegexGroup& regex, const pf::Dictionary* attributes) = 0;
-    // The number of replacements: inside the selection with its location
-    // bit, else over the whole document.
-    virtual uint64_t replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributesProgressNotifier(
+    [[nodiscard]] virtual bool replaceWithRegexAttributes(const VXRegexGroup& regex,
+                                                          const pf::Dictionary* attributes) = 0;
+    // The number of replacements, inside the selection with its location
+    // bit, else over the whole document; and whether a search stopped
+    // before the end.
+    virtual VXDocumentReplaceAllResult replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributesProgressNotifier(
         const VXRegexGroup& findRegex, const pf::Dictionary* searchAttributes, VXMatchOptions options,
         VXMatchLocation location, const VXRegexGroup& replaceRegex, const pf::Dictionary* replaceAttributes,
         VXOperationProgressNotifier* progress) = 0;

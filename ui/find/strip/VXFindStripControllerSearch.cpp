@@ -254,12 +254,25 @@ void VXFindStripController::findNext(bool forward)
     if (findRegex()->isEmpty() || !owner_)
         return;
     recordSearch();
-    const bool found = owner_->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
-        *findRegex(), findCharacterAttributes(), matchOptions_, matchLocation_, !forward);
-    if (found)
+    runFind(forward, VXRegexWorkBudget{});
+}
+
+void VXFindStripController::runFind(bool forward, VXRegexWorkBudget budget)
+{
+    setStoppedFind(std::nullopt);
+    switch (owner_->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+        *findRegex(), findCharacterAttributes(), matchOptions_, matchLocation_, !forward, budget)) {
+    case VXFindAnswer::Found:
         setLastOperationStatus(QString());
-    else
+        break;
+    case VXFindAnswer::NotFound:
         indicateNothingFound();
+        break;
+    case VXFindAnswer::Stopped:
+        setStoppedFind(StoppedFind{forward, budget});
+        indicateSearchStopped();
+        break;
+    }
 }
 
 void VXFindStripController::indicateNothingFound()
@@ -270,10 +283,33 @@ void VXFindStripController::indicateNothingFound()
     beep();
 }
 
+void VXFindStripController::indicateSearchStopped()
+{
+    setLastOperationStatus(VXLocalizedString("Search Stopped"));
+    beep();
+}
+
+void VXFindStripController::setStoppedFind(std::optional<StoppedFind> stopped)
+{
+    const bool changed = stopped.has_value() != stoppedFind_.has_value();
+    stoppedFind_ = stopped;
+    if (changed)
+        adjust();
+}
+
+void VXFindStripController::goOn()
+{
+    if (!stoppedFind_ || !owner_ || findRegex()->isEmpty())
+        return;
+    const StoppedFind stopped = *stoppedFind_;
+    runFind(stopped.forward, VXRegexWorkBudgetScaled(stopped.budget, kGoOnFactor));
+}
+
 void VXFindStripController::replace()
 {
     if (!owner_)
         return;
+    setStoppedFind(std::nullopt);
     if (owner_->replaceWithRegexAttributes(*replaceRegex(), replaceCharacterAttributes())) {
         setLastOperationStatus(QString());
         return;
@@ -287,12 +323,10 @@ void VXFindStripController::replaceAndFind()
     if (findRegex()->isEmpty() || !owner_)
         return;
     recordSearch();
-    owner_->replaceWithRegexAttributes(*replaceRegex(), replaceCharacterAttributes());
-    if (owner_->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
-            *findRegex(), findCharacterAttributes(), matchOptions_, matchLocation_, false))
-        setLastOperationStatus(QString());
-    else
-        indicateNothingFound();
+    // What the find answers is the status; a selection that was no match
+    // is simply not replaced.
+    static_cast<void>(owner_->replaceWithRegexAttributes(*replaceRegex(), replaceCharacterAttributes()));
+    runFind(true, VXRegexWorkBudget{});
 }
 
 void VXFindStripController::replaceAll()
@@ -300,14 +334,25 @@ void VXFindStripController::replaceAll()
     if (findRegex()->isEmpty() || !owner_)
         return;
     recordSearch();
+    setStoppedFind(std::nullopt);
     if (progress_)
         progress_->operationDidStart(VXLocalizedString("Replace all"));
-    const uint64_t count =
+    const VXDocumentReplaceAllResult result =
         owner_->replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributesProgressNotifier(
             *findRegex(), findCharacterAttributes(), matchOptions_, matchLocation_, *replaceRegex(),
             replaceCharacterAttributes(), progress_);
     if (progress_)
         progress_->operationDidFinish();
+    const uint64_t count = result.replacements;
+    // A stopped search is said beside the count: what stands after it was
+    // not searched.
+    if (result.stopped()) {
+        setLastOperationStatus(count > 0 ? pf::stringWithFormat(VXLocalizedString("%lu Replaced (Search Stopped)"),
+                                                                static_cast<unsigned long>(count))
+                                         : VXLocalizedString("Nothing Replaced (Search Stopped)"));
+        beep();
+        return;
+    }
     if (count > 0) {
         setLastOperationStatus(pf::stringWithFormat(VXLocalizedString("%lu Replaced"), static_cast<unsigned long>(count)));
         return;

@@ -311,6 +311,8 @@ TEST_F(FindSetRunContextTest, AnActionStoppedByTheSearchBudgetKeepsWhatItReplace
     EXPECT_EQ(record.finished, true);
     EXPECT_EQ(record.calls, (QStringList{"prefix 0 Runaway", "suffix 0 Runaway 1", "prefix 1 Ex", "suffix 1 Ex 1"}));
     EXPECT_EQ(document.text(), "Q " + runaway + " y");
+    EXPECT_TRUE(context->actionStopped(0));
+    EXPECT_FALSE(context->actionStopped(1));
 }
 
 // The action being edited runs at every index; the names are still the
@@ -544,6 +546,33 @@ TEST_F(FindSetRunControllerTest, ASetRunTakesTheWholeSetAndLogsEachAction)
 
     control.logClearButton();
     EXPECT_EQ(control.numberOfLogRows(), 0);
+}
+
+// An action whose search the budget stopped is logged as stopped, with the
+// failure icon and what it replaced before, not as one that ran through.
+TEST_F(FindSetRunControllerTest, AnActionTheBudgetStoppedIsLoggedAsStopped)
+{
+    // (a*)*b over a run of a's.
+    store("FA-runaway", "Runaway",
+          actionWith(expression({VXRegexGroup::groupWithElementsNameDisplayAsNameCapturingNegatedMinRepeatsMaxRepeatsGreedy(
+                                     {VXRegexCharacterSet::characterSetWithString("a", false, 0, 0, true)}, QString(),
+                                     false, true, false, 0, 0, true),
+                                 literal("b")}),
+                     expression({literal("Q")}))
+              .get());
+    sets_->addFindSetForIDName(VXFindSet::initWithFindActions({"FA-runaway", "FA-dash"}).get(), "FS-runaway",
+                               "Runaway");
+    TestDocument essay("Essay", modelWithText("ab " + QString(30, QChar('a')) + " --"));
+    VXFindSetRunController control(&window_, actions_.get(), sets_.get());
+    control.registerClient(&essay);
+    window_.documents = {&essay};
+    window_.rows = 1;
+    window_.findSetID = QStringLiteral("FS-runaway");
+    control.adjustControlView();
+    control.controlPlayButton();
+    EXPECT_EQ(logOf(control), (QStringList{"0 Running \"Runaway\" with Essay |  ",
+                                           "5 Runaway (Search Stopped) | find_set_log_failure 1",
+                                           "3 Dashes | find_set_log_success 1", "1 Done |  "}));
 }
 
 // One selected row runs the editor's version of the action; the stored one

@@ -227,7 +227,7 @@ TEST_F(FindSetTransfersTest, AnExportedSetImportsIntoAnotherLibraryWithItsAction
     EXPECT_TRUE(alerts_.isEmpty());
 }
 
-TEST_F(FindSetTransfersTest, AnEmptySetWarnsAndTheLibraryExportsEveryAction)
+TEST_F(FindSetTransfersTest, AnEmptySetOrAFailedWriteWarnsAndTheLibraryExportsEveryAction)
 {
     selectSet("Void");
     EXPECT_FALSE(lists_->exportCurrentFindSetToURL(files_.filePath("void.pfs")));
@@ -235,6 +235,9 @@ TEST_F(FindSetTransfersTest, AnEmptySetWarnsAndTheLibraryExportsEveryAction)
     EXPECT_FALSE(QFile::exists(files_.filePath("void.pfs")));
 
     ASSERT_TRUE(lists_->selectSetRow(VXFindSetListController::kLibraryRow));
+    // A write that fails is told, not passed over.
+    EXPECT_FALSE(lists_->exportCurrentFindSetToURL(files_.filePath("no folder/all.pfs")));
+    EXPECT_EQ(alerts_, QStringList({"Find Set empty", "Failed to export Find Set"}));
     ASSERT_TRUE(lists_->exportCurrentFindSetToURL(files_.filePath("all.pfs")));
     pf::Ref<pf::Error> error;
     auto packed = VXPackedFindSet::packedFindSetWithContentsOfFileError(files_.filePath("all.pfs"), &error);

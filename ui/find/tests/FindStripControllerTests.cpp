@@ -50,10 +50,12 @@ struct RecordingOwner : VXFindStripControllerOwner {
         VXMatchOptions options;
         VXMatchLocation location;
         bool backwards;
+        VXRegexWorkBudget budget;
     };
-    bool found = true;
+    VXFindAnswer found = VXFindAnswer::Found;
     bool replaced = true;
     uint64_t replacements = 0;
+    bool replaceAllStopped = false;
     std::vector<Search> searches;
     std::vector<QString> replacedWith;
     std::vector<QString> replacedAll;
@@ -62,13 +64,11 @@ struct RecordingOwner : VXFindStripControllerOwner {
     QString selection;
 
     VXStyleSet* styleSet() override { return nullptr; }
-    bool findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(const VXRegexGroup& regex,
-                                                                               const pf::Dictionary*,
-                                                                               VXMatchOptions options,
-                                                                               VXMatchLocation location,
-                                                                               bool backwards) override
+    VXFindAnswer findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+        const VXRegexGroup& regex, const pf::Dictionary*, VXMatchOptions options, VXMatchLocation location,
+        bool backwards, VXRegexWorkBudget budget) override
     {
-        searches.push_back({regex.plainTextRepresentation(true), options, location, backwards});
+        searches.push_back({regex.plainTextRepresentation(true), options, location, backwards, budget});
         return found;
     }
     bool replaceWithRegexAttributes(const VXRegexGroup& regex, const pf::Dictionary*) override
@@ -76,13 +76,17 @@ struct RecordingOwner : VXFindStripControllerOwner {
         replacedWith.push_back(regex.plainTextRepresentation(true));
         return replaced;
     }
-    uint64_t replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributesProgressNotifier(
+    VXDocumentReplaceAllResult replaceAllRegexSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributesProgressNotifier(
         const VXRegexGroup& findRegex, const pf::Dictionary*, VXMatchOptions, VXMatchLocation,
         const VXRegexGroup& replaceRegex, const pf::Dictionary*, VXOperationProgressNotifier*) override
     {
         replacedAll.push_back(findRegex.plainTextRepresentation(true) + QStringLiteral("→") +
                               replaceRegex.plainTextRepresentation(true));
-        return replacements;
+        VXDocumentReplaceAllResult result;
+        result.replacements = replacements;
+        if (replaceAllStopped)
+            result.status = VXRegexSearchResult::Stopped;
+        return result;
     }
     VXStyleEnvironment* styleEnvironment() override { return nullptr; }
     void findStripDidClose(VXFindStripController&) override { ++closed; }
@@ -284,20 +288,21 @@ TEST_F(FindStripTest, CommandsAskTheDocumentRecordTheirSearchAndShowTheirStatus)
     struct Case {
         const char* what;
         std::function<void()> act;
-        bool found, replaced;
+        VXFindAnswer found;
+        bool replaced;
         uint64_t replacements;
         QString status;
         int beeps;
         bool recorded;
     };
     const Case cases[] = {
-        {"next, found", [&] { strip->findNext(true); }, true, true, 0, QString(), 0, true},
-        {"previous, none", [&] { strip->findNext(false); }, false, true, 0, "Nothing Found", 1, true},
-        {"replace", [&] { strip->replace(); }, true, true, 0, QString(), 0, false},
-        {"replace, none", [&] { strip->replace(); }, true, false, 0, "Nothing Replaced", 1, false},
-        {"replace & find", [&] { strip->replaceAndFind(); }, false, false, 0, "Nothing Found", 1, true},
-        {"replace all, twelve", [&] { strip->replaceAll(); }, true, true, 12, "12 Replaced", 0, true},
-        {"replace all, none", [&] { strip->replaceAll(); }, true, true, 0, "Nothing Replaced", 1, true},
+        {"next, found", [&] { strip->findNext(true); }, VXFindAnswer::Found, true, 0, QString(), 0, true},
+        {"previous, none", [&] { strip->findNext(false); }, VXFindAnswer::NotFound, true, 0, "Nothing Found", 1, true},
+        {"replace", [&] { strip->replace(); }, VXFindAnswer::Found, true, 0, QString(), 0, false},
+        {"replace, none", [&] { strip->replace(); }, VXFindAnswer::Found, false, 0, "Nothing Replaced", 1, false},
+        {"replace & find", [&] { strip->replaceAndFind(); }, VXFindAnswer::NotFound, false, 0, "Nothing Found", 1, true},
+        {"replace all, twelve", [&] { strip->replaceAll(); }, VXFindAnswer::Found, true, 12, "12 Replaced", 0, true},
+        {"replace all, none", [&] { strip->replaceAll(); }, VXFindAnswer::Found, true, 0, "Nothing Replaced", 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -334,6 +339,80 @@ TEST_F(FindStripTest, CommandsAskTheDocumentRecordTheirSearchAndShowTheirStatus)
     strip->clearFindFormatting();
     strip->indicateNothingFound();
     EXPECT_EQ(strip->lastOperationStatus(), "Nothing Found");
+}
+
+// A find the budget stopped says so, not "Nothing Found", and offers to go
+// on in both modes: going on searches again in the same direction with eight
+// times the budget, and again eight times that while it keeps stopping.
+// Any other answer or operation takes the offer away; a stopped replace
+// all tells its count and the stop.
+TEST_F(FindStripTest, AStoppedFindSaysSoAndGoesOnWithALargerBudget)
+{
+    auto strip = makeStrip();
+    strip->loadFindString(QStringLiteral("a"));
+    const auto shown = [&] {
+        return strip->mode() == VXFindStripController::ModeNormal ? !strip->normalGoOnButton()->isHidden()
+                                                                   : !strip->expandedGoOnButton()->isHidden();
+    };
+    EXPECT_FALSE(shown());
+    strip->goOn();
+    EXPECT_TRUE(owner_.searches.empty()) << "nothing stopped yet";
+
+    owner_.found = VXFindAnswer::Stopped;
+    strip->findNext(false);
+    EXPECT_EQ(strip->lastOperationStatus(), "Search Stopped");
+    EXPECT_EQ(strip->expandedStatusField()->text(), "Search Stopped");
+    EXPECT_EQ(beeps_, 1);
+    EXPECT_TRUE(shown());
+    strip->setMode(VXFindStripController::ModeNormal);
+    EXPECT_TRUE(shown()) << "the compact strip offers it too";
+    strip->setMode(VXFindStripController::ModeExpanded);
+
+    const VXRegexWorkBudget normal;
+    for (uint64_t factor : {8u, 64u}) {
+        strip->goOn();
+        const RecordingOwner::Search& last = owner_.searches.back();
+        EXPECT_TRUE(last.backwards);
+        EXPECT_EQ(last.budget.baseSteps, normal.baseSteps * factor);
+        EXPECT_EQ(last.budget.stepsPerStartOffset, normal.stepsPerStartOffset * factor);
+        EXPECT_TRUE(shown());
+    }
+    owner_.found = VXFindAnswer::Found;
+    strip->goOn();
+    EXPECT_EQ(strip->lastOperationStatus(), QString());
+    EXPECT_FALSE(shown());
+
+    // A fresh find has the default budget again; a miss is a miss.
+    owner_.found = VXFindAnswer::Stopped;
+    strip->findNext(true);
+    owner_.found = VXFindAnswer::NotFound;
+    strip->findNext(true);
+    EXPECT_EQ(owner_.searches.back().budget.baseSteps, normal.baseSteps);
+    EXPECT_EQ(strip->lastOperationStatus(), "Nothing Found");
+    EXPECT_FALSE(shown());
+
+    struct Case {
+        uint64_t replacements;
+        bool stopped;
+        QString status;
+    };
+    const Case cases[] = {
+        {5, true, "5 Replaced (Search Stopped)"},
+        {0, true, "Nothing Replaced (Search Stopped)"},
+        {5, false, "5 Replaced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        owner_.found = VXFindAnswer::Stopped;
+        strip->findNext(true);
+        owner_.replacements = c.replacements;
+        owner_.replaceAllStopped = c.stopped;
+        const int before = beeps_;
+        strip->replaceAll();
+        EXPECT_EQ(strip->lastOperationStatus(), c.status);
+        EXPECT_EQ(beeps_ - before, c.stopped ? 1 : 0);
+        EXPECT_FALSE(shown());
+    }
 }
 
 TEST_F(FindStripTest, TheFindPasteboardCarriesTheSearchToAnotherStrip)
