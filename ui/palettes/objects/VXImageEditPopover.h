@@ -16,26 +16,20 @@
 #include "pf/Object.h"
 #include "pf/ui/View.h"
 
-#include <array>
-#include <map>
+#include <QString>
+
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace pf::ui {
 class PopUpButton;
-class Slider;
 class TextField;
 } // namespace pf::ui
 class VXAssignVirtualTargetPopup;
 class VXCheckboxButton;
-class VXFillAttributesPickerButton;
 class VXLabelView;
 class VXLinkButton;
-class VXParagraphStepper;
-class VXSimpleColorView;
 class VXSquareButton;
-class VXStrokeAttributesPickerButton;
 
 class VXImageEditPopover : public VXFramedObjectEditPopover {
 public:
