@@ -1,5 +1,7 @@
 #include "typesetting/opentype/GG_OpenTypeRun.h"
 
+#include "model/attributes/features/VXOpenTypeFeatureBit.h"
+
 #include "typesetting/fonts/VXFont.h"
 #include "typesetting/opentype/VXFontOpenTypeTables.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
@@ -122,14 +124,29 @@ void convertPositions(VXGlyphGenerator* gg, uint64_t first, uint64_t end, double
 }   // namespace
 
 const VXOTOptionalFeature VXOTOptionalFeatures[23] = {
-    {0x80, tag("smcp"), 0},           {0x100000, tag("c2sc"), 0},       {0x20, tag("titl"), 0},
-    {0x1000, tag("lnum"), tag("tnum")}, {0x2000, tag("lnum"), tag("pnum")}, {0x4000, tag("onum"), tag("pnum")},
-    {0x8000, tag("onum"), tag("tnum")}, {0x10, tag("swsh"), 0},           {0x100, tag("sups"), 0},
-    {0x200, tag("sinf"), tag("subs")}, {0x8, tag("ordn"), 0},             {0x4, tag("frac"), 0},
-    {0x400, tag("numr"), 0},           {0x800, tag("dnom"), 0},           {0x40, tag("calt"), 0},
-    {0x1, tag("liga"), tag("clig")},   {0x2, tag("dlig"), 0},             {0x10000, tag("salt"), 0},
-    {0x20000, tag("jalt"), 0},         {0x40000, tag("hist"), 0},         {0x80000, tag("hlig"), 0},
-    {0x200000, tag("pcap"), 0},        {0x400000, tag("c2pc"), 0},
+    {VXOTFeatureBitSmallCapitals, tag("smcp"), 0},
+    {VXOTFeatureBitSmallCapitalsFromCapitals, tag("c2sc"), 0},
+    {VXOTFeatureBitTitlingAlternates, tag("titl"), 0},
+    {VXOTFeatureBitTabularLining, tag("lnum"), tag("tnum")},
+    {VXOTFeatureBitProportionalLining, tag("lnum"), tag("pnum")},
+    {VXOTFeatureBitProportionalOldStyle, tag("onum"), tag("pnum")},
+    {VXOTFeatureBitTabularOldStyle, tag("onum"), tag("tnum")},
+    {VXOTFeatureBitSwash, tag("swsh"), 0},
+    {VXOTFeatureBitSuperscriptSuperior, tag("sups"), 0},
+    {VXOTFeatureBitSubscriptInferior, tag("sinf"), tag("subs")},
+    {VXOTFeatureBitOrdinal, tag("ordn"), 0},
+    {VXOTFeatureBitFractions, tag("frac"), 0},
+    {VXOTFeatureBitNumerator, tag("numr"), 0},
+    {VXOTFeatureBitDenominator, tag("dnom"), 0},
+    {VXOTFeatureBitContextualAlternates, tag("calt"), 0},
+    {VXOTFeatureBitLigatures, tag("liga"), tag("clig")},
+    {VXOTFeatureBitDiscretionaryLigatures, tag("dlig"), 0},
+    {VXOTFeatureBitStylisticAlternates, tag("salt"), 0},
+    {VXOTFeatureBitJustificationAlternates, tag("jalt"), 0},
+    {VXOTFeatureBitHistoricalForms, tag("hist"), 0},
+    {VXOTFeatureBitHistoricalLigatures, tag("hlig"), 0},
+    {VXOTFeatureBitPetiteCapitals, tag("pcap"), 0},
+    {VXOTFeatureBitPetiteCapitalsFromCapitals, tag("c2pc"), 0},
 };
 
 int64_t GG_ApplyGSUBOptionalFeature(VXGlyphGenerator* gg, VXGSUB* gsub, uint32_t bit, uint32_t script,

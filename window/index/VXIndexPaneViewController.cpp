@@ -1,7 +1,7 @@
 #include "window/index/VXIndexPaneViewController.h"
 #include "window/views/VXCommandTable.h"
 
-#include "window/controls/VXSidePaneListHolder.h"
+#include "window/controls/VXSidePaneList.h"
 #include "window/fields/VXHooterView.h"
 #include "window/index/VXIndexRecordView.h"
 
@@ -159,8 +159,14 @@ void VXIndexPaneViewController::loadView()
         flushChanges();
         recordBrowserController_->setMarkerFilter(pf::Ref<pf::Array>(filter.markerSet()));
     });
-    browserPane_ = static_cast<VXSidePaneListHolder*>(
-        root->addSubview(std::make_unique<VXSidePaneListHolder>(pf::makeRect(0, kIndexPaneBottomBarHeight, 200, 344 - kIndexPaneBottomBarHeight))));
+    recordsTable_ = list_.install(*root, pf::makeRect(0, kIndexPaneBottomBarHeight, 200, 344 - kIndexPaneBottomBarHeight),
+                                  [this](VXNewTableView& table) {
+                                      table.setIsRTL(isRTL_);
+                                      table.setLeadingCellMargin(8);
+                                      table.setIndentLevelWidth(VXIndexRecordView::indentForCollapsedView());
+                                      table.setAllowMultipleSelection(true);
+                                      table.setDataSource(this);
+                                  });
 
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     const auto makeButton = [&](const char* image, const char* tip) {
@@ -187,23 +193,10 @@ void VXIndexPaneViewController::loadView()
     root->filterField = recordFilterField_;
     root->tagFilter = recordTagFilter_;
     root->markerFilter = recordMarkerFilter_;
-    root->browserPane = browserPane_;
+    root->browserPane = list_.holder();
     root->newRecord = newRecordButton_;
     root->insertMark = insertIndexMarkButton_;
     root->middle = indexPaneMiddleBackground_;
-
-    auto scroll = std::make_unique<pf::ui::ScrollView>(browserPane_->bounds());
-    browserScrollView_ = scroll.get();
-    recordsTable_ = static_cast<VXNewTableView*>(scroll->setDocumentView(std::make_unique<VXNewTableView>(pf::makeRect(0, 0, 200, 10))));
-    recordsTable_->setIsRTL(isRTL_);
-    recordsTable_->setLeadingCellMargin(8);
-    recordsTable_->setIndentLevelWidth(VXIndexRecordView::indentForCollapsedView());
-    recordsTable_->setAllowMultipleSelection(true);
-    recordsTable_->setDataSource(this);
-    parkedView_ = std::make_unique<VXSidePaneEmptyCaptionView>(browserPane_->bounds());
-    browserBlockView_ = static_cast<VXSidePaneEmptyCaptionView*>(parkedView_.get());
-    browserPane_->addSubview(std::move(scroll));
-    recordsTable_->viewDidMoveToSuperview();
     view_ = root.get();
     ownedView_ = std::move(root);
 
@@ -592,10 +585,7 @@ void VXIndexPaneViewController::reloadTagRepertoireDisplayForIndexRecordBrowserC
 
 // ---- what the pane shows
 
-QString VXIndexPaneViewController::browserBlockingCaption() const
-{
-    return browserBlocked_ && browserBlockView_ ? browserBlockView_->caption : QString();
-}
+QString VXIndexPaneViewController::browserBlockingCaption() const { return list_.blockingCaption(); }
 
 void VXIndexPaneViewController::adjustBrowserBlocking()
 {
@@ -610,25 +600,15 @@ void VXIndexPaneViewController::adjustBrowserBlocking()
     VXIndex* current = recordBrowserController_->currentDocumentIndex();
     pf::Ref<pf::Array> records = current ? current->records() : nullptr;
     if (!indexes || indexes->count() == 0)
-        browserBlockView_->caption = VXLocalizedString("No Indexes");
+        list_.setCaption(VXLocalizedString("No Indexes"));
     else if (records && records->count() > 0)
-        browserBlockView_->caption = VXLocalizedString("No Filter Results");
+        list_.setCaption(VXLocalizedString("No Filter Results"));
     else
-        browserBlockView_->caption = VXLocalizedString("No Records in Index");
-    browserBlockView_->setNeedsDisplay();
+        list_.setCaption(VXLocalizedString("No Records in Index"));
     setRecordBrowserBlocked(true);
 }
 
-void VXIndexPaneViewController::setRecordBrowserBlocked(bool blocked)
-{
-    if (blocked == browserBlocked_)
-        return;
-    browserBlocked_ = blocked;
-    pf::ui::View* wanted = blocked ? static_cast<pf::ui::View*>(browserBlockView_) : browserScrollView_;
-    browserPane_->showParked(wanted, parkedView_);
-    if (!blocked)
-        recordsTable_->viewDidMoveToSuperview();
-}
+void VXIndexPaneViewController::setRecordBrowserBlocked(bool blocked) { list_.setBlocked(blocked); }
 
 void VXIndexPaneViewController::adjustBottomBarButtons()
 {

@@ -8,6 +8,7 @@
 // pane changes lives in the document's soup (indexes and records), one undo
 // step per command; the pane keeps nothing of its own.
 
+#include "window/controls/VXSidePaneList.h"
 #include "window/index/VXIndexRecordBrowserController.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 
@@ -24,8 +25,6 @@
 class VXCogwheelPopupButton;
 class VXDocumentStyleEnvironment;
 class VXIndex;
-class VXSidePaneEmptyCaptionView;
-class VXSidePaneListHolder;
 class VXIndexPaneViewController;
 class VXIndexRecord;
 class VXIndexRecordContainer;
@@ -35,7 +34,6 @@ class VXSnippetExpander;
 class VXTarsinDocumentModel;
 namespace pf::ui {
 class PopUpButton;
-class ScrollView;
 class TextField;
 class View;
 }
@@ -199,12 +197,8 @@ private:
     pf::ui::TextField* recordFilterField_ = nullptr;
     VXTagFilter* recordTagFilter_ = nullptr;
     VXMarkerFilter* recordMarkerFilter_ = nullptr;
-    VXSidePaneListHolder* browserPane_ = nullptr;
-    pf::ui::ScrollView* browserScrollView_ = nullptr;
-    VXNewTableView* recordsTable_ = nullptr;
-    VXSidePaneEmptyCaptionView* browserBlockView_ = nullptr;
-    std::unique_ptr<pf::ui::View> parkedView_;
-    bool browserBlocked_ = false;
+    VXSidePaneList list_;
+    VXNewTableView* recordsTable_ = nullptr;   // the list's
     VXDocumentBottomBarButton* newRecordButton_ = nullptr;
     VXDocumentBottomBarButton* insertIndexMarkButton_ = nullptr;
     VXDocumentBottomBarButton* indexPaneMiddleBackground_ = nullptr;

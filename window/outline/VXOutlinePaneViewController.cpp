@@ -1,7 +1,7 @@
 #include "window/outline/VXOutlinePaneViewController.h"
 #include "window/views/VXCommandTable.h"
 
-#include "window/controls/VXSidePaneListHolder.h"
+#include "window/controls/VXSidePaneList.h"
 #include "window/outline/VXOutlineItemView.h"
 
 #include "document/maps/VXAutotitleMap.h"
@@ -188,8 +188,15 @@ void VXOutlinePaneViewController::loadView()
     itemTagFilter_ = static_cast<VXTagFilter*>(root->addSubview(std::make_unique<VXTagFilter>(pf::makeRect(168, 375, 28, 22))));
     itemTagFilter_->setOwner(this);
     root->tagFilter = itemTagFilter_;
-    browserPane_ = static_cast<VXSidePaneListHolder*>(
-        root->addSubview(std::make_unique<VXSidePaneListHolder>(pf::makeRect(0, kOutlineBottomBarHeight, 200, 372 - kOutlineBottomBarHeight))));
+    itemsTable_ = list_.install(*root, pf::makeRect(0, kOutlineBottomBarHeight, 200, 372 - kOutlineBottomBarHeight),
+                                [this](VXNewTableView& table) {
+                                    table.setIsRTL(isRTL_);
+                                    table.setAlternateCellBackgroundColor(true);
+                                    table.setAllowMultipleSelection(true);
+                                    table.setIndentLevelWidth(VXOutlineItemMetrics::indentWidth(outlineFontSize()));
+                                    table.setDataSource(this);
+                                    table.registerForDraggedTypes({VXOutlineRowsDragType});
+                                });
     auto plus = std::make_unique<VXDocumentBottomBarButton>(pf::makeRect(0, 0, kOutlineBottomButtonWidth, kOutlineBottomBarHeight));
     plus->setType(VXDocumentBottomBarButton::PushButton);
     plus->setImageName(QStringLiteral("doc_bottom_plus"));
@@ -203,22 +210,7 @@ void VXOutlinePaneViewController::loadView()
     plusButton_ = static_cast<VXDocumentBottomBarButton*>(root->addSubview(std::move(plus)));
     root->plusButton = plusButton_;
     root->filterField = field;
-    root->browserPane = browserPane_;
-
-    auto scroll = std::make_unique<pf::ui::ScrollView>(browserPane_->bounds());
-    browserScrollView_ = scroll.get();
-    itemsTable_ = static_cast<VXNewTableView*>(
-        scroll->setDocumentView(std::make_unique<VXNewTableView>(pf::makeRect(0, 0, 200, 10))));
-    itemsTable_->setIsRTL(isRTL_);
-    itemsTable_->setAlternateCellBackgroundColor(true);
-    itemsTable_->setAllowMultipleSelection(true);
-    itemsTable_->setIndentLevelWidth(VXOutlineItemMetrics::indentWidth(outlineFontSize()));
-    itemsTable_->setDataSource(this);
-    itemsTable_->registerForDraggedTypes({VXOutlineRowsDragType});
-    parkedView_ = std::make_unique<VXSidePaneEmptyCaptionView>(browserPane_->bounds());
-    browserBlockView_ = static_cast<VXSidePaneEmptyCaptionView*>(parkedView_.get());
-    browserPane_->addSubview(std::move(scroll));
-    itemsTable_->viewDidMoveToSuperview();
+    root->browserPane = list_.holder();
     view_ = root.get();
     ownedView_ = std::move(root);
     itemsTable_->reloadData();
@@ -288,7 +280,7 @@ void VXOutlinePaneViewController::setStateFromDictionaryXML(const pf::Dictionary
 
 QString VXOutlinePaneViewController::browserBlockingCaption() const
 {
-    return browserBlocked_ && browserBlockView_ ? browserBlockView_->caption : QString();
+    return list_.blockingCaption();
 }
 
 void VXOutlinePaneViewController::adjustBrowserBlocking()
@@ -296,10 +288,8 @@ void VXOutlinePaneViewController::adjustBrowserBlocking()
     if (!itemsTable_)
         return;
     if (browserController_->itemCount() == 0) {
-        browserBlockView_->caption = outlineMap_->count() > 0
-                                         ? VXLocalizedString("No Filter Results")
-                                         : VXLocalizedString("No Autotitles or Bookmarks in document");
-        browserBlockView_->setNeedsDisplay();
+        list_.setCaption(outlineMap_->count() > 0 ? VXLocalizedString("No Filter Results")
+                                                  : VXLocalizedString("No Autotitles or Bookmarks in document"));
         setBrowserBlocked(true);
     } else {
         setBrowserBlocked(false);
@@ -308,13 +298,7 @@ void VXOutlinePaneViewController::adjustBrowserBlocking()
 
 void VXOutlinePaneViewController::setBrowserBlocked(bool blocked)
 {
-    if (blocked == browserBlocked_)
-        return;
-    browserBlocked_ = blocked;
-    pf::ui::View* wanted = blocked ? static_cast<pf::ui::View*>(browserBlockView_) : browserScrollView_;
-    browserPane_->showParked(wanted, parkedView_);
-    if (!blocked)
-        itemsTable_->viewDidMoveToSuperview();
+    list_.setBlocked(blocked);
 }
 
 void VXOutlinePaneViewController::refreshSelection()

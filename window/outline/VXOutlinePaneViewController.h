@@ -8,6 +8,7 @@
 // controller and model, one undo step each; the rows then follow the next
 // flow of the text (reload).
 
+#include "window/controls/VXSidePaneList.h"
 #include "window/outline/VXBookmarkEditController.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 #include "window/outline/VXOutlineBrowserController.h"
@@ -27,12 +28,9 @@
 #include <optional>
 
 class VXEditorController;
-class VXSidePaneEmptyCaptionView;
-class VXSidePaneListHolder;
 class VXOutlinePaneViewController;
 class VXTarsinDocumentModel;
 namespace pf::ui {
-class ScrollView;
 class TextField;
 class View;
 }
@@ -90,7 +88,7 @@ public:
     // The caption shown instead of the rows when there are none; empty
     // while the rows show.
     QString browserBlockingCaption() const;
-    bool browserBlocked() const { return browserBlocked_; }
+    bool browserBlocked() const { return list_.isBlocked(); }
 
     bool isRTL() const { return isRTL_; }
     void setIsRTL(bool rtl);
@@ -293,16 +291,11 @@ private:
 
     std::unique_ptr<pf::ui::View> ownedView_;
     pf::ui::View* view_ = nullptr;
-    VXSidePaneListHolder* browserPane_ = nullptr;
     pf::ui::TextField* itemFilterField_ = nullptr;
     VXTagFilter* itemTagFilter_ = nullptr;
-    pf::ui::ScrollView* browserScrollView_ = nullptr;
-    VXNewTableView* itemsTable_ = nullptr;
-    VXSidePaneEmptyCaptionView* browserBlockView_ = nullptr;
     VXDocumentBottomBarButton* plusButton_ = nullptr;
-    // Whichever of the list and the block view is not in the pane.
-    std::unique_ptr<pf::ui::View> parkedView_;
-    bool browserBlocked_ = false;
+    VXSidePaneList list_;
+    VXNewTableView* itemsTable_ = nullptr;   // the list's
     bool needsReload_ = false;
     // The map was read again without its rows: the next reload builds them.
     bool rowsStale_ = false;

@@ -1,7 +1,7 @@
 #include "window/story/VXStorySubpaneViewController.h"
 #include "window/views/VXCommandTable.h"
 
-#include "window/controls/VXSidePaneListHolder.h"
+#include "window/controls/VXSidePaneList.h"
 #include "window/story/VXStoryElementView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
@@ -102,7 +102,7 @@ std::unique_ptr<pf::ui::View> VXStorySubpaneViewController::releaseView()
     return std::move(ownedView_);
 }
 
-pf::ui::View* VXStorySubpaneViewController::browserBlockView() const { return blockView_; }
+pf::ui::View* VXStorySubpaneViewController::browserBlockView() const { return list_.captionView(); }
 
 void VXStorySubpaneViewController::loadView()
 {
@@ -118,25 +118,18 @@ void VXStorySubpaneViewController::loadView()
     markerFilter_ =
         static_cast<VXMarkerFilter*>(root->addSubview(std::make_unique<VXMarkerFilter>(pf::makeRect(168, 375, 28, 22))));
     markerFilter_->setAction([this](VXMarkerFilter& filter) { markerFilterChanged(filter); });
-    browserPane_ = static_cast<VXSidePaneListHolder*>(
-        root->addSubview(std::make_unique<VXSidePaneListHolder>(pf::makeRect(0, kStoryBottomBarHeight, 200, 372 - kStoryBottomBarHeight))));
+    table_ = list_.install(*root, pf::makeRect(0, kStoryBottomBarHeight, 200, 372 - kStoryBottomBarHeight),
+                           [this](VXNewTableView& table) {
+                               table.setIsRTL(isRTL_);
+                               table.setLeadingCellMargin(8);
+                               table.setIndentLevelWidth(VXStoryElementView::indentForCollapsedView());
+                               table.setAllowMultipleSelection(true);
+                               table.setDataSource(this);
+                           });
     root->filterField = field;
     root->tagFilter = tagFilter_;
     root->markerFilter = markerFilter_;
-    root->browserPane = browserPane_;
-
-    auto scroll = std::make_unique<pf::ui::ScrollView>(browserPane_->bounds());
-    browserScrollView_ = scroll.get();
-    table_ = static_cast<VXNewTableView*>(scroll->setDocumentView(std::make_unique<VXNewTableView>(pf::makeRect(0, 0, 200, 10))));
-    table_->setIsRTL(isRTL_);
-    table_->setLeadingCellMargin(8);
-    table_->setIndentLevelWidth(VXStoryElementView::indentForCollapsedView());
-    table_->setAllowMultipleSelection(true);
-    table_->setDataSource(this);
-    parkedView_ = std::make_unique<VXSidePaneEmptyCaptionView>(browserPane_->bounds());
-    blockView_ = static_cast<VXSidePaneEmptyCaptionView*>(parkedView_.get());
-    browserPane_->addSubview(std::move(scroll));
-    table_->viewDidMoveToSuperview();
+    root->browserPane = list_.holder();
     view_ = root.get();
     ownedView_ = std::move(root);
     viewDidLoad();
@@ -225,24 +218,16 @@ void VXStorySubpaneViewController::setIsRTL(bool rtl)
 
 QString VXStorySubpaneViewController::browserBlockingCaption() const
 {
-    return browserBlocked_ && blockView_ ? blockView_->caption : QString();
+    return list_.blockingCaption();
 }
 
 void VXStorySubpaneViewController::setBrowserBlockedWithCaption(bool blocked, const QString& caption)
 {
     if (!table_)
         return;
-    if (blocked && blockView_->caption != caption) {
-        blockView_->caption = caption;
-        blockView_->setNeedsDisplay();
-    }
-    if (blocked == browserBlocked_)
-        return;
-    browserBlocked_ = blocked;
-    pf::ui::View* wanted = blocked ? static_cast<pf::ui::View*>(blockView_) : browserScrollView_;
-    browserPane_->showParked(wanted, parkedView_);
-    if (!blocked)
-        table_->viewDidMoveToSuperview();
+    if (blocked)
+        list_.setCaption(caption);
+    list_.setBlocked(blocked);
 }
 
 void VXStorySubpaneViewController::tagInfoChanged()

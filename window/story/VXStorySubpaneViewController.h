@@ -7,6 +7,7 @@
 // popup's menu itself while it shows; the pane makes a list when it becomes
 // visible and drops it when another is chosen.
 
+#include "window/controls/VXSidePaneList.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 
 #include "ui/controls/bottombar/VXDocumentBottomBarButton.h"
@@ -27,8 +28,6 @@ class VXFlatPopupButton;
 class VXMarkerFilter;
 class VXMultipartEditor;
 class VXStorySortingType;
-class VXSidePaneEmptyCaptionView;
-class VXSidePaneListHolder;
 class VXStorySubpaneViewController;
 class VXTarsinDocumentModel;
 namespace pf::ui {
@@ -87,11 +86,11 @@ public:
     pf::ui::TextField* textFilterField() const { return textFilterField_; }
     VXTagFilter* tagFilter() const { return tagFilter_; }
     VXMarkerFilter* markerFilter() const { return markerFilter_; }
-    pf::ui::ScrollView* browserScrollView() const { return browserScrollView_; }
+    pf::ui::ScrollView* browserScrollView() const { return list_.scrollView(); }
     pf::ui::View* browserBlockView() const;
     // The caption shown in the list's place; empty while the rows show.
     QString browserBlockingCaption() const;
-    bool browserBlocked() const { return browserBlocked_; }
+    bool browserBlocked() const { return list_.isBlocked(); }
     // The bottom bar's buttons in order from the leading edge.
     const std::vector<VXDocumentBottomBarButton*>& bottomBarButtons() const { return bottomBarButtons_; }
 
@@ -167,16 +166,11 @@ private:
 
     std::unique_ptr<pf::ui::View> ownedView_;
     pf::ui::View* view_ = nullptr;
-    VXSidePaneListHolder* browserPane_ = nullptr;
     pf::ui::TextField* textFilterField_ = nullptr;
     VXTagFilter* tagFilter_ = nullptr;
     VXMarkerFilter* markerFilter_ = nullptr;
-    pf::ui::ScrollView* browserScrollView_ = nullptr;
-    VXNewTableView* table_ = nullptr;
-    VXSidePaneEmptyCaptionView* blockView_ = nullptr;
-    // Whichever of the list and the block view is not in the pane.
-    std::unique_ptr<pf::ui::View> parkedView_;
-    bool browserBlocked_ = false;
+    VXSidePaneList list_;
+    VXNewTableView* table_ = nullptr;   // the list's
     std::vector<VXDocumentBottomBarButton*> bottomBarButtons_;
     std::unique_ptr<VXNewTableViewCellTitleEditController> nameEditController_;
     pf::NotificationCenter::Token tagObserver_ = 0;

@@ -5,6 +5,7 @@
 
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/features/VXOpenTypeFeatureBit.h"
 #include "model/attributes/features/VXOpenTypeFeatures.h"
 #include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/language/VXTextLanguage.h"
@@ -100,8 +101,8 @@ VXDXEElementList backgroundElements(const pf::Dictionary* context, const VXDXEOp
 }
 
 // Ligatures from the flag (standard and contextual) and the feature bits
-// (historical 0x80000, discretionary 0x2); number forms and contextual
-// alternates from the bits, when the run names its features.
+// (historical, discretionary); number forms and contextual alternates from
+// the bits, when the run names its features.
 VXDXEElementList openTypeElements(const pf::Dictionary* context)
 {
     auto* features = pf::as<VXOpenTypeFeatures>(resolveCharacterAttribute(context, kCharacterOpenTypeFeatureKey));
@@ -109,9 +110,9 @@ VXDXEElementList openTypeElements(const pf::Dictionary* context)
     uint32_t ligatures = 0;
     if (VXAttributeBoolValue(resolveCharacterAttribute(context, kCharacterLigaturesKey)))
         ligatures |= 1 | 2;
-    if (bits & 0x80000)
+    if (bits & VXOTFeatureBitHistoricalLigatures)
         ligatures |= 4;
-    if (bits & 0x2)
+    if (bits & VXOTFeatureBitDiscretionaryLigatures)
         ligatures |= 8;
     const auto w14 = [](const char* name, const QString& value) {
         return VXDXEElements::element(QString::fromLatin1(name), {{QStringLiteral("w14:val"), value}});
@@ -123,16 +124,16 @@ VXDXEElementList openTypeElements(const pf::Dictionary* context)
     if (!context->objectForKey(kCharacterOpenTypeFeatureKey))
         return elements;
     QString spacing = QStringLiteral("default"), form = QStringLiteral("default");
-    switch (bits & 0xF000) {
-    case 0x1000: spacing = QStringLiteral("tabular"), form = QStringLiteral("lining"); break;
-    case 0x2000: spacing = QStringLiteral("proportional"), form = QStringLiteral("lining"); break;
-    case 0x4000: spacing = QStringLiteral("proportional"), form = QStringLiteral("oldStyle"); break;
-    case 0x8000: spacing = QStringLiteral("tabular"), form = QStringLiteral("oldStyle"); break;
+    switch (bits & VXOTFeatureBitsFigureStyles) {
+    case VXOTFeatureBitTabularLining: spacing = QStringLiteral("tabular"), form = QStringLiteral("lining"); break;
+    case VXOTFeatureBitProportionalLining: spacing = QStringLiteral("proportional"), form = QStringLiteral("lining"); break;
+    case VXOTFeatureBitProportionalOldStyle: spacing = QStringLiteral("proportional"), form = QStringLiteral("oldStyle"); break;
+    case VXOTFeatureBitTabularOldStyle: spacing = QStringLiteral("tabular"), form = QStringLiteral("oldStyle"); break;
     default: break;
     }
     elements.push_back(w14("w14:numSpacing", spacing));
     elements.push_back(w14("w14:numForm", form));
-    elements.push_back(w14("w14:cntxtAlts", onOff(bits & 0x40)));
+    elements.push_back(w14("w14:cntxtAlts", onOff(bits & VXOTFeatureBitContextualAlternates)));
     return elements;
 }
 

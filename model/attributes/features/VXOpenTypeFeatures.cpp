@@ -12,35 +12,32 @@
 
 namespace {
 
-// All small capitals: small capitals from lower case and from capitals. Read
-// from older archives only; writers name the two features.
-constexpr uint32_t kAllSmallCapitals = 0x100080;
-
 constexpr VXOpenTypeFeatureValueAndTagMapping kMappings[] = {
-    VXOpenTypeFeatureValueAndTagMappingMake(0x1, "ligatures", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x2, "discretionary-ligatures", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x4, "fractions", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x8, "ordinal", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x10, "swash", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x20, "titling-alternates", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x40, "contextual-alternates", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(kAllSmallCapitals, "all-small-saps", false),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x100, "superscript-superior", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x200, "subscript-inferior", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x400, "numerator", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x800, "denominator", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x1000, "tabular-lining", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x2000, "proportional-lining", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x4000, "proportional-oldstyle", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x8000, "tabular-oldstyle", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x10000, "stylistic-alternate", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x20000, "justification-alternate", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x40000, "historical-forms", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x80000, "historical-ligatures", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x80, "small-caps", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x100000, "small-caps-from-caps", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x200000, "petite-capitals", true),
-    VXOpenTypeFeatureValueAndTagMappingMake(0x400000, "petite-Capitals-from-capitals", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitLigatures, "ligatures", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitDiscretionaryLigatures, "discretionary-ligatures", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitFractions, "fractions", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitOrdinal, "ordinal", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitSwash, "swash", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitTitlingAlternates, "titling-alternates", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitContextualAlternates, "contextual-alternates", true),
+    // Read from older archives only; writers name the two features.
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitsAllSmallCapitals, "all-small-saps", false),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitSuperscriptSuperior, "superscript-superior", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitSubscriptInferior, "subscript-inferior", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitNumerator, "numerator", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitDenominator, "denominator", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitTabularLining, "tabular-lining", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitProportionalLining, "proportional-lining", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitProportionalOldStyle, "proportional-oldstyle", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitTabularOldStyle, "tabular-oldstyle", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitStylisticAlternates, "stylistic-alternate", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitJustificationAlternates, "justification-alternate", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitHistoricalForms, "historical-forms", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitHistoricalLigatures, "historical-ligatures", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitSmallCapitals, "small-caps", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitSmallCapitalsFromCapitals, "small-caps-from-caps", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitPetiteCapitals, "petite-capitals", true),
+    VXOpenTypeFeatureValueAndTagMappingMake(VXOTFeatureBitPetiteCapitalsFromCapitals, "petite-Capitals-from-capitals", true),
 };
 
 struct NamedFeature {
@@ -49,15 +46,30 @@ struct NamedFeature {
 };
 
 // The order in which descriptions name the features; standard ligatures
-// (0x1) are never named.
+// are never named.
 constexpr NamedFeature kDescriptionOrder[] = {
-    {0x2, "Discretionary Ligatures"}, {0x4, "Fractions"}, {0x8, "Ordinal"}, {0x10, "Swash"},
-    {0x20, "Titling Alternates"}, {0x40, "Contextual Alternates"}, {0x80, "Small Capitals"},
-    {0x100000, "Small Capitals From Capitals "}, {0x10000, "Stylistic Alternates"},
-    {0x20000, "Justification Alternates"}, {0x40000, "Historical Forms"}, {0x80000, "Historical Ligatures"},
-    {0x100, "Superscript/Superior"}, {0x200, "Subscript/Inferior"}, {0x400, "Numerator"}, {0x800, "Denominator"},
-    {0x1000, "Tabular Lining"}, {0x2000, "Proportional Lining"}, {0x4000, "Proportional Old Style"},
-    {0x8000, "Tabular Old Style"}, {0x200000, "Petite Capitals"}, {0x400000, "Petite Capitals From Capitals"},
+    {VXOTFeatureBitDiscretionaryLigatures, "Discretionary Ligatures"},
+    {VXOTFeatureBitFractions, "Fractions"},
+    {VXOTFeatureBitOrdinal, "Ordinal"},
+    {VXOTFeatureBitSwash, "Swash"},
+    {VXOTFeatureBitTitlingAlternates, "Titling Alternates"},
+    {VXOTFeatureBitContextualAlternates, "Contextual Alternates"},
+    {VXOTFeatureBitSmallCapitals, "Small Capitals"},
+    {VXOTFeatureBitSmallCapitalsFromCapitals, "Small Capitals From Capitals "},
+    {VXOTFeatureBitStylisticAlternates, "Stylistic Alternates"},
+    {VXOTFeatureBitJustificationAlternates, "Justification Alternates"},
+    {VXOTFeatureBitHistoricalForms, "Historical Forms"},
+    {VXOTFeatureBitHistoricalLigatures, "Historical Ligatures"},
+    {VXOTFeatureBitSuperscriptSuperior, "Superscript/Superior"},
+    {VXOTFeatureBitSubscriptInferior, "Subscript/Inferior"},
+    {VXOTFeatureBitNumerator, "Numerator"},
+    {VXOTFeatureBitDenominator, "Denominator"},
+    {VXOTFeatureBitTabularLining, "Tabular Lining"},
+    {VXOTFeatureBitProportionalLining, "Proportional Lining"},
+    {VXOTFeatureBitProportionalOldStyle, "Proportional Old Style"},
+    {VXOTFeatureBitTabularOldStyle, "Tabular Old Style"},
+    {VXOTFeatureBitPetiteCapitals, "Petite Capitals"},
+    {VXOTFeatureBitPetiteCapitalsFromCapitals, "Petite Capitals From Capitals"},
 };
 
 } // namespace
@@ -137,13 +149,13 @@ bool VXOpenTypeFeatures::isEqual(const pf::Object* other) const
            && isEqualToOpentypeFeatures(static_cast<const VXOpenTypeFeatures*>(other));
 }
 
-// Bit 0x80 stood for small capitals from lower case and from capitals; the
-// bit of the latter is set beside it (set, not added, so that a value that
-// has it already keeps its other bits).
+// The small capitals bit stood for small capitals from lower case and from
+// capitals; the bit of the latter is set beside it (set, not added, so that
+// a value that has it already keeps its other bits).
 pf::Ref<pf::Object> VXOpenTypeFeatures::initWithCoder(VXSequentialArchiveReader& coder)
 {
     uint32_t value = coder.decodeUnsignedInt();
-    if (value & 0x80)
-        value |= 0x100000;
+    if (value & VXOTFeatureBitSmallCapitals)
+        value |= VXOTFeatureBitSmallCapitalsFromCapitals;
     return featuresWithValue(value);
 }

@@ -3,6 +3,7 @@
 // old-style figures and so on) switched on for a run of text, as one bit set.
 // Immutable. Archives write one empty element per feature that is on.
 
+#include "model/attributes/features/VXOpenTypeFeatureBit.h"
 #include "model/attributes/values/VXDeepEquality.h"
 #include "model/attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
@@ -67,8 +68,8 @@ public:
     // The builder of the class's elements, made once per thread: every known
     // tag, the read-only one included, is an empty element.
     static pf::Ref<VXXMLObjectBuilding> xmlBuilder();
-    // Older archives: one unsigned 32-bit value ("I"), in which 0x80 meant
-    // small capitals from lower case and from capitals alike.
+    // Older archives: one unsigned 32-bit value ("I"), in which the small
+    // capitals bit meant small capitals from lower case and from capitals alike.
     static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder);
     void encodeWithVXXMLCoder(VXXMLEncoder* encoder) const override;
 

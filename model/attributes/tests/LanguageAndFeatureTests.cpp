@@ -6,6 +6,8 @@
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,6 +193,48 @@ TEST(OpenTypeFeatures, BitsAndDescriptions)
     EXPECT_STREQ(mapping[7].xmlTag, "all-small-saps");
     EXPECT_FALSE(mapping[7].isWritten);
     EXPECT_STREQ(mapping[23].xmlTag, "petite-Capitals-from-capitals");
+}
+
+// Stored documents name each feature by its tag and older archives keep the
+// raw bits: each tag must stay on the bit it has always had.
+TEST(OpenTypeFeatures, EveryTagKeepsTheBitDocumentsStoreForIt)
+{
+    struct Stored {
+        const char* tag;
+        uint32_t bits;
+    };
+    const Stored stored[] = {
+        {"ligatures", 0x1},
+        {"discretionary-ligatures", 0x2},
+        {"fractions", 0x4},
+        {"ordinal", 0x8},
+        {"swash", 0x10},
+        {"titling-alternates", 0x20},
+        {"contextual-alternates", 0x40},
+        {"all-small-saps", 0x100080},
+        {"superscript-superior", 0x100},
+        {"subscript-inferior", 0x200},
+        {"numerator", 0x400},
+        {"denominator", 0x800},
+        {"tabular-lining", 0x1000},
+        {"proportional-lining", 0x2000},
+        {"proportional-oldstyle", 0x4000},
+        {"tabular-oldstyle", 0x8000},
+        {"stylistic-alternate", 0x10000},
+        {"justification-alternate", 0x20000},
+        {"historical-forms", 0x40000},
+        {"historical-ligatures", 0x80000},
+        {"small-caps", 0x80},
+        {"small-caps-from-caps", 0x100000},
+        {"petite-capitals", 0x200000},
+        {"petite-Capitals-from-capitals", 0x400000},
+    };
+    auto mapping = VXOpenTypeFeatures::valueAndTagMapping();
+    ASSERT_EQ(mapping.size(), std::size(stored));
+    for (size_t i = 0; i < mapping.size(); ++i) {
+        EXPECT_STREQ(mapping[i].xmlTag, stored[i].tag);
+        EXPECT_EQ(mapping[i].bitMask, stored[i].bits) << stored[i].tag;
+    }
 }
 
 } // namespace

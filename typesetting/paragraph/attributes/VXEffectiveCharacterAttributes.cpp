@@ -2,6 +2,7 @@
 
 #include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/features/VXOpenTypeFeatureBit.h"
 #include "model/attributes/features/VXOpenTypeFeatures.h"
 #include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -175,7 +176,7 @@ void VXEffectiveCharacterAttributes::resolveShapingSettings(const Resolver& r, c
     openTypeFeatures_ = features ? features->value() : 0;
     // Ligatures on means the standard ligatures, whatever the feature set says.
     if (ligatures_)
-        openTypeFeatures_ |= 1;
+        openTypeFeatures_ |= VXOTFeatureBitLigatures;
     auto* language = pf::as<VXTextLanguage>(r.value(kTextLanguageKey, &VXCharacterStyle::textLanguageInVariation));
     openTypeLanguage_ = language ? language->openTypeLanguage() : VXEffectiveNoOpenTypeLanguage;
     caseType_ = VXAttributeEnumValue(r.value(kCharacterCaseTypeKey, &VXCharacterStyle::caseTypeInVariation));

@@ -3,32 +3,14 @@
 // "Auto-Title" over the autotitle surface. The surface shown is kept in the
 // user defaults, so that a relaunch shows the same one.
 
-#include "ui/palettes/framework/VXTPalette.h"
+#include "ui/palettes/framework/VXTabbedPalette.h"
+
+#include <QString>
 
 inline const QString VXAutotitleTPaletteSelectedSurfaceKey = QStringLiteral("VXAutotitleTPaletteSelectedSurface");
 
-class VXAutotitleTPalette : public VXTPalette {
+class VXAutotitleTPalette : public VXTabbedPalette {
 public:
-    static constexpr int64_t SurfaceCount = 1;
     static VXAutotitleTPalette& sharedPalette();
-    // Reads the stored surface index (absent reads as 0).
     VXAutotitleTPalette();
-
-    QString paletteIdentification() const override { return QStringLiteral("autotitle"); }
-    QString paletteTitle() const override;
-    QString paletteIconBaseName() const override { return QStringLiteral("palette_icon_autotitles"); }
-    std::vector<pf::ui::View*> paletteSurfaces() override;
-    QStringList paletteSurfacesTitles() const override;
-    // An index stored for a surface this palette does not have shows the first.
-    int64_t selectedSurfaceIndex() const override
-    {
-        return selectedSurfaceIndex_ >= 0 && selectedSurfaceIndex_ < SurfaceCount ? selectedSurfaceIndex_ : 0;
-    }
-    void setSelectedSurfaceIndex(int64_t index) override;
-    void setPaletteEnabled(bool enabled) override;
-    // The streams are read again when the tab is chosen.
-    void willBecomeSelectedPalette() override;
-
-private:
-    int64_t selectedSurfaceIndex_ = 0;
 };

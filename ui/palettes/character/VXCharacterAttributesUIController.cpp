@@ -15,6 +15,7 @@
 #include "ui/controls/popups/VXSizePopup.h"
 
 #include "model/attributes/enums/VXCharacterEnums.h"
+#include "model/attributes/features/VXOpenTypeFeatureBit.h"
 #include "model/attributes/fonts/VXCharacterFont.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
@@ -51,37 +52,33 @@ struct CharacterFeatureItem {
     uint32_t bit;  // 0 for a separator
 };
 
-// The figure styles exclude each other, and so do the position forms.
-constexpr uint32_t kFigureStyleFeatures = 0xF000;
-constexpr uint32_t kPositionFormFeatures = 0xF00;
-
 constexpr CharacterFeatureItem kCharacterFeatureItems[] = {
     {"Clear All Features", VXCharacterAttributesUIController::ClearAllFeatures},
     {nullptr, 0},
-    {"Discretionary Ligatures", 0x2},
-    {"Fractions", 0x4},
-    {"Ordinal", 0x8},
-    {"Swash", 0x10},
-    {"Small Capitals", 0x80},
-    {"Small Capitals From Capitals", 0x100000},
-    {"Petite Capitals", 0x200000},
-    {"Petite Capitals From Capitals", 0x400000},
-    {"Titling Alternates", 0x20},
-    {"Stylistic Alternates", 0x10000},
-    {"Justification Alternates", 0x20000},
-    {"Contextual Alternates", 0x40},
-    {"Historical Forms", 0x40000},
-    {"Historical Ligatures", 0x80000},
+    {"Discretionary Ligatures", VXOTFeatureBitDiscretionaryLigatures},
+    {"Fractions", VXOTFeatureBitFractions},
+    {"Ordinal", VXOTFeatureBitOrdinal},
+    {"Swash", VXOTFeatureBitSwash},
+    {"Small Capitals", VXOTFeatureBitSmallCapitals},
+    {"Small Capitals From Capitals", VXOTFeatureBitSmallCapitalsFromCapitals},
+    {"Petite Capitals", VXOTFeatureBitPetiteCapitals},
+    {"Petite Capitals From Capitals", VXOTFeatureBitPetiteCapitalsFromCapitals},
+    {"Titling Alternates", VXOTFeatureBitTitlingAlternates},
+    {"Stylistic Alternates", VXOTFeatureBitStylisticAlternates},
+    {"Justification Alternates", VXOTFeatureBitJustificationAlternates},
+    {"Contextual Alternates", VXOTFeatureBitContextualAlternates},
+    {"Historical Forms", VXOTFeatureBitHistoricalForms},
+    {"Historical Ligatures", VXOTFeatureBitHistoricalLigatures},
     {nullptr, 0},
-    {"Superscript/Superior", 0x100},
-    {"Subscript/Inferior", 0x200},
-    {"Numerator", 0x400},
-    {"Denominator", 0x800},
+    {"Superscript/Superior", VXOTFeatureBitSuperscriptSuperior},
+    {"Subscript/Inferior", VXOTFeatureBitSubscriptInferior},
+    {"Numerator", VXOTFeatureBitNumerator},
+    {"Denominator", VXOTFeatureBitDenominator},
     {nullptr, 0},
-    {"Tabular Lining", 0x1000},
-    {"Proportional Lining", 0x2000},
-    {"Proportional Old Style", 0x4000},
-    {"Tabular Old Style", 0x8000},
+    {"Tabular Lining", VXOTFeatureBitTabularLining},
+    {"Proportional Lining", VXOTFeatureBitProportionalLining},
+    {"Proportional Old Style", VXOTFeatureBitProportionalOldStyle},
+    {"Tabular Old Style", VXOTFeatureBitTabularOldStyle},
 };
 
 pf::Ref<pf::Object> inspectorNull() { return pf::Ref<pf::Object>(pf::Null::null()); }
@@ -871,8 +868,8 @@ void VXCharacterAttributesUIController::setOpentypeFeatureAction(uint32_t bit)
         targetEditor_->setOpentypeFeatureBitsMask(0, ClearAllFeatures);
         return;
     }
-    const uint32_t mask = (bit & kFigureStyleFeatures)   ? kFigureStyleFeatures
-                          : (bit & kPositionFormFeatures) ? kPositionFormFeatures
+    const uint32_t mask = (bit & VXOTFeatureBitsFigureStyles)    ? VXOTFeatureBitsFigureStyles
+                          : (bit & VXOTFeatureBitsPositionForms) ? VXOTFeatureBitsPositionForms
                                                           : bit;
     bool checked = false;
     if (outlets_.opentype_popup)

@@ -15,6 +15,7 @@ public:
 
     VXParagraphAttributesUIClient* frontClient() const { return frontClient_; }
     pf::ui::View* paletteSurface() { return surface(); }
+    void setPaletteEnabled(bool enabled) { setEnabled(enabled); }
 
     void registerFrontParagraphAttributesUIClient(VXParagraphAttributesUIClient* client) override;
     void resignFrontParagraphAttributesUIClient(VXParagraphAttributesUIClient* client) override;

@@ -3,10 +3,6 @@
 #include "ui/palettes/section/VXSectionPalette.h"
 #include "ui/palettes/styles/VXSectionStylePalette.h"
 
-#include "model/attributes/interface/VXLocalization.h"
-
-#include "pf/UserDefaults.h"
-
 VXSectionTPalette& VXSectionTPalette::sharedPalette()
 {
     static VXSectionTPalette* palette = new VXSectionTPalette;
@@ -14,36 +10,11 @@ VXSectionTPalette& VXSectionTPalette::sharedPalette()
 }
 
 VXSectionTPalette::VXSectionTPalette()
-    : selectedSurfaceIndex_(pf::UserDefaults::standard()->integerForKey(VXSectionTPaletteSelectedSurfaceKey))
+    : VXTabbedPalette({.identification = QStringLiteral("section"),
+                       .title = "Section",
+                       .iconBaseName = QStringLiteral("palette_icon_section"),
+                       .selectedSurfaceKey = VXSectionTPaletteSelectedSurfaceKey,
+                       .attributes = attributesOf<VXSectionPalette>(),
+                       .styles = &VXTabbedPalette::stylesOf<VXSectionStylePalette>})
 {
 }
-
-QString VXSectionTPalette::paletteTitle() const { return VXLocalizedString("Section"); }
-
-std::vector<pf::ui::View*> VXSectionTPalette::paletteSurfaces()
-{
-    return {VXSectionPalette::sharedPalette().paletteSurface(), VXSectionStylePalette::sharedPalette().palette_surface()};
-}
-
-QStringList VXSectionTPalette::paletteSurfacesTitles() const { return {VXLocalizedString("Attributes"), VXLocalizedString("Styles")}; }
-
-void VXSectionTPalette::setSelectedSurfaceIndex(int64_t index)
-{
-    selectedSurfaceIndex_ = index;
-    pf::UserDefaults::standard()->setIntegerForKey(index, VXSectionTPaletteSelectedSurfaceKey);
-}
-
-void VXSectionTPalette::setPaletteEnabled(bool enabled)
-{
-    VXSectionStylePalette::sharedPalette().setPaletteEnabled(enabled);
-    VXSectionPalette::sharedPalette().setPaletteEnabled(enabled);
-}
-
-void VXSectionTPalette::willBecomeSelectedPalette()
-{
-    // The styles start following the front document.
-    VXSectionStylePalette::sharedPalette().setActivated(true);
-    VXSectionPalette::sharedPalette().adjust();
-}
-
-void VXSectionTPalette::didResignSelectedPalette() { VXSectionStylePalette::sharedPalette().setActivated(false); }

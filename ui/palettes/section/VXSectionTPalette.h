@@ -3,33 +3,14 @@
 // over the section attributes and the section styles surfaces. The surface
 // shown is kept in the user defaults, so that a relaunch shows the same one.
 
-#include "ui/palettes/framework/VXTPalette.h"
+#include "ui/palettes/framework/VXTabbedPalette.h"
+
+#include <QString>
 
 inline const QString VXSectionTPaletteSelectedSurfaceKey = QStringLiteral("VXSectionTPaletteSelectedSurface");
 
-class VXSectionTPalette : public VXTPalette {
+class VXSectionTPalette : public VXTabbedPalette {
 public:
-    static constexpr int64_t SurfaceCount = 2;
     static VXSectionTPalette& sharedPalette();
-    // Reads the stored surface index (absent reads as 0).
     VXSectionTPalette();
-
-    QString paletteIdentification() const override { return QStringLiteral("section"); }
-    QString paletteTitle() const override;
-    QString paletteIconBaseName() const override { return QStringLiteral("palette_icon_section"); }
-    std::vector<pf::ui::View*> paletteSurfaces() override;
-    QStringList paletteSurfacesTitles() const override;
-    // An index stored for a surface this palette does not have shows the first.
-    int64_t selectedSurfaceIndex() const override
-    {
-        return selectedSurfaceIndex_ >= 0 && selectedSurfaceIndex_ < SurfaceCount ? selectedSurfaceIndex_ : 0;
-    }
-    void setSelectedSurfaceIndex(int64_t index) override;
-    void setPaletteEnabled(bool enabled) override;
-    // The attributes are read again when the tab is chosen.
-    void willBecomeSelectedPalette() override;
-    void didResignSelectedPalette() override;
-
-private:
-    int64_t selectedSurfaceIndex_ = 0;
 };
