@@ -45,9 +45,9 @@ class VXChangeAuthorList;
 class VXDocumentStyleEnvironment;
 class VXSpreadMode;
 class VXEPUBSetup;
+struct VXExportChoices;
 class VXDocumentPrintPanel;
 class VXDocumentSetupSheet;
-struct VXDXEOptions;
 struct VXDocumentExportPanels;
 
 namespace pf::ui {
@@ -376,9 +376,13 @@ public:
     // The exports themselves, asking nothing; false with the reason.
     bool exportPlainTextToPath(const QString& path, int32_t encoding, int32_t noMappingBehaviour, bool exportNotes,
                                bool includeURLWithHyperlinks, pf::Ref<pf::Error>* outError);
-    bool exportRTFToPath(const QString& path, bool exportMarkings, bool exportLanguages, uint64_t rasterImageResolution,
-                         pf::Ref<pf::Error>* outError);
-    bool exportDocxToPath(const QString& path, const VXDXEOptions& options, pf::Ref<pf::Error>* outError);
+    // RTF and DOCX take their options from the document model and the
+    // image resolution from the preferences, by the entry points the
+    // export programs share.
+    bool exportRTFToPath(const QString& path, pf::Ref<pf::Error>* outError);
+    bool exportDocxToPath(const QString& path, pf::Ref<pf::Error>* outError);
+    // The person's choices an export takes beside the document's.
+    VXExportChoices exportChoices() const;
     bool exportOPMLToPath(const QString& path, bool exportContent, bool includeURLWithHyperlinks,
                           pf::Ref<pf::Error>* outError);
     bool exportPDFToPath(const QString& path, pf::Ref<pf::Error>* outError);

@@ -10,29 +10,24 @@
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/exports/VXDocumentExportPanels.h"
 
-#include "exchange/docx/export/VXDXEExporter.h"
-#include "exchange/docx/export/VXDXEFloatingElementsMap.h"
-#include "exchange/docx/export/VXDXEOptions.h"
+#include "exchange/docx/formats/VXDocumentExports.h"
 #include "exchange/rtf-html-pdf/epub/VXEPUBExporter.h"
 #include "exchange/rtf-html-pdf/epub/VXEPUBSetupPreparation.h"
 #include "exchange/rtf-html-pdf/opml/VXOPMLExporter.h"
 #include "exchange/rtf-html-pdf/pdfexport/VXRenderedPageArray.h"
 #include "exchange/rtf-html-pdf/pdfexport/VXTarsinPDFExporter.h"
 #include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
-#include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
 #include "exchange/rtf-html-pdf/writing/VXExportFileWriting.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
-#include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/values/VXEPUBSetup.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "model/structures/revisions/VXAnnotationLocation.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
-#include "strikes/colours/VXRenderingColors.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
@@ -168,8 +163,7 @@ void VXTarsinDocument::tarsinExportRTF()
     documentModel_->setRTFExportLanguages(panel.exportLanguages());
     setDefaultImageResolutionForRTFExport(panel.imageResolution());
     pf::Ref<pf::Error> error;
-    if (!exportRTFToPath(path, documentModel_->rtfExportMarkings(), documentModel_->rtfExportLanguages(),
-                         uint64_t(defaultImageResolutionForRTFExport()), &error))
+    if (!exportRTFToPath(path, &error))
         presentExportFailure(QStringLiteral("RTF"), error.get());
     else
         noteDocumentWritten(QStringLiteral("rtf"));
@@ -189,15 +183,8 @@ void VXTarsinDocument::tarsinExportWordFormat()
     documentModel_->setDocxExportMarkings(panel.exportMarkings());
     documentModel_->setDocxExportLanguages(panel.exportLanguages());
     setDefaultImageResolutionForRTFExport(panel.imageResolution());
-    VXDXEOptions options;
-    options.defaultRasterResolution = uint64_t(defaultImageResolutionForRTFExport());
-    options.trackChangesOn = documentModel_->trackChangesMode() == 1;
-    options.hyperlinkColor = VXColor::colorWithFColor(VXFColor_HyperlinkTextColor(0));
-    options.expandStoryPointsInline = expandsStoryPointsInline(documentModel_.get());
-    options.exportMarkers = documentModel_->docxExportMarkings();
-    options.exportLanguages = documentModel_->docxExportLanguages();
     pf::Ref<pf::Error> error;
-    if (!exportDocxToPath(path, options, &error))
+    if (!exportDocxToPath(path, &error))
         presentExportFailure(QStringLiteral("DOCX"), error.get());
     else
         noteDocumentWritten(QStringLiteral("docx"));
@@ -291,60 +278,24 @@ bool VXTarsinDocument::exportPlainTextToPath(const QString& path, int32_t encodi
     return writeExported(exporter->producePlainText(model, nullptr, encoding, noMappingBehaviour, true), path, outError);
 }
 
-bool VXTarsinDocument::exportRTFToPath(const QString& path, bool exportMarkings, bool exportLanguages,
-                                       uint64_t rasterImageResolution, pf::Ref<pf::Error>* outError)
+VXExportChoices VXTarsinDocument::exportChoices() const
 {
-    VXTarsinDocumentModel* model = documentModel_.get();
-    pf::Ref<VXRTFExporter> exporter = VXRTFExporter::initWithDocumentString(
-        model->documentAttributedString(), model->autotitleConfiguration(), model->noteStreamContainer(),
-        model->documentSetup(), false, true, exportMarkings, expandsStoryPointsInline(model), 1);
-    exporter->setAuthorTable(model->trackChangesAuthorTable());
-    pf::Ref<VXOffsetMappedArray> floaters = model->floatingElementsMapForExport();
-    exporter->setFloaterMap(floaters.get());
-    exporter->setExportLanguages(exportLanguages);
-    exporter->setRasterImageResolution(rasterImageResolution);
-    exporter->setReferenceResolver(model->xrefMap());
-    return writeExported(exporter->produceRTF(model, nullptr), path, outError);
+    VXExportChoices choices;
+    choices.imageResolution = uint64_t(defaultImageResolutionForRTFExport());
+    return choices;
 }
 
-bool VXTarsinDocument::exportDocxToPath(const QString& path, const VXDXEOptions& options, pf::Ref<pf::Error>* outError)
+bool VXTarsinDocument::exportRTFToPath(const QString& path, pf::Ref<pf::Error>* outError)
 {
-    VXTarsinDocumentModel* model = documentModel_.get();
-    // While changes are tracked the file carries them as revisions, which
-    // the text holds only while it shows the changes: it shows them for the
-    // export and goes back after, with no step to undo.
-    struct ShowChangesWhileExporting {
-        VXTarsinDocumentModel* model;
-        pf::Ref<VXTrackChangesDisplayMode> kept;
-        bool switched = false;
-        explicit ShowChangesWhileExporting(VXTarsinDocumentModel* m) : model(m)
-        {
-            VXTrackChangesDisplayMode* shown = model->trackChangesDisplayMode();
-            if (model->trackChangesMode() == 0 || (shown && shown->value() == 1))
-                return;
-            kept = pf::Ref<VXTrackChangesDisplayMode>(shown);
-            model->setTrackChangesDisplayModeMakeUndoable(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(1), false);
-            switched = true;
-        }
-        ~ShowChangesWhileExporting()
-        {
-            if (switched)
-                model->setTrackChangesDisplayModeMakeUndoable(kept.get(), false);
-        }
-    } showChanges(model);
-    VXDXEExporter exporter(model->textModel(), model->documentSetup(), model, options);
-    exporter.setReferenceResolver(model->xrefMap());
-    pf::Ref<VXOffsetMappedArray> floaters;
-    if (VXDXEFloatingElementsMap::textHasFloatingElements(model->documentAttributedString()) && model->plannedPages()) {
-        floaters = VXDXEFloatingElementsMap::mapForText(model->documentAttributedString(), model->pageMap(),
-                                                        model->plannedPages());
-        exporter.setFloatingElementsMap(floaters.get());
-    }
-    pf::Ref<pf::Error> error;
-    if (exporter.writeToPath(path, nullptr, &error))
+    return VXExportRTF(*documentModel_, exportChoices(), path, outError);
+}
+
+bool VXTarsinDocument::exportDocxToPath(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    if (VXExportDocx(*documentModel_, exportChoices(), path, outError))
         return true;
-    if (outError)
-        *outError = error ? error : exportFailure(VXLocalizedString("the file could not be written"));
+    if (outError && !*outError)
+        *outError = exportFailure(VXLocalizedString("the file could not be written"));
     return false;
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// The one entry point of each export of a whole document. The window's
+// export commands and the programs that export without a window call these,
+// so that a document gives the same file by every road: each export reads
+// its options from the document (VXExportSource::exportSettings), and only
+// the person's own preferences come as choices.
+
+#include "exchange/docx/export/VXDXEOptions.h"
+
+#include "pf/Error.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class VXExportSource;
+
+// What an export takes from the person rather than from the document; a
+// program without a window takes the preferences' defaults.
+struct VXExportChoices {
+    // Dots per inch of the images that become bitmaps (RTF and DOCX).
+    uint64_t imageResolution = 300;
+};
+
+// Each answers whether the file was written whole; otherwise the file
+// stands as it was, and the error (when the writer gave one) says why.
+bool VXExportRTF(VXExportSource& source, const VXExportChoices& choices, const QString& path, pf::Ref<pf::Error>* outError);
+bool VXExportDocx(VXExportSource& source, const VXExportChoices& choices, const QString& path, pf::Ref<pf::Error>* outError);
+
+// The DOCX options of the document: revisions asked to go on being tracked
+// while changes are tracked, markers and languages as the document keeps
+// them, story points as the story shows them, links in the link colour.
+VXDXEOptions VXDocxOptionsForDocument(VXExportSource& source, const VXExportChoices& choices);
