@@ -10,12 +10,20 @@
 #include "pf/Object.h"
 
 #include <functional>
+#include <vector>
 
+class VXAnnotationLocation;
 class VXAutotitleConfiguration;
+class VXAutotitleMap;
+class VXDocumentTextRange;
+class VXEPUBSetup;
 class VXEditableTextModel;
 class VXNoteStreamContainer;
 class VXOffsetMappedArray;
 class VXPageMap;
+class VXPlannedPage;
+class VXRenderedPage;
+class VXTarsinDocumentInfo;
 class VXTarsinDocumentSetup;
 class VXTextVariableProvider;
 class VXXRefMap;
@@ -34,8 +42,10 @@ public:
     virtual VXNoteStreamContainer* noteStreamContainer() const = 0;
     virtual VXTextVariableProvider* variableProvider() = 0;
     virtual VXTarsinDocumentSetup* documentSetup() const = 0;
+    virtual VXTarsinDocumentInfo* documentInfo() const = 0;
     virtual VXXRefMap* xrefMap() const = 0;
     virtual VXPageMap* pageMap() const = 0;
+    virtual VXAutotitleMap* autotitleMap() const = 0;
 
     // The choices the document keeps (VXDocumentExportSettings.h).
     virtual VXDocumentExportSettings exportSettings() const = 0;
@@ -46,9 +56,16 @@ public:
     // The authors of the tracked changes, in the document's order; none
     // while changes are not tracked.
     virtual const pf::Array* exportChangeAuthors() = 0;
-    // The floating elements by text offset, as the RTF export anchors them;
-    // none when the document has none.
+    // The floating elements by text offset, as the RTF and EPUB exports
+    // anchor them; none when the document keeps no such map.
     virtual pf::Ref<VXOffsetMappedArray> floatingElementsMapForExport() = 0;
+    // The EPUB setup the document keeps; none when it has none.
+    virtual VXEPUBSetup* exportEPUBSetup() const = 0;
+    // A planned page of exportPages as rendering draws it for the document.
+    virtual pf::Ref<VXRenderedPage> exportRenderedPage(const VXPlannedPage* page) = 0;
+    // The comments and changes a stretch of text shows, as notes of a
+    // PDF's pages.
+    virtual std::vector<pf::Ref<VXAnnotationLocation>> exportAnnotationLocations(const VXDocumentTextRange* range) = 0;
     // Called before an export that writes tracked changes as revisions: the
     // text then shows every change. Answers what puts the display back
     // (empty when nothing changed).

@@ -253,7 +253,7 @@ public:
     VXEditableTextModel* textModel() const override { return textModel_.get(); }
     VXUndoManager* undoManager() const { return undoManager_.get(); }
     VXTarsinDocumentSetup* documentSetup() const override { return documentSetup_.get(); }
-    VXTarsinDocumentInfo* documentInfo() const { return documentInfo_.get(); }
+    VXTarsinDocumentInfo* documentInfo() const override { return documentInfo_.get(); }
     VXAutotitleMap* autotitleMap() const override { return autotitleMap_.get(); }
     VXXRefMap* xrefMap() const override { return xrefMap_.get(); }
     VXCitationMap* citationMap() const { return citationMap_.get(); }
@@ -728,6 +728,9 @@ public:
     pf::Array* exportPages(pf::Ref<pf::Error>* outError) override;
     const pf::Array* exportChangeAuthors() override { return trackChangesAuthorTable(); }
     std::function<void()> showChangesForExport() override;
+    VXEPUBSetup* exportEPUBSetup() const override;
+    pf::Ref<VXRenderedPage> exportRenderedPage(const VXPlannedPage* page) override;
+    std::vector<pf::Ref<VXAnnotationLocation>> exportAnnotationLocations(const VXDocumentTextRange* range) override;
 
     // The one author whose markup shows; none when none or several do.
     VXChangeAuthor* visibleChangeAuthor() const;

@@ -2,7 +2,11 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 
+#include "document/flow/VXPlannedPage.h"
+#include "document/flow/VXRenderedPage.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
+#include "model/attributes/values/VXEPUBSetup.h"
+#include "model/structures/revisions/VXAnnotationLocation.h"
 
 VXDocumentExportSettings VXTarsinDocumentModel::exportSettings() const
 {
@@ -39,4 +43,16 @@ std::function<void()> VXTarsinDocumentModel::showChangesForExport()
     pf::Ref<VXTrackChangesDisplayMode> kept(shown);
     setTrackChangesDisplayModeMakeUndoable(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(1), false);
     return [this, kept] { setTrackChangesDisplayModeMakeUndoable(kept.get(), false); };
+}
+
+VXEPUBSetup* VXTarsinDocumentModel::exportEPUBSetup() const { return pf::as<VXEPUBSetup>(epubSetup_.get()); }
+
+pf::Ref<VXRenderedPage> VXTarsinDocumentModel::exportRenderedPage(const VXPlannedPage* page)
+{
+    return page ? page->makeRenderedPage(this) : nullptr;
+}
+
+std::vector<pf::Ref<VXAnnotationLocation>> VXTarsinDocumentModel::exportAnnotationLocations(const VXDocumentTextRange* range)
+{
+    return collectAnnotationLocationsForDocumentTextRange(range);
 }

@@ -46,6 +46,7 @@ class VXDocumentStyleEnvironment;
 class VXSpreadMode;
 class VXEPUBSetup;
 struct VXExportChoices;
+enum class VXExportFormatID;
 class VXDocumentPrintPanel;
 class VXDocumentSetupSheet;
 struct VXDocumentExportPanels;
@@ -376,17 +377,19 @@ public:
     // The exports themselves, asking nothing; false with the reason.
     bool exportPlainTextToPath(const QString& path, int32_t encoding, int32_t noMappingBehaviour, bool exportNotes,
                                bool includeURLWithHyperlinks, pf::Ref<pf::Error>* outError);
-    // RTF and DOCX take their options from the document model and the
-    // image resolution from the preferences, by the entry points the
-    // export programs share.
+    // RTF, DOCX, PDF and EPUB go through the entry points the export
+    // programs share (exchange/docx/formats): options from the document
+    // model, the image resolution from the preferences.
     bool exportRTFToPath(const QString& path, pf::Ref<pf::Error>* outError);
     bool exportDocxToPath(const QString& path, pf::Ref<pf::Error>* outError);
     // The person's choices an export takes beside the document's.
     VXExportChoices exportChoices() const;
+    // The export of the format's row, a failure without a reason given one.
+    bool exportThroughFormat(VXExportFormatID format, const QString& path, pf::Ref<pf::Error>* outError);
     bool exportOPMLToPath(const QString& path, bool exportContent, bool includeURLWithHyperlinks,
                           pf::Ref<pf::Error>* outError);
     bool exportPDFToPath(const QString& path, pf::Ref<pf::Error>* outError);
-    bool exportEPUBToPath(const QString& path, const VXEPUBSetup* setup, pf::Ref<pf::Error>* outError);
+    bool exportEPUBToPath(const QString& path, pf::Ref<pf::Error>* outError);
     // The document's EPUB setup with every missing value filled in.
     pf::Ref<VXEPUBSetup> preparedEPUBSetup() const;
     // The file's name without its folder and extension, or "untitled".

@@ -10,23 +10,15 @@
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/exports/VXDocumentExportPanels.h"
 
-#include "exchange/docx/formats/VXDocumentExports.h"
-#include "exchange/rtf-html-pdf/epub/VXEPUBExporter.h"
-#include "exchange/rtf-html-pdf/epub/VXEPUBSetupPreparation.h"
+#include "exchange/docx/formats/VXExportFormats.h"
 #include "exchange/rtf-html-pdf/opml/VXOPMLExporter.h"
-#include "exchange/rtf-html-pdf/pdfexport/VXRenderedPageArray.h"
-#include "exchange/rtf-html-pdf/pdfexport/VXTarsinPDFExporter.h"
 #include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
 #include "exchange/rtf-html-pdf/writing/VXExportFileWriting.h"
 
-#include "document/flow/VXPlannedPage.h"
-#include "document/setup/VXTarsinDocumentInfo.h"
-#include "document/setup/VXTarsinDocumentSetup.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/values/VXEPUBSetup.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
-#include "model/structures/revisions/VXAnnotationLocation.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 
 #include "pf/UserDefaults.h"
@@ -49,23 +41,6 @@ VXTarsinDocument::ExportPanelRunner& exportPanelRunner()
     static VXTarsinDocument::ExportPanelRunner runner;
     return runner;
 }
-
-// The pages of the document's last flow, each made into its rendered page
-// when the exporter comes to it.
-class VXModelRenderedPages : public VXRenderedPageArray {
-public:
-    explicit VXModelRenderedPages(VXTarsinDocumentModel* model) : model_(model) {}
-    uint64_t pageCount() override { return model_->plannedPages() ? model_->plannedPages()->count() : 0; }
-    pf::Ref<VXRenderedPage> renderedPageWithIndex(uint64_t index) override
-    {
-        pf::Array* pages = model_->plannedPages();
-        auto* page = pages && index < pages->count() ? dynamic_cast<VXPlannedPage*>(pages->objectAtIndex(index)) : nullptr;
-        return page ? page->makeRenderedPage(model_) : nullptr;
-    }
-
-private:
-    VXTarsinDocumentModel* model_;
-};
 
 bool expandsStoryPointsInline(VXTarsinDocumentModel* model)
 {
@@ -258,7 +233,7 @@ void VXTarsinDocument::tarsinExportEPUB()
     if (path.isEmpty())
         return;
     pf::Ref<pf::Error> error;
-    if (!exportEPUBToPath(path, preparedEPUBSetup().get(), &error))
+    if (!exportEPUBToPath(path, &error))
         presentExportFailure(QStringLiteral("EPUB"), error.get());
     else
         noteDocumentWritten(QStringLiteral("epub"));
@@ -282,21 +257,27 @@ VXExportChoices VXTarsinDocument::exportChoices() const
 {
     VXExportChoices choices;
     choices.imageResolution = uint64_t(defaultImageResolutionForRTFExport());
+    choices.documentPath = fileURL_;
     return choices;
 }
 
-bool VXTarsinDocument::exportRTFToPath(const QString& path, pf::Ref<pf::Error>* outError)
+bool VXTarsinDocument::exportThroughFormat(VXExportFormatID format, const QString& path, pf::Ref<pf::Error>* outError)
 {
-    return VXExportRTF(*documentModel_, exportChoices(), path, outError);
-}
-
-bool VXTarsinDocument::exportDocxToPath(const QString& path, pf::Ref<pf::Error>* outError)
-{
-    if (VXExportDocx(*documentModel_, exportChoices(), path, outError))
+    if (VXExportFormatWithID(format).exportDocument(*documentModel_, exportChoices(), path, outError))
         return true;
     if (outError && !*outError)
         *outError = exportFailure(VXLocalizedString("the file could not be written"));
     return false;
+}
+
+bool VXTarsinDocument::exportRTFToPath(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    return exportThroughFormat(VXExportFormatID::RTF, path, outError);
+}
+
+bool VXTarsinDocument::exportDocxToPath(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    return exportThroughFormat(VXExportFormatID::DOCX, path, outError);
 }
 
 bool VXTarsinDocument::exportOPMLToPath(const QString& path, bool exportContent, bool includeURLWithHyperlinks,
@@ -312,59 +293,15 @@ bool VXTarsinDocument::exportOPMLToPath(const QString& path, bool exportContent,
 
 bool VXTarsinDocument::exportPDFToPath(const QString& path, pf::Ref<pf::Error>* outError)
 {
-    VXTarsinDocumentModel* model = documentModel_.get();
-    if (!model->plannedPages() || model->plannedPages()->count() == 0)
-        model->flowTextAndUpdateXrefs();
-    VXModelRenderedPages pages(model);
-    VXTarsinPDFExporter exporter(&pages);
-    exporter.setOutlineSources(model->autotitleMap(), model->xrefMap() ? model->xrefMap()->bookmarksMap() : nullptr, model);
-    exporter.setExportOutline(model->pdfExportOutline());
-    exporter.setIncludeBookmarks(model->pdfIncludeBookmakrsInOutline());
-    // Comments become the pages' notes only where there are any to show.
-    if (model->pdfExportAnnotations() && (model->trackChangesMode() != 0 || model->hasAnnotations()))
-        exporter.setExportAnnotations(true, [model](const VXDocumentTextRange* range) {
-            return model->collectAnnotationLocationsForDocumentTextRange(range);
-        });
-    if (exporter.exportPDFToPath(path, nullptr))
-        return true;
-    if (outError)
-        *outError = exporter.error() ? pf::Ref<pf::Error>(exporter.error())
-                                     : exportFailure(VXLocalizedString("the file could not be written"));
-    return false;
+    return exportThroughFormat(VXExportFormatID::PDF, path, outError);
 }
 
 pf::Ref<VXEPUBSetup> VXTarsinDocument::preparedEPUBSetup() const
 {
-    VXTarsinDocumentModel* model = documentModel_.get();
-    VXEPUBSetupSources sources;
-    sources.stored = pf::as<VXEPUBSetup>(model->epubSetup());
-    sources.documentText = model->documentAttributedString();
-    sources.noteStreamContainer = model->noteStreamContainer();
-    sources.styleSet = model->styleSet();
-    sources.documentFilePath = fileURL_;
-    if (VXTarsinDocumentInfo* info = model->documentInfo()) {
-        sources.author = info->variableWithIndex(2);
-        sources.category = info->category();
-    }
-    sources.bindingDirection = model->documentSetup() ? model->documentSetup()->bindingDirection() : nullptr;
-    sources.expandStoryPointsInline = expandsStoryPointsInline(model);
-    return VXPreparedEPUBSetup(sources);
+    return VXPreparedEPUBSetupForDocument(*documentModel_, exportChoices());
 }
 
-bool VXTarsinDocument::exportEPUBToPath(const QString& path, const VXEPUBSetup* setup, pf::Ref<pf::Error>* outError)
+bool VXTarsinDocument::exportEPUBToPath(const QString& path, pf::Ref<pf::Error>* outError)
 {
-    VXTarsinDocumentModel* model = documentModel_.get();
-    if (!model->plannedPages() || model->plannedPages()->count() == 0)
-        model->flowTextAndUpdateXrefs();
-    VXEPUBExportInput input;
-    input.setup = setup;
-    input.documentText = model->documentAttributedString();
-    input.styleSet = model->styleSet();
-    input.referencePaperSize = model->documentSetup() ? model->documentSetup()->paperSize() : pf::Size{612, 792};
-    input.autotitleConfiguration = model->autotitleConfiguration();
-    input.autotitleMap = model->autotitleMap();
-    input.variableProvider = model;
-    input.noteStreamContainer = model->noteStreamContainer();
-    VXEPUBExporter exporter(input);
-    return exporter.exportToPath(path, outError);
+    return exportThroughFormat(VXExportFormatID::EPUB, path, outError);
 }

@@ -12,6 +12,7 @@
 
 #include "document/flow/VXFlowLayout.h"
 #include "document/flow/VXPageMap.h"
+#include "document/flow/VXPlannedPage.h"
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/legacy/VXOldBinaryDocument.h"
 #include "document/maps/VXAutotitleMap.h"
@@ -33,6 +34,8 @@
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/structures/textmodel/VXTextModel.h"
+#include "model/structures/revisions/VXAnnotationCollection.h"
+#include "model/text/locations/VXDocumentTextRange.h"
 #include "model/attributes/keys/VXTextAttributeKeys.h"
 #include "model/structures/changes/VXChangeAuthor.h"
 #include "model/structures/changes/VXCharacterInsertionDeletion.h"
@@ -393,6 +396,23 @@ pf::Array* VXTarsinDocumentLoaderAndRenderer::exportPages(pf::Ref<pf::Error>* ou
 }
 
 pf::Ref<VXOffsetMappedArray> VXTarsinDocumentLoaderAndRenderer::floatingElementsMapForExport() { return nullptr; }
+
+pf::Ref<VXRenderedPage> VXTarsinDocumentLoaderAndRenderer::exportRenderedPage(const VXPlannedPage* page)
+{
+    return page ? page->makeRenderedPageForLayoutOwner(this, this) : nullptr;
+}
+
+std::vector<pf::Ref<VXAnnotationLocation>>
+VXTarsinDocumentLoaderAndRenderer::exportAnnotationLocations(const VXDocumentTextRange* range)
+{
+    VXDocumentPart* part = range ? range->documentPart() : nullptr;
+    if (!textModel_ || !part || !part->isMainColumn() || range->inlineType() != kILT_None || range->isTableLocation())
+        return {};
+    const VXTextLocationRange plain = range->range();
+    return collectAnnotationLocationsInRangeDocumentPartAutotitleConfiguration(
+        textModel_->text(), pf::makeRange(VXTextLocationGetFineOffset(plain.location), plain.length), part,
+        textModel_->autotitleConfiguration());
+}
 
 const pf::Array* VXTarsinDocumentLoaderAndRenderer::exportChangeAuthors()
 {

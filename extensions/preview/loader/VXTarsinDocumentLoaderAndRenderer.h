@@ -141,7 +141,7 @@ public:
 
     VXEditableTextModel* textModel() const override { return textModel_.get(); }
     VXTarsinDocumentSetup* documentSetup() const override { return documentSetup_.get(); }
-    VXTarsinDocumentInfo* documentInfo() const { return documentInfo_.get(); }
+    VXTarsinDocumentInfo* documentInfo() const override { return documentInfo_.get(); }
     // The EPUB setup the document keeps; none when it has none.
     VXEPUBSetup* epubSetup() const { return epubSetup_.get(); }
     VXPageMap* pageMap() const override { return pageMap_.get(); }
@@ -155,6 +155,11 @@ public:
     const pf::Array* exportChangeAuthors() override;
     // The floating elements stay where the text holds them.
     pf::Ref<VXOffsetMappedArray> floatingElementsMapForExport() override;
+    VXEPUBSetup* exportEPUBSetup() const override { return epubSetup_.get(); }
+    pf::Ref<VXRenderedPage> exportRenderedPage(const VXPlannedPage* page) override;
+    // Those of the main text; headers, footers, notes, table cells and text
+    // boxes are not looked through.
+    std::vector<pf::Ref<VXAnnotationLocation>> exportAnnotationLocations(const VXDocumentTextRange* range) override;
 
     const char* className() const override { return "VXTarsinDocumentLoaderAndRenderer"; }
 
