@@ -54,7 +54,8 @@ public:
     // reason, when the document cannot be laid out.
     virtual pf::Array* exportPages(pf::Ref<pf::Error>* outError) = 0;
     // The authors of the tracked changes, in the document's order; none
-    // while changes are not tracked.
+    // when the export writes no revisions (the document model: while
+    // changes are not tracked).
     virtual const pf::Array* exportChangeAuthors() = 0;
     // The floating elements by text offset, as the RTF and EPUB exports
     // anchor them; none when the document keeps no such map.

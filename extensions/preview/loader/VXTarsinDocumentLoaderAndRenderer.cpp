@@ -416,9 +416,9 @@ VXTarsinDocumentLoaderAndRenderer::exportAnnotationLocations(const VXDocumentTex
 
 const pf::Array* VXTarsinDocumentLoaderAndRenderer::exportChangeAuthors()
 {
-    if (exportSettings_.trackChangesMode == 0 || !textModel_)
+    if (!textModel_)
         return nullptr;
-    if (storedChangeAuthors_)
+    if (exportSettings_.trackChangesMode != 0 && storedChangeAuthors_)
         return storedChangeAuthors_.get();
     if (!changeAuthors_) {
         // In the order of the first change of each.

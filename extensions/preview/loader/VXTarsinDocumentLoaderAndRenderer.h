@@ -150,8 +150,10 @@ public:
     // ---- VXExportSource ----
     VXDocumentExportSettings exportSettings() const override { return exportSettings_; }
     pf::Array* exportPages(pf::Ref<pf::Error>* outError) override;
-    // The stored list of the document's authors while changes are tracked
-    // (the authors of the text's changes when it keeps none).
+    // The stored list of the document's authors while changes are tracked;
+    // otherwise, or when it keeps none, the authors of the text's changes
+    // in the order of their first change, so that changes the text holds
+    // stay revisions of an exported file.
     const pf::Array* exportChangeAuthors() override;
     // The floating elements stay where the text holds them.
     pf::Ref<VXOffsetMappedArray> floatingElementsMapForExport() override;
