@@ -13,6 +13,7 @@
 #include "document/model/VXDocumentEditorClient.h"
 #include "document/model/VXDocumentServices.h"
 #include "document/model/VXDocumentSpellingCheck.h"
+#include "document/model/VXExportSource.h"
 #include "document/model/VXFloatingElementDocumentModel.h"
 #include "document/flow/VXKeptPageRun.h"
 #include "document/flow/VXPageStretches.h"
@@ -100,7 +101,8 @@ class VXTarsinDocumentModel : public pf::Object,
                               public VXLayoutProcessOwner,
                               public VXXRefMapOwner,
                               public VXDocumentEditor,
-                              public VXFloatingElementDocumentModel {
+                              public VXFloatingElementDocumentModel,
+                              public VXExportSource {
 public:
     // Track-changes modes.
     static constexpr int32_t kTrackChangesOff = 0;
@@ -248,15 +250,15 @@ public:
                                                                  VXChangeAuthorList* changeAuthorsList);
 
     // ---- accessors ----
-    VXEditableTextModel* textModel() const { return textModel_.get(); }
+    VXEditableTextModel* textModel() const override { return textModel_.get(); }
     VXUndoManager* undoManager() const { return undoManager_.get(); }
-    VXTarsinDocumentSetup* documentSetup() const { return documentSetup_.get(); }
-    VXTarsinDocumentInfo* documentInfo() const { return documentInfo_.get(); }
+    VXTarsinDocumentSetup* documentSetup() const override { return documentSetup_.get(); }
+    VXTarsinDocumentInfo* documentInfo() const override { return documentInfo_.get(); }
     VXAutotitleMap* autotitleMap() const override { return autotitleMap_.get(); }
-    VXXRefMap* xrefMap() const { return xrefMap_.get(); }
+    VXXRefMap* xrefMap() const override { return xrefMap_.get(); }
     VXCitationMap* citationMap() const { return citationMap_.get(); }
     VXStoryPointMap* storyPointsMap() const { return storyPointsMap_.get(); }
-    VXPageMap* pageMap() const { return pageMap_.get(); }
+    VXPageMap* pageMap() const override { return pageMap_.get(); }
     pf::MutableArray* plannedPages() const { return plannedPages_.get(); }
     uint64_t lastFlowPageCount() const override { return lastFlowPageCount_; }
     // Whether the last flow's array took the kept pages over from the old
@@ -720,6 +722,16 @@ public:
     VXChangeAuthor* changeAuthorForID(uint64_t authorID) const;
     pf::MutableArray* changeAuthorsListEnsure(bool ensure);
     pf::MutableArray* trackChangesAuthorTable() const;
+
+    // ---- VXExportSource (defined with the exports) ----
+    VXDocumentExportSettings exportSettings() const override;
+    pf::Array* exportPages(pf::Ref<pf::Error>* outError) override;
+    const pf::Array* exportChangeAuthors() override { return trackChangesAuthorTable(); }
+    std::function<void()> showChangesForExport() override;
+    VXEPUBSetup* exportEPUBSetup() const override;
+    pf::Ref<VXRenderedPage> exportRenderedPage(const VXPlannedPage* page) override;
+    std::vector<pf::Ref<VXAnnotationLocation>> exportAnnotationLocations(const VXDocumentTextRange* range) override;
+
     // The one author whose markup shows; none when none or several do.
     VXChangeAuthor* visibleChangeAuthor() const;
     void setMarkupVisibleForAuthor(const VXChangeAuthor* author);

@@ -5,6 +5,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 
 #include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXDocumentExportSettings.h"
 #include "document/flow/VXPageMap.h"
 #include "document/model/VXTrackChangesModeNames.h"
 
@@ -403,6 +404,33 @@ void VXTarsinDocumentModel::loadChangeAuthors(const pf::Dictionary* dictionary, 
         authors = changeAuthorsList->authorsList();
     }
     setChangeAuthorsList(VXChangeAuthorList::changeAuthorsListWithList(authors.get()));
+}
+
+VXDocumentExportSettings VXDocumentExportSettingsFromDictionary(const pf::Dictionary* dictionary)
+{
+    VXDocumentExportSettings settings;
+    if (auto* tracking = documentDictionaryObject<pf::Dictionary>(dictionary, kDocumentTrackChangesKey)) {
+        QString mode;
+        documentDictionaryString(tracking, kTrackChangesModeKey, &mode);
+        settings.trackChangesMode = trackChangesModeValue(mode);
+    }
+    if (auto* misc = documentDictionaryObject<pf::Dictionary>(dictionary, kDocumentMiscSettingsKey)) {
+        const std::pair<const QString&, bool*> miscFlags[] = {
+            {kMiscPrintMarkingsKey, &settings.printMarkers},
+            {kMiscPDFExportOutlineKey, &settings.pdfOutline},
+            {kMiscPDFIncludeBookmarksInOutlineKey, &settings.pdfBookmarksInOutline},
+            {kMiscPDFSeparateTagFlowsKey, &settings.pdfSeparateTagFlows},
+            {kMiscPDFExportAnnotationsKey, &settings.pdfAnnotations},
+            {kMiscRTFExportMarkingsKey, &settings.rtfMarkings},
+            {kMiscRTFExportLanguagesKey, &settings.rtfLanguages},
+            {kMiscDOCXExportMarkingsKey, &settings.docxMarkings},
+            {kMiscDOCXExportLanguagesKey, &settings.docxLanguages},
+            {kMiscOPMLExportContentKey, &settings.opmlContent},
+        };
+        for (const auto& [key, field] : miscFlags)
+            *field = documentDictionaryBool(misc, key, *field);
+    }
+    return settings;
 }
 
 // Track-changes mode and display mode.

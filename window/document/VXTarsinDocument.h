@@ -45,9 +45,10 @@ class VXChangeAuthorList;
 class VXDocumentStyleEnvironment;
 class VXSpreadMode;
 class VXEPUBSetup;
+struct VXExportChoices;
+enum class VXExportFormatID;
 class VXDocumentPrintPanel;
 class VXDocumentSetupSheet;
-struct VXDXEOptions;
 struct VXDocumentExportPanels;
 
 namespace pf::ui {
@@ -382,15 +383,19 @@ public:
     [[nodiscard]]
     bool exportPlainTextToPath(const QString& path, int32_t encoding, int32_t noMappingBehaviour, bool exportNotes,
                                bool includeURLWithHyperlinks, pf::Ref<pf::Error>* outError);
-    [[nodiscard]]
-    bool exportRTFToPath(const QString& path, bool exportMarkings, bool exportLanguages, uint64_t rasterImageResolution,
-                         pf::Ref<pf::Error>* outError);
-    [[nodiscard]] bool exportDocxToPath(const QString& path, const VXDXEOptions& options, pf::Ref<pf::Error>* outError);
-    [[nodiscard]]
-    bool exportOPMLToPath(const QString& path, bool exportContent, bool includeURLWithHyperlinks,
+    // RTF, DOCX, PDF and EPUB go through the entry points the export
+    // programs share (exchange/docx/formats): options from the document
+    // model, the image resolution from the preferences.
+    [[nodiscard]] bool exportRTFToPath(const QString& path, pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool exportDocxToPath(const QString& path, pf::Ref<pf::Error>* outError);
+    // The person's choices an export takes beside the document's.
+    VXExportChoices exportChoices() const;
+    // The export of the format's row, a failure without a reason given one.
+    [[nodiscard]] bool exportThroughFormat(VXExportFormatID format, const QString& path, pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool exportOPMLToPath(const QString& path, bool exportContent, bool includeURLWithHyperlinks,
                           pf::Ref<pf::Error>* outError);
     [[nodiscard]] bool exportPDFToPath(const QString& path, pf::Ref<pf::Error>* outError);
-    [[nodiscard]] bool exportEPUBToPath(const QString& path, const VXEPUBSetup* setup, pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool exportEPUBToPath(const QString& path, pf::Ref<pf::Error>* outError);
     // The document's EPUB setup with every missing value filled in.
     pf::Ref<VXEPUBSetup> preparedEPUBSetup() const;
     // The file's name without its folder and extension, or "untitled".

@@ -10,29 +10,16 @@
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/exports/VXDocumentExportPanels.h"
 
-#include "exchange/docx/export/VXDXEExporter.h"
-#include "exchange/docx/export/VXDXEFloatingElementsMap.h"
-#include "exchange/docx/export/VXDXEOptions.h"
-#include "exchange/rtf-html-pdf/epub/VXEPUBExporter.h"
-#include "exchange/rtf-html-pdf/epub/VXEPUBSetupPreparation.h"
+#include "exchange/docx/formats/VXExportFormats.h"
 #include "exchange/rtf-html-pdf/opml/VXOPMLExporter.h"
-#include "exchange/rtf-html-pdf/pdfexport/VXRenderedPageArray.h"
-#include "exchange/rtf-html-pdf/pdfexport/VXTarsinPDFExporter.h"
 #include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
-#include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
 #include "exchange/rtf-html-pdf/writing/VXExportFileWriting.h"
 
-#include "document/flow/VXPlannedPage.h"
-#include "document/setup/VXTarsinDocumentInfo.h"
-#include "document/setup/VXTarsinDocumentSetup.h"
-#include "model/attributes/colors/VXColor.h"
 #include "model/attributes/enums/VXSettingsEnums.h"
 #include "model/attributes/interface/VXLocalization.h"
 #include "model/attributes/values/VXEPUBSetup.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
-#include "model/structures/revisions/VXAnnotationLocation.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
@@ -54,23 +41,6 @@ VXTarsinDocument::ExportPanelRunner& exportPanelRunner()
     static VXTarsinDocument::ExportPanelRunner runner;
     return runner;
 }
-
-// The pages of the document's last flow, each made into its rendered page
-// when the exporter comes to it.
-class VXModelRenderedPages : public VXRenderedPageArray {
-public:
-    explicit VXModelRenderedPages(VXTarsinDocumentModel* model) : model_(model) {}
-    uint64_t pageCount() override { return model_->plannedPages() ? model_->plannedPages()->count() : 0; }
-    pf::Ref<VXRenderedPage> renderedPageWithIndex(uint64_t index) override
-    {
-        pf::Array* pages = model_->plannedPages();
-        auto* page = pages && index < pages->count() ? dynamic_cast<VXPlannedPage*>(pages->objectAtIndex(index)) : nullptr;
-        return page ? page->makeRenderedPage(model_) : nullptr;
-    }
-
-private:
-    VXTarsinDocumentModel* model_;
-};
 
 bool expandsStoryPointsInline(VXTarsinDocumentModel* model)
 {
@@ -168,8 +138,7 @@ void VXTarsinDocument::tarsinExportRTF()
     documentModel_->setRTFExportLanguages(panel.exportLanguages());
     setDefaultImageResolutionForRTFExport(panel.imageResolution());
     pf::Ref<pf::Error> error;
-    if (!exportRTFToPath(path, documentModel_->rtfExportMarkings(), documentModel_->rtfExportLanguages(),
-                         uint64_t(defaultImageResolutionForRTFExport()), &error))
+    if (!exportRTFToPath(path, &error))
         presentExportFailure(QStringLiteral("RTF"), error.get());
     else
         noteDocumentWritten(QStringLiteral("rtf"));
@@ -189,15 +158,8 @@ void VXTarsinDocument::tarsinExportWordFormat()
     documentModel_->setDocxExportMarkings(panel.exportMarkings());
     documentModel_->setDocxExportLanguages(panel.exportLanguages());
     setDefaultImageResolutionForRTFExport(panel.imageResolution());
-    VXDXEOptions options;
-    options.defaultRasterResolution = uint64_t(defaultImageResolutionForRTFExport());
-    options.trackChangesOn = documentModel_->trackChangesMode() == 1;
-    options.hyperlinkColor = VXColor::colorWithFColor(VXFColor_HyperlinkTextColor(0));
-    options.expandStoryPointsInline = expandsStoryPointsInline(documentModel_.get());
-    options.exportMarkers = documentModel_->docxExportMarkings();
-    options.exportLanguages = documentModel_->docxExportLanguages();
     pf::Ref<pf::Error> error;
-    if (!exportDocxToPath(path, options, &error))
+    if (!exportDocxToPath(path, &error))
         presentExportFailure(QStringLiteral("DOCX"), error.get());
     else
         noteDocumentWritten(QStringLiteral("docx"));
@@ -271,7 +233,7 @@ void VXTarsinDocument::tarsinExportEPUB()
     if (path.isEmpty())
         return;
     pf::Ref<pf::Error> error;
-    if (!exportEPUBToPath(path, preparedEPUBSetup().get(), &error))
+    if (!exportEPUBToPath(path, &error))
         presentExportFailure(QStringLiteral("EPUB"), error.get());
     else
         noteDocumentWritten(QStringLiteral("epub"));
@@ -291,61 +253,31 @@ bool VXTarsinDocument::exportPlainTextToPath(const QString& path, int32_t encodi
     return writeExported(exporter->producePlainText(model, nullptr, encoding, noMappingBehaviour, true), path, outError);
 }
 
-bool VXTarsinDocument::exportRTFToPath(const QString& path, bool exportMarkings, bool exportLanguages,
-                                       uint64_t rasterImageResolution, pf::Ref<pf::Error>* outError)
+VXExportChoices VXTarsinDocument::exportChoices() const
 {
-    VXTarsinDocumentModel* model = documentModel_.get();
-    pf::Ref<VXRTFExporter> exporter = VXRTFExporter::initWithDocumentString(
-        model->documentAttributedString(), model->autotitleConfiguration(), model->noteStreamContainer(),
-        model->documentSetup(), false, true, exportMarkings, expandsStoryPointsInline(model), 1);
-    exporter->setAuthorTable(model->trackChangesAuthorTable());
-    pf::Ref<VXOffsetMappedArray> floaters = model->floatingElementsMapForExport();
-    exporter->setFloaterMap(floaters.get());
-    exporter->setExportLanguages(exportLanguages);
-    exporter->setRasterImageResolution(rasterImageResolution);
-    exporter->setReferenceResolver(model->xrefMap());
-    return writeExported(exporter->produceRTF(model, nullptr), path, outError);
+    VXExportChoices choices;
+    choices.imageResolution = uint64_t(defaultImageResolutionForRTFExport());
+    choices.documentPath = fileURL_;
+    return choices;
 }
 
-bool VXTarsinDocument::exportDocxToPath(const QString& path, const VXDXEOptions& options, pf::Ref<pf::Error>* outError)
+bool VXTarsinDocument::exportThroughFormat(VXExportFormatID format, const QString& path, pf::Ref<pf::Error>* outError)
 {
-    VXTarsinDocumentModel* model = documentModel_.get();
-    // While changes are tracked the file carries them as revisions, which
-    // the text holds only while it shows the changes: it shows them for the
-    // export and goes back after, with no step to undo.
-    struct ShowChangesWhileExporting {
-        VXTarsinDocumentModel* model;
-        pf::Ref<VXTrackChangesDisplayMode> kept;
-        bool switched = false;
-        explicit ShowChangesWhileExporting(VXTarsinDocumentModel* m) : model(m)
-        {
-            VXTrackChangesDisplayMode* shown = model->trackChangesDisplayMode();
-            if (model->trackChangesMode() == 0 || (shown && shown->value() == 1))
-                return;
-            kept = pf::Ref<VXTrackChangesDisplayMode>(shown);
-            model->setTrackChangesDisplayModeMakeUndoable(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(1), false);
-            switched = true;
-        }
-        ~ShowChangesWhileExporting()
-        {
-            if (switched)
-                model->setTrackChangesDisplayModeMakeUndoable(kept.get(), false);
-        }
-    } showChanges(model);
-    VXDXEExporter exporter(model->textModel(), model->documentSetup(), model, options);
-    exporter.setReferenceResolver(model->xrefMap());
-    pf::Ref<VXOffsetMappedArray> floaters;
-    if (VXDXEFloatingElementsMap::textHasFloatingElements(model->documentAttributedString()) && model->plannedPages()) {
-        floaters = VXDXEFloatingElementsMap::mapForText(model->documentAttributedString(), model->pageMap(),
-                                                        model->plannedPages());
-        exporter.setFloatingElementsMap(floaters.get());
-    }
-    pf::Ref<pf::Error> error;
-    if (exporter.writeToPath(path, nullptr, &error))
+    if (VXExportFormatWithID(format).exportDocument(*documentModel_, exportChoices(), path, outError))
         return true;
-    if (outError)
-        *outError = error ? error : exportFailure(VXLocalizedString("the file could not be written"));
+    if (outError && !*outError)
+        *outError = exportFailure(VXLocalizedString("the file could not be written"));
     return false;
+}
+
+bool VXTarsinDocument::exportRTFToPath(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    return exportThroughFormat(VXExportFormatID::RTF, path, outError);
+}
+
+bool VXTarsinDocument::exportDocxToPath(const QString& path, pf::Ref<pf::Error>* outError)
+{
+    return exportThroughFormat(VXExportFormatID::DOCX, path, outError);
 }
 
 bool VXTarsinDocument::exportOPMLToPath(const QString& path, bool exportContent, bool includeURLWithHyperlinks,
@@ -361,59 +293,15 @@ bool VXTarsinDocument::exportOPMLToPath(const QString& path, bool exportContent,
 
 bool VXTarsinDocument::exportPDFToPath(const QString& path, pf::Ref<pf::Error>* outError)
 {
-    VXTarsinDocumentModel* model = documentModel_.get();
-    if (!model->plannedPages() || model->plannedPages()->count() == 0)
-        model->flowTextAndUpdateXrefs();
-    VXModelRenderedPages pages(model);
-    VXTarsinPDFExporter exporter(&pages);
-    exporter.setOutlineSources(model->autotitleMap(), model->xrefMap() ? model->xrefMap()->bookmarksMap() : nullptr, model);
-    exporter.setExportOutline(model->pdfExportOutline());
-    exporter.setIncludeBookmarks(model->pdfIncludeBookmakrsInOutline());
-    // Comments become the pages' notes only where there are any to show.
-    if (model->pdfExportAnnotations() && (model->trackChangesMode() != 0 || model->hasAnnotations()))
-        exporter.setExportAnnotations(true, [model](const VXDocumentTextRange* range) {
-            return model->collectAnnotationLocationsForDocumentTextRange(range);
-        });
-    if (exporter.exportPDFToPath(path, nullptr))
-        return true;
-    if (outError)
-        *outError = exporter.error() ? pf::Ref<pf::Error>(exporter.error())
-                                     : exportFailure(VXLocalizedString("the file could not be written"));
-    return false;
+    return exportThroughFormat(VXExportFormatID::PDF, path, outError);
 }
 
 pf::Ref<VXEPUBSetup> VXTarsinDocument::preparedEPUBSetup() const
 {
-    VXTarsinDocumentModel* model = documentModel_.get();
-    VXEPUBSetupSources sources;
-    sources.stored = pf::as<VXEPUBSetup>(model->epubSetup());
-    sources.documentText = model->documentAttributedString();
-    sources.noteStreamContainer = model->noteStreamContainer();
-    sources.styleSet = model->styleSet();
-    sources.documentFilePath = fileURL_;
-    if (VXTarsinDocumentInfo* info = model->documentInfo()) {
-        sources.author = info->variableWithIndex(2);
-        sources.category = info->category();
-    }
-    sources.bindingDirection = model->documentSetup() ? model->documentSetup()->bindingDirection() : nullptr;
-    sources.expandStoryPointsInline = expandsStoryPointsInline(model);
-    return VXPreparedEPUBSetup(sources);
+    return VXPreparedEPUBSetupForDocument(*documentModel_, exportChoices());
 }
 
-bool VXTarsinDocument::exportEPUBToPath(const QString& path, const VXEPUBSetup* setup, pf::Ref<pf::Error>* outError)
+bool VXTarsinDocument::exportEPUBToPath(const QString& path, pf::Ref<pf::Error>* outError)
 {
-    VXTarsinDocumentModel* model = documentModel_.get();
-    if (!model->plannedPages() || model->plannedPages()->count() == 0)
-        model->flowTextAndUpdateXrefs();
-    VXEPUBExportInput input;
-    input.setup = setup;
-    input.documentText = model->documentAttributedString();
-    input.styleSet = model->styleSet();
-    input.referencePaperSize = model->documentSetup() ? model->documentSetup()->paperSize() : pf::Size{612, 792};
-    input.autotitleConfiguration = model->autotitleConfiguration();
-    input.autotitleMap = model->autotitleMap();
-    input.variableProvider = model;
-    input.noteStreamContainer = model->noteStreamContainer();
-    VXEPUBExporter exporter(input);
-    return exporter.exportToPath(path, outError);
+    return exportThroughFormat(VXExportFormatID::EPUB, path, outError);
 }

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -276,6 +277,102 @@ TEST_F(DocumentExportTest, ADocxOfTrackedChangesShownFinalCarriesTheRevisionsAnd
     ASSERT_TRUE(model->trackChangesDisplayMode());
     EXPECT_EQ(model->trackChangesDisplayMode()->value(), 2);
     EXPECT_EQ(model->documentAttributedString()->string(), before);
+}
+
+// The export programs beside this test's program.
+QString exportProgram(const QString& relative)
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/../") + relative;
+}
+
+// The parts of a zip file by name, or the file itself under "" when it is
+// none, with what differs from one export to the next masked: time stamps
+// and generated identifiers.
+std::map<QString, QByteArray> maskedParts(const QString& file)
+{
+    static const QRegularExpression varying(QStringLiteral(
+        "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(\\.\\d+)?Z?"
+        "|[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"
+        "|\\\\(yr|mo|dy|hr|min|sec)\\d+"
+        "|D:\\d{14}[^)]*|/ID \\[<[0-9A-Fa-f]+> ?<[0-9A-Fa-f]+>\\]"));
+    auto masked = [](const QByteArray& bytes) { return QString::fromUtf8(bytes).replace(varying, QStringLiteral("#")).toUtf8(); };
+    std::map<QString, QByteArray> parts;
+    const QByteArray bytes = doctest::fileBytes(file);
+    if (!bytes.startsWith("PK")) {
+        parts[QString()] = masked(bytes);
+        return parts;
+    }
+    for (const QByteArray& name : run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), file}).split('\n'))
+        if (!name.isEmpty() && !name.endsWith('/'))
+            parts[QString::fromUtf8(name)] = masked(run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QString::fromUtf8(name)}));
+    return parts;
+}
+
+// One document gives one file by every road: the sample with its changes
+// tracked, a stretch in Hebrew and the PDF outline on (tarsin-export always
+// writes one), saved, exported by the window's commands and by each program
+// that exports without a window.
+TEST_F(DocumentExportTest, TheWindowAndEveryExportProgramWriteTheSameFile)
+{
+    VXTarsinDocumentModel* model = document_->documentModel();
+    model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
+    model->setPDFExportOutline(true);
+    VXTextLanguage* hebrew = VXTextLanguage::registeredTextLanguageWithID(QStringLiteral("he"));
+    ASSERT_TRUE(hebrew);
+    model->documentAttributedString()->addAttributeValueRange(kTextLanguageKey, pf::Ref<pf::Object>(hebrew),
+                                                              pf::makeRange(0, 10));
+    // Under the window's file name, which names the book.
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("saved")));
+    const QString saved = path(QStringLiteral("saved/Sample.tarsin"));
+    ASSERT_TRUE(document_->saveToURLOfTypeForSaveOperationError(saved, VXTarsinZippedDocumentDocumentType,
+                                                                VXTarsinDocument::kSaveToOperation, nullptr));
+    const QString exportAny = QStringLiteral("rtf-html-pdf/tarsin-export");
+    struct Road {
+        const char* extension;
+        void (VXTarsinDocument::*perform)();
+        std::vector<std::pair<QString, QStringList>> programs;   // the document and the output follow the arguments
+    };
+    const Road roads[] = {
+        {"docx", &VXTarsinDocument::tarsinExportWordFormat,
+         {{QStringLiteral("docx/tarsin-docx-convert"), {QStringLiteral("--export")}}, {exportAny, {}}}},
+        {"rtf", &VXTarsinDocument::tarsinExportRTF, {{QStringLiteral("rtf-html-pdf/tarsin-rtf-export"), {}}, {exportAny, {}}}},
+        {"pdf", &VXTarsinDocument::tarsinExportPDF, {{exportAny, {}}}},
+        {"epub", &VXTarsinDocument::tarsinExportEPUB, {{exportAny, {}}}},
+    };
+    for (const Road& road : roads) {
+        const QString extension = QString::fromLatin1(road.extension);
+        const QString byWindow = path(QStringLiteral("Window.") + extension);
+        exportWith(road.perform, QFileInfo(byWindow).fileName());
+        const std::map<QString, QByteArray> window = maskedParts(byWindow);
+        ASSERT_FALSE(window.empty()) << road.extension;
+        for (const auto& [program, arguments] : road.programs) {
+            SCOPED_TRACE(program.toStdString());
+            const QString output = path(QFileInfo(program).fileName() + QLatin1Char('.') + extension);
+            QProcess run;
+            run.start(exportProgram(QStringLiteral("exchange/") + program), arguments + QStringList{saved, output});
+            ASSERT_TRUE(run.waitForFinished(120000));
+            ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+            const std::map<QString, QByteArray> written = maskedParts(output);
+            std::vector<QString> names, writtenNames;
+            for (const auto& [name, bytes] : window)
+                names.push_back(name);
+            for (const auto& [name, bytes] : written)
+                writtenNames.push_back(name);
+            EXPECT_EQ(writtenNames, names);
+            for (const auto& [name, bytes] : window)
+                if (written.count(name))
+                    EXPECT_EQ(written.at(name).toStdString(), bytes.toStdString()) << name.toStdString();
+        }
+    }
+    // What the DOCX says of tracking and languages, by both roads.
+    for (const QString name : {QStringLiteral("Window.docx"), QStringLiteral("tarsin-docx-convert.docx")}) {
+        SCOPED_TRACE(name.toStdString());
+        const std::map<QString, QByteArray> parts = maskedParts(path(name));
+        EXPECT_TRUE(parts.at(QStringLiteral("word/settings.xml")).contains("<w:trackRevisions/>"));
+        EXPECT_TRUE(QString::fromUtf8(parts.at(QStringLiteral("word/document.xml")))
+                        .contains(QRegularExpression(QStringLiteral("<w:lang w:val=['\"]he['\"]"))));
+    }
+    EXPECT_TRUE(alerts_.alerts.empty());
 }
 
 TEST_F(DocumentExportTest, PlainTextIsWrittenInTheChosenEncodingWithOrWithoutNotes)

@@ -2,19 +2,16 @@
 // writes it as a zipped document package, which tarsin-preview can flow and
 // draw.
 // tarsin-docx-convert --export DOCUMENT OUTPUT.docx: writes a document (a
-// package, or anything the preview reads) as a DOCX file, as the
-// document's DOCX export does with its default options.
+// package, or anything the preview reads) as a DOCX file, as the window's
+// DOCX export does, with the options the document keeps.
 
 #include "exchange/docx/document/VXDXIDocumentMaking.h"
-#include "exchange/docx/export/VXDXEExporter.h"
-#include "exchange/docx/export/VXDXEFloatingElementsMap.h"
+#include "exchange/docx/formats/VXDocumentExports.h"
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 
-#include "document/setup/VXTarsinDocumentSetup.h"
 #include "foundation/logging/VXLog.h"
-#include "model/structures/textmodel/VXEditableTextModel.h"
 
 #include "pf/Error.h"
 
@@ -45,17 +42,8 @@ int exportDocx(const QString& input, const QString& output)
         std::fprintf(stderr, "%s\n", qPrintable(error->localizedDescription()));
         return 1;
     }
-    VXDXEExporter exporter(loader->textModel(), loader->documentSetup(), loader.get(), VXDXEOptions{});
-    exporter.setReferenceResolver(loader->xrefMap());
-    // Floating elements go with the paragraphs of their pages: only then
-    // is the text laid out.
-    if (VXDXEFloatingElementsMap::textHasFloatingElements(loader->documentAttributedString())) {
-        pf::Array* pages = loader->plannedPages();
-        exporter.setFloatingElementsMap(
-            VXDXEFloatingElementsMap::mapForText(loader->documentAttributedString(), loader->pageMap(), pages).get());
-    }
     pf::Ref<pf::Error> error;
-    if (exporter.writeToPath(output, nullptr, &error))
+    if (VXExportDocx(*loader, VXExportChoices{}, output, &error))
         return 0;
     std::fprintf(stderr, "%s\n", error ? qPrintable(error->localizedDescription()) : "not exported");
     return 1;

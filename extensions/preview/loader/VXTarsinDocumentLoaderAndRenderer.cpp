@@ -12,15 +12,18 @@
 
 #include "document/flow/VXFlowLayout.h"
 #include "document/flow/VXPageMap.h"
+#include "document/flow/VXPlannedPage.h"
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/legacy/VXOldBinaryDocument.h"
 #include "document/maps/VXAutotitleMap.h"
 #include "model/structures/crossrefs/VXXRefMap.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXDocumentExportSettings.h"
 #include "document/package/VXDocumentPackage.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "foundation/codec/VXPackageExpansionBudget.h"
+#include "foundation/containers/VXOffsetMappedArray.h"
 #include "foundation/codec/VXPackageMainDocument.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXPrintSettings.h"
@@ -31,6 +34,11 @@
 #include "model/attributes/styles/set/VXStyleSet.h"
 #include "model/structures/textmodel/VXEditableTextModel.h"
 #include "model/structures/textmodel/VXTextModel.h"
+#include "model/structures/revisions/VXAnnotationCollection.h"
+#include "model/text/locations/VXDocumentTextRange.h"
+#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "model/structures/changes/VXChangeAuthor.h"
+#include "model/structures/changes/VXCharacterInsertionDeletion.h"
 
 #include "pf/Value.h"
 
@@ -375,6 +383,58 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentDictionary(const pf::Diction
     if (!documentInfo_)
         documentInfo_ = VXTarsinDocumentInfo::create();
     epubSetup_ = pf::Ref<VXEPUBSetup>(pf::as<VXEPUBSetup>(dictionary->objectForKey(kDocumentEPUBSetupKey)));
+    exportSettings_ = VXDocumentExportSettingsFromDictionary(dictionary);
+    storedChangeAuthors_ = pf::Ref<pf::Array>(pf::as<pf::Array>(dictionary->objectForKey(kDocumentAuthorsListKey)));
+}
+
+pf::Array* VXTarsinDocumentLoaderAndRenderer::exportPages(pf::Ref<pf::Error>* outError)
+{
+    pf::Array* pages = plannedPages();
+    if (!pages && outError)
+        *outError = loadingError_;
+    return pages;
+}
+
+pf::Ref<VXOffsetMappedArray> VXTarsinDocumentLoaderAndRenderer::floatingElementsMapForExport() { return nullptr; }
+
+pf::Ref<VXRenderedPage> VXTarsinDocumentLoaderAndRenderer::exportRenderedPage(const VXPlannedPage* page)
+{
+    return page ? page->makeRenderedPageForLayoutOwner(this, this) : nullptr;
+}
+
+std::vector<pf::Ref<VXAnnotationLocation>>
+VXTarsinDocumentLoaderAndRenderer::exportAnnotationLocations(const VXDocumentTextRange* range)
+{
+    VXDocumentPart* part = range ? range->documentPart() : nullptr;
+    if (!textModel_ || !part || !part->isMainColumn() || range->inlineType() != kILT_None || range->isTableLocation())
+        return {};
+    const VXTextLocationRange plain = range->range();
+    return collectAnnotationLocationsInRangeDocumentPartAutotitleConfiguration(
+        textModel_->text(), pf::makeRange(VXTextLocationGetFineOffset(plain.location), plain.length), part,
+        textModel_->autotitleConfiguration());
+}
+
+const pf::Array* VXTarsinDocumentLoaderAndRenderer::exportChangeAuthors()
+{
+    if (!textModel_)
+        return nullptr;
+    if (exportSettings_.trackChangesMode != 0 && storedChangeAuthors_)
+        return storedChangeAuthors_.get();
+    if (!changeAuthors_) {
+        // In the order of the first change of each.
+        const pf::AttributedString* text = documentAttributedString();
+        auto authors = pf::MutableArray::create();
+        for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey})
+            text->enumerateAttributeInRangeOptionsUsingBlock(key, pf::makeRange(0, text->length()), 0,
+                                                             [&](pf::Object* value, pf::Range, bool*) {
+                                                                 auto* change = pf::as<VXCharacterInsertionDeletion>(value);
+                                                                 VXChangeAuthor* author = change ? change->author() : nullptr;
+                                                                 if (author && !authors->containsObject(author))
+                                                                     authors->addObject(pf::Ref<pf::Object>(author));
+                                                             });
+        changeAuthors_ = authors;
+    }
+    return changeAuthors_.get();
 }
 
 void VXTarsinDocumentLoaderAndRenderer::setupMaps()

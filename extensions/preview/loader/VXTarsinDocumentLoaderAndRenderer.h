@@ -15,6 +15,7 @@
 #include "document/flow/VXRenderedPage.h"
 #include "document/flow/VXTextVariableProvider.h"
 #include "document/flow/VXXRefMapOwner.h"
+#include "document/model/VXExportSource.h"
 
 #include "foundation/records/VXTextRecords.h"
 
@@ -60,7 +61,8 @@ inline constexpr uint64_t kShownTextBytesPerPage = 128 * 1024;
 class VXTarsinDocumentLoaderAndRenderer : public pf::Object,
                                           public VXLayoutProcessOwner,
                                           public VXTextVariableProvider,
-                                          public VXXRefMapOwner {
+                                          public VXXRefMapOwner,
+                                          public VXExportSource {
 public:
     // What a page is drawn with: its background, then its content; no
     // editor marks.
@@ -137,13 +139,29 @@ public:
     QString pageNumberStringForOffset(uint64_t offset) const override;
     const pf::AttributedString* documentAttributedString() const override;
 
-    VXEditableTextModel* textModel() const { return textModel_.get(); }
-    VXTarsinDocumentSetup* documentSetup() const { return documentSetup_.get(); }
-    VXTarsinDocumentInfo* documentInfo() const { return documentInfo_.get(); }
+    VXEditableTextModel* textModel() const override { return textModel_.get(); }
+    VXTarsinDocumentSetup* documentSetup() const override { return documentSetup_.get(); }
+    VXTarsinDocumentInfo* documentInfo() const override { return documentInfo_.get(); }
     // The EPUB setup the document keeps; none when it has none.
     VXEPUBSetup* epubSetup() const { return epubSetup_.get(); }
-    VXPageMap* pageMap() const { return pageMap_.get(); }
-    VXXRefMap* xrefMap() const { return xrefMap_.get(); }
+    VXPageMap* pageMap() const override { return pageMap_.get(); }
+    VXXRefMap* xrefMap() const override { return xrefMap_.get(); }
+
+    // ---- VXExportSource ----
+    VXDocumentExportSettings exportSettings() const override { return exportSettings_; }
+    pf::Array* exportPages(pf::Ref<pf::Error>* outError) override;
+    // The stored list of the document's authors while changes are tracked;
+    // otherwise, or when it keeps none, the authors of the text's changes
+    // in the order of their first change, so that changes the text holds
+    // stay revisions of an exported file.
+    const pf::Array* exportChangeAuthors() override;
+    // The floating elements stay where the text holds them.
+    pf::Ref<VXOffsetMappedArray> floatingElementsMapForExport() override;
+    VXEPUBSetup* exportEPUBSetup() const override { return epubSetup_.get(); }
+    pf::Ref<VXRenderedPage> exportRenderedPage(const VXPlannedPage* page) override;
+    // Those of the main text; headers, footers, notes, table cells and text
+    // boxes are not looked through.
+    std::vector<pf::Ref<VXAnnotationLocation>> exportAnnotationLocations(const VXDocumentTextRange* range) override;
 
     const char* className() const override { return "VXTarsinDocumentLoaderAndRenderer"; }
 
@@ -181,6 +199,9 @@ private:
     pf::Ref<VXTarsinDocumentSetup> documentSetup_;
     pf::Ref<VXTarsinDocumentInfo> documentInfo_;
     pf::Ref<VXEPUBSetup> epubSetup_;
+    VXDocumentExportSettings exportSettings_;
+    pf::Ref<pf::Array> storedChangeAuthors_;
+    pf::Ref<pf::Array> changeAuthors_;   // made on first use
     pf::Ref<VXAutotitleMap> autotitleMap_;
     pf::Ref<VXXRefMap> xrefMap_;
     pf::Ref<VXPageMap> pageMap_;

@@ -1,12 +1,14 @@
 // tarsin-export DOCUMENT OUTPUT [--format NAME] [--bookmarks] [--comments]:
-// writes a document in another format, without a window: the format named,
-// or the one of OUTPUT's extension (see VXExportFormats). --bookmarks puts
-// the document's bookmarks into a PDF's outline beside its headings;
-// --comments makes its comments notes of a PDF's pages. Answers 0
+// writes a document in another format, without a window, as the window's
+// export of that format does with the options the document keeps: the
+// format named, or the one of OUTPUT's extension (see VXExportFormats). A
+// PDF always has the outline of its headings; --bookmarks puts the
+// document's bookmarks into it beside them; --comments makes its comments
+// notes of a PDF's pages. Answers 0
 // once OUTPUT is complete; otherwise OUTPUT is as it was, one line on
 // stderr says why, and the answer is 1 (2 for wrong arguments).
 
-#include "exchange/rtf-html-pdf/tools/export/VXExportFormats.h"
+#include "exchange/docx/formats/VXExportFormats.h"
 
 #include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
@@ -52,7 +54,7 @@ void leaveToTheProcessEnd(pf::Ref<VXTarsinDocumentLoaderAndRenderer> loader)
     kept->push_back(std::move(loader));
 }
 
-int run(const QString& document, const VXExportFormat& format, VXExportRequest request)
+int run(const QString& document, const VXExportFormat& format, const VXExportChoices& choices, const QString& output)
 {
     VXPreviewStartUp();
     auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(document, VXDocumentTypeIdentifierForPath(document));
@@ -62,11 +64,12 @@ int run(const QString& document, const VXExportFormat& format, VXExportRequest r
     // merely handed small; an export is asked for by the document's owner,
     // who wants every page of a book the window opens, however long.
     loader->setWholeFlowTextBound(std::numeric_limits<uint64_t>::max());
-    request.loader = loader.get();
-    request.document = document;
-    const QString failure = format.run(request);
+    pf::Ref<pf::Error> error;
+    const bool written = format.exportDocument(*loader, choices, output, &error);
     leaveToTheProcessEnd(std::move(loader));
-    return failure.isEmpty() ? 0 : complain(failure);
+    if (written)
+        return 0;
+    return complain(error ? error->localizedDescription() : QStringLiteral("%1: not exported").arg(output));
 }
 
 } // namespace
@@ -76,25 +79,27 @@ int main(int argc, char** argv)
     if (argc < 3)
         return usage(argv[0]);
     const QString document = QString::fromLocal8Bit(argv[1]);
-    VXExportRequest request;
-    request.output = QString::fromLocal8Bit(argv[2]);
+    const QString output = QString::fromLocal8Bit(argv[2]);
+    VXExportChoices choices;
+    choices.documentPath = document;
+    choices.pdfOutline = true;
     QString formatName;
     for (int i = 3; i < argc; ++i) {
         const QString option = QString::fromLocal8Bit(argv[i]);
         if (option == QLatin1String("--format") && i + 1 < argc)
             formatName = QString::fromLocal8Bit(argv[++i]);
         else if (option == QLatin1String("--bookmarks"))
-            request.outlineIncludesBookmarks = true;
+            choices.pdfBookmarksInOutline = true;
         else if (option == QLatin1String("--comments"))
-            request.comments = true;
+            choices.pdfComments = true;
         else
             return usage(argv[0]);
     }
-    const VXExportFormat* format = VXExportFormatFor(formatName, request.output);
+    const VXExportFormat* format = VXExportFormatFor(formatName, output);
     if (!format)
         return usage(argv[0]);
     try {
-        return run(document, *format, request);
+        return run(document, *format, choices, output);
     } catch (const std::bad_alloc&) {
         return complain(QStringLiteral("%1: it is too large to export (memory ran out)").arg(document));
     }

@@ -1,12 +1,12 @@
 // tarsin-rtf-export INPUT.tarsin OUTPUT.rtf [--text OUTPUT.txt] [--encoding N]
 //                   [--pages]: writes a document as an RTF file, as the
-// document's RTF export does (file flavour, list symbols, Mac Roman 8-bit
-// text); with --text also its plain text (UTF-8, or the encoding number N,
-// with notes); with --pages it prints the number of pages the document lays
+// window's RTF export does, with the options the document keeps; with
+// --text also its plain text (UTF-8, or the encoding number N, with notes);
+// with --pages it prints the number of pages the document lays
 // out into, for comparing with other programs' reading of the RTF.
 
+#include "exchange/docx/formats/VXDocumentExports.h"
 #include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
-#include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
 #include "exchange/rtf-html-pdf/writing/VXExportFileWriting.h"
 
 #include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
@@ -14,8 +14,6 @@
 #include "extensions/preview/startup/VXPreviewStartUp.h"
 
 #include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/changes/VXChangeAuthor.h"
-#include "model/structures/changes/VXCharacterInsertionDeletion.h"
 #include "model/structures/objects/VXReference.h"
 #include "model/structures/objects/VXReferenceFormat.h"
 
@@ -37,22 +35,6 @@ int usage(const char* program)
 {
     std::fprintf(stderr, "usage: %s INPUT.tarsin OUTPUT.rtf [--text OUTPUT.txt] [--encoding N] [--pages]\n", program);
     return 2;
-}
-
-// The authors of the text's tracked changes, in order of first change: a
-// document shown by the loader keeps no author table of its own.
-pf::Ref<pf::Array> changeAuthorsOf(const pf::AttributedString* text)
-{
-    auto authors = pf::MutableArray::create();
-    for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey})
-        text->enumerateAttributeInRangeOptionsUsingBlock(key, pf::makeRange(0, text->length()), 0,
-                                                         [&](pf::Object* value, pf::Range, bool*) {
-                                                             auto* change = pf::as<VXCharacterInsertionDeletion>(value);
-                                                             VXChangeAuthor* author = change ? change->author() : nullptr;
-                                                             if (author && !authors->containsObject(author))
-                                                                 authors->addObject(pf::Ref<pf::Object>(author));
-                                                         });
-    return authors;
 }
 
 // Whether a cross-reference shows anything but free text: pages, titles and
@@ -114,21 +96,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error->localizedDescription()));
         return 1;
     }
-    const pf::AttributedString* text = loader->documentAttributedString();
-    pf::Ref<VXRTFExporter> exporter = VXRTFExporter::initWithDocumentString(
-        text, loader->autotitleConfiguration(), loader->noteStreamContainer(), loader->documentSetup(), false, true, false,
-        false, 1);
-    exporter->setAuthorTable(changeAuthorsOf(text).get());
-    if (needsFlowedReferences(text)) {
-        loader->plannedPages();
-        if (pf::Error* error = loader->loadingError()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error->localizedDescription()));
-            return 1;
-        }
-        exporter->setReferenceResolver(loader->xrefMap());
-    }
-    if (!write(exporter->produceRTF(loader.get(), nullptr), output))
+    pf::Ref<pf::Error> error;
+    if (!VXExportRTF(*loader, VXExportChoices{}, output, &error)) {
+        std::fprintf(stderr, "%s\n", error ? qPrintable(error->localizedDescription()) : "not exported");
         return 1;
+    }
+    const pf::AttributedString* text = loader->documentAttributedString();
     if (!textOutput.isEmpty()) {
         pf::Ref<VXPlainTextExporter> plain = VXPlainTextExporter::initWithDocumentString(
             text, loader->autotitleConfiguration(), nullptr, loader->noteStreamContainer(), true, false, false);
