@@ -21,7 +21,7 @@ cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -D
   -DTARSIN_BUILD_TESTS=OFF -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache >/dev/null
 cmake --build "$root/build/release" -j "$(nproc)" --target tarsin-preview tarsin-thumbnail
 
-programs="$root/build/release/extensions/preview"
+programs="$root/build/release/preview"
 mkdir -p "$(dirname "$output")"
 "$programs/tarsin-preview" "$document" "$output"
 thumbnail="${output%.pdf}.png"

@@ -37,7 +37,7 @@ inline const BenchBook& benchBook(int pages, bool withPackage, const std::functi
         book.error = benchMakeBookDocx(pages, book.path("book.md"), book.docx);
         if (withPackage && book.error.empty()) {
             book.package = book.path("book.tarsin");
-            if (!benchRunTool(benchBuildFolder() + QStringLiteral("/exchange/docx/tarsin-docx-convert"), {book.docx, book.package}))
+            if (!benchRunTool(benchBuildFolder() + QStringLiteral("/docx/tarsin-docx-convert"), {book.docx, book.package}))
                 book.error = "tarsin-docx-convert did not make the package";
         }
         if (prepare && book.error.empty())

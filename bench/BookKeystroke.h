@@ -8,7 +8,7 @@
 // flowed again from the damage, the caret's page made into its rendered
 // page and drawn into an image.
 
-#include "editing/text/testing/ModelEditorOwner.h"
+#include "text-editing/testing/ModelEditorOwner.h"
 #include "extensions/sample/SampleDocument.h"
 #include "extensions/sample/SampleDocumentOwner.h"
 
@@ -16,13 +16,13 @@
 #include "document/package/VXDocumentPackage.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/language/VXTextLanguage.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "model/structures/changes/VXChangeAuthorList.h"
-#include "model/text/helpers/VXModelTextHelpers.h"
-#include "rendering/pages/page/VXRenderedPageMaker.h"
-#include "rendering/pages/placed/VXPlacedRenderingMaker.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/language/VXTextLanguage.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "structures/changes/VXChangeAuthorList.h"
+#include "text/helpers/VXModelTextHelpers.h"
+#include "rendering/page/VXRenderedPageMaker.h"
+#include "rendering/placed/VXPlacedRenderingMaker.h"
 
 #include "pf/GraphicsContext.h"
 

@@ -6,18 +6,18 @@
 // Counters: the changes handled per second and the peak resident memory the
 // operation adds above the text ("peak_KiB").
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "bench/PeakMemory.h"
 
-#include "model/structures/changes/VXChangeAuthor.h"
-#include "model/structures/changes/VXCharacterInsertionDeletion.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteStream.h"
-#include "model/structures/revisions/VXRevisionAcceptance.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/revisions/VXTrackChangesDisplayAdjustment.h"
+#include "structures/changes/VXChangeAuthor.h"
+#include "structures/changes/VXCharacterInsertionDeletion.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStream.h"
+#include "structure-operations/revisions/VXRevisionAcceptance.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structure-operations/revisions/VXTrackChangesDisplayAdjustment.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"

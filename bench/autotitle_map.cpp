@@ -5,12 +5,12 @@
 // contents of the same 10,000 entries. Counter: autotitles handled per
 // second.
 
-#include "model/structures/autotitles/VXAutotitle.h"
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "document/maps/VXAutotitleMap.h"
-#include "model/structures/autotitles/VXAutotitleStreamTree.h"
-#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
+#include "structures/autotitles/VXAutotitleStreamTree.h"
+#include "attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "attributes/enums/VXCharacterEnums.h"
 #include "foundation/containers/VXOffsetMappedArray.h"
 #include "foundation/strings/VXStringAdditions.h"
 #include "document/maps/VXTOCMap.h"

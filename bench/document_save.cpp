@@ -18,7 +18,7 @@
 
 #include "window/tests/PaneWindowFixture.h"
 
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "extensions/sample/SampleDocument.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
 #include "window/document/VXTarsinDocumentTypes.h"

@@ -31,7 +31,7 @@ void BM_PackageToDocx(benchmark::State& state)
     const QString docx = book.path("ours.docx");
     double peakMiB = 0;
     if (benchTimeProcesses(state,
-                           {{{(benchBuildFolder() + QStringLiteral("/exchange/docx/tarsin-docx-convert")).toStdString(), "--export",
+                           {{{(benchBuildFolder() + QStringLiteral("/docx/tarsin-docx-convert")).toStdString(), "--export",
                               book.package.toStdString(), docx.toStdString()},
                              "tarsin-docx-convert did not write the book"}},
                            {}, &peakMiB))

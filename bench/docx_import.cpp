@@ -13,12 +13,12 @@
 #include "bench/BenchBook.h"
 #include "bench/PeakMemory.h"
 
-#include "exchange/docx/document/VXDXIDocumentMaking.h"
-#include "exchange/docx/import/VXDXIImporter.h"
-#include "extensions/preview/programs/VXPreviewPrograms.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "docx/document/VXDXIDocumentMaking.h"
+#include "docx/import/VXDXIImporter.h"
+#include "preview/programs/VXPreviewPrograms.h"
+#include "preview/startup/VXPreviewStartUp.h"
 
-#include "model/attributes/styles/set/VXStyleSet.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 #include "pf/UserDefaults.h"
 
@@ -63,10 +63,10 @@ void BM_DocxToPDF(benchmark::State& state)
                                                   "XDG_DATA_HOME=" + book.path("home/data").toStdString()};
     double peakMiB = 0;
     if (!benchTimeProcesses(state,
-                            {{{(folder + QStringLiteral("/exchange/docx/tarsin-docx-convert")).toStdString(), book.docx.toStdString(),
+                            {{{(folder + QStringLiteral("/docx/tarsin-docx-convert")).toStdString(), book.docx.toStdString(),
                                package},
                               "tarsin-docx-convert did not import the book"},
-                             {{(folder + QStringLiteral("/extensions/preview/tarsin-preview")).toStdString(), package, pdf},
+                             {{(folder + QStringLiteral("/preview/tarsin-preview")).toStdString(), package, pdf},
                               "tarsin-preview did not draw the book"}},
                             environment, &peakMiB))
         return;

@@ -20,7 +20,7 @@
 #include "find/expressions/VXRegexLiteral.h"
 #include "find/runner/VXFindActionRunner.h"
 #include "layout/lines/VXLineProviderImp.h"
-#include "typesetting/paragraph/shaping/VXShapedRunCache.h"
+#include "paragraph/shaping/VXShapedRunCache.h"
 #include "foundation/undo/VXUndoManager.h"
 
 #include <QElapsedTimer>

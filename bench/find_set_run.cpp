@@ -30,9 +30,9 @@
 #include "foundation/undo/VXUndoManager.h"
 #include "libraries/findsets/VXFindAction.h"
 #include "libraries/findsets/VXFindActionManager.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
-#include "ui/find/sets/VXFindSetRunContext.h"
-#include "ui/find/sets/VXFindSetWindowClient.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "find-ui/sets/VXFindSetRunContext.h"
+#include "find-ui/sets/VXFindSetWindowClient.h"
 
 #include "pf/RunLoop.h"
 

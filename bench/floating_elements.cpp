@@ -4,9 +4,9 @@
 // the same container read from a file out of page order is scanned, which
 // is the cost every lookup had before: the second row is the first's peer.
 
-#include "model/attributes/values/VXImageData.h"
-#include "model/structures/objects/VXFloatingElementsContainer.h"
-#include "model/structures/objects/VXInlineImage.h"
+#include "attributes/values/VXImageData.h"
+#include "structures/objects/VXFloatingElementsContainer.h"
+#include "structures/objects/VXInlineImage.h"
 
 #include <benchmark/benchmark.h>
 

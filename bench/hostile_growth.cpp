@@ -17,10 +17,10 @@
 // same text the old way, in the same run. Counters: peak resident memory
 // above the start, in MiB, and per character, in bytes.
 
-#include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
-#include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
-#include "extensions/preview/testing/HostileDocuments.h"
+#include "preview/loader/VXDocumentTypeIdentifiers.h"
+#include "preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+#include "preview/startup/VXPreviewStartUp.h"
+#include "preview/testing/HostileDocuments.h"
 #include "layout/lines/VXLineProviderImp.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "bench/PeakMemory.h"

@@ -18,7 +18,7 @@
 
 #include "bench/DocxInput.h"
 #include "bench/WholeProcess.h"
-#include "extensions/preview/testing/HostileDocuments.h"
+#include "preview/testing/HostileDocuments.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -137,7 +137,7 @@ void BM_Ours(benchmark::State& state)
         return state.SkipWithError("the input was not written");
     const bool docx = path.endsWith(QLatin1String(".docx"));
     const QString program = benchBuildFolder()
-        + (docx ? QStringLiteral("/exchange/docx/tarsin-docx-convert") : QStringLiteral("/exchange/rtf-html-pdf/tarsin-rtf-import"));
+        + (docx ? QStringLiteral("/docx/tarsin-docx-convert") : QStringLiteral("/exchange-programs/tarsin-rtf-import"));
     const std::string package = inputs().path(QStringLiteral("out.tarsin")).toStdString();
     const std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + inputs().path(QStringLiteral("home/config")).toStdString(),
                                                   "XDG_DATA_HOME=" + inputs().path(QStringLiteral("home/data")).toStdString()};
@@ -167,7 +167,7 @@ void BM_OursPreview(benchmark::State& state)
     const QString package = footnotesPackage();
     if (package.isEmpty())
         return state.SkipWithError("the package was not written");
-    const std::string folder = benchBuildFolder().toStdString() + "/extensions/preview/";
+    const std::string folder = benchBuildFolder().toStdString() + "/preview/";
     const std::string document = package.toStdString();
     const std::vector<std::string> command =
         state.range(0) == 0 ? std::vector<std::string>{folder + "tarsin-preview", document,

@@ -4,7 +4,7 @@
 // answer every word's hyphenation points; libhyphen works on the file's
 // bytes (UTF-8 for English, ISO 8859-1 for German), ours on UTF-16.
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "typesetting/hyphenation/VXHyphenationDictionary.h"
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
 #include "unicode/database/VXLineBreakTable.h"

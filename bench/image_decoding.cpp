@@ -19,8 +19,8 @@
 // to 2^26 pixels, so the 10,000-pixel pictures have no peer). Counters:
 // peak resident memory above the start of a step, in MiB.
 
-#include "model/structures/objects/VXImageCodecImp.h"
-#include "model/attributes/values/VXImageDecoding.h"
+#include "structures/objects/VXImageCodecImp.h"
+#include "attributes/values/VXImageDecoding.h"
 
 #include "bench/PeakMemory.h"
 

@@ -8,14 +8,14 @@
 // length, and the peak resident memory the generation adds ("peak_KiB",
 // measured by resetting the process's high-water mark first).
 
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/structures/indexes/VXIndex.h"
-#include "model/structures/conversions/VXIndexGenerator.h"
-#include "model/structures/indexes/VXIndexRecordValues.h"
-#include "model/attributes/styles/index/VXIndexStyle.h"
-#include "model/structures/soup/VXSoup.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "structures/indexes/VXIndex.h"
+#include "structure-operations/conversions/VXIndexGenerator.h"
+#include "structures/indexes/VXIndexRecordValues.h"
+#include "attributes/styles/index/VXIndexStyle.h"
+#include "structures/soup/VXSoup.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 #include "unicode/database/VXUDB.h"
 
 #include "pf/Array.h"

@@ -10,12 +10,12 @@
 #include "document/maps/VXIndexDocumentMarkMap.h"
 #include "document/flow/VXPlannedPage.h"
 
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/enums/VXIndexEnums.h"
-#include "model/structures/indexes/VXIndexMark.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/enums/VXIndexEnums.h"
+#include "structures/indexes/VXIndexMark.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 #include "unicode/database/VXUDB.h"
 
 #include "pf/MutableAttributedString.h"

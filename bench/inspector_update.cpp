@@ -27,11 +27,11 @@
 
 #include "window/tests/PaneWindowFixture.h"
 
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "editing/text/typing/VXTextEditor.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "ui/palettes/character/VXCharacterPalette.h"
-#include "ui/palettes/paragraph/VXParagraphPalette.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "palettes/character/VXCharacterPalette.h"
+#include "palettes/paragraph/VXParagraphPalette.h"
 #include "window/document/VXTarsinDocumentTypes.h"
 
 #include "foundation/strings/VXStringAdditions.h"

@@ -13,7 +13,7 @@
 // /work/shared/tools/make_book.py); without it, paragraphs of the same kind
 // are made by the layout testing library.
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "layout/testing/LineSettingTestSupport.h"
 #include "layout/testing/PlannedLinesFixture.h"
 #include "layout/testing/ProviderTestSupport.h"

@@ -9,16 +9,16 @@
 // The book comes from the tool named by TARSIN_MAKE_BOOK (default
 // /work/shared/tools/make_book.py); without it the benchmark reports an error.
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "bench/PeakMemory.h"
-#include "model/attributes/colors/VXColor.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/structures/notes/VXNote.h"
+#include "attributes/colors/VXColor.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "structures/notes/VXNote.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
-#include "typesetting/paragraph/chunks/VXInlineAccessString.h"
-#include "typesetting/paragraph/generation/VXParagraphGlyphs.h"
+#include "paragraph/chunks/VXInlineAccessString.h"
+#include "paragraph/generation/VXParagraphGlyphs.h"
 #include "unicode/database/VXLineBreakTable.h"
 #include "unicode/database/VXUDB.h"
 

@@ -15,18 +15,18 @@
 
 #include "bench/BookKeystroke.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/testing/HeadlessViews.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/testing/HeadlessViews.h"
 #include "extensions/sample/SampleDocument.h"
 #include "extensions/sample/SampleDocumentOwner.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/notes/VXNote.h"
-#include "rendering/pages/page/VXRenderedPageMaker.h"
-#include "rendering/pages/placed/VXPlacedRenderingMaker.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/notes/VXNote.h"
+#include "rendering/page/VXRenderedPageMaker.h"
+#include "rendering/placed/VXPlacedRenderingMaker.h"
 
 #include "pf/GraphicsContext.h"
 

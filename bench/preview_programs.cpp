@@ -181,7 +181,7 @@ void BM_Thumbnail(benchmark::State& state)
     const Book& made = book(state.range(1) ? kLongBookPages : kBookPages);
     if (!made.error.empty())
         return state.SkipWithError(made.error.c_str());
-    const std::string program = programFolder() + "/extensions/preview/tarsin-thumbnail";
+    const std::string program = programFolder() + "/preview/tarsin-thumbnail";
     runMeasured(state, {program, "-s", "256", made.document, made.path("thumbnail.png")}, state.range(0) == 1,
                 {made.document, program});
 }
@@ -191,7 +191,7 @@ void BM_PreviewTenPages(benchmark::State& state)
     const Book& made = book(state.range(1) ? kLongBookPages : kBookPages);
     if (!made.error.empty())
         return state.SkipWithError(made.error.c_str());
-    const std::string program = programFolder() + "/extensions/preview/tarsin-preview";
+    const std::string program = programFolder() + "/preview/tarsin-preview";
     // The page limit is the preference's default, ten pages: the programs
     // run with a home of their own, where no preference is stored.
     setenv("XDG_CONFIG_HOME", made.path("config").c_str(), 1);

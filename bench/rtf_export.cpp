@@ -30,7 +30,7 @@ void BM_PackageToRTF(benchmark::State& state)
     const QString rtf = book.path("ours.rtf");
     double peakMiB = 0;
     if (benchTimeProcesses(state,
-                           {{{(benchBuildFolder() + QStringLiteral("/exchange/rtf-html-pdf/tarsin-rtf-export")).toStdString(),
+                           {{{(benchBuildFolder() + QStringLiteral("/exchange-programs/tarsin-rtf-export")).toStdString(),
                               book.package.toStdString(), rtf.toStdString()},
                              "tarsin-rtf-export did not write the book"}},
                            {}, &peakMiB))

@@ -15,9 +15,9 @@
 // pandoc, soffice and pdfinfo; a missing peer skips its row with an error.
 
 #include "bench/PeakMemory.h"
-#include "exchange/rtf-html-pdf/rtfimport/VXRTFIDocumentBuilder.h"
-#include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "rtf/rtfimport/VXRTFIDocumentBuilder.h"
+#include "rtf/rtfimport/VXRTFParser.h"
+#include "preview/startup/VXPreviewStartUp.h"
 
 #include "pf/Error.h"
 
@@ -87,8 +87,8 @@ void BM_TarsinRTFToPDF(benchmark::State& state)
     double peak = 0;
     for (auto _ : state) {
         const bool imported =
-            benchSpawnAndWait({folder + "/exchange/rtf-html-pdf/tarsin-rtf-import", book.rtf.toStdString(), package}, {}, &peak);
-        if (!imported || !benchSpawnAndWait({folder + "/extensions/preview/tarsin-preview", package, pdf.toStdString()}, {}, &peak)) {
+            benchSpawnAndWait({folder + "/exchange-programs/tarsin-rtf-import", book.rtf.toStdString(), package}, {}, &peak);
+        if (!imported || !benchSpawnAndWait({folder + "/preview/tarsin-preview", package, pdf.toStdString()}, {}, &peak)) {
             state.SkipWithError("the RTF was not imported and drawn");
             return;
         }

@@ -4,16 +4,16 @@
 // the walk digs into citations and comments; the check marks through the
 // Hunspell dictionary en_US.
 
-#include "model/structures/objects/VXAnnotation.h"
-#include "model/structures/changes/VXChangeAuthor.h"
-#include "model/structures/citations/VXExternalCitation.h"
-#include "model/structures/segments/VXSegmentTraversal.h"
-#include "model/structures/spelling/VXSpellChecker.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/structures/spelling/VXSpellingMarks.h"
+#include "structures/objects/VXAnnotation.h"
+#include "structures/changes/VXChangeAuthor.h"
+#include "structures/citations/VXExternalCitation.h"
+#include "structures/segments/VXSegmentTraversal.h"
+#include "structure-operations/spelling/VXSpellChecker.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "structure-operations/spelling/VXSpellingMarks.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/language/VXTextLanguage.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/language/VXTextLanguage.h"
 #include "unicode/database/VXUDB.h"
 
 #include "pf/MutableAttributedString.h"

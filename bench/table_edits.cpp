@@ -16,16 +16,16 @@
 #include "extensions/sample/BookDocument.h"
 #include "extensions/sample/SampleDocumentOwner.h"
 
-#include "editing/tables/editor/VXTableEditorImp.h"
+#include "table-editing/editor/VXTableEditorImp.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/table/VXTableStyle.h"
-#include "model/structures/tables/VXNewTableHorizontalMetrics.h"
-#include "model/structures/tables/VXTableValues.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/table/VXTableStyle.h"
+#include "structures/tables/VXNewTableHorizontalMetrics.h"
+#include "structures/tables/VXTableValues.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 // edited: the rows before and after come back from the line cache.
 // Rows (or lines) per second.
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "layout/testing/TableFlowTestSupport.h"
 
 #include <benchmark/benchmark.h>

@@ -5,10 +5,10 @@
 // - on copies of the row groups, as edits of a table do.
 // The work grows as n³ (each of n² formulas reads up to n cells).
 
-#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "structures/tables/VXNewTableRowGroup.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/structures/tables/VXTableFormula.h"
-#include "model/structures/tables/VXTableValues.h"
+#include "structures/tables/VXTableFormula.h"
+#include "structures/tables/VXTableValues.h"
 
 #include <benchmark/benchmark.h>
 

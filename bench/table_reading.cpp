@@ -9,15 +9,15 @@
 // Its peer, in the same run, is libxml2's SAX2 parser passing over the same
 // archive with handlers that do nothing: the floor of any reader of it.
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "bench/Libxml2Parse.h"
 #include "bench/PeakMemory.h"
 
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
-#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "structures/tables/VXNewTableRowGroup.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/attributes/styles/table/VXTableStyle.h"
-#include "model/structures/tables/VXTableValues.h"
+#include "attributes/styles/table/VXTableStyle.h"
+#include "structures/tables/VXTableValues.h"
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/format/VXTarsinXMLTableBuilder.h"

@@ -5,7 +5,7 @@
 // plain hash. Both should grow linearly with the count. One run each: the
 // registry outlives a run, so a second would meet the first one's languages.
 
-#include "model/attributes/language/VXTextLanguage.h"
+#include "attributes/language/VXTextLanguage.h"
 
 #include "pf/Dictionary.h"
 #include "pf/String.h"

@@ -13,7 +13,7 @@
 #include "bench/TextAtScale.h"
 
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/text/editing/VXString.h"
+#include "text/editing/VXString.h"
 #include "unicode/database/VXUDB.h"
 #include "foundation/undo/VXUndoManager.h"
 

@@ -8,7 +8,7 @@
 // count adds above the text it reads ("peak_KiB", measured by resetting the
 // process's high-water mark before the count).
 
-#include "model/structures/statistics/VXTextStatistics.h"
+#include "structure-operations/statistics/VXTextStatistics.h"
 #include "unicode/database/VXUDB.h"
 
 #include "pf/MutableAttributedString.h"

@@ -5,29 +5,29 @@
 // on, one character at a time at the end of a paragraph, each an edit of its
 // own with its undo (one iteration is one typed character).
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
-#include "model/structures/textmodel/VXEditGlobalDelegate.h"
-#include "model/structures/textmodel/VXEditableTextModel.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/editing/VXStringEditing.h"
-#include "model/structures/textmodel/VXTextModelController.h"
+#include "preview/startup/VXPreviewStartUp.h"
+#include "structures/textmodel/VXEditGlobalDelegate.h"
+#include "structures/textmodel/VXEditableTextModel.h"
+#include "structures/notes/VXNote.h"
+#include "structure-operations/editing/VXStringEditing.h"
+#include "structures/textmodel/VXTextModelController.h"
 #include "foundation/undo/VXUndoManager.h"
 
-#include "model/structures/changes/VXChangeAuthor.h"
+#include "structures/changes/VXChangeAuthor.h"
 
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/styles/list/VXListStyle.h"
-#include "model/text/helpers/VXModelTextHelpers.h"
-#include "model/attributes/styles/note/VXNoteStyle.h"
-#include "model/attributes/styles/page/VXPageStyle.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
-#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/list/VXListStyle.h"
+#include "text/helpers/VXModelTextHelpers.h"
+#include "attributes/styles/note/VXNoteStyle.h"
+#include "attributes/styles/page/VXPageStyle.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
+#include "attributes/styles/section/VXSectionStyle.h"
 #include "document/format/VXTarsinDocumentFormat.h"
-#include "model/attributes/language/VXTextLanguage.h"
+#include "attributes/language/VXTextLanguage.h"
 #include "unicode/database/VXUDB.h"
 
-#include "model/structures/testing/TextModelTestSupport.h"
+#include "structures/testing/TextModelTestSupport.h"
 
 #include <benchmark/benchmark.h>
 

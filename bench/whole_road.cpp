@@ -26,10 +26,10 @@
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/flow/VXRenderedPage.h"
-#include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
-#include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
-#include "extensions/preview/programs/VXPreviewPrograms.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/loader/VXDocumentTypeIdentifiers.h"
+#include "preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+#include "preview/programs/VXPreviewPrograms.h"
+#include "preview/startup/VXPreviewStartUp.h"
 
 #include "pf/Array.h"
 #include "pf/GraphicsContext.h"
@@ -261,7 +261,7 @@ void BM_PreviewProgramPDF(benchmark::State& state)
         ->setIntegerForKey(-1, VXQuickViewPreviewLimitKey);
     const QString pdf = book.path("preview.pdf");
     const std::vector<std::string> command{
-        (roadProgramFolder() + QStringLiteral("/extensions/preview/tarsin-preview")).toStdString(),
+        (roadProgramFolder() + QStringLiteral("/preview/tarsin-preview")).toStdString(),
         book.document.toStdString(), pdf.toStdString()};
     double peakMiB = 0;
     for (auto _ : state) {
@@ -292,7 +292,7 @@ void exportProgram(benchmark::State& state, const char* extension)
         return state.SkipWithError("/usr/bin/time is missing");
     const QString output = book.path("export.") + QLatin1String(extension);
     const std::vector<std::string> command{
-        (roadProgramFolder() + QStringLiteral("/exchange/rtf-html-pdf/tarsin-export")).toStdString(),
+        (roadProgramFolder() + QStringLiteral("/exchange-programs/tarsin-export")).toStdString(),
         book.document.toStdString(), output.toStdString()};
     double peakMiB = 0;
     for (auto _ : state) {

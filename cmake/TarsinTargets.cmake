@@ -243,10 +243,12 @@ function(tarsin_check_layers)
 endfunction()
 
 # tarsin_write_target_map(<file>)
-# One line per target whose folder is known: "target|folder|linked;...",
+# One line per target whose folder is known: "target|folder|linked;...|kind"
+# (kind "library" for the layers' libraries),
 # what scripts/check-includes.py checks the includes of each folder against.
 function(tarsin_write_target_map file)
   get_property(entries GLOBAL PROPERTY TARSIN_TARGET_FOLDERS)
+  get_property(libraries GLOBAL PROPERTY TARSIN_ALL_LIBRARIES)
   set(content "")
   foreach(entry IN LISTS entries)
     string(REPLACE "=" ";" parts "${entry}")
@@ -261,7 +263,11 @@ function(tarsin_write_target_map file)
     if(NOT links)
       set(links "")
     endif()
-    string(APPEND content "${target}|${folder}|${links}\n")
+    set(kind "")
+    if(target IN_LIST libraries)
+      set(kind "library")
+    endif()
+    string(APPEND content "${target}|${folder}|${links}|${kind}\n")
   endforeach()
   file(GENERATE OUTPUT ${file} CONTENT "${content}")
 endfunction()

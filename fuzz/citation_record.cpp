@@ -3,8 +3,8 @@
 // verification, and joining and splitting groups must end in an answer, never
 // a crash, and reading gives a document or an error, never both or neither.
 
-#include "model/structures/citations/VXCitationRecord.h"
-#include "model/structures/citations/VXExternalCitation.h"
+#include "structures/citations/VXCitationRecord.h"
+#include "structures/citations/VXExternalCitation.h"
 
 #include "unicode/database/VXUDB.h"
 

@@ -10,7 +10,7 @@
 // more than kMaxTextLength characters is read but not flowed, so that one
 // input of page breaks cannot ask for thousands of pages.
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 #include "document/flow/VXPlannedPage.h"
 #include "document/format/VXTarsinDocumentFormat.h"
@@ -22,11 +22,11 @@
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
 #include "layout/testing/LineSettingTestSupport.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "model/structures/changes/VXChangeAuthorList.h"
-#include "model/structures/indexes/VXIndex.h"
-#include "model/structures/story/VXStory.h"
-#include "model/structures/testing/TextModelTestSupport.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "structures/changes/VXChangeAuthorList.h"
+#include "structures/indexes/VXIndex.h"
+#include "structures/story/VXStory.h"
+#include "structures/testing/TextModelTestSupport.h"
 #include "strikes/lines/VXLineStrike.h"
 #include "foundation/xml/VXXMLSyntaxParser.h"
 

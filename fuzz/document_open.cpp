@@ -9,9 +9,9 @@
 #include "window/document/VXTarsinDocument.h"
 #include "window/document/VXTarsinDocumentTypes.h"
 
-#include "exchange/docx/document/VXDXIDocumentMaking.h"
-#include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "docx/document/VXDXIDocumentMaking.h"
+#include "rtf/rtfimport/VXRTFImport.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 
 #include "pf/ui/Alert.h"

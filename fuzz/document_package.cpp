@@ -6,15 +6,15 @@
 // the zip's checksums. Every run gives a dictionary or an error, never both
 // or neither; a dictionary that reads is saved and must read again.
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
-#include "model/structures/changes/VXChangeAuthorList.h"
+#include "structures/changes/VXChangeAuthorList.h"
 #include "document/package/VXDocumentPackage.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "model/structures/indexes/VXIndex.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/story/VXStory.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "structures/indexes/VXIndex.h"
+#include "structures/notes/VXNote.h"
+#include "structures/story/VXStory.h"
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
 #include "unicode/database/VXUDB.h"

@@ -8,12 +8,12 @@
 // outside the archive is ever read; an import gives a text ending in the
 // end-of-text character, or an error.
 
-#include "exchange/docx/document/VXDXIDocumentMaking.h"
-#include "exchange/docx/import/VXDXIImporter.h"
-#include "exchange/docx/package/VXDXIPackageAccessor.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "docx/document/VXDXIDocumentMaking.h"
+#include "docx/import/VXDXIImporter.h"
+#include "docx/package/VXDXIPackageAccessor.h"
+#include "preview/startup/VXPreviewStartUp.h"
 
-#include "model/attributes/styles/set/VXStyleSet.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 #include "foundation/zip/VXZipWriter.h"
 

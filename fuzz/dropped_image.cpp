@@ -6,8 +6,8 @@
 // Input: one byte choosing the form (even: picture bytes, odd: URL list),
 // then the bytes.
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
-#include "ui/controls/images/VXImageFileReading.h"
+#include "preview/startup/VXPreviewStartUp.h"
+#include "controls/images/VXImageFileReading.h"
 
 #include <cstdint>
 #include <cstdlib>

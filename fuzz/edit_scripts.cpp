@@ -7,7 +7,7 @@
 // bytes a step, written by hand with printf.
 
 #include "fuzz/OutsideLeaks.h"
-#include "editing/text/testing/EditScript.h"
+#include "text-editing/testing/EditScript.h"
 
 #include <cstdio>
 #include <cstdlib>

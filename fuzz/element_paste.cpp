@@ -5,13 +5,13 @@
 // anything else (a crash, a sanitizer report, unbounded time or memory) is a
 // finding.
 
-#include "editing/objects/editors/VXElementPasteboard.h"
+#include "object-editing/editors/VXElementPasteboard.h"
 
-#include "editing/text/pasteboard/VXPlatformPasteboard.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
-#include "model/structures/objects/VXInlineImage.h"
-#include "model/structures/objects/VXTextBox.h"
-#include "model/structures/testing/StructuresTestSupport.h"
+#include "text-editing/pasteboard/VXPlatformPasteboard.h"
+#include "preview/startup/VXPreviewStartUp.h"
+#include "structures/objects/VXInlineImage.h"
+#include "structures/objects/VXTextBox.h"
+#include "structures/testing/StructuresTestSupport.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // action, whose expression and archive can be made again, or none; never a
 // crash or a hang.
 
-#include "ui/find/strip/VXFindStripController.h"
+#include "find-ui/strip/VXFindStripController.h"
 
 #include "libraries/findsets/VXFindAction.h"
 

@@ -4,10 +4,10 @@
 // image data, and the text made holds no picture placeholders. Anything
 // else (a crash, a sanitizer report, unbounded time or memory) is a finding.
 
-#include "editing/text/pasteboard/VXHTMLPasteReader.h"
+#include "text-editing/pasteboard/VXHTMLPasteReader.h"
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "preview/startup/VXPreviewStartUp.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 
 #include <QGuiApplication>
 

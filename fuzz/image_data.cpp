@@ -8,9 +8,9 @@
 //
 // Input: one byte choosing the type, then the bytes.
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
-#include "model/structures/objects/VXImageCodecImp.h"
-#include "model/attributes/values/VXImageData.h"
+#include "preview/startup/VXPreviewStartUp.h"
+#include "structures/objects/VXImageCodecImp.h"
+#include "attributes/values/VXImageData.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // never comes out of the list. Anything else (a crash, a sanitizer report,
 // unbounded time or memory) is a finding.
 
-#include "model/structures/spelling/VXSpellChecker.h"
+#include "structure-operations/spelling/VXSpellChecker.h"
 
 #include "pf/SpellChecker.h"
 

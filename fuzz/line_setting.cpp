@@ -6,7 +6,7 @@
 // at least one character and the lines together must hold the whole
 // paragraph.
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/testing/LineSettingTestSupport.h"

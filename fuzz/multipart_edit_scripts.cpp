@@ -14,7 +14,7 @@
 // drags and menus across the parts and styles the table from a cell.
 
 #include "fuzz/OutsideLeaks.h"
-#include "editing/multipart/testing/MultipartEditScript.h"
+#include "multipart-editing/testing/MultipartEditScript.h"
 
 #include <cstdio>
 #include <cstdlib>

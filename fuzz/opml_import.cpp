@@ -4,12 +4,12 @@
 // crash, an exception, a sanitizer report, unbounded time or memory) is a
 // finding.
 
-#include "exchange/rtf-html-pdf/opml/VXOPMLDocumentBuilder.h"
-#include "exchange/rtf-html-pdf/opml/VXOPMLParser.h"
+#include "plain-formats/opml/VXOPMLDocumentBuilder.h"
+#include "plain-formats/opml/VXOPMLParser.h"
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
-#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "preview/startup/VXPreviewStartUp.h"
+#include "attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 
 #include <cstdlib>
 

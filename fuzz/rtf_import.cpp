@@ -4,12 +4,12 @@
 // anything else (a crash, another exception, a sanitizer report, unbounded
 // time or memory) is a finding.
 
-#include "exchange/rtf-html-pdf/rtfimport/VXRTFIDocumentBuilder.h"
-#include "exchange/rtf-html-pdf/rtfimport/VXRTFParser.h"
+#include "rtf/rtfimport/VXRTFIDocumentBuilder.h"
+#include "rtf/rtfimport/VXRTFParser.h"
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/testing/StructuresTestSupport.h"
+#include "preview/startup/VXPreviewStartUp.h"
+#include "structures/notes/VXNote.h"
+#include "structures/testing/StructuresTestSupport.h"
 
 #include "pf/Error.h"
 

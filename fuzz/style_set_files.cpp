@@ -7,7 +7,7 @@
 #include "libraries/stylesets/VXStyleSetManager.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 
 #include "pf/FileWrapper.h"

@@ -3,12 +3,12 @@
 // of cell texts, each ending in its end-of-text character; written and read
 // again it gives as many rows of as many cells.
 
-#include "editing/tables/editor/VXTableEditorImp.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "table-editing/editor/VXTableEditorImp.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/format/VXTarsinXMLArchiver.h"
-#include "model/structures/notes/VXNote.h"
+#include "structures/notes/VXNote.h"
 
 #include "pf/Array.h"
 #include "pf/FileWrapper.h"

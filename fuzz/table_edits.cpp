@@ -7,11 +7,11 @@
 // the operation, then three operands. The seed corpus/table_edits/mixed-steps
 // is one step of each kind, written by hand with printf.
 
-#include "editing/tables/grid/VXEditableTable.h"
+#include "table-editing/grid/VXEditableTable.h"
 
-#include "model/attributes/values/VXCellBorder.h"
-#include "model/structures/tables/VXNewTableHorizontalMetrics.h"
-#include "model/structures/tables/VXTableValues.h"
+#include "attributes/values/VXCellBorder.h"
+#include "structures/tables/VXNewTableHorizontalMetrics.h"
+#include "structures/tables/VXTableValues.h"
 #include "foundation/strings/VXStringAdditions.h"
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

@@ -6,8 +6,8 @@
 // code's length and first bytes, so some inputs see ranges with numbers and
 // some without.
 
-#include "model/structures/tables/VXTableFormula.h"
-#include "model/structures/tables/VXTableFormulaEvaluator.h"
+#include "structures/tables/VXTableFormula.h"
+#include "structures/tables/VXTableFormulaEvaluator.h"
 
 #include <cmath>
 #include <cstdlib>

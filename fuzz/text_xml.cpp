@@ -5,11 +5,11 @@
 // second save on saving and reading must change nothing: the first save may
 // still normalise what a damaged file held.
 
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "fuzz/OutsideLeaks.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
-#include "model/attributes/xml/VXDocumentFormat.h"
-#include "model/structures/notes/VXNote.h"
+#include "attributes/xml/VXDocumentFormat.h"
+#include "structures/notes/VXNote.h"
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/format/VXTarsinXMLStringCoding.h"
 #include "unicode/database/VXUDB.h"

@@ -11,9 +11,9 @@
 // need room, and the seeds hold one of each.
 
 #include "fuzz/OutsideLeaks.h"
-#include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
-#include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/loader/VXDocumentTypeIdentifiers.h"
+#include "preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+#include "preview/startup/VXPreviewStartUp.h"
 
 #include "pf/Array.h"
 #include "pf/Error.h"

@@ -17,6 +17,14 @@ asks. Only a deliverable's start-up (a file in a startup/ folder), which
 registers the concrete classes, includes them; tests, test helpers,
 benchmarks and fuzz targets may.
 
+A library's files live in one folder named for it: a top folder of the
+tree, or a folder one level down in a top folder that holds no library of
+its own. A file's library follows from its path alone, so a file built into
+another library than its folder's, a library built from several folders,
+and one top folder holding libraries of different floors (a library's floor
+is one above the highest of those it links) are refused. Tests, their
+helpers and programs stand inside the folder of a library or beside them.
+
 Inside a library listed in SUBFOLDER_ORDER the sub-folders form a stack: a
 file uses headers of its own sub-folder and of those below it, never of one
 above it, and every sub-folder of product code has its place in the order
@@ -91,16 +99,77 @@ def stack_problems(path, includes):
 
 
 def read_targets(path):
-    folders, links = {}, {}
+    """The targets file: folder -> target, target -> what it links, and the
+    folders of the targets marked as libraries (a fourth field "library")."""
+    folders, links, libraries = {}, {}, {}
     with open(path, encoding='utf-8') as f:
         for line in f:
             line = line.strip()
             if not line:
                 continue
-            name, folder, linked = line.split('|')
-            folders[folder.strip('/')] = name
+            name, folder, linked, *kind = line.split('|')
+            folder = folder.strip('/')
+            folders[folder] = name
             links[name] = [l for l in linked.split(';') if l]
-    return folders, links
+            if kind and kind[0] == 'library':
+                libraries.setdefault(name, []).append(folder)
+    return folders, links, libraries
+
+
+def floors(libraries, links):
+    """A library's floor: one above the highest floor of the libraries it
+    links (a library that links none of them stands on floor 1)."""
+    found = {}
+
+    def floor(name, path=()):
+        if name not in found:
+            below = [floor(l, path + (name,)) for l in links.get(name, [])
+                     if l in libraries and l not in path]
+            found[name] = 1 + max(below, default=0)
+        return found[name]
+
+    for name in libraries:
+        floor(name)
+    return found
+
+
+def path_library(path, library_folders):
+    """The library a path belongs to by its folder alone: the library of its
+    top folder, else of the folder one level down."""
+    parts = path.split('/')
+    for depth in (1, 2):
+        if len(parts) > depth and '/'.join(parts[:depth]) in library_folders:
+            return library_folders['/'.join(parts[:depth])]
+    return None
+
+
+def folder_problems(source_dir, folders, links, libraries):
+    """Refusals of the rule that a file's library follows from its path."""
+    library_folders = {}
+    for name, owned in sorted(libraries.items()):
+        if len(owned) > 1:
+            yield f'{name} is built from {len(owned)} folders ({", ".join(owned)}): a library has one folder'
+        for folder in owned:
+            parts = folder.split('/')
+            if len(parts) > 2 or (len(parts) == 2 and parts[0] in [f for o in libraries.values() for f in o]):
+                yield f'{name} stands in {folder}: a library\'s folder is a top folder, or one level down in a folder that holds no library'
+            library_folders[folder] = name
+    floor = floors(libraries, links)
+    by_top = {}
+    for folder, name in library_folders.items():
+        by_top.setdefault(folder.split('/')[0], []).append(name)
+    for top, names in sorted(by_top.items()):
+        if len({floor[n] for n in names}) > 1:
+            listed = ', '.join(f'{n} (floor {floor[n]})' for n in sorted(names))
+            yield f'{top}/ holds libraries of different floors: {listed}'
+    for path in sorted(sources(source_dir)):
+        built_into = owner(path, folders)
+        if built_into not in libraries:
+            continue
+        by_path = path_library(path, library_folders)
+        if by_path != built_into:
+            where = f'the folder of {by_path}' if by_path else 'no library\'s folder'
+            yield f'{path} stands in {where} but is built into {built_into}'
 
 
 def closure(links):
@@ -168,8 +237,9 @@ def main(argv):
     if len(argv) != 3:
         print(__doc__)
         return 2
-    folders, links = read_targets(argv[1])
-    found = list(problems(argv[2], folders, closure(links)))
+    folders, links, libraries = read_targets(argv[1])
+    found = list(folder_problems(argv[2], folders, links, libraries))
+    found += problems(argv[2], folders, closure(links))
     for line in found:
         print(line)
     print(f'{len(found)} include problems' if found else 'every include names a linked library')

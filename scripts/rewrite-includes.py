@@ -4,7 +4,7 @@ the source root ("model/text/editing/VXString.h"); "pf/..." includes stay.
 
 An include is resolved, in this order: relative to the including file's
 folder (as "../" paths were written), as a path from the source root, through
-the table of headers that moved (so a branch written before a move still
+the tables of headers and folders that moved (so a branch written before a move still
 finds them), and finally by file name when exactly one header of the tree
 has that name (a header beside the including file wins a tie). Includes that
 resolve to nothing (system or generated headers) are left alone and listed.
@@ -139,6 +139,58 @@ _moved('rendering/strikes/textboxes', 'strikes/textboxes',
 INCLUDE = re.compile(r'^(\s*#\s*include\s+)"([^"]+)"', re.M)
 
 
+# Old folder -> new folder of the libraries that moved into folders of their
+# own, most specific first.
+MOVED_FOLDERS = [
+    ('platform/ui/', 'platform-ui/'),
+    ('model/structures/editing/', 'structure-operations/editing/'),
+    ('model/structures/maintenance/', 'structure-operations/maintenance/'),
+    ('model/structures/navigation/', 'structure-operations/navigation/'),
+    ('model/structures/replace/', 'structure-operations/replace/'),
+    ('model/structures/revisions/', 'structure-operations/revisions/'),
+    ('model/structures/spelling/', 'structure-operations/spelling/'),
+    ('model/structures/statistics/', 'structure-operations/statistics/'),
+    ('model/structures/lists/', 'structure-operations/lists/'),
+    ('model/structures/deepattributes/', 'structure-operations/deepattributes/'),
+    ('model/structures/textpart/', 'structure-operations/textpart/'),
+    ('model/structures/conversions/', 'structure-operations/conversions/'),
+    ('model/structures/sorting/', 'structure-operations/sorting/'),
+    ('model/structures/', 'structures/'),
+    ('model/attributes/', 'attributes/'),
+    ('model/text/', 'text/'),
+    ('typesetting/paragraph/', 'paragraph/'),
+    ('rendering/pages/', 'rendering/'),
+    ('exchange/rtf-html-pdf/plaintext/', 'plain-formats/plaintext/'),
+    ('exchange/rtf-html-pdf/opml/', 'plain-formats/opml/'),
+    ('exchange/rtf-html-pdf/outline/', 'plain-formats/outline/'),
+    ('exchange/rtf-html-pdf/writing/', 'plain-formats/writing/'),
+    ('exchange/rtf-html-pdf/rtfimport/', 'rtf/rtfimport/'),
+    ('exchange/rtf-html-pdf/rtfexport/', 'rtf/rtfexport/'),
+    ('exchange/rtf-html-pdf/css/', 'web/css/'),
+    ('exchange/rtf-html-pdf/xhtml/', 'web/xhtml/'),
+    ('exchange/rtf-html-pdf/epub/', 'web/epub/'),
+    ('exchange/rtf-html-pdf/pdfexport/', 'pdf/pdfexport/'),
+    ('exchange/rtf-html-pdf/tools/', 'exchange-programs/'),
+    ('exchange/rtf-html-pdf/', 'exchange-programs/'),
+    ('exchange/docx/', 'docx/'),
+    ('editing/tables/', 'table-editing/'),
+    ('editing/text/', 'text-editing/'),
+    ('editing/objects/', 'object-editing/'),
+    ('editing/multipart/', 'multipart-editing/'),
+    ('extensions/preview/', 'preview/'),
+    ('ui/controls/', 'controls/'),
+    ('ui/palettes/', 'palettes/'),
+    ('ui/find/', 'find-ui/'),
+]
+
+
+def moved_folder(path):
+    for old, new in MOVED_FOLDERS:
+        if path.startswith(old):
+            return new + path[len(old):]
+    return None
+
+
 def tree_sources():
     for folder, subfolders, files in os.walk(ROOT):
         rel = os.path.relpath(folder, ROOT)
@@ -169,6 +221,9 @@ def resolve(including, written, by_name):
     for candidate in (beside, os.path.normpath(written)):
         if candidate in MOVED and exists(MOVED[candidate]):
             return MOVED[candidate]
+        moved = moved_folder(MOVED.get(candidate, candidate))
+        if moved and exists(moved):
+            return moved
         if not candidate.startswith('..') and exists(candidate):
             return candidate
     named = by_name.get(os.path.basename(written), [])

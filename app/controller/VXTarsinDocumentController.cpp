@@ -22,16 +22,16 @@
 #include "window/styles/VXNewParagraphStyleManager.h"
 #include "window/styles/VXSectionStyleManager.h"
 #include "window/styles/VXStyleSetsWindow.h"
-#include "ui/controls/panels/VXSortingDialog.h"
-#include "ui/find/sets/VXFindSetWindow.h"
-#include "editing/tables/editor/VXTableCommandItems.h"
-#include "editing/tables/editor/VXTableCommands.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "controls/panels/VXSortingDialog.h"
+#include "find-ui/sets/VXFindSetWindow.h"
+#include "table-editing/editor/VXTableCommandItems.h"
+#include "table-editing/editor/VXTableCommands.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/settings/VXAspectConfiguration.h"
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
+#include "attributes/enums/VXSettingsEnums.h"
 
 #include "libraries/assets/VXAssetItem.h"
 #include "libraries/templates/VXTemplateID.h"
@@ -43,9 +43,9 @@
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/FilePanel.h"
-#include "ui/palettes/autotitles/VXAutotitlePalette.h"
-#include "ui/palettes/markers/VXMarkingsPalette.h"
-#include "ui/palettes/notes/VXNoteManager.h"
+#include "palettes/autotitles/VXAutotitlePalette.h"
+#include "palettes/markers/VXMarkingsPalette.h"
+#include "palettes/notes/VXNoteManager.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

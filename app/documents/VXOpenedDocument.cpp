@@ -4,13 +4,13 @@
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/pasteboard/VXPasteboard.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/pasteboard/VXPasteboard.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "libraries/stylesets/VXStyleSetManager.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "ui/palettes/framework/VXTPaletteManager.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
+#include "palettes/framework/VXTPaletteManager.h"
 
 #include "pf/ui/Application.h"
 

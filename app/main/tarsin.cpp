@@ -15,13 +15,13 @@
 #include "app/startup/VXTarsinStartUp.h"
 #include "app/templates/VXOpenTemplateWindow.h"
 #include "app/welcome/VXWelcomeToTarsinWindow.h"
-#include "ui/controls/colors/VXTarsinUIColorManager.h"
-#include "ui/controls/services/VXWindowInterfaceServices.h"
+#include "controls/colors/VXTarsinUIColorManager.h"
+#include "controls/services/VXWindowInterfaceServices.h"
 #include "window/aspect/VXDesktopEditingServices.h"
 #include "window/document/VXDocumentSafetyTimers.h"
 #include "window/document/VXTarsinDocument.h"
 
-#include "extensions/preview/programs/VXPreviewPrograms.h"
+#include "preview/programs/VXPreviewPrograms.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXIdleBeatManager.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"

@@ -1,10 +1,10 @@
 #include "app/network/VXSupportDialog.h"
 
-#include "model/attributes/interface/VXLocalization.h"
-#include "ui/controls/buttons/VXBlockBasedButton.h"
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "attributes/interface/VXLocalization.h"
+#include "controls/buttons/VXBlockBasedButton.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/views/VXLabelView.h"
+#include "controls/views/VXSimpleColorView.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"

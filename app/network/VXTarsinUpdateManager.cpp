@@ -4,7 +4,7 @@
 #include "app/support/VXTarsinVersion.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"

@@ -1,7 +1,7 @@
 #include "app/network/VXUpdateVersion.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include <QStringList>
 

@@ -6,12 +6,12 @@
 
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
 #include "libraries/snippets/VXAutoExpanderSettings.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "ui/controls/additions/VXScreenAdditions.h"
-#include "ui/controls/buttons/VXCheckboxButton.h"
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "attributes/interface/VXLocalization.h"
+#include "controls/additions/VXScreenAdditions.h"
+#include "controls/buttons/VXCheckboxButton.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/views/VXLabelView.h"
+#include "controls/views/VXSimpleColorView.h"
 #include "window/container/VXSplitView.h"
 
 #include "pf/Dictionary.h"

@@ -9,7 +9,7 @@
 // snippet's identification.
 
 #include "libraries/snippets/VXExpansionSnippet.h"
-#include "ui/controls/tables/VXNewTableView.h"
+#include "controls/tables/VXNewTableView.h"
 
 #include "pf/NotificationCenter.h"
 

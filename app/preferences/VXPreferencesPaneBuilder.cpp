@@ -2,8 +2,8 @@
 
 #include "app/preferences/VXPreferencesEditableList.h"
 #include "libraries/languages/VXPopupMenuModel.h"
-#include "ui/controls/buttons/VXCheckboxButton.h"
-#include "ui/controls/views/VXLabelView.h"
+#include "controls/buttons/VXCheckboxButton.h"
+#include "controls/views/VXLabelView.h"
 
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"

@@ -1,6 +1,6 @@
 #include "app/preferences/VXPreferencesToolbar.h"
 
-#include "ui/controls/drawing/VXUIDrawing.h"
+#include "controls/drawing/VXUIDrawing.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/ui/Appearance.h"

@@ -1,7 +1,7 @@
 #include "app/preferences/VXPreferencesToolbarItem.h"
 
 #include "foundation/ui/VXInterfaceAdditions.h"
-#include "ui/controls/drawing/VXUIDrawing.h"
+#include "controls/drawing/VXUIDrawing.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/TextLabel.h"

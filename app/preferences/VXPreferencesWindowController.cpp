@@ -10,8 +10,8 @@
 #include "libraries/tags/VXTagManager.h"
 #include "libraries/templates/VXTemplateManager.h"
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "attributes/interface/VXLocalization.h"
+#include "controls/views/VXSimpleColorView.h"
 
 #include "pf/String.h"
 #include "pf/ui/Appearance.h"

@@ -23,7 +23,7 @@
 #include "pf/Geometry.h"
 #include "libraries/languages/VXLanguagePopupModels.h"
 #include "libraries/languages/VXOpenTypeLanguageTable.h"
-#include "editing/text/typing/VXTypographerQuoteStyles.h"
+#include "text-editing/typing/VXTypographerQuoteStyles.h"
 #include "libraries/tags/VXTagInfo.h"
 
 #include "pf/NotificationCenter.h"

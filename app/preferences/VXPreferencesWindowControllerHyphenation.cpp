@@ -6,11 +6,11 @@
 
 #include "app/preferences/VXPreferencesEditableList.h"
 #include "app/preferences/VXPreferencesPaneBuilder.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
-#include "ui/controls/buttons/VXBlockBasedButton.h"
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/views/VXLabelView.h"
+#include "controls/buttons/VXBlockBasedButton.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/views/VXLabelView.h"
 #include "window/document/VXTarsinDocument.h"
 
 #include "pf/NotificationCenter.h"

@@ -1,9 +1,9 @@
 #include "app/preferences/VXTagInfoCellView.h"
 
-#include "ui/controls/buttons/VXRolloverImageButton.h"
-#include "ui/controls/images/VXControlImage.h"
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXSimpleImageView.h"
+#include "controls/buttons/VXRolloverImageButton.h"
+#include "controls/images/VXControlImage.h"
+#include "controls/views/VXLabelView.h"
+#include "controls/views/VXSimpleImageView.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/ui/Appearance.h"

@@ -8,8 +8,8 @@
 // sequence is through waits for its state.
 
 #include "app/startup/VXTarsinStartupSequence.h"
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "ui/palettes/framework/VXTPaletteManager.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "palettes/framework/VXTPaletteManager.h"
 
 #include "pf/ui/Menu.h"
 

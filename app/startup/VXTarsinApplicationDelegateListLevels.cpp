@@ -10,8 +10,8 @@
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocument.h"
 
-#include "ui/palettes/autotitles/VXAutotitlePalette.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "palettes/autotitles/VXAutotitlePalette.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/String.h"
 #include "pf/ui/Application.h"

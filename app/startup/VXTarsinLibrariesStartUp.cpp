@@ -8,7 +8,7 @@
 #include "libraries/markers/VXMarkersManager.h"
 #include "app/preferences/VXAutoExpanderPanel.h"
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
-#include "editing/text/snippets/VXSnippetExpanderImp.h"
+#include "text-editing/snippets/VXSnippetExpanderImp.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "libraries/templates/VXTemplateManager.h"
 #include "window/document/VXTarsinDocument.h"

@@ -3,12 +3,12 @@
 #include "app/controller/VXTarsinDocumentController.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
-#include "exchange/docx/document/VXDXIDocumentMaking.h"
-#include "exchange/rtf-html-pdf/rtfexport/VXRTFExport.h"
-#include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "docx/document/VXDXIDocumentMaking.h"
+#include "rtf/rtfexport/VXRTFExport.h"
+#include "rtf/rtfimport/VXRTFImport.h"
+#include "preview/startup/VXPreviewStartUp.h"
 #include "layout/notes/VXNoteEditingImp.h"
-#include "model/structures/navigation/VXMainTextNoteFinder.h"
+#include "structure-operations/navigation/VXMainTextNoteFinder.h"
 #include "window/controls/VXControlLibraryStores.h"
 #include "window/document/VXTarsinDocument.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/support/VXTarsinVersion.h"
 
-#include "ui/controls/buttons/VXLinkButton.h"
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "controls/buttons/VXLinkButton.h"
+#include "controls/views/VXLabelView.h"
+#include "controls/views/VXSimpleColorView.h"
 
 #include "pf/ui/Application.h"
 #include "pf/ui/Window.h"

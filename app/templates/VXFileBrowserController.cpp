@@ -3,7 +3,7 @@
 #include "app/templates/VXFileBrowserFolderListItemView.h"
 
 #include "libraries/templates/VXTemplateManager.h"
-#include "ui/controls/tables/VXNewTableViewCellView.h"
+#include "controls/tables/VXNewTableViewCellView.h"
 #include "window/container/VXSplitView.h"
 
 #include "pf/ArchivedObjects.h"

@@ -9,7 +9,7 @@
 #include "app/templates/VXFileBrowserItem.h"
 
 #include "libraries/templates/VXTemplateItem.h"
-#include "ui/controls/tables/VXNewTableView.h"
+#include "controls/tables/VXNewTableView.h"
 
 #include "pf/NotificationCenter.h"
 

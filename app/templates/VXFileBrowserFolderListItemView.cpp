@@ -1,9 +1,9 @@
 #include "app/templates/VXFileBrowserFolderListItemView.h"
 
-#include "ui/controls/colors/VXInterfaceColors.h"
-#include "ui/controls/tables/VXNewTableViewCellView.h"
+#include "controls/colors/VXInterfaceColors.h"
+#include "controls/tables/VXNewTableViewCellView.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
+#include "attributes/colors/VXFColorGraphics.h"
 
 #include "pf/TextLabel.h"
 #include "pf/ui/Appearance.h"

@@ -1,9 +1,9 @@
 #include "app/templates/VXFileBrowserItem.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
-#include "ui/controls/colors/VXInterfaceColors.h"
-#include "ui/controls/images/VXControlImage.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "paragraph/drawing/VXDrawingHelpers.h"
+#include "controls/colors/VXInterfaceColors.h"
+#include "controls/images/VXControlImage.h"
 
 #include "pf/TextLabel.h"
 

@@ -6,7 +6,7 @@
 // the generic template icon ("TemplateIcon").
 
 #include "libraries/templates/VXTemplateItem.h"
-#include "ui/controls/images/VXImageRaster.h"
+#include "controls/images/VXImageRaster.h"
 
 #include "pf/Geometry.h"
 #include "pf/GraphicsContext.h"

@@ -4,10 +4,10 @@
 
 #include "libraries/assets/VXAssetItem.h"
 #include "libraries/templates/VXTemplateManager.h"
-#include "ui/controls/additions/VXScreenAdditions.h"
-#include "ui/controls/buttons/VXCheckboxButton.h"
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "controls/additions/VXScreenAdditions.h"
+#include "controls/buttons/VXCheckboxButton.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/views/VXSimpleColorView.h"
 #include "window/container/VXSplitView.h"
 
 #include "pf/Dictionary.h"

@@ -10,7 +10,7 @@
 #include "app/templates/VXFileBrowserController.h"
 
 #include "libraries/templates/VXTemplateID.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "controls/views/VXSimpleColorView.h"
 
 #include <QString>
 

@@ -3,12 +3,12 @@
 #include "app/controller/VXTarsinDocumentController.h"
 
 #include "libraries/templates/VXTemplateManager.h"
-#include "ui/controls/buttons/VXCheckboxButton.h"
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/images/VXImageFileReading.h"
-#include "ui/controls/views/VXImageView.h"
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "controls/buttons/VXCheckboxButton.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/images/VXImageFileReading.h"
+#include "controls/views/VXImageView.h"
+#include "controls/views/VXLabelView.h"
+#include "controls/views/VXSimpleColorView.h"
 #include "window/document/VXTarsinDocumentTypes.h"
 
 #include "pf/String.h"

@@ -1,9 +1,9 @@
 #include "app/templates/VXTemplateBrowserSheet.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
-#include "ui/controls/colors/VXInterfaceColors.h"
-#include "ui/controls/panels/VXPanelParts.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "paragraph/drawing/VXDrawingHelpers.h"
+#include "controls/colors/VXInterfaceColors.h"
+#include "controls/panels/VXPanelParts.h"
 #include "window/container/VXSplitView.h"
 
 #include "pf/GraphicsContext.h"

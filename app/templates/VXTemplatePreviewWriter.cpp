@@ -3,7 +3,7 @@
 #include "app/welcome/VXThumbnailerProgram.h"
 
 #include "libraries/templates/VXTemplateManager.h"
-#include "ui/controls/images/VXImageFileReading.h"
+#include "controls/images/VXImageFileReading.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // picture it had: a page of it as our thumbnailer draws it (the program the
 // desktop and the welcome window run), a picture the person chose, or none.
 
-#include "model/attributes/values/VXImageData.h"
+#include "attributes/values/VXImageData.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 #include "app/startup/VXTarsinStartUp.h"
 #include "window/fields/VXHooterView.h"
 
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/Dictionary.h"
 #include "pf/ui/Application.h"

@@ -7,16 +7,16 @@
 // with the pane's rendering delegate (the document's view options,
 // comments, change authors' colours) and a page view's render options. The window tests compare the pages on the screen with these.
 
-#include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
-#include "extensions/preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
+#include "preview/loader/VXDocumentTypeIdentifiers.h"
+#include "preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+#include "preview/startup/VXPreviewStartUp.h"
 
 #include "app/startup/VXTarsinStartUp.h"
 #include "window/document/VXTarsinDocument.h"
 #include "window/pages/VXPageView.h"
 
-#include "editing/multipart/controller/VXEditorController.h"
-#include "editing/multipart/rendering/VXPaneRenderingDelegate.h"
+#include "multipart-editing/controller/VXEditorController.h"
+#include "multipart-editing/rendering/VXPaneRenderingDelegate.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/flow/VXRenderedPage.h"

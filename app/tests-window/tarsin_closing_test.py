@@ -111,7 +111,7 @@ class ClosingTest(unittest.TestCase):
         """A copy of a document of the kind in the test's folder."""
         sources = {
             "package": "extensions/sample/Sample.tarsin",
-            "rtf": "exchange/rtf-html-pdf/tests/fixtures/notes.rtf",
+            "rtf": "exchange-programs/tests/fixtures/notes.rtf",
             "docx": "fuzz/corpus/docx_package/python-docx-features.docx",
         }
         if kind in self.TEXTS:

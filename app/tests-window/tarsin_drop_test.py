@@ -186,7 +186,7 @@ class DropTest(unittest.TestCase):
         before = self.save()
         self.assertEqual(self.drop("file", fake, self.on_page(300, 400)), "refused")
         self.assertEqual(self.save(), before)
-        for fixture in ["exchange/rtf-html-pdf/tests/fixtures/notes.rtf",
+        for fixture in ["exchange-programs/tests/fixtures/notes.rtf",
                         "fuzz/corpus/docx_package/python-docx-features.docx"]:
             with self.subTest(fixture=fixture):
                 shown = set(windows_of(self.run_.process))

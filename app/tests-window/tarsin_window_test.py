@@ -678,12 +678,12 @@ class WindowTest(unittest.TestCase):
         self.assert_page_equals(shot, run, pages[0], reference, name=os.path.basename(fixture))
 
     def test_rtf_first_page_equals_preview_of_its_package(self):
-        self.import_test(os.path.join(SOURCE, "exchange/rtf-html-pdf/tests/fixtures/notes.rtf"))
+        self.import_test(os.path.join(SOURCE, "exchange-programs/tests/fixtures/notes.rtf"))
 
     # Its table's borders are as thin as a twentieth of a point: the import
     # must make their widths as the package keeps them.
     def test_rtf_table_draws_as_its_saved_package(self):
-        self.import_test(os.path.join(SOURCE, "exchange/rtf-html-pdf/tests/fixtures/multilingual.rtf"))
+        self.import_test(os.path.join(SOURCE, "exchange-programs/tests/fixtures/multilingual.rtf"))
 
     # A footer whose page fields stand in a roman font this machine lacks,
     # as the office suite writes its RTF: its words, not missing glyphs.

@@ -3,11 +3,11 @@
 
 #include "app/support/VXAboutPanel.h"
 
-#include "ui/controls/buttons/VXLinkButton.h"
+#include "controls/buttons/VXLinkButton.h"
 
 #include "pf/ui/Window.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QTest>
 #include <QTimer>

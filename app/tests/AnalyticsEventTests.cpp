@@ -8,7 +8,7 @@
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

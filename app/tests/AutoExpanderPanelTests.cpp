@@ -10,10 +10,10 @@
 #include "app/startup/VXTarsinStartUp.h"
 
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
-#include "editing/text/snippets/VXSnippetExpanderImp.h"
-#include "ui/controls/additions/VXScreenAdditions.h"
-#include "ui/controls/buttons/VXBlockBasedButton.h"
-#include "ui/controls/buttons/VXCheckboxButton.h"
+#include "text-editing/snippets/VXSnippetExpanderImp.h"
+#include "controls/additions/VXScreenAdditions.h"
+#include "controls/buttons/VXBlockBasedButton.h"
+#include "controls/buttons/VXCheckboxButton.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXSplitView.h"
 
@@ -31,7 +31,7 @@
 #include "pf/ui/Window.h"
 
 #include "platform/testing/TestSupport.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "libraries/access/VXCloudSyncManager.h"
 #include "libraries/snippets/VXExpansionSnippetLibrary.h"
 #include "libraries/templates/VXTemplateManager.h"
-#include "ui/controls/buttons/VXBlockBasedButton.h"
-#include "ui/controls/views/VXLabelView.h"
+#include "controls/buttons/VXBlockBasedButton.h"
+#include "controls/views/VXLabelView.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"
@@ -22,7 +22,7 @@
 #include "pf/ui/TextField.h"
 
 #include "platform/testing/TestSupport.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

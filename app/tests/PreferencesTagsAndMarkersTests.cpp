@@ -11,14 +11,14 @@
 #include "libraries/markers/VXMarkersManager.h"
 #include "libraries/tags/VXTagManager.h"
 #include "libraries/templates/VXTemplateManager.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/structures/objects/VXImageCodecImp.h"
-#include "ui/controls/buttons/VXBlockBasedButton.h"
-#include "ui/controls/buttons/VXRolloverImageButton.h"
-#include "ui/controls/tables/VXNewTableView.h"
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXMarkerEditView.h"
-#include "ui/controls/views/VXSimpleImageView.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "structures/objects/VXImageCodecImp.h"
+#include "controls/buttons/VXBlockBasedButton.h"
+#include "controls/buttons/VXRolloverImageButton.h"
+#include "controls/tables/VXNewTableView.h"
+#include "controls/views/VXLabelView.h"
+#include "controls/views/VXMarkerEditView.h"
+#include "controls/views/VXSimpleImageView.h"
 
 #include "pf/Array.h"
 #include "pf/NotificationCenter.h"
@@ -28,7 +28,7 @@
 #include "pf/ui/Window.h"
 
 #include "platform/testing/TestSupport.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "app/templates/VXSaveTemplateSheet.h"
 
 #include "libraries/templates/VXTemplateManager.h"
-#include "model/structures/objects/VXImageCodecImp.h"
+#include "structures/objects/VXImageCodecImp.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include "pf/GraphicsContext.h"
 

@@ -3,13 +3,13 @@
 
 #include "app/network/VXSupportDialog.h"
 
-#include "ui/controls/buttons/VXBlockBasedButton.h"
+#include "controls/buttons/VXBlockBasedButton.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/TextField.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

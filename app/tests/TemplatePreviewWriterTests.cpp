@@ -5,7 +5,7 @@
 
 #include "foundation/zip/VXZipFunctions.h"
 #include "libraries/templates/VXTemplateManager.h"
-#include "model/structures/objects/VXImageCodecImp.h"
+#include "structures/objects/VXImageCodecImp.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

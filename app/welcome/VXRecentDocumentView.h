@@ -4,8 +4,8 @@
 // kind until it comes, or when none can be made), its name, and when it was
 // last opened.
 
-#include "model/attributes/values/VXImageDecoding.h"
-#include "ui/controls/images/VXImageRaster.h"
+#include "attributes/values/VXImageDecoding.h"
+#include "controls/images/VXImageRaster.h"
 
 #include "pf/ui/View.h"
 

@@ -25,7 +25,7 @@ QString VXThumbnailerProgram::path()
 {
     const QString folder = QCoreApplication::applicationDirPath();
     for (const QString& candidate : {folder + QLatin1Char('/') + kName,
-                                     folder + QStringLiteral("/../extensions/preview/") + kName})
+                                     folder + QStringLiteral("/../preview/") + kName})
         if (isProgram(candidate))
             return QFileInfo(candidate).canonicalFilePath();
     return QStandardPaths::findExecutable(kName);

@@ -3,7 +3,7 @@
 // small pictures of our documents; the welcome window runs it too, so that
 // its pictures are the ones the desktop shows.
 
-#include "model/attributes/values/VXImageDecoding.h"
+#include "attributes/values/VXImageDecoding.h"
 
 #include <QString>
 

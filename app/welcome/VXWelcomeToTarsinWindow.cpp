@@ -6,10 +6,10 @@
 #include "app/support/VXTarsinVersion.h"
 #include "app/welcome/VXRecentDocumentView.h"
 
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/additions/VXScreenAdditions.h"
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/windows/VXTarsinBorderlessWindow.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/additions/VXScreenAdditions.h"
+#include "controls/views/VXLabelView.h"
+#include "controls/windows/VXTarsinBorderlessWindow.h"
 
 #include "pf/TextLabel.h"
 #include "pf/ui/Application.h"

@@ -5,8 +5,8 @@
 // for a new document and one for opening another, and the version. It goes
 // as soon as a document opens. One for the run, made when first shown.
 
-#include "ui/controls/tables/VXNewTableView.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "controls/tables/VXNewTableView.h"
+#include "controls/views/VXSimpleColorView.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,8 +4,8 @@
 // and paints the window at once; the time of each step is a frame. Prints
 // one line per side: "side=ours median_ms=… p99_ms=… frames=…".
 
-#include "ui/controls/drawing/VXInterfaceStringDrawing.h"
-#include "ui/controls/tables/VXNewTableView.h"
+#include "controls/drawing/VXInterfaceStringDrawing.h"
+#include "controls/tables/VXNewTableView.h"
 
 #include "pf/ui/Application.h"
 #include "pf/ui/ScrollView.h"

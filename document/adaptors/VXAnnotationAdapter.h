@@ -7,8 +7,8 @@
 // range: at once after each outermost change (immediate mode) or when its
 // delegate asks (applyChanges).
 
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/editing/VXString.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/editing/VXString.h"
 
 #include "pf/Object.h"
 

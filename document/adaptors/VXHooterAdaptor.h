@@ -8,7 +8,7 @@
 // (applyChanges). A height set by the user or grown by layout goes back the
 // same way.
 
-#include "model/text/editing/VXString.h"
+#include "text/editing/VXString.h"
 
 #include "pf/Object.h"
 

@@ -4,7 +4,7 @@
 // page in that range), so that layout can leave it out there and draw it
 // where it is dragged to.
 
-#include "model/structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXFloatingElement.h"
 
 #include <cstdint>
 

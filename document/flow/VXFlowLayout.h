@@ -11,7 +11,7 @@
 
 #include "document/flow/VXKeptPageRun.h"
 #include "foundation/services/VXServiceSlot.h"
-#include "model/text/locations/VXTextLocation.h"
+#include "text/locations/VXTextLocation.h"
 #include "foundation/records/VXTextRecords.h"
 
 #include "pf/Array.h"

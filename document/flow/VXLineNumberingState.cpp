@@ -1,7 +1,7 @@
 #include "document/flow/VXLineNumberingState.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/styles/section/VXLineNumberingAttributes.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/styles/section/VXLineNumberingAttributes.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // text first, so that ranges behind a change move with it. Layout's map
 // derives from this one; a document without layout keeps only the paper.
 
-#include "model/attributes/enums/VXParagraphEnums.h"
+#include "attributes/enums/VXParagraphEnums.h"
 #include "foundation/records/VXTextRecords.h"
 
 #include "pf/Geometry.h"

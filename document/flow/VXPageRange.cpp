@@ -1,6 +1,6 @@
 #include "document/flow/VXPageRange.h"
 
-#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "structures/objects/VXFloatingElementsContainer.h"
 #include "document/flow/VXPageMap.h"
 
 #include "foundation/containers/VXOffsetMappedArray.h"

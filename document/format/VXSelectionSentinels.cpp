@@ -1,11 +1,11 @@
 #include "document/format/VXSelectionSentinels.h"
 
-#include "model/text/locations/VXCharacterSearch.h"
-#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
+#include "text/locations/VXCharacterSearch.h"
+#include "text/vocabulary/VXInlineObjectInterfaces.h"
 #include "foundation/logging/VXLog.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/text/locations/VXTextLocationAccess.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "text/locations/VXTextLocationAccess.h"
 
 #include <vector>
 

@@ -16,7 +16,7 @@
 // notes' own mutable texts), without undo or damage: nothing may look at the
 // text between putting them in and taking them out.
 
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"

@@ -1,8 +1,8 @@
 #include "document/format/VXTarsinDocumentFormat.h"
 
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 
-#include "model/structures/tables/VXTableTemplateRendering.h"
+#include "structures/tables/VXTableTemplateRendering.h"
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/format/VXTarsinXMLStringCoding.h"
 #include "document/format/VXTarsinXMLOverrideCollection.h"

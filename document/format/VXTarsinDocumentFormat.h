@@ -3,7 +3,7 @@
 // layer's archiver, reader and text coder behind the interface the styles
 // see. Every program calls registerShared() at start-up.
 
-#include "model/attributes/xml/VXDocumentFormat.h"
+#include "attributes/xml/VXDocumentFormat.h"
 
 class VXXMLObjectBuilding;
 

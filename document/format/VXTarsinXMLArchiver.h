@@ -8,11 +8,11 @@
 // Only the pooled types whose classes exist so far are registered; the rest
 // of the document model's types join the table as their classes come.
 
-#include "model/structures/autotitles/VXAutotitle.h"
-#include "model/attributes/xml/VXDocumentFormat.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "attributes/xml/VXDocumentFormat.h"
 #include "foundation/xml/VXXMLArchiver.h"
-#include "model/structures/tables/VXNewTableCell.h"
-#include "model/structures/tables/VXTableStyleResolutions.h"
+#include "structures/tables/VXNewTableCell.h"
+#include "structures/tables/VXTableStyleResolutions.h"
 #include "document/format/VXTarsinXMLEncodingMemo.h"
 
 #include <unordered_set>

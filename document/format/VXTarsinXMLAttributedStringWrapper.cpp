@@ -4,8 +4,8 @@
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/format/VXTarsinXMLStringCoding.h"
 #include "document/format/VXTarsinXMLUnarchiver.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/VXTextModelStyleAdditions.h"
 #include "foundation/xml/VXXMLObjectBuilder.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
 

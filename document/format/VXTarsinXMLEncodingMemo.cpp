@@ -1,7 +1,7 @@
 #include "document/format/VXTarsinXMLEncodingMemo.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/changes/VXCharacterInsertionDeletion.h"
 
 bool VXTarsinXMLSpan::continues(const VXTarsinXMLSpan& open) const
 {

@@ -1,9 +1,9 @@
 #include "document/format/VXTarsinXMLOverrideCollection.h"
 
-#include "model/attributes/xml/VXAttributeNameTables.h"
-#include "model/attributes/xml/VXAttributeValueBuilders.h"
-#include "model/attributes/tabs/VXTab.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/xml/VXAttributeNameTables.h"
+#include "attributes/xml/VXAttributeValueBuilders.h"
+#include "attributes/tabs/VXTab.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 #include "foundation/xml/VXXMLValueCoding.h"
 
 #include "pf/Number.h"

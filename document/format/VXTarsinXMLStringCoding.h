@@ -20,8 +20,8 @@
 // Hidden tracked insertions and deletions are written expanded into their
 // characters and packed again when read.
 
-#include "model/attributes/xml/VXDocumentFormat.h"
-#include "model/attributes/styles/VXStyleKind.h"
+#include "attributes/xml/VXDocumentFormat.h"
+#include "attributes/styles/VXStyleKind.h"
 #include "document/format/VXTarsinXMLEncodingMemo.h"
 #include "document/format/VXTarsinXMLRunAttributeMemo.h"
 #include "foundation/xml/VXXMLCoding.h"

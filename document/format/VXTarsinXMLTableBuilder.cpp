@@ -1,12 +1,12 @@
 #include "document/format/VXTarsinXMLTableBuilder.h"
 
-#include "model/attributes/values/VXFloat.h"
+#include "attributes/values/VXFloat.h"
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/styles/table/VXTableStyle.h"
+#include "attributes/styles/table/VXTableStyle.h"
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/format/VXTarsinXMLUnarchiver.h"
-#include "model/text/vocabulary/VXTextKeyLists.h"
-#include "model/attributes/xml/VXValueBuilders.h"
+#include "text/vocabulary/VXTextKeyLists.h"
+#include "attributes/xml/VXValueBuilders.h"
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
 #include "foundation/xml/VXXMLTagAttributesRetainer.h"
 

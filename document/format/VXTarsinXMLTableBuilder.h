@@ -10,7 +10,7 @@
 // VXTarsinXMLEncodeTable writes the element's children; the text encoder
 // opens and closes the element around it.
 
-#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "structures/tables/VXNewTableRowGroup.h"
 
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
 

@@ -11,7 +11,7 @@
 // Malformed input (a placeholder without its object) is logged and passed
 // over; no step fails as a whole.
 
-#include "model/attributes/xml/VXDocumentFormat.h"
+#include "attributes/xml/VXDocumentFormat.h"
 
 #include "pf/AttributedString.h"
 #include "pf/MutableAttributedString.h"

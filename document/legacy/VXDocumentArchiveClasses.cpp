@@ -1,7 +1,7 @@
 #include "document/legacy/VXDocumentArchiveClasses.h"
 
 #include "document/legacy/VXPageModel.h"
-#include "model/structures/shared/VXStructureArchiveClasses.h"
+#include "structures/shared/VXStructureArchiveClasses.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/services/VXProcessSlot.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXCharacterEnums.h"
 #include "document/legacy/VXDocumentArchiveClasses.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "foundation/logging/VXLog.h"
@@ -10,7 +10,7 @@
 #include "foundation/xml/VXPrintSettings.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
-#include "model/structures/textmodel/VXTextModel.h"
+#include "structures/textmodel/VXTextModel.h"
 #include "document/settings/VXViewOptions.h"
 #include "foundation/xml/VXXMLScalarText.h"
 

@@ -8,7 +8,7 @@
 // turns the page models' attributes into page attributes of the text. Nothing
 // writes them.
 
-#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "attributes/legacy/VXSequentialArchiveReader.h"
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"

@@ -1,11 +1,11 @@
 #include "document/maps/VXAutotitleFormatEditorString.h"
 
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "unicode/database/VXUDB.h"
 
 #include "pf/MutableAttributedString.h"

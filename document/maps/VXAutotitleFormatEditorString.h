@@ -7,7 +7,7 @@
 // its own", so a format read back from an unedited string equals the one
 // written.
 
-#include "model/attributes/styles/autotitle/VXAutotitleFormat.h"
+#include "attributes/styles/autotitle/VXAutotitleFormat.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Error.h"

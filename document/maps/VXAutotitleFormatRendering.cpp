@@ -1,14 +1,14 @@
 #include "document/maps/VXAutotitleFormatRendering.h"
 
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "document/maps/VXAutotitleRenderingInfo.h"
-#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "text/attributes/VXAttributeDictionaries.h"
 #include "foundation/strings/VXAttributedStringAdditions.h"
-#include "model/structures/objects/VXInlineDate.h"
+#include "structures/objects/VXInlineDate.h"
 #include "document/maps/VXLayoutTextAdditions.h"
 #include "document/flow/VXPageInfoProvider.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 #include "document/flow/VXTextVariableProvider.h"
 #include "unicode/database/VXUDB.h"
 

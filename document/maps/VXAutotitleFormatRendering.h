@@ -6,7 +6,7 @@
 // The formats belong to the styles, below the layer that numbers them, so
 // these are free functions whose first parameter is the format or element.
 
-#include "model/attributes/styles/autotitle/VXAutotitleFormat.h"
+#include "attributes/styles/autotitle/VXAutotitleFormat.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

@@ -1,15 +1,15 @@
 #include "document/maps/VXAutotitleMap.h"
 
-#include "model/structures/autotitles/VXAutotitle.h"
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "document/maps/VXAutotitleFormatRendering.h"
 #include "document/maps/VXAutotitleRenderingInfo.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXCharacterEnums.h"
 #include "foundation/containers/VXExceptionNames.h"
 #include "document/maps/VXLayoutTextAdditions.h"
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Error.h"
 

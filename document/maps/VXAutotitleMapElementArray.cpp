@@ -1,6 +1,6 @@
 #include "document/maps/VXAutotitleMapElementArray.h"
 
-#include "model/structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitle.h"
 #include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"

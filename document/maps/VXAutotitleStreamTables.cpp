@@ -1,6 +1,6 @@
 #include "document/maps/VXAutotitleStreamTables.h"
 
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"

@@ -5,7 +5,7 @@
 // identifications, to find a stream's index, and what numbering needs of
 // each. The autotitle map and the table-of-contents map keep one of each.
 
-#include "model/structures/autotitles/VXAutotitleStream.h"
+#include "structures/autotitles/VXAutotitleStream.h"
 
 #include <QString>
 

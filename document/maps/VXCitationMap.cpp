@@ -1,6 +1,6 @@
 #include "document/maps/VXCitationMap.h"
 
-#include "model/structures/citations/VXExternalCitation.h"
+#include "structures/citations/VXExternalCitation.h"
 #include "foundation/logging/VXLog.h"
 
 VXCitationMap::VXCitationMap() : context_(QStringLiteral("VXCitationMap - entering cell while not in table"))

@@ -9,7 +9,7 @@
 
 #include "document/maps/VXAutotitleMap.h"
 
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"

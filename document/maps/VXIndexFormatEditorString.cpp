@@ -2,8 +2,8 @@
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/MutableAttributedString.h"
 

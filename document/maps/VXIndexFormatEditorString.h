@@ -6,7 +6,7 @@
 // U+0003. Each run carries its element's own character attributes, so a
 // format read back from the string it wrote equals it.
 
-#include "model/attributes/styles/index/VXIndexFormats.h"
+#include "attributes/styles/index/VXIndexFormats.h"
 
 #include "pf/AttributedString.h"
 

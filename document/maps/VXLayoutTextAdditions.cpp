@@ -1,8 +1,8 @@
 #include "document/maps/VXLayoutTextAdditions.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/structures/changes/VXCharacterInsertionDeletion.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "structures/changes/VXCharacterInsertionDeletion.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include "foundation/containers/VXExceptionNames.h"
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/structures/autotitles/VXAutotitle.h"
-#include "model/structures/crossrefs/VXBookmarksMap.h"
-#include "model/structures/objects/VXBookmark.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/crossrefs/VXBookmarksMap.h"
+#include "structures/objects/VXBookmark.h"
 
 #include "pf/Error.h"
 

@@ -4,7 +4,7 @@
 // A record found at an offset gets its main-text location (a note's anchor
 // for anything in a note) and its location in the note's text.
 
-#include "model/text/locations/VXTextLocation.h"
+#include "text/locations/VXTextLocation.h"
 
 #include <QString>
 

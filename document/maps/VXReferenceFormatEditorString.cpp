@@ -2,9 +2,9 @@
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"

@@ -7,7 +7,7 @@
 // its own", so a format read back from an unedited string equals the one
 // written.
 
-#include "model/structures/objects/VXReferenceFormat.h"
+#include "structures/objects/VXReferenceFormat.h"
 
 #include "pf/AttributedString.h"
 

@@ -3,8 +3,8 @@
 #include "document/maps/VXAutotitleFormatRendering.h"
 #include "document/maps/VXAutotitleRenderingInfo.h"
 #include "document/maps/VXXRefKimboaInfo.h"
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/autotitles/VXAutotitleStream.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStream.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"

@@ -6,7 +6,7 @@
 // laid out, so these are free functions whose first parameter is the format
 // or element.
 
-#include "model/structures/objects/VXReferenceFormat.h"
+#include "structures/objects/VXReferenceFormat.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

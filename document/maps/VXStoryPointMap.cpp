@@ -1,6 +1,6 @@
 #include "document/maps/VXStoryPointMap.h"
 
-#include "model/structures/story/VXStoryPoint.h"
+#include "structures/story/VXStoryPoint.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"

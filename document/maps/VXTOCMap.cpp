@@ -1,14 +1,14 @@
 #include "document/maps/VXTOCMap.h"
 
-#include "model/structures/autotitles/VXAutotitle.h"
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "document/maps/VXAutotitleFormatRendering.h"
 #include "document/maps/VXAutotitleRenderingInfo.h"
-#include "model/structures/maintenance/VXAutotitleStringAdditions.h"
+#include "structure-operations/maintenance/VXAutotitleStringAdditions.h"
 #include "foundation/containers/VXOffsetMappedArray.h"
 #include "document/flow/VXPlannedPage.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/VXTextModelStyleAdditions.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/VXTextModelStyleAdditions.h"
 
 namespace {
 

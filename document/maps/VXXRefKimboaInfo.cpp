@@ -1,9 +1,9 @@
 #include "document/maps/VXXRefKimboaInfo.h"
 
-#include "model/structures/autotitles/VXAutotitle.h"
-#include "model/structures/objects/VXFloatingElement.h"
-#include "model/structures/objects/VXGraphicObject.h"
-#include "model/structures/objects/VXInlineImage.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXGraphicObject.h"
+#include "structures/objects/VXInlineImage.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // page phrase. Immutable.
 
 #include "document/maps/VXAutotitleRenderingInfo.h"
-#include "model/structures/notes/VXNoteSpec.h"
-#include "model/text/locations/VXTextLocation.h"
+#include "structures/notes/VXNoteSpec.h"
+#include "text/locations/VXTextLocation.h"
 
 #include "pf/Object.h"
 

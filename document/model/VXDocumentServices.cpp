@@ -2,10 +2,10 @@
 
 #include "document/flow/VXFlowLayout.h"
 #include "document/flow/VXPageThumbnailRenderer.h"
-#include "model/structures/crossrefs/VXXRefTargetServices.h"
-#include "model/structures/objects/VXSingleFrameTextLayout.h"
-#include "model/structures/ranges/VXDocumentTextRangeAccess.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "structures/crossrefs/VXXRefTargetServices.h"
+#include "structures/objects/VXSingleFrameTextLayout.h"
+#include "structures/ranges/VXDocumentTextRangeAccess.h"
+#include "text/parts/VXDocumentPart.h"
 
 VXDocumentServices VXDocumentServices::current()
 {

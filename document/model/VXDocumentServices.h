@@ -8,7 +8,7 @@
 // activates it on its thread for as long as it lives, so everything it calls
 // asks its services, not process state. Tests make their own.
 
-#include "model/structures/citations/VXCitationScanning.h"
+#include "structures/citations/VXCitationScanning.h"
 
 #include <cstdint>
 

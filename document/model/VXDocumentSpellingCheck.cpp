@@ -1,12 +1,12 @@
 #include "document/model/VXDocumentSpellingCheck.h"
 
-#include "model/structures/objects/VXFloatingElement.h"
-#include "model/structures/objects/VXFloatingElementsContainer.h"
-#include "model/text/vocabulary/VXInlineObjectInterfaces.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/spelling/VXSpellingMarks.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/objects/VXTextBox.h"
+#include "structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXFloatingElementsContainer.h"
+#include "text/vocabulary/VXInlineObjectInterfaces.h"
+#include "structures/notes/VXNote.h"
+#include "structure-operations/spelling/VXSpellingMarks.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXTextBox.h"
 
 #include <functional>
 

@@ -13,18 +13,18 @@
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/autotitles/VXAutotitleStreamChanges.h"
-#include "model/structures/maintenance/VXAutotitleStringAdditions.h"
-#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
-#include "model/structures/changes/VXChangeAuthorList.h"
-#include "model/attributes/colors/VXColor.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStreamChanges.h"
+#include "structure-operations/maintenance/VXAutotitleStringAdditions.h"
+#include "attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "structures/changes/VXChangeAuthorList.h"
+#include "attributes/colors/VXColor.h"
+#include "text/locations/VXDocumentTextRange.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXPrintSettings.h"
-#include "model/structures/soup/VXSoup.h"
-#include "model/structures/story/VXStory.h"
-#include "model/attributes/language/VXTextLanguage.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
+#include "attributes/language/VXTextLanguage.h"
 
 VXTarsinDocumentModel::VXTarsinDocumentModel() = default;
 

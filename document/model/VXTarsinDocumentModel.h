@@ -23,11 +23,11 @@
 #include "document/flow/VXTextVariableProvider.h"
 #include "document/flow/VXXRefMapOwner.h"
 
-#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 #include "foundation/containers/VXMutableNonRetainingArray.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/text/locations/VXTextLocation.h"
-#include "model/structures/textmodel/VXTextModelController.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "text/locations/VXTextLocation.h"
+#include "structures/textmodel/VXTextModelController.h"
 #include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Array.h"

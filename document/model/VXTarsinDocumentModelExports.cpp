@@ -4,9 +4,9 @@
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/flow/VXRenderedPage.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/values/VXEPUBSetup.h"
-#include "model/structures/revisions/VXAnnotationLocation.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/values/VXEPUBSetup.h"
+#include "structure-operations/revisions/VXAnnotationLocation.h"
 
 VXDocumentExportSettings VXTarsinDocumentModel::exportSettings() const
 {

@@ -3,14 +3,14 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXDocumentTextRange.h"
 #include "foundation/containers/VXExceptionNames.h"
-#include "model/structures/indexes/VXIndexMark.h"
-#include "model/structures/indexes/VXIndexRecordReference.h"
+#include "structures/indexes/VXIndexMark.h"
+#include "structures/indexes/VXIndexRecordReference.h"
 #include "document/flow/VXPlannedPage.h"
-#include "model/structures/navigation/VXSegmentNavigation.h"
-#include "model/structures/soup/VXSoupModelObject.h"
-#include "model/text/locations/VXTextLocationAccess.h"
+#include "structure-operations/navigation/VXSegmentNavigation.h"
+#include "structures/soup/VXSoupModelObject.h"
+#include "text/locations/VXTextLocationAccess.h"
 
 #include "pf/Error.h"
 

@@ -7,15 +7,15 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 
-#include "model/structures/objects/VXFloatingElement.h"
-#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXFloatingElementsContainer.h"
 #include "foundation/logging/VXLog.h"
-#include "model/structures/tables/VXNewTableRowGroup.h"
-#include "model/structures/objects/VXGraphicObject.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "model/structures/editing/VXStringEditing.h"
-#include "model/structures/textpart/VXStringAttributeOperations.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "structures/tables/VXNewTableRowGroup.h"
+#include "structures/objects/VXGraphicObject.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "structure-operations/editing/VXStringEditing.h"
+#include "structure-operations/textpart/VXStringAttributeOperations.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 #include "document/model/VXXRefTargetFields.h"
 
 #include <map>

@@ -8,10 +8,10 @@
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/settings/VXAspectConfiguration.h"
-#include "model/structures/changes/VXChangeAuthor.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/ranges/VXQuantizing.h"
-#include "model/text/locations/VXTextLocationAccess.h"
+#include "structures/changes/VXChangeAuthor.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/ranges/VXQuantizing.h"
+#include "text/locations/VXTextLocationAccess.h"
 
 // ---- the adaptors ----
 

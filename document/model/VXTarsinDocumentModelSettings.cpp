@@ -5,15 +5,15 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 
-#include "model/structures/changes/VXChangeAuthorList.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "structures/changes/VXChangeAuthorList.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "document/flow/VXPageMap.h"
-#include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
-#include "model/attributes/styles/page/VXPageStyle.h"
-#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "attributes/styles/page/VXPageStyle.h"
+#include "structure-operations/textpart/VXStringAttributeOperations.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 
 // ---- view choices ----
 

@@ -4,20 +4,20 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 
-#include "model/text/attributes/VXAttributeDictionaries.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "text/attributes/VXAttributeDictionaries.h"
+#include "text/parts/VXDocumentPart.h"
 #include "document/model/VXDocumentSpellingCheck.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/navigation/VXNoteTextLocation.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "structures/notes/VXNote.h"
+#include "structure-operations/navigation/VXNoteTextLocation.h"
 #include "document/flow/VXPlannedPage.h"
-#include "model/structures/segments/VXSegmentTraversal.h"
-#include "model/structures/spelling/VXSpellChecker.h"
-#include "model/structures/spelling/VXSpellingMarks.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/language/VXTextLanguage.h"
-#include "model/text/locations/VXTextLocationAccess.h"
-#include "model/text/ranges/VXWordRanges.h"
+#include "structures/segments/VXSegmentTraversal.h"
+#include "structure-operations/spelling/VXSpellChecker.h"
+#include "structure-operations/spelling/VXSpellingMarks.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/language/VXTextLanguage.h"
+#include "text/locations/VXTextLocationAccess.h"
+#include "text/ranges/VXWordRanges.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 
-#include "model/text/attributes/VXAttributeDictionaries.h"
-#include "model/structures/maintenance/VXAutotitleStringAdditions.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "text/attributes/VXAttributeDictionaries.h"
+#include "structure-operations/maintenance/VXAutotitleStringAdditions.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 #include "document/flow/VXPlannedPage.h"
-#include "model/structures/editing/VXStringEditing.h"
+#include "structure-operations/editing/VXStringEditing.h"
 #include "document/maps/VXTOCMap.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // no identifier. Each flow replaces it by the map its pass over the pages
 // fills.
 
-#include "model/structures/crossrefs/VXXRefMap.h"
+#include "structures/crossrefs/VXXRefMap.h"
 
 class VXXRefMapImp : public VXXRefMap {
 public:

@@ -3,7 +3,7 @@
 // Images are the only objects that are cross-reference targets; any other
 // target has neither.
 
-#include "model/structures/objects/VXInlineImage.h"
+#include "structures/objects/VXInlineImage.h"
 
 #include <QString>
 

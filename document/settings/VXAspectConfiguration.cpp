@@ -1,7 +1,7 @@
 #include "document/settings/VXAspectConfiguration.h"
 
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/xml/VXValueBuilders.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/xml/VXValueBuilders.h"
 #include "foundation/xml/VXXMLObjectBuilder.h"
 #include "foundation/xml/VXXMLScalarText.h"
 

@@ -2,9 +2,9 @@
 
 #include "document/settings/VXAspectConfiguration.h"
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/styles/set/VXStyleSet.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "document/settings/VXViewOptions.h"

@@ -1,8 +1,8 @@
 #include "document/settings/VXViewOptions.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXCharacterEnums.h"
 #include "foundation/records/VXSmallRecords.h"
-#include "model/attributes/xml/VXValueBuilders.h"
+#include "attributes/xml/VXValueBuilders.h"
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
 #include "foundation/xml/VXXMLScalarText.h"

@@ -1,10 +1,10 @@
 #include "document/setup/VXDocumentSetupTables.h"
 
-#include "model/attributes/xml/VXAttributeNameTables.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/colors/VXColor.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/xml/VXValueBuilders.h"
+#include "attributes/xml/VXAttributeNameTables.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/colors/VXColor.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/xml/VXValueBuilders.h"
 #include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
 #include "pf/String.h"

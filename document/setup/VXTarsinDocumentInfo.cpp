@@ -1,9 +1,9 @@
 #include "document/setup/VXTarsinDocumentInfo.h"
 
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/attributes/legacy/VXLegacyDecoding.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/legacy/VXLegacyDecoding.h"
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/xml/VXDocumentFormat.h"
+#include "attributes/xml/VXDocumentFormat.h"
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
 #include "foundation/xml/VXXMLNSStringBuilder.h"
 #include "foundation/xml/VXXMLObjectBuilder.h"

@@ -10,8 +10,8 @@
 // info put in place of another never looks unchanged to those that compare
 // counts.
 
-#include "model/attributes/values/VXDeepEquality.h"
-#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "attributes/values/VXDeepEquality.h"
+#include "attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/ArchivedObjects.h"

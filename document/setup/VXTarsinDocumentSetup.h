@@ -10,8 +10,8 @@
 // undo). Reading repairs what is missing or of the wrong kind, so a setup
 // never fails to read because of what its dictionary holds.
 
-#include "model/attributes/values/VXDeepEquality.h"
-#include "model/attributes/legacy/VXSequentialArchiveReader.h"
+#include "attributes/values/VXDeepEquality.h"
+#include "attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Dictionary.h"

@@ -6,7 +6,7 @@
 
 #include "platform/testing/ArchiveFixtureWriter.h"
 
-#include "model/structures/textmodel/VXTextModel.h"
+#include "structures/textmodel/VXTextModel.h"
 
 #include "pf/Geometry.h"
 

@@ -4,12 +4,12 @@
 // close by hand, a client that records what a text reports, and the deep
 // comparison of whole main texts (page and section attributes included).
 
-#include "model/attributes/values/VXAttributedStringDeepComparator.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/structures/ranges/VXDocumentTextRangeAccess.h"
-#include "model/attributes/values/VXFloat.h"
-#include "model/text/vocabulary/VXTextKeyLists.h"
-#include "model/text/editing/VXString.h"
+#include "attributes/values/VXAttributedStringDeepComparator.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "structures/ranges/VXDocumentTextRangeAccess.h"
+#include "attributes/values/VXFloat.h"
+#include "text/vocabulary/VXTextKeyLists.h"
+#include "text/editing/VXString.h"
 #include "foundation/undo/VXUndoManager.h"
 
 #include "pf/MutableAttributedString.h"

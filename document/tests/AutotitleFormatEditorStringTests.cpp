@@ -3,10 +3,10 @@
 
 #include "document/maps/VXAutotitleFormatEditorString.h"
 
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
 
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"

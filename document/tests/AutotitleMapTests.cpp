@@ -9,7 +9,7 @@
 #include "document/maps/VXAutotitleMap.h"
 #include "document/maps/VXAutotitleMapElementArray.h"
 #include "document/maps/VXAutotitleRenderingInfo.h"
-#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "structures/changes/VXCharacterInsertionDeletion.h"
 #include "foundation/containers/VXExceptionNames.h"
 #include "document/flow/VXPageInfoProvider.h"
 #include "document/flow/VXTextVariableProvider.h"

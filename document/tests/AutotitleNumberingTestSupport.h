@@ -4,16 +4,16 @@
 // each with its level, kind, number system, numbering and formats, and
 // autotitles of those streams.
 
-#include "model/structures/autotitles/VXAutotitle.h"
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/autotitles/VXAutotitleStreamTree.h"
-#include "model/attributes/styles/autotitle/VXAutotitleStyle.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/numbering/VXNumberSystems.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStreamTree.h"
+#include "attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/numbering/VXNumberSystems.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/enums/VXSettingsEnums.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"

@@ -6,12 +6,12 @@
 
 #include "foundation/testing/LogCapture.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/colors/VXColor.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/colors/VXColor.h"
 #include "document/setup/VXDefaultPaperSize.h"
 #include "document/setup/VXDocumentSetupTables.h"
-#include "model/attributes/styles/page/VXPageMarginsAndOrientation.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
+#include "attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "attributes/enums/VXParagraphEnums.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "foundation/records/VXValueBoxing.h"

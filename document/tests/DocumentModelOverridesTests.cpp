@@ -5,12 +5,12 @@
 #include "document/tests/AdaptorTestSupport.h"
 #include "document/tests/DocumentModelTestSupport.h"
 
-#include "model/structures/testing/ChangesTestSupport.h"
+#include "structures/testing/ChangesTestSupport.h"
 
-#include "model/structures/objects/VXAnnotation.h"
+#include "structures/objects/VXAnnotation.h"
 #include "document/settings/VXAspectConfiguration.h"
-#include "model/text/attributes/VXAttributeDictionaries.h"
-#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "text/attributes/VXAttributeDictionaries.h"
+#include "structure-operations/textpart/VXStringAttributeOperations.h"
 
 #include "pf/String.h"
 

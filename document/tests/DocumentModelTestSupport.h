@@ -3,8 +3,8 @@
 // test style set, with an owner that records what the model tells it.
 
 #include "foundation/testing/ScopedRegistrations.h"
-#include "model/attributes/testing/TestCharacterFont.h"
-#include "model/structures/testing/TextModelTestSupport.h"
+#include "attributes/testing/TestCharacterFont.h"
+#include "structures/testing/TextModelTestSupport.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 

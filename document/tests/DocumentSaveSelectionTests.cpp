@@ -7,8 +7,8 @@
 
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/package/VXDocumentPackage.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 // What a program does at start-up before it reads a document: the character
 // database, the font and note classes and the document format.
 
-#include "model/attributes/testing/TestCharacterFont.h"
-#include "model/structures/testing/StructuresTestSupport.h"
+#include "attributes/testing/TestCharacterFont.h"
+#include "structures/testing/StructuresTestSupport.h"
 
-#include "model/structures/indexes/VXIndex.h"
-#include "model/structures/navigation/VXMainTextNoteFinder.h"
-#include "model/structures/story/VXStory.h"
+#include "structures/indexes/VXIndex.h"
+#include "structure-operations/navigation/VXMainTextNoteFinder.h"
+#include "structures/story/VXStory.h"
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "unicode/database/VXUDB.h"
 

@@ -3,7 +3,7 @@
 // hold them), and archives written and read with the document format's
 // archiver and reader, as packages or as main.xml text.
 
-#include "model/attributes/testing/TestCharacterFont.h"
+#include "attributes/testing/TestCharacterFont.h"
 
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/format/VXTarsinXMLUnarchiver.h"

@@ -6,8 +6,8 @@
 #include "document/flow/VXPlannedPage.h"
 #include "document/maps/VXStoryPointMap.h"
 
-#include "model/structures/citations/VXExternalCitation.h"
-#include "model/structures/story/VXStoryPoint.h"
+#include "structures/citations/VXExternalCitation.h"
+#include "structures/story/VXStoryPoint.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"

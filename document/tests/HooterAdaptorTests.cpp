@@ -6,17 +6,17 @@
 #include "document/tests/AdaptorTestSupport.h"
 #include "document/tests/DocumentTestSupport.h"
 
-#include "model/structures/testing/ChangesTestSupport.h"
-#include "model/structures/testing/StructuresTestSupport.h"
+#include "structures/testing/ChangesTestSupport.h"
+#include "structures/testing/StructuresTestSupport.h"
 
-#include "model/structures/changes/VXAttributesChange.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "model/structures/ranges/VXDocumentTextRangeAccess.h"
-#include "model/attributes/values/VXFloat.h"
+#include "structures/changes/VXAttributesChange.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "text/parts/VXDocumentPart.h"
+#include "structures/ranges/VXDocumentTextRangeAccess.h"
+#include "attributes/values/VXFloat.h"
 #include "document/adaptors/VXHooterAdaptor.h"
-#include "model/attributes/styles/page/VXPageStyle.h"
-#include "model/text/vocabulary/VXTextKeyLists.h"
+#include "attributes/styles/page/VXPageStyle.h"
+#include "text/vocabulary/VXTextKeyLists.h"
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 
 #include <optional>

@@ -3,8 +3,8 @@
 
 #include "document/maps/VXIndexFormatEditorString.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/indexes/VXIndexFormatRendering.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/indexes/VXIndexFormatRendering.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"

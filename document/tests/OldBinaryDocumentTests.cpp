@@ -8,12 +8,12 @@
 
 #include "foundation/testing/LogCapture.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXCharacterEnums.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/package/VXDocumentPackage.h"
 #include "document/legacy/VXOldBinaryDocument.h"
-#include "model/attributes/styles/page/VXPageStyle.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/page/VXPageStyle.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 #include "foundation/xml/VXPrintSettings.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"

@@ -8,8 +8,8 @@
 #include "document/tests/AutotitleNumberingTestSupport.h"
 
 #include "foundation/containers/VXExceptionNames.h"
-#include "model/structures/crossrefs/VXBookmarksMap.h"
-#include "model/structures/objects/VXBookmark.h"
+#include "structures/crossrefs/VXBookmarksMap.h"
+#include "structures/objects/VXBookmark.h"
 
 #include "pf/Error.h"
 

@@ -12,11 +12,11 @@
 #include "document/flow/VXPageMap.h"
 #include "document/model/VXXRefMapImp.h"
 
-#include "model/structures/crossrefs/VXBookmarksMap.h"
+#include "structures/crossrefs/VXBookmarksMap.h"
 
-#include "model/text/helpers/VXModelTextHelpers.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "text/helpers/VXModelTextHelpers.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Array.h"
 

@@ -11,7 +11,7 @@
 // cross-reference map takes the target identifiers it is told are taken.
 
 #include "document/flow/VXFloatingElementOverride.h"
-#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "structures/objects/VXFloatingElementsContainer.h"
 #include "document/flow/VXFlowLayout.h"
 #include "document/flow/VXLineNumberingState.h"
 #include "document/flow/VXPageMap.h"
@@ -22,14 +22,14 @@
 #include "document/model/VXXRefMapImp.h"
 
 #include "document/maps/VXAutotitleMap.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "model/structures/notes/VXNote.h"
+#include "text/parts/VXDocumentPart.h"
+#include "structures/notes/VXNote.h"
 #include "document/maps/VXStoryPointMap.h"
-#include "model/structures/story/VXStoryPoint.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "structures/story/VXStoryPoint.h"
+#include "text/locations/VXDocumentTextRange.h"
 #include "foundation/containers/VXOffsetMappedArray.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 
 #include <QSet>
 

@@ -2,8 +2,8 @@
 
 #include "document/maps/VXReferenceFormatEditorString.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"

@@ -4,7 +4,7 @@
 #include "document/maps/VXReferenceFormatRendering.h"
 #include "document/maps/VXXRefKimboaInfo.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/String.h"
 

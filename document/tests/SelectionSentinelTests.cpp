@@ -6,17 +6,17 @@
 #include "foundation/services/VXServiceSlot.h"
 #include "document/tests/DocumentTestSupport.h"
 
-#include "model/text/testing/TextTestSupport.h"
+#include "text/testing/TextTestSupport.h"
 
-#include "model/attributes/values/VXAttributedStringDeepComparator.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "attributes/values/VXAttributedStringDeepComparator.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "text/parts/VXDocumentPart.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
 #include "document/format/VXSelectionSentinels.h"
 #include "document/format/VXTarsinXMLStringCoding.h"
-#include "model/text/locations/VXTextLocationAccess.h"
+#include "text/locations/VXTextLocationAccess.h"
 
 #include <QRegularExpression>
 

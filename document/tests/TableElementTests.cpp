@@ -2,21 +2,21 @@
 // rendered and read back as they were, tables repaired on reading, and
 // tables whose formulas are worked out as they are read.
 
-#include "model/structures/testing/TableTestSupport.h"
+#include "structures/testing/TableTestSupport.h"
 
-#include "model/attributes/colors/VXBackgroundColor.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/structures/changes/VXCharacterInsertionDeletion.h"
-#include "model/structures/objects/VXAnnotation.h"
-#include "model/structures/objects/VXBookmark.h"
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
+#include "attributes/colors/VXBackgroundColor.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "structures/changes/VXCharacterInsertionDeletion.h"
+#include "structures/objects/VXAnnotation.h"
+#include "structures/objects/VXBookmark.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "attributes/styles/set/VXStyleSet.h"
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/format/VXTarsinXMLTableBuilder.h"
-#include "model/structures/tables/VXTableStyleResolutions.h"
-#include "model/text/helpers/VXModelTextHelpers.h"
+#include "structures/tables/VXTableStyleResolutions.h"
+#include "text/helpers/VXModelTextHelpers.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
 
 using namespace tabletest;

@@ -9,9 +9,9 @@
 #include "document/tests/DocumentModelTestSupport.h"
 #include "document/tests/PageRangeTestLayout.h"
 
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/structures/textmodel/VXEditableTextModel.h"
-#include "model/structures/objects/VXInlineDate.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "structures/textmodel/VXEditableTextModel.h"
+#include "structures/objects/VXInlineDate.h"
 #include "document/maps/VXTOCMap.h"
 
 #include <optional>

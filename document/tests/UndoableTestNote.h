@@ -4,8 +4,8 @@
 // with the rest of the document. Tests install it as the concrete note class
 // and point it at their model's undo manager.
 
-#include "model/structures/notes/VXNote.h"
-#include "model/text/editing/VXString.h"
+#include "structures/notes/VXNote.h"
+#include "text/editing/VXString.h"
 
 class UndoableTestNote : public VXNote {
 public:

@@ -5,7 +5,7 @@
 // chapter starts a page under a numbered heading; its paragraphs carry their
 // footnotes, and its tables are tables of three columns.
 
-#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "structures/tables/VXNewTableRowGroup.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Error.h"

@@ -3,10 +3,10 @@
 // with a table and a picture, a page of Hebrew and a page of Arabic, each
 // under its heading and with a footnote.
 
-#include "model/attributes/styles/set/VXStyleSet.h"
-#include "model/structures/autotitles/VXAutotitle.h"
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/notes/VXNoteStream.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/notes/VXNoteStream.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -3,8 +3,8 @@
 // footnote style and the default table style, and two numbered heading
 // streams whose entries the table of contents lists with their pages.
 
-#include "model/attributes/styles/set/VXStyleSet.h"
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 
 pf::Ref<VXStyleSet> sampleStyleSet();
 // Chapters numbered "1", sections "1.1" (streams "chapter" and "section").

@@ -12,7 +12,7 @@
 
 #include "find/matching/VXRegexSearch.h"
 
-#include "model/text/locations/VXTextLocation.h"
+#include "text/locations/VXTextLocation.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

@@ -5,11 +5,11 @@
 #include "find/document/VXDocumentSearch.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/crossrefs/VXXRefMap.h"
-#include "model/structures/navigation/VXCrossReferenceItems.h"
-#include "model/structures/objects/VXReference.h"
-#include "typesetting/paragraph/generation/VXXReferenceResolver.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/crossrefs/VXXRefMap.h"
+#include "structure-operations/navigation/VXCrossReferenceItems.h"
+#include "structures/objects/VXReference.h"
+#include "paragraph/generation/VXXReferenceResolver.h"
 
 namespace {
 

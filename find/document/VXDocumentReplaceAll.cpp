@@ -4,7 +4,7 @@
 #include "find/runner/VXFindActionRunner.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/text/editing/VXString.h"
+#include "text/editing/VXString.h"
 
 VXDocumentReplaceAllResult replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
     VXTarsinDocumentModel* model, const VXRegex& findRegex, const pf::Dictionary* searchAttributes,

@@ -21,8 +21,8 @@
 #include "find/expressions/VXRegexGroup.h"
 #include "find/matching/VXRegexSearch.h"
 
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/locations/VXTextLocation.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXTextLocation.h"
 
 #include "pf/Dictionary.h"
 

@@ -7,18 +7,18 @@
 #include "find/document/VXChangedStretch.h"
 #include "find/replace/VXMatchReplacement.h"
 
-#include "editing/tables/access/VXCachingTableCellAccessor.h"
+#include "table-editing/access/VXCachingTableCellAccessor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/editing/VXStringEditing.h"
-#include "model/structures/maintenance/VXStringStructureMaintenance.h"
-#include "model/structures/navigation/VXNoteTextLocation.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteStream.h"
-#include "model/text/editing/VXString.h"
-#include "model/text/locations/VXTextLocationAccess.h"
-#include "model/text/vocabulary/VXTextKeyLists.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structure-operations/editing/VXStringEditing.h"
+#include "structure-operations/maintenance/VXStringStructureMaintenance.h"
+#include "structure-operations/navigation/VXNoteTextLocation.h"
+#include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStream.h"
+#include "text/editing/VXString.h"
+#include "text/locations/VXTextLocationAccess.h"
+#include "text/vocabulary/VXTextKeyLists.h"
 
 namespace {
 

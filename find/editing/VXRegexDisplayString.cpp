@@ -7,8 +7,8 @@
 #include "find/expressions/VXRegexPositions.h"
 #include "find/replace/VXRegexReplaceNodes.h"
 
-#include "model/text/ranges/VXWordRanges.h"
-#include "model/text/vocabulary/VXTextView.h"
+#include "text/ranges/VXWordRanges.h"
+#include "text/vocabulary/VXTextView.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"

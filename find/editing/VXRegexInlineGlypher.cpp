@@ -1,7 +1,7 @@
 #include "find/editing/VXRegexInlineGlypher.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Dictionary.h"
 

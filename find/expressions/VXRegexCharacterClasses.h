@@ -8,7 +8,7 @@
 
 #include "find/expressions/VXRegexRepeater.h"
 
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "find/iterator/VXNormalizingStringIterator.h"
 
-#include "model/text/helpers/VXModelTextHelpers.h"
+#include "text/helpers/VXModelTextHelpers.h"
 #include "unicode/database/VXUDB.h"
 
 namespace {

@@ -9,7 +9,7 @@
 // tests look at the whole string. The string is read in place (it is one
 // contiguous buffer), so probing neighbouring offsets copies nothing.
 
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Geometry.h"

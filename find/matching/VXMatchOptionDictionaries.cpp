@@ -1,6 +1,6 @@
 #include "find/matching/VXMatchOptionDictionaries.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Number.h"
 

@@ -2,13 +2,13 @@
 
 #include "find/replace/VXNestedMatchReplacement.h"
 
-#include "editing/tables/access/VXCachingTableCellAccessor.h"
-#include "model/structures/editing/VXStringEditing.h"
-#include "model/structures/maintenance/VXRangingAttributeRepair.h"
-#include "model/structures/maintenance/VXStringStructureMaintenance.h"
-#include "model/text/editing/VXString.h"
-#include "model/text/ranges/VXParagraphRanges.h"
-#include "model/text/vocabulary/VXTextView.h"
+#include "table-editing/access/VXCachingTableCellAccessor.h"
+#include "structure-operations/editing/VXStringEditing.h"
+#include "structure-operations/maintenance/VXRangingAttributeRepair.h"
+#include "structure-operations/maintenance/VXStringStructureMaintenance.h"
+#include "text/editing/VXString.h"
+#include "text/ranges/VXParagraphRanges.h"
+#include "text/vocabulary/VXTextView.h"
 
 int64_t trackChangesReplaceCharactersInRangeWithAttributedStringChangeAuthorTimeStampHideDeletionsInsideTableAutotitleConfiguration(
     pf::MutableAttributedString* text, pf::Range range, const pf::AttributedString* replacement, VXChangeAuthor* author,

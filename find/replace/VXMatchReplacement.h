@@ -11,7 +11,7 @@
 #include "find/expressions/VXRegexGroup.h"
 #include "find/matching/VXRegexSearch.h"
 
-#include "model/text/locations/VXTextLocation.h"
+#include "text/locations/VXTextLocation.h"
 
 #include "pf/MutableAttributedString.h"
 

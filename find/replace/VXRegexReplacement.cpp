@@ -8,8 +8,8 @@
 #include "find/expressions/VXRegexPositions.h"
 #include "find/replace/VXRegexReplaceNodes.h"
 
-#include "model/attributes/fonts/VXCharacterFont.h"
-#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "attributes/fonts/VXCharacterFont.h"
+#include "text/attributes/VXAttributeDictionaries.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Null.h"

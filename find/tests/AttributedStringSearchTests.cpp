@@ -5,10 +5,10 @@
 #include "find/document/VXAttributedStringSearch.h"
 #include "find/tests/RegexTestBuilders.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/text/testing/TextTestSupport.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "text/testing/TextTestSupport.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Null.h"
 

@@ -6,9 +6,9 @@
 #include "find/tests/RegexTestBuilders.h"
 
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/text/attributes/VXAttributeDictionaries.h"
-#include "model/text/testing/TextTestSupport.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "text/attributes/VXAttributeDictionaries.h"
+#include "text/testing/TextTestSupport.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -1,13 +1,13 @@
 // What the find tests need at start-up: the character database, the note
 // and font classes, and the document format the documents are saved in.
 
-#include "model/attributes/testing/TestCharacterFont.h"
-#include "model/structures/testing/StructuresTestSupport.h"
+#include "attributes/testing/TestCharacterFont.h"
+#include "structures/testing/StructuresTestSupport.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
-#include "model/structures/indexes/VXIndex.h"
-#include "model/structures/navigation/VXMainTextNoteFinder.h"
-#include "model/structures/story/VXStory.h"
+#include "structures/indexes/VXIndex.h"
+#include "structure-operations/navigation/VXMainTextNoteFinder.h"
+#include "structures/story/VXStory.h"
 
 #include "unicode/database/VXUDB.h"
 

@@ -6,9 +6,9 @@
 #include "find/replace/VXRegexReplaceNodes.h"
 #include "find/tests/RegexTestBuilders.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/changes/VXChangeAuthor.h"
-#include "model/structures/changes/VXCharacterInsertionDeletion.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/changes/VXChangeAuthor.h"
+#include "structures/changes/VXCharacterInsertionDeletion.h"
 #include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/MutableAttributedString.h"

@@ -9,7 +9,7 @@
 #include "find/tests/RegexTestBuilders.h"
 
 #include "find/expressions/VXRegexPositions.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Error.h"
 #include "pf/Number.h"

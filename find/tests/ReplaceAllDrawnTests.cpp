@@ -34,7 +34,7 @@ constexpr VXMatchLocation kDrawnTexts =
 bool draw(const QString& document, const QString& pdf)
 {
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
-                            QStringLiteral("/../extensions/preview/tarsin-preview");
+                            QStringLiteral("/../preview/tarsin-preview");
     QProcess process;
     process.start(program, {document, pdf});
     if (!process.waitForFinished(300000))

@@ -23,7 +23,7 @@
 #include "layout/pages/VXPlannedPageImp.h"
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/lines/VXLineStrike.h"
-#include "typesetting/paragraph/shaping/VXShapedRunCache.h"
+#include "paragraph/shaping/VXShapedRunCache.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

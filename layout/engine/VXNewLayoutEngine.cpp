@@ -9,11 +9,11 @@
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/structures/shared/VXOperationProgressNotifier.h"
+#include "attributes/interface/VXLocalization.h"
+#include "structures/shared/VXOperationProgressNotifier.h"
 #include "strikes/lines/VXFreezeLinesJustMade.h"
 #include "strikes/lines/VXLineStrike.h"
-#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+#include "paragraph/chunks/VXWrapableInlineElement.h"
 
 #include <algorithm>
 

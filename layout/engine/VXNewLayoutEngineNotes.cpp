@@ -10,10 +10,10 @@
 #include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/notes/VXNoteReference.h"
 #include "layout/pages/VXPlannedColumn.h"
-#include "model/structures/notes/VXNoteStream.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 #include "strikes/lines/VXLineStrike.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStream.h"
 
 #include <algorithm>
 #include <typeinfo>

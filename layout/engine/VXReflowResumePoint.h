@@ -19,7 +19,7 @@
 #include "layout/pages/VXKeptPageStretch.h"
 #include "layout/pages/VXPageProvider.h"
 #include "layout/pages/VXPlannedPageImp.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 #include "strikes/lines/VXLineStrike.h"
 
 #include <cstdint>

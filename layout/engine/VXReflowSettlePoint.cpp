@@ -7,7 +7,7 @@
 #include "layout/pages/VXColumnStatus.h"
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPageRangeImp.h"
-#include "model/structures/objects/VXFloatingElementsContainer.h"
+#include "structures/objects/VXFloatingElementsContainer.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/wrap/VXWrappableInlinesContainer.h"

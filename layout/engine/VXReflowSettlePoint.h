@@ -32,7 +32,7 @@
 #include "layout/pages/VXPlannedPageImp.h"
 #include "layout/pages/VXSettledPagesRead.h"
 #include "document/flow/VXKeptPageRun.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 
 #include <cstdint>
 #include <vector>

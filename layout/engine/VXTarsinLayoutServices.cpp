@@ -1,8 +1,8 @@
 #include "layout/engine/VXTarsinLayoutServices.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
-#include "model/structures/indexes/VXIndex.h"
-#include "model/structures/story/VXStory.h"
+#include "structures/indexes/VXIndex.h"
+#include "structures/story/VXStory.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "unicode/database/VXUDB.h"
 
@@ -13,9 +13,9 @@
 #include "layout/pages/VXNoteSingleFrameLayouter.h"
 #include "layout/pages/VXSingleFrameTextLayoutImp.h"
 #include "layout/tables/VXTarsinTableRowGroupRenderer.h"
-#include "model/structures/navigation/VXMainTextNoteFinder.h"
-#include "model/structures/segments/VXSegmentTraversal.h"
-#include "typesetting/paragraph/attributes/VXEffectiveCharacterAttributes.h"
+#include "structure-operations/navigation/VXMainTextNoteFinder.h"
+#include "structures/segments/VXSegmentTraversal.h"
+#include "paragraph/attributes/VXEffectiveCharacterAttributes.h"
 
 namespace {
 

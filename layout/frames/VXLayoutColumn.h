@@ -3,8 +3,8 @@
 // the previous flow's columns for lines it may hand out again; the engine's
 // operations on a column join this interface as the engine comes.
 
-#include "typesetting/paragraph/chunks/VXLayoutLine.h"
-#include "typesetting/paragraph/chunks/VXLineOffset.h"
+#include "paragraph/chunks/VXLayoutLine.h"
+#include "paragraph/chunks/VXLineOffset.h"
 
 #include <cstdint>
 #include <vector>

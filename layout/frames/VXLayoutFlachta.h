@@ -3,7 +3,7 @@
 // it holds and its columns. The engine's balancing operations join this
 // interface as the engine comes.
 
-#include "typesetting/paragraph/chunks/VXLineOffset.h"
+#include "paragraph/chunks/VXLineOffset.h"
 
 #include "pf/Array.h"
 

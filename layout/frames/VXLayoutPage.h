@@ -3,7 +3,7 @@
 // document model reads (VXPlannedPage): the stretch of text the page holds
 // and its flachtas. Layout's planned pages implement both.
 
-#include "typesetting/paragraph/chunks/VXLineOffset.h"
+#include "paragraph/chunks/VXLineOffset.h"
 
 #include "pf/Array.h"
 

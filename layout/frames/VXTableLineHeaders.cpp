@@ -2,9 +2,9 @@
 
 #include "strikes/tables/VXTableRepeatingHeader.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/tables/VXNewTableRowGroup.h"
-#include "model/text/ranges/VXQuantizing.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/tables/VXNewTableRowGroup.h"
+#include "text/ranges/VXQuantizing.h"
 
 
 namespace {

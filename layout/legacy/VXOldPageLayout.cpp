@@ -6,7 +6,7 @@
 #include "document/legacy/VXPRE19ConversionTextVariableProvider.h"
 #include "document/legacy/VXPageModelConversionBoxProvider.h"
 #include "document/maps/VXAutotitleMap.h"
-#include "model/structures/textmodel/VXTextModel.h"
+#include "structures/textmodel/VXTextModel.h"
 
 #include <QDateTime>
 

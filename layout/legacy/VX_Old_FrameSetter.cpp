@@ -1,13 +1,13 @@
 #include "layout/legacy/VX_Old_FrameSetter.h"
 
 #include "layout/notes/VXNoteStreamDivider.h"
-#include "model/attributes/values/VXFloat.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteStream.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "attributes/values/VXFloat.h"
+#include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 #include "strikes/lines/VXDivider.h"
 #include "strikes/lines/VXLineStrike.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 #include <algorithm>
 

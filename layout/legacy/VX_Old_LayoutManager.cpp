@@ -10,14 +10,14 @@
 #include "layout/notes/VXNoteState.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteStream.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStream.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 #include "strikes/lines/VXLineStrike.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 #include <algorithm>
 

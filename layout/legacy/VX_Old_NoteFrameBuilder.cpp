@@ -1,7 +1,7 @@
 #include "layout/legacy/VX_Old_NoteFrameBuilder.h"
 
 #include "strikes/lines/VXDivider.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 pf::Ref<VX_Old_NoteFrameBuilder> VX_Old_NoteFrameBuilder::initWithNoteFrameWidthIsFirstFrameOfNoteNotePosition(
     VXNote* note, double frameWidth, bool isFirstFrameOfNote, int32_t notePosition)

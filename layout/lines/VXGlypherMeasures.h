@@ -4,7 +4,7 @@
 
 #include "typesetting/fonts/VXFont.h"
 #include "typesetting/glyphs/VXGGGlyph.h"
-#include "typesetting/paragraph/shaping/VXMeasuredGlypher.h"
+#include "paragraph/shaping/VXMeasuredGlypher.h"
 
 // The width of a glyph of the glypher, in points at the glyph's scale; a
 // glypher that cannot measure (or none) gives 0.

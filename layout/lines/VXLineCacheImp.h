@@ -16,8 +16,8 @@
 #include "layout/frames/VXLayoutColumn.h"
 #include "layout/frames/VXLayoutFlachta.h"
 #include "layout/frames/VXLayoutPage.h"
-#include "typesetting/paragraph/chunks/VXLayoutLine.h"
-#include "typesetting/paragraph/chunks/VXLineOffset.h"
+#include "paragraph/chunks/VXLayoutLine.h"
+#include "paragraph/chunks/VXLineOffset.h"
 
 #include "pf/Array.h"
 

@@ -18,9 +18,9 @@
 #include "layout/lines/VXLineSetter.h"
 #include "layout/notes/VXNoteState.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
-#include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
-#include "typesetting/paragraph/chunks/VXInlineAccessString.h"
-#include "typesetting/paragraph/chunks/VXLineOffset.h"
+#include "paragraph/attributes/VXEffectiveParagraphAttributes.h"
+#include "paragraph/chunks/VXInlineAccessString.h"
+#include "paragraph/chunks/VXLineOffset.h"
 
 #include "pf/Array.h"
 

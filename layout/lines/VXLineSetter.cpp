@@ -1,8 +1,8 @@
 #include "layout/lines/VXLineSetter.h"
 
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
-#include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
+#include "paragraph/attributes/VXEffectiveParagraphAttributes.h"
 #include "unicode/database/VXUDB.h"
 
 #include <algorithm>

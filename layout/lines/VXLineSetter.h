@@ -13,12 +13,12 @@
 // line to line; glyph records are copied by value.
 
 #include "layout/lines/VXLineSetterState.h"
-#include "model/text/locations/VXTextLocation.h"
-#include "model/attributes/styles/list/VXListLevelAttributes.h"
+#include "text/locations/VXTextLocation.h"
+#include "attributes/styles/list/VXListLevelAttributes.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
-#include "typesetting/paragraph/attributes/VXEffectiveTabs.h"
-#include "typesetting/paragraph/attributes/VXListEnclosingLevels.h"
-#include "typesetting/paragraph/chunks/VXInlineAccessString.h"
+#include "paragraph/attributes/VXEffectiveTabs.h"
+#include "paragraph/attributes/VXListEnclosingLevels.h"
+#include "paragraph/chunks/VXInlineAccessString.h"
 
 #include "pf/Object.h"
 

@@ -20,8 +20,8 @@
 #include "strikes/lines/GG_BuildSingleLineStrike.h"
 #include "strikes/glyphruns/VXCGStrikeParameters.h"
 #include "strikes/lines/VXLineStrike.h"
-#include "model/structures/objects/VXInlineImage.h"
-#include "model/structures/objects/VXTextBox.h"
+#include "structures/objects/VXInlineImage.h"
+#include "structures/objects/VXTextBox.h"
 #include "strikes/tables/VXTableLineStrike.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 

@@ -8,7 +8,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
-#include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
+#include "paragraph/attributes/VXEffectiveParagraphAttributes.h"
 #include "typesetting/shaping/VXUSUB.h"
 #include "unicode/database/VXUDB.h"
 

@@ -11,7 +11,7 @@
 #include "strikes/lines/VXLineStrike.h"
 #include "strikes/lines/VXStoryPointStrikeContainer.h"
 
-#include "model/structures/objects/VXInlineImage.h"
+#include "structures/objects/VXInlineImage.h"
 
 #include "unicode/database/VXUDB.h"
 

@@ -1,11 +1,11 @@
 #include "layout/lines/VXListSymbol.h"
 
-#include "model/attributes/numbering/VXNumberSystems.h"
+#include "attributes/numbering/VXNumberSystems.h"
 
 #include "strikes/lines/GG_BuildSingleLineStrike.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
-#include "typesetting/paragraph/generation/VXParagraphGlyphs.h"
+#include "paragraph/generation/VXParagraphGlyphs.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 // beside the line: at its position from the line's start edge, which is the
 // right edge in a right-to-left paragraph.
 
-#include "model/attributes/styles/list/VXListLevelAttributes.h"
-#include "typesetting/paragraph/attributes/VXListEnclosingLevels.h"
+#include "attributes/styles/list/VXListLevelAttributes.h"
+#include "paragraph/attributes/VXListEnclosingLevels.h"
 #include "strikes/lines/VXLineDecorations.h"
 #include "strikes/lines/VXLineStrike.h"
 

@@ -2,12 +2,12 @@
 
 #include "layout/maps/VXXrefMapItem.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/navigation/VXInlineGraphicObjectSearch.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/objects/VXFloatingElementsContainer.h"
-#include "model/text/helpers/VXModelTextHelpers.h"
-#include "model/text/locations/VXTextLocationAccess.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structure-operations/navigation/VXInlineGraphicObjectSearch.h"
+#include "structures/notes/VXNote.h"
+#include "structures/objects/VXFloatingElementsContainer.h"
+#include "text/helpers/VXModelTextHelpers.h"
+#include "text/locations/VXTextLocationAccess.h"
 
 #include "pf/Data.h"
 #include "pf/String.h"

@@ -11,10 +11,10 @@
 // VXFloatingElement of a floating entry), "textLocation" (the location's
 // record as data), "documentPart" and "floatingImage" ("YES" or "NO").
 
-#include "model/structures/objects/VXFloatingElement.h"
-#include "model/structures/objects/VXInlineImage.h"
-#include "model/text/locations/VXTextLocation.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXInlineImage.h"
+#include "text/locations/VXTextLocation.h"
+#include "text/parts/VXDocumentPart.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"

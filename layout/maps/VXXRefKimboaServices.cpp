@@ -2,7 +2,7 @@
 
 #include "document/maps/VXReferenceFormatRendering.h"
 #include "document/maps/VXXRefKimboaInfo.h"
-#include "model/structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXFloatingElement.h"
 
 pf::Ref<pf::Object> VXXRefKimboaServices::kimboaInfoWithAutotitle(const VXAutotitle* autotitle) const
 {

@@ -4,7 +4,7 @@
 // for a target's info and the reference's format. Layout registers it when it
 // registers itself.
 
-#include "model/structures/crossrefs/VXXRefTargetServices.h"
+#include "structures/crossrefs/VXXRefTargetServices.h"
 
 class VXXRefKimboaServices : public VXXRefTargetServices {
 public:

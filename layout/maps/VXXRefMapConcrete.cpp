@@ -8,10 +8,10 @@
 #include "document/maps/VXReferenceFormatRendering.h"
 #include "document/maps/VXXRefKimboaInfo.h"
 #include "foundation/logging/VXLog.h"
-#include "model/structures/navigation/VXMainTextNoteFinder.h"
-#include "model/structures/navigation/VXNoteTextLocation.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/text/ranges/VXParagraphRanges.h"
+#include "structure-operations/navigation/VXMainTextNoteFinder.h"
+#include "structure-operations/navigation/VXNoteTextLocation.h"
+#include "structures/notes/VXNote.h"
+#include "text/ranges/VXParagraphRanges.h"
 
 #include "pf/String.h"
 

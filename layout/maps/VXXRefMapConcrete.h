@@ -9,9 +9,9 @@
 #include "layout/maps/VXXRefMapTargetItem.h"
 
 #include "document/flow/VXXRefMapOwner.h"
-#include "model/structures/crossrefs/VXXRefMap.h"
-#include "model/structures/notes/VXNoteSpec.h"
-#include "typesetting/paragraph/generation/VXXReferenceResolver.h"
+#include "structures/crossrefs/VXXRefMap.h"
+#include "structures/notes/VXNoteSpec.h"
+#include "paragraph/generation/VXXReferenceResolver.h"
 
 #include <QHash>
 

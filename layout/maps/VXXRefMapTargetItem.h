@@ -5,7 +5,7 @@
 
 #include "layout/maps/VXXRefMapReferenceItem.h"
 
-#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+#include "paragraph/chunks/VXWrapableInlineElement.h"
 
 #include <vector>
 

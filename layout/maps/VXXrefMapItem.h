@@ -3,10 +3,10 @@
 // in the last flow (its text location in its document part) and what the
 // pass learnt of its place.
 
-#include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"
+#include "paragraph/shaping/VXInlineGlypherMaker.h"
 
-#include "model/text/locations/VXTextLocation.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "text/locations/VXTextLocation.h"
+#include "text/parts/VXDocumentPart.h"
 
 #include "pf/Object.h"
 

@@ -1,6 +1,6 @@
 #include "layout/notes/VXEndnoteArray.h"
 
-#include "model/structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNoteStream.h"
 
 void VXEndnoteArray::addEndnoteNoteIndexNoteStream(VXNote* note, uint64_t noteIndex, VXNoteStream* noteStream)
 {

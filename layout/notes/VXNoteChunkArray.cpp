@@ -3,9 +3,9 @@
 #include "layout/notes/VXNoteReference.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteStream.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStream.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 VXLineChunk* VXNoteChunkRecord::lineChunk() const { return dynamic_cast<VXLineChunk*>(chunk.get()); }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/containers/VXExceptionNames.h"
 #include "foundation/logging/VXLog.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 #include "pf/Error.h"
 #include "pf/Format.h"

@@ -1,7 +1,7 @@
 #include "layout/notes/VXNoteEditingImp.h"
 
 #include "foundation/undo/VXUndoManager.h"
-#include "model/structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNoteStream.h"
 
 pf::Ref<VXNoteEditingImp> VXNoteEditingImp::initWithTextStreamRuntimeID(const pf::AttributedString* text,
                                                                        VXNoteStream* stream, uint64_t runtimeID)

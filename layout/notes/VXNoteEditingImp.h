@@ -6,7 +6,7 @@
 // tells the note's stream, so that the document flows again.
 
 #include "layout/notes/VXNoteLayoutImp.h"
-#include "model/text/editing/VXString.h"
+#include "text/editing/VXString.h"
 
 class VXUndoManager;
 

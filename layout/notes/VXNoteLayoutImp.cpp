@@ -4,9 +4,9 @@
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/services/VXProcessSlot.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/notes/VXNoteStream.h"
-#include "model/text/helpers/VXModelTextHelpers.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/notes/VXNoteStream.h"
+#include "text/helpers/VXModelTextHelpers.h"
 
 #include "pf/Geometry.h"
 #include "pf/String.h"

@@ -11,9 +11,9 @@
 
 #include "foundation/records/VXOffsetShift.h"
 #include "foundation/records/VXTextRecords.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/text/locations/VXTextLocation.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "structures/notes/VXNote.h"
+#include "text/locations/VXTextLocation.h"
+#include "text/parts/VXDocumentPart.h"
 
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"

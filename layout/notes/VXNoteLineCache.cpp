@@ -1,7 +1,7 @@
 #include "layout/notes/VXNoteLineCache.h"
 
-#include "typesetting/paragraph/chunks/VXLayoutLine.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "paragraph/chunks/VXLayoutLine.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 pf::Ref<VXNoteLineCache> VXNoteLineCache::initWithChunkArray(const pf::Array* chunks)
 {

@@ -4,7 +4,7 @@
 // text order, so a cursor stays on the chunk of the last answer.
 
 #include "document/flow/VXFlowLayout.h"
-#include "typesetting/paragraph/chunks/VXLineOffset.h"
+#include "paragraph/chunks/VXLineOffset.h"
 
 #include "pf/Array.h"
 #include "pf/Geometry.h"

@@ -1,6 +1,6 @@
 #include "layout/notes/VXNoteReference.h"
 
-#include "model/structures/notes/VXNote.h"
+#include "structures/notes/VXNote.h"
 #include "strikes/lines/VXStringGlyphGlypher.h"
 
 VXNote* VXNoteOfReference(const pf::Object* reference)

@@ -6,9 +6,9 @@
 
 #include "foundation/logging/VXLog.h"
 #include "pf/Geometry.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteStream.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 
 pf::Ref<VXNoteState> VXNoteState::initWithStreamContainer(const VXNoteStreamContainer* container)
 {

@@ -1,6 +1,6 @@
 #include "layout/notes/VXNoteStreamDivider.h"
 
-#include "model/structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNoteStream.h"
 
 namespace {
 

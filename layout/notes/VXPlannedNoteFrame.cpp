@@ -1,6 +1,6 @@
 #include "layout/notes/VXPlannedNoteFrame.h"
 
-#include "model/structures/crossrefs/VXXRefMap.h"
+#include "structures/crossrefs/VXXRefMap.h"
 #include "strikes/tables/VXTableLineStrike.h"
 
 #include "layout/notes/VXNoteFrame.h"
@@ -10,8 +10,8 @@
 #include "document/maps/VXStoryPointMap.h"
 #include "strikes/clusters/VXVerticalStrikeCluster.h"
 #include "strikes/lines/VXLineStrike.h"
-#include "typesetting/paragraph/chunks/VXLayoutLine.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "paragraph/chunks/VXLayoutLine.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 #include <cmath>
 

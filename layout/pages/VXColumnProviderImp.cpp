@@ -6,11 +6,11 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/records/VXGeometryFunctions.h"
 #include "layout/notes/VXNoteStreamDivider.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/notes/VXNoteStream.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
-#include "model/structures/textmodel/VXEditableTextModel.h"
-#include "typesetting/paragraph/attributes/VXAttributeValues.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/textmodel/VXEditableTextModel.h"
+#include "paragraph/attributes/VXAttributeValues.h"
 
 #include <algorithm>
 #include <iterator>

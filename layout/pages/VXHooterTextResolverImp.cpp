@@ -1,9 +1,9 @@
 #include "layout/pages/VXHooterTextResolverImp.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/values/VXFloat.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/values/VXFloat.h"
+#include "text/parts/VXDocumentPart.h"
+#include "paragraph/attributes/VXEffectivePageAttributes.h"
 
 namespace {
 

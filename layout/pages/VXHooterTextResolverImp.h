@@ -3,7 +3,7 @@
 // read from the effective page attributes at the part's page-range start,
 // from the spread part of the part's page type (first, odd or even).
 
-#include "model/structures/ranges/VXDocumentTextRangeAccess.h"
+#include "structures/ranges/VXDocumentTextRangeAccess.h"
 
 class VXHooterTextResolverImp : public VXHooterTextResolver {
 public:

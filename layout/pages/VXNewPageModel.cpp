@@ -4,9 +4,9 @@
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/pages/VXHooterHeightMeasure.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/numbering/VXNumberSystems.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/numbering/VXNumberSystems.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"

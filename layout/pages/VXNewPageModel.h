@@ -13,7 +13,7 @@
 #include "foundation/records/VXOffsetShift.h"
 #include "foundation/records/VXSmallRecords.h"
 #include "layout/pages/VXHooterColumn.h"
-#include "typesetting/paragraph/attributes/VXEffectivePageAttributes.h"
+#include "paragraph/attributes/VXEffectivePageAttributes.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"

@@ -2,7 +2,7 @@
 
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 VXNoteChunkLayout VXLayOutNoteChunksInSingleFrame(const VXNoteChunkLayoutRequest& request)
 {

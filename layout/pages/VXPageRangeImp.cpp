@@ -1,9 +1,9 @@
 #include "layout/pages/VXPageRangeImp.h"
 
 #include "layout/wrap/VXPlannedFloatingElement.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/objects/VXFloatingElementsContainer.h"
-#include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXFloatingElementsContainer.h"
+#include "paragraph/shaping/VXInlineGlypherMaker.h"
 
 pf::Ref<pf::Object> VXPlannedFloatingElementWithResolver(const pf::Ref<VXFloatingElement>& element,
                                                          VXXRefMap* xrefResolver)

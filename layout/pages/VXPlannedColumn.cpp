@@ -5,7 +5,7 @@
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/notes/VXNoteLayoutImp.h"
 
-#include "model/structures/notes/VXNote.h"
+#include "structures/notes/VXNote.h"
 #include "strikes/lines/VXLineStrike.h"
 
 #include <algorithm>

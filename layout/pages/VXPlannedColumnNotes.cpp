@@ -7,9 +7,9 @@
 #include "layout/notes/VXPlannedNoteFrame.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/structures/notes/VXNote.h"
+#include "structures/notes/VXNote.h"
 #include "strikes/lines/VXLineStrike.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 namespace {
 

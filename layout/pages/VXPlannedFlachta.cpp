@@ -5,9 +5,9 @@
 #include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/notes/VXNoteReference.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
-#include "model/structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNoteStream.h"
 #include "strikes/lines/VXLineStrike.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "layout/pages/VXEngineStateSnapshot.h"
 #include "layout/frames/VXLayoutFlachta.h"
 #include "layout/pages/VXPlannedColumn.h"
-#include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
+#include "paragraph/attributes/VXEffectiveSectionAttributes.h"
 
 #include "pf/Array.h"
 #include "pf/Geometry.h"

@@ -1,7 +1,7 @@
 #include "layout/pages/VXPlannedPageImp.h"
 
-#include "model/structures/crossrefs/VXXRefMap.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "structures/crossrefs/VXXRefMap.h"
+#include "text/parts/VXDocumentPart.h"
 
 #include "foundation/records/VXGeometryFunctions.h"
 #include "document/model/VXTarsinDocumentModel.h"
@@ -14,8 +14,8 @@
 #include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/lines/VXLineFlags.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "structures/notes/VXNote.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "strikes/lines/VXLineStrike.h"
 
 #include <atomic>

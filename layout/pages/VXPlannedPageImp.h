@@ -12,7 +12,7 @@
 #include "layout/frames/VXLayoutPage.h"
 #include "layout/pages/VXNewPageModel.h"
 #include "layout/pages/VXPlannedFlachta.h"
-#include "model/text/locations/VXTextLocation.h"
+#include "text/locations/VXTextLocation.h"
 
 #include <memory>
 #include <vector>

@@ -4,11 +4,11 @@
 #include "foundation/records/VXGeometryFunctions.h"
 #include "layout/lines/VXLineFlags.h"
 #include "layout/lines/VXListStatus.h"
-#include "model/text/locations/VXTextLocation.h"
+#include "text/locations/VXTextLocation.h"
 #include "strikes/clusters/VXVerticalStrikeCluster.h"
 #include "strikes/lines/VXLineStrike.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
-#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+#include "paragraph/chunks/VXLineChunk.h"
+#include "paragraph/chunks/VXWrapableInlineElement.h"
 
 #include "pf/Number.h"
 

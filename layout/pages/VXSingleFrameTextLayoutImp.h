@@ -2,7 +2,7 @@
 // Text boxes measure their text with this: the text set by the single-frame
 // engine in one frame of the width, with no document around it.
 
-#include "model/structures/objects/VXSingleFrameTextLayout.h"
+#include "structures/objects/VXSingleFrameTextLayout.h"
 
 class VXSingleFrameTextLayoutImp : public VXSingleFrameTextLayout {
 public:

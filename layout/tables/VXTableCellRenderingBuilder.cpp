@@ -3,10 +3,10 @@
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
 
-#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 #include "strikes/lines/VXLineStrike.h"
-#include "model/structures/tables/VXNewTableCell.h"
-#include "model/structures/tables/VXResolvedTableCellAttributes.h"
+#include "structures/tables/VXNewTableCell.h"
+#include "structures/tables/VXResolvedTableCellAttributes.h"
 
 #include <algorithm>
 

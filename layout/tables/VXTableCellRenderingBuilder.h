@@ -8,7 +8,7 @@
 #include "layout/frames/VXTableRenderingContext.h"
 #include "strikes/box/VXNewTableCellRendering.h"
 
-#include "model/structures/tables/VXTableCellType.h"
+#include "structures/tables/VXTableCellType.h"
 
 #include <cstdint>
 

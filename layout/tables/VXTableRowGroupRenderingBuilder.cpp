@@ -2,13 +2,13 @@
 
 #include "layout/tables/VXTableCellRenderingBuilder.h"
 
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/values/VXDeepEquality.h"
-#include "model/structures/tables/VXNewTableRowGroup.h"
-#include "model/structures/tables/VXResolvedTableCellAttributes.h"
-#include "model/structures/tables/VXTableCellResolutionCache.h"
-#include "model/structures/tables/VXTableCellType.h"
-#include "model/structures/tables/VXTableValues.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/values/VXDeepEquality.h"
+#include "structures/tables/VXNewTableRowGroup.h"
+#include "structures/tables/VXResolvedTableCellAttributes.h"
+#include "structures/tables/VXTableCellResolutionCache.h"
+#include "structures/tables/VXTableCellType.h"
+#include "structures/tables/VXTableValues.h"
 
 #include <algorithm>
 #include <cstdint>

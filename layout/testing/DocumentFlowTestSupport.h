@@ -20,9 +20,9 @@
 #include "layout/testing/ProviderTestSupport.h"
 #include "layout/wrap/VXPlannedFloatingElement.h"
 #include "layout/wrap/VXWrappableInlinesContainer.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
-#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 #include "strikes/lines/VXLineStrike.h"
 
 #include "pf/Array.h"

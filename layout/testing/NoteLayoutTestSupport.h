@@ -6,13 +6,13 @@
 
 #include "layout/notes/VXNoteLayoutImp.h"
 
-#include "model/attributes/enums/VXNoteEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/styles/note/VXNoteStyle.h"
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
-#include "model/attributes/values/VXFloat.h"
-#include "model/structures/notes/VXNoteStream.h"
+#include "attributes/enums/VXNoteEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/note/VXNoteStyle.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
+#include "attributes/values/VXFloat.h"
+#include "structures/notes/VXNoteStream.h"
 #include "strikes/lines/VXLineStrike.h"
 
 #include "pf/AttributedString.h"

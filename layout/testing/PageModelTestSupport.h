@@ -6,9 +6,9 @@
 #include "layout/testing/LineSettingTestSupport.h"
 #include "layout/pages/VXNewPageModel.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/measures/VXLineSpacing.h"
-#include "model/attributes/styles/page/VXPageStyle.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/measures/VXLineSpacing.h"
+#include "attributes/styles/page/VXPageStyle.h"
 
 #include "pf/Dictionary.h"
 

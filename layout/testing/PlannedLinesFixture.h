@@ -8,7 +8,7 @@
 #include "layout/frames/VXLayoutColumn.h"
 #include "layout/frames/VXLayoutFlachta.h"
 #include "layout/frames/VXLayoutPage.h"
-#include "typesetting/paragraph/chunks/VXLayoutLine.h"
+#include "paragraph/chunks/VXLayoutLine.h"
 
 #include "document/flow/VXPlannedPage.h"
 

@@ -4,8 +4,8 @@
 // layout's do.
 
 #include "layout/notes/VXNoteState.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStream.h"
 
 #include "pf/AttributedString.h"
 

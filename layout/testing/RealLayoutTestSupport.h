@@ -11,8 +11,8 @@
 #include "layout/testing/LineSettingTestSupport.h"
 
 #include "document/legacy/VXOldBinaryDocument.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/testing/TextModelTestSupport.h"
+#include "structures/notes/VXNote.h"
+#include "structures/testing/TextModelTestSupport.h"
 
 #include <gtest/gtest.h>
 

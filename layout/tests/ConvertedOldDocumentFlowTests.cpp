@@ -13,9 +13,9 @@
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/testing/OldTextModelFixtures.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/testing/TextModelTestSupport.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/testing/TextModelTestSupport.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include <gtest/gtest.h>
 

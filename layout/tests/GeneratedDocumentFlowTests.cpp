@@ -12,7 +12,7 @@
 #include "layout/notes/VXNoteReference.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/wrap/VXWrapZone.h"
-#include "model/structures/testing/TextModelTestSupport.h"
+#include "structures/testing/TextModelTestSupport.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
 #include <gtest/gtest.h>

@@ -15,14 +15,14 @@
 #include "layout/testing/ProviderNotes.h"
 #include "layout/testing/ProviderTestSupport.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/note/VXNoteStyle.h"
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
-#include "model/structures/testing/TextModelTestSupport.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/note/VXNoteStyle.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/testing/TextModelTestSupport.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
-#include "typesetting/paragraph/attributes/VXEffectiveTabs.h"
-#include "typesetting/paragraph/generation/VXParagraphStretches.h"
+#include "paragraph/attributes/VXEffectiveTabs.h"
+#include "paragraph/generation/VXParagraphStretches.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "foundation/testing/LogCapture.h"
 #include "strikes/lines/VXStringGlyphGlypher.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/testing/OldTextModelFixtures.h"
 #include "foundation/testing/LogCapture.h"
-#include "model/structures/testing/TextModelTestSupport.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "structures/testing/TextModelTestSupport.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -8,7 +8,7 @@
 #include "layout/tables/VXTableRowGroupRenderingBuilder.h"
 #include "layout/testing/TableFlowTestSupport.h"
 
-#include "model/attributes/values/VXCellBorder.h"
+#include "attributes/values/VXCellBorder.h"
 
 #include <cmath>
 

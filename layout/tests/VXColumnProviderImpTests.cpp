@@ -8,10 +8,10 @@
 #include "layout/testing/PageModelTestSupport.h"
 
 #include "layout/pages/VXColumnProviderImp.h"
-#include "model/attributes/styles/section/VXSectionStyle.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
-#include "model/structures/testing/TextModelTestSupport.h"
-#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "attributes/styles/section/VXSectionStyle.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/testing/TextModelTestSupport.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 
 #include "pf/MutableAttributedString.h"
 

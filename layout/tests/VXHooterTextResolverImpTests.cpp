@@ -5,13 +5,13 @@
 
 #include "layout/pages/VXHooterTextResolverImp.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/page/VXPageStyle.h"
-#include "model/attributes/values/VXFloat.h"
-#include "model/structures/testing/StructuresTestSupport.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "model/text/vocabulary/VXTextKeyLists.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/page/VXPageStyle.h"
+#include "attributes/values/VXFloat.h"
+#include "structures/testing/StructuresTestSupport.h"
+#include "text/parts/VXDocumentPart.h"
+#include "text/vocabulary/VXTextKeyLists.h"
 #include "unicode/database/VXUDB.h"
 
 #include "pf/MutableAttributedString.h"

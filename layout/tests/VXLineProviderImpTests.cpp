@@ -8,11 +8,11 @@
 #include "layout/testing/ProviderTestSupport.h"
 
 #include "document/maps/VXAutotitleMap.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/note/VXNoteStyle.h"
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/note/VXNoteStyle.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
+#include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 #include "strikes/makers/GG_ResolveAllNotes.h"
 #include "foundation/containers/VXExceptionNames.h"
 

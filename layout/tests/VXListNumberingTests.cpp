@@ -4,7 +4,7 @@
 
 #include "layout/lines/VXListStatus.h"
 #include "layout/lines/VXListSymbol.h"
-#include "model/attributes/styles/list/VXListLevelAttributes.h"
+#include "attributes/styles/list/VXListLevelAttributes.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "unicode/database/VXUDB.h"
 

@@ -4,7 +4,7 @@
 
 #include "layout/testing/PageModelTestSupport.h"
 
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "strikes/lines/VXLineStrike.h"
 
 #include <gtest/gtest.h>

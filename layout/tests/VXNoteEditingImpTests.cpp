@@ -6,7 +6,7 @@
 
 #include "layout/notes/VXNoteEditingImp.h"
 #include "layout/notes/VXNoteLineCache.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "unicode/database/VXUDB.h"
 

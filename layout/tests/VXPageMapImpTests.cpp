@@ -8,8 +8,8 @@
 
 #include "layout/wrap/VXPlannedFloatingElement.h"
 #include "layout/pages/VXPageProvider.h"
-#include "model/structures/objects/VXFloatingElementsContainer.h"
-#include "model/structures/objects/VXTextBox.h"
+#include "structures/objects/VXFloatingElementsContainer.h"
+#include "structures/objects/VXTextBox.h"
 
 #include "foundation/testing/LogCapture.h"
 

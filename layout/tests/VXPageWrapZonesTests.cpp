@@ -5,7 +5,7 @@
 
 #include "layout/tests/WrapZonesTestSupport.h"
 
-#include "model/structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXFloatingElement.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include "layout/pages/VXPlannedFlachta.h"
 #include "layout/pages/VXPlannedPageImp.h"
 #include "layout/pages/VXPageRangeImp.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/styles/section/VXSectionStyle.h"
-#include "model/structures/objects/VXFloatingElement.h"
-#include "model/structures/objects/VXTextBox.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/styles/section/VXSectionStyle.h"
+#include "structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXTextBox.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "layout/wrap/VXWrapRenderingMaker.h"
 #include "layout/tests/WrapZonesTestSupport.h"
 
-#include "model/structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXFloatingElement.h"
 
 #include "pf/Error.h"
 #include "pf/String.h"

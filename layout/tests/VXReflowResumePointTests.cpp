@@ -9,9 +9,9 @@
 
 #include "layout/testing/PageModelTestSupport.h"
 #include "layout/testing/TableFlowTestSupport.h"
-#include "model/attributes/measures/VXLineSpacing.h"
-#include "model/attributes/styles/section/VXSectionStyle.h"
-#include "model/structures/testing/TextModelTestSupport.h"
+#include "attributes/measures/VXLineSpacing.h"
+#include "attributes/styles/section/VXSectionStyle.h"
+#include "structures/testing/TextModelTestSupport.h"
 #include "strikes/lines/VXLineStrike.h"
 
 #include "pf/MutableAttributedString.h"

@@ -8,8 +8,8 @@
 #include "layout/testing/GeneratedDocument.h"
 #include "layout/testing/LineSettingTestSupport.h"
 #include "layout/testing/PageModelTestSupport.h"
-#include "model/structures/testing/TextModelTestSupport.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "structures/testing/TextModelTestSupport.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
 #include <gtest/gtest.h>

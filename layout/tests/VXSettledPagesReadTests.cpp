@@ -7,7 +7,7 @@
 #include "layout/testing/DocumentFlowTestSupport.h"
 #include "layout/testing/GeneratedDocument.h"
 #include "layout/testing/PageModelTestSupport.h"
-#include "model/structures/testing/TextModelTestSupport.h"
+#include "structures/testing/TextModelTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
 #include "layout/pages/VXSingleFrameTextLayoutImp.h"
 #include "layout/testing/ProviderTestSupport.h"
-#include "model/structures/objects/VXInlineImage.h"
+#include "structures/objects/VXInlineImage.h"
 #include "strikes/clusters/VXVerticalStrikeCluster.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 

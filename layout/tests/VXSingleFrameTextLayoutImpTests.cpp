@@ -6,7 +6,7 @@
 #include "typesetting/testing/HbShapeOracle.h"
 
 #include "layout/pages/VXSingleFrameTextLayoutImp.h"
-#include "model/structures/objects/VXTextBox.h"
+#include "structures/objects/VXTextBox.h"
 
 #include <gtest/gtest.h>
 

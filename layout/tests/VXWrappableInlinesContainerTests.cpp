@@ -7,7 +7,7 @@
 #include "layout/wrap/VXPlannedWrappableInlineTextBox.h"
 #include "layout/tests/WrapZonesTestSupport.h"
 
-#include "model/structures/crossrefs/VXXRefMap.h"
+#include "structures/crossrefs/VXXRefMap.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"

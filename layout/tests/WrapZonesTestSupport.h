@@ -4,8 +4,8 @@
 #include "layout/wrap/VXLineWrappingZones.h"
 #include "layout/wrap/VXWrapZone.h"
 
-#include "model/structures/objects/VXInlineImage.h"
-#include "model/structures/objects/VXTextBox.h"
+#include "structures/objects/VXInlineImage.h"
+#include "structures/objects/VXTextBox.h"
 
 #include "pf/AttributedString.h"
 

@@ -3,8 +3,8 @@
 #include "layout/wrap/VXPlannedWrappableInlineImage.h"
 #include "layout/wrap/VXWrapRenderingMaker.h"
 
-#include "model/structures/objects/VXInlineImage.h"
-#include "model/structures/objects/VXTextBox.h"
+#include "structures/objects/VXInlineImage.h"
+#include "structures/objects/VXTextBox.h"
 
 VXPlannedFloatingElement::VXPlannedFloatingElement(const pf::Ref<VXFloatingElement>& element,
                                                    const pf::Ref<pf::Object>& kimboaInfo)

@@ -2,9 +2,9 @@
 // A floating element as a page's plan holds it: the element of the model
 // and, for an image, what a cross-reference to it shows once laid out.
 
-#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+#include "paragraph/chunks/VXWrapableInlineElement.h"
 
-#include "model/structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXFloatingElement.h"
 
 #include "pf/Object.h"
 

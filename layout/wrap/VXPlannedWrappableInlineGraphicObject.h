@@ -4,10 +4,10 @@
 // or centre, with text flowing beside it. The line that carries it sets its
 // line offset; the column's inlines container sizes and places it.
 
-#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+#include "paragraph/chunks/VXWrapableInlineElement.h"
 
 #include "foundation/records/VXOffsetShift.h"
-#include "model/structures/objects/VXGraphicObject.h"
+#include "structures/objects/VXGraphicObject.h"
 
 #include "pf/Geometry.h"
 #include "pf/Object.h"

@@ -2,7 +2,7 @@
 
 #include "layout/wrap/VXWrapRenderingMaker.h"
 
-#include "model/structures/objects/VXInlineImage.h"
+#include "structures/objects/VXInlineImage.h"
 
 VXPlannedWrappableInlineImage::VXPlannedWrappableInlineImage(const pf::Ref<VXGraphicObject>& graphicObject,
                                                              uint64_t offsetInLine, const pf::Ref<pf::Object>& kimboaInfo)

@@ -2,7 +2,7 @@
 
 #include "layout/wrap/VXWrapRenderingMaker.h"
 
-#include "model/structures/objects/VXTextBox.h"
+#include "structures/objects/VXTextBox.h"
 
 pf::Ref<pf::Object> VXPlannedWrappableInlineTextBox::newRenderingWithOrigin(pf::Point origin)
 {

@@ -1,7 +1,7 @@
 #include "layout/wrap/VXWrappableInlinesContainer.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/structures/crossrefs/VXXRefMap.h"
+#include "structures/crossrefs/VXXRefMap.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"

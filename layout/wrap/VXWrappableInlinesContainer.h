@@ -8,7 +8,7 @@
 
 #include "layout/wrap/VXColumnWrappingZones.h"
 
-#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+#include "paragraph/chunks/VXWrapableInlineElement.h"
 
 #include "pf/Array.h"
 #include "pf/Geometry.h"

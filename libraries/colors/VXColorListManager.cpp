@@ -8,7 +8,7 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXXMLArchiveVocabulary.h"
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
-#include "model/attributes/xml/VXDocumentFormat.h"
+#include "attributes/xml/VXDocumentFormat.h"
 #include "pf/UserDefaults.h"
 
 VXColorListManager* VXColorListManager::sharedManager()

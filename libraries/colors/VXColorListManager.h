@@ -6,7 +6,7 @@
 #include "libraries/access/VXAssetAccessor.h"
 #include "libraries/access/VXCloudSyncClientProtocol.h"
 
-#include "model/attributes/colors/VXColor.h"
+#include "attributes/colors/VXColor.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"

@@ -1,6 +1,6 @@
 #include "libraries/colors/VXLibraryColorBuilder.h"
 
-#include "model/attributes/colors/VXColor.h"
+#include "attributes/colors/VXColor.h"
 
 void VXLibraryColorBuilder::attachToParserAttributes(VXXMLParser*, pf::Dictionary* attributes)
 {

@@ -5,7 +5,7 @@
 #include "libraries/assets/VXAssetNames.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/xml/VXDocumentFormat.h"
+#include "attributes/xml/VXDocumentFormat.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
 #include "pf/NotificationCenter.h"
 

@@ -7,7 +7,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/NotificationCenter.h"

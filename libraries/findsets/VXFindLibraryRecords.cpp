@@ -6,7 +6,7 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
 #include "foundation/xml/VXXMLNSStringBuilder.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Error.h"

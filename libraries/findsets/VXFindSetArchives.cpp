@@ -1,7 +1,7 @@
 #include "libraries/findsets/VXFindSetArchives.h"
 
 #include "foundation/xml/VXXMLParserImp.h"
-#include "model/attributes/xml/VXDocumentFormat.h"
+#include "attributes/xml/VXDocumentFormat.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/FileWrapper.h"

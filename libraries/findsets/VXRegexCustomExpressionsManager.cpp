@@ -7,7 +7,7 @@
 #include "find/xml/VXRegexGroupXMLBuilder.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/Paths.h"

@@ -1,7 +1,7 @@
 #include "libraries/languages/VXOpenTypeLanguageTable.h"
 
-#include "model/attributes/language/VXFourCharCode.h"
-#include "model/attributes/language/VXTextLanguage.h"
+#include "attributes/language/VXFourCharCode.h"
+#include "attributes/language/VXTextLanguage.h"
 
 #include "pf/Number.h"
 

@@ -6,7 +6,7 @@
 // document's deleted language or an uninstalled dictionary stays visible
 // and selected.
 
-#include "model/attributes/language/VXTextLanguage.h"
+#include "attributes/language/VXTextLanguage.h"
 
 #include "pf/Object.h"
 

@@ -6,7 +6,7 @@
 #include "libraries/languages/VXLanguageData.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/language/VXFourCharCode.h"
+#include "attributes/language/VXFourCharCode.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"

@@ -17,9 +17,9 @@
 #include "libraries/access/VXCloudSyncClientProtocol.h"
 #include "libraries/languages/VXTextLanguageRegistry.h"
 
-#include "model/attributes/language/VXTextLanguageManager.h"
-#include "model/structures/shared/VXContextualActionItem.h"
-#include "model/structures/shared/VXTextLanguageUI.h"
+#include "attributes/language/VXTextLanguageManager.h"
+#include "structures/shared/VXContextualActionItem.h"
+#include "structures/shared/VXTextLanguageUI.h"
 
 #include "pf/Dictionary.h"
 #include "pf/NotificationCenter.h"

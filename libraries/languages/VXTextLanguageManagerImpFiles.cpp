@@ -13,7 +13,7 @@
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
 #include "foundation/xml/VXXMLNSStringBuilder.h"
 #include "foundation/xml/VXXMLTagAttributesRetainer.h"
-#include "model/attributes/xml/VXDocumentFormat.h"
+#include "attributes/xml/VXDocumentFormat.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"

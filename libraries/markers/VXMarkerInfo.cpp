@@ -5,8 +5,8 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
 #include "foundation/xml/VXXMLNSStringBuilder.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/attributes/xml/VXDocumentFormat.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/xml/VXDocumentFormat.h"
 
 #include "pf/Dictionary.h"
 #include "pf/FileWrapper.h"

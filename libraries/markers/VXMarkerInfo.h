@@ -3,7 +3,7 @@
 // library holds them: a single-file archive of the document format whose
 // root is a dictionary of "name" (a string) and "color" (a colour).
 
-#include "model/attributes/colors/VXColor.h"
+#include "attributes/colors/VXColor.h"
 
 #include "pf/Object.h"
 

@@ -5,7 +5,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/services/VXProcessSlot.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXCharacterEnums.h"
 
 #include "pf/Error.h"
 #include "pf/Dictionary.h"

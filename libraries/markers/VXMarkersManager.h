@@ -10,7 +10,7 @@
 #include "libraries/access/VXAssetAccessor.h"
 #include "libraries/access/VXCloudSyncClientProtocol.h"
 #include "libraries/markers/VXMarkerInfo.h"
-#include "model/attributes/styles/markers/VXMarkerNames.h"
+#include "attributes/styles/markers/VXMarkerNames.h"
 
 #include "pf/Object.h"
 

@@ -4,7 +4,7 @@
 #include "libraries/access/VXCloudSyncManager.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/xml/VXDocumentFormat.h"
+#include "attributes/xml/VXDocumentFormat.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
 #include "pf/NotificationCenter.h"
 

@@ -1,11 +1,11 @@
 #include "libraries/stylesets/VXEditableStyleSet.h"
 
-#include "model/attributes/styles/VXArrayBasedStyleEnvironment.h"
-#include "model/attributes/styles/VXStyleContextOverride.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "attributes/styles/VXArrayBasedStyleEnvironment.h"
+#include "attributes/styles/VXStyleContextOverride.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
 #include "foundation/containers/VXExceptionNames.h"
-#include "model/attributes/xml/VXDocumentFormat.h"
+#include "attributes/xml/VXDocumentFormat.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
 

@@ -13,8 +13,8 @@
 #include "libraries/stylesets/VXStyleSetDocument.h"
 
 #include "foundation/containers/VXObjectMap.h"
-#include "model/attributes/styles/set/VXMappingStyleContext.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
+#include "attributes/styles/set/VXMappingStyleContext.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"

@@ -4,7 +4,7 @@
 // when it closes. An editor edits a private copy of its style and writes it
 // into the style only when it saves.
 
-#include "model/attributes/styles/VXStyle.h"
+#include "attributes/styles/VXStyle.h"
 
 #include "pf/Object.h"
 

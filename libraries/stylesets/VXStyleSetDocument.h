@@ -3,7 +3,7 @@
 // document: the set it uses, and taking another set. The document window
 // implements it; the store keeps documents without owning them.
 
-#include "model/attributes/styles/set/VXStyleSet.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "libraries/stylesets/VXStyleSetFileBounds.h"
 
-#include "model/attributes/styles/VXStyleKind.h"
+#include "attributes/styles/VXStyleKind.h"
 
 #include "pf/Format.h"
 

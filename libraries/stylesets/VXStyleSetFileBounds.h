@@ -12,7 +12,7 @@
 // name each other in a cycle (or a style naming itself) is refused by the
 // reader ("Pooled object not found").
 
-#include "model/attributes/styles/set/VXStyleSet.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 #include "pf/Error.h"
 #include "pf/FileWrapper.h"

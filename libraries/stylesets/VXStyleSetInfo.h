@@ -3,7 +3,7 @@
 // content-modification time of its file then (seconds since 1 January 2001
 // GMT), so that an unchanged file is not read again.
 
-#include "model/attributes/styles/set/VXStyleSet.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 #include "pf/Object.h"
 

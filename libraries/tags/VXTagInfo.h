@@ -5,7 +5,7 @@
 // "tag.txt"). Saving and deleting go through the tag store; a built-in tag
 // is never written. A deleted record answers none and takes no changes.
 
-#include "model/attributes/values/VXImageDecoding.h"
+#include "attributes/values/VXImageDecoding.h"
 
 #include "pf/Object.h"
 

@@ -4,7 +4,7 @@
 #include "libraries/tests/LibraryTestSupport.h"
 
 #include "libraries/access/VXCloudManager.h"
-#include "ui/controls/pickers/VXColorList.h"
+#include "controls/pickers/VXColorList.h"
 #include "window/controls/VXControlLibraryStores.h"
 #include "libraries/colors/VXColorListManager.h"
 
@@ -14,7 +14,7 @@
 #include "pf/Array.h"
 #include "pf/FileWrapper.h"
 #include "pf/Null.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
+#include "attributes/colors/VXFColorGraphics.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 

@@ -11,9 +11,9 @@
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "foundation/testing/LogCapture.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/VXStyle.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/VXStyle.h"
 #include "platform/testing/TestSupport.h"
 
 #include "pf/Dictionary.h"

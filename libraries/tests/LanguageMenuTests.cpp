@@ -8,10 +8,10 @@
 #include "libraries/languages/VXLanguagePopupModels.h"
 #include "libraries/languages/VXTextLanguageManagerImp.h"
 #include "libraries/languages/VXOpenTypeLanguageTable.h"
-#include "editing/text/typing/VXTypographerQuoteStyles.h"
+#include "text-editing/typing/VXTypographerQuoteStyles.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
-#include "model/attributes/language/VXFourCharCode.h"
+#include "attributes/language/VXFourCharCode.h"
 #include "platform/testing/TestSupport.h"
 #include "pf/Null.h"
 #include "pf/UserDefaults.h"

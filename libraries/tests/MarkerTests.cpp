@@ -10,7 +10,7 @@
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "foundation/services/VXProcessSlot.h"
 #include "foundation/testing/LogCapture.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXCharacterEnums.h"
 #include "platform/testing/TestSupport.h"
 
 #include "pf/Array.h"

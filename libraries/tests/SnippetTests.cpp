@@ -4,7 +4,7 @@
 
 #include "libraries/tests/LibraryTestSupport.h"
 
-#include "editing/text/snippets/VXSnippetExpanderImp.h"
+#include "text-editing/snippets/VXSnippetExpanderImp.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "foundation/testing/LogCapture.h"

@@ -4,23 +4,23 @@
 
 #include "libraries/tests/LibraryTestSupport.h"
 
-#include "editing/text/snippets/VXSnippetExpanderImp.h"
+#include "text-editing/snippets/VXSnippetExpanderImp.h"
 
 #include "document/format/VXTarsinDocumentFormat.h"
-#include "editing/text/testing/HeadlessViews.h"
-#include "editing/text/testing/ModelEditorOwner.h"
-#include "editing/text/testing/PackageOpening.h"
+#include "text-editing/testing/HeadlessViews.h"
+#include "text-editing/testing/ModelEditorOwner.h"
+#include "text-editing/testing/PackageOpening.h"
 #include "extensions/sample/SampleDocument.h"
 #include "extensions/sample/SampleDocumentOwner.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
-#include "model/structures/objects/VXImageCodecImp.h"
+#include "structures/objects/VXImageCodecImp.h"
 #include "platform/testing/TestSupport.h"
-#include "rendering/pages/page/VXRenderedPageMaker.h"
-#include "rendering/pages/placed/VXPlacedRenderingMaker.h"
+#include "rendering/page/VXRenderedPageMaker.h"
+#include "rendering/placed/VXPlacedRenderingMaker.h"
 #include "strikes/images/VXImageRendererImp.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
-#include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"
+#include "paragraph/shaping/VXInlineGlypherMaker.h"
 
 #include <gtest/gtest.h>
 

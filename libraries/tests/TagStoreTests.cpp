@@ -6,7 +6,7 @@
 #include "libraries/tags/VXTagManager.h"
 
 #include "foundation/testing/LogCapture.h"
-#include "model/structures/objects/VXImageCodecImp.h"
+#include "structures/objects/VXImageCodecImp.h"
 #include "platform/testing/TestSupport.h"
 
 #include "pf/NotificationCenter.h"

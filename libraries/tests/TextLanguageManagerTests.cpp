@@ -11,8 +11,8 @@
 
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "foundation/testing/LogCapture.h"
-#include "model/attributes/language/VXFourCharCode.h"
-#include "model/attributes/xml/VXDocumentFormat.h"
+#include "attributes/language/VXFourCharCode.h"
+#include "attributes/xml/VXDocumentFormat.h"
 #include "platform/testing/TestSupport.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
 #include "pf/Array.h"

@@ -105,7 +105,7 @@ TEST(Paths, ResourcesComeFromBesideTheProgramAndTheBuildTreeOnlyForItsOwnProgram
          "/opt/t/share/tarsin"},
         {"installed beside the program", "/opt/t/bin/tarsin-thumbnail", "", "", {"/opt/t/share/tarsin"},
          "/opt/t/share/tarsin"},
-        {"a program of the build tree", build + "/extensions/preview/tarsin-preview", "", "", {},
+        {"a program of the build tree", build + "/preview/tarsin-preview", "", "", {},
          build + "/resources"},
         {"installed, share missing: the data folders", "/opt/t/bin/tarsin", "", "/x:/usr/share",
          {"/usr/share/tarsin", build + "/resources"}, "/usr/share/tarsin"},

@@ -6,7 +6,7 @@
 
 #include "foundation/records/VXGeometryFunctions.h"
 #include "foundation/records/VXTextRecords.h"
-#include "model/text/locations/VXTextLocation.h"
+#include "text/locations/VXTextLocation.h"
 
 #include "pf/Geometry.h"
 #include "pf/GraphicsContext.h"

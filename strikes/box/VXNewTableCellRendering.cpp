@@ -5,11 +5,11 @@
 #include "strikes/features/VXViewFeatureZone.h"
 #include "strikes/placed/VXWrappableInlineElementRendering.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
+#include "attributes/colors/VXFColorGraphics.h"
 
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 
 #include "foundation/records/VXGridRecords.h"
 #include "foundation/records/VXInsetRecords.h"
-#include "model/attributes/colors/VXBackgroundColor.h"
-#include "model/attributes/values/VXCellBorder.h"
+#include "attributes/colors/VXBackgroundColor.h"
+#include "attributes/values/VXCellBorder.h"
 
 #include "pf/Array.h"
 

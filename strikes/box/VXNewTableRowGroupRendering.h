@@ -10,9 +10,9 @@
 #include "strikes/box/VXNewTableCellRendering.h"
 
 #include "foundation/records/VXGeometryFunctions.h"
-#include "model/structures/tables/VXTableGrid.h"
-#include "model/text/locations/VXTextLocation.h"
-#include "typesetting/paragraph/shaping/VXMeasuredGlypher.h"
+#include "structures/tables/VXTableGrid.h"
+#include "text/locations/VXTextLocation.h"
+#include "paragraph/shaping/VXMeasuredGlypher.h"
 
 #include "pf/Array.h"
 

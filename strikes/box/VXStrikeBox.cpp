@@ -2,7 +2,7 @@
 
 #include "strikes/placed/VXWrappableInlineElementRendering.h"
 
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 #include "strikes/lines/VXAutotitleStrikeContainer.h"
 #include "strikes/lines/VXCitationStrikeContainer.h"
 #include "strikes/glyphers/VXBookmarkRendering.h"
@@ -18,7 +18,7 @@
 #include "strikes/textboxes/VXTextBoxRendering.h"
 #include "strikes/outline/VXUnionOutlinePath.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
+#include "attributes/colors/VXFColorGraphics.h"
 
 #include <algorithm>
 #include <typeinfo>

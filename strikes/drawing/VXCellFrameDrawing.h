@@ -9,7 +9,7 @@
 // rounded corner, each side takes half of the arc.
 
 #include "foundation/records/VXInsetRecords.h"
-#include "model/attributes/values/VXCellBorder.h"
+#include "attributes/values/VXCellBorder.h"
 
 #include "pf/GraphicsContext.h"
 

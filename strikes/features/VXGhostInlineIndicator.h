@@ -3,7 +3,7 @@
 // form (index marks, story points), so that the user can find and pick
 // them. The page view lights it while the pointer is over it.
 
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 #include "pf/Geometry.h"
 #include "pf/GraphicsContext.h"

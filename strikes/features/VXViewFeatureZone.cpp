@@ -1,7 +1,7 @@
 #include "strikes/features/VXViewFeatureZone.h"
 
 #include "foundation/ui/VXInterfaceServices.h"
-#include "model/attributes/interface/VXInterfaceCursors.h"
+#include "attributes/interface/VXInterfaceCursors.h"
 
 #include "pf/Format.h"
 

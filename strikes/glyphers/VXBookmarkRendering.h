@@ -4,10 +4,10 @@
 
 #include "strikes/glyphers/VXPlaceholderGlypher.h"
 
-#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+#include "paragraph/chunks/VXWrapableInlineElement.h"
 
-#include "model/structures/crossrefs/VXBookmarksMap.h"
-#include "model/structures/objects/VXBookmark.h"
+#include "structures/crossrefs/VXBookmarksMap.h"
+#include "structures/objects/VXBookmark.h"
 
 class VXBookmarkRendering : public VXPlaceholderGlypher, public VXXRefTargetRendering, public VXBookmarkRenderingObject {
 public:

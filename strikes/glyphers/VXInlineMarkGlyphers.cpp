@@ -1,8 +1,8 @@
 #include "strikes/glyphers/VXInlineMarkGlyphers.h"
 
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
+#include "attributes/colors/VXFColorGraphics.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 VXIndexMarkRendering::VXIndexMarkRendering(pf::Ref<VXIndexMark> indexMark, const VXFontMetrics& metrics)

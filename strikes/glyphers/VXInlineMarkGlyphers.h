@@ -6,7 +6,7 @@
 
 #include "strikes/glyphers/VXPlaceholderGlypher.h"
 
-#include "model/structures/indexes/VXIndexMark.h"
+#include "structures/indexes/VXIndexMark.h"
 
 class VXGraphicObject;
 

@@ -4,7 +4,7 @@
 // metrics of the text around them, one placeholder glyph for every
 // character, and nothing to hit-test or link unless they say otherwise.
 
-#include "typesetting/paragraph/shaping/VXMeasuredGlypher.h"
+#include "paragraph/shaping/VXMeasuredGlypher.h"
 
 // The glyph every character of a placeholder glypher maps to.
 inline constexpr uint16_t VXPlaceholderGlyphID = 0xFFFE;

@@ -1,12 +1,12 @@
 #include "strikes/glyphruns/VXCGStrike.h"
 
 #include "typesetting/glyphs/VXRenderingDelegate.h"
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 #include "strikes/strokes/VXStrokeDashes.h"
 #include "typesetting/fonts/VXFont.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXCharacterEnums.h"
 
 #include "pf/Dictionary.h"
 #include "pf/NotificationCenter.h"

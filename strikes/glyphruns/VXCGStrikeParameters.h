@@ -5,7 +5,7 @@
 // marker, tracked change), packed without alignment in bit order. Runs of a
 // line share blocks by reference; a dark-appearance copy is made on demand.
 
-#include "model/attributes/colors/VXFColor.h"
+#include "attributes/colors/VXFColor.h"
 
 #include <cstddef>
 #include <cstdint>

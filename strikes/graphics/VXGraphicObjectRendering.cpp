@@ -1,8 +1,8 @@
 #include "strikes/graphics/VXGraphicObjectRendering.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/structures/objects/VXGraphicObject.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "structures/objects/VXGraphicObject.h"
 #include "strikes/strokes/VXStrokeDashes.h"
 #include "typesetting/fonts/VXUnicodeTable.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"

@@ -6,9 +6,9 @@
 // draw their content inside the frame; this base draws the fill beneath and
 // the outline over it.
 
-#include "model/attributes/colors/VXColor.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "typesetting/paragraph/shaping/VXMeasuredGlypher.h"
+#include "attributes/colors/VXColor.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "paragraph/shaping/VXMeasuredGlypher.h"
 
 #include "pf/Geometry.h"
 #include "pf/GraphicsContext.h"

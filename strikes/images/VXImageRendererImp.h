@@ -12,7 +12,7 @@
 // VXImageMaximumPixelCount: a huge image is drawn scaled down from a
 // bounded raster (and logged), never refused.
 
-#include "model/structures/objects/VXImageRenderer.h"
+#include "structures/objects/VXImageRenderer.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "strikes/images/VXInlineImageRendering.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/structures/objects/VXImageRenderer.h"
-#include "model/structures/objects/VXInlineImage.h"
+#include "structures/objects/VXImageRenderer.h"
+#include "structures/objects/VXInlineImage.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include <cmath>

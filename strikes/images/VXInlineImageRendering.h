@@ -11,9 +11,9 @@
 // names its top-left corner as a destination.
 
 #include "strikes/graphics/VXGraphicObjectRendering.h"
-#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+#include "paragraph/chunks/VXWrapableInlineElement.h"
 
-#include "model/attributes/enums/VXSettingsEnums.h"
+#include "attributes/enums/VXSettingsEnums.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 
 #include "strikes/lines/VXInlineTextSegmentGlypher.h"
 
-#include "model/structures/objects/VXInlineDate.h"
+#include "structures/objects/VXInlineDate.h"
 
 class VXLiveLocatorStrikeContainer : public VXInlineTextSegmentGlypher {
 public:

@@ -1,7 +1,7 @@
 #include "strikes/inline/VXTableFormulaStrikeContainer.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 pf::Ref<VXTableFormulaStrikeContainer> VXTableFormulaStrikeContainer::

@@ -4,7 +4,7 @@
 
 #include "strikes/lines/VXInlineTextSegmentGlypher.h"
 
-#include "model/structures/tables/VXTableFormula.h"
+#include "structures/tables/VXTableFormula.h"
 
 // Document view option: formula frames are shown.
 inline constexpr uint32_t VXShowFormulaFrames = 0x400000;

@@ -8,7 +8,7 @@
 #include "strikes/lines/VXLineStrike.h"
 
 #include "typesetting/glyphs/VXGlyphGenerator.h"
-#include "typesetting/paragraph/chunks/VXInlineAccessString.h"
+#include "paragraph/chunks/VXInlineAccessString.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "strikes/lines/VXAutotitleStrikeContainer.h"
 
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 
 #include "document/maps/VXAutotitleRenderingInfo.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "attributes/enums/VXCharacterEnums.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include <algorithm>

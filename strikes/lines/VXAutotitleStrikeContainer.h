@@ -4,7 +4,7 @@
 
 #include "strikes/lines/VXInlineStrikeContainer.h"
 
-#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+#include "paragraph/chunks/VXWrapableInlineElement.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "strikes/lines/VXCitationStrikeContainer.h"
 
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
+#include "attributes/colors/VXFColorGraphics.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 VXCitationStrikeContainer::VXCitationStrikeContainer(VXGlyphGenerator* glyphs, uint64_t offsetInModel,

@@ -4,7 +4,7 @@
 
 #include "strikes/lines/VXInlineStrikeContainer.h"
 
-#include "model/structures/citations/VXExternalCitation.h"
+#include "structures/citations/VXExternalCitation.h"
 
 class VXCitationStrikeContainer : public VXInlineStrikeContainer {
 public:

@@ -3,7 +3,7 @@
 // carries it; its height is added to that line's height and the rule is
 // drawn at linePosition above the divider's origin.
 
-#include "model/attributes/colors/VXColor.h"
+#include "attributes/colors/VXColor.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/Object.h"

@@ -10,7 +10,7 @@
 #include "strikes/base/VXStrikeContainer.h"
 #include "strikes/lines/VXInlineTextSegmentGlypher.h"
 
-#include "model/text/locations/VXTextLocation.h"
+#include "text/locations/VXTextLocation.h"
 
 #include <optional>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "strikes/lines/VXLineStrike.h"
 
 #include "typesetting/glyphs/VXGlyphGenerator.h"
-#include "typesetting/paragraph/shaping/VXMeasuredGlypher.h"
+#include "paragraph/shaping/VXMeasuredGlypher.h"
 
 #include <QString>
 

@@ -4,10 +4,10 @@
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/attributes/numbering/VXNumberSystems.h"
+#include "attributes/numbering/VXNumberSystems.h"
 #include "typesetting/glyphs/VXGlyphGenerator.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
-#include "typesetting/paragraph/generation/VXParagraphGlyphs.h"
+#include "paragraph/generation/VXParagraphGlyphs.h"
 
 #include <limits>
 

@@ -6,7 +6,7 @@
 
 #include "strikes/lines/VXLineStrike.h"
 
-#include "model/attributes/styles/section/VXLineNumberingAttributes.h"
+#include "attributes/styles/section/VXLineNumberingAttributes.h"
 
 #include "pf/Geometry.h"
 #include "pf/GraphicsContext.h"

@@ -4,8 +4,8 @@
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/glyphruns/VXFrozenRuns.h"
 
-#include "model/structures/notes/VXNote.h"
-#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+#include "structures/notes/VXNote.h"
+#include "paragraph/chunks/VXWrapableInlineElement.h"
 
 #include <algorithm>
 #include <bit>

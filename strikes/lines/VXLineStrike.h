@@ -12,9 +12,9 @@
 #include "strikes/lines/VXDivider.h"
 #include "strikes/lines/VXLineDecorations.h"
 
-#include "model/text/locations/VXTextLocation.h"
-#include "typesetting/paragraph/chunks/VXLayoutLine.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "text/locations/VXTextLocation.h"
+#include "paragraph/chunks/VXLayoutLine.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 #include "pf/Array.h"
 

@@ -4,7 +4,7 @@
 
 #include "strikes/lines/VXLineStrike.h"
 
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 #include "strikes/lines/VXAutotitleStrikeContainer.h"
 #include "strikes/lines/VXCitationStrikeContainer.h"
 #include "strikes/lines/VXReferenceStrikeContainer.h"
@@ -16,8 +16,8 @@
 
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/structures/crossrefs/VXXRefMap.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "structures/crossrefs/VXXRefMap.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "foundation/logging/VXLog.h"

@@ -5,9 +5,9 @@
 
 #include "strikes/lines/VXInlineStrikeContainer.h"
 
-#include "typesetting/paragraph/chunks/VXWrapableInlineElement.h"
+#include "paragraph/chunks/VXWrapableInlineElement.h"
 
-#include "model/structures/objects/VXReference.h"
+#include "structures/objects/VXReference.h"
 
 class VXReferenceStrikeContainer : public VXInlineStrikeContainer, public VXXRefReferenceRendering {
 public:

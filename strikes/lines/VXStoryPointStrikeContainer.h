@@ -5,7 +5,7 @@
 
 #include "strikes/lines/VXInlineTextSegmentGlypher.h"
 
-#include "model/structures/story/VXStoryPoint.h"
+#include "structures/story/VXStoryPoint.h"
 
 class VXStoryPointStrikeContainer : public VXInlineTextSegmentGlypher {
 public:

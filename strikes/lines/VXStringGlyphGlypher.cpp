@@ -5,12 +5,12 @@
 
 #include "strikes/lines/GG_BuildSingleLineStrike.h"
 
-#include "model/structures/notes/VXNote.h"
+#include "structures/notes/VXNote.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
-#include "typesetting/paragraph/attributes/VXEffectiveCharacterAttributes.h"
-#include "typesetting/paragraph/generation/VXParagraphGlyphs.h"
-#include "typesetting/paragraph/shaping/GG_ShapeGlyphs.h"
+#include "paragraph/attributes/VXEffectiveCharacterAttributes.h"
+#include "paragraph/generation/VXParagraphGlyphs.h"
+#include "paragraph/shaping/GG_ShapeGlyphs.h"
 #include "unicode/database/VXUDB.h"
 
 VXStringGlyphGlypher::VXStringGlyphGlypher(bool drawFrameOnScreen, bool drawFrameOnPrint)

@@ -5,7 +5,7 @@
 
 #include "strikes/lines/VXLineStrike.h"
 
-#include "typesetting/paragraph/shaping/VXMeasuredGlypher.h"
+#include "paragraph/shaping/VXMeasuredGlypher.h"
 
 #include <QString>
 

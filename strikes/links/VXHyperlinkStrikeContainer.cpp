@@ -1,11 +1,11 @@
 #include "strikes/links/VXHyperlinkStrikeContainer.h"
 
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 #include "strikes/features/VXViewFeatureZone.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/structures/objects/VXExportedLink.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "structures/objects/VXExportedLink.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "pf/AttributedString.h"

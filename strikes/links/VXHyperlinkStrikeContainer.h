@@ -8,7 +8,7 @@
 #include "strikes/features/VXViewFeatureZone.h"
 #include "strikes/lines/VXInlineStrikeContainer.h"
 
-#include "model/structures/objects/VXHyperlink.h"
+#include "structures/objects/VXHyperlink.h"
 
 #include "pf/Array.h"
 

@@ -8,8 +8,8 @@
 #include "strikes/links/VXHyperlinkStrikeContainer.h"
 #include "strikes/lines/VXStoryPointStrikeContainer.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/structures/autotitles/VXAutotitle.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "structures/autotitles/VXAutotitle.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
 #include "pf/Dictionary.h"

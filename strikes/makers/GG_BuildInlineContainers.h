@@ -6,7 +6,7 @@
 // each line, the later ones not being the element's first chunk.
 
 #include "typesetting/glyphs/VXGlyphGenerator.h"
-#include "typesetting/paragraph/chunks/VXInlineAccessString.h"
+#include "paragraph/chunks/VXInlineAccessString.h"
 
 #include <cstdint>
 

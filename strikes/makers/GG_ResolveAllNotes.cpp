@@ -2,11 +2,11 @@
 
 #include "strikes/lines/VXStringGlyphGlypher.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
-#include "typesetting/paragraph/generation/VXParagraphGlyphs.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "paragraph/generation/VXParagraphGlyphs.h"
 
 namespace {
 

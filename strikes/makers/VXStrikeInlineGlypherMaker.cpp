@@ -6,7 +6,7 @@
 #include "strikes/images/VXInlineImageRendering.h"
 #include "strikes/textboxes/VXTextBoxRendering.h"
 
-#include "model/structures/objects/VXGraphicObject.h"
+#include "structures/objects/VXGraphicObject.h"
 
 pf::Ref<VXGlypher> VXStrikeInlineGlypherMaker::stringGlypher(const VXEffectiveCharacterAttributes* attributes,
                                                              const QString& string, int32_t direction)

@@ -3,7 +3,7 @@
 // them while it pushes a paragraph's characters. A program that draws
 // installs one at start-up (VXInlineGlypherMaker::registerMaker).
 
-#include "typesetting/paragraph/shaping/VXInlineGlypherMaker.h"
+#include "paragraph/shaping/VXInlineGlypherMaker.h"
 
 class VXStrikeInlineGlypherMaker final : public VXInlineGlypherMaker {
 public:

@@ -3,8 +3,8 @@
 // the line width, and the drawing of one stroked segment. Patterns start
 // with a drawn stretch, have phase 0 and butt caps.
 
-#include "model/attributes/colors/VXFColor.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
+#include "attributes/colors/VXFColor.h"
+#include "attributes/colors/VXFColorGraphics.h"
 
 #include "pf/BezierPath.h"
 #include "pf/GraphicsContext.h"

@@ -2,11 +2,11 @@
 
 #include "strikes/tables/VXTableRowGroupRenderer.h"
 
-#include "model/attributes/values/VXDeepEquality.h"
-#include "model/structures/tables/VXNewTableCell.h"
-#include "model/structures/tables/VXNewTableDefinition.h"
-#include "model/structures/tables/VXNewTableHorizontalMetrics.h"
-#include "model/structures/tables/VXNewTableRowGroup.h"
+#include "attributes/values/VXDeepEquality.h"
+#include "structures/tables/VXNewTableCell.h"
+#include "structures/tables/VXNewTableDefinition.h"
+#include "structures/tables/VXNewTableHorizontalMetrics.h"
+#include "structures/tables/VXNewTableRowGroup.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "typesetting/paragraph/drawing/VXDrawingHelpers.h"
+#include "paragraph/drawing/VXDrawingHelpers.h"
 #include "strikes/tests/SurfacePixels.h"
 
 #include "foundation/testing/LogCapture.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 
 #include <gtest/gtest.h>
 

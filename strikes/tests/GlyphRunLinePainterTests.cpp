@@ -3,12 +3,12 @@
 // through a tracked deletion in its author's colour, and the run's marker or
 // background behind it. Checked by the pixels they leave.
 
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 #include "strikes/tests/StrikeTestSupport.h"
 #include "strikes/tests/SurfacePixels.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "attributes/enums/VXCharacterEnums.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 

@@ -2,8 +2,8 @@
 #include "strikes/tests/SurfacePixels.h"
 
 #include "foundation/testing/LogCapture.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/structures/objects/VXInlineImage.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "structures/objects/VXInlineImage.h"
 #include "typesetting/glyphs/VXGGGlyph.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "strikes/glyphers/VXBookmarkRendering.h"
 #include "strikes/lines/VXLineStrike.h"
 
-#include "model/structures/crossrefs/VXXRefMap.h"
+#include "structures/crossrefs/VXXRefMap.h"
 
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"

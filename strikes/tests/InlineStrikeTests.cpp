@@ -5,8 +5,8 @@
 #include "strikes/tests/SurfacePixels.h"
 
 #include "foundation/testing/LogCapture.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 

@@ -2,7 +2,7 @@
 #include "strikes/tests/SurfacePixels.h"
 
 #include "foundation/testing/LogCapture.h"
-#include "model/attributes/numbering/VXNumberSystems.h"
+#include "attributes/numbering/VXNumberSystems.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "unicode/database/VXUDB.h"
 

@@ -8,7 +8,7 @@
 #include "strikes/placed/VXWrappableInlineElementRendering.h"
 #include "strikes/tests/SurfacePixels.h"
 
-#include "model/attributes/colors/VXColor.h"
+#include "attributes/colors/VXColor.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 
 #include <gtest/gtest.h>
 

@@ -15,12 +15,12 @@
 #include "strikes/tests/StrikeTestSupport.h"
 #include "strikes/tests/SurfacePixels.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/structures/citations/VXExternalCitation.h"
-#include "model/structures/objects/VXReferenceFormat.h"
-#include "model/structures/objects/VXTextBox.h"
-#include "model/structures/story/VXStoryPoint.h"
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "structures/citations/VXExternalCitation.h"
+#include "structures/objects/VXReferenceFormat.h"
+#include "structures/objects/VXTextBox.h"
+#include "structures/story/VXStoryPoint.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
 #include <QProcess>

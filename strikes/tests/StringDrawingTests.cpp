@@ -1,9 +1,9 @@
-#include "typesetting/paragraph/drawing/VXStringDrawing.h"
+#include "paragraph/drawing/VXStringDrawing.h"
 #include "strikes/tests/SurfacePixels.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 #include "unicode/database/VXUDB.h"
 

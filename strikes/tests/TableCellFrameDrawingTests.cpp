@@ -6,8 +6,8 @@
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 #include "strikes/tests/SurfacePixels.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include <gtest/gtest.h>

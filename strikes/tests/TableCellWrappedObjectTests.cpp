@@ -8,9 +8,9 @@
 #include "strikes/placed/VXWrappableInlineElementRendering.h"
 #include "strikes/tests/SurfacePixels.h"
 
-#include "model/attributes/colors/VXColor.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "typesetting/paragraph/chunks/VXLineChunk.h"
+#include "attributes/colors/VXColor.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "paragraph/chunks/VXLineChunk.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "strikes/tables/VXTableRepeatingHeader.h"
 #include "strikes/tables/VXTableRowGroupRenderer.h"
 
-#include "model/structures/testing/TableTestSupport.h"
+#include "structures/testing/TableTestSupport.h"
 
 using namespace tabletest;
 

@@ -3,12 +3,12 @@
 // cursor zones with the cursors they name.
 
 #include "strikes/features/VXCharacterRectsArray.h"
-#include "model/structures/notes/VXNoteSpec.h"
+#include "structures/notes/VXNoteSpec.h"
 #include "strikes/lines/VXSpellingMarkArray.h"
 #include "strikes/features/VXViewFeatureZone.h"
 
 #include "foundation/ui/VXInterfaceServices.h"
-#include "model/attributes/interface/VXInterfaceCursors.h"
+#include "attributes/interface/VXInterfaceCursors.h"
 
 #include <gtest/gtest.h>
 

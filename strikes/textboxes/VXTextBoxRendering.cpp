@@ -3,8 +3,8 @@
 #include "strikes/textboxes/VXTextBoxTextLayout.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/structures/objects/VXTextBox.h"
-#include "model/text/locations/VXTextLocation.h"
+#include "structures/objects/VXTextBox.h"
+#include "text/locations/VXTextLocation.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include <algorithm>

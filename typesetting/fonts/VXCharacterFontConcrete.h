@@ -5,7 +5,7 @@
 // substitute when the document named a font this machine lacks); a generic
 // font resolves nothing.
 
-#include "model/attributes/fonts/VXCharacterFont.h"
+#include "attributes/fonts/VXCharacterFont.h"
 #include "typesetting/fonts/VXFont.h"
 
 class VXCharacterFontConcrete : public VXCharacterFont {

@@ -1,7 +1,7 @@
 #include "typesetting/fonts/VXFont.h"
 
 #include "typesetting/fonts/VXInvisibleCharacterMarks.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
+#include "attributes/colors/VXFColorGraphics.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "foundation/cache/VXBufferCache.h"

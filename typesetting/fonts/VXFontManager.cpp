@@ -1,6 +1,6 @@
 #include "typesetting/fonts/VXFontManager.h"
 
-#include "model/attributes/fonts/VXCharacterFont.h"
+#include "attributes/fonts/VXCharacterFont.h"
 #include "foundation/logging/VXLog.h"
 #include "typesetting/fonts/VXSystemFontCatalog.h"
 #include "unicode/database/VXUDB.h"

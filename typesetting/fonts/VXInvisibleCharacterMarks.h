@@ -4,7 +4,7 @@
 // screen: small figures of whole-point rectangles at each such glyph, in the
 // hidden-characters colour. A font draws them after its glyphs.
 
-#include "model/attributes/colors/VXFColor.h"
+#include "attributes/colors/VXFColor.h"
 
 #include "pf/Geometry.h"
 #include "pf/GraphicsContext.h"

@@ -5,7 +5,7 @@
 // index stays valid for the life of the array.
 #pragma once
 
-#include "model/attributes/colors/VXFColor.h"
+#include "attributes/colors/VXFColor.h"
 #include "typesetting/fonts/VXFontMetrics.h"
 
 #include "pf/Dictionary.h"

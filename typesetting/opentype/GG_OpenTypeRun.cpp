@@ -1,6 +1,6 @@
 #include "typesetting/opentype/GG_OpenTypeRun.h"
 
-#include "model/attributes/features/VXOpenTypeFeatureBit.h"
+#include "attributes/features/VXOpenTypeFeatureBit.h"
 
 #include "typesetting/fonts/VXFont.h"
 #include "typesetting/opentype/VXFontOpenTypeTables.h"

@@ -1,7 +1,7 @@
 #include "window/accessibility/VXEditorAccessibility.h"
 
-#include "editing/text/arrows/VXArrowMovementsHelper.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/arrows/VXArrowMovementsHelper.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "strikes/lines/VXLineStrike.h"
 #include "foundation/logging/VXLog.h"
 

@@ -12,7 +12,7 @@
 // answer writes one line to the log.
 
 #include "foundation/records/VXTextRecords.h"
-#include "model/text/editing/VXString.h"
+#include "text/editing/VXString.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Object.h"

@@ -1,8 +1,8 @@
 #include "window/aspect/VXDesktopEditingServices.h"
 
-#include "editing/text/selection/VXCaretClock.h"
+#include "text-editing/selection/VXCaretClock.h"
 
-#include "model/attributes/language/VXTextLanguageManager.h"
+#include "attributes/language/VXTextLanguageManager.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/KeyboardLayouts.h"
 #include "pf/ui/Pasteboard.h"

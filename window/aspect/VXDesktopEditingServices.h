@@ -5,7 +5,7 @@
 // as the clock the caret blinks by, and the keyboard's layouts as the input
 // sources of the input language.
 
-#include "editing/text/pasteboard/VXPlatformPasteboard.h"
+#include "text-editing/pasteboard/VXPlatformPasteboard.h"
 
 namespace pf::ui {
 class Pasteboard;

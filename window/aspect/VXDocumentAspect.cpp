@@ -2,27 +2,27 @@
 
 #include "window/styles/VXStyleEditorSupport.h"
 
-#include "ui/palettes/autotitles/VXAutotitleEditController.h"
-#include "ui/palettes/autotitles/VXAutotitlePalette.h"
+#include "palettes/autotitles/VXAutotitleEditController.h"
+#include "palettes/autotitles/VXAutotitlePalette.h"
 
-#include "ui/palettes/objects/VXGraphicObjectEditPopover.h"
-#include "ui/palettes/popovers/VXTableAttributesPopover.h"
+#include "palettes/objects/VXGraphicObjectEditPopover.h"
+#include "palettes/popovers/VXTableAttributesPopover.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "text/locations/VXDocumentTextRange.h"
 #include "document/settings/VXAspectConfiguration.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
-#include "model/attributes/colors/VXColor.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
+#include "attributes/colors/VXColor.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/enums/VXSettingsEnums.h"
 
 #include "pf/ui/Application.h"
 #include "pf/ui/ScrollView.h"
 #include "pf/ui/Window.h"
 
 #include "document/flow/VXPlannedPage.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "text/parts/VXDocumentPart.h"
 
 #include <algorithm>
 #include <chrono>

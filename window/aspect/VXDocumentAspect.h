@@ -13,15 +13,15 @@
 #include "window/views/VXTextDocumentView.h"
 #include "window/views/VXCommandTable.h"
 
-#include "editing/multipart/controller/VXEditorController.h"
-#include "editing/multipart/controller/VXRenderingAccessor.h"
+#include "multipart-editing/controller/VXEditorController.h"
+#include "multipart-editing/controller/VXRenderingAccessor.h"
 
 #include "foundation/undo/VXIdleBeatManager.h"
-#include "model/structures/statistics/VXTextStatistics.h"
-#include "ui/palettes/autotitles/VXAutotitlePaletteClient.h"
-#include "ui/palettes/statistics/VXStatisticsPalette.h"
-#include "ui/palettes/markers/VXMarkingsPalette.h"
-#include "ui/palettes/notes/VXNoteManager.h"
+#include "structure-operations/statistics/VXTextStatistics.h"
+#include "palettes/autotitles/VXAutotitlePaletteClient.h"
+#include "palettes/statistics/VXStatisticsPalette.h"
+#include "palettes/markers/VXMarkingsPalette.h"
+#include "palettes/notes/VXNoteManager.h"
 
 #include "pf/ui/Timer.h"
 

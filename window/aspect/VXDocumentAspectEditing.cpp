@@ -3,14 +3,14 @@
 
 #include "window/aspect/VXDocumentAspect.h"
 
-#include "ui/palettes/autotitles/VXAutotitlePalette.h"
+#include "palettes/autotitles/VXAutotitlePalette.h"
 
-#include "editing/multipart/rendering/VXPaneRenderingDelegate.h"
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
-#include "editing/text/pasteboard/VXPasteboard.h"
-#include "editing/text/spelling/VXSpellingMarkRenderer.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "multipart-editing/rendering/VXPaneRenderingDelegate.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/pasteboard/VXPasteboard.h"
+#include "text-editing/spelling/VXSpellingMarkRenderer.h"
+#include "text/locations/VXDocumentTextRange.h"
 #include "window/views/VXTextDocumentView.h"
 #include "window/accessibility/VXEditorAccessibility.h"
 
@@ -18,11 +18,11 @@
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "model/structures/revisions/VXAnnotationLocation.h"
-#include "model/text/editing/VXString.h"
-#include "editing/text/typing/VXTextEditor.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "text/parts/VXDocumentPart.h"
+#include "structure-operations/revisions/VXAnnotationLocation.h"
+#include "text/editing/VXString.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "pf/ui/Window.h"
 #include "pf/ui/Application.h"

@@ -6,12 +6,12 @@
 #include "window/fields/VXHyperlinkEditPanel.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/VXTextModelStyleAdditions.h"
-#include "model/structures/changes/VXCharacterInsertionDeletion.h"
-#include "model/structures/objects/VXHyperlink.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/VXTextModelStyleAdditions.h"
+#include "structures/changes/VXCharacterInsertionDeletion.h"
+#include "structures/objects/VXHyperlink.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 bool VXDocumentAspect::validateInsertHyperlink()
 {

@@ -3,17 +3,17 @@
 
 #include "window/aspect/VXDocumentAspect.h"
 
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "editing/text/typing/VXAttributesEditor.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "text-editing/typing/VXAttributesEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/structures/notes/VXNote.h"
-#include "model/structures/objects/VXBookmark.h"
-#include "model/structures/objects/VXHyperlink.h"
-#include "model/structures/objects/VXReference.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "structures/notes/VXNote.h"
+#include "structures/objects/VXBookmark.h"
+#include "structures/objects/VXHyperlink.h"
+#include "structures/objects/VXReference.h"
+#include "text/parts/VXDocumentPart.h"
 
 #include "pf/ui/Application.h"
 

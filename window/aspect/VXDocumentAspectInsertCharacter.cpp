@@ -4,8 +4,8 @@
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/views/VXCommandTable.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "window/views/VXTextDocumentView.h"
 
 bool VXDocumentAspect::validateInsertCharacter(VXInsertCharacterKind kind, char16_t character)

@@ -2,10 +2,10 @@
 
 #include "window/aspect/VXDocumentAspect.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/typing/VXTextEditor.h"
-#include "model/structures/objects/VXInlineDate.h"
-#include "ui/controls/panels/VXInsertDateSheet.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "structures/objects/VXInlineDate.h"
+#include "controls/panels/VXInsertDateSheet.h"
 
 bool VXDocumentAspect::validateInsertDate()
 {

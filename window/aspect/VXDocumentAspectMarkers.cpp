@@ -5,12 +5,12 @@
 #include "window/aspect/VXDocumentAspect.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 #include "foundation/ui/VXInterfaceServices.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
 #include "pf/AttributedString.h"
 
 #include <optional>

@@ -3,10 +3,10 @@
 #include "window/aspect/VXDocumentAspect.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/typing/VXTextEditor.h"
-#include "model/structures/notes/VXNoteStream.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "window/aspect/VXDocumentAspect.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/ui/ScrollView.h"
 

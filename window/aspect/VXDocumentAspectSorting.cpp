@@ -2,9 +2,9 @@
 
 #include "window/aspect/VXDocumentAspect.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/typing/VXTextEditor.h"
-#include "model/structures/sorting/VXSortCommands.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "structure-operations/sorting/VXSortCommands.h"
 
 VXSortingEditor* VXDocumentAspect::sortingEditor() const
 {

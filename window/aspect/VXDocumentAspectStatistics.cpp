@@ -6,9 +6,9 @@
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "model/structures/textmodel/VXEditableTextModel.h"
-#include "model/structures/textpart/VXStringAttributeOperations.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "structures/textmodel/VXEditableTextModel.h"
+#include "structure-operations/textpart/VXStringAttributeOperations.h"
 
 #include <chrono>
 

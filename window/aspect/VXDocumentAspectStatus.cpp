@@ -2,13 +2,13 @@
 // zoom the wheel asks for with Control held.
 #include "window/aspect/VXDocumentAspect.h"
 
-#include "ui/controls/zoom/VXZoomManager.h"
+#include "controls/zoom/VXZoomManager.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/styles/VXStyle.h"
-#include "model/structures/textmodel/VXEditableTextModel.h"
-#include "model/text/attributes/VXAttributeDictionaries.h"
+#include "attributes/styles/VXStyle.h"
+#include "structures/textmodel/VXEditableTextModel.h"
+#include "text/attributes/VXAttributeDictionaries.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 
 #include "window/aspect/VXDocumentAspect.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/multipart/tablecell/VXTableCellEditor.h"
-#include "ui/controls/panels/VXAddTableRowsOrColumnsDialog.h"
-#include "ui/palettes/popovers/VXTableAttributesPopover.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
+#include "controls/panels/VXAddTableRowsOrColumnsDialog.h"
+#include "palettes/popovers/VXTableAttributesPopover.h"
 #include "window/views/VXTextDocumentView.h"
 
 #include "pf/ui/Application.h"

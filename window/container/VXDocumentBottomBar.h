@@ -8,9 +8,9 @@
 // window is the buttons' delegate. (The track-changes strip is not part of
 // this row: the window container puts it above the panes.)
 
-#include "ui/controls/bottombar/VXDocumentBottomBarButton.h"
-#include "ui/controls/buttons/VXNavigationButton.h"
-#include "ui/controls/zoom/VXDocumentZoomButton.h"
+#include "controls/bottombar/VXDocumentBottomBarButton.h"
+#include "controls/buttons/VXNavigationButton.h"
+#include "controls/zoom/VXDocumentZoomButton.h"
 #include "window/styles/VXStyleSetPopup.h"
 #include "window/styles/VXStyleWell.h"
 

@@ -1,7 +1,7 @@
 #include "window/container/VXSplitView.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "ui/controls/colors/VXInterfaceColors.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "controls/colors/VXInterfaceColors.h"
 
 #include "pf/ui/Appearance.h"
 #include "pf/ui/TrackingLoop.h"

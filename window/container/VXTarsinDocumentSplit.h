@@ -8,7 +8,7 @@
 //
 // Coordinates grow upwards: "top" is the larger y.
 
-#include "ui/find/strip/VXFindStripControllerOwner.h"
+#include "find-ui/strip/VXFindStripControllerOwner.h"
 
 #include "pf/ui/View.h"
 

@@ -7,7 +7,7 @@
 
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXDocumentBottomBar.h"
-#include "ui/controls/buttons/VXNormalToolbar.h"
+#include "controls/buttons/VXNormalToolbar.h"
 #include "window/container/VXSplitView.h"
 #include "window/container/VXTarsinDocumentSplit.h"
 #include "window/controls/VXDocumentAuxHeader.h"
@@ -16,9 +16,9 @@
 #include "window/index/VXIndexPaneViewController.h"
 #include "window/outline/VXOutlinePaneViewController.h"
 #include "window/story/VXStoryPaneViewController.h"
-#include "ui/find/strip/VXFindStripController.h"
+#include "find-ui/strip/VXFindStripController.h"
 
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 #include "pf/Array.h"
 #include "pf/ui/MenuBar.h"

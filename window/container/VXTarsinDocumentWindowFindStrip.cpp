@@ -4,11 +4,11 @@
 
 #include "window/container/VXTarsinDocumentWindow.h"
 
-#include "editing/multipart/controller/VXEditorController.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "multipart-editing/controller/VXEditorController.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "model/attributes/fonts/VXCharacterFont.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "attributes/fonts/VXCharacterFont.h"
 
 #include "pf/Null.h"
 

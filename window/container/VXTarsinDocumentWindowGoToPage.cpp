@@ -2,8 +2,8 @@
 // that page, the caret in its first line.
 #include "window/container/VXTarsinDocumentWindow.h"
 
-#include "model/attributes/interface/VXLocalization.h"
-#include "ui/controls/panels/VXModalGetterPanels.h"
+#include "attributes/interface/VXLocalization.h"
+#include "controls/panels/VXModalGetterPanels.h"
 
 #include <cmath>
 

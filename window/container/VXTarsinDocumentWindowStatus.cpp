@@ -5,7 +5,7 @@
 // navigation button the current pane's history, and the page status follows.
 #include "window/container/VXTarsinDocumentWindow.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // toolbar controller; as the window's own controls they are always valid.
 #include "window/container/VXTarsinDocumentWindow.h"
 
-#include "ui/controls/buttons/VXDirectionButton.h"
-#include "ui/controls/buttons/VXParagraphAlignmentButton.h"
-#include "ui/controls/buttons/VXToolbarItem.h"
+#include "controls/buttons/VXDirectionButton.h"
+#include "controls/buttons/VXParagraphAlignmentButton.h"
+#include "controls/buttons/VXToolbarItem.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "window/container/VXTarsinDocumentWindow.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/structures/changes/VXChangeAuthor.h"
+#include "structures/changes/VXChangeAuthor.h"
 
 namespace {
 

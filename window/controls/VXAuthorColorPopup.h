@@ -2,8 +2,8 @@
 // The popup of the colours a change author's changes can be marked in, each
 // item with a swatch of its colour; each item stands for its colour.
 
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/colors/VXFColor.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/colors/VXFColor.h"
 
 #include "pf/ui/PopUpButton.h"
 

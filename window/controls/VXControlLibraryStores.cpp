@@ -1,7 +1,7 @@
 #include "window/controls/VXControlLibraryStores.h"
 
-#include "ui/controls/pickers/VXColorPaletteStore.h"
-#include "ui/controls/tags/VXTagImageSource.h"
+#include "controls/pickers/VXColorPaletteStore.h"
+#include "controls/tags/VXTagImageSource.h"
 
 #include "libraries/colors/VXColorListManager.h"
 #include "libraries/tags/VXTagManager.h"

@@ -1,9 +1,9 @@
 #include "window/controls/VXDocumentAuxHeader.h"
 
-#include "ui/controls/colors/VXInterfaceColors.h"
-#include "ui/controls/drawing/VXInterfaceStringDrawing.h"
+#include "controls/colors/VXInterfaceColors.h"
+#include "controls/drawing/VXInterfaceStringDrawing.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
+#include "attributes/colors/VXFColorGraphics.h"
 
 #include "pf/ui/Appearance.h"
 #include "pf/ui/TrackingLoop.h"

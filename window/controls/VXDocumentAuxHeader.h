@@ -6,8 +6,8 @@
 // gap beside the icon, then font size in half points, and at last shows the
 // icons alone.
 
-#include "model/attributes/colors/VXFColor.h"
-#include "ui/controls/images/VXControlImage.h"
+#include "attributes/colors/VXFColor.h"
+#include "controls/images/VXControlImage.h"
 
 #include "pf/TextLabel.h"
 #include "pf/ui/View.h"

@@ -4,14 +4,14 @@
 #include "window/controls/VXTabDrawer.h"
 #include "window/controls/VXValuePopupBox.h"
 
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
-#include "editing/text/attributes/VXEditUIProvider.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
 #include "typesetting/fonts/VXFontManager.h"
-#include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
-#include "ui/controls/drawing/VXControlDrawing.h"
+#include "paragraph/attributes/VXEffectiveParagraphAttributes.h"
+#include "controls/drawing/VXControlDrawing.h"
 #include "window/pages/VXPageEditorView.h"
 
-#include "model/attributes/measures/VXMeasureUnit.h"
+#include "attributes/measures/VXMeasureUnit.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/ui/Appearance.h"

@@ -12,7 +12,7 @@
 // margin from the end edge inward. The view is not flipped (y grows
 // upwards); the ruler line lies at y 15.
 
-#include "model/attributes/tabs/VXMutableTabGroup.h"
+#include "attributes/tabs/VXMutableTabGroup.h"
 
 #include "pf/Object.h"
 #include "pf/ui/View.h"

@@ -6,12 +6,12 @@
 #include "window/controls/VXPopulateRulerDialog.h"
 #include "window/controls/VXPopupMenuHelper.h"
 
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "paragraph/attributes/VXEffectiveParagraphAttributes.h"
 
 #include "pf/ui/Menu.h"
 #include "pf/ui/Timer.h"

@@ -1,6 +1,6 @@
 #include "window/controls/VXMoveTabCursor.h"
 
-#include "ui/controls/images/VXControlImage.h"
+#include "controls/images/VXControlImage.h"
 
 const VXMoveTabCursor& VXMoveTabCursor::moveTabCursor()
 {

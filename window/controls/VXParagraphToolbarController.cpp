@@ -1,12 +1,12 @@
 #include "window/controls/VXParagraphToolbarController.h"
 
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "model/attributes/enums/VXEnum.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/text/attributes/VXAttributeDictionaries.h"
-#include "ui/controls/buttons/VXDirectionButton.h"
-#include "ui/controls/buttons/VXParagraphAlignmentButton.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "attributes/enums/VXEnum.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "text/attributes/VXAttributeDictionaries.h"
+#include "controls/buttons/VXDirectionButton.h"
+#include "controls/buttons/VXParagraphAlignmentButton.h"
 
 #include "pf/Dictionary.h"
 

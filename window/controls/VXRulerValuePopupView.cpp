@@ -1,9 +1,9 @@
 #include "window/controls/VXRulerValuePopupView.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/attributes/measures/VXMeasureUnitFormatter.h"
-#include "typesetting/paragraph/attributes/VXAttributeValues.h"
-#include "ui/controls/drawing/VXInterfaceStringDrawing.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "attributes/measures/VXMeasureUnitFormatter.h"
+#include "paragraph/attributes/VXAttributeValues.h"
+#include "controls/drawing/VXInterfaceStringDrawing.h"
 
 #include "pf/Number.h"
 #include "pf/ui/Appearance.h"

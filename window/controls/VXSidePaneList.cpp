@@ -1,6 +1,6 @@
 #include "window/controls/VXSidePaneList.h"
 
-#include "ui/controls/tables/VXNewTableView.h"
+#include "controls/tables/VXNewTableView.h"
 
 #include "pf/ui/ScrollView.h"
 

@@ -1,7 +1,7 @@
 #include "window/controls/VXSidePaneListHolder.h"
 
-#include "model/attributes/colors/VXColor.h"
-#include "typesetting/paragraph/drawing/VXStringDrawing.h"
+#include "attributes/colors/VXColor.h"
+#include "paragraph/drawing/VXStringDrawing.h"
 
 #include <algorithm>
 

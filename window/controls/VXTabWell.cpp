@@ -2,10 +2,10 @@
 
 #include "window/controls/VXTabDrawer.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "ui/controls/colors/VXInterfaceColors.h"
-#include "ui/controls/drawing/VXControlDrawing.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "controls/colors/VXInterfaceColors.h"
+#include "controls/drawing/VXControlDrawing.h"
 
 #include "window/views/VXMouseWaiting.h"
 

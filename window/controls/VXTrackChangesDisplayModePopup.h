@@ -2,7 +2,7 @@
 // The popup of the ways tracked changes are shown (original, changes shown,
 // final, final with markup); each item stands for its mode.
 
-#include "model/attributes/enums/VXSettingsEnums.h"
+#include "attributes/enums/VXSettingsEnums.h"
 
 #include "pf/ui/PopUpButton.h"
 

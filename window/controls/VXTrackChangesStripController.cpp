@@ -3,13 +3,13 @@
 #include "window/controls/VXAuthorColorPopup.h"
 #include "window/controls/VXTrackChangesDisplayModePopup.h"
 
-#include "ui/controls/buttons/VXBlockBasedButton.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "controls/buttons/VXBlockBasedButton.h"
+#include "controls/views/VXSimpleColorView.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/structures/changes/VXChangeAuthor.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "attributes/interface/VXLocalization.h"
+#include "structures/changes/VXChangeAuthor.h"
 
 #include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"

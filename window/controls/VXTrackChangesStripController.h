@@ -5,8 +5,8 @@
 // pane beside the pages. The controller keeps the controls in line with
 // the document it is told about through its owner.
 
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/colors/VXFColor.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/colors/VXFColor.h"
 
 #include "pf/Array.h"
 #include "pf/ui/View.h"

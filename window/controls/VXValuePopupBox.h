@@ -7,7 +7,7 @@
 
 #include "window/controls/VXRulerValuePopupView.h"
 
-#include "ui/controls/popovers/VXPopoverWindow.h"
+#include "controls/popovers/VXPopoverWindow.h"
 
 #include "pf/Object.h"
 

@@ -14,10 +14,10 @@
 #include "foundation/undo/VXPlatformUndoManager.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
-#include "model/attributes/language/VXTextLanguage.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
-#include "model/structures/textmodel/VXEditGlobalDelegate.h"
-#include "model/text/helpers/VXModelTextHelpers.h"
+#include "attributes/language/VXTextLanguage.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "structures/textmodel/VXEditGlobalDelegate.h"
+#include "text/helpers/VXModelTextHelpers.h"
 
 #include "pf/Dispatch.h"
 

@@ -16,10 +16,10 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
-#include "ui/find/sets/VXFindSetWindowClient.h"
-#include "editing/text/typing/VXTextEditorOwner.h"
+#include "find-ui/sets/VXFindSetWindowClient.h"
+#include "text-editing/typing/VXTextEditorOwner.h"
 #include "foundation/undo/VXIdleBeatManager.h"
-#include "model/structures/spelling/VXSpellChecker.h"
+#include "structure-operations/spelling/VXSpellChecker.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Error.h"
@@ -384,7 +384,7 @@ public:
     bool exportPlainTextToPath(const QString& path, int32_t encoding, int32_t noMappingBehaviour, bool exportNotes,
                                bool includeURLWithHyperlinks, pf::Ref<pf::Error>* outError);
     // RTF, DOCX, PDF and EPUB go through the entry points the export
-    // programs share (exchange/docx/formats): options from the document
+    // programs share (docx/formats): options from the document
     // model, the image resolution from the preferences.
     [[nodiscard]] bool exportRTFToPath(const QString& path, pf::Ref<pf::Error>* outError);
     [[nodiscard]] bool exportDocxToPath(const QString& path, pf::Ref<pf::Error>* outError);

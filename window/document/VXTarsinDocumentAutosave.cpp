@@ -14,8 +14,8 @@
 #include "document/maps/VXAutotitleMap.h"
 #include "document/maps/VXCitationMap.h"
 #include "document/maps/VXStoryPointMap.h"
-#include "model/structures/crossrefs/VXXRefMap.h"
-#include "model/structures/textmodel/VXEditableTextModel.h"
+#include "structures/crossrefs/VXXRefMap.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 
 #include "pf/Array.h"
 #include "pf/Dispatch.h"

@@ -14,8 +14,8 @@
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"

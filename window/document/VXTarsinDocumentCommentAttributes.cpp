@@ -7,9 +7,9 @@
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/format/VXTarsinXMLUnarchiver.h"
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/xml/VXAttributeNameTables.h"
-#include "model/attributes/xml/VXAttributeValueBuilders.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/xml/VXAttributeNameTables.h"
+#include "attributes/xml/VXAttributeValueBuilders.h"
 
 #include "pf/Array.h"
 #include "pf/Paths.h"

@@ -3,8 +3,8 @@
 
 #include "window/document/VXTarsinDocument.h"
 
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
 
 #include "pf/Array.h"
 #include "pf/Number.h"

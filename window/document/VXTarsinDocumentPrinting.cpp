@@ -9,14 +9,14 @@
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/printing/VXDocumentPrintPanel.h"
 
-#include "exchange/rtf-html-pdf/pdfexport/VXRenderedPageArray.h"
-#include "exchange/rtf-html-pdf/pdfexport/VXTarsinPDFExporter.h"
+#include "pdf/pdfexport/VXRenderedPageArray.h"
+#include "pdf/pdfexport/VXTarsinPDFExporter.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/zip/VXPrivateTemporaryFolder.h"
 #include "foundation/zip/VXZipException.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/ui/Alert.h"
 #include "pf/ui/Printing.h"

@@ -14,10 +14,10 @@
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
-#include "model/attributes/language/VXTextLanguage.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "model/structures/changes/VXChangeAuthorList.h"
-#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "attributes/language/VXTextLanguage.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "structures/changes/VXChangeAuthorList.h"
+#include "structures/textmodel/VXEditGlobalDelegate.h"
 
 #include "pf/ui/Alert.h"
 

@@ -7,7 +7,7 @@
 #include "window/document/VXTarsinDocument.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/ui/Timer.h"

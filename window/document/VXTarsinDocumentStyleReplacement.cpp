@@ -6,11 +6,11 @@
 
 #include "window/sheets/VXProgressPanel.h"
 
-#include "ui/find/strip/VXAttributeReplaceSheet.h"
+#include "find-ui/strip/VXAttributeReplaceSheet.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 #include "pf/ui/Application.h"
 

@@ -4,8 +4,8 @@
 
 #include "window/styles/VXMatchStylesSheet.h"
 
-#include "model/structures/textmodel/VXEditableTextModel.h"
-#include "model/text/editing/VXString.h"
+#include "structures/textmodel/VXEditableTextModel.h"
+#include "text/editing/VXString.h"
 
 namespace {
 

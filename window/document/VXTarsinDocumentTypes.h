@@ -2,7 +2,7 @@
 // The type identifiers a document is read as, beside the package types the
 // preview programs share, and the file extensions the document writes.
 
-#include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
+#include "preview/loader/VXDocumentTypeIdentifiers.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "window/exports/VXDPIFormatter.h"
 
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/Number.h"
 

@@ -8,9 +8,9 @@
 // dragging. It edits a copy of the document's prepared setup and hands it
 // back after Export or Save; Cancel hands back nothing.
 
-#include "ui/controls/tables/VXNewTableView.h"
+#include "controls/tables/VXNewTableView.h"
 
-#include "model/attributes/values/VXEPUBSetup.h"
+#include "attributes/values/VXEPUBSetup.h"
 
 #include <QString>
 

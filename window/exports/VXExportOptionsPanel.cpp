@@ -1,6 +1,6 @@
 #include "window/exports/VXExportOptionsPanel.h"
 
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "window/exports/VXExportPanelParts.h"
 
-#include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
-#include "ui/controls/popups/VXEncodingPopup.h"
+#include "plain-formats/plaintext/VXPlainTextExporter.h"
+#include "controls/popups/VXEncodingPopup.h"
 
 #include <memory>
 

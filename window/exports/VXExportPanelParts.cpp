@@ -1,7 +1,7 @@
 #include "window/exports/VXExportPanelParts.h"
 
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "controls/views/VXLabelView.h"
+#include "controls/views/VXSimpleColorView.h"
 
 #include "pf/ui/Appearance.h"
 

@@ -3,7 +3,7 @@
 // the save panel shows below its own controls, and rows of check boxes and
 // labels placed from its top.
 
-#include "ui/controls/buttons/VXCheckboxButton.h"
+#include "controls/buttons/VXCheckboxButton.h"
 
 #include "pf/ui/View.h"
 

@@ -1,6 +1,6 @@
 #include "window/exports/VXOPMLExportOptions.h"
 
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 
 VXOPMLExportOptions::VXOPMLExportOptions() : view_(VXMakeExportAccessoryView(460, 76))
 {

@@ -1,6 +1,6 @@
 #include "window/exports/VXRTFExportOptionsPanel.h"
 
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include "window/fields/VXHyperlinkEditPanel.h"
 
-#include "ui/controls/panels/VXInsertDateSheet.h"
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "controls/panels/VXInsertDateSheet.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/views/VXSimpleColorView.h"
 
-#include "editing/text/typing/VXTextEditor.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/objects/VXInlineDate.h"
-#include "model/structures/shared/VXContextualActionItem.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "attributes/interface/VXLocalization.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/objects/VXInlineDate.h"
+#include "structures/shared/VXContextualActionItem.h"
 
 #include "pf/String.h"
 #include "pf/ui/Application.h"

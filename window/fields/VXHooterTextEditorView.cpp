@@ -5,9 +5,9 @@
 
 #include "window/fields/VXHooterTextEditorView.h"
 
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "editing/text/typing/VXTextEditor.h"
-#include "model/structures/spelling/VXSpellingMarks.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "structure-operations/spelling/VXSpellingMarks.h"
 
 #include "pf/ui/Application.h"
 

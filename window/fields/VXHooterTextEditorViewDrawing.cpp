@@ -4,9 +4,9 @@
 
 #include "window/fields/VXHooterTextEditorView.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
+#include "attributes/colors/VXFColorGraphics.h"
 #include "strikes/strokes/VXStrokeDashes.h"
-#include "ui/controls/colors/VXInterfaceColors.h"
+#include "controls/colors/VXInterfaceColors.h"
 
 #include "pf/ui/Appearance.h"
 

@@ -7,7 +7,7 @@
 #include "window/fields/VXHooterTextEditorView.h"
 
 #include "foundation/ui/VXInterfaceServices.h"
-#include "model/attributes/measures/VXMeasureUnit.h"
+#include "attributes/measures/VXMeasureUnit.h"
 
 #include "pf/ui/TrackingLoop.h"
 

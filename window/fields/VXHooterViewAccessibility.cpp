@@ -2,10 +2,10 @@
 
 #include "window/fields/VXHooterView.h"
 
-#include "editing/text/accessors/VXTextFrameAccessor.h"
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
-#include "editing/text/accessors/VXTransformFunctions.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/accessors/VXTextFrameAccessor.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/accessors/VXTransformFunctions.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "strikes/base/VXStrikeContainer.h"
 
 #include <optional>

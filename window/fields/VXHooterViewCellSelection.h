@@ -8,8 +8,8 @@
 // cells on the clipboard, and the selected cells are tinted as the pages
 // tint them.
 
-#include "editing/tables/editor/VXTableEditorImpOwner.h"
-#include "editing/tables/editor/VXTableEditorMaking.h"
+#include "table-editing/editor/VXTableEditorImpOwner.h"
+#include "table-editing/editor/VXTableEditorMaking.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/Object.h"

@@ -17,16 +17,16 @@
 
 #include "window/pages/VXPageEditorView.h"
 
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
-#include "editing/text/pasteboard/VXPasteboard.h"
-#include "model/structures/objects/VXTextBox.h"
-#include "model/structures/tables/VXTablePasteboardTypes.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/locations/VXTextLocation.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/pasteboard/VXPasteboard.h"
+#include "structures/objects/VXTextBox.h"
+#include "structures/tables/VXTablePasteboardTypes.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXTextLocation.h"
+#include "text/parts/VXDocumentPart.h"
 #include "strikes/base/VXStrikeContainer.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "ui/controls/images/VXImageFileReading.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "controls/images/VXImageFileReading.h"
 
 #include "pf/ui/Pasteboard.h"
 

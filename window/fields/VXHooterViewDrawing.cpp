@@ -6,11 +6,11 @@
 
 #include "window/fields/VXHooterViewCellSelection.h"
 
-#include "editing/objects/editors/VXInlineElementEditor.h"
+#include "object-editing/editors/VXInlineElementEditor.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
-#include "ui/controls/colors/VXInterfaceColors.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "paragraph/drawing/VXRenderingColors.h"
+#include "controls/colors/VXInterfaceColors.h"
 
 #include "pf/ui/Appearance.h"
 

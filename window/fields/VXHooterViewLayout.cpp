@@ -6,8 +6,8 @@
 #include "window/pages/VXPageEditorView.h"
 
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/deepattributes/VXDeepAttributeApplication.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structure-operations/deepattributes/VXDeepAttributeApplication.h"
 #include "strikes/clusters/VXVerticalStrikeCluster.h"
 
 #include "pf/MutableAttributedString.h"

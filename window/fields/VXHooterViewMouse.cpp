@@ -11,11 +11,11 @@
 #include "window/fields/VXHooterViewTextBoxText.h"
 #include "window/views/VXMouseWaiting.h"
 
-#include "editing/text/selection/VXSelection.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/objects/VXHyperlink.h"
-#include "model/text/locations/VXTextLocation.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "text-editing/selection/VXSelection.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXHyperlink.h"
+#include "text/locations/VXTextLocation.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/ui/Timer.h"
 #include "pf/ui/TrackingLoop.h"

@@ -11,11 +11,11 @@
 #include "window/fields/VXHooterViewCellText.h"
 #include "window/fields/VXHooterViewTextBoxText.h"
 
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
-#include "editing/text/arrows/VXArrowMovementsHelper.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/arrows/VXArrowMovementsHelper.h"
 #include "foundation/logging/VXLog.h"
-#include "model/text/locations/VXTextLocation.h"
-#include "model/text/ranges/VXParagraphRanges.h"
+#include "text/locations/VXTextLocation.h"
+#include "text/ranges/VXParagraphRanges.h"
 
 #include "pf/ui/Window.h"
 

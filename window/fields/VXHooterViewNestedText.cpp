@@ -1,6 +1,6 @@
 #include "window/fields/VXHooterViewNestedText.h"
 
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "foundation/logging/VXLog.h"
 
 VXHooterViewNestedText::VXHooterViewNestedText(VXHooterView& field, pf::Ref<VXDocumentTextRange> location)

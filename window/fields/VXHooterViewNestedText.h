@@ -7,8 +7,8 @@
 // takes a fresh one at its next use. What the string holds and how a change
 // is written back belong to the kind of nested text.
 
-#include "model/text/editing/VXString.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "text/editing/VXString.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 #include "pf/Object.h"
 

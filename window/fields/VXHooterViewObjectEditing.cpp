@@ -4,12 +4,12 @@
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXMouseWaiting.h"
 
-#include "editing/objects/graphics/VXGraphicObjectResizeTracker.h"
-#include "editing/objects/trackers/VXTrackingLoop.h"
-#include "editing/text/accessors/VXEditorView.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "object-editing/graphics/VXGraphicObjectResizeTracker.h"
+#include "object-editing/trackers/VXTrackingLoop.h"
+#include "text-editing/accessors/VXEditorView.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 namespace {
 

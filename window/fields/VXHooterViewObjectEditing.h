@@ -6,8 +6,8 @@
 // field's own text editor keeps the keyboard: typing over the selection
 // replaces the object as it replaces any selected character.
 
-#include "editing/objects/editors/VXInlineElementEditor.h"
-#include "editing/objects/graphics/VXGraphicObjectEditor.h"
+#include "object-editing/editors/VXInlineElementEditor.h"
+#include "object-editing/graphics/VXGraphicObjectEditor.h"
 
 #include "pf/ui/Events.h"
 

@@ -9,13 +9,13 @@
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXObjectOverlayMeasures.h"
 
-#include "editing/objects/graphics/VXGraphicObjectEditor.h"
-#include "editing/text/accessors/VXEditorView.h"
+#include "object-editing/graphics/VXGraphicObjectEditor.h"
+#include "text-editing/accessors/VXEditorView.h"
 #include "foundation/records/VXGeometryFunctions.h"
-#include "model/attributes/colors/VXFColor.h"
-#include "model/structures/shared/VXContextualActionItem.h"
-#include "ui/controls/buttons/VXIconButton.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "attributes/colors/VXFColor.h"
+#include "structures/shared/VXContextualActionItem.h"
+#include "controls/buttons/VXIconButton.h"
+#include "controls/views/VXSimpleColorView.h"
 
 #include <algorithm>
 

@@ -18,12 +18,12 @@
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXMouseWaiting.h"
 
-#include "editing/objects/tables/VXTableGridTracker.h"
-#include "editing/objects/trackers/VXTrackingLoop.h"
-#include "editing/text/selection/VXSelection.h"
-#include "model/structures/tables/VXNewTableRowGroup.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "object-editing/tables/VXTableGridTracker.h"
+#include "object-editing/trackers/VXTrackingLoop.h"
+#include "text-editing/selection/VXSelection.h"
+#include "structures/tables/VXNewTableRowGroup.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 
 #include <algorithm>

@@ -4,12 +4,12 @@
 
 #include "window/fields/VXHooterView.h"
 
-#include "editing/text/attributes/VXAttributeFacetMaking.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
-#include "model/text/helpers/VXModelTextHelpers.h"
+#include "text-editing/attributes/VXAttributeFacetMaking.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
+#include "text/helpers/VXModelTextHelpers.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -12,12 +12,12 @@
 #include "window/fields/VXHooterViewTextBoxText.h"
 #include "window/views/VXMouseWaiting.h"
 
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/objects/VXTextBox.h"
-#include "model/text/locations/VXTextLocation.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXTextBox.h"
+#include "text/locations/VXTextLocation.h"
+#include "text/parts/VXDocumentPart.h"
 
 #include "pf/ui/Application.h"
 #include "pf/ui/TrackingLoop.h"

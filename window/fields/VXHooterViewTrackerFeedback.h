@@ -5,7 +5,7 @@
 // and, for a tracker that moves a vertical line, that line on the margin
 // ruler its owner names (none: only the box).
 
-#include "editing/objects/trackers/VXTrackingValueFeedback.h"
+#include "object-editing/trackers/VXTrackingValueFeedback.h"
 
 class VXHooterView;
 

@@ -8,14 +8,14 @@
 #include "window/fields/VXHooterViewCellText.h"
 #include "window/fields/VXHooterViewTextBoxText.h"
 
-#include "editing/tables/editor/VXTableEditor.h"
+#include "table-editing/editor/VXTableEditor.h"
 #include "window/styles/VXStyleEditorSupport.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "foundation/logging/VXLog.h"
-#include "model/structures/textmodel/VXOverrideCleanup.h"
+#include "structures/textmodel/VXOverrideCleanup.h"
 
 #include "pf/ui/ScrollView.h"
 #include "pf/ui/Window.h"

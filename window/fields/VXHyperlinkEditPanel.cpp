@@ -3,18 +3,18 @@
 
 #include "window/styles/VXStyleEditorSupport.h"
 
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/views/VXLabelView.h"
+#include "controls/views/VXSimpleColorView.h"
 
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "foundation/strings/VXStringAdditions.h"
 #include "foundation/strings/VXURLDetection.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/structures/changes/VXChangeAuthor.h"
-#include "model/structures/objects/VXHyperlink.h"
-#include "model/structures/revisions/VXTrackChangesDisplayAdjustment.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/interface/VXLocalization.h"
+#include "structures/changes/VXChangeAuthor.h"
+#include "structures/objects/VXHyperlink.h"
+#include "structure-operations/revisions/VXTrackChangesDisplayAdjustment.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"

@@ -15,7 +15,7 @@
 #include "window/fields/VXHooterViewOwner.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
-#include "ui/controls/buttons/VXCheckboxButton.h"
+#include "controls/buttons/VXCheckboxButton.h"
 
 #include "pf/Dictionary.h"
 #include "pf/ui/PopUpButton.h"

@@ -2,11 +2,11 @@
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/ui/VXInterfaceServices.h"
-#include "model/attributes/colors/VXColor.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/attributes/measures/VXMeasureUnit.h"
-#include "typesetting/paragraph/drawing/VXStringDrawing.h"
-#include "ui/controls/colors/VXInterfaceColors.h"
+#include "attributes/colors/VXColor.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "attributes/measures/VXMeasureUnit.h"
+#include "paragraph/drawing/VXStringDrawing.h"
+#include "controls/colors/VXInterfaceColors.h"
 
 #include "pf/Number.h"
 

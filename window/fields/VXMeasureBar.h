@@ -9,7 +9,7 @@
 // strip the bar lies along) is in the coordinates of the view it is drawn
 // in, y upwards, and the scale turns page points into view points.
 
-#include "model/attributes/measures/VXMeasureUnitFormatter.h"
+#include "attributes/measures/VXMeasureUnitFormatter.h"
 
 #include "pf/Geometry.h"
 #include "pf/GraphicsContext.h"

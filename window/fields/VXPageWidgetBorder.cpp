@@ -1,8 +1,8 @@
 #include "window/fields/VXPageWidgetBorder.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
+#include "attributes/colors/VXFColorGraphics.h"
 #include "strikes/strokes/VXStrokeDashes.h"
-#include "ui/controls/colors/VXInterfaceColors.h"
+#include "controls/colors/VXInterfaceColors.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "window/fields/VXTagSetEditor.h"
 #include "window/views/VXCommandTable.h"
 
-#include "ui/controls/tags/VXTagRendering.h"
-#include "ui/controls/tags/VXTagSetEditorString.h"
+#include "controls/tags/VXTagRendering.h"
+#include "controls/tags/VXTagSetEditorString.h"
 
 #include "foundation/records/VXGeometryFunctions.h"
 #include "libraries/tags/VXTagManager.h"

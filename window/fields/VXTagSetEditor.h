@@ -7,7 +7,7 @@
 
 #include "window/fields/VXHooterView.h"
 
-#include "model/attributes/values/VXTagSet.h"
+#include "attributes/values/VXTagSet.h"
 
 class VXTagSetEditor : public VXHooterView {
 public:

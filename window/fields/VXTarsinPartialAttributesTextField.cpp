@@ -1,7 +1,7 @@
 #include "window/fields/VXTarsinPartialAttributesTextField.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/language/VXTextLanguageManager.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/language/VXTextLanguageManager.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -10,7 +10,7 @@
 
 #include "window/fields/VXHooterView.h"
 
-#include "ui/controls/views/VXTarsinFieldFrameView.h"
+#include "controls/views/VXTarsinFieldFrameView.h"
 
 class VXTarsinTextField : public VXHooterView {
 public:

@@ -2,8 +2,8 @@
 
 #include "window/exports/VXExportPanelParts.h"
 
-#include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "rtf/rtfimport/VXRTFFontManager.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"

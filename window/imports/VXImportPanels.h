@@ -5,7 +5,7 @@
 // choices are kept in the user defaults once the person chose a file, and
 // offered again the next time.
 
-#include "ui/controls/popups/VXEncodingPopup.h"
+#include "controls/popups/VXEncodingPopup.h"
 
 #include "pf/ui/FilePanel.h"
 #include "pf/ui/View.h"

@@ -2,8 +2,8 @@
 
 #include "window/story/VXStoryBrowserSupport.h"
 
-#include "model/attributes/values/VXTagSet.h"
-#include "model/structures/indexes/VXIndex.h"
+#include "attributes/values/VXTagSet.h"
+#include "structures/indexes/VXIndex.h"
 #include "foundation/records/VXGeometryFunctions.h"
 #include "foundation/trees/VXHierarchicalTreeNode.h"
 #include "foundation/undo/VXPlatformUndoManager.h"

@@ -11,9 +11,9 @@
 
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 
-#include "ui/controls/images/VXControlImage.h"
+#include "controls/images/VXControlImage.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXCharacterEnums.h"
 
 #include "pf/Dictionary.h"
 #include "pf/ui/View.h"

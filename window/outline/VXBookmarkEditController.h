@@ -13,9 +13,9 @@
 
 #include "window/outline/VXOutlineItemView.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/structures/crossrefs/VXXRefMap.h"
-#include "model/structures/objects/VXBookmark.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "structures/crossrefs/VXXRefMap.h"
+#include "structures/objects/VXBookmark.h"
 
 #include "pf/Object.h"
 

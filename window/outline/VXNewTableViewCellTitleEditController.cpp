@@ -3,11 +3,11 @@
 #include "window/fields/VXHooterView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/structures/changes/VXChangeAuthor.h"
-#include "model/structures/revisions/VXTrackChangesDisplayAdjustment.h"
-#include "ui/controls/tables/VXNewTableViewCellView.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "structures/changes/VXChangeAuthor.h"
+#include "structure-operations/revisions/VXTrackChangesDisplayAdjustment.h"
+#include "controls/tables/VXNewTableViewCellView.h"
 
 #include "pf/ui/ScrollView.h"
 #include "pf/ui/View.h"

@@ -6,13 +6,13 @@
 
 #include "document/maps/VXOutlineMap.h"
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/attributes/values/VXTagSet.h"
-#include "model/structures/autotitles/VXAutotitle.h"
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/autotitles/VXAutotitleStream.h"
-#include "model/structures/crossrefs/VXBookmarksMap.h"
-#include "model/structures/objects/VXBookmark.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/values/VXTagSet.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStream.h"
+#include "structures/crossrefs/VXBookmarksMap.h"
+#include "structures/objects/VXBookmark.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "window/outline/VXOutlineItem.h"
 
 #include "libraries/tags/VXTagManager.h"
-#include "model/attributes/values/VXMetadataComment.h"
-#include "model/attributes/values/VXTag.h"
-#include "model/attributes/values/VXTagSet.h"
-#include "model/structures/autotitles/VXAutotitle.h"
-#include "model/structures/objects/VXBookmark.h"
+#include "attributes/values/VXMetadataComment.h"
+#include "attributes/values/VXTag.h"
+#include "attributes/values/VXTagSet.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/objects/VXBookmark.h"
 
 #include "pf/Array.h"
 

@@ -4,7 +4,7 @@
 // with what the row view shows of it and where it stands in the outline map.
 // A value: equal rows are equal in everything but the autotitle level.
 
-#include "model/attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXCharacterEnums.h"
 
 #include "pf/Object.h"
 

@@ -13,7 +13,7 @@
 #include "window/outline/VXOutlineItem.h"
 
 // The metrics hold the tag icon itself.
-#include "model/attributes/values/VXImageDecoding.h"
+#include "attributes/values/VXImageDecoding.h"
 
 #include "pf/AttributedString.h"
 #include "pf/ui/View.h"

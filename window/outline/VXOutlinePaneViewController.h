@@ -16,9 +16,9 @@
 
 #include "document/maps/VXOutlineMap.h"
 
-#include "ui/controls/bottombar/VXDocumentBottomBarButton.h"
-#include "ui/controls/tables/VXNewTableView.h"
-#include "ui/controls/tags/VXTagFilter.h"
+#include "controls/bottombar/VXDocumentBottomBarButton.h"
+#include "controls/tables/VXNewTableView.h"
+#include "controls/tags/VXTagFilter.h"
 
 #include "pf/NotificationCenter.h"
 

@@ -10,10 +10,10 @@
 #include "document/maps/VXAutotitleMap.h"
 #include "document/maps/VXOutlineMap.h"
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/multipart/controller/VXEditorController.h"
-#include "model/structures/autotitles/VXAutotitle.h"
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/autotitles/VXAutotitleStream.h"
+#include "multipart-editing/controller/VXEditorController.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStream.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "window/outline/VXOutlinePaneViewController.h"
 
 #include "document/maps/VXOutlineMap.h"
-#include "editing/multipart/controller/VXEditorController.h"
+#include "multipart-editing/controller/VXEditorController.h"
 
 #include "pf/Geometry.h"
 #include "pf/ui/Pasteboard.h"

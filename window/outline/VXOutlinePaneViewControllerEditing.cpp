@@ -9,15 +9,15 @@
 
 #include "document/maps/VXOutlineMap.h"
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/multipart/controller/VXEditorController.h"
-#include "model/structures/autotitles/VXAutotitle.h"
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/autotitles/VXAutotitleStream.h"
-#include "model/structures/crossrefs/VXXRefMap.h"
-#include "model/structures/objects/VXBookmark.h"
-#include "ui/controls/tables/VXNewTableViewCellView.h"
+#include "multipart-editing/controller/VXEditorController.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStream.h"
+#include "structures/crossrefs/VXXRefMap.h"
+#include "structures/objects/VXBookmark.h"
+#include "controls/tables/VXNewTableViewCellView.h"
 
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/ui/Application.h"
 #include "pf/ui/Menu.h"

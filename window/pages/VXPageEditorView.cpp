@@ -1,6 +1,6 @@
 #include "window/pages/VXPageEditorView.h"
 
-#include "editing/text/accessors/VXTransformFunctions.h"
+#include "text-editing/accessors/VXTransformFunctions.h"
 
 #include "pf/ui/ScrollView.h"
 

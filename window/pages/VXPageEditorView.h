@@ -7,8 +7,8 @@
 // Over a view that draws trackers' previews (a page view) it hands them on,
 // so that a tracker working in this view's coordinates is seen there.
 
-#include "editing/objects/trackers/VXTracker.h"
-#include "editing/text/accessors/VXEditorView.h"
+#include "object-editing/trackers/VXTracker.h"
+#include "text-editing/accessors/VXEditorView.h"
 
 namespace pf::ui {
 class View;

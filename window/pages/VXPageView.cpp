@@ -1,12 +1,12 @@
 #include "window/pages/VXPageView.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
+#include "attributes/colors/VXFColorGraphics.h"
 #include "pf/ui/Appearance.h"
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 #include "window/pages/VXPagePositioningMap.h"
 
-#include "rendering/pages/flachtas/VXSuperContainer.h"
-#include "rendering/pages/page/VXTextShowingPage.h"
+#include "rendering/flachtas/VXSuperContainer.h"
+#include "rendering/page/VXTextShowingPage.h"
 
 #include <QDebug>
 

@@ -9,19 +9,19 @@
 #include "window/fields/VXHooterEditingOverlay.h"
 #include "window/pages/VXPageEditorView.h"
 
-#include "editing/objects/guides/VXTrackingGuideLocation.h"
-#include "editing/objects/trackers/VXTracker.h"
-#include "editing/text/accessors/VXDocumentPageContainer.h"
+#include "object-editing/guides/VXTrackingGuideLocation.h"
+#include "object-editing/trackers/VXTracker.h"
+#include "text-editing/accessors/VXDocumentPageContainer.h"
 
 #include "document/flow/VXPlannedPage.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXDocumentTextRange.h"
 #include "document/flow/VXRenderedPage.h"
-#include "model/attributes/colors/VXFColor.h"
+#include "attributes/colors/VXFColor.h"
 #include "pf/ui/Events.h"
 #include "pf/ui/Timer.h"
 #include "pf/ui/View.h"
 
-#include "rendering/pages/annotations/VXAnnotationsPane.h"
+#include "rendering/annotations/VXAnnotationsPane.h"
 
 #include "strikes/features/VXGhostInlineIndicator.h"
 #include "strikes/features/VXViewFeatureZone.h"

@@ -5,16 +5,16 @@
 
 #include "window/pages/VXPageView.h"
 
-#include "editing/text/accessors/VXTransformFunctions.h"
+#include "text-editing/accessors/VXTransformFunctions.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/records/VXGeometryFunctions.h"
-#include "model/structures/revisions/VXAnnotationLocation.h"
-#include "model/text/locations/VXTextLocation.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "rendering/pages/annotations/VXAnnotationBubble.h"
-#include "rendering/pages/page/VXTextShowingPage.h"
+#include "structure-operations/revisions/VXAnnotationLocation.h"
+#include "text/locations/VXTextLocation.h"
+#include "text/parts/VXDocumentPart.h"
+#include "rendering/annotations/VXAnnotationBubble.h"
+#include "rendering/page/VXTextShowingPage.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/UserDefaults.h"

@@ -5,7 +5,7 @@
 
 #include "window/pages/VXPageView.h"
 
-#include "rendering/pages/page/VXTextShowingPage.h"
+#include "rendering/page/VXTextShowingPage.h"
 
 #include <cmath>
 

@@ -9,13 +9,13 @@
 
 #include "window/views/VXMouseWaiting.h"
 
-#include "editing/text/accessors/VXTransformFunctions.h"
+#include "text-editing/accessors/VXTransformFunctions.h"
 
-#include "model/structures/revisions/VXAnnotationLocation.h"
-#include "rendering/pages/annotations/VXAnnotationBubble.h"
-#include "rendering/pages/page/VXTextShowingPage.h"
-#include "rendering/pages/flachtas/VXSuperContainer.h"
-#include "model/attributes/styles/page/VXPageBackgroundImage.h"
+#include "structure-operations/revisions/VXAnnotationLocation.h"
+#include "rendering/annotations/VXAnnotationBubble.h"
+#include "rendering/page/VXTextShowingPage.h"
+#include "rendering/flachtas/VXSuperContainer.h"
+#include "attributes/styles/page/VXPageBackgroundImage.h"
 #include "strikes/features/VXGhostInlineIndicator.h"
 
 #include "pf/ui/TrackingLoop.h"

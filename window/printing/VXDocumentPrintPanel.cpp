@@ -1,6 +1,6 @@
 #include "window/printing/VXDocumentPrintPanel.h"
 
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 
 VXDocumentPrintPanel::VXDocumentPrintPanel() : view_(VXMakeExportAccessoryView(360, 60))
 {

@@ -1,11 +1,11 @@
 #include "window/sheets/VXDeletedStreamsDialog.h"
 
-#include "ui/controls/buttons/VXCheckboxButton.h"
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "controls/buttons/VXCheckboxButton.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/views/VXLabelView.h"
+#include "controls/views/VXSimpleColorView.h"
 
-#include "model/structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNoteStream.h"
 
 #include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"

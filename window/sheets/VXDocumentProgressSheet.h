@@ -6,7 +6,7 @@
 // its phases and progress from there: the display is updated on the main
 // thread, in the order of the reports.
 
-#include "model/structures/shared/VXOperationProgressNotifier.h"
+#include "structures/shared/VXOperationProgressNotifier.h"
 
 #include "pf/ui/ProgressWindow.h"
 

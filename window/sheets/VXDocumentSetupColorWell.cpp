@@ -1,7 +1,7 @@
 #include "window/sheets/VXDocumentSetupColorWell.h"
 
-#include "model/attributes/colors/VXColor.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
+#include "attributes/colors/VXColor.h"
+#include "attributes/colors/VXFColorGraphics.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/ui/ColorPanel.h"

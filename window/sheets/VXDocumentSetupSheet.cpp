@@ -2,17 +2,17 @@
 
 #include "window/sheets/VXDocumentSetupColorWell.h"
 
-#include "ui/controls/buttons/VXCheckboxButton.h"
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/popups/VXAttributePopups.h"
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "controls/buttons/VXCheckboxButton.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/popups/VXAttributePopups.h"
+#include "controls/views/VXLabelView.h"
+#include "controls/views/VXSimpleColorView.h"
 
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
-#include "model/attributes/colors/VXColor.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/colors/VXColor.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/Array.h"
 #include "pf/String.h"

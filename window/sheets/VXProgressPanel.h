@@ -5,7 +5,7 @@
 // so short operations never flash a panel; it redraws at once, since the
 // main thread is busy with the operation. Operations nest as on the sheet.
 
-#include "model/structures/shared/VXOperationProgressNotifier.h"
+#include "structures/shared/VXOperationProgressNotifier.h"
 
 #include "pf/ui/ProgressWindow.h"
 

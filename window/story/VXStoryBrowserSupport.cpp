@@ -1,7 +1,7 @@
 #include "window/story/VXStoryBrowserSupport.h"
 
-#include "model/attributes/values/VXTag.h"
-#include "model/attributes/values/VXTagSet.h"
+#include "attributes/values/VXTag.h"
+#include "attributes/values/VXTagSet.h"
 
 #include "pf/Geometry.h"
 

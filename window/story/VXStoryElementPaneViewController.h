@@ -13,7 +13,7 @@
 #include "window/story/VXStorySubpaneViewController.h"
 
 // The browsers hold the story.
-#include "model/structures/story/VXStory.h"
+#include "structures/story/VXStory.h"
 
 class VXStoryElement;
 

@@ -7,7 +7,7 @@
 
 #include "window/story/VXStoryElementView.h"
 
-#include "model/structures/story/VXStory.h"
+#include "structures/story/VXStory.h"
 
 #include "pf/AttributedString.h"
 #include "pf/ui/Events.h"

@@ -16,10 +16,10 @@
 
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 
-#include "ui/controls/images/VXControlImage.h"
+#include "controls/images/VXControlImage.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/enums/VXIndexEnums.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXIndexEnums.h"
 
 #include "pf/Dictionary.h"
 #include "pf/ui/View.h"

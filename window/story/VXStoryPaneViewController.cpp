@@ -4,12 +4,12 @@
 #include "window/story/VXStoryElementView.h"
 #include "window/story/VXStoryPointsPaneViewController.h"
 
-#include "editing/multipart/controller/VXEditorController.h"
+#include "multipart-editing/controller/VXEditorController.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "ui/controls/buttons/VXFlatPopupButton.h"
-#include "ui/controls/buttons/VXSegmentedControl.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "attributes/interface/VXLocalization.h"
+#include "controls/buttons/VXFlatPopupButton.h"
+#include "controls/buttons/VXSegmentedControl.h"
+#include "controls/views/VXSimpleColorView.h"
 
 #include "pf/Number.h"
 #include "pf/UserDefaults.h"

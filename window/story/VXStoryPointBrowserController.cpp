@@ -3,12 +3,12 @@
 #include "window/story/VXStoryBrowserSupport.h"
 
 #include "document/maps/VXStoryPointMap.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/enums/VXIndexEnums.h"
-#include "model/attributes/values/VXTagSet.h"
-#include "model/structures/soup/VXSoup.h"
-#include "model/structures/story/VXStory.h"
-#include "model/structures/story/VXStoryPoint.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXIndexEnums.h"
+#include "attributes/values/VXTagSet.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
+#include "structures/story/VXStoryPoint.h"
 #include "foundation/records/VXGeometryFunctions.h"
 #include "foundation/undo/VXTriggerManager.h"
 

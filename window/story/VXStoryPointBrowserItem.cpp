@@ -1,6 +1,6 @@
 #include "window/story/VXStoryPointBrowserItem.h"
 
-#include "model/structures/story/VXStoryPoint.h"
+#include "structures/story/VXStoryPoint.h"
 #include "foundation/records/VXGeometryFunctions.h"
 
 #include "pf/Geometry.h"

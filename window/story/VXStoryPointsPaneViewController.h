@@ -10,7 +10,7 @@
 #include "window/story/VXStorySubpaneViewController.h"
 
 // The browsers hold the story.
-#include "model/structures/story/VXStory.h"
+#include "structures/story/VXStory.h"
 
 class VXStoryPointsPaneViewController : public VXStorySubpaneViewController,
                                         public VXStoryPointBrowserControllerOwner {

@@ -10,8 +10,8 @@
 #include "window/story/VXStoryElementView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/structures/story/VXStoryPoint.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "structures/story/VXStoryPoint.h"
 
 #include "pf/AttributedString.h"
 #include "pf/ui/Events.h"

@@ -6,13 +6,13 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "libraries/tags/VXTagManager.h"
-#include "editing/multipart/controller/VXEditorController.h"
-#include "model/attributes/colors/VXColor.h"
-#include "model/attributes/enums/VXIndexEnums.h"
-#include "typesetting/paragraph/drawing/VXStringDrawing.h"
-#include "ui/controls/buttons/VXFlatPopupButton.h"
-#include "ui/controls/markers/VXMarkerFilter.h"
-#include "ui/controls/tables/VXNewTableViewCellView.h"
+#include "multipart-editing/controller/VXEditorController.h"
+#include "attributes/colors/VXColor.h"
+#include "attributes/enums/VXIndexEnums.h"
+#include "paragraph/drawing/VXStringDrawing.h"
+#include "controls/buttons/VXFlatPopupButton.h"
+#include "controls/markers/VXMarkerFilter.h"
+#include "controls/tables/VXNewTableViewCellView.h"
 
 #include "pf/AttributedString.h"
 

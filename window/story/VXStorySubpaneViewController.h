@@ -10,9 +10,9 @@
 #include "window/controls/VXSidePaneList.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 
-#include "ui/controls/bottombar/VXDocumentBottomBarButton.h"
-#include "ui/controls/tables/VXNewTableView.h"
-#include "ui/controls/tags/VXTagFilter.h"
+#include "controls/bottombar/VXDocumentBottomBarButton.h"
+#include "controls/tables/VXNewTableView.h"
+#include "controls/tags/VXTagFilter.h"
 
 #include "pf/NotificationCenter.h"
 #include "pf/Object.h"

@@ -13,12 +13,12 @@
 
 #include "window/styles/VXWindowedStyleEditor.h"
 
-#include "ui/controls/buttons/VXBlockBasedButton.h"
-#include "ui/controls/tables/VXTableView.h"
+#include "controls/buttons/VXBlockBasedButton.h"
+#include "controls/tables/VXTableView.h"
 
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 
 #include "window/styles/VXStyleMenuManager.h"
 
-#include "ui/controls/menus/VXNotifyingMenu.h"
+#include "controls/menus/VXNotifyingMenu.h"
 
 #include <QString>
 

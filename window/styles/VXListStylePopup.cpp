@@ -1,10 +1,10 @@
 #include "window/styles/VXListStylePopup.h"
 
 #include "foundation/logging/VXLog.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/attributes/styles/list/VXListStyle.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
-#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/styles/list/VXListStyle.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "attributes/styles/set/VXStyleSetStyleArray.h"
 
 #include "pf/Format.h"
 

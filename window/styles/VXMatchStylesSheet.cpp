@@ -1,11 +1,11 @@
 #include "window/styles/VXMatchStylesSheet.h"
 
-#include "ui/controls/buttons/VXCheckboxButton.h"
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "controls/buttons/VXCheckboxButton.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/views/VXLabelView.h"
+#include "controls/views/VXSimpleColorView.h"
 
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"

@@ -2,8 +2,8 @@
 
 #include "window/styles/VXCharacterStyleEditor.h"
 
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "window/styles/VXKindStyleManager.h"
 #include "window/styles/VXStyleManagerEditors.h"
 
-#include "ui/palettes/styles/VXCharacterStylePalette.h"
+#include "palettes/styles/VXCharacterStylePalette.h"
 
-#include "editing/text/attributes/VXEditUIProvider.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
 
 class VXCharacterStyle;
 class VXModalStyleEditor;

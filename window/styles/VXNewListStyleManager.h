@@ -4,9 +4,9 @@
 // selection and of changed local styles. List styles have no editor window
 // and no Style menu yet, so the manager does no more than that.
 
-#include "ui/palettes/styles/VXListStylePalette.h"
+#include "palettes/styles/VXListStylePalette.h"
 
-#include "editing/text/attributes/VXEditUIProvider.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
 
 class VXNewListStyleManager : public VXListStyleUI, public VXListStylePalette::KindManager {
 public:

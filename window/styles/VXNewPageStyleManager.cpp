@@ -1,6 +1,6 @@
 #include "window/styles/VXNewPageStyleManager.h"
 
-#include "model/attributes/styles/page/VXPageStyle.h"
+#include "attributes/styles/page/VXPageStyle.h"
 
 namespace {
 

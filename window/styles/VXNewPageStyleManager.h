@@ -8,9 +8,9 @@
 
 #include "window/styles/VXKindStyleManager.h"
 
-#include "ui/palettes/styles/VXPageStylePalette.h"
+#include "palettes/styles/VXPageStylePalette.h"
 
-#include "editing/text/attributes/VXEditUIProvider.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
 
 class VXNewPageStyleManager : public VXKindStyleManager<VXPageStylePalette, VXPageStyleUIClient>, public VXPageStyleUI {
 public:

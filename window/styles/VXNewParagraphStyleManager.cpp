@@ -2,9 +2,9 @@
 
 #include "window/styles/VXParagraphStyleEditor.h"
 
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "window/styles/VXKindStyleManager.h"
 #include "window/styles/VXStyleManagerEditors.h"
 
-#include "ui/palettes/styles/VXParagraphStylePalette.h"
+#include "palettes/styles/VXParagraphStylePalette.h"
 
-#include "editing/text/attributes/VXEditUIProvider.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
 
 class VXModalStyleEditor;
 class VXParagraphStyle;

@@ -5,16 +5,16 @@
 #include "window/views/VXTarsinPreviewView.h"
 
 #include "libraries/stylesets/VXStyleSetEditor.h"
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/palettes/paragraph/VXParagraphAttributesUIController.h"
-#include "ui/palettes/paragraph/VXParagraphPalette.h"
+#include "controls/panels/VXPanelParts.h"
+#include "palettes/paragraph/VXParagraphAttributesUIController.h"
+#include "palettes/paragraph/VXParagraphPalette.h"
 
-#include "typesetting/paragraph/attributes/VXEffectiveCharacterAttributes.h"
+#include "paragraph/attributes/VXEffectiveCharacterAttributes.h"
 
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/values/VXOptional.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/values/VXOptional.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -13,11 +13,11 @@
 #include "window/controls/VXMarginRulerView.h"
 #include "window/controls/VXTabWell.h"
 
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 #include <functional>
 #include <memory>

@@ -3,15 +3,15 @@
 #include "window/styles/VXStyleEditorSupport.h"
 
 #include "libraries/stylesets/VXStyleSetEditor.h"
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/palettes/section/VXSectionAttributesUIController.h"
-#include "ui/palettes/section/VXSectionPalette.h"
+#include "controls/panels/VXPanelParts.h"
+#include "palettes/section/VXSectionAttributesUIController.h"
+#include "palettes/section/VXSectionPalette.h"
 
-#include "typesetting/paragraph/attributes/VXEffectiveSectionAttributes.h"
+#include "paragraph/attributes/VXEffectiveSectionAttributes.h"
 
-#include "model/attributes/enums/VXSectionEnums.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/enums/VXSectionEnums.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/String.h"
 

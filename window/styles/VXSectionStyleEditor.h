@@ -10,9 +10,9 @@
 
 #include "window/styles/VXWindowedStyleEditor.h"
 
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "model/attributes/styles/section/VXSectionStyle.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "attributes/styles/section/VXSectionStyle.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 #include <functional>
 #include <memory>

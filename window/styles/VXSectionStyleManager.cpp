@@ -2,9 +2,9 @@
 
 #include "window/styles/VXSectionStyleEditor.h"
 
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 
-#include "model/attributes/styles/section/VXSectionStyle.h"
+#include "attributes/styles/section/VXSectionStyle.h"
 
 namespace {
 

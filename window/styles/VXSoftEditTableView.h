@@ -6,7 +6,7 @@
 // the delegate may refuse single rows. Return in the field commits the name
 // (the delegate may refuse it, keeping the old one), Escape cancels.
 
-#include "ui/controls/tables/VXTableView.h"
+#include "controls/tables/VXTableView.h"
 
 #include "pf/ui/TextField.h"
 #include "pf/ui/Timer.h"

@@ -5,7 +5,7 @@
 // ones). Each turn tells the documents that styles changed, so that every
 // text of the style is laid out again.
 
-#include "model/attributes/styles/VXStyle.h"
+#include "attributes/styles/VXStyle.h"
 
 #include "pf/Object.h"
 

@@ -5,7 +5,7 @@
 #include "window/styles/VXStyleEditUndo.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 
 #include "pf/NotificationCenter.h"
 

@@ -4,14 +4,14 @@
 #include "foundation/logging/VXLog.h"
 #include "libraries/stylesets/VXStyleSetManager.h"
 
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
-#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "attributes/styles/set/VXStyleSetStyleArray.h"
 
 #include "pf/Null.h"
 #include "pf/ui/Application.h"
-#include "ui/controls/menus/VXContextualActionMenus.h"
+#include "controls/menus/VXContextualActionMenus.h"
 
 #include <algorithm>
 

@@ -12,10 +12,10 @@
 // (`copyItemsInto`). Choosing an item hands the style to the front client,
 // which is the focused editor: the change is one step of its undo.
 
-#include "ui/controls/menus/VXNotifyingMenu.h"
-#include "model/structures/shared/VXContextualActionItem.h"
+#include "controls/menus/VXNotifyingMenu.h"
+#include "structures/shared/VXContextualActionItem.h"
 
-#include "model/attributes/styles/VXStyleKind.h"
+#include "attributes/styles/VXStyleKind.h"
 
 #include "pf/Array.h"
 #include "pf/NotificationCenter.h"

@@ -1,8 +1,8 @@
 #include "window/styles/VXStyleSetPopup.h"
 
 #include "libraries/stylesets/VXStyleSetManager.h"
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 #include "pf/Format.h"
 

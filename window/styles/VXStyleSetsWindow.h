@@ -12,8 +12,8 @@
 #include "window/styles/VXSoftEditTableView.h"
 
 #include "libraries/stylesets/VXStyleSetEditor.h"
-#include "ui/controls/buttons/VXBlockBasedButton.h"
-#include "ui/controls/buttons/VXCheckboxButton.h"
+#include "controls/buttons/VXBlockBasedButton.h"
+#include "controls/buttons/VXCheckboxButton.h"
 
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"

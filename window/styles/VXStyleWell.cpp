@@ -1,12 +1,12 @@
 #include "window/styles/VXStyleWell.h"
 
-#include "ui/controls/buttons/VXButtonTracking.h"
-#include "ui/controls/colors/VXInterfaceColors.h"
-#include "ui/controls/drawing/VXControlDrawing.h"
-#include "ui/controls/drawing/VXInterfaceStringDrawing.h"
+#include "controls/buttons/VXButtonTracking.h"
+#include "controls/colors/VXInterfaceColors.h"
+#include "controls/drawing/VXControlDrawing.h"
+#include "controls/drawing/VXInterfaceStringDrawing.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/Format.h"
 #include "pf/TextLabel.h"

@@ -5,9 +5,9 @@
 // selection and of changed local styles. Table styles have no editor window
 // and no Style menu, so the manager does no more than that.
 
-#include "ui/palettes/styles/VXTableStylePalette.h"
+#include "palettes/styles/VXTableStylePalette.h"
 
-#include "editing/text/attributes/VXEditUIProvider.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
 
 class VXTableStyleManager : public VXTableStyleUI, public VXTableStylePalette::KindManager {
 public:

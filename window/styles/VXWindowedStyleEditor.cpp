@@ -2,14 +2,14 @@
 
 #include "window/styles/VXStyleEditorSupport.h"
 
-#include "ui/controls/buttons/VXBlockBasedButton.h"
-#include "ui/controls/panels/VXPanelParts.h"
-#include "ui/controls/views/VXLabelView.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "controls/buttons/VXBlockBasedButton.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/views/VXLabelView.h"
+#include "controls/views/VXSimpleColorView.h"
 
-#include "model/attributes/interface/VXLocalization.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
-#include "model/attributes/styles/set/VXStyleSetStyleArray.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "attributes/styles/set/VXStyleSetStyleArray.h"
 
 #include "pf/String.h"
 #include "pf/ui/Application.h"

@@ -8,7 +8,7 @@
 
 #include "window/styles/VXModalStyleEditor.h"
 
-#include "model/attributes/styles/VXStyleKind.h"
+#include "attributes/styles/VXStyleKind.h"
 
 #include "pf/Geometry.h"
 #include "pf/ui/TextField.h"

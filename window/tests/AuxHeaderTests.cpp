@@ -5,7 +5,7 @@
 
 #include "window/controls/VXDocumentAuxHeader.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include "pf/ui/Window.h"
 

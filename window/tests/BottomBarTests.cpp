@@ -3,11 +3,11 @@
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/settings/VXAspectConfiguration.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include "pf/String.h"
 #include "pf/ui/ScrollView.h"
-#include "ui/controls/buttons/VXToolbarItem.h"
+#include "controls/buttons/VXToolbarItem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,13 +12,13 @@
 #include "window/views/VXTextDocumentView.h"
 
 #include "document/package/VXDocumentPackage.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/selection/VXSelection.h"
-#include "editing/text/typing/VXTextEditor.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/selection/VXSelection.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 #include "platform/testing/TestSeed.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

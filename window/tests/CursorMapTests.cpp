@@ -5,7 +5,7 @@
 #include "window/controls/VXCursorMap.h"
 
 #include "pf/ui/CursorStack.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

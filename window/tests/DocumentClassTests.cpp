@@ -7,7 +7,7 @@
 #include "window/document/VXTarsinDocumentErrors.h"
 
 #include "document/testing/OldTextModelFixtures.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
 #include "foundation/undo/VXUndoManager.h"
 

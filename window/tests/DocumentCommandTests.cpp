@@ -6,7 +6,7 @@
 #include "window/tests/DocumentTestSupport.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
+#include "attributes/enums/VXSettingsEnums.h"
 
 namespace {
 

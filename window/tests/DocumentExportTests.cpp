@@ -12,11 +12,11 @@
 #include "window/exports/VXDocumentExportPanels.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "exchange/rtf-html-pdf/plaintext/VXPlainTextExporter.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/language/VXTextLanguage.h"
-#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "plain-formats/plaintext/VXPlainTextExporter.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/language/VXTextLanguage.h"
+#include "structures/textmodel/VXEditGlobalDelegate.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/FilePanel.h"
@@ -326,7 +326,7 @@ TEST_F(DocumentExportTest, TheWindowAndEveryExportProgramWriteTheSameFile)
     const QString saved = path(QStringLiteral("saved/Sample.tarsin"));
     ASSERT_TRUE(document_->saveToURLOfTypeForSaveOperationError(saved, VXTarsinZippedDocumentDocumentType,
                                                                 VXTarsinDocument::kSaveToOperation, nullptr));
-    const QString exportAny = QStringLiteral("rtf-html-pdf/tarsin-export");
+    const QString exportAny = QStringLiteral("exchange-programs/tarsin-export");
     struct Road {
         const char* extension;
         void (VXTarsinDocument::*perform)();
@@ -335,7 +335,7 @@ TEST_F(DocumentExportTest, TheWindowAndEveryExportProgramWriteTheSameFile)
     const Road roads[] = {
         {"docx", &VXTarsinDocument::tarsinExportWordFormat,
          {{QStringLiteral("docx/tarsin-docx-convert"), {QStringLiteral("--export")}}, {exportAny, {}}}},
-        {"rtf", &VXTarsinDocument::tarsinExportRTF, {{QStringLiteral("rtf-html-pdf/tarsin-rtf-export"), {}}, {exportAny, {}}}},
+        {"rtf", &VXTarsinDocument::tarsinExportRTF, {{QStringLiteral("exchange-programs/tarsin-rtf-export"), {}}, {exportAny, {}}}},
         {"pdf", &VXTarsinDocument::tarsinExportPDF, {{exportAny, {}}}},
         {"epub", &VXTarsinDocument::tarsinExportEPUB, {{exportAny, {}}}},
     };
@@ -349,7 +349,7 @@ TEST_F(DocumentExportTest, TheWindowAndEveryExportProgramWriteTheSameFile)
             SCOPED_TRACE(program.toStdString());
             const QString output = path(QFileInfo(program).fileName() + QLatin1Char('.') + extension);
             QProcess run;
-            run.start(exportProgram(QStringLiteral("exchange/") + program), arguments + QStringList{saved, output});
+            run.start(exportProgram(program), arguments + QStringList{saved, output});
             ASSERT_TRUE(run.waitForFinished(120000));
             ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
             const std::map<QString, QByteArray> written = maskedParts(output);

@@ -10,12 +10,12 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/package/VXShowingBounds.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "foundation/zip/VXZipWriter.h"
 #include "pf/GraphicsContext.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QImage>
 #include <QProcess>
@@ -53,7 +53,7 @@ TEST_F(DocumentReadingTest, PackagesKeepTheirFileAndEverythingElseOpensUntitled)
                                     "<outline text=\"Chapter one\" _note=\"The body of it.\"/></body></opml>"));
     ASSERT_TRUE(doctest::writeBytes(path("Letter.rtf"), "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}\\f0 Dear reader,\\par "
                                                         "this came as {\\b RTF}.\\par}"));
-    ASSERT_TRUE(QFile::copy(doctest::sourcePath(QStringLiteral("exchange/docx/tests/fixtures/python-docx-features.docx")),
+    ASSERT_TRUE(QFile::copy(doctest::sourcePath(QStringLiteral("docx/tests/fixtures/python-docx-features.docx")),
                             path("Features.docx")));
     ASSERT_TRUE(doctest::writeBytes(path("Page.html"), "<html><body><p>Read from <b>HTML</b>.</p></body></html>"));
 
@@ -475,7 +475,7 @@ protected:
 TEST_F(ImportDrawingTest, AnRTFTableDrawsAsItsSavedPackage)
 {
     pf::Ref<VXTarsinDocument> imported =
-        open(doctest::sourcePath(QStringLiteral("exchange/rtf-html-pdf/tests/fixtures/multilingual.rtf")));
+        open(doctest::sourcePath(QStringLiteral("exchange-programs/tests/fixtures/multilingual.rtf")));
     ASSERT_TRUE(imported);
     const QImage before = firstPage(imported.get(), QStringLiteral("imported.png"));
     ASSERT_FALSE(before.isNull());

@@ -7,16 +7,16 @@
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/aspect/VXDocumentAspect.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "foundation/undo/VXIdleBeatManager.h"
-#include "model/structures/shared/VXContextualActionItem.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "structures/shared/VXContextualActionItem.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/spelling/VXSpellChecker.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structure-operations/spelling/VXSpellChecker.h"
 
 #include "pf/String.h"
 

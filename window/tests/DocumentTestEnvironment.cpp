@@ -3,11 +3,11 @@
 // imports, reading RTF and copying for other programs need, the user's
 // libraries behind the controls, and the interface's application.
 
-#include "exchange/docx/document/VXDXIDocumentMaking.h"
-#include "exchange/rtf-html-pdf/rtfexport/VXRTFExport.h"
-#include "exchange/rtf-html-pdf/rtfimport/VXRTFImport.h"
-#include "extensions/preview/startup/VXPreviewStartUp.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "docx/document/VXDXIDocumentMaking.h"
+#include "rtf/rtfexport/VXRTFExport.h"
+#include "rtf/rtfimport/VXRTFImport.h"
+#include "preview/startup/VXPreviewStartUp.h"
+#include "platform-ui/testing/UiTestApplication.h"
 #include "window/controls/VXControlLibraryStores.h"
 
 #include <gtest/gtest.h>

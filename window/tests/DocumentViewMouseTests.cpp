@@ -14,22 +14,22 @@
 #include "pf/String.h"
 #include "pf/ui/TextField.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/styles/VXTextModelStyleAdditions.h"
-#include "model/structures/editing/VXStringEditing.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/citations/VXExternalCitation.h"
-#include "model/structures/objects/VXFloatingElement.h"
-#include "model/structures/objects/VXHyperlink.h"
-#include "model/structures/objects/VXInlineImage.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/values/VXImageData.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "rendering/pages/page/VXTextShowingPage.h"
+#include "attributes/styles/VXTextModelStyleAdditions.h"
+#include "structure-operations/editing/VXStringEditing.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/citations/VXExternalCitation.h"
+#include "structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXHyperlink.h"
+#include "structures/objects/VXInlineImage.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/values/VXImageData.h"
+#include "text/parts/VXDocumentPart.h"
+#include "rendering/page/VXTextShowingPage.h"
 #include "strikes/placed/VXFloatingElementRendering.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "window/controls/VXMarginRulerView.h"
 #include "window/controls/VXTrackingGuideView.h"
@@ -37,26 +37,26 @@
 #include "window/pages/VXPageEditorView.h"
 #include "window/trackers/VXDocumentViewTrackerOwners.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
-#include "model/structures/shared/VXContextualActionItem.h"
+#include "structures/shared/VXContextualActionItem.h"
 
-#include "editing/multipart/controller/VXEditorController.h"
-#include "editing/objects/editors/VXInlineElementEditor.h"
-#include "editing/objects/guides/VXTrackingGuideLocation.h"
-#include "editing/text/accessors/VXTransformFunctions.h"
-#include "editing/objects/tables/VXTableEditorPresentation.h"
-#include "editing/objects/tables/VXTableObjectTracker.h"
-#include "editing/tables/editor/VXTableEditor.h"
-#include "editing/text/pasteboard/VXPasteboard.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "multipart-editing/controller/VXEditorController.h"
+#include "object-editing/editors/VXInlineElementEditor.h"
+#include "object-editing/guides/VXTrackingGuideLocation.h"
+#include "text-editing/accessors/VXTransformFunctions.h"
+#include "object-editing/tables/VXTableEditorPresentation.h"
+#include "object-editing/tables/VXTableObjectTracker.h"
+#include "table-editing/editor/VXTableEditor.h"
+#include "text-editing/pasteboard/VXPasteboard.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "document/testing/DocumentPackageBytes.h"
 #include "document/format/VXTarsinXMLAttributedStringWrapper.h"
-#include "model/structures/tables/VXTablePasteboardTypes.h"
+#include "structures/tables/VXTablePasteboardTypes.h"
 
 #include "pf/ui/Menu.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/ScrollView.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <cairo.h>
 
@@ -91,7 +91,7 @@ struct MouseTestWordBox {
 std::vector<MouseTestWordBox> mouseTestPreviewWords(const QString& document, int page, const QString& folder)
 {
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()
-                            + QStringLiteral("/../extensions/preview/tarsin-preview");
+                            + QStringLiteral("/../preview/tarsin-preview");
     const QString pdf = folder + QStringLiteral("/preview.pdf");
     QProcess draw;
     draw.start(program, {document, pdf});

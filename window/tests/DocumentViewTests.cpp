@@ -3,7 +3,7 @@
 #include "document/flow/VXPlannedPage.h"
 
 #include "pf/ui/ScrollView.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

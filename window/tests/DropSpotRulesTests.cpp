@@ -5,12 +5,12 @@
 
 #include "window/views/VXDropSpotRules.h"
 
-#include "editing/text/pasteboard/VXPasteboard.h"
-#include "model/structures/citations/VXExternalCitation.h"
-#include "model/structures/objects/VXTextBox.h"
-#include "model/structures/tables/VXTablePasteboardTypes.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "text-editing/pasteboard/VXPasteboard.h"
+#include "structures/citations/VXExternalCitation.h"
+#include "structures/objects/VXTextBox.h"
+#include "structures/tables/VXTablePasteboardTypes.h"
+#include "text/parts/VXDocumentPart.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "pf/AttributedString.h"
 #include "pf/ui/Pasteboard.h"
 

@@ -9,25 +9,25 @@
 
 #include "window/exports/VXEPUBSetupSheetController.h"
 
-#include "ui/controls/images/VXImageFileReading.h"
-#include "ui/controls/views/VXImageView.h"
+#include "controls/images/VXImageFileReading.h"
+#include "controls/views/VXImageView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/language/VXTextLanguageManager.h"
-#include "model/attributes/values/VXEPUBSetup.h"
-#include "model/attributes/values/VXImageData.h"
+#include "attributes/language/VXTextLanguageManager.h"
+#include "attributes/values/VXEPUBSetup.h"
+#include "attributes/values/VXImageData.h"
 
 #include "window/exports/VXDPIFormatter.h"
 
-#include "ui/controls/buttons/VXCheckboxButton.h"
-#include "ui/controls/popups/VXAttributePopups.h"
-#include "ui/controls/popups/VXEnumPopup.h"
-#include "ui/controls/tables/VXNewTableView.h"
+#include "controls/buttons/VXCheckboxButton.h"
+#include "controls/popups/VXAttributePopups.h"
+#include "controls/popups/VXEnumPopup.h"
+#include "controls/tables/VXNewTableView.h"
 
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/language/VXTextLanguage.h"
-#include "model/attributes/styles/VXStyle.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/language/VXTextLanguage.h"
+#include "attributes/styles/VXStyle.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

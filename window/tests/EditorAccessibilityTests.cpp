@@ -6,13 +6,13 @@
 #include "window/accessibility/VXEditorAccessibility.h"
 #include "window/fields/VXHooterView.h"
 
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "foundation/logging/VXLog.h"
 
 #include "pf/Dictionary.h"
 #include "platform/testing/TestSupport.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

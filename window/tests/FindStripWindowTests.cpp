@@ -6,9 +6,9 @@
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
 
-#include "ui/find/regex-editor/VXTarsinRegexField.h"
-#include "ui/controls/buttons/VXRolloverTextButton.h"
-#include "ui/find/strip/VXFindStripController.h"
+#include "find-ui/regex-editor/VXTarsinRegexField.h"
+#include "controls/buttons/VXRolloverTextButton.h"
+#include "find-ui/strip/VXFindStripController.h"
 
 #include "document/package/VXDocumentPackage.h"
 #include "find/expressions/VXRegexCharacterClasses.h"
@@ -16,9 +16,9 @@
 #include "find/expressions/VXRegexLiteral.h"
 #include "libraries/findsets/VXFindAction.h"
 #include "libraries/findsets/VXFindActionManager.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXDocumentTextRange.h"
 #include "platform/testing/TestSupport.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/Pasteboard.h"

@@ -1,9 +1,9 @@
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
 
-#include "editing/text/typing/VXTextEditor.h"
-#include "platform/ui/testing/UiTestApplication.h"
-#include "ui/controls/panels/VXModalGetterPanels.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "platform-ui/testing/UiTestApplication.h"
+#include "controls/panels/VXModalGetterPanels.h"
 
 #include "pf/String.h"
 #include "pf/ui/Application.h"

@@ -12,16 +12,16 @@
 #include "window/fields/VXHooterView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/text/typing/VXTextEditor.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/objects/VXHyperlink.h"
-#include "model/text/ranges/VXQuantizing.h"
-#include "model/text/vocabulary/VXTextKeyLists.h"
-#include "ui/palettes/tables/VXInsertTableSheet.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXHyperlink.h"
+#include "text/ranges/VXQuantizing.h"
+#include "text/vocabulary/VXTextKeyLists.h"
+#include "palettes/tables/VXInsertTableSheet.h"
 
 #include "pf/MutableAttributedString.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

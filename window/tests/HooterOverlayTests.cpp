@@ -13,15 +13,15 @@
 #include "window/views/VXTextDocumentView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/typing/VXTextEditor.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "model/text/editing/VXString.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
+#include "text/editing/VXString.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "window/pages/VXPageView.h"
-#include "platform/ui/testing/UiTestApplication.h"
-#include "ui/controls/buttons/VXBlockBasedButton.h"
+#include "platform-ui/testing/UiTestApplication.h"
+#include "controls/buttons/VXBlockBasedButton.h"
 
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/View.h"
@@ -203,7 +203,7 @@ protected:
     void SetUp() override
     {
         uitest::application();
-        document = open(doctest::sourcePath(QStringLiteral("exchange/rtf-html-pdf/tests/fixtures/structures.rtf")));
+        document = open(doctest::sourcePath(QStringLiteral("exchange-programs/tests/fixtures/structures.rtf")));
         ASSERT_TRUE(document);
         fixture = std::make_unique<PaneWindowFixture>(document);
         fixture->pane(0).focus();

@@ -7,14 +7,14 @@
 #include "window/fields/VXHooterTextEditorDialog.h"
 
 #include "window/controls/VXTabWell.h"
-#include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
+#include "paragraph/attributes/VXEffectiveParagraphAttributes.h"
 
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"
 
 #include "pf/Dictionary.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QTest>
 #include <QTimer>

@@ -6,16 +6,16 @@
 #include "window/fields/VXHooterView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/text/pasteboard/VXPasteboard.h"
-#include "editing/text/pasteboard/VXPlatformPasteboard.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/objects/VXHyperlink.h"
+#include "text-editing/pasteboard/VXPasteboard.h"
+#include "text-editing/pasteboard/VXPlatformPasteboard.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXHyperlink.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/NotificationCenter.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/Window.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>

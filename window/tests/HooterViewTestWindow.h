@@ -12,12 +12,12 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/objects/VXTextBox.h"
-#include "ui/palettes/tables/VXInsertTableSheet.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXTextBox.h"
+#include "palettes/tables/VXInsertTableSheet.h"
 
 #include "pf/ui/Window.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QTest>
 #include <QTimer>

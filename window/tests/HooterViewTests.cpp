@@ -5,19 +5,19 @@
 
 #include "window/fields/VXHooterView.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/text/helpers/VXModelTextHelpers.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "text/helpers/VXModelTextHelpers.h"
 
-#include "model/attributes/colors/VXColor.h"
+#include "attributes/colors/VXColor.h"
 #include "pf/GraphicsContext.h"
 #include "pf/Number.h"
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/ui/ScrollView.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -10,15 +10,15 @@
 #include "window/tests/HooterViewTestWindow.h"
 
 #include "foundation/containers/VXExceptionNames.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/objects/VXInlineImage.h"
-#include "model/structures/objects/VXTextBox.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXInlineImage.h"
+#include "structures/objects/VXTextBox.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
 
 #include "pf/Error.h"
 #include "pf/ui/Window.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -5,18 +5,18 @@
 
 #include "window/fields/VXHyperlinkEditPanel.h"
 
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/changes/VXChangeAuthor.h"
-#include "model/structures/changes/VXCharacterInsertionDeletion.h"
-#include "model/structures/objects/VXHyperlink.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/changes/VXChangeAuthor.h"
+#include "structures/changes/VXCharacterInsertionDeletion.h"
+#include "structures/objects/VXHyperlink.h"
 
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 #include "pf/ui/Events.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

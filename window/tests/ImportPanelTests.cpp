@@ -7,7 +7,7 @@
 #include "window/imports/VXImportPanels.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "exchange/rtf-html-pdf/rtfimport/VXRTFFontManager.h"
+#include "rtf/rtfimport/VXRTFFontManager.h"
 
 #include "pf/UserDefaults.h"
 

@@ -8,13 +8,13 @@
 
 #include "window/views/VXTextDocumentView.h"
 
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "rendering/pages/page/VXTextShowingPage.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "rendering/page/VXTextShowingPage.h"
 #include "strikes/base/VXStrikeContainer.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 #include "pf/ui/ScrollView.h"
 
 #include <gtest/gtest.h>

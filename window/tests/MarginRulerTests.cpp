@@ -12,14 +12,14 @@
 #include "window/controls/VXTrackingGuideView.h"
 #include "window/controls/VXValuePopupBox.h"
 
-#include "editing/text/accessors/VXTextFrameAccessorImp.h"
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "model/attributes/measures/VXMeasureUnit.h"
-#include "model/attributes/measures/VXParagraphMargins.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "typesetting/paragraph/attributes/VXEffectiveParagraphAttributes.h"
+#include "text-editing/accessors/VXTextFrameAccessorImp.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "attributes/measures/VXMeasureUnit.h"
+#include "attributes/measures/VXParagraphMargins.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "paragraph/attributes/VXEffectiveParagraphAttributes.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/ScrollView.h"
 

@@ -5,16 +5,16 @@
 #include "window/tests/PaneWindowFixture.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/text/typing/VXTextEditor.h"
-#include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
-#include "model/attributes/enums/VXNoteEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/numbering/VXNumberSystems.h"
-#include "model/attributes/styles/note/VXNoteSymbolAttributes.h"
-#include "model/structures/notes/VXNoteStream.h"
-#include "model/structures/notes/VXNoteStreamContainer.h"
-#include "platform/ui/testing/UiTestApplication.h"
-#include "ui/palettes/notes/VXNoteManager.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "preview/loader/VXDocumentTypeIdentifiers.h"
+#include "attributes/enums/VXNoteEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/numbering/VXNumberSystems.h"
+#include "attributes/styles/note/VXNoteSymbolAttributes.h"
+#include "structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "platform-ui/testing/UiTestApplication.h"
+#include "palettes/notes/VXNoteManager.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -53,7 +53,7 @@ bool noteInsertionChoose(const QString& streamName)
 QString noteInsertionPreviewText(const QString& document, const QString& folder)
 {
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()
-                            + QStringLiteral("/../extensions/preview/tarsin-preview");
+                            + QStringLiteral("/../preview/tarsin-preview");
     const QString pdf = folder + QStringLiteral("/notes-preview.pdf");
     QProcess draw;
     draw.start(program, {document, pdf});

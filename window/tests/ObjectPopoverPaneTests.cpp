@@ -9,20 +9,20 @@
 #include "window/aspect/VXDocumentAspect.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/objects/VXFloatingElement.h"
-#include "model/structures/objects/VXFloatingElementsContainer.h"
-#include "model/structures/objects/VXInlineImage.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "ui/controls/buttons/VXCheckboxButton.h"
-#include "ui/controls/popovers/VXPopover.h"
-#include "ui/palettes/objects/VXImageEditPopover.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXFloatingElementsContainer.h"
+#include "structures/objects/VXInlineImage.h"
+#include "text/parts/VXDocumentPart.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "controls/buttons/VXCheckboxButton.h"
+#include "controls/popovers/VXPopover.h"
+#include "palettes/objects/VXImageEditPopover.h"
 
 #include "pf/ui/TextField.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -15,25 +15,25 @@
 #include "extensions/sample/SampleDocument.h"
 #include "extensions/sample/SampleMainText.h"
 #include "extensions/sample/SampleStyles.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/language/VXTextLanguage.h"
-#include "model/attributes/styles/VXTextModelStyleAdditions.h"
-#include "model/structures/autotitles/VXAutotitle.h"
-#include "model/structures/autotitles/VXAutotitleConfiguration.h"
-#include "model/structures/crossrefs/VXBookmarksMap.h"
-#include "model/structures/crossrefs/VXXRefMap.h"
-#include "model/structures/objects/VXBookmark.h"
-#include "model/text/attributes/VXAttributeDictionaries.h"
-#include "model/text/helpers/VXModelTextHelpers.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/language/VXTextLanguage.h"
+#include "attributes/styles/VXTextModelStyleAdditions.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/crossrefs/VXBookmarksMap.h"
+#include "structures/crossrefs/VXXRefMap.h"
+#include "structures/objects/VXBookmark.h"
+#include "text/attributes/VXAttributeDictionaries.h"
+#include "text/helpers/VXModelTextHelpers.h"
 
 #include "foundation/testing/LogCapture.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXCharacterEnums.h"
 
 #include "libraries/tags/VXTagManager.h"
-#include "model/attributes/values/VXTag.h"
-#include "model/attributes/values/VXTagSet.h"
-#include "model/structures/objects/VXImageCodecImp.h"
+#include "attributes/values/VXTag.h"
+#include "attributes/values/VXTagSet.h"
+#include "structures/objects/VXImageCodecImp.h"
 #include "platform/testing/TestSupport.h"
 
 #include "pf/MutableAttributedString.h"
@@ -94,7 +94,7 @@ QString outlineTestSpaced(QString text)
 QString outlineTestPreviewText(const QString& document, const QString& folder)
 {
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()
-                            + QStringLiteral("/../extensions/preview/tarsin-preview");
+                            + QStringLiteral("/../preview/tarsin-preview");
     const QString pdf = folder + QStringLiteral("/outline-preview.pdf");
     QProcess draw;
     draw.start(program, {document, pdf});

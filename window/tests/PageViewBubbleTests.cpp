@@ -8,20 +8,20 @@
 
 #include "window/views/VXTextDocumentView.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/accessors/VXTransformFunctions.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/accessors/VXTransformFunctions.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/structures/revisions/VXAnnotationLocation.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/locations/VXTextLocation.h"
-#include "rendering/pages/annotations/VXAnnotationBubble.h"
-#include "model/attributes/styles/page/VXPageBackgroundImage.h"
-#include "rendering/pages/page/VXRenderedPageImp.h"
-#include "rendering/pages/page/VXTextShowingPage.h"
+#include "structure-operations/revisions/VXAnnotationLocation.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXTextLocation.h"
+#include "rendering/annotations/VXAnnotationBubble.h"
+#include "attributes/styles/page/VXPageBackgroundImage.h"
+#include "rendering/page/VXRenderedPageImp.h"
+#include "rendering/page/VXTextShowingPage.h"
 #include "strikes/features/VXGhostInlineIndicator.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

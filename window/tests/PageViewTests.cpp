@@ -1,7 +1,7 @@
 #include "window/pages/VXPageView.h"
 
 #include "pf/ui/Appearance.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

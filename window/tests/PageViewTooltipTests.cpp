@@ -11,18 +11,18 @@
 
 #include "extensions/sample/SampleDocument.h"
 
-#include "editing/text/accessors/VXTransformFunctions.h"
+#include "text-editing/accessors/VXTransformFunctions.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/styles/VXTextModelStyleAdditions.h"
-#include "model/structures/editing/VXStringEditing.h"
-#include "model/structures/objects/VXHyperlink.h"
-#include "model/structures/revisions/VXAnnotationLocation.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "rendering/pages/annotations/VXAnnotationBubble.h"
-#include "rendering/pages/page/VXTextShowingPage.h"
+#include "attributes/styles/VXTextModelStyleAdditions.h"
+#include "structure-operations/editing/VXStringEditing.h"
+#include "structures/objects/VXHyperlink.h"
+#include "structure-operations/revisions/VXAnnotationLocation.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "rendering/annotations/VXAnnotationBubble.h"
+#include "rendering/page/VXTextShowingPage.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

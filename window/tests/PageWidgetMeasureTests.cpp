@@ -8,9 +8,9 @@
 #include "foundation/testing/LogCapture.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"
-#include "model/attributes/measures/VXMeasureUnit.h"
+#include "attributes/measures/VXMeasureUnit.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -8,17 +8,17 @@
 
 #include "window/views/VXTextDocumentView.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 
-#include "model/structures/revisions/VXAnnotationLocation.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "rendering/pages/annotations/VXAnnotationBubble.h"
-#include "rendering/pages/page/VXTextShowingPage.h"
+#include "structure-operations/revisions/VXAnnotationLocation.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "rendering/annotations/VXAnnotationBubble.h"
+#include "rendering/page/VXTextShowingPage.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 #include "pf/ui/ScrollView.h"
 
 #include <gtest/gtest.h>
@@ -203,7 +203,7 @@ TEST_F(PaneClickParts, ABubbleUnderThePointerShowsItsButtonsUntilThePointerLeave
 
 TEST_F(PaneClickParts, AClickInAPagesHeaderTypesIntoTheHeaderAndTheSaveKeepsIt)
 {
-    openInWindow(doctest::sourcePath(QStringLiteral("exchange/rtf-html-pdf/tests/fixtures/structures.rtf")), false);
+    openInWindow(doctest::sourcePath(QStringLiteral("exchange-programs/tests/fixtures/structures.rtf")), false);
     ASSERT_GT(view().pageCount(), 0u);
     view().scrollToPage(0);
     VXPageView* first = view().getPageViewWithIndex(0);

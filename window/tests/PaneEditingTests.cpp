@@ -9,17 +9,17 @@
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocumentTypes.h"
 
-#include "editing/text/pasteboard/VXPasteboard.h"
+#include "text-editing/pasteboard/VXPasteboard.h"
 #include "find/expressions/VXRegexGroup.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "rendering/pages/page/VXTextShowingPage.h"
+#include "text/parts/VXDocumentPart.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "rendering/page/VXTextShowingPage.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 #include "pf/ui/ScrollView.h"
 
 #include <cairo.h>

@@ -11,14 +11,14 @@
 #include "window/fields/VXHyperlinkEditPanel.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/VXTextModelStyleAdditions.h"
-#include "model/structures/objects/VXHyperlink.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/locations/VXTextLocation.h"
-#include "model/text/parts/VXDocumentPart.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/VXTextModelStyleAdditions.h"
+#include "structures/objects/VXHyperlink.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXTextLocation.h"
+#include "text/parts/VXDocumentPart.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include "pf/String.h"
 

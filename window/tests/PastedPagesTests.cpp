@@ -9,11 +9,11 @@
 #include "window/views/VXTextDocumentView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "editing/text/pasteboard/VXPasteboard.h"
-#include "editing/text/pasteboard/VXPlatformPasteboard.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/pasteboard/VXPasteboard.h"
+#include "text-editing/pasteboard/VXPlatformPasteboard.h"
+#include "text-editing/typing/VXTextEditor.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "window/controls/VXMarginRulerView.h"
 #include "window/controls/VXPopulateRulerDialog.h"
 
-#include "ui/controls/buttons/VXCheckboxButton.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/measures/VXMeasureUnit.h"
+#include "controls/buttons/VXCheckboxButton.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/measures/VXMeasureUnit.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 #include "pf/String.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"

@@ -5,17 +5,17 @@
 
 #include "window/views/VXTarsinPreviewView.h"
 
-#include "editing/text/pasteboard/VXPasteboard.h"
-#include "editing/text/pasteboard/VXPlatformPasteboard.h"
-#include "model/attributes/colors/VXColor.h"
-#include "model/attributes/enums/VXParagraphEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/styles/paragraph/VXParagraphStyle.h"
+#include "text-editing/pasteboard/VXPasteboard.h"
+#include "text-editing/pasteboard/VXPlatformPasteboard.h"
+#include "attributes/colors/VXColor.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
 #include "strikes/clusters/VXVerticalStrikeCluster.h"
 
 #include "pf/ui/Window.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QInputMethodEvent>
 #include <QTest>

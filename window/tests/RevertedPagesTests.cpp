@@ -7,15 +7,15 @@
 
 #include "window/views/VXTextDocumentView.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 #include "extensions/sample/SampleDocument.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/objects/VXAnnotation.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXAnnotation.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 #include "pf/Set.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // for the trackers a view runs inside its mouse-down handling; it records
 // what the tracking loop asks of the window (autoscrolls, pointer moves).
 
-#include "editing/objects/trackers/VXTrackingLoop.h"
+#include "object-editing/trackers/VXTrackingLoop.h"
 
 #include <algorithm>
 #include <deque>

@@ -8,10 +8,10 @@
 #include "window/sheets/VXDocumentProgressSheet.h"
 #include "window/sheets/VXProgressPanel.h"
 
-#include "model/attributes/styles/set/VXStyleSet.h"
-#include "model/structures/notes/VXNoteStream.h"
-#include "model/structures/textmodel/VXEditGlobalDelegate.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "structures/notes/VXNoteStream.h"
+#include "structures/textmodel/VXEditGlobalDelegate.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/Window.h"

@@ -4,12 +4,12 @@
 // and a record of the owner callbacks in the order they came.
 
 #include "document/maps/VXStoryPointMap.h"
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/values/VXTag.h"
-#include "model/attributes/values/VXTagSet.h"
-#include "model/structures/soup/VXSoup.h"
-#include "model/structures/story/VXStory.h"
-#include "model/structures/story/VXStoryPoint.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/values/VXTag.h"
+#include "attributes/values/VXTagSet.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
+#include "structures/story/VXStoryPoint.h"
 #include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Array.h"

@@ -7,9 +7,9 @@
 
 #include "window/story/VXStoryElementBrowserController.h"
 
-#include "model/attributes/enums/VXIndexEnums.h"
-#include "model/attributes/values/VXImageData.h"
-#include "model/attributes/values/VXMetadataComment.h"
+#include "attributes/enums/VXIndexEnums.h"
+#include "attributes/values/VXImageData.h"
+#include "attributes/values/VXMetadataComment.h"
 #include "foundation/trees/VXHierarchicalTreeNode.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
 

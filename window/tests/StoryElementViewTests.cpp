@@ -8,23 +8,23 @@
 #include "window/fields/VXHooterView.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 
-#include "ui/controls/tables/VXNewTableView.h"
-#include "ui/controls/tables/VXNewTableViewCellView.h"
+#include "controls/tables/VXNewTableView.h"
+#include "controls/tables/VXNewTableViewCellView.h"
 
-#include "model/attributes/enums/VXCharacterEnums.h"
-#include "model/attributes/enums/VXIndexEnums.h"
-#include "model/attributes/values/VXImageDecoding.h"
-#include "model/attributes/values/VXTag.h"
-#include "model/attributes/values/VXTagSet.h"
-#include "model/structures/objects/VXImageCodecImp.h"
-#include "model/structures/story/VXStoryPoint.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXIndexEnums.h"
+#include "attributes/values/VXImageDecoding.h"
+#include "attributes/values/VXTag.h"
+#include "attributes/values/VXTagSet.h"
+#include "structures/objects/VXImageCodecImp.h"
+#include "structures/story/VXStoryPoint.h"
 #include "libraries/tags/VXTagManager.h"
 #include "platform/testing/TestSupport.h"
-#include "typesetting/paragraph/drawing/VXStringDrawing.h"
+#include "paragraph/drawing/VXStringDrawing.h"
 
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QTemporaryDir>
 

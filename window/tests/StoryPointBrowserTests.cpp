@@ -6,8 +6,8 @@
 
 #include "window/story/VXStoryPointBrowserController.h"
 
-#include "model/attributes/enums/VXIndexEnums.h"
-#include "model/structures/soup/VXSoupModelObject.h"
+#include "attributes/enums/VXIndexEnums.h"
+#include "structures/soup/VXSoupModelObject.h"
 
 #include "pf/NotificationCenter.h"
 

@@ -5,14 +5,14 @@
 
 #include "window/tests/DocumentTestSupport.h"
 
-#include "ui/find/strip/VXAttributeReplaceSheet.h"
-#include "ui/palettes/character/VXCharacterStylePopups.h"
+#include "find-ui/strip/VXAttributeReplaceSheet.h"
+#include "palettes/character/VXCharacterStylePopups.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/styles/character/VXCharacterStyle.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
-#include "model/structures/replace/VXAttributeReplaceItem.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "structure-operations/replace/VXAttributeReplaceItem.h"
 
 namespace {
 

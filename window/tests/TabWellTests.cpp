@@ -3,9 +3,9 @@
 
 #include "window/controls/VXTabWell.h"
 
-#include "model/attributes/enums/VXParagraphEnums.h"
+#include "attributes/enums/VXParagraphEnums.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -6,13 +6,13 @@
 #include "window/trackers/VXDocumentViewTableClicks.h"
 #include "window/trackers/VXTableTracker.h"
 
-#include "editing/multipart/testing/MultipartEditScript.h"
-#include "editing/objects/tables/VXTableRowGroupLookup.h"
-#include "editing/tables/editor/VXNewTableEditorAdapter.h"
-#include "editing/tables/editor/VXTableEditorImp.h"
+#include "multipart-editing/testing/MultipartEditScript.h"
+#include "object-editing/tables/VXTableRowGroupLookup.h"
+#include "table-editing/editor/VXNewTableEditorAdapter.h"
+#include "table-editing/editor/VXTableEditorImp.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 #include "strikes/box/VXNewTableCellRendering.h"
 
 #include <gtest/gtest.h>

@@ -5,16 +5,16 @@
 
 #include "window/fields/VXTagSetEditor.h"
 
-#include "ui/controls/drawing/VXControlDrawing.h"
+#include "controls/drawing/VXControlDrawing.h"
 
 #include "libraries/tags/VXTagManager.h"
-#include "model/structures/objects/VXImageCodecImp.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "structures/objects/VXImageCodecImp.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Array.h"
 #include "pf/ui/Window.h"
 #include "platform/testing/TestSupport.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

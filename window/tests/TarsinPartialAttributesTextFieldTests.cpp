@@ -6,8 +6,8 @@
 
 #include "window/fields/VXTarsinPartialAttributesTextField.h"
 
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/attributes/language/VXTextLanguageManager.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/language/VXTextLanguageManager.h"
 
 #include "pf/Array.h"
 #include "pf/MutableAttributedString.h"
@@ -16,7 +16,7 @@
 #include "pf/UserDefaults.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QTemporaryDir>
 

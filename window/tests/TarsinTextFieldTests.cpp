@@ -6,7 +6,7 @@
 #include "window/fields/VXTarsinTextField.h"
 
 #include "pf/Dictionary.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -12,20 +12,20 @@
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXTextDocumentView.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/accessors/VXTextFrameAccessor.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/accessors/VXTextFrameAccessor.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/testing/DocumentPackageBytes.h"
 #include "foundation/undo/VXUndoManager.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/objects/VXFloatingElement.h"
-#include "model/structures/objects/VXTextBox.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXTextBox.h"
+#include "text/parts/VXDocumentPart.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>

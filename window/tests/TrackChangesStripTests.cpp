@@ -12,11 +12,11 @@
 #include "window/pages/VXPageView.h"
 #include "window/views/VXTextDocumentView.h"
 
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/structures/changes/VXChangeAuthorList.h"
-#include "ui/controls/buttons/VXBlockBasedButton.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "structures/changes/VXChangeAuthorList.h"
+#include "controls/buttons/VXBlockBasedButton.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include "pf/ui/PopUpButton.h"
 

@@ -10,14 +10,14 @@
 
 #include "window/views/VXTextDocumentView.h"
 
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "foundation/strings/VXStringAdditions.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
-#include "rendering/pages/page/VXTextShowingPage.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "rendering/page/VXTextShowingPage.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 #include "pf/ui/ScrollView.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "window/controls/VXValuePopupBox.h"
 
 #include "pf/ui/Window.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QApplication>
 #include <QLocale>

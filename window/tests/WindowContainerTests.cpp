@@ -3,7 +3,7 @@
 #include "window/container/VXTarsinDocumentSplit.h"
 #include "window/container/VXTarsinDocumentWindow.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "document/settings/VXAspectConfiguration.h"
 
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include "pf/ui/ScrollView.h"
 

@@ -9,7 +9,7 @@
 
 #include "pf/ui/ScrollView.h"
 #include "pf/ui/Window.h"
-#include "platform/ui/testing/UiTestApplication.h"
+#include "platform-ui/testing/UiTestApplication.h"
 
 #include <QTest>
 #include <QTimer>

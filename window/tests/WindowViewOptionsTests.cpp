@@ -8,9 +8,9 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/settings/VXViewOptions.h"
-#include "extensions/preview/loader/VXDocumentTypeIdentifiers.h"
-#include "platform/ui/testing/UiTestApplication.h"
-#include "ui/controls/buttons/VXToolbarItem.h"
+#include "preview/loader/VXDocumentTypeIdentifiers.h"
+#include "platform-ui/testing/UiTestApplication.h"
+#include "controls/buttons/VXToolbarItem.h"
 
 #include <gtest/gtest.h>
 

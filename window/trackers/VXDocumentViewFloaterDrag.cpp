@@ -5,13 +5,13 @@
 #include "window/views/VXMouseWaiting.h"
 #include "window/views/VXTextDocumentView.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/objects/editors/VXFloatingElementEditor.h"
-#include "editing/objects/graphics/VXGraphicObjectDragTracker.h"
-#include "editing/objects/guides/VXTrackingGuideLocation.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "object-editing/editors/VXFloatingElementEditor.h"
+#include "object-editing/graphics/VXGraphicObjectDragTracker.h"
+#include "object-editing/guides/VXTrackingGuideLocation.h"
 
-#include "model/structures/objects/VXGraphicObject.h"
-#include "rendering/pages/page/VXTextShowingPage.h"
+#include "structures/objects/VXGraphicObject.h"
+#include "rendering/page/VXTextShowingPage.h"
 
 namespace {
 

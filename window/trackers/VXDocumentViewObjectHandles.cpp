@@ -5,14 +5,14 @@
 #include "window/views/VXMouseWaiting.h"
 #include "window/views/VXTextDocumentView.h"
 
-#include "editing/multipart/controller/VXRenderingAccessor.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/objects/editors/VXFloatingElementEditor.h"
-#include "editing/objects/editors/VXInlineElementEditor.h"
-#include "editing/objects/graphics/VXGraphicObjectResizeTracker.h"
-#include "editing/objects/tables/VXTableEditorPresentation.h"
-#include "editing/objects/tables/VXTableObjectTracker.h"
-#include "editing/tables/editor/VXTableEditor.h"
+#include "multipart-editing/controller/VXRenderingAccessor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "object-editing/editors/VXFloatingElementEditor.h"
+#include "object-editing/editors/VXInlineElementEditor.h"
+#include "object-editing/graphics/VXGraphicObjectResizeTracker.h"
+#include "object-editing/tables/VXTableEditorPresentation.h"
+#include "object-editing/tables/VXTableObjectTracker.h"
+#include "table-editing/editor/VXTableEditor.h"
 
 namespace {
 

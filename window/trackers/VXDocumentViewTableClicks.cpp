@@ -3,9 +3,9 @@
 #include "window/trackers/VXTableCellAtPoint.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 
-#include "editing/objects/tables/VXTableRowGroupLookup.h"
+#include "object-editing/tables/VXTableRowGroupLookup.h"
 
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include <QDebug>
 

@@ -7,8 +7,8 @@
 
 #include "window/trackers/VXTableTracker.h"
 
-#include "editing/multipart/controller/VXRenderingAccessor.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "multipart-editing/controller/VXRenderingAccessor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "pf/ui/View.h"
 

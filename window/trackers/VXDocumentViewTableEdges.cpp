@@ -6,11 +6,11 @@
 #include "window/views/VXMouseWaiting.h"
 #include "window/views/VXTextDocumentView.h"
 
-#include "editing/multipart/controller/VXRenderingAccessor.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/objects/tables/VXTableGridTracker.h"
-#include "editing/objects/tables/VXTableRowGroupLookup.h"
-#include "editing/tables/editor/VXNewTableEditorAdapter.h"
+#include "multipart-editing/controller/VXRenderingAccessor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "object-editing/tables/VXTableGridTracker.h"
+#include "object-editing/tables/VXTableRowGroupLookup.h"
+#include "table-editing/editor/VXNewTableEditorAdapter.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "strikes/box/VXNewTableRowGroupRendering.h"

@@ -4,7 +4,7 @@
 // table once the button goes up, as one undoable change; a quick click
 // selects the table as an object when the selection lies outside it.
 
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 #include "pf/ui/Events.h"
 

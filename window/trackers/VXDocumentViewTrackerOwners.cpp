@@ -5,10 +5,10 @@
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXTextDocumentView.h"
 
-#include "editing/objects/guides/VXTrackingGuideLocation.h"
-#include "editing/text/accessors/VXEditorView.h"
+#include "object-editing/guides/VXTrackingGuideLocation.h"
+#include "text-editing/accessors/VXEditorView.h"
 
-#include "rendering/pages/page/VXTextShowingPage.h"
+#include "rendering/page/VXTextShowingPage.h"
 
 VXDocumentViewGraphicTrackerOwner::~VXDocumentViewGraphicTrackerOwner()
 {

@@ -11,8 +11,8 @@
 // tracks; one that moves a vertical line (a column's) also shows the line
 // over the pages from the margin ruler, while the ruler is shown.
 
-#include "editing/objects/graphics/VXGraphicObjectEditor.h"
-#include "editing/objects/trackers/VXTrackingValueFeedback.h"
+#include "object-editing/graphics/VXGraphicObjectEditor.h"
+#include "object-editing/trackers/VXTrackingValueFeedback.h"
 
 class VXTextDocumentView;
 

@@ -3,9 +3,9 @@
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXMouseWaiting.h"
 
-#include "editing/objects/editors/VXInlineCropTracker.h"
-#include "editing/objects/editors/VXInlineElementDragImage.h"
-#include "editing/text/pasteboard/VXPasteboard.h"
+#include "object-editing/editors/VXInlineCropTracker.h"
+#include "object-editing/editors/VXInlineElementDragImage.h"
+#include "text-editing/pasteboard/VXPasteboard.h"
 
 #include <algorithm>
 #include <cmath>

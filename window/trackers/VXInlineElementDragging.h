@@ -4,7 +4,7 @@
 // dragging the element out of the text with a picture of itself (dropped
 // elsewhere, it is the element copied).
 
-#include "editing/objects/editors/VXInlineElementEditor.h"
+#include "object-editing/editors/VXInlineElementEditor.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/ui/Pasteboard.h"

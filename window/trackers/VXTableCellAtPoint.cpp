@@ -1,8 +1,8 @@
 #include "window/trackers/VXTableCellAtPoint.h"
 
-#include "editing/objects/tables/VXTableRowGroupLookup.h"
-#include "editing/text/accessors/VXEditorView.h"
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "object-editing/tables/VXTableRowGroupLookup.h"
+#include "text-editing/accessors/VXEditorView.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 
 #include <algorithm>

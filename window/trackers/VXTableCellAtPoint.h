@@ -3,7 +3,7 @@
 // provider: the table tracker's owners (the pages and the rich-text field)
 // both answer it this way.
 
-#include "model/structures/tables/VXCellSpec.h"
+#include "structures/tables/VXCellSpec.h"
 
 #include "pf/Geometry.h"
 #include "pf/Object.h"

@@ -1,8 +1,8 @@
 #include "window/trackers/VXTableTracker.h"
 
-#include "editing/objects/tables/VXTableRowGroupLookup.h"
-#include "editing/tables/editor/VXTableEditor.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "object-editing/tables/VXTableRowGroupLookup.h"
+#include "table-editing/editor/VXTableEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "strikes/box/VXNewTableCellRendering.h"
 

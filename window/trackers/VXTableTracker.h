@@ -11,12 +11,12 @@
 // from a source (the window's, or a script in the tests), and periodic
 // events while the mouse rests autoscroll the view.
 
-#include "editing/objects/trackers/VXTrackingLoop.h"
+#include "object-editing/trackers/VXTrackingLoop.h"
 
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 
 #include "foundation/records/VXTextRecords.h"
-#include "model/structures/tables/VXCellSpec.h"
+#include "structures/tables/VXCellSpec.h"
 
 #include "pf/Object.h"
 

@@ -8,7 +8,7 @@
 //
 // Made on the stack of a mouse-down handler for that one press.
 
-#include "editing/objects/trackers/VXTrackingLoop.h"
+#include "object-editing/trackers/VXTrackingLoop.h"
 
 #include "pf/ui/TrackingLoop.h"
 #include "pf/ui/View.h"

@@ -1,6 +1,6 @@
 #include "window/views/VXContextMenuItems.h"
 
-#include "model/structures/shared/VXContextualActionItem.h"
+#include "structures/shared/VXContextualActionItem.h"
 
 #include "pf/ui/Menu.h"
 

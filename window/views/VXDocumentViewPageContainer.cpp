@@ -2,11 +2,11 @@
 
 #include "window/views/VXTextDocumentView.h"
 
-#include "editing/objects/guides/VXTrackingGuideLocation.h"
+#include "object-editing/guides/VXTrackingGuideLocation.h"
 
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "rendering/pages/page/VXTextShowingPage.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
+#include "rendering/page/VXTextShowingPage.h"
 
 VXTextShowingPage* VXDocumentViewPageContainer::renderedPageWithIndex(uint64_t pageIndex)
 {

@@ -3,7 +3,7 @@
 // pages' renderings, the page that shows an element, and where a page
 // stands (the page's editor view and the transform from page space into it).
 
-#include "editing/text/attributes/VXRenderedPageContainer.h"
+#include "text-editing/attributes/VXRenderedPageContainer.h"
 
 class VXTextDocumentView;
 

@@ -8,7 +8,7 @@
 // mark, out of a bookmark, index mark or story point, and a dragged table
 // before or after the inline or table it is over.
 
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXDocumentTextRange.h"
 #include "pf/Object.h"
 
 #include <QStringList>

@@ -3,14 +3,14 @@
 #include "window/trackers/VXInlineElementDragging.h"
 #include "window/views/VXMouseWaiting.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/enums/VXSettingsEnums.h"
-#include "model/structures/objects/VXGraphicObject.h"
-#include "model/text/helpers/VXModelTextHelpers.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/enums/VXSettingsEnums.h"
+#include "structures/objects/VXGraphicObject.h"
+#include "text/helpers/VXModelTextHelpers.h"
+#include "text/parts/VXDocumentPart.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // on. Locations come by reference: a handler may replace the caller's
 // location (the object stepped out of its inline) before it answers.
 
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 #include "pf/ui/Events.h"
 

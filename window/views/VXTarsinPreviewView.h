@@ -12,11 +12,11 @@
 // over the whole string after each change; the string always ends with the
 // end-of-text character, which the caret never passes.
 
-#include "editing/objects/trackers/VXTracker.h"
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
-#include "editing/text/attributes/VXEditUIProvider.h"
-#include "editing/text/selection/VXMarkedText.h"
-#include "editing/text/selection/VXSelection.h"
+#include "object-editing/trackers/VXTracker.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "text-editing/selection/VXMarkedText.h"
+#include "text-editing/selection/VXSelection.h"
 #include "document/flow/VXTextVariableProvider.h"
 #include "strikes/base/VXStrikeContainer.h"
 

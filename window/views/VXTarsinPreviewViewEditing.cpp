@@ -8,10 +8,10 @@
 #include "window/views/VXCommandTable.h"
 
 #include "document/format/VXTarsinXMLAttributedStringWrapper.h"
-#include "editing/text/pasteboard/VXPasteboard.h"
-#include "editing/text/pasteboard/VXPlatformPasteboard.h"
-#include "exchange/rtf-html-pdf/rtfexport/VXRTFExporter.h"
-#include "model/structures/conversions/VXRTFTextImport.h"
+#include "text-editing/pasteboard/VXPasteboard.h"
+#include "text-editing/pasteboard/VXPlatformPasteboard.h"
+#include "rtf/rtfexport/VXRTFExporter.h"
+#include "structure-operations/conversions/VXRTFTextImport.h"
 #include "strikes/clusters/VXVerticalStrikeCluster.h"
 #include "unicode/database/VXNormalizationFixup.h"
 

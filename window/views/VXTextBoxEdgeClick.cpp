@@ -2,9 +2,9 @@
 
 #include "window/trackers/VXWindowTrackingEvents.h"
 
-#include "editing/text/accessors/VXEditorView.h"
-#include "editing/text/accessors/VXTextFrameAccessor.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "text-editing/accessors/VXEditorView.h"
+#include "text-editing/accessors/VXTextFrameAccessor.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/ui/View.h"
 

@@ -4,11 +4,11 @@
 #include "window/views/VXTextDocumentViewAccessibility.h"
 
 #include "document/flow/VXPlannedPage.h"
-#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 #include "foundation/records/VXGeometryFunctions.h"
-#include "model/attributes/colors/VXFColorGraphics.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "typesetting/paragraph/drawing/VXRenderingColors.h"
+#include "attributes/colors/VXFColorGraphics.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/Appearance.h"

@@ -14,11 +14,11 @@
 
 #include "document/flow/VXPagesChange.h"
 
-#include "editing/objects/trackers/VXTracker.h"
-#include "editing/text/accessors/VXDocumentPageContainer.h"
+#include "object-editing/trackers/VXTracker.h"
+#include "text-editing/accessors/VXDocumentPageContainer.h"
 
-#include "model/attributes/colors/VXFColor.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "attributes/colors/VXFColor.h"
+#include "text/locations/VXDocumentTextRange.h"
 #include "pf/Array.h"
 #include "pf/ui/View.h"
 

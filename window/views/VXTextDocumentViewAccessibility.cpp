@@ -2,11 +2,11 @@
 
 #include "window/views/VXTextDocumentView.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
-#include "editing/text/typing/VXTextEditor.h"
-#include "model/text/ranges/VXQuantizing.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "text/ranges/VXQuantizing.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 VXTextDocumentViewAccessibility::VXTextDocumentViewAccessibility(VXTextDocumentView& view)
     : view_(view), accessibility_(view, *this)

@@ -7,13 +7,13 @@
 #include "window/views/VXTextDocumentView.h"
 #include "window/views/VXTextDocumentViewAccessibility.h"
 
-#include "editing/multipart/controller/VXEditorController.h"
+#include "multipart-editing/controller/VXEditorController.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/language/VXTextLanguageManager.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "attributes/language/VXTextLanguageManager.h"
+#include "text/locations/VXDocumentTextRange.h"
 #include "pf/ui/Application.h"
 
 #include <algorithm>

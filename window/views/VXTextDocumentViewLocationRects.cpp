@@ -6,14 +6,14 @@
 
 #include "window/pages/VXPageEditorView.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
-#include "editing/text/accessors/VXTextFrameAccessor.h"
-#include "editing/text/typing/VXTextEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/accessors/VXTextFrameAccessor.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "strikes/base/VXStrikeContainer.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 #include "pf/ui/Window.h"
 

@@ -5,15 +5,15 @@
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXObjectOverlayMeasures.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/objects/graphics/VXGraphicObjectEditor.h"
-#include "editing/text/accessors/VXEditorView.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "object-editing/graphics/VXGraphicObjectEditor.h"
+#include "text-editing/accessors/VXEditorView.h"
 
 #include "foundation/records/VXGeometryFunctions.h"
-#include "model/structures/shared/VXContextualActionItem.h"
-#include "ui/controls/buttons/VXIconButton.h"
-#include "ui/controls/popovers/VXPopoverGeometry.h"
-#include "ui/controls/views/VXSimpleColorView.h"
+#include "structures/shared/VXContextualActionItem.h"
+#include "controls/buttons/VXIconButton.h"
+#include "controls/popovers/VXPopoverGeometry.h"
+#include "controls/views/VXSimpleColorView.h"
 
 #include "pf/ui/Appearance.h"
 

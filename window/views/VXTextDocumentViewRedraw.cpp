@@ -6,18 +6,18 @@
 
 #include "window/views/VXTextDocumentView.h"
 
-#include "editing/multipart/editor/VXMultipartEditor.h"
-#include "editing/text/accessors/VXTextFrameAccessor.h"
-#include "editing/text/accessors/VXTextFrameAccessorProvider.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/accessors/VXTextFrameAccessor.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
-#include "model/attributes/keys/VXTextAttributeKeys.h"
-#include "model/structures/revisions/VXAnnotationCollection.h"
-#include "model/text/locations/VXDocumentTextRange.h"
-#include "model/text/parts/VXDocumentPart.h"
-#include "model/text/ranges/VXParagraphRanges.h"
-#include "model/text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structure-operations/revisions/VXAnnotationCollection.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
+#include "text/ranges/VXParagraphRanges.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"

@@ -232,7 +232,7 @@ def named_faces_document(build, folder):
     document = os.path.join(folder, 'named-faces.tarsin')
     with open(rtf, 'w', encoding='ascii') as out:
         out.write(NAMED_FACES_RTF)
-    run([os.path.join(build, 'exchange', 'rtf-html-pdf', 'tarsin-rtf-import'), rtf, document])
+    run([os.path.join(build, 'exchange-programs', 'tarsin-rtf-import'), rtf, document])
     return document
 
 

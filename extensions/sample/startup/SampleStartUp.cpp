@@ -3,9 +3,9 @@
 #include "extensions/sample/SampleStyles.h"
 
 #include "layout/engine/VXTarsinLayoutServices.h"
-#include "model/attributes/language/VXTextLanguage.h"
-#include "model/attributes/styles/set/VXStyleSet.h"
-#include "model/structures/textmodel/VXEditGlobalDelegate.h"
+#include "attributes/language/VXTextLanguage.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "structures/textmodel/VXEditGlobalDelegate.h"
 
 namespace {
 

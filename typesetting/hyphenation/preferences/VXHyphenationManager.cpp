@@ -1,6 +1,6 @@
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
 
-#include "model/attributes/interface/VXLocalization.h"
+#include "attributes/interface/VXLocalization.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/plist/VXPropertyList.h"
 

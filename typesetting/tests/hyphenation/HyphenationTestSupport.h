@@ -2,7 +2,7 @@
 // Shared helpers of the hyphenation tests: start-up of the character tables,
 // dictionary files made on the fly, and the built dictionaries by name.
 
-#include "model/attributes/testing/TestSupport.h"
+#include "attributes/testing/TestSupport.h"
 
 #include "typesetting/hyphenation/VXHyphenationDictionary.h"
 #include "unicode/database/VXLineBreakTable.h"

@@ -1,0 +1,8 @@
+#include "attributes/enums/VXSettingsEnums.h"
+
+#include "attributes/enums/VXCharacterEnums.h"
+
+pf::Ref<pf::Object> VXCellBorderType::initWithCoder(VXSequentialArchiveReader& coder)
+{
+    return pf::Ref<pf::Object>(VXStrokeType::strokeTypeWithValue(coder.decodeInt() == 1 ? 1 : 0));
+}

@@ -1,0 +1,2 @@
+// The lowest library of the fixture.
+#pragma once

@@ -1,0 +1,3 @@
+// A library on the second floor.
+#pragma once
+#include "base/Base.h"

@@ -1,0 +1,3 @@
+// A library of its own folder.
+#pragma once
+#include "base/Base.h"

@@ -1,0 +1,3 @@
+// A library built from a folder inside another library's.
+#pragma once
+#include "stray/Stray.h"

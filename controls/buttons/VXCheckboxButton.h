@@ -1,0 +1,27 @@
+#pragma once
+// A checkbox with its title after the box, mirrored in a right-to-left
+// interface; a click toggles it, then sends the action. Made a radio
+// button, it draws a round frame with a dot, and a click turns it on
+// rather than toggling it: the group's owner turns the others off.
+
+#include "controls/buttons/VXBlockBasedButton.h"
+
+#include <QString>
+
+class VXCheckboxButton : public VXBlockBasedButton {
+public:
+    VXCheckboxButton(const pf::Rect& frame, const QString& title);
+    bool isOn() const { return on_; }
+    void setOn(bool on);
+    QString title() const { return title_; }
+    void setTitle(const QString& title);
+    bool isRadio() const { return radio_; }
+    void setRadio(bool radio);
+    void handleClick() override;
+
+private:
+    bool drawState(int state, const pf::Rect& rect, pf::GraphicsContext& context) const;
+    QString title_;
+    bool on_ = false;
+    bool radio_ = false;
+};

@@ -1,0 +1,99 @@
+#include "controls/buttons/VXToolbarItemContentView.h"
+
+#include "controls/buttons/VXButtonTracking.h"
+#include "controls/images/VXControlImage.h"
+
+#include "pf/ui/Appearance.h"
+#include "pf/ui/Window.h"
+
+VXToolbarItemContentView::VXToolbarItemContentView(const QString& imageName, int sizeMode, bool hasMenu)
+    : View(pf::makeRect(0, 0, sizeForSizeModeHasMenu(sizeMode, hasMenu).width,
+                        sizeForSizeModeHasMenu(sizeMode, hasMenu).height)),
+      hasMenu_(hasMenu), imageName_(imageName)
+{
+}
+
+pf::Size VXToolbarItemContentView::sizeForSizeModeHasMenu(int sizeMode, bool hasMenu)
+{
+    const double side = sizeMode == SizeModeRegular ? 32 : 24;
+    return {hasMenu ? side + 5 : side, side};
+}
+
+void VXToolbarItemContentView::setEnabled(bool enabled)
+{
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    setNeedsDisplay();
+}
+
+void VXToolbarItemContentView::setClickHilight(bool hilight)
+{
+    if (clickHilight_ == hilight)
+        return;
+    clickHilight_ = hilight;
+    setNeedsDisplay();
+}
+
+void VXToolbarItemContentView::setImageName(const QString& name)
+{
+    imageName_ = name;
+    setNeedsDisplay();
+}
+
+void VXToolbarItemContentView::validate()
+{
+    if (!action_) {
+        setEnabled(true);
+        return;
+    }
+    setEnabled(validation_ ? validation_().value_or(false) : true);
+}
+
+bool VXToolbarItemContentView::isDim() const
+{
+    const pf::ui::Window* w = window();
+    return !enabled_ || (w && w->canBecomeMain() && !w->isMainWindow());
+}
+
+void VXToolbarItemContentView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
+{
+    const bool dim = isDim();
+    const bool dark = pf::ui::Appearance::isDark();
+    const bool big = bounds().size.height == 32;
+    const double side = big ? 32 : 24;
+    VXDrawButtonImageNamed(&context, QString("%1_%2").arg(imageName_, big ? "32" : "24"), {side / 2, side / 2},
+                           clickHilight_ ? 2 : dim ? 0 : 1, dark);
+    if (!itemMenu_)
+        return;
+    const QString name = QStringLiteral("toolbar_popup_triangle");
+    auto triangle = VXControlImage::named(dark ? VXControlImage::darkImageNameForImageName(name) : name);
+    if (!triangle)
+        return;
+    const pf::Size size = triangle->size();
+    context.saveGState();
+    context.setAlpha(dim ? 0.5 : 1);
+    context.beginTransparencyLayer();
+    triangle->drawInRect(context, pf::makeRect(pf::maxX(bounds()) - size.width, big ? 5 : 3, size.width, size.height));
+    context.endTransparencyLayer();
+    context.restoreGState();
+}
+
+void VXToolbarItemContentView::mouseDown(const pf::ui::MouseEvent&)
+{
+    if (!enabled_)
+        return;
+    if (itemMenu_) {
+        setClickHilight(true);
+        itemMenu_->popUp(*this, {1, -5.5});
+        setClickHilight(false);
+        return;
+    }
+    if (!action_)
+        return;
+    const bool inside = VXTrackPress(
+        *this, [this](pf::Point p) { return pf::rectContainsPoint(bounds(), p); },
+        [this](bool pressed) { setClickHilight(pressed); });
+    if (inside)
+        action_(*this);
+}

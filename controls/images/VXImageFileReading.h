@@ -1,0 +1,42 @@
+#pragma once
+// Pictures that the user drops on an image view or chooses for it: read
+// only from files of this machine, recognised as images by their first
+// bytes whatever their names say, and decoded through the program's image
+// codec, whose limits on pixels (and child process for PostScript) keep a
+// hostile file from taking the program's memory or time.
+
+#include "attributes/values/VXImageData.h"
+#include "pf/ui/Pasteboard.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The largest file read as a picture: far above any photograph, far below
+// what would strain memory before the decoder looks at it.
+inline constexpr qint64 VXMaximumImageFileBytes = qint64(64) << 20;
+
+// The extension that the bytes' signature names: "png", "jpeg", "tiff",
+// "pdf" or "eps"; empty when they begin like none of them.
+QString VXImageExtensionForBytes(const QByteArray& bytes);
+
+// The files a drop or the clipboard names that lie on this machine, in
+// order (a file URL of another host names nothing here).
+QStringList VXLocalFilesOfPasteboard(const pf::ui::Pasteboard& pasteboard);
+
+// Whether the first local file of the pasteboard begins as an image does.
+bool VXPasteboardOffersLocalImageFile(const pf::ui::Pasteboard& pasteboard);
+
+// The picture of a regular local file, or none with the reason.
+pf::Ref<VXImageData> VXImageDataFromLocalFile(const QString& path, QString* error);
+
+// The picture of a drop: its first local file when it names one, else the
+// PNG, TIFF or PDF bytes it carries, else the first of the files its drag
+// named when it entered (a drop from another program can come without
+// data on X, where the entry had them); none with the reason.
+pf::Ref<VXImageData> VXImageDataFromPasteboard(const pf::ui::Pasteboard& pasteboard, QString* error,
+                                               const QStringList& filesAtEntry = {});
+
+// Image data whose bytes are of the type their signature names and decode:
+// none with the reason otherwise.
+pf::Ref<VXImageData> VXImageDataFromBytes(const QByteArray& bytes, const QString& originalFileName, QString* error);

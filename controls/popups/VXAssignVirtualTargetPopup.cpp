@@ -1,0 +1,24 @@
+#include "controls/popups/VXAssignVirtualTargetPopup.h"
+
+#include "attributes/interface/VXLocalization.h"
+
+#include "pf/String.h"
+
+void VXAssignVirtualTargetPopup::setupWithXRefMap(const VXXRefMap* map)
+{
+    removeAllItems();
+    menu().addItemWithTitle(VXLocalizedString("Assign Virtual Target"));
+    const std::vector<QString> keys = map ? map->allVirtualTargetKeys() : std::vector<QString>();
+    for (const QString& key : keys) {
+        pf::ui::MenuItem* item = menu().addItemWithTitle(key);
+        item->representedObject = pf::String::make(key);
+    }
+    setEnabled(!keys.empty());
+    selectItemAtIndex(0);
+}
+
+QString VXAssignVirtualTargetPopup::targetID() const
+{
+    const pf::ui::MenuItem* item = selectedItem();
+    return item && item->representedObject ? pf::stringValue(item->representedObject.get()) : QString();
+}

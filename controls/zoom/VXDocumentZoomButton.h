@@ -1,0 +1,46 @@
+#pragma once
+// The bottom bar's zoom popup: a private zoom manager on the button's own
+// menu (without zoom in and out), with the button as its client. It shows
+// an aspect configuration; a choice makes a new configuration and tells the
+// delegate, which applies it to the window's current pane.
+
+#include "controls/bottombar/VXDocumentBottomBarButton.h"
+#include "controls/zoom/VXZoomManager.h"
+
+#include "document/settings/VXAspectConfiguration.h"
+
+#include <memory>
+
+// A delegate that knows the percentage a fitting zoom came out at.
+class VXDocumentZoomButtonDelegate : public VXDocumentBottomBarButtonDelegate {
+public:
+    virtual double getActualZoomValueForZoomManager(VXZoomManager& manager) = 0;
+};
+
+class VXDocumentZoomButton : public VXDocumentBottomBarButton, public VXZoomManagerClient {
+public:
+    explicit VXDocumentZoomButton(const pf::Rect& frame);
+    ~VXDocumentZoomButton() override;
+
+    VXZoomManager& zoomManager() { return *zoomManager_; }
+    VXAspectConfiguration* aspectConfiguration() const { return aspectConfiguration_.get(); }
+    void setAspectConfiguration(pf::Ref<VXAspectConfiguration> configuration);
+
+    double getNominalZoomValueForZoomManager(VXZoomManager&) override;
+    // The nominal value, but for the fitting zooms the delegate's answer
+    // (100 without one).
+    double getActualZoomValueForZoomManager(VXZoomManager&) override;
+    VXSpreadMode* getSpreadModeForZoomManager(VXZoomManager&) override;
+    void setNominalZoomValueForZoomManager(double value, VXZoomManager&) override;
+    void setSpreadModeForZoomManager(VXSpreadMode* mode, VXZoomManager&) override;
+    // After the menu closed the selection shows the configuration again,
+    // not the item picked (a cancelled "Other..." leaves the zoom as it was).
+    void handlePopupItemSelection() override;
+
+private:
+    void adjustSelectionOfItem();
+    void changeConfiguration(pf::Ref<VXAspectConfiguration> configuration);
+
+    std::unique_ptr<VXZoomManager> zoomManager_;
+    pf::Ref<VXAspectConfiguration> aspectConfiguration_;
+};

@@ -1,0 +1,131 @@
+#include "docx/export/VXDXEExporter.h"
+
+#include "docx/export/VXDXEContentTypesGenerator.h"
+#include "docx/export/VXDXEElements.h"
+#include "docx/export/VXDXERelsGenerator.h"
+#include "docx/export/VXDXETextContentGenerator.h"
+#include "docx/export/VXDXETextContext.h"
+
+#include "document/setup/VXTarsinDocumentSetup.h"
+#include "foundation/zip/VXZipWriter.h"
+#include "structures/shared/VXOperationProgressNotifier.h"
+#include "structures/textmodel/VXTextModel.h"
+
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const QString kMainDocumentType =
+    QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+
+pf::Ref<pf::Error> exportError(const QString& path, const QString& reason)
+{
+    return pf::Error::make(VXDXEExporterErrorDomain, 1, QStringLiteral("%1: cannot be written (%2)").arg(path, reason));
+}
+
+} // namespace
+
+VXDXEExporter::VXDXEExporter(VXTextModel* textModel, VXTarsinDocumentSetup* documentSetup,
+                             VXTextVariableProvider* variableProvider, VXDXEOptions options)
+    : textModel_(textModel), documentSetup_(documentSetup), variableProvider_(variableProvider), options_(std::move(options))
+{
+}
+
+bool VXDXEExporter::writeToZip(VXZipWriter* zip, VXOperationProgressNotifier* progress)
+{
+    bool allAdded = true;
+    VXDXEContentTypesGenerator contentTypes;
+    VXDXERelsGenerator packageRelationships;
+    contentTypes.addContentTypeForExtension(QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"),
+                                            QStringLiteral("rels"));
+    contentTypes.addContentTypeForExtension(QStringLiteral("application/xml"), QStringLiteral("xml"));
+    const auto add = [&](const QString& path, const QByteArray& data) { allAdded = zip->addFileDataCompress(path, data, true) && allAdded; };
+
+    VXDXETextContext context(textModel_.get(), documentSetup_.get(), variableProvider_, options_,
+                             [&](const QByteArray& data, const QString& fileName, const QString& folder,
+                                 const QString& contentType, bool override) {
+                                 const QString path = folder.isEmpty() ? QStringLiteral("word/%1").arg(fileName)
+                                                                       : QStringLiteral("word/%1/%2").arg(folder, fileName);
+                                 if (!contentType.isEmpty()) {
+                                     if (override)
+                                         contentTypes.addContentTypeForPartName(contentType, u'/' + path);
+                                     else
+                                         contentTypes.addContentTypeForExtension(contentType, QFileInfo(fileName).suffix());
+                                 }
+                                 add(path, data);
+                             });
+    context.setReferenceResolver(referenceResolver_.get());
+    context.setFloatingElementsMap(floatingElementsMap_.get());
+    packageRelationships.addRelationship(QStringLiteral("officeDocument"), QStringLiteral("word/document.xml"));
+    contentTypes.addContentTypeForPartName(kMainDocumentType, QStringLiteral("/word/document.xml"));
+
+    if (progress)
+        progress->phaseDidStart(QStringLiteral("Exporting main body"));
+    VXDXEElementList body = VXDXETextContentGenerator::elementsForDocument(textModel_ ? textModel_->text() : nullptr, context, progress);
+    if (body.empty())
+        body.push_back(VXDXEElements::element(QStringLiteral("w:p")));
+    pf::Ref<VXXMLWriterElement> document =
+        VXDXEElements::root(QStringLiteral("w:document"), {}, {VXDXEElements::element(QStringLiteral("w:body"), {}, std::move(body))});
+    add(QStringLiteral("word/document.xml"), VXDXEElements::partData(document.get()));
+    document = nullptr;
+    if (progress)
+        progress->phaseDidFinish();
+
+    context.finalizeExport();
+    add(QStringLiteral("[Content_Types].xml"), VXDXEElements::partData(contentTypes.element().get()));
+    add(QStringLiteral("_rels/.rels"), VXDXEElements::partData(packageRelationships.element().get()));
+    return allAdded;
+}
+
+bool VXDXEExporter::writeToPath(const QString& path, VXOperationProgressNotifier* progress, pf::Ref<pf::Error>* outError)
+{
+    const auto fail = [&](const QString& reason) {
+        if (outError)
+            *outError = exportError(path, reason);
+        return false;
+    };
+    const QFileInfo target(path);
+    if (target.isDir())
+        return fail(QStringLiteral("it is a folder"));
+    if (target.exists() && !target.isFile())
+        return fail(QStringLiteral("it is not a regular file"));
+    // A name beside the target, so the rename stays on one file system.
+    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temporary.open())
+        return fail(temporary.errorString());
+    temporary.close();
+    const QString temporaryPath = temporary.fileName();
+    pf::Ref<VXZipWriter> zip = VXZipWriter::zipWriterWithDestFilePath(temporaryPath);
+    bool written = false;
+    try {
+        written = writeToZip(zip.get(), progress);
+    } catch (const std::exception& failure) {
+        zip->close();
+        return fail(QString::fromLocal8Bit(failure.what()));
+    }
+    zip->close();
+    if (!written || zip->status() == VXZipWriter::Failed || zip->status() != VXZipWriter::Closed) {
+        const QString reason = zip->error() ? zip->error()->localizedDescription() : QStringLiteral("the archive could not be written");
+        return fail(reason);
+    }
+    // The temporary file is private; the document gets the permissions of
+    // the file it replaces, or those a new file would have.
+    if (target.exists()) {
+        QFile::setPermissions(temporaryPath, QFile::permissions(path));
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(QFile::encodeName(temporaryPath).constData(), 0666 & ~mask);
+    }
+    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    temporary.setAutoRemove(false);
+    return true;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The notes of one kind (footnotes or endnotes) in the order the text
+// refers to them: the reference run where a note stands, the notes part,
+// and the note properties. A note's identifier is its place plus 1.
+
+#include "docx/export/VXDXEElements.h"
+#include "docx/export/VXDXETextState.h"
+
+#include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStream.h"
+
+#include "pf/Dictionary.h"
+
+#include <QHash>
+
+#include <vector>
+
+class VXDXETextContext;
+
+class VXDXENoteGenerator {
+public:
+    explicit VXDXENoteGenerator(VXNoteStream* stream);
+
+    static bool isEndnotePosition(int32_t position) { return position >= 2 && position <= 4; }
+    bool isFootnote() const;
+    size_t noteCount() const { return notes_.size(); }
+
+    // The run of the note's reference, in the reference symbol's properties.
+    VXDXEElementList elementsForNoteReference(VXNote* note, const pf::Dictionary* surroundingAttributes,
+                                              const VXDXETextState& state, VXDXETextContext& context);
+    // w:footnotes or w:endnotes holding every note referred to.
+    pf::Ref<VXXMLWriterElement> element(VXDXETextContext& context);
+    // w:footnotePr or w:endnotePr.
+    pf::Ref<VXXMLWriterElement> propertiesElement() const;
+
+    static QString positionValue(int32_t position);
+
+private:
+    pf::Ref<VXXMLWriterElement> noteContentElement(size_t index, VXDXETextContext& context);
+
+    pf::Ref<VXNoteStream> stream_;
+    std::vector<pf::Ref<VXNote>> notes_;
+    QHash<const VXNote*, size_t> places_;
+};

@@ -1,0 +1,88 @@
+#pragma once
+// Graphics of a run: a DrawingML "w:drawing" (an inline or anchored picture,
+// or a text box shape), the text box of a VML "w:pict", and the choice of an
+// "mc:AlternateContent" that needs word-processing shapes. Each gives the
+// placeholder text of the object made, or none for what is not imported
+// (charts, groups, shapes without text). A picture whose part is missing,
+// outside the package or too large reads as a missing image.
+
+#include "docx/readers/VXDXIGenericReaders.h"
+
+#include "pf/AttributedString.h"
+#include "pf/Geometry.h"
+
+#include <QStringList>
+
+class VXDXIStringReader;
+class VXImageData;
+
+class VXDXIDrawingReader : public VXDXIReader {
+public:
+    static pf::Ref<VXDXIDrawingReader> reader() { return pf::make<VXDXIDrawingReader>(); }
+    void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) override;
+    pf::Ref<pf::Object> makeObject(VXDXIBuilderContext* context) override;
+    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
+    bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
+    const char* className() const override { return "VXDXIDrawingReader"; }
+
+    struct Crop {
+        double top = 0, bottom = 0, leading = 0, trailing = 0;
+    };
+
+private:
+    bool inPath(std::initializer_list<const char*> tail) const;
+
+    QStringList path_;   // open elements below "w:drawing"
+    bool inShape_ = false;
+    pf::Size frameSize_;
+    QString embed_;
+    bool hasEmbed_ = false;
+    Crop crop_;
+    int32_t strokeType_ = 0;
+    double strokeWeight_ = 0;
+    int32_t wrapAroundType_ = 0;
+    pf::Ref<VXImageData> imageData_;
+    pf::Ref<pf::AttributedString> textBoxContent_;
+    pf::Ref<VXDXIStringReader> textBoxReader_;
+    bool readingTextBox_ = false;
+    pf::Ref<VXDXIDummyReader> dummyReader_;
+};
+
+class VXDXIPictReader : public VXDXIReader {
+public:
+    static pf::Ref<VXDXIPictReader> reader() { return pf::make<VXDXIPictReader>(); }
+    void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) override;
+    pf::Ref<pf::Object> makeObject(VXDXIBuilderContext* context) override;
+    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
+    bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
+    // The number at the start of the text, the unit ignored; the fallback
+    // when there is none.
+    static double parseMeasurmentStringFallback(const QString& text, double fallback);
+    const char* className() const override { return "VXDXIPictReader"; }
+
+private:
+    pf::Size frameSize_{100, 100};
+    pf::Ref<pf::AttributedString> textBoxContent_;
+    pf::Ref<VXDXIStringReader> textBoxReader_;
+    pf::Ref<VXDXIDummyReader> dummyReader_;
+    bool inTextBox_ = false;
+    bool readingTextBox_ = false;
+};
+
+class VXDXIAlternateContentReader : public VXDXIReader {
+public:
+    static pf::Ref<VXDXIAlternateContentReader> reader() { return pf::make<VXDXIAlternateContentReader>(); }
+    void attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes) override;
+    // The drawing's placeholder text of the choice that needs "wps", or none.
+    pf::Ref<pf::Object> makeObject(VXDXIBuilderContext* context) override;
+    bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
+    bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
+    const char* className() const override { return "VXDXIAlternateContentReader"; }
+
+private:
+    pf::Ref<VXDXIDictionaryReader> choiceReader_;
+    pf::Ref<VXDXIDrawingReader> drawingReader_;
+    bool inChoice_ = false;
+    pf::Ref<pf::Object> result_;
+    pf::Ref<VXDXIDummyReader> dummyReader_;
+};

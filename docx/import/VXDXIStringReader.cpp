@@ -1,0 +1,222 @@
+#include "docx/import/VXDXIStringReader.h"
+
+#include "docx/import/VXDXIBuilderContext.h"
+#include "docx/import/VXDXIFieldFinishing.h"
+#include "docx/import/VXDXIParagraphAttributesReader.h"
+#include "docx/import/VXDXIParagraphReader.h"
+#include "docx/import/VXDXISectionAttributesReader.h"
+#include "docx/import/VXDXIRevisions.h"
+#include "docx/import/VXDXITableReader.h"
+
+#include "foundation/logging/VXLog.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXAnnotation.h"
+#include "text/attributes/VXAttributeDictionaries.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "docx/import/VXDXIRunAttributesReader.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/colors/VXBackgroundColor.h"
+#include "foundation/xml/VXXMLObjectBuilding.h"
+
+VXDXIStringReader::VXDXIStringReader() = default;
+VXDXIStringReader::~VXDXIStringReader() = default;
+
+void VXDXIStringReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*)
+{
+    VXDXIBuilderContext* context = VXDXIContext(parser);
+    clearWithBaseCharacterAttributesBaseParagraphAttributes(context ? context->defaultCharacterAttributes().get() : nullptr,
+                                                            context ? context->defaultParagraphAttributes().get() : nullptr);
+    parser->setDelegate(this);
+}
+
+void VXDXIStringReader::clearWithBaseCharacterAttributesBaseParagraphAttributes(const pf::Dictionary* character,
+                                                                               const pf::Dictionary* paragraph)
+{
+    didFinalizeOutput_ = false;
+    lastSectionEnd_ = 0;
+    lastPageAttributes_ = nullptr;
+    sdtDepth_ = 0;
+    readingTable_ = false;
+    outputString_ = pf::MutableAttributedString::create();
+    baseCharacterAttributes_ = character ? pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(character)) : nullptr;
+    baseParagraphAttributes_ = paragraph ? pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(paragraph)) : nullptr;
+    if (sectionAttributesReader_)
+        sectionAttributesReader_->clear();
+}
+
+pf::Size VXDXIStringReader::pageSize() const
+{
+    return sectionAttributesReader_ ? sectionAttributesReader_->pageSize() : pf::Size{595, 842};
+}
+
+bool VXDXIStringReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
+                                                        pf::Dictionary*)
+{
+    VXDXIBuilderContext* context = VXDXIContext(parser);
+    if (VXDXIIsName(name, "w:p")) {
+        VXDXIMade(paragraphReader_)->attachToParserOutput(parser, outputString_.get());
+    } else if (VXDXIIsName(name, "w:tbl")) {
+        // A table inside a cell inside a table... is bounded.
+        if (context && context->enterNestedBlock()) {
+            VXDXIMade(tableReader_)->attachToParserOutput(parser, outputString_.get());
+            readingTable_ = true;
+        } else {
+            VXLog_imp(1, "table nested too deeply left out");
+            VXDXIMade(dummyReader_)->attachToParser(parser);
+        }
+    } else if (VXDXIIsName(name, "w:sectPr")) {
+        VXDXIMade(sectionAttributesReader_)->attachToParser(parser);
+    } else if (VXDXIIsName(name, "w:sdt")) {
+        // Its content is read as this text's own blocks.
+        ++sdtDepth_;
+    } else if (VXDXIIsName(name, "w:sdtContent") && sdtDepth_ > 0) {
+        // stays the delegate: the blocks inside come to this reader
+    } else {
+        VXDXIMade(dummyReader_)->attachToParser(parser);
+    }
+    return true;
+}
+
+bool VXDXIStringReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
+{
+    VXDXIBuilderContext* context = VXDXIContext(parser);
+    if (VXDXIIsName(name, "w:p") && paragraphReader_) {
+        paragraphReader_->finish(context);
+        if (doSections_)
+            if (VXDXISectionAttributesReader* section = paragraphReader_->paragraphAttributesReader()->sectionAttributesReader())
+                terminateSectionWithAttributesReaderContext(section, context);
+    } else if (VXDXIIsName(name, "w:tbl") && readingTable_) {
+        readingTable_ = false;
+        tableReader_->finish(context);
+        if (context)
+            context->leaveNestedBlock();
+    } else if (VXDXIIsName(name, "w:sdt") && sdtDepth_ > 0) {
+        --sdtDepth_;
+    }
+    return true;
+}
+
+void VXDXIStringReader::terminateSectionWithAttributesReaderContext(VXDXISectionAttributesReader* reader,
+                                                                   VXDXIBuilderContext* context)
+{
+    pf::Ref<pf::Dictionary> pageAttributes;
+    const int32_t type = reader->sectionType();
+    if ((type == 1 || type == 2) && lastSectionEnd_ != 0 && lastSectionEnd_ <= outputString_->length()) {
+        const uint64_t breakAt = lastSectionEnd_ - 1;
+        if (outputString_->characterAtIndex(breakAt) == QChar(VXPageStyleBreakCharacter)) {
+            pf::Ref<pf::Dictionary> attributes(outputString_->attributesAtIndex(breakAt, nullptr));
+            outputString_->replaceCharactersInRangeWithString(pf::makeRange(breakAt, 1), QString(QChar(VXSectionBreakCharacter)));
+            pf::Ref<pf::Dictionary> extracted = dictionaryByExtractingPageAttributes(attributes.get());
+            if (extracted && !extracted->isEmpty())
+                pageAttributes = extracted;
+        }
+    }
+    if (!pageAttributes)
+        pageAttributes = reader->pageAttributesLastPageAttributes(context, lastPageAttributes_.get());
+    const uint64_t length = outputString_->length();
+    if (length > lastSectionEnd_) {
+        const pf::Range range = pf::makeRange(lastSectionEnd_, length - lastSectionEnd_);
+        outputString_->addAttributesRange(pageAttributes.get(), range);
+        outputString_->addAttributesRange(reader->sectionAttributes(context).get(), range);
+    }
+    lastSectionEnd_ = length;
+    lastPageAttributes_ = pageAttributes;
+}
+
+pf::Ref<pf::Object> VXDXIStringReader::makeObject(VXDXIBuilderContext* context)
+{
+    if (!didFinalizeOutput_) {
+        if (doSections_)
+            terminateSectionWithAttributesReaderContext(VXDXIMade(sectionAttributesReader_), context);
+        if (outputString_->length() > 0) {
+            outputString_->replaceCharactersInRangeWithString(pf::makeRange(outputString_->length() - 1, 1),
+                                                              QString(QChar(0x0003)));
+        } else {
+            outputString_->appendStringWithAttributes(QString(QChar(0x0003)), baseCharacterAttributes_);
+            if (baseParagraphAttributes_)
+                outputString_->addAttributesRange(baseParagraphAttributes_.get(), pf::makeRange(0, 1));
+        }
+        finalizeFields(outputString_.get(), false);
+        finalizeComments(outputString_.get(), resolvesComments() && context && !context->isReadingComments() ? context : nullptr);
+        if (outputString_->length() == 0) {
+            outputString_->appendStringWithAttributes(QString(QChar(0x0003)), baseCharacterAttributes_);
+            if (baseParagraphAttributes_)
+                outputString_->addAttributesRange(baseParagraphAttributes_.get(), pf::makeRange(0, 1));
+        }
+        didFinalizeOutput_ = true;
+        // The room kept for insertions given back where the characters are:
+        // the copy then shares them instead of copying the whole text.
+        outputString_->squeeze();
+    }
+    return outputString_->copy();
+}
+
+// ---- the main document's root ----
+
+bool VXDXIDocumentReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
+                                                          pf::Dictionary* attributes)
+{
+    if (name == QLatin1String("w:document")) {
+        inDocument_ = true;
+        return true;
+    }
+    if (inDocument_ && name == QLatin1String("w:body")) {
+        stringBuilder_ = VXDXIStringReader::stringReader();
+        stringBuilder_->setDoSections(true);
+        stringBuilder_->attachToParserAttributes(parser, attributes);
+        return true;
+    }
+    VXDXIMade(dummyReader_)->attachToParser(parser);
+    return true;
+}
+
+bool VXDXIDocumentReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
+{
+    if (name == QLatin1String("w:body") && stringBuilder_) {
+        documentString_ = pf::dynamicCast<pf::AttributedString>(stringBuilder_->makeObject(VXDXIContext(parser)));
+        pageSize_ = stringBuilder_->pageSize();
+    } else if (name == QLatin1String("w:document")) {
+        inDocument_ = false;
+    }
+    return true;
+}
+
+// ---- headers and footers ----
+
+bool VXDXIHooterReader::parserDidStartElementAttributes(VXXMLParser* parser, const QString& name,
+                                                        pf::Dictionary* attributes)
+{
+    if (name == QLatin1String("w:hdr") || name == QLatin1String("w:ftr")) {
+        hooterString_ = nullptr;
+        VXDXIMade(stringReader_)->attachToParserAttributes(parser, attributes);
+        return true;
+    }
+    VXDXIMade(dummyReader_)->attachToParser(parser);
+    return true;
+}
+
+bool VXDXIHooterReader::parserDidEndElement(VXXMLParser* parser, const QString& name)
+{
+    if ((name == QLatin1String("w:hdr") || name == QLatin1String("w:ftr")) && stringReader_)
+        hooterString_ = pf::dynamicCast<pf::AttributedString>(stringReader_->makeObject(VXDXIContext(parser)));
+    return true;
+}
+
+// ---- comments ----
+
+void VXDXICommentReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary* attributes)
+{
+    commentAttributes_ = attributes ? pf::dynamicCast<pf::Dictionary>(attributes->copy()) : pf::Dictionary::create();
+    VXDXIStringReader::attachToParserAttributes(parser, attributes);
+}
+
+pf::Ref<pf::Object> VXDXICommentReader::makeObject(VXDXIBuilderContext* context)
+{
+    auto content = pf::dynamicCast<pf::AttributedString>(VXDXIStringReader::makeObject(context));
+    QString author = VXDXIAttribute(commentAttributes_.get(), QStringLiteral("w:author"));
+    if (author.isEmpty())
+        author = QStringLiteral("Unknown Author");
+    VXChangeAuthor* changeAuthor = context ? context->changeAuthorWithID(author) : nullptr;
+    const double timeStamp = VXDXITimeStampOfDate(VXDXIAttribute(commentAttributes_.get(), QStringLiteral("w:date")));
+    return VXAnnotation::initWithAuthorTimeStampContent(pf::Ref<VXChangeAuthor>(changeAuthor), timeStamp, content.get());
+}

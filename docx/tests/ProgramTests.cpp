@@ -1,0 +1,504 @@
+// The road from a DOCX to pages, as whole processes: tarsin-docx-convert
+// makes a package of each fixture and tarsin-preview draws all its pages;
+// the page count must come within 15 % of the office suite's PDF of the
+// same file (fixtures/page-counts.txt), and each numbered list item must
+// carry its label number. Bad files give a clear line and no package.
+
+#include "docx/tests/DocxTestSupport.h"
+
+#include "preview/programs/VXPreviewPrograms.h"
+
+#include "pf/UserDefaults.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+using namespace docxtest;
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+class DocxProgramTest : public ::testing::Test {
+protected:
+    // Beside this test program: build/<tree>/docx and the preview's.
+    static QString program(const QString& name)
+    {
+        const QString here = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+        if (name == QLatin1String("tarsin-preview"))
+            return here + QStringLiteral("/../preview/tarsin-preview");
+        if (name == QLatin1String("tarsin-rtf-export"))
+            return here + QStringLiteral("/../exchange-programs/tarsin-rtf-export");
+        return here + QStringLiteral("/") + name;
+    }
+    ProgramRun run(const QString& name, const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_.filePath(QStringLiteral("home/config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder_.filePath(QStringLiteral("home/data")));
+        environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("print_suppressions=0"));
+        process.setProcessEnvironment(environment);
+        process.start(program(name), arguments);
+        ProgramRun result;
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.errors = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+    void SetUp() override
+    {
+        // Every page, not the first ten.
+        pf::UserDefaults::withPath(
+            folder_.filePath(QStringLiteral("home/config/%1/%1.ini").arg(VXTarsinApplicationIdentifier)))
+            ->setIntegerForKey(-1, VXQuickViewPreviewLimitKey);
+    }
+    QTemporaryDir folder_;
+};
+
+int pdfPages(const QString& path)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished(30000);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption)
+            .match(QString::fromLatin1(info.readAllStandardOutput()));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QString pdfText(const QString& path)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// A package of the body's paragraphs over the numbering part given, as the
+// office suite opens it (with its content types).
+void writeListPackage(const QString& path, const QByteArray& body, const QByteArray& numberingPart)
+{
+    const QByteArray types =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/word/document.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+        "<Override PartName=\"/word/numbering.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml\"/></Types>";
+    Parts parts = minimalPackage(body, relationship("rId1", "numbering", "numbering.xml"),
+                                 {{QStringLiteral("word/numbering.xml"),
+                                   "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                                       + numberingPart + "</w:numbering>"}});
+    parts.insert(parts.begin(), {QStringLiteral("[Content_Types].xml"), types});
+    writePackage(path, parts);
+}
+
+QByteArray listItem(const char* text, int numID, int level, const QByteArray& properties = {})
+{
+    return "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"" + QByteArray::number(level) + "\"/><w:numId w:val=\""
+        + QByteArray::number(numID) + "\"/></w:numPr>" + properties + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+}
+
+QByteArray listLevel(int level, const char* format, const QByteArray& text, int left, int hanging)
+{
+    return "<w:lvl w:ilvl=\"" + QByteArray::number(level) + "\"><w:start w:val=\"1\"/><w:numFmt w:val=\"" + format
+        + "\"/><w:lvlText w:val=\"" + text + "\"/><w:pPr><w:ind w:left=\"" + QByteArray::number(left) + "\" w:hanging=\""
+        + QByteArray::number(hanging) + "\"/></w:pPr></w:lvl>";
+}
+
+// The label before each item's text in a plain-text reading, by the text.
+std::map<QString, QString> labelsOfLines(const QString& text)
+{
+    static const QRegularExpression labelled(QStringLiteral("^\\s*(\\S+)\\s+(\\S.*)$"));
+    std::map<QString, QString> found;
+    for (const QString& line : QString(text).remove(QChar(0xFEFF)).split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch match = labelled.match(line); match.hasMatch())
+            found[match.captured(2).trimmed()] = match.captured(1);
+    return found;
+}
+
+struct NumberedItem {
+    QString text;
+    int theirs = 0;     // the office suite's label number
+    int expected = 0;   // ours
+};
+
+// The numbered items of the office suite's reading of a fixture, with the
+// number each must have in our pages: the same, the file's own numbering
+// (a numbered list straight after a bulleted one starts where the file
+// says, not where the bullets' count left off).
+std::vector<NumberedItem> numberedItemsOf(const QString& txtPath)
+{
+    QFile file(txtPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.remove(QChar(0xFEFF));
+    static const QRegularExpression numbered(QStringLiteral("^\\s*(\\d+)[.)]\\s+(.*)$"));
+    std::vector<NumberedItem> items;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch match = numbered.match(line); match.hasMatch())
+            items.push_back({match.captured(2).trimmed(), match.captured(1).toInt(), match.captured(1).toInt()});
+    return items;
+}
+
+// Each numbered item of the office suite's reading stands in our pages after
+// the label number it must have.
+void expectLabelNumbers(const QString& name, const QString& pdf)
+{
+    static const QRegularExpression labelled(QStringLiteral("^\\s*(\\d+)[.)]\\s+(.*)$"));
+    const QStringList ourLines = pdfText(pdf).split(QLatin1Char('\n'));
+    for (const NumberedItem& item : numberedItemsOf(fixturePath(name + QStringLiteral(".txt")))) {
+        int found = -1;
+        for (const QString& line : ourLines)
+            if (const QRegularExpressionMatch match = labelled.match(line);
+                match.hasMatch() && match.captured(2).trimmed().startsWith(item.text.left(20)))
+                found = match.captured(1).toInt();
+        EXPECT_EQ(found, item.expected) << qPrintable(name) << ": \"" << qPrintable(item.text)
+                                        << "\", the office suite's label " << item.theirs;
+    }
+}
+
+TEST_F(DocxProgramTest, PagesWithinFifteenPercentAndListNumbersOfTheOfficeSuites)
+{
+    QFile counts(fixturePath(QStringLiteral("page-counts.txt")));
+    ASSERT_TRUE(counts.open(QIODevice::ReadOnly));
+    int checked = 0;
+    for (const QString& line : QString::fromUtf8(counts.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty())
+            continue;
+        const QString name = line.section(QLatin1Char(' '), 0, 0);
+        const int theirs = line.section(QLatin1Char(' '), 1, 1).toInt();
+        const QString package = folder_.filePath(name + QStringLiteral(".tarsin"));
+        const QString pdf = folder_.filePath(name + QStringLiteral(".pdf"));
+        ProgramRun converted = run(QStringLiteral("tarsin-docx-convert"), {fixturePath(name + QStringLiteral(".docx")), package});
+        ASSERT_EQ(converted.exitCode, 0) << qPrintable(name) << ": " << qPrintable(converted.errors);
+        ProgramRun drawn = run(QStringLiteral("tarsin-preview"), {package, pdf});
+        ASSERT_EQ(drawn.exitCode, 0) << qPrintable(name) << ": " << qPrintable(drawn.errors);
+        const int ours = pdfPages(pdf);
+        EXPECT_LE(std::abs(ours - theirs), int(std::floor(theirs * 0.15))) << qPrintable(name) << ": " << ours << " pages, the office suite's " << theirs;
+        expectLabelNumbers(name, pdf);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(DocxProgramTest, ATableInItsGridStyleSetsOnAsManyPagesAsTheOfficeSuites)
+{
+    // Forty rows in the word processors' grid style, whose single spacing
+    // and cell margins fit them on one page, where the document's default
+    // spacing would take two.
+    const QByteArray styles =
+        "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:docDefaults><w:rPrDefault>"
+        "<w:rPr><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"160\" w:line=\"259\" "
+        "w:lineRule=\"auto\"/></w:pPr></w:pPrDefault></w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" "
+        "w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style><w:style w:type=\"table\" w:default=\"1\" "
+        "w:styleId=\"TableNormal\"><w:name w:val=\"Normal Table\"/><w:tblPr><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
+        "<w:left w:w=\"108\" w:type=\"dxa\"/><w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"108\" w:type=\"dxa\"/>"
+        "</w:tblCellMar></w:tblPr></w:style><w:style w:type=\"table\" w:styleId=\"TableGrid\"><w:name w:val=\"Table Grid\"/>"
+        "<w:basedOn w:val=\"TableNormal\"/><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr><w:tblPr>"
+        "<w:tblBorders><w:top w:val=\"single\" w:sz=\"4\"/><w:left w:val=\"single\" w:sz=\"4\"/><w:bottom w:val=\"single\" "
+        "w:sz=\"4\"/><w:right w:val=\"single\" w:sz=\"4\"/><w:insideH w:val=\"single\" w:sz=\"4\"/><w:insideV "
+        "w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr></w:style></w:styles>";
+    QByteArray rows;
+    for (int i = 0; i < 40; ++i)
+        rows += QStringLiteral("<w:tr><w:tc><w:p><w:r><w:t>Row %1</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>Value %1</w:t>"
+                               "</w:r></w:p></w:tc></w:tr>")
+                    .arg(i)
+                    .toUtf8();
+    const QByteArray body = "<w:p><w:r><w:t>A table follows.</w:t></w:r></w:p><w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/>"
+                            "</w:tblPr><w:tblGrid><w:gridCol w:w=\"4500\"/><w:gridCol w:w=\"4500\"/></w:tblGrid>" + rows +
+                            "</w:tbl><w:p/><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" "
+                            "w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\"/></w:sectPr>";
+    const QString docx = folder_.filePath(QStringLiteral("grid.docx"));
+    writePackage(docx, minimalPackage(body, relationship("rId1", "styles", "styles.xml"),
+                                      {{QStringLiteral("word/styles.xml"), styles},
+                                       {QStringLiteral("[Content_Types].xml"),
+                                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+                                        "Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                                        "<Default Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+                                        "PartName=\"/word/document.xml\" ContentType=\"application/"
+                                        "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/><Override "
+                                        "PartName=\"/word/styles.xml\" ContentType=\"application/"
+                                        "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/></Types>"}}));
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("office-pdf")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    const int theirs = pdfPages(folder_.filePath(QStringLiteral("office-pdf/grid.pdf")));
+    ASSERT_EQ(theirs, 1) << "the office suite's reading";
+    const QString package = folder_.filePath(QStringLiteral("grid.tarsin"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, folder_.filePath(QStringLiteral("grid.pdf"))}).exitCode, 0);
+    EXPECT_EQ(pdfPages(folder_.filePath(QStringLiteral("grid.pdf"))), theirs);
+}
+
+// The first page's size in a PDF, rounded to points ("612 x 792").
+QString firstPageSize(const QString& path)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished(30000);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Page size:\\s+([0-9.]+) x ([0-9.]+)"), QRegularExpression::MultilineOption)
+            .match(QString::fromLatin1(info.readAllStandardOutput()));
+    return match.hasMatch() ? QStringLiteral("%1 x %2").arg(std::lround(match.captured(1).toDouble())).arg(std::lround(match.captured(2).toDouble()))
+                            : QString();
+}
+
+// The paper of the file's section (w:pgSz) is the package's: its pages have
+// the size of the office suite's pages, turned ones included.
+TEST_F(DocxProgramTest, ThePaperOfTheFileIsTheDocumentsPaper)
+{
+    struct Paper {
+        const char* name;
+        const char* size;
+    };
+    const Paper papers[] = {
+        {"letter", "<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"},
+        {"legal", "<w:pgSz w:w=\"12240\" w:h=\"20160\"/>"},
+        {"letter-turned", "<w:pgSz w:w=\"15840\" w:h=\"12240\" w:orient=\"landscape\"/>"},
+    };
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(paper.name);
+        const QByteArray body = QByteArray("<w:p><w:r><w:t>The paper of this file.</w:t></w:r></w:p><w:sectPr>") + paper.size +
+                                "<w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\"/></w:sectPr>";
+        const QString docx = folder_.filePath(QLatin1String(paper.name) + QStringLiteral(".docx"));
+        writeListPackage(docx, body, QByteArray());
+        QProcess office;
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                      folder_.filePath(QStringLiteral("office-pdf")), docx});
+        ASSERT_TRUE(office.waitForFinished(180000));
+        const QString theirs = firstPageSize(folder_.filePath(QStringLiteral("office-pdf/%1.pdf").arg(QLatin1String(paper.name))));
+        ASSERT_FALSE(theirs.isEmpty());
+        const QString package = folder_.filePath(QLatin1String(paper.name) + QStringLiteral(".tarsin"));
+        const QString pdf = folder_.filePath(QLatin1String(paper.name) + QStringLiteral(".pdf"));
+        ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+        ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+        EXPECT_EQ(firstPageSize(pdf).toStdString(), theirs.toStdString());
+    }
+}
+
+TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
+{
+    // pandoc's lists: nested levels, lists starting at 5 and at 7 right
+    // after another, roman numbers and numbers in parentheses after them, and a
+    // numbered list straight after a bulleted one. Each numbered item of the
+    // office suite's plain-text reading has the same label in our pages
+    // (its bullets it draws from its own set, so bulleted items are left
+    // out).
+    const QByteArray markdown = "1. One\n    1. One-one\n    2. One-two\n        - deep\n2. Two\n\n- alpha\n- beta\n\n"
+                                "1. After bullets\n2. Next\n\n5. five\n6. six\n\n7. seven\n8. eight\n\ni. r1\nii. r2\n\n(7) p7\n(8) p8\n";
+    const QString docx = folder_.filePath(QStringLiteral("lists.docx"));
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("markdown"), QStringLiteral("-o"), docx});
+    pandoc.write(markdown);
+    pandoc.closeWriteChannel();
+    ASSERT_TRUE(pandoc.waitForFinished(60000));
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+                  QStringLiteral("--outdir"), folder_.filePath(QStringLiteral("office-txt")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    QFile reading(folder_.filePath(QStringLiteral("office-txt/lists.txt")));
+    ASSERT_TRUE(reading.open(QIODevice::ReadOnly));
+    const QString package = folder_.filePath(QStringLiteral("lists.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("lists.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    static const QRegularExpression labelled(QStringLiteral("^\\s*(\\(?[0-9ivxlc]+[.)])\\s*(\\S.*)$"));
+    const auto labels = [](const QString& text) {
+        std::map<QString, QString> found;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (const QRegularExpressionMatch match = labelled.match(line); match.hasMatch())
+                found[match.captured(2).trimmed()] = match.captured(1);
+        return found;
+    };
+    const std::map<QString, QString> theirs = labels(QString::fromUtf8(reading.readAll()).remove(QChar(0xFEFF)));
+    const std::map<QString, QString> ours = labels(pdfText(pdf));
+    ASSERT_EQ(theirs.size(), 14u);
+    for (const auto& [text, label] : theirs) {
+        const auto found = ours.find(text);
+        EXPECT_TRUE(found != ours.end() && found->second == label)
+            << qPrintable(text) << ": the office suite's " << qPrintable(label) << ", ours "
+            << qPrintable(found != ours.end() ? found->second : QStringLiteral("none"));
+    }
+
+    // Each item's text starts where it does in the office suite's pages:
+    // the levels' indents are the file's.
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("office-pdf")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    const auto starts = [](const QString& path) {
+        QProcess boxes;
+        boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        boxes.waitForFinished(30000);
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]+)</word>"));
+        std::map<QString, double> first;
+        for (auto match = word.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput())); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            first.emplace(found.captured(2), found.captured(1).toDouble());
+        }
+        return first;
+    };
+    const std::map<QString, double> theirPlaces = starts(folder_.filePath(QStringLiteral("office-pdf/lists.pdf")));
+    const std::map<QString, double> ourPlaces = starts(pdf);
+    for (const char* text : {"One", "One-one", "deep", "alpha", "After", "seven", "r1", "p7"}) {
+        const QString key = QString::fromUtf8(text);
+        ASSERT_TRUE(theirPlaces.count(key) && ourPlaces.count(key)) << text;
+        EXPECT_NEAR(ourPlaces.at(key), theirPlaces.at(key), 1.0) << text;
+    }
+}
+
+TEST_F(DocxProgramTest, MultiLevelLabelsShowTheNumbersOfTheLevelsAbove)
+{
+    // "%1.%2." labels under numbered items, a deeper roman level after two
+    // numbers, a second top item restarting the level below, and a list of
+    // bullets in between: the office suite's plain-text reading of the file
+    // gives each label; our pages, our plain text and the office suite's
+    // reading of our RTF give the same.
+    const QByteArray numbering =
+        "<w:abstractNum w:abstractNumId=\"0\">" + listLevel(0, "decimal", "%1.", 720, 360)
+        + listLevel(1, "decimal", "%1.%2.", 1440, 720) + listLevel(2, "lowerRoman", "%1.%2.%3)", 2520, 1080)
+        + "</w:abstractNum><w:abstractNum w:abstractNumId=\"1\">" + listLevel(0, "bullet", "\xe2\x80\xa2", 720, 360)
+        + listLevel(1, "bullet", "\xe2\x97\xa6", 1440, 360)
+        + "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+          "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>";
+    const QByteArray body = listItem("Alpha", 1, 0) + listItem("Beta", 1, 1) + listItem("Gamma", 1, 1)
+        + listItem("Delta", 1, 2) + listItem("Epsilon", 1, 2) + listItem("Zeta", 1, 0) + listItem("Eta", 1, 1)
+        + listItem("Apple", 2, 0) + listItem("Banana", 2, 1) + listItem("Theta", 1, 0) + listItem("Iota", 1, 1);
+    const QString docx = folder_.filePath(QStringLiteral("levels.docx"));
+    writeListPackage(docx, body, numbering);
+    const auto officeText = [&](const QString& input) {
+        QProcess office;
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+                      QStringLiteral("--outdir"), folder_.filePath(QStringLiteral("office-txt")), input});
+        office.waitForFinished(180000);
+        QFile reading(folder_.filePath(QStringLiteral("office-txt/%1.txt").arg(QFileInfo(input).completeBaseName())));
+        return reading.open(QIODevice::ReadOnly) ? QString::fromUtf8(reading.readAll()) : QString();
+    };
+    const QString package = folder_.filePath(QStringLiteral("levels.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("levels.pdf"));
+    const QString rtf = folder_.filePath(QStringLiteral("ours.rtf"));
+    const QString text = folder_.filePath(QStringLiteral("ours.txt"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-rtf-export"), {package, rtf, QStringLiteral("--text"), text}).exitCode, 0);
+    QFile ourText(text);
+    ASSERT_TRUE(ourText.open(QIODevice::ReadOnly));
+    const std::map<QString, QString> theirs = labelsOfLines(officeText(docx));
+    ASSERT_EQ(theirs.at(QStringLiteral("Epsilon")), QStringLiteral("1.2.ii)")) << "the office suite's reading";
+    const std::pair<const char*, std::map<QString, QString>> roads[] = {
+        {"pages", labelsOfLines(pdfText(pdf))},
+        {"plain text", labelsOfLines(QString::fromUtf8(ourText.readAll()))},
+        {"RTF", labelsOfLines(officeText(rtf))},
+    };
+    for (const auto& [road, ours] : roads)
+        for (const auto& [item, label] : theirs) {
+            if (item == QLatin1String("Apple") || item == QLatin1String("Banana"))
+                continue;   // its plain text gives bullets of its own set
+            const auto found = ours.find(item);
+            EXPECT_TRUE(found != ours.end() && found->second == label)
+                << road << ": " << qPrintable(item) << ", the office suite's " << qPrintable(label) << ", ours "
+                << qPrintable(found != ours.end() ? found->second : QStringLiteral("none"));
+        }
+}
+
+TEST_F(DocxProgramTest, AListItemsOwnIndentsStandInPlaceOfItsLevels)
+{
+    // Items with indents of their own (the text's start and the number's
+    // hanging, the start alone, a deeper level's), plain items of the same
+    // levels after each: every number and text starts where the office
+    // suite's PDF has it.
+    const QByteArray numbering = "<w:abstractNum w:abstractNumId=\"0\">" + listLevel(0, "decimal", "%1.", 720, 360)
+        + listLevel(1, "lowerLetter", "%2)", 1440, 360)
+        + "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
+    const QByteArray body = listItem("Plain", 1, 0) + listItem("Own", 1, 0, "<w:ind w:left=\"2880\" w:hanging=\"720\"/>")
+        + listItem("After", 1, 0) + listItem("StartOnly", 1, 0, "<w:ind w:left=\"2160\"/>")
+        + listItem("Deeper", 1, 1) + listItem("DeepOwn", 1, 1, "<w:ind w:left=\"4320\" w:hanging=\"1080\"/>")
+        + listItem("DeepAfter", 1, 1);
+    const QString docx = folder_.filePath(QStringLiteral("indents.docx"));
+    writeListPackage(docx, body, numbering);
+    const QString package = folder_.filePath(QStringLiteral("indents.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("indents.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("office-pdf")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    // Each line's words by their order: the label, then the text.
+    const auto lines = [](const QString& path) {
+        QProcess boxes;
+        boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        boxes.waitForFinished(30000);
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]+)</word>"));
+        std::map<double, std::map<double, QString>> byLine;
+        for (auto match = word.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput())); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            byLine[std::round(found.captured(2).toDouble())][found.captured(1).toDouble()] = found.captured(3);
+        }
+        std::map<QString, std::pair<double, double>> places;   // text → (label x, text x)
+        for (const auto& [y, words] : byLine)
+            if (words.size() == 2)
+                places[words.rbegin()->second] = {words.begin()->first, words.rbegin()->first};
+        return places;
+    };
+    const auto theirs = lines(folder_.filePath(QStringLiteral("office-pdf/indents.pdf")));
+    const auto ours = lines(pdf);
+    for (const char* text : {"Plain", "Own", "After", "StartOnly", "Deeper", "DeepOwn", "DeepAfter"}) {
+        const QString key = QString::fromUtf8(text);
+        ASSERT_TRUE(theirs.count(key) && ours.count(key)) << text;
+        EXPECT_NEAR(ours.at(key).first, theirs.at(key).first, 1.0) << text << "'s number";
+        EXPECT_NEAR(ours.at(key).second, theirs.at(key).second, 1.0) << text;
+    }
+}
+
+TEST_F(DocxProgramTest, BadFilesGiveOneLineAndNoPackage)
+{
+    const QString notZip = folder_.filePath(QStringLiteral("not.docx"));
+    {
+        QFile file(notZip);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("plain text, no archive");
+    }
+    const QString noMain = folder_.filePath(QStringLiteral("nomain.docx"));
+    writePackage(noMain, {{QStringLiteral("word/document.xml"), wordDocument("<w:p/>")}});
+    for (const QString& input : {notZip, noMain, folder_.filePath(QStringLiteral("absent.docx"))}) {
+        const QString output = folder_.filePath(QStringLiteral("out.tarsin"));
+        ProgramRun converted = run(QStringLiteral("tarsin-docx-convert"), {input, output});
+        EXPECT_EQ(converted.exitCode, 1) << qPrintable(input);
+        EXPECT_TRUE(converted.errors.startsWith(input)) << qPrintable(converted.errors);
+        EXPECT_FALSE(QFileInfo::exists(output));
+    }
+    EXPECT_EQ(run(QStringLiteral("tarsin-docx-convert"), {notZip}).exitCode, 2);
+}
+
+} // namespace

@@ -1,8 +1,0 @@
-#include "model/attributes/enums/VXSettingsEnums.h"
-
-#include "model/attributes/enums/VXCharacterEnums.h"
-
-pf::Ref<pf::Object> VXCellBorderType::initWithCoder(VXSequentialArchiveReader& coder)
-{
-    return pf::Ref<pf::Object>(VXStrokeType::strokeTypeWithValue(coder.decodeInt() == 1 ? 1 : 0));
-}

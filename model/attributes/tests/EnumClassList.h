@@ -1,7 +1,0 @@
-#pragma once
-// The enumerated classes, for the checks that hold for every one of them.
-
-#include "model/attributes/enums/VXEnumClassList.h"
-
-template <class... Classes> using ClassList = VXEnumClassList<Classes...>;
-using AllEnumClasses = VXAllEnumClasses;

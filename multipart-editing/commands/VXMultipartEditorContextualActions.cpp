@@ -1,0 +1,293 @@
+// The context menu of a pane, as items independent of any menu: what the
+// selected element offers, the current editor's own entries, the comment,
+// the clipboard and what may be inserted where the caret is.
+
+#include "multipart-editing/editor/VXMultipartEditor.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXBookmark.h"
+#include "structures/objects/VXReference.h"
+#include "structures/tables/VXTableFormula.h"
+
+#include "pf/Array.h"
+#include "pf/String.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QString localized(const char* title)
+{
+    return QCoreApplication::translate("VXMultipartEditor", title);
+}
+
+pf::Ref<VXContextualActionItem> item(const char* title, pf::Object* target, const QString& action)
+{
+    return VXContextualActionItem::contextualActionItemWithTitleTargetAction(localized(title), target, action);
+}
+
+// An item whose action goes up the responder chain.
+pf::Ref<VXContextualActionItem> chainItem(const char* title, const char* action)
+{
+    return item(title, nullptr, QString::fromLatin1(action));
+}
+
+pf::Ref<VXContextualActionItem> representing(const char* title, pf::Object* target, const char* action,
+                                             pf::Ref<pf::Object> object)
+{
+    return VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
+        localized(title), QString(), target, QString::fromLatin1(action), std::move(object));
+}
+
+pf::Ref<VXContextualActionItem> submenu(const char* title, std::initializer_list<pf::Ref<VXContextualActionItem>> items)
+{
+    auto list = pf::MutableArray::create();
+    for (const auto& entry : items)
+        list->addObject(entry);
+    return VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(localized(title), list, true);
+}
+
+const QString kEditSelectedHyperlink = QStringLiteral("editSelectedHyperlink:");
+const QString kRemoveSelectedHyperlink = QStringLiteral("removeSelectedHyperlink:");
+const QString kEditSelectedReference = QStringLiteral("editSelectedReference:");
+const QString kEditSelectedBookmark = QStringLiteral("editSelectedBookmark:");
+const QString kJumpToXRefTarget = QStringLiteral("jumpToXRefTarget:");
+const QString kJumpToNextSimilarReference = QStringLiteral("jumpToNextSimilarReference:");
+const QString kJumpToXRefReference = QStringLiteral("jumpToXRefReference:");
+
+} // namespace
+
+pf::Ref<VXContextualActionItem> VXMultipartEditor::cpySpecialContextualAction()
+{
+    return submenu("Copy Special", {chainItem("Copy Plain Text", "tarsinCopyPlainText:"), VXContextualActionItem::seperatorItem(),
+                                    chainItem("Copy Character Attributes", "tarsinCopyCharacterAttributes:"),
+                                    chainItem("Copy Paragraph Attributes", "tarsinCopyParagraphAttributes:"),
+                                    chainItem("Copy List Attributes", "tarsinCopyListAttributes:")});
+}
+
+pf::Ref<VXContextualActionItem> VXMultipartEditor::pasteSpecialContextualAction()
+{
+    return submenu("Paste Special",
+                   {chainItem("Paste Plain Text", "tarsinPastePlainText:"), VXContextualActionItem::seperatorItem(),
+                    chainItem("Paste Character Attributes", "tarsinPasteCharacterAttributes:"),
+                    chainItem("Paste Paragraph Attributes", "tarsinPasteParagraphAttributes:"),
+                    chainItem("Paste List Attributes", "tarsinPasteListAttributes:")});
+}
+
+pf::Ref<VXContextualActionItem> VXMultipartEditor::commentContextualAction()
+{
+    return submenu("Comment", {chainItem("Add Comment", "tarsinAddAnnotation:"), VXContextualActionItem::seperatorItem(),
+                               chainItem("Previous Comment", "tarsinGoToPreviousAnnotation:"),
+                               chainItem("Next Comment", "tarsinGoToNextAnnotation:")});
+}
+
+pf::Ref<pf::Array> VXMultipartEditor::tableFormulaContextualActionItems()
+{
+    struct Entry {
+        const char* name;
+        const char* function;
+        const char* parameter;
+    };
+    // An entry without a name is a separator.
+    static const Entry kEntries[] = {
+        {"Sum of Column", "SUM", "col_all"},           {"Average of Column", "AVERAGE", "col_all"},
+        {"Standard Deviation of Column", "STDEV", "col_all"}, {"Product of Column", "PRODUCT", "col_all"},
+        {nullptr, nullptr, nullptr},                   {"Sum of Row", "SUM", "row_all"},
+        {"Average of Row", "AVERAGE", "row_all"},      {"Standard Deviation of Row", "STDEV", "row_all"},
+        {"Product of Row", "PRODUCT", "row_all"},
+    };
+    auto items = pf::MutableArray::create();
+    for (const Entry& entry : kEntries) {
+        if (!entry.name) {
+            items->addObject(VXContextualActionItem::seperatorItem());
+            continue;
+        }
+        pf::Ref<VXTableFormula> formula = VXTableFormula::tableFormulaWithFunctionParameter(
+            QString::fromLatin1(entry.function), QString::fromLatin1(entry.parameter));
+        items->addObject(representing(entry.name, nullptr, "tarsinInsertTableFormula:", formula));
+    }
+    return items;
+}
+
+pf::Ref<VXContextualActionItem> VXMultipartEditor::tableFormulasContextualAction()
+{
+    return VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(
+        localized("Formula"), tableFormulaContextualActionItems(), true);
+}
+
+void VXMultipartEditor::addItemsForContextualActions(pf::MutableArray* items)
+{
+    if (!items)
+        return;
+    auto separator = [&] { items->addObject(VXContextualActionItem::seperatorItem()); };
+
+    // The element the selection covers exactly.
+    pf::Ref<VXDocumentTextRange> selected = selectedInlineLocation();
+    switch (selected ? selected->inlineType() : kILT_None) {
+    case kILT_Hyperlink:
+        items->addObject(item("Edit Hyperlink...", this, kEditSelectedHyperlink));
+        items->addObject(item("Remove Hyperlink", this, kRemoveSelectedHyperlink));
+        separator();
+        break;
+    case kILT_XRef:
+        if (auto* reference = pf::as<VXReference>(documentEditor_->inlineAtLocation(selected.get()).get())) {
+            items->addObject(item("Edit Reference...", this, kEditSelectedReference));
+            separator();
+            items->addObject(representing("Jump to Target", this, "jumpToXRefTarget:",
+                                          pf::Ref<pf::Object>(pf::String::make(reference->xRefTargetID()))));
+            items->addObject(representing("Jump to next Reference to this Target", this, "jumpToNextSimilarReference:",
+                                          pf::Ref<pf::Object>(reference)));
+            separator();
+        }
+        break;
+    case kILT_Bookmark:
+        if (auto* bookmark = pf::as<VXBookmark>(documentEditor_->inlineAtLocation(selected.get()).get())) {
+            items->addObject(item("Edit Bookmark...", this, kEditSelectedBookmark));
+            separator();
+            items->addObject(representing("Jump to Reference", this, "jumpToXRefReference:",
+                                          pf::Ref<pf::Object>(pf::String::make(bookmark->xRefTargetID()))));
+            separator();
+        }
+        break;
+    default:
+        // The current editor's own entries.
+        if (currentEditor_)
+            currentEditor_->addItemsForContextualActions(items);
+        break;
+    }
+
+    // A comment on the selection, outside the comment's own editor.
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    if (currentEditor_ && currentEditor_ != annotationEditor_.get() && currentEditor_->stringModel()) {
+        const pf::AttributedString* text = currentEditor_->stringModel()->attributedString();
+        const pf::Range range = currentEditor_->selectedRange();
+        if (text && range.location < text->length() && text->attributeAtIndex(kAnnotationsKey, range.location, nullptr)) {
+            items->addObject(chainItem("Edit Comment", "tarsinEditComment:"));
+            items->addObject(chainItem("Delete Comment", "tarsinDeleteComment:"));
+            separator();
+        }
+    }
+
+    // The clipboard.
+    items->addObject(chainItem("Cut", "cut:"));
+    items->addObject(chainItem("Copy", "copy:"));
+    items->addObject(cpySpecialContextualAction());
+    items->addObject(chainItem("Paste", "paste:"));
+    items->addObject(pasteSpecialContextualAction());
+    separator();
+    items->addObject(chainItem("Create Snippet From Text", "createSnippetFromSelection:"));
+
+    // What may be inserted where the caret is, by the editor's configuration.
+    if (!currentEditor_ || !current)
+        return;
+    auto insertions = pf::MutableArray::create();
+    const bool plainInline = current->inlineType() == kILT_None;
+    if (current->inTableCell())
+        insertions->addObject(tableFormulasContextualAction());
+    if (pf::Ref<VXContextualActionItem> note = noteContextualAction(*current))
+        insertions->addObject(note);
+    if ((configurationMask_ & 0x4) && current->isPlain())
+        insertions->addObject(chainItem("Insert Table...", "tarsinInsertTable:"));
+    if ((configurationMask_ & 0x8) && plainInline) {
+        insertions->addObject(chainItem("Insert Image...", "tarsinInsertImage:"));
+        insertions->addObject(chainItem("Insert Hyperlink...", "tarsinInsertHyperlink:"));
+        insertions->addObject(submenu("Index", {chainItem("Index Mark", "tarsinInsertIndexMark:"),
+                                                VXContextualActionItem::seperatorItem(),
+                                                chainItem("New Record", "tarsinNewIndexRecord:"),
+                                                chainItem("New Record & Mark", "tarsinNewIndexRecordAndMark:")}));
+    }
+    if (configurationMask_ & 0x1)
+        insertions->addObject(commentContextualAction());
+    addManagersContextualItems(insertions.get());
+    if (insertions->count() == 0)
+        return;
+    separator();
+    for (size_t i = 0; i < insertions->count(); ++i)
+        items->addObject(pf::Ref<pf::Object>(insertions->objectAtIndex(i)));
+}
+
+// The note streams' submenu, from the program's note manager: not inside a
+// note, nor over an element.
+pf::Ref<VXContextualActionItem> VXMultipartEditor::noteContextualAction(const VXDocumentTextRange& current)
+{
+    VXEditUIProvider* provider = owner_ ? owner_->editUIProviderForMultipartEditor(this) : nullptr;
+    const VXDocumentPart* part = current.documentPart();
+    if (!provider || !provider->noteUI() || !(configurationMask_ & 0x1) || (part && part->type() == kDP_Note)
+        || current.inlineType() != kILT_None)
+        return nullptr;
+    return provider->noteUI()->contextualActionItem();
+}
+
+// After what may be inserted, the submenus of the program's language
+// manager, markers palette and character and paragraph style managers, in
+// three groups; one that gives none leaves its place out.
+void VXMultipartEditor::addManagersContextualItems(pf::MutableArray* insertions)
+{
+    VXEditUIProvider* provider = owner_ ? owner_->editUIProviderForMultipartEditor(this) : nullptr;
+    if (!provider)
+        return;
+    const std::vector<std::vector<pf::Ref<VXContextualActionItem>>> groups = {
+        {provider->textLanguageUI() ? provider->textLanguageUI()->contextualActionItem() : nullptr},
+        {provider->markerAttributesUI() ? provider->markerAttributesUI()->contextualActionItem() : nullptr},
+        {provider->characterStyleUI() ? provider->characterStyleUI()->contextualActionItem() : nullptr,
+         provider->paragraphStylesUI() ? provider->paragraphStylesUI()->contextualActionItem() : nullptr}};
+    for (const auto& group : groups) {
+        const bool given = std::any_of(group.begin(), group.end(), [](const auto& item) { return bool(item); });
+        if (!given)
+            continue;
+        if (insertions->count() > 0)
+            insertions->addObject(VXContextualActionItem::seperatorItem());
+        for (const auto& item : group)
+            if (item)
+                insertions->addObject(item);
+    }
+}
+
+void VXMultipartEditor::editSelectedInlineObjectOfType(VXInlineLocationType type)
+{
+    pf::Ref<VXDocumentTextRange> selected = selectedInlineLocation();
+    if (owner_ && selected && selected->inlineType() == type)
+        owner_->editObjectAtLocationForMultipartEditor(selected.get(), this);
+}
+
+void VXMultipartEditor::removeSelectedHyperlink()
+{
+    pf::Ref<VXDocumentTextRange> selected = selectedInlineLocation();
+    if (selected && selected->inlineType() == kILT_Hyperlink)
+        documentEditor_->removeHyperlinkAtLocation(selected.get());
+}
+
+bool VXMultipartEditor::respondsToContextualAction(const QString& action) const
+{
+    return action == kEditSelectedHyperlink || action == kRemoveSelectedHyperlink || action == kEditSelectedReference
+           || action == kEditSelectedBookmark || action == kJumpToXRefTarget || action == kJumpToNextSimilarReference
+           || action == kJumpToXRefReference;
+}
+
+bool VXMultipartEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem* sender)
+{
+    pf::Object* represented = sender ? sender->representedObject() : nullptr;
+    auto* text = pf::as<pf::String>(represented);
+    if (action == kEditSelectedHyperlink)
+        editSelectedInlineObjectOfType(kILT_Hyperlink);
+    else if (action == kRemoveSelectedHyperlink)
+        removeSelectedHyperlink();
+    else if (action == kEditSelectedReference)
+        editSelectedInlineObjectOfType(kILT_XRef);
+    else if (action == kEditSelectedBookmark)
+        editSelectedInlineObjectOfType(kILT_Bookmark);
+    else if (action == kJumpToXRefTarget && text)
+        navigateToTarget(text->value());
+    else if (action == kJumpToNextSimilarReference && pf::as<VXReference>(represented))
+        navigateToNextReferenceForTargetWithReference(pf::as<VXReference>(represented));
+    else if (action == kJumpToXRefReference && text)
+        navigateToReferenceToTarget(text->value());
+    else
+        return false;
+    return true;
+}

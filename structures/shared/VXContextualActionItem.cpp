@@ -1,0 +1,93 @@
+#include "structures/shared/VXContextualActionItem.h"
+
+#include "pf/NotificationCenter.h"
+
+pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWithTitleTargetAction(const QString& title,
+                                                                                                 pf::Object* target,
+                                                                                                 const QString& action)
+{
+    auto item = pf::make<VXContextualActionItem>();
+    item->title_ = title;
+    item->target_ = target;
+    item->action_ = action;
+    return item;
+}
+
+pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
+    const QString& title, const QString& imageName, pf::Object* target, const QString& action,
+    pf::Ref<pf::Object> representedObject)
+{
+    auto item = contextualActionItemWithTitleTargetAction(title, target, action);
+    item->imageName_ = imageName;
+    item->image_ = dynamicImageNamed(imageName);
+    item->representedObject_ = std::move(representedObject);
+    return item;
+}
+
+pf::Ref<VXContextualActionItem> VXContextualActionItem::seperatorItem()
+{
+    auto item = pf::make<VXContextualActionItem>();
+    item->separator_ = true;
+    item->enabled_ = false;
+    return item;
+}
+
+QString VXContextualActionItem::description() const
+{
+    return separator_ ? QStringLiteral("<separator>") : title_;
+}
+
+pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(
+    const QString& title, pf::Ref<pf::Array> subitems, bool autoenablesItems)
+{
+    auto item = pf::make<VXContextualActionItem>();
+    item->title_ = title;
+    item->subitems_ = std::move(subitems);
+    item->autoenablesItems_ = autoenablesItems;
+    return item;
+}
+
+void VXContextualActionItem::validate()
+{
+    auto* target = dynamic_cast<VXContextualActionTarget*>(target_);
+    const bool performable = target && !action_.isEmpty() && target->respondsToContextualAction(action_);
+    const bool enabled =
+        performable && (!target->validatesContextualActionItems() || target->validateContextualActionItem(this));
+    if (!enabledSetExplicitly_)
+        enabled_ = enabled;
+    valid_ = true;
+}
+
+void VXContextualActionItem::performAction()
+{
+    if (!enabled_)
+        return;
+    // The target may let go of the menu, and with it this item.
+    pf::Ref<VXContextualActionItem> keep(this);
+    if (auto* target = dynamic_cast<VXContextualActionTarget*>(target_))
+        target->performContextualActionWithItem(action_, this);
+    pf::NotificationCenter::defaultCenter().postNotification(VXContextualActionItemDidPerformAction, this);
+}
+
+namespace {
+
+bool sameObjects(const pf::Object* a, const pf::Object* b) { return a == b || (a && b && a->isEqual(b)); }
+
+} // namespace
+
+bool VXContextualActionItem::isEqualToContextActionItem(const VXContextualActionItem* other) const
+{
+    if (!other || typeid(*other) != typeid(*this))
+        return false;
+    return valid_ == other->valid_ && enabled_ == other->enabled_ && action_ == other->action_ &&
+           target_ == other->target_ && title_ == other->title_ && imageName_ == other->imageName_ &&
+           state_ == other->state_ && separator_ == other->separator_ &&
+           representedObject_.get() == other->representedObject_.get() &&
+           sameObjects(subitems_.get(), other->subitems_.get()) && tag_ == other->tag_ &&
+           keyEquivalent_ == other->keyEquivalent_ && keyEquivalentModifierMask_ == other->keyEquivalentModifierMask_;
+}
+
+bool VXContextualActionItem::isEqual(const pf::Object* other) const
+{
+    return isEqualToContextActionItem(dynamic_cast<const VXContextualActionItem*>(other));
+}

@@ -1,0 +1,128 @@
+// What a drop does at the place it lands, and the items the editor puts into
+// the context menu of its text.
+
+#include "text-editing/typing/VXTextEditor.h"
+
+#include "text-editing/pasteboard/VXPasteboard.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/citations/VXExternalCitation.h"
+#include "structures/notes/VXNote.h"
+#include "text/helpers/VXModelTextHelpers.h"
+
+#include "pf/Array.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kGotoNoteReferenceAction = QStringLiteral("gotoNoteReference:");
+const QString kEditSelectedNoteAction = QStringLiteral("editSelectedNote:");
+const QString kConfigureNotesAction = QStringLiteral("configureNotes:");
+const QString kEditSelectedStoryPointAction = QStringLiteral("editSelectedStoryPoint:");
+const QString kLookupInDictionaryAction = QStringLiteral("lookupInDictionary:");
+
+QString dropsAndMenuLocalized(const char* english)
+{
+    return QCoreApplication::translate("VXTextEditor", english);
+}
+
+pf::Ref<VXContextualActionItem> dropsAndMenuItem(const char* title, pf::Object* target, const QString& action)
+{
+    return VXContextualActionItem::contextualActionItemWithTitleTargetAction(dropsAndMenuLocalized(title), target,
+                                                                             action);
+}
+
+} // namespace
+
+bool VXTextEditor::userDroppedPasteboardCharacterEdgeCitationDropCitationGroupIndex(VXPasteboard* pasteboard,
+                                                                                    VXCharacterEdge edge,
+                                                                                    bool citationDrop,
+                                                                                    uint64_t citationGroupIndex)
+{
+    if (!pasteboard)
+        return false;
+    if (citationDrop && canInsertCitations()) {
+        // Onto a citation: the dropped one joins its group, or nothing.
+        VXString* string = stringModel();
+        const pf::AttributedString* text = string ? string->attributedString() : nullptr;
+        const uint64_t at = edge.offset;
+        auto* onto = text && at < text->length()
+                         ? pf::as<VXExternalCitation>(text->attributeAtIndex(kInlineExternalCitationKey, at, nullptr))
+                         : nullptr;
+        pf::Ref<VXExternalCitation> dropped =
+            onto ? extractCitationFromPasteboardPrefixTextSuffixText(pasteboard, nullptr, nullptr) : nullptr;
+        if (!onto || !dropped)
+            return false;
+        _setSelectedRange(getCitationRangeAtOffset(text, at));
+        pf::Ref<VXExternalCitation> merged = onto->citationByInsertingCitationAtIndex(dropped.get(), citationGroupIndex);
+        if (!merged)
+            return false;
+        insertExternalCitationAtSelectionAllowMergeWithGroup(merged.get(), false);
+        const pf::AttributedString* after = stringModel() ? stringModel()->attributedString() : nullptr;
+        if (after)
+            setSelectedRange(getCitationRangeAtOffset(after, std::min(at, after->length())));
+        clearTypingSequance();
+        triggerSpellingMarksUpdate();
+        return true;
+    }
+    setSelectionCharacterEdge(edge);
+    return pasteFromPasteboardSelect(pasteboard, true);
+}
+
+void VXTextEditor::addItemsForContextualActions(pf::MutableArray* items)
+{
+    if (!items)
+        return;
+    auto separator = [&] { items->addObject(VXContextualActionItem::seperatorItem()); };
+    addSpellingContextualActions(items);
+    separator();
+
+    const bool inNoteText = owner_ && owner_->enclosingNoteForTextEditor(this);
+    const bool noteSelected = selectedNote() != nullptr;
+    if (noteSelected) {
+        items->addObject(inNoteText ? dropsAndMenuItem("Go to Note Reference", this, kGotoNoteReferenceAction)
+                                    : dropsAndMenuItem("Go to Note", this, kEditSelectedNoteAction));
+        pf::Ref<pf::MutableArray> streams = pf::MutableArray::create();
+        addNoteChangeItemsToArray(streams.get());
+        if (streams->count() > 0)
+            items->addObject(VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(
+                dropsAndMenuLocalized("Change Note Stream"), streams, false));
+        // Handled further up, by the document's window.
+        items->addObject(dropsAndMenuItem("Configure Notes...", nullptr, kConfigureNotesAction));
+        separator();
+    }
+
+    VXString* string = stringModel();
+    const pf::Range selected = selectedRange();
+    if (string && selected.length == 1 && selected.location < string->length() &&
+        string->attributedString()->attributeAtIndex(kInlineStoryPointKey, selected.location, nullptr))
+        items->addObject(dropsAndMenuItem("Edit Story Point...", this, kEditSelectedStoryPointAction));
+
+    if (!(noteSelected && !inNoteText) && selected.length > 0) {
+        items->addObject(dropsAndMenuItem("Look Up in Dictionary", this, kLookupInDictionaryAction));
+        separator();
+    }
+    addTableContextActions(items);
+}
+
+bool VXTextEditor::isOwnMenuAction(const QString& action)
+{
+    return action == kGotoNoteReferenceAction || action == kEditSelectedNoteAction ||
+           action == kEditSelectedStoryPointAction || action == kLookupInDictionaryAction;
+}
+
+bool VXTextEditor::performOwnMenuAction(const QString& action)
+{
+    if (action == kGotoNoteReferenceAction)
+        gotoNoteReference();
+    else if (action == kEditSelectedNoteAction)
+        editSelectedNote();
+    else if (action == kEditSelectedStoryPointAction)
+        editSelectedStoryPoint();
+    else if (action == kLookupInDictionaryAction) {
+        if (owner_)
+            owner_->lookupSelectedWordInDictionaryForTextEditor(this);
+    } else
+        return false;
+    return true;
+}

@@ -1,9 +1,0 @@
-#pragma once
-// On which page a page range starts: any, the next odd or the next even page.
-
-#include "ui/controls/popups/VXEnumPopup.h"
-
-class VXPageStartOnPopup : public VXEnumPopup {
-public:
-    explicit VXPageStartOnPopup(const pf::Rect& frame);
-};

@@ -1,8 +1,0 @@
-#include "ui/palettes/section/VXSectionStartOnPopup.h"
-
-#include "model/attributes/enums/VXSectionEnums.h"
-
-VXSectionStartOnPopup::VXSectionStartOnPopup(const pf::Rect& frame) : VXEnumPopup(frame)
-{
-    setupWithEnumClass(VXSectionStartOn::enumClassInfo());
-}
