@@ -367,19 +367,19 @@ class PreferencesTest(window.ManagedWindowTest):
 
         # The new tag's value takes the typing at once; Return ends it.
         self.click(origin, "tags", "add tag")
-        window.wait_for(lambda: self.stored_tag_values() != [], "the new tag in the library")
+        time.sleep(0.5)
         self.assertEqual(self.stored_tag_values(), [""], "the new tag was not stored at once")
         xdotool("type", "Urgent")
         xdotool("key", "Return")
-        window.wait_for(lambda: self.stored_tag_values() == ["urgent"], "the typed value in the library")
+        time.sleep(0.8)
         self.assertEqual(self.stored_tag_values(), ["urgent"], "the typed value was not stored in lower case")
-        listed = self.changed_crop(before, origin, "tags", "tags")
+        listed = self.crop(origin, "tags", "tags")
         self.assert_differs(before, listed, "the tags list shows no new tag")
         self.assertTrue(any(sum(p) < 300 for p in listed.getdata()), "the tag's value is not shown")
 
         xdotool("key", "alt+F4")
         time.sleep(0.5)
-        self.assertTrue(window.window_of_size_gone(run, size_of("tags")), "the window stayed open")
+        self.assertIsNone(window.window_of_size(run, size_of("tags"), timeout=2), "the window stayed open")
         origin = self.reopen_preferences(run, "tags")
         # The same rows; the value is no longer selected for typing.
         again = self.crop(origin, "tags", "tags")
@@ -398,11 +398,11 @@ class PreferencesTest(window.ManagedWindowTest):
         xdotool("mousemove", str(left + third + (button[0] + button[2]) // 2), str(top + (button[1] + button[3]) // 2))
         time.sleep(0.1)
         xdotool("click", "1")
-        deadline = time.monotonic() + window.PATIENCE
+        deadline = time.monotonic() + 10
         while self.stored_tag_values() and time.monotonic() < deadline:
             time.sleep(0.1)
         self.assertEqual(self.stored_tag_values(), [], "the deleted tag is still in the library")
-        deadline = time.monotonic() + window.PATIENCE
+        deadline = time.monotonic() + 10
         while ImageChops.difference(before, self.crop(origin, "tags", "tags")).getbbox() and time.monotonic() < deadline:
             time.sleep(0.2)
         self.assert_same(before, self.crop(origin, "tags", "tags"), "the list still shows the deleted tag")
