@@ -13,6 +13,7 @@
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/measures/VXMeasureUnit.h"
 #include "attributes/measures/VXMeasureUnitFormatter.h"
 #include "attributes/styles/paragraph/VXParagraphStyle.h"
 #include "attributes/styles/set/VXDocumentStyleEnvironment.h"
@@ -46,6 +47,9 @@ struct ParagraphFixture {
     {
         uitest::application();
         VXTarsinDocumentFormat::registerShared();
+        // The fields are read in points, whatever unit a test before chose.
+        storedUnit = VXMeasureUnit::defaultMeasureUnit();
+        VXMeasureUnit::measureUnitWithValue(0)->makeDefault();
         body = VXParagraphStyle::initWithParagraphStyleName(QStringLiteral("Body"));
         body->setShortcut(QStringLiteral("F6"));
         quote = VXParagraphStyle::initWithParagraphStyleName(QStringLiteral("Quote"));
@@ -57,12 +61,19 @@ struct ParagraphFixture {
         window.makeKeyAndShow();
         uitest::settle();
     }
+    ~ParagraphFixture()
+    {
+        // Through the unit, so that the unit read next is that one again.
+        if (storedUnit)
+            storedUnit->makeDefault();
+    }
 
     QTemporaryDir dataFolder;
     pftest::ScopedEnvironment dataHome{"XDG_DATA_HOME", dataFolder.path()};
     pf::Ref<VXParagraphStyle> body, quote;
     pf::Ref<VXStyleSet> set;
     pf::Ref<VXDocumentStyleEnvironment> environment;
+    VXMeasureUnit* storedUnit = nullptr;
     pf::ui::Window window{pf::makeRect(100, 100, 600, 600), pf::ui::Window::Titled};
 };
 

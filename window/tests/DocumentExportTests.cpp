@@ -294,6 +294,8 @@ std::map<QString, QByteArray> maskedParts(const QString& file)
         "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(\\.\\d+)?Z?"
         "|[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}"
         "|\\\\(yr|mo|dy|hr|min|sec)\\d+"
+        // A comment's bookmark in RTF is numbered by the process that writes it.
+        "|\\\\(atrfstart|atrfend|atnref) \\d+"
         "|D:\\d{14}[^)]*|/ID \\[<[0-9A-Fa-f]+> ?<[0-9A-Fa-f]+>\\]"));
     auto masked = [](const QByteArray& bytes) { return QString::fromUtf8(bytes).replace(varying, QStringLiteral("#")).toUtf8(); };
     std::map<QString, QByteArray> parts;
