@@ -219,7 +219,10 @@ class PrintTest(unittest.TestCase):
         xdotool("key", "--clearmodifiers", "ctrl+p")
         found = self.dialog_of("Print")
         xdotool("windowfocus", "--sync", found)
-        window.open_menu("alt+o")
+        # Alt+O shows the dialog's options page, not a menu: nothing to wait for
+        # but its drawing.
+        xdotool("key", "--clearmodifiers", "alt+o")
+        time.sleep(0.8)
         return found, self.origin_of(found)
 
     def choose_pages_per_sheet(self, steps):
