@@ -26,6 +26,7 @@ class VXRenderedPage;
 class VXTarsinDocumentInfo;
 class VXTarsinDocumentSetup;
 class VXTextVariableProvider;
+class VXTrackChangesDisplayMode;
 class VXXRefMap;
 namespace pf {
 class Array;
@@ -46,6 +47,9 @@ public:
     virtual VXXRefMap* xrefMap() const = 0;
     virtual VXPageMap* pageMap() const = 0;
     virtual VXAutotitleMap* autotitleMap() const = 0;
+    // How the text shows tracked changes, as the document keeps it: the
+    // plain-text and outline exports leave out what it hides.
+    virtual VXTrackChangesDisplayMode* trackChangesDisplayMode() const = 0;
 
     // The choices the document keeps (VXDocumentExportSettings.h).
     virtual VXDocumentExportSettings exportSettings() const = 0;

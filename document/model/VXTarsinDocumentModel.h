@@ -269,7 +269,7 @@ public:
     // flows ago to tell, or not yet).
     uint64_t plannedPagesFlow() const { return pagesFlow_; }
     std::optional<VXPagesChange> plannedPagesChangeSince(uint64_t since) const;
-    VXTrackChangesDisplayMode* trackChangesDisplayMode() const { return trackChangesDisplayMode_.get(); }
+    VXTrackChangesDisplayMode* trackChangesDisplayMode() const override { return trackChangesDisplayMode_.get(); }
     int32_t trackChangesMode() const { return trackChangesMode_; }
     VXString* textWrapper() const;
     pf::MutableAttributedString* documentAttributedString() const override;
@@ -604,6 +604,8 @@ private:
     bool lastFlowOnlyContinued_ = false;
     pf::Ref<VXAutotitleMap> autotitleMap_;
     pf::Ref<VXXRefMap> xrefMap_;
+    // What exportChangeAuthors last answered while changes were not tracked.
+    pf::Ref<pf::Array> untrackedChangeAuthors_;
     pf::Ref<VXCitationMap> citationMap_;
     pf::Ref<VXStoryPointMap> storyPointsMap_;
 
@@ -726,7 +728,10 @@ public:
     // ---- VXExportSource (defined with the exports) ----
     VXDocumentExportSettings exportSettings() const override;
     pf::Array* exportPages(pf::Ref<pf::Error>* outError) override;
-    const pf::Array* exportChangeAuthors() override { return trackChangesAuthorTable(); }
+    // While changes are tracked, the document's authors; otherwise the
+    // authors of the changes the text still holds, so that they stay
+    // changes in the file (as the export programs write them).
+    const pf::Array* exportChangeAuthors() override;
     std::function<void()> showChangesForExport() override;
     VXEPUBSetup* exportEPUBSetup() const override;
     pf::Ref<VXRenderedPage> exportRenderedPage(const VXPlannedPage* page) override;

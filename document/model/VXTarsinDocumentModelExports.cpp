@@ -7,6 +7,7 @@
 #include "attributes/enums/VXSettingsEnums.h"
 #include "attributes/values/VXEPUBSetup.h"
 #include "structure-operations/revisions/VXAnnotationLocation.h"
+#include "structures/changes/VXTextChangeAuthors.h"
 
 VXDocumentExportSettings VXTarsinDocumentModel::exportSettings() const
 {
@@ -23,6 +24,14 @@ VXDocumentExportSettings VXTarsinDocumentModel::exportSettings() const
     settings.pdfSeparateTagFlows = pdfSeparateTagFlows_;
     settings.pdfAnnotations = pdfExportAnnotations_;
     return settings;
+}
+
+const pf::Array* VXTarsinDocumentModel::exportChangeAuthors()
+{
+    if (pf::MutableArray* tracked = trackChangesAuthorTable())
+        return tracked;
+    untrackedChangeAuthors_ = VXTextChangeAuthors(documentAttributedString());
+    return untrackedChangeAuthors_.get();
 }
 
 pf::Array* VXTarsinDocumentModel::exportPages(pf::Ref<pf::Error>*)

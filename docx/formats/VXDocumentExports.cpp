@@ -7,6 +7,7 @@
 #include "pdf/pdfexport/VXRenderedPageArray.h"
 #include "pdf/pdfexport/VXTarsinPDFExporter.h"
 #include "rtf/rtfexport/VXRTFExporter.h"
+#include "plain-formats/opml/VXOPMLExporter.h"
 #include "plain-formats/writing/VXExportFileWriting.h"
 
 #include "document/flow/VXPlannedPage.h"
@@ -24,6 +25,8 @@
 #include "paragraph/drawing/VXRenderingColors.h"
 
 #include "pf/AttributedString.h"
+
+#include <QFileInfo>
 
 #include <functional>
 
@@ -218,4 +221,27 @@ bool VXExportEPUB(VXExportSource& source, const VXExportChoices& choices, const 
     input.floatingElementsMap = floating.get();
     VXEPUBExporter exporter(input);
     return exporter.exportToPath(path, outError);
+}
+
+bool VXExportPlainText(VXExportSource& source, const VXExportChoices& choices, const QString& path,
+                       pf::Ref<pf::Error>* outError)
+{
+    const VXPlainTextExportOptions& options = choices.plainText;
+    pf::Ref<VXPlainTextExporter> exporter = VXPlainTextExporter::initWithDocumentString(
+        source.documentAttributedString(), source.autotitleConfiguration(), source.trackChangesDisplayMode(),
+        options.exportNotes ? source.noteStreamContainer() : nullptr, true, options.includeURLWithHyperlinks,
+        expandsStoryPointsInline(source));
+    exporter->setReferenceResolver(source.xrefMap());
+    return VXWriteExportedData(exporter->producePlainText(source.variableProvider(), nullptr, options.encoding,
+                                                          options.noMappingBehaviour, true),
+                               path, outError);
+}
+
+bool VXExportOPML(VXExportSource& source, const VXExportChoices& choices, const QString& path, pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<VXOPMLExporter> exporter = VXOPMLExporter::initWithDocumentTitle(
+        QFileInfo(path).completeBaseName(), source.documentAttributedString(), source.autotitleConfiguration(),
+        source.trackChangesDisplayMode(), source.noteStreamContainer(), source.variableProvider(),
+        source.exportSettings().opmlContent, choices.opmlIncludeURLWithHyperlinks, expandsStoryPointsInline(source));
+    return VXWriteExportedData(exporter->produceOpmlWithProgressIndicator(nullptr), path, outError);
 }

@@ -6,6 +6,7 @@
 // the person's own preferences come as choices.
 
 #include "docx/export/VXDXEOptions.h"
+#include "plain-formats/plaintext/VXPlainTextExporter.h"
 
 #include "pf/Error.h"
 
@@ -30,6 +31,11 @@ struct VXExportChoices {
     bool pdfOutline = false;
     bool pdfBookmarksInOutline = false;
     bool pdfComments = false;
+    // The encoding of a plain-text file, what stands for characters it
+    // lacks, whether the notes follow the text and links' addresses their
+    // text; an outline's links with their addresses too.
+    VXPlainTextExportOptions plainText;
+    bool opmlIncludeURLWithHyperlinks = false;
 };
 
 // Each answers whether the file was written whole; otherwise the file
@@ -38,6 +44,11 @@ bool VXExportRTF(VXExportSource& source, const VXExportChoices& choices, const Q
 bool VXExportDocx(VXExportSource& source, const VXExportChoices& choices, const QString& path, pf::Ref<pf::Error>* outError);
 bool VXExportPDF(VXExportSource& source, const VXExportChoices& choices, const QString& path, pf::Ref<pf::Error>* outError);
 bool VXExportEPUB(VXExportSource& source, const VXExportChoices& choices, const QString& path, pf::Ref<pf::Error>* outError);
+bool VXExportPlainText(VXExportSource& source, const VXExportChoices& choices, const QString& path,
+                       pf::Ref<pf::Error>* outError);
+// The outline is titled with the file's name; the text under each heading
+// goes with it when the document asks for it.
+bool VXExportOPML(VXExportSource& source, const VXExportChoices& choices, const QString& path, pf::Ref<pf::Error>* outError);
 
 // The DOCX options of the document: revisions asked to go on being tracked
 // while changes are tracked, markers and languages as the document keeps

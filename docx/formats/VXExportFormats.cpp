@@ -11,6 +11,8 @@ const std::vector<VXExportFormat>& VXExportFormats()
         {VXExportFormatID::DOCX, "docx", "docx", VXExportDocx},
         {VXExportFormatID::PDF, "pdf", "pdf", VXExportPDF},
         {VXExportFormatID::EPUB, "epub", "epub", VXExportEPUB},
+        {VXExportFormatID::PlainText, "txt", "txt", VXExportPlainText},
+        {VXExportFormatID::OPML, "opml", "opml", VXExportOPML},
     };
     return formats;
 }

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-enum class VXExportFormatID { RTF, DOCX, PDF, EPUB };
+enum class VXExportFormatID { RTF, DOCX, PDF, EPUB, PlainText, OPML };
 
 struct VXExportFormat {
     VXExportFormatID id;

@@ -4,7 +4,8 @@
 // format named, or the one of OUTPUT's extension (see VXExportFormats). A
 // PDF always has the outline of its headings; --bookmarks puts the
 // document's bookmarks into it beside them; --comments makes its comments
-// notes of a PDF's pages. Answers 0
+// notes of a PDF's pages. Plain text is written in the encoding, and with
+// the notes, last chosen in the window's export panel. Answers 0
 // once OUTPUT is complete; otherwise OUTPUT is as it was, one line on
 // stderr says why, and the answer is 1 (2 for wrong arguments).
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
     VXExportChoices choices;
     choices.documentPath = document;
     choices.pdfOutline = true;
+    choices.plainText = VXPlainTextExportOptions::fromUserDefaults();
     QString formatName;
     for (int i = 3; i < argc; ++i) {
         const QString option = QString::fromLocal8Bit(argv[i]);

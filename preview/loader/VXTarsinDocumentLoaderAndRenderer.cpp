@@ -1,6 +1,7 @@
 // Reading: the package or old binary document into the text model, setup
 // and info, and the maps the first flow starts from.
 
+#include "attributes/enums/VXSettingsEnums.h"
 #include "attributes/values/VXEPUBSetup.h"
 #include "preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 
@@ -39,6 +40,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/changes/VXChangeAuthor.h"
 #include "structures/changes/VXCharacterInsertionDeletion.h"
+#include "structures/changes/VXTextChangeAuthors.h"
 
 #include "pf/Value.h"
 
@@ -384,6 +386,12 @@ void VXTarsinDocumentLoaderAndRenderer::loadDocumentDictionary(const pf::Diction
         documentInfo_ = VXTarsinDocumentInfo::create();
     epubSetup_ = pf::Ref<VXEPUBSetup>(pf::as<VXEPUBSetup>(dictionary->objectForKey(kDocumentEPUBSetupKey)));
     exportSettings_ = VXDocumentExportSettingsFromDictionary(dictionary);
+    // As the document model reads it: all changes shown unless the document
+    // keeps another display.
+    trackChangesDisplayMode_ = VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(1);
+    if (auto* tracking = pf::as<pf::Dictionary>(dictionary->objectForKey(kDocumentTrackChangesKey)))
+        if (auto* display = pf::as<VXTrackChangesDisplayMode>(tracking->objectForKey(kTrackChangesDisplayModeKey)))
+            trackChangesDisplayMode_ = pf::Ref<VXTrackChangesDisplayMode>(display);
     storedChangeAuthors_ = pf::Ref<pf::Array>(pf::as<pf::Array>(dictionary->objectForKey(kDocumentAuthorsListKey)));
 }
 
@@ -396,6 +404,11 @@ pf::Array* VXTarsinDocumentLoaderAndRenderer::exportPages(pf::Ref<pf::Error>* ou
 }
 
 pf::Ref<VXOffsetMappedArray> VXTarsinDocumentLoaderAndRenderer::floatingElementsMapForExport() { return nullptr; }
+
+VXTrackChangesDisplayMode* VXTarsinDocumentLoaderAndRenderer::trackChangesDisplayMode() const
+{
+    return trackChangesDisplayMode_.get();
+}
 
 pf::Ref<VXRenderedPage> VXTarsinDocumentLoaderAndRenderer::exportRenderedPage(const VXPlannedPage* page)
 {
@@ -420,20 +433,8 @@ const pf::Array* VXTarsinDocumentLoaderAndRenderer::exportChangeAuthors()
         return nullptr;
     if (exportSettings_.trackChangesMode != 0 && storedChangeAuthors_)
         return storedChangeAuthors_.get();
-    if (!changeAuthors_) {
-        // In the order of the first change of each.
-        const pf::AttributedString* text = documentAttributedString();
-        auto authors = pf::MutableArray::create();
-        for (const QString& key : {kCharacterInsertionKey, kCharacterDeletionKey})
-            text->enumerateAttributeInRangeOptionsUsingBlock(key, pf::makeRange(0, text->length()), 0,
-                                                             [&](pf::Object* value, pf::Range, bool*) {
-                                                                 auto* change = pf::as<VXCharacterInsertionDeletion>(value);
-                                                                 VXChangeAuthor* author = change ? change->author() : nullptr;
-                                                                 if (author && !authors->containsObject(author))
-                                                                     authors->addObject(pf::Ref<pf::Object>(author));
-                                                             });
-        changeAuthors_ = authors;
-    }
+    if (!changeAuthors_)
+        changeAuthors_ = VXTextChangeAuthors(documentAttributedString());
     return changeAuthors_.get();
 }
 

@@ -41,6 +41,7 @@ class VXRefreshRangeArray;
 class VXTarsinDocumentInfo;
 class VXTarsinDocumentSetup;
 class VXTextModel;
+class VXTrackChangesDisplayMode;
 class VXXRefMap;
 
 // What one document may lay out to be shown: laying text out costs about
@@ -158,6 +159,7 @@ public:
     // The floating elements stay where the text holds them.
     pf::Ref<VXOffsetMappedArray> floatingElementsMapForExport() override;
     VXEPUBSetup* exportEPUBSetup() const override { return epubSetup_.get(); }
+    VXTrackChangesDisplayMode* trackChangesDisplayMode() const override;
     pf::Ref<VXRenderedPage> exportRenderedPage(const VXPlannedPage* page) override;
     // Those of the main text; headers, footers, notes, table cells and text
     // boxes are not looked through.
@@ -200,6 +202,7 @@ private:
     pf::Ref<VXTarsinDocumentInfo> documentInfo_;
     pf::Ref<VXEPUBSetup> epubSetup_;
     VXDocumentExportSettings exportSettings_;
+    pf::Ref<VXTrackChangesDisplayMode> trackChangesDisplayMode_;
     pf::Ref<pf::Array> storedChangeAuthors_;
     pf::Ref<pf::Array> changeAuthors_;   // made on first use
     pf::Ref<VXAutotitleMap> autotitleMap_;

@@ -383,15 +383,17 @@ public:
     [[nodiscard]]
     bool exportPlainTextToPath(const QString& path, int32_t encoding, int32_t noMappingBehaviour, bool exportNotes,
                                bool includeURLWithHyperlinks, pf::Ref<pf::Error>* outError);
-    // RTF, DOCX, PDF and EPUB go through the entry points the export
-    // programs share (docx/formats): options from the document
-    // model, the image resolution from the preferences.
+    // Every format goes through the entry points the export programs
+    // share (docx/formats): options from the document model, the image
+    // resolution from the preferences, the rest from the export panel.
     [[nodiscard]] bool exportRTFToPath(const QString& path, pf::Ref<pf::Error>* outError);
     [[nodiscard]] bool exportDocxToPath(const QString& path, pf::Ref<pf::Error>* outError);
     // The person's choices an export takes beside the document's.
     VXExportChoices exportChoices() const;
     // The export of the format's row, a failure without a reason given one.
     [[nodiscard]] bool exportThroughFormat(VXExportFormatID format, const QString& path, pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool exportThroughFormat(VXExportFormatID format, const VXExportChoices& choices, const QString& path,
+                                           pf::Ref<pf::Error>* outError);
     [[nodiscard]] bool exportOPMLToPath(const QString& path, bool exportContent, bool includeURLWithHyperlinks,
                           pf::Ref<pf::Error>* outError);
     [[nodiscard]] bool exportPDFToPath(const QString& path, pf::Ref<pf::Error>* outError);

@@ -11,14 +11,10 @@
 #include "window/exports/VXDocumentExportPanels.h"
 
 #include "docx/formats/VXExportFormats.h"
-#include "plain-formats/opml/VXOPMLExporter.h"
-#include "plain-formats/plaintext/VXPlainTextExporter.h"
-#include "plain-formats/writing/VXExportFileWriting.h"
 
 #include "attributes/enums/VXSettingsEnums.h"
 #include "attributes/interface/VXLocalization.h"
 #include "attributes/values/VXEPUBSetup.h"
-#include "structures/crossrefs/VXXRefMap.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 
 #include "pf/UserDefaults.h"
@@ -40,17 +36,6 @@ VXTarsinDocument::ExportPanelRunner& exportPanelRunner()
 {
     static VXTarsinDocument::ExportPanelRunner runner;
     return runner;
-}
-
-bool expandsStoryPointsInline(VXTarsinDocumentModel* model)
-{
-    VXEditableTextModel* text = model->textModel();
-    return text && text->story() && text->story()->expandStoryPointsInline();
-}
-
-bool writeExported(const QByteArray& data, const QString& path, pf::Ref<pf::Error>* outError)
-{
-    return VXWriteExportedData(data, path, outError);
 }
 
 pf::Ref<pf::Error> exportFailure(const QString& reason)
@@ -244,13 +229,12 @@ void VXTarsinDocument::tarsinExportEPUB()
 bool VXTarsinDocument::exportPlainTextToPath(const QString& path, int32_t encoding, int32_t noMappingBehaviour,
                                              bool exportNotes, bool includeURLWithHyperlinks, pf::Ref<pf::Error>* outError)
 {
-    VXTarsinDocumentModel* model = documentModel_.get();
-    pf::Ref<VXPlainTextExporter> exporter = VXPlainTextExporter::initWithDocumentString(
-        model->documentAttributedString(), model->autotitleConfiguration(), model->trackChangesDisplayMode(),
-        exportNotes ? model->noteStreamContainer() : nullptr, true, includeURLWithHyperlinks,
-        expandsStoryPointsInline(model));
-    exporter->setReferenceResolver(model->xrefMap());
-    return writeExported(exporter->producePlainText(model, nullptr, encoding, noMappingBehaviour, true), path, outError);
+    VXExportChoices choices = exportChoices();
+    choices.plainText.encoding = encoding;
+    choices.plainText.noMappingBehaviour = noMappingBehaviour;
+    choices.plainText.exportNotes = exportNotes;
+    choices.plainText.includeURLWithHyperlinks = includeURLWithHyperlinks;
+    return exportThroughFormat(VXExportFormatID::PlainText, choices, path, outError);
 }
 
 VXExportChoices VXTarsinDocument::exportChoices() const
@@ -263,7 +247,13 @@ VXExportChoices VXTarsinDocument::exportChoices() const
 
 bool VXTarsinDocument::exportThroughFormat(VXExportFormatID format, const QString& path, pf::Ref<pf::Error>* outError)
 {
-    if (VXExportFormatWithID(format).exportDocument(*documentModel_, exportChoices(), path, outError))
+    return exportThroughFormat(format, exportChoices(), path, outError);
+}
+
+bool VXTarsinDocument::exportThroughFormat(VXExportFormatID format, const VXExportChoices& choices, const QString& path,
+                                           pf::Ref<pf::Error>* outError)
+{
+    if (VXExportFormatWithID(format).exportDocument(*documentModel_, choices, path, outError))
         return true;
     if (outError && !*outError)
         *outError = exportFailure(VXLocalizedString("the file could not be written"));
@@ -283,12 +273,11 @@ bool VXTarsinDocument::exportDocxToPath(const QString& path, pf::Ref<pf::Error>*
 bool VXTarsinDocument::exportOPMLToPath(const QString& path, bool exportContent, bool includeURLWithHyperlinks,
                                         pf::Ref<pf::Error>* outError)
 {
-    VXTarsinDocumentModel* model = documentModel_.get();
-    pf::Ref<VXOPMLExporter> exporter = VXOPMLExporter::initWithDocumentTitle(
-        QFileInfo(path).completeBaseName(), model->documentAttributedString(), model->autotitleConfiguration(),
-        model->trackChangesDisplayMode(), model->noteStreamContainer(), model, exportContent, includeURLWithHyperlinks,
-        expandsStoryPointsInline(model));
-    return writeExported(exporter->produceOpmlWithProgressIndicator(nullptr), path, outError);
+    // The text under the headings is the document's choice, kept with it.
+    documentModel_->setOPMLExportContent(exportContent);
+    VXExportChoices choices = exportChoices();
+    choices.opmlIncludeURLWithHyperlinks = includeURLWithHyperlinks;
+    return exportThroughFormat(VXExportFormatID::OPML, choices, path, outError);
 }
 
 bool VXTarsinDocument::exportPDFToPath(const QString& path, pf::Ref<pf::Error>* outError)

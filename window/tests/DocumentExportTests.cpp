@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <span>
 
 namespace {
 
@@ -310,11 +311,69 @@ std::map<QString, QByteArray> maskedParts(const QString& file)
     return parts;
 }
 
+// An export of the document saved as Sample.tarsin by the window's command
+// and by each program that exports without a window (the document and the
+// output follow a program's arguments).
+struct ExportRoad {
+    const char* extension;
+    void (VXTarsinDocument::*perform)();
+    std::vector<std::pair<QString, QStringList>> programs;
+};
+
+const QString kExportAny = QStringLiteral("exchange-programs/tarsin-export");
+
+class DocumentExportRoadsTest : public DocumentExportTest {
+protected:
+    // Saved under the window's file name, which names the book.
+    QString saveSample()
+    {
+        EXPECT_TRUE(QDir(folder()).mkpath(QStringLiteral("saved")));
+        const QString saved = path(QStringLiteral("saved/Sample.tarsin"));
+        EXPECT_TRUE(document_->saveToURLOfTypeForSaveOperationError(saved, VXTarsinZippedDocumentDocumentType,
+                                                                    VXTarsinDocument::kSaveToOperation, nullptr));
+        return saved;
+    }
+
+    // Each road writes a file of the same name in a folder of its own (an
+    // outline is titled with its file's name); every road's file must be
+    // the window's, part by part.
+    void expectEveryRoadWritesTheSameFile(const QString& saved, std::span<const ExportRoad> roads)
+    {
+        for (const ExportRoad& road : roads) {
+            const QString extension = QString::fromLatin1(road.extension);
+            const QString exported = QStringLiteral("Exported.") + extension;
+            QDir(folder()).mkpath(QStringLiteral("window"));
+            const QString byWindow = path(QStringLiteral("window/") + exported);
+            exportWith(road.perform, QStringLiteral("window/") + exported);
+            const std::map<QString, QByteArray> window = maskedParts(byWindow);
+            ASSERT_FALSE(window.empty()) << road.extension;
+            for (const auto& [program, arguments] : road.programs) {
+                SCOPED_TRACE(program.toStdString());
+                QDir(folder()).mkpath(QFileInfo(program).fileName());
+                const QString output = path(QFileInfo(program).fileName() + QLatin1Char('/') + exported);
+                QProcess run;
+                run.start(exportProgram(program), arguments + QStringList{saved, output});
+                ASSERT_TRUE(run.waitForFinished(120000));
+                ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+                const std::map<QString, QByteArray> written = maskedParts(output);
+                std::vector<QString> names, writtenNames;
+                for (const auto& [name, bytes] : window)
+                    names.push_back(name);
+                for (const auto& [name, bytes] : written)
+                    writtenNames.push_back(name);
+                EXPECT_EQ(writtenNames, names);
+                for (const auto& [name, bytes] : window)
+                    if (written.count(name))
+                        EXPECT_EQ(written.at(name).toStdString(), bytes.toStdString()) << name.toStdString();
+            }
+        }
+    }
+};
+
 // One document gives one file by every road: the sample with its changes
 // tracked, a stretch in Hebrew and the PDF outline on (tarsin-export always
-// writes one), saved, exported by the window's commands and by each program
-// that exports without a window.
-TEST_F(DocumentExportTest, TheWindowAndEveryExportProgramWriteTheSameFile)
+// writes one).
+TEST_F(DocumentExportRoadsTest, TheWindowAndEveryExportProgramWriteTheSameFile)
 {
     VXTarsinDocumentModel* model = document_->documentModel();
     model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOn);
@@ -323,51 +382,19 @@ TEST_F(DocumentExportTest, TheWindowAndEveryExportProgramWriteTheSameFile)
     ASSERT_TRUE(hebrew);
     model->documentAttributedString()->addAttributeValueRange(kTextLanguageKey, pf::Ref<pf::Object>(hebrew),
                                                               pf::makeRange(0, 10));
-    // Under the window's file name, which names the book.
-    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("saved")));
-    const QString saved = path(QStringLiteral("saved/Sample.tarsin"));
-    ASSERT_TRUE(document_->saveToURLOfTypeForSaveOperationError(saved, VXTarsinZippedDocumentDocumentType,
-                                                                VXTarsinDocument::kSaveToOperation, nullptr));
-    const QString exportAny = QStringLiteral("exchange-programs/tarsin-export");
-    struct Road {
-        const char* extension;
-        void (VXTarsinDocument::*perform)();
-        std::vector<std::pair<QString, QStringList>> programs;   // the document and the output follow the arguments
-    };
-    const Road roads[] = {
+    const QString saved = saveSample();
+    const ExportRoad roads[] = {
         {"docx", &VXTarsinDocument::tarsinExportWordFormat,
-         {{QStringLiteral("docx/tarsin-docx-convert"), {QStringLiteral("--export")}}, {exportAny, {}}}},
-        {"rtf", &VXTarsinDocument::tarsinExportRTF, {{QStringLiteral("exchange-programs/tarsin-rtf-export"), {}}, {exportAny, {}}}},
-        {"pdf", &VXTarsinDocument::tarsinExportPDF, {{exportAny, {}}}},
-        {"epub", &VXTarsinDocument::tarsinExportEPUB, {{exportAny, {}}}},
+         {{QStringLiteral("docx/tarsin-docx-convert"), {QStringLiteral("--export")}}, {kExportAny, {}}}},
+        {"rtf", &VXTarsinDocument::tarsinExportRTF, {{QStringLiteral("exchange-programs/tarsin-rtf-export"), {}}, {kExportAny, {}}}},
+        {"pdf", &VXTarsinDocument::tarsinExportPDF, {{kExportAny, {}}}},
+        {"epub", &VXTarsinDocument::tarsinExportEPUB, {{kExportAny, {}}}},
+        {"txt", &VXTarsinDocument::tarsinExportPlainText, {{kExportAny, {}}}},
+        {"opml", &VXTarsinDocument::tarsinExportOpml, {{kExportAny, {}}}},
     };
-    for (const Road& road : roads) {
-        const QString extension = QString::fromLatin1(road.extension);
-        const QString byWindow = path(QStringLiteral("Window.") + extension);
-        exportWith(road.perform, QFileInfo(byWindow).fileName());
-        const std::map<QString, QByteArray> window = maskedParts(byWindow);
-        ASSERT_FALSE(window.empty()) << road.extension;
-        for (const auto& [program, arguments] : road.programs) {
-            SCOPED_TRACE(program.toStdString());
-            const QString output = path(QFileInfo(program).fileName() + QLatin1Char('.') + extension);
-            QProcess run;
-            run.start(exportProgram(program), arguments + QStringList{saved, output});
-            ASSERT_TRUE(run.waitForFinished(120000));
-            ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-            const std::map<QString, QByteArray> written = maskedParts(output);
-            std::vector<QString> names, writtenNames;
-            for (const auto& [name, bytes] : window)
-                names.push_back(name);
-            for (const auto& [name, bytes] : written)
-                writtenNames.push_back(name);
-            EXPECT_EQ(writtenNames, names);
-            for (const auto& [name, bytes] : window)
-                if (written.count(name))
-                    EXPECT_EQ(written.at(name).toStdString(), bytes.toStdString()) << name.toStdString();
-        }
-    }
+    expectEveryRoadWritesTheSameFile(saved, roads);
     // What the DOCX says of tracking and languages, by both roads.
-    for (const QString name : {QStringLiteral("Window.docx"), QStringLiteral("tarsin-docx-convert.docx")}) {
+    for (const QString name : {QStringLiteral("window/Exported.docx"), QStringLiteral("tarsin-docx-convert/Exported.docx")}) {
         SCOPED_TRACE(name.toStdString());
         const std::map<QString, QByteArray> parts = maskedParts(path(name));
         EXPECT_TRUE(parts.at(QStringLiteral("word/settings.xml")).contains("<w:trackRevisions/>"));
@@ -376,6 +403,22 @@ TEST_F(DocumentExportTest, TheWindowAndEveryExportProgramWriteTheSameFile)
     }
     EXPECT_TRUE(alerts_.alerts.empty());
 }
+
+// Changes recorded and then no longer tracked stay changes of an RTF file
+// by every road: its table of revisions names their authors.
+TEST_F(DocumentExportRoadsTest, ChangesNoLongerTrackedStayRevisionsByEveryRoad)
+{
+    VXTarsinDocumentModel* model = document_->documentModel();
+    ASSERT_TRUE(model->containsTrackedChanges());
+    model->setTrackChangesMode(VXTarsinDocumentModel::kTrackChangesOff);
+    const QString saved = saveSample();
+    const ExportRoad roads[] = {
+        {"rtf", &VXTarsinDocument::tarsinExportRTF, {{QStringLiteral("exchange-programs/tarsin-rtf-export"), {}}, {kExportAny, {}}}},
+    };
+    expectEveryRoadWritesTheSameFile(saved, roads);
+    EXPECT_TRUE(maskedParts(path(QStringLiteral("window/Exported.rtf"))).at(QString()).contains("\\revtbl"));
+}
+
 
 TEST_F(DocumentExportTest, PlainTextIsWrittenInTheChosenEncodingWithOrWithoutNotes)
 {
