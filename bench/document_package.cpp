@@ -224,7 +224,11 @@ void writeGzippedCopyOf(const QString& folder, const QByteArray& mainXML, const 
     std::map<QString, pf::Ref<pf::FileWrapper>> children = package->fileWrappers();
     children.erase(QStringLiteral("main.xml"));
     children[QStringLiteral("main.xml.gz")] = pf::FileWrapper::regularFileWithContents(gzip_compress(mainXML).value_or(QByteArray()));
-    pf::FileWrapper::directoryWithFileWrappers(children)->writeToPath(target, nullptr);
+    // A benchmark of a package that is not there would time nothing.
+    if (!pf::FileWrapper::directoryWithFileWrappers(children)->writeToPath(target, nullptr)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(target));
+        std::exit(1);
+    }
 }
 
 // The document, its saved package folder and its main.xml, made once.

@@ -33,6 +33,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -99,7 +100,11 @@ QString writePackage(Form form, const QByteArray& text)
     xml.clear();
     const QString path = scratchFolder() + (form == GzipInFolder ? "/package" : "/package.zip");
     pf::Ref<pf::FileWrapper> stored = form == GzipInFolder ? package : fileWrapperByZipping(package.get());
-    stored->writeToPath(path, nullptr);
+    // A benchmark of a package that is not there would time nothing.
+    if (!stored->writeToPath(path, nullptr)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
     return path;
 }
 

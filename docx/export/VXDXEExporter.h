@@ -44,7 +44,7 @@ public:
     bool writeToZip(VXZipWriter* zip, VXOperationProgressNotifier* progress);
     // The package at the path, whole or not at all.
     [[nodiscard]]
-    bool writeToPath(const QString& path, VXOperationProgressNotifier* progress, pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool writeToPath(const QString& path, VXOperationProgressNotifier* progress, pf::Ref<pf::Error>* outError);
 
 private:
     pf::Ref<VXTextModel> textModel_;

@@ -34,4 +34,4 @@ pf::Ref<pf::Object> VXPropertyListFromFile(const QString& path, pf::Ref<pf::Erro
 QByteArray VXPropertyListData(const pf::Object* root);
 // Writes the XML form through a temporary file that replaces the target only
 // when complete.
-bool VXWritePropertyListToFile(const pf::Object* root, const QString& path, pf::Ref<pf::Error>* outError);
+[[nodiscard]] bool VXWritePropertyListToFile(const pf::Object* root, const QString& path, pf::Ref<pf::Error>* outError);

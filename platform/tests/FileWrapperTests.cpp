@@ -393,7 +393,9 @@ bool saveKilledAtStep(const FileWrapper* w, const QString& path, const char* ste
         stepToStopAt = step;
         fileWrapperTesting::setSaveStepHook(stopAtStep);
         fileWrapperTesting::setAtomicExchangeAllowed(exchangeAllowed);
-        w->writeToPath(path, nullptr);
+        // The child is stopped at a step before the write ends: what it
+        // answers is never seen, only what it left on disk.
+        (void)w->writeToPath(path, nullptr);
         ::_exit(0);
     }
     int status = 0;

@@ -380,7 +380,7 @@ FirstPage firstPageOf(const QString& document, uint64_t pagesShown)
     auto context = pf::GraphicsContext::createImage(int(size.width), int(size.height));
     loader->renderToThumbnailContext(context.get());
     const QString png = QDir::temp().filePath(QStringLiteral("first-page-%1.png").arg(QRandomGenerator::global()->generate()));
-    context->writePNG(png);
+    EXPECT_TRUE(context->writePNG(png));
     first.pixels = fileContents(png);
     QFile::remove(png);
     return first;

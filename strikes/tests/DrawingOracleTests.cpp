@@ -69,8 +69,9 @@ TEST_P(DrawingOracle, LineMatchesHarfBuzzPixelByPixel)
     cairo_surface_destroy(oracle);
     EXPECT_GT(inked, 500) << "the oracle drew nothing";
     EXPECT_LE(stray, kStrayPixels) << line.name << ": worst difference " << worst << " of " << inked << " inked pixels";
+    // Kept for looking at; a picture that cannot be written changes nothing.
     if (HasFailure())
-        image->writePNG(QDir::tempPath() + "/strike-" + line.name + ".png");
+        (void)image->writePNG(QDir::tempPath() + "/strike-" + line.name + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DrawingOracle, ::testing::ValuesIn(kLines),

@@ -109,7 +109,7 @@ public:
     pf::Ref<pf::FileWrapper> styleSetFileWrapper() const;
     // Writes "<folder>/<ID>.styleset", replacing an older file of that name;
     // refuses an ID that is not a plain identifier.
-    bool writeToFolder(const QString& folder, pf::Ref<pf::Error>* outError) const;
+    [[nodiscard]] bool writeToFolder(const QString& folder, pf::Ref<pf::Error>* outError) const;
     // Reads a style-set file with one non-duplicating mapping context per
     // style class installed, so that equal styles of the file become one.
     static pf::Ref<VXStyleSet> styleSetWithFileWrapper(const pf::FileWrapper* fileWrapper, pf::Ref<pf::Error>* outError);

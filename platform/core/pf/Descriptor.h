@@ -8,7 +8,7 @@ namespace pf {
 
 // Writes every byte, retrying after interrupted or partial writes; false on
 // the first real error (errno tells which).
-bool writeAll(int fd, const QByteArray& bytes);
+[[nodiscard]] bool writeAll(int fd, const QByteArray& bytes);
 
 // Owns a descriptor and closes it when it goes out of scope.
 class FileDescriptor {

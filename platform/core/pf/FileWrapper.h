@@ -102,7 +102,7 @@ public:
     // and the error (FileErrorDomain) names the path. Child names that could
     // leave their folder (empty, ".", "..", or holding "/") are refused
     // before writing.
-    bool writeToPath(const QString& path, Ref<Error>* outError) const;
+    [[nodiscard]] bool writeToPath(const QString& path, Ref<Error>* outError) const;
 
     const char* className() const override { return "FileWrapper"; }
 

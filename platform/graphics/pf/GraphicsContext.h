@@ -218,7 +218,7 @@ public:
     // nothing failed.
     bool finish();
     // Writes an image context as a PNG file; true on success.
-    bool writePNG(const QString& path);
+    [[nodiscard]] bool writePNG(const QString& path);
     // Whether every drawing so far succeeded.
     bool ok() const;
     // Why drawing failed, in Cairo's words; empty while nothing failed.
