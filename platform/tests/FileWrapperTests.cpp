@@ -395,7 +395,7 @@ bool saveKilledAtStep(const FileWrapper* w, const QString& path, const char* ste
         fileWrapperTesting::setAtomicExchangeAllowed(exchangeAllowed);
         // The child is stopped at a step before the write ends: what it
         // answers is never seen, only what it left on disk.
-        (void)w->writeToPath(path, nullptr);
+        static_cast<void>(w->writeToPath(path, nullptr));
         ::_exit(0);
     }
     int status = 0;

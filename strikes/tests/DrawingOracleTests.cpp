@@ -71,7 +71,7 @@ TEST_P(DrawingOracle, LineMatchesHarfBuzzPixelByPixel)
     EXPECT_LE(stray, kStrayPixels) << line.name << ": worst difference " << worst << " of " << inked << " inked pixels";
     // Kept for looking at; a picture that cannot be written changes nothing.
     if (HasFailure())
-        (void)image->writePNG(QDir::tempPath() + "/strike-" + line.name + ".png");
+        static_cast<void>(image->writePNG(QDir::tempPath() + "/strike-" + line.name + ".png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, DrawingOracle, ::testing::ValuesIn(kLines),
