@@ -362,19 +362,16 @@ class VXTextLanguageManagerImp::LanguageItemsTarget : public pf::Object, public 
 public:
     explicit LanguageItemsTarget(VXTextLanguageManagerImp& manager) : manager_(manager) {}
     const char* className() const override { return "VXTextLanguageItemsTarget"; }
-    bool respondsToContextualAction(const QString& action) const override
-    {
-        return action == QLatin1String("tarsinSetTextLanguage:");
-    }
+    bool respondsToContextualCommand(VXCommand command) const override { return command == VXCommand::SetTextLanguage; }
     bool validatesContextualActionItems() const override { return true; }
     bool validateContextualActionItem(VXContextualActionItem*) override
     {
         return manager_.frontClient_ && manager_.frontClient_->canEditTextLanguage();
     }
-    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override
+    bool performContextualCommandWithItem(VXCommand command, VXContextualActionItem* item) override
     {
         auto* language = item ? pf::as<VXTextLanguage>(item->representedObject()) : nullptr;
-        if (!respondsToContextualAction(action) || !language || !validateContextualActionItem(item))
+        if (!respondsToContextualCommand(command) || !language || !validateContextualActionItem(item))
             return false;
         manager_.frontClient_->setCurrentTextLanguage(language);
         return true;
@@ -391,8 +388,8 @@ pf::Ref<VXContextualActionItem> VXTextLanguageManagerImp::contextualActionItem()
     VXTextLanguage* current = currentInputLanguage(false);
     auto items = pf::MutableArray::create();
     for (VXTextLanguage* language : allLanguages()) {
-        auto item = VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
-            language->name(), QString(), itemsTarget_.get(), QStringLiteral("tarsinSetTextLanguage:"),
+        auto item = VXContextualActionItem::contextualActionItemWithTitleImageTargetCommandRepresentedObject(
+            language->name(), QString(), itemsTarget_.get(), VXCommand::SetTextLanguage,
             pf::Ref<pf::Object>(language));
         item->setState(language == current ? 1 : 0);
         items->addObject(item);

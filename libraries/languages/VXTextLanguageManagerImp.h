@@ -98,7 +98,7 @@ public:
     void resignFrontLanguageUIClient(VXTextLanguageUIClient* client) override;
     void adjustForLanguageUIClient(VXTextLanguageUIClient* client) override;
     // The context menu's "Language": one item a language, sending
-    // "tarsinSetTextLanguage:" with the language to the editor in front
+    // the text-language command with the language to the editor in front
     // (on while it may change the language), the input language checked.
     pf::Ref<VXContextualActionItem> contextualActionItem() override;
 

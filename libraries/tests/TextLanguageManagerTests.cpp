@@ -377,7 +377,7 @@ TEST_F(TextLanguageManagerTest, TheFrontEditorsLanguageBecomesTheInputLanguageAn
     QStringList checked;
     for (size_t i = 0; i < menu->subitems()->count(); ++i) {
         auto* item = pf::as<VXContextualActionItem>(menu->subitems()->objectAtIndex(i));
-        EXPECT_EQ(item->action(), "tarsinSetTextLanguage:");
+        EXPECT_EQ(item->command(), VXCommand::SetTextLanguage);
         if (item->state() == 1)
             checked << pf::as<VXTextLanguage>(item->representedObject())->identifier();
     }

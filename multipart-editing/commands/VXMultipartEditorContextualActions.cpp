@@ -26,22 +26,22 @@ QString localized(const char* title)
     return QCoreApplication::translate("VXMultipartEditor", title);
 }
 
-pf::Ref<VXContextualActionItem> item(const char* title, pf::Object* target, const QString& action)
+pf::Ref<VXContextualActionItem> item(const char* title, pf::Object* target, VXCommand command)
 {
-    return VXContextualActionItem::contextualActionItemWithTitleTargetAction(localized(title), target, action);
+    return VXContextualActionItem::contextualActionItemWithTitleTargetCommand(localized(title), target, command);
 }
 
-// An item whose action goes up the responder chain.
-pf::Ref<VXContextualActionItem> chainItem(const char* title, const char* action)
+// An item whose command goes up the responder chain.
+pf::Ref<VXContextualActionItem> chainItem(const char* title, VXCommand command)
 {
-    return item(title, nullptr, QString::fromLatin1(action));
+    return item(title, nullptr, command);
 }
 
-pf::Ref<VXContextualActionItem> representing(const char* title, pf::Object* target, const char* action,
+pf::Ref<VXContextualActionItem> representing(const char* title, pf::Object* target, VXCommand command,
                                              pf::Ref<pf::Object> object)
 {
-    return VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
-        localized(title), QString(), target, QString::fromLatin1(action), std::move(object));
+    return VXContextualActionItem::contextualActionItemWithTitleImageTargetCommandRepresentedObject(
+        localized(title), QString(), target, command, std::move(object));
 }
 
 pf::Ref<VXContextualActionItem> submenu(const char* title, std::initializer_list<pf::Ref<VXContextualActionItem>> items)
@@ -52,38 +52,30 @@ pf::Ref<VXContextualActionItem> submenu(const char* title, std::initializer_list
     return VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(localized(title), list, true);
 }
 
-const QString kEditSelectedHyperlink = QStringLiteral("editSelectedHyperlink:");
-const QString kRemoveSelectedHyperlink = QStringLiteral("removeSelectedHyperlink:");
-const QString kEditSelectedReference = QStringLiteral("editSelectedReference:");
-const QString kEditSelectedBookmark = QStringLiteral("editSelectedBookmark:");
-const QString kJumpToXRefTarget = QStringLiteral("jumpToXRefTarget:");
-const QString kJumpToNextSimilarReference = QStringLiteral("jumpToNextSimilarReference:");
-const QString kJumpToXRefReference = QStringLiteral("jumpToXRefReference:");
-
 } // namespace
 
 pf::Ref<VXContextualActionItem> VXMultipartEditor::cpySpecialContextualAction()
 {
-    return submenu("Copy Special", {chainItem("Copy Plain Text", "tarsinCopyPlainText:"), VXContextualActionItem::seperatorItem(),
-                                    chainItem("Copy Character Attributes", "tarsinCopyCharacterAttributes:"),
-                                    chainItem("Copy Paragraph Attributes", "tarsinCopyParagraphAttributes:"),
-                                    chainItem("Copy List Attributes", "tarsinCopyListAttributes:")});
+    return submenu("Copy Special", {chainItem("Copy Plain Text", VXCommand::CopyPlainText), VXContextualActionItem::seperatorItem(),
+                                    chainItem("Copy Character Attributes", VXCommand::CopyCharacterAttributes),
+                                    chainItem("Copy Paragraph Attributes", VXCommand::CopyParagraphAttributes),
+                                    chainItem("Copy List Attributes", VXCommand::CopyListAttributes)});
 }
 
 pf::Ref<VXContextualActionItem> VXMultipartEditor::pasteSpecialContextualAction()
 {
     return submenu("Paste Special",
-                   {chainItem("Paste Plain Text", "tarsinPastePlainText:"), VXContextualActionItem::seperatorItem(),
-                    chainItem("Paste Character Attributes", "tarsinPasteCharacterAttributes:"),
-                    chainItem("Paste Paragraph Attributes", "tarsinPasteParagraphAttributes:"),
-                    chainItem("Paste List Attributes", "tarsinPasteListAttributes:")});
+                   {chainItem("Paste Plain Text", VXCommand::PastePlainText), VXContextualActionItem::seperatorItem(),
+                    chainItem("Paste Character Attributes", VXCommand::PasteCharacterAttributes),
+                    chainItem("Paste Paragraph Attributes", VXCommand::PasteParagraphAttributes),
+                    chainItem("Paste List Attributes", VXCommand::PasteListAttributes)});
 }
 
 pf::Ref<VXContextualActionItem> VXMultipartEditor::commentContextualAction()
 {
-    return submenu("Comment", {chainItem("Add Comment", "tarsinAddAnnotation:"), VXContextualActionItem::seperatorItem(),
-                               chainItem("Previous Comment", "tarsinGoToPreviousAnnotation:"),
-                               chainItem("Next Comment", "tarsinGoToNextAnnotation:")});
+    return submenu("Comment", {chainItem("Add Comment", VXCommand::AddComment), VXContextualActionItem::seperatorItem(),
+                               chainItem("Previous Comment", VXCommand::GoToPreviousComment),
+                               chainItem("Next Comment", VXCommand::GoToNextComment)});
 }
 
 pf::Ref<pf::Array> VXMultipartEditor::tableFormulaContextualActionItems()
@@ -109,7 +101,7 @@ pf::Ref<pf::Array> VXMultipartEditor::tableFormulaContextualActionItems()
         }
         pf::Ref<VXTableFormula> formula = VXTableFormula::tableFormulaWithFunctionParameter(
             QString::fromLatin1(entry.function), QString::fromLatin1(entry.parameter));
-        items->addObject(representing(entry.name, nullptr, "tarsinInsertTableFormula:", formula));
+        items->addObject(representing(entry.name, nullptr, VXCommand::InsertTableFormula, formula));
     }
     return items;
 }
@@ -130,26 +122,26 @@ void VXMultipartEditor::addItemsForContextualActions(pf::MutableArray* items)
     pf::Ref<VXDocumentTextRange> selected = selectedInlineLocation();
     switch (selected ? selected->inlineType() : kILT_None) {
     case kILT_Hyperlink:
-        items->addObject(item("Edit Hyperlink...", this, kEditSelectedHyperlink));
-        items->addObject(item("Remove Hyperlink", this, kRemoveSelectedHyperlink));
+        items->addObject(item("Edit Hyperlink...", this, VXCommand::EditSelectedHyperlink));
+        items->addObject(item("Remove Hyperlink", this, VXCommand::RemoveSelectedHyperlink));
         separator();
         break;
     case kILT_XRef:
         if (auto* reference = pf::as<VXReference>(documentEditor_->inlineAtLocation(selected.get()).get())) {
-            items->addObject(item("Edit Reference...", this, kEditSelectedReference));
+            items->addObject(item("Edit Reference...", this, VXCommand::EditSelectedReference));
             separator();
-            items->addObject(representing("Jump to Target", this, "jumpToXRefTarget:",
+            items->addObject(representing("Jump to Target", this, VXCommand::JumpToReferenceTarget,
                                           pf::Ref<pf::Object>(pf::String::make(reference->xRefTargetID()))));
-            items->addObject(representing("Jump to next Reference to this Target", this, "jumpToNextSimilarReference:",
+            items->addObject(representing("Jump to next Reference to this Target", this, VXCommand::JumpToNextSimilarReference,
                                           pf::Ref<pf::Object>(reference)));
             separator();
         }
         break;
     case kILT_Bookmark:
         if (auto* bookmark = pf::as<VXBookmark>(documentEditor_->inlineAtLocation(selected.get()).get())) {
-            items->addObject(item("Edit Bookmark...", this, kEditSelectedBookmark));
+            items->addObject(item("Edit Bookmark...", this, VXCommand::EditSelectedBookmark));
             separator();
-            items->addObject(representing("Jump to Reference", this, "jumpToXRefReference:",
+            items->addObject(representing("Jump to Reference", this, VXCommand::JumpToTargetReference,
                                           pf::Ref<pf::Object>(pf::String::make(bookmark->xRefTargetID()))));
             separator();
         }
@@ -167,20 +159,20 @@ void VXMultipartEditor::addItemsForContextualActions(pf::MutableArray* items)
         const pf::AttributedString* text = currentEditor_->stringModel()->attributedString();
         const pf::Range range = currentEditor_->selectedRange();
         if (text && range.location < text->length() && text->attributeAtIndex(kAnnotationsKey, range.location, nullptr)) {
-            items->addObject(chainItem("Edit Comment", "tarsinEditComment:"));
-            items->addObject(chainItem("Delete Comment", "tarsinDeleteComment:"));
+            items->addObject(chainItem("Edit Comment", VXCommand::EditComment));
+            items->addObject(chainItem("Delete Comment", VXCommand::DeleteComment));
             separator();
         }
     }
 
     // The clipboard.
-    items->addObject(chainItem("Cut", "cut:"));
-    items->addObject(chainItem("Copy", "copy:"));
+    items->addObject(chainItem("Cut", VXCommand::Cut));
+    items->addObject(chainItem("Copy", VXCommand::Copy));
     items->addObject(cpySpecialContextualAction());
-    items->addObject(chainItem("Paste", "paste:"));
+    items->addObject(chainItem("Paste", VXCommand::Paste));
     items->addObject(pasteSpecialContextualAction());
     separator();
-    items->addObject(chainItem("Create Snippet From Text", "createSnippetFromSelection:"));
+    items->addObject(chainItem("Create Snippet From Text", VXCommand::CreateSnippetFromSelection));
 
     // What may be inserted where the caret is, by the editor's configuration.
     if (!currentEditor_ || !current)
@@ -192,14 +184,14 @@ void VXMultipartEditor::addItemsForContextualActions(pf::MutableArray* items)
     if (pf::Ref<VXContextualActionItem> note = noteContextualAction(*current))
         insertions->addObject(note);
     if ((configurationMask_ & 0x4) && current->isPlain())
-        insertions->addObject(chainItem("Insert Table...", "tarsinInsertTable:"));
+        insertions->addObject(chainItem("Insert Table...", VXCommand::InsertTable));
     if ((configurationMask_ & 0x8) && plainInline) {
-        insertions->addObject(chainItem("Insert Image...", "tarsinInsertImage:"));
-        insertions->addObject(chainItem("Insert Hyperlink...", "tarsinInsertHyperlink:"));
-        insertions->addObject(submenu("Index", {chainItem("Index Mark", "tarsinInsertIndexMark:"),
+        insertions->addObject(chainItem("Insert Image...", VXCommand::InsertImage));
+        insertions->addObject(chainItem("Insert Hyperlink...", VXCommand::InsertHyperlink));
+        insertions->addObject(submenu("Index", {chainItem("Index Mark", VXCommand::InsertIndexMark),
                                                 VXContextualActionItem::seperatorItem(),
-                                                chainItem("New Record", "tarsinNewIndexRecord:"),
-                                                chainItem("New Record & Mark", "tarsinNewIndexRecordAndMark:")}));
+                                                chainItem("New Record", VXCommand::NewIndexRecord),
+                                                chainItem("New Record & Mark", VXCommand::NewIndexRecordAndMark)}));
     }
     if (configurationMask_ & 0x1)
         insertions->addObject(commentContextualAction());
@@ -262,32 +254,55 @@ void VXMultipartEditor::removeSelectedHyperlink()
         documentEditor_->removeHyperlinkAtLocation(selected.get());
 }
 
-bool VXMultipartEditor::respondsToContextualAction(const QString& action) const
+bool VXMultipartEditor::respondsToContextualCommand(VXCommand command) const
 {
-    return action == kEditSelectedHyperlink || action == kRemoveSelectedHyperlink || action == kEditSelectedReference
-           || action == kEditSelectedBookmark || action == kJumpToXRefTarget || action == kJumpToNextSimilarReference
-           || action == kJumpToXRefReference;
+    switch (command) {
+    case VXCommand::EditSelectedHyperlink:
+    case VXCommand::RemoveSelectedHyperlink:
+    case VXCommand::EditSelectedReference:
+    case VXCommand::EditSelectedBookmark:
+    case VXCommand::JumpToReferenceTarget:
+    case VXCommand::JumpToNextSimilarReference:
+    case VXCommand::JumpToTargetReference:
+        return true;
+    default:
+        return false;
+    }
 }
 
-bool VXMultipartEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem* sender)
+bool VXMultipartEditor::performContextualCommandWithItem(VXCommand command, VXContextualActionItem* sender)
 {
     pf::Object* represented = sender ? sender->representedObject() : nullptr;
     auto* text = pf::as<pf::String>(represented);
-    if (action == kEditSelectedHyperlink)
+    switch (command) {
+    case VXCommand::EditSelectedHyperlink:
         editSelectedInlineObjectOfType(kILT_Hyperlink);
-    else if (action == kRemoveSelectedHyperlink)
+        return true;
+    case VXCommand::RemoveSelectedHyperlink:
         removeSelectedHyperlink();
-    else if (action == kEditSelectedReference)
+        return true;
+    case VXCommand::EditSelectedReference:
         editSelectedInlineObjectOfType(kILT_XRef);
-    else if (action == kEditSelectedBookmark)
+        return true;
+    case VXCommand::EditSelectedBookmark:
         editSelectedInlineObjectOfType(kILT_Bookmark);
-    else if (action == kJumpToXRefTarget && text)
+        return true;
+    case VXCommand::JumpToReferenceTarget:
+        if (!text)
+            return false;
         navigateToTarget(text->value());
-    else if (action == kJumpToNextSimilarReference && pf::as<VXReference>(represented))
+        return true;
+    case VXCommand::JumpToNextSimilarReference:
+        if (!pf::as<VXReference>(represented))
+            return false;
         navigateToNextReferenceForTargetWithReference(pf::as<VXReference>(represented));
-    else if (action == kJumpToXRefReference && text)
+        return true;
+    case VXCommand::JumpToTargetReference:
+        if (!text)
+            return false;
         navigateToReferenceToTarget(text->value());
-    else
+        return true;
+    default:
         return false;
-    return true;
+    }
 }

@@ -206,9 +206,9 @@ VXXRefMap* VXEditorController::xrefMapForMultipartEditor(VXMultipartEditor*)
     return documentModel_->xrefMap();
 }
 
-bool VXEditorController::doCommandBySelectorForMultipartEditor(const QString& selector, VXMultipartEditor*)
+bool VXEditorController::doCommandForMultipartEditor(VXCommand command, VXMultipartEditor*)
 {
-    if (selector != QLatin1String("insertNewline:"))
+    if (command != VXCommand::InsertNewline)
         return false;
     VXAutotitleConfiguration* configuration = documentModel_->autotitleConfiguration();
     pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();

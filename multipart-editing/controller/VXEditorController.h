@@ -113,7 +113,7 @@ public:
     VXXRefMap* xrefMapForMultipartEditor(VXMultipartEditor*) override;
     // Return in a plain paragraph with automatic outline levels: the new
     // paragraph takes the level the outline around it asks for.
-    bool doCommandBySelectorForMultipartEditor(const QString& selector, VXMultipartEditor*) override;
+    bool doCommandForMultipartEditor(VXCommand command, VXMultipartEditor*) override;
     void beepForMultipartEditor(VXMultipartEditor*) override { beep(); }
     void adjustToStatusForMultipartEditor(VXMultipartEditor*) override;
     void selectionChangedForMultipartEditor(VXMultipartEditor*) override;

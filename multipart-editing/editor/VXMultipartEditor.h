@@ -25,6 +25,7 @@
 #include "text-editing/typing/VXTextEditorOwner.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
+#include "text/commands/VXCommand.h"
 #include "text/parts/VXDocumentPart.h"
 
 #include <array>
@@ -307,8 +308,8 @@ public:
     void addManagersContextualItems(pf::MutableArray* insertions);
     static pf::Ref<VXContextualActionItem> commentContextualAction();
     static pf::Ref<pf::Array> tableFormulaContextualActionItems();
-    bool respondsToContextualAction(const QString& action) const override;
-    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
+    bool respondsToContextualCommand(VXCommand command) const override;
+    bool performContextualCommandWithItem(VXCommand command, VXContextualActionItem* item) override;
 
     // ---- tables as a whole, and the cell being typed in
     //      (tables/VXMultipartEditorTableServices.cpp) ----
@@ -349,7 +350,7 @@ public:
     std::optional<double> renderedTableWidthForTableEditor(VXTableEditorImp* editor) override;
     VXTableRowColumnAdditionDetails promptForRowColumnAdditionDetailsForTableEditor(VXTableEditorImp*) override;
     // Return on a table selected as an object puts the caret into its first cell.
-    bool tableEditorDoCommandBySelector(VXTableEditorImp* editor, const char* selector) override;
+    bool tableEditorDoCommand(VXTableEditorImp* editor, VXCommand command) override;
     void beepForTableEditor(VXTableEditorImp*) override
     {
         if (owner_)
@@ -467,7 +468,7 @@ public:
     // None while the author edits the text of an element they inserted
     // with changes tracked: that text is part of the insertion.
     VXChangeAuthor* changeAuthor() override;
-    bool textEditorDoCommandBySelector(VXTextEditor* editor, const QString& selector) override;
+    bool textEditorDoCommand(VXTextEditor* editor, VXCommand command) override;
     // ---- VXInlineElementEditorOwner (objects/VXMultipartEditorObjectServices.cpp) ----
     void adjustToEditorStatus(VXInlineElementEditor*) override;
     VXUndoManager* undoManager() override;
@@ -482,7 +483,7 @@ public:
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForInlineElementEditor(
         const VXDocumentTextRange* location, VXInlineElementEditor*) override;
     // Return on an object placed in its line puts the caret after it.
-    bool inlineElementEditorDoCommandBySelector(VXInlineElementEditor*, const QString& selector) override;
+    bool inlineElementEditorDoCommand(VXInlineElementEditor*, VXCommand command) override;
     // After an object became wrapped (placed in its line), its location is
     // selected again as the other kind.
     void switchToWrappableInlineForEditor(VXInlineElementEditor*);

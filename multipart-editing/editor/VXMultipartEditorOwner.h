@@ -4,6 +4,7 @@
 
 #include "table-editing/editor/VXTableEditorImpOwner.h"
 #include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text/commands/VXCommand.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
@@ -65,7 +66,7 @@ public:
         return nullptr;
     }
     // True when the owner performed a command a sub-editor passed up.
-    virtual bool doCommandBySelectorForMultipartEditor(const QString&, VXMultipartEditor*) { return false; }
+    virtual bool doCommandForMultipartEditor(VXCommand, VXMultipartEditor*) { return false; }
     // The document's cross-references as the last flow found them.
     virtual VXXRefMap* xrefMapForMultipartEditor(VXMultipartEditor*) { return nullptr; }
     virtual void beepForMultipartEditor(VXMultipartEditor*) {}

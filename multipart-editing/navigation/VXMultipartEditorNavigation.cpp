@@ -158,11 +158,12 @@ void VXMultipartEditor::switchToAdjacentCellForward(const VXDocumentTextRange* c
 
 // ---- Return and Tab ----
 
-bool VXMultipartEditor::textEditorDoCommandBySelector(VXTextEditor* editor, const QString& selector)
+bool VXMultipartEditor::textEditorDoCommand(VXTextEditor* editor, VXCommand command)
 {
-    if (owner_ && owner_->doCommandBySelectorForMultipartEditor(selector, this))
+    if (owner_ && owner_->doCommandForMultipartEditor(command, this))
         return true;
-    if (selector == QLatin1String("insertTab:")) {
+    switch (command) {
+    case VXCommand::InsertTab:
         if (editor == annotationEditor_.get() && documentEditor_->annotationOverride()) {
             // The caret goes just outside the comment.
             VXDocumentTextRange* comment = documentEditor_->annotationOverride();
@@ -174,17 +175,17 @@ bool VXMultipartEditor::textEditorDoCommandBySelector(VXTextEditor* editor, cons
             return true;
         }
         return false;
-    }
-    if (selector == QLatin1String("insertBacktab:")) {
+    case VXCommand::InsertBacktab:
         if (editor == tableCellEditor_.get() && tableCellEditorAdapter_) {
             switchToAdjacentCellForward(pf::Ref<VXDocumentTextRange>(tableCellEditorAdapter_->tableCellLocation()).get(), false);
             return true;
         }
         return false;
-    }
-    if (selector == QLatin1String("insertNewline:"))
+    case VXCommand::InsertNewline:
         return returnOnSelectedElement();
-    return false;
+    default:
+        return false;
+    }
 }
 
 bool VXMultipartEditor::returnOnSelectedElement()

@@ -67,12 +67,12 @@ pf::Ref<VXTextFrameAccessorProvider> VXMultipartEditor::textFrameAccessorProvide
     return owner_ && location ? owner_->textFrameAccessorProviderForLocationForMultipartEditor(location, this) : nullptr;
 }
 
-bool VXMultipartEditor::inlineElementEditorDoCommandBySelector(VXInlineElementEditor*, const QString& selector)
+bool VXMultipartEditor::inlineElementEditorDoCommand(VXInlineElementEditor*, VXCommand command)
 {
-    if (owner_ && owner_->doCommandBySelectorForMultipartEditor(selector, this))
+    if (owner_ && owner_->doCommandForMultipartEditor(command, this))
         return true;
     pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
-    if (selector != QLatin1String("insertNewline:") || !current || current->inlineType() != kILT_InlineElement)
+    if (command != VXCommand::InsertNewline || !current || current->inlineType() != kILT_InlineElement)
         return false;
     pf::Ref<VXDocumentTextRange> outside = current->locationBySteppingOutOfInline();
     selectDocumentTextRangeScroll(outside->locationBySettingFineRange(pf::makeRange(outside->fineOffset() + 1, 0)).get(), 1);

@@ -510,36 +510,36 @@ void VXTableCellEditor::addTableContextActions(pf::MutableArray* items)
 {
     if (!items)
         return;
-    items->addObject(VXContextualActionItem::contextualActionItemWithTitleTargetAction(
-        QCoreApplication::translate("VXTableCellEditor", "Edit Table Attributes"), this, QStringLiteral("editTableAttributes:")));
+    items->addObject(VXContextualActionItem::contextualActionItemWithTitleTargetCommand(
+        QCoreApplication::translate("VXTableCellEditor", "Edit Table Attributes"), this, VXCommand::EditTableAttributes));
     auto commands = pf::MutableArray::create();
-    for (const pf::Ref<VXContextualActionItem>& command : VXTableCommandItemsWithTargetActionValidation(
-             this, QStringLiteral("performTableCommandAction:"), [this](int32_t number) { return canPerformTableCommand(number); }))
+    for (const pf::Ref<VXContextualActionItem>& command : VXTableCommandItemsWithTargetCommandValidation(
+             this, VXCommand::PerformTableCommand, [this](int32_t number) { return canPerformTableCommand(number); }))
         commands->addObject(command);
     items->addObject(VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(
         QCoreApplication::translate("VXTableCellEditor", "Table Commands"), commands, true));
     items->addObject(VXContextualActionItem::seperatorItem());
 }
 
-bool VXTableCellEditor::respondsToContextualAction(const QString& action) const
+bool VXTableCellEditor::respondsToContextualCommand(VXCommand command) const
 {
-    return action == QLatin1String("editTableAttributes:") || action == QLatin1String("performTableCommandAction:") ||
-           VXTextEditor::respondsToContextualAction(action);
+    return command == VXCommand::EditTableAttributes || command == VXCommand::PerformTableCommand ||
+           VXTextEditor::respondsToContextualCommand(command);
 }
 
-bool VXTableCellEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem* item)
+bool VXTableCellEditor::performContextualCommandWithItem(VXCommand command, VXContextualActionItem* item)
 {
-    if (action == QLatin1String("editTableAttributes:")) {
+    if (command == VXCommand::EditTableAttributes) {
         editTableAttributes();
         return true;
     }
-    if (action == QLatin1String("performTableCommandAction:")) {
+    if (command == VXCommand::PerformTableCommand) {
         auto* number = item ? pf::as<pf::Number>(item->representedObject()) : nullptr;
         if (number)
             performTableCommand(int32_t(number->unsignedLongLongValue()));
         return number != nullptr;
     }
-    return VXTextEditor::performContextualActionWithItem(action, item);
+    return VXTextEditor::performContextualCommandWithItem(command, item);
 }
 
 // ---- paste ----

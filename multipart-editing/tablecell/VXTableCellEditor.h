@@ -13,6 +13,7 @@
 #include "text-editing/typing/VXTextEditor.h"
 
 #include "table-editing/grid/VXEditableTable.h"
+#include "text/commands/VXCommand.h"
 
 #include <functional>
 #include <vector>
@@ -101,8 +102,8 @@ public:
     // ---- the context menu in a cell ----
     // "Edit Table Attributes", the table commands, a separator.
     void addTableContextActions(pf::MutableArray* items) override;
-    bool respondsToContextualAction(const QString& action) const override;
-    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
+    bool respondsToContextualCommand(VXCommand command) const override;
+    bool performContextualCommandWithItem(VXCommand command, VXContextualActionItem* item) override;
 
     // ---- the table palettes ----
     // They follow the editor: registered when it is focused, told to read

@@ -264,12 +264,11 @@ void VXMultipartEditor::setRelativeTablePositionForTableCellEditor(double positi
 
 // ---- Return on a table selected as an object ----
 
-bool VXMultipartEditor::tableEditorDoCommandBySelector(VXTableEditorImp*, const char* selector)
+bool VXMultipartEditor::tableEditorDoCommand(VXTableEditorImp*, VXCommand command)
 {
-    const QString command = QString::fromLatin1(selector);
-    if (owner_ && owner_->doCommandBySelectorForMultipartEditor(command, this))
+    if (owner_ && owner_->doCommandForMultipartEditor(command, this))
         return true;
-    if (command != QLatin1String("insertNewline:"))
+    if (command != VXCommand::InsertNewline)
         return false;
     pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
     if (!current || current->inlineType() != kILT_TableObject)

@@ -60,7 +60,7 @@ TEST(AutotitleEditing, ReturnSelectsTheTitleTypingRebuildsTheAutotitleAndReturnL
     editor->mainFlowEditor()->startWorking();
     ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
         VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), run).get(), 1));
-    ASSERT_TRUE(editor->textEditorDoCommandBySelector(editor->mainFlowEditor(), QStringLiteral("insertNewline:")));
+    ASSERT_TRUE(editor->textEditorDoCommand(editor->mainFlowEditor(), VXCommand::InsertNewline));
     ASSERT_EQ(editor->currentEditor(), editor->autotitleEditor());
     EXPECT_EQ(editor->currentEditor()->selectedRange(), pf::makeRange(0, uint64_t(title.length() - 1)));
     pf::Ref<VXDocumentTextRange> range = editor->currentDocumentTextRange();
@@ -78,7 +78,7 @@ TEST(AutotitleEditing, ReturnSelectsTheTitleTypingRebuildsTheAutotitleAndReturnL
     EXPECT_EQ(editor->currentEditor()->selectedRange().location, 4u);
 
     const pf::Range rebuilt = getAutotitleRangeAtOffset(doc.model->mainTextString(), run.location);
-    ASSERT_TRUE(editor->textEditorDoCommandBySelector(editor->autotitleEditor(), QStringLiteral("insertNewline:")));
+    ASSERT_TRUE(editor->textEditorDoCommand(editor->autotitleEditor(), VXCommand::InsertNewline));
     ASSERT_TRUE(editor->isEditingMainFlow());
     EXPECT_EQ(editor->currentEditor()->selectedRange(), pf::makeRange(pf::maxRange(rebuilt), 0));
 

@@ -280,8 +280,8 @@ TEST_F(ContextualActions, TheElementItemsActOnTheSelectedElement)
     pf::Ref<pf::Array> formulas = VXMultipartEditor::tableFormulaContextualActionItems();
     ASSERT_EQ(formulas->count(), 9u);
     EXPECT_TRUE(pf::as<VXContextualActionItem>(formulas->objectAtIndex(4))->isSeparatorItem());
-    EXPECT_EQ(pf::as<VXContextualActionItem>(formulas->objectAtIndex(0))->action(),
-              QStringLiteral("tarsinInsertTableFormula:"));
+    EXPECT_EQ(pf::as<VXContextualActionItem>(formulas->objectAtIndex(0))->command(),
+              VXCommand::InsertTableFormula);
 }
 
 // The text editor's own items: a selected note's in the text, the note's

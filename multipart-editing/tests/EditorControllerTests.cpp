@@ -181,7 +181,7 @@ TEST_F(EditorController, ReturnIsTheControllersOnlyWithAutomaticOutlineLevelsInP
     const uint64_t end = uint64_t(main->string().indexOf(QChar(u'\r'), qsizetype(heading)));
     VXAutotitleConfiguration* configuration = doc.model->autotitleConfiguration();
     auto pressReturn = [&] {
-        return controller->doCommandBySelectorForMultipartEditor(QStringLiteral("insertNewline:"),
+        return controller->doCommandForMultipartEditor(VXCommand::InsertNewline,
                                                                  controller->editor());
     };
     const QString before = main->string();
@@ -191,7 +191,7 @@ TEST_F(EditorController, ReturnIsTheControllersOnlyWithAutomaticOutlineLevelsInP
     ASSERT_TRUE(select(VXDocumentTextRange::plainLocation(end)));
     EXPECT_FALSE(pressReturn());
     EXPECT_EQ(doc.model->mainTextString()->string(), before);
-    EXPECT_FALSE(controller->doCommandBySelectorForMultipartEditor(QStringLiteral("insertTab:"), controller->editor()));
+    EXPECT_FALSE(controller->doCommandForMultipartEditor(VXCommand::InsertTab, controller->editor()));
 
     // With them, the controller has the editor break it with the level the
     // outline asks for.

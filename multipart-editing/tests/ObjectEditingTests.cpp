@@ -68,7 +68,7 @@ protected:
 TEST_F(ObjectEditing, ReturnSelectsTheObjectUnderItsEditorAndReturnAgainLeavesItAfterIt)
 {
     selectTheBoxAsText();
-    ASSERT_TRUE(editor->textEditorDoCommandBySelector(editor->mainFlowEditor(), QStringLiteral("insertNewline:")));
+    ASSERT_TRUE(editor->textEditorDoCommand(editor->mainFlowEditor(), VXCommand::InsertNewline));
     ASSERT_EQ(editor->currentInlineEditor(), editor->inlineEditor());
     EXPECT_FALSE(editor->currentEditor());
     pf::Ref<VXDocumentTextRange> object = editor->currentDocumentTextRange();
@@ -88,7 +88,7 @@ TEST_F(ObjectEditing, DeletingTheSelectedObjectRemovesOnlyItsPlaceholderAndUndoB
 {
     const QString before = doc.model->mainTextString()->string();
     selectTheBoxAsText();
-    editor->textEditorDoCommandBySelector(editor->mainFlowEditor(), QStringLiteral("insertNewline:"));
+    editor->textEditorDoCommand(editor->mainFlowEditor(), VXCommand::InsertNewline);
     ASSERT_EQ(editor->currentInlineEditor(), editor->inlineEditor());
     editor->inlineEditor()->deleteElement();
     doc.model->undoManager()->closeAllOpenGroups();

@@ -269,7 +269,7 @@ TEST_F(TableSession, ReturnOnTheTableSelectedAsTextSelectsItAsAnObjectThenEnters
     ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
         VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), run).get(), 1));
     ASSERT_TRUE(editor->isEditingMainFlow());
-    EXPECT_TRUE(editor->textEditorDoCommandBySelector(editor->mainFlowEditor(), QStringLiteral("insertNewline:")));
+    EXPECT_TRUE(editor->textEditorDoCommand(editor->mainFlowEditor(), VXCommand::InsertNewline));
     ASSERT_EQ(editor->currentTableEditor(), editor->tableObjectEditor());
     pf::Ref<VXDocumentTextRange> object = editor->currentDocumentTextRange();
     ASSERT_TRUE(object);
@@ -804,7 +804,7 @@ TEST_F(TableSelectionPalette, TheTableEditorOfACellSelectionIsThePalettesClientU
                                                                        tableRun(doc.model.get()))
             .get(),
         1));
-    ASSERT_TRUE(editor->textEditorDoCommandBySelector(editor->mainFlowEditor(), QStringLiteral("insertNewline:")));
+    ASSERT_TRUE(editor->textEditorDoCommand(editor->mainFlowEditor(), VXCommand::InsertNewline));
     ASSERT_EQ(editor->currentTableEditor(), editor->tableObjectEditor());
     ASSERT_EQ(palette.front, static_cast<VXTableUIClient*>(static_cast<VXTableEditorImp*>(editor->tableObjectEditor())));
     EXPECT_TRUE(VXGridSizesEqual(palette.front->tableSelectionGridSize(), VXGridSizeMake(-1, -1)));

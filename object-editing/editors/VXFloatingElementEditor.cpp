@@ -270,10 +270,10 @@ std::vector<pf::Ref<VXFloatingElement>> VXFloatingElementEditor::elementsOfItsPa
     return onPage ? *onPage : std::vector<pf::Ref<VXFloatingElement>>{};
 }
 
-bool VXFloatingElementEditor::validateAction(const QString& action)
+bool VXFloatingElementEditor::validateCommand(VXCommand command)
 {
-    const bool forward = action == QStringLiteral("bringForward:") || action == QStringLiteral("bringToFront:");
-    const bool backward = action == QStringLiteral("sendBackward:") || action == QStringLiteral("sendToBack:");
+    const bool forward = command == VXCommand::BringForward || command == VXCommand::BringToFront;
+    const bool backward = command == VXCommand::SendBackward || command == VXCommand::SendToBack;
     if (!forward && !backward)
         return true;
     const std::vector<pf::Ref<VXFloatingElement>> onPage = elementsOfItsPage();
@@ -342,44 +342,55 @@ void VXFloatingElementEditor::copyToPasteboard(VXPasteboard* pasteboard)
 pf::Ref<pf::Array> VXFloatingElementEditor::overlayContextActions()
 {
     auto items = pf::MutableArray::create();
-    auto add = [&](const QString& title, const QString& image, const QString& action) {
-        items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
-            title, image, this, action, nullptr));
+    auto add = [&](const QString& title, const QString& image, VXCommand command) {
+        items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetCommandRepresentedObject(
+            title, image, this, command, nullptr));
     };
     pf::Ref<VXFloatingElement> stored = storedElement();
     VXGraphicObject* object = stored ? stored->graphicObject() : nullptr;
-    add(QStringLiteral("delete"), QStringLiteral("graphic_object_overlay_delete"), QStringLiteral("deleteElement:"));
-    add(QStringLiteral("edit"), QStringLiteral("graphic_object_overlay_edit"), QStringLiteral("editElement:"));
+    add(QStringLiteral("delete"), QStringLiteral("graphic_object_overlay_delete"), VXCommand::DeleteElement);
+    add(QStringLiteral("edit"), QStringLiteral("graphic_object_overlay_edit"), VXCommand::EditElement);
     if (auto* image = dynamic_cast<VXInlineImage*>(object); image && image->isEquation())
         add(QStringLiteral("edit equation"), QStringLiteral("graphic_object_overlay_edit_equation"),
-            QStringLiteral("editElementEquation:"));
+            VXCommand::EditElementEquation);
     if (dynamic_cast<VXTextBox*>(object)) {
-        add(QStringLiteral("fit width"), QStringLiteral("graphic_object_overlay_fit_width"), QStringLiteral("fitWidth:"));
-        add(QStringLiteral("fit height"), QStringLiteral("graphic_object_overlay_fit_height"), QStringLiteral("fitHeight:"));
+        add(QStringLiteral("fit width"), QStringLiteral("graphic_object_overlay_fit_width"), VXCommand::FitWidth);
+        add(QStringLiteral("fit height"), QStringLiteral("graphic_object_overlay_fit_height"), VXCommand::FitHeight);
     }
     return items;
 }
 
-bool VXFloatingElementEditor::respondsToContextualAction(const QString& action) const
+bool VXFloatingElementEditor::respondsToContextualCommand(VXCommand command) const
 {
-    static const QStringList actions{QStringLiteral("deleteElement:"), QStringLiteral("editElement:"),
-                                     QStringLiteral("fitWidth:"), QStringLiteral("fitHeight:")};
-    return actions.contains(action);
+    switch (command) {
+    case VXCommand::DeleteElement:
+    case VXCommand::EditElement:
+    case VXCommand::FitWidth:
+    case VXCommand::FitHeight:
+        return true;
+    default:
+        return false;
+    }
 }
 
-bool VXFloatingElementEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem*)
+bool VXFloatingElementEditor::performContextualCommandWithItem(VXCommand command, VXContextualActionItem*)
 {
-    if (action == QLatin1String("deleteElement:"))
+    switch (command) {
+    case VXCommand::DeleteElement:
         deleteElement();
-    else if (action == QLatin1String("editElement:"))
+        return true;
+    case VXCommand::EditElement:
         editElement();
-    else if (action == QLatin1String("fitWidth:"))
+        return true;
+    case VXCommand::FitWidth:
         fitWidth();
-    else if (action == QLatin1String("fitHeight:"))
+        return true;
+    case VXCommand::FitHeight:
         fitHeight();
-    else
+        return true;
+    default:
         return false;
-    return true;
+    }
 }
 
 // ---- drawing ----

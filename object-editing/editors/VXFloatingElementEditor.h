@@ -13,6 +13,7 @@
 
 #include "structures/objects/VXFloatingElement.h"
 #include "structures/shared/VXContextualActionItem.h"
+#include "text/commands/VXCommand.h"
 #include "text/locations/VXDocumentTextRange.h"
 
 class VXFloatingElementDocumentModel;
@@ -81,7 +82,7 @@ public:
     void fitHeight();
 
     // ---- stacking order ----
-    bool validateAction(const QString& action);
+    bool validateCommand(VXCommand command);
     void bringForward() { rearrange(BringForward); }
     void bringToFront() { rearrange(BringToFront); }
     void sendBackward() { rearrange(SendBackward); }
@@ -98,8 +99,8 @@ public:
     int beeps() const { return beeps_; }
     pf::Ref<pf::Array> overlayContextActions() override;
     // The overlay's actions on the element.
-    bool respondsToContextualAction(const QString& action) const override;
-    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
+    bool respondsToContextualCommand(VXCommand command) const override;
+    bool performContextualCommandWithItem(VXCommand command, VXContextualActionItem* item) override;
 
     // ---- drawing ----
     void drawForegroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object, pf::GraphicsContext* context,

@@ -361,13 +361,13 @@ pf::Range VXInlineElementEditor::clear()
 
 void VXInlineElementEditor::insertNewline()
 {
-    if (!owner_ || !owner_->inlineElementEditorDoCommandBySelector(this, QStringLiteral("insertNewline:")))
+    if (!owner_ || !owner_->inlineElementEditorDoCommand(this, VXCommand::InsertNewline))
         ++beeps_;
 }
 
 void VXInlineElementEditor::insertEnter()
 {
-    if (owner_ && owner_->inlineElementEditorDoCommandBySelector(this, QStringLiteral("insertEnter:")))
+    if (owner_ && owner_->inlineElementEditorDoCommand(this, VXCommand::InsertEnter))
         return;
     if (isEquationImage())
         editElementEquation();
@@ -416,71 +416,85 @@ void VXInlineElementEditor::cutToPasteboard(VXPasteboard* pasteboard)
 pf::Ref<pf::Array> VXInlineElementEditor::overlayContextActions()
 {
     auto items = pf::MutableArray::create();
-    auto add = [&](const QString& title, const QString& image, const QString& action) {
-        items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
-            title, image, this, action, nullptr));
+    auto add = [&](const QString& title, const QString& image, VXCommand command) {
+        items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetCommandRepresentedObject(
+            title, image, this, command, nullptr));
     };
     pf::Ref<VXGraphicObject> object = model_ ? model_->modelObject() : nullptr;
-    add(QStringLiteral("delete"), QStringLiteral("graphic_object_overlay_delete"), QStringLiteral("deleteElement:"));
-    add(QStringLiteral("edit"), QStringLiteral("graphic_object_overlay_edit"), QStringLiteral("editElement:"));
+    add(QStringLiteral("delete"), QStringLiteral("graphic_object_overlay_delete"), VXCommand::DeleteElement);
+    add(QStringLiteral("edit"), QStringLiteral("graphic_object_overlay_edit"), VXCommand::EditElement);
     if (isEquationImage())
         add(QStringLiteral("edit equation"), QStringLiteral("graphic_object_overlay_edit_equation"),
-            QStringLiteral("editElementEquation:"));
+            VXCommand::EditElementEquation);
     if (dynamic_cast<VXTextBox*>(object.get())) {
-        add(QStringLiteral("fit width"), QStringLiteral("graphic_object_overlay_fit_width"), QStringLiteral("fitWidth:"));
-        add(QStringLiteral("fit height"), QStringLiteral("graphic_object_overlay_fit_height"), QStringLiteral("fitHeight:"));
+        add(QStringLiteral("fit width"), QStringLiteral("graphic_object_overlay_fit_width"), VXCommand::FitWidth);
+        add(QStringLiteral("fit height"), QStringLiteral("graphic_object_overlay_fit_height"), VXCommand::FitHeight);
     }
     return items;
 }
 
-bool VXInlineElementEditor::respondsToContextualAction(const QString& action) const
+bool VXInlineElementEditor::respondsToContextualCommand(VXCommand command) const
 {
-    static const QStringList actions{QStringLiteral("deleteElement:"), QStringLiteral("editElement:"),
-                                     QStringLiteral("editElementEquation:"), QStringLiteral("fitWidth:"),
-                                     QStringLiteral("fitHeight:"), QStringLiteral("insertImage:")};
-    return actions.contains(action);
+    switch (command) {
+    case VXCommand::DeleteElement:
+    case VXCommand::EditElement:
+    case VXCommand::EditElementEquation:
+    case VXCommand::FitWidth:
+    case VXCommand::FitHeight:
+    case VXCommand::ReplaceElementImage:
+        return true;
+    default:
+        return false;
+    }
 }
 
-bool VXInlineElementEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem*)
+bool VXInlineElementEditor::performContextualCommandWithItem(VXCommand command, VXContextualActionItem*)
 {
-    if (action == QLatin1String("deleteElement:"))
+    switch (command) {
+    case VXCommand::DeleteElement:
         deleteElement();
-    else if (action == QLatin1String("editElement:"))
+        return true;
+    case VXCommand::EditElement:
         editElement();
-    else if (action == QLatin1String("editElementEquation:"))
+        return true;
+    case VXCommand::EditElementEquation:
         editElementEquation();
-    else if (action == QLatin1String("fitWidth:"))
+        return true;
+    case VXCommand::FitWidth:
         fitWidth();
-    else if (action == QLatin1String("fitHeight:"))
+        return true;
+    case VXCommand::FitHeight:
         fitHeight();
-    else if (action == QLatin1String("insertImage:"))
+        return true;
+    case VXCommand::ReplaceElementImage:
         insertImage();
-    else
+        return true;
+    default:
         return false;
-    return true;
+    }
 }
 
 void VXInlineElementEditor::addItemsForContextualActions(pf::MutableArray* items)
 {
     pf::Ref<VXGraphicObject> object = model_ ? model_->modelObject() : nullptr;
-    auto add = [&](const QString& title, const QString& action) {
-        items->addObject(VXContextualActionItem::contextualActionItemWithTitleTargetAction(title, this, action));
+    auto add = [&](const QString& title, VXCommand command) {
+        items->addObject(VXContextualActionItem::contextualActionItemWithTitleTargetCommand(title, this, command));
     };
     if (dynamic_cast<VXInlineImage*>(object.get())) {
         if (isEquationImage())
-            add(QStringLiteral("Edit Equation"), QStringLiteral("editElementEquation:"));
-        add(QStringLiteral("Edit Image"), QStringLiteral("editImage:"));
-        add(QStringLiteral("Insert Image..."), QStringLiteral("insertImage:"));
+            add(QStringLiteral("Edit Equation"), VXCommand::EditElementEquation);
+        add(QStringLiteral("Edit Image"), VXCommand::EditImage);
+        add(QStringLiteral("Insert Image..."), VXCommand::ReplaceElementImage);
         items->addObject(VXContextualActionItem::seperatorItem());
     } else if (dynamic_cast<VXTextBox*>(object.get())) {
-        add(QStringLiteral("Edit Text Box"), QStringLiteral("editElement:"));
+        add(QStringLiteral("Edit Text Box"), VXCommand::EditElement);
         items->addObject(VXContextualActionItem::seperatorItem());
     }
     // An object that references can point at offers to go to them.
     auto* target = object ? dynamic_cast<VXInlineImage*>(object->xrefTarget()) : nullptr;
     if (target && !target->xRefTargetID().isEmpty()) {
-        items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
-            QStringLiteral("Jump to Reference"), QString(), this, QStringLiteral("jumpToXRefReference:"),
+        items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetCommandRepresentedObject(
+            QStringLiteral("Jump to Reference"), QString(), this, VXCommand::JumpToTargetReference,
             pf::str(target->xRefTargetID())));
         items->addObject(VXContextualActionItem::seperatorItem());
     }

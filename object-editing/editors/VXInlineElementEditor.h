@@ -15,6 +15,7 @@
 
 #include "structures/objects/VXGraphicObject.h"
 #include "structures/shared/VXContextualActionItem.h"
+#include "text/commands/VXCommand.h"
 #include "text/locations/VXDocumentTextRange.h"
 
 #include <functional>
@@ -56,7 +57,7 @@ public:
     virtual pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForInlineElementEditor(
         const VXDocumentTextRange* location, VXInlineElementEditor* editor) = 0;
     // True when the owner handled the command.
-    virtual bool inlineElementEditorDoCommandBySelector(VXInlineElementEditor*, const QString&) { return false; }
+    virtual bool inlineElementEditorDoCommand(VXInlineElementEditor*, VXCommand) { return false; }
 };
 
 class VXInlineElementEditor : public pf::Object,
@@ -132,8 +133,8 @@ public:
     pf::Ref<pf::Array> overlayContextActions() override;
     void addItemsForContextualActions(pf::MutableArray* items);
     // The overlay's and the menu's actions on the object itself.
-    bool respondsToContextualAction(const QString& action) const override;
-    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
+    bool respondsToContextualCommand(VXCommand command) const override;
+    bool performContextualCommandWithItem(VXCommand command, VXContextualActionItem* item) override;
     pf::Range selectedRange() const { return {0, 0}; }
 
     // ---- drawing ----

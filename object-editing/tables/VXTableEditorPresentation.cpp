@@ -330,14 +330,14 @@ VXEditorView* VXTableEditorPresentation::getObjectFrameAndView(pf::Rect* frame) 
 
 pf::Ref<pf::Array> VXTableEditorPresentation::overlayContextActions()
 {
-    // The editor behind the interface is an object that takes the actions.
+    // The editor behind the interface is an object that takes the commands.
     auto* target = dynamic_cast<pf::Object*>(editor_);
     auto items = pf::MutableArray::create();
-    items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
-        QStringLiteral("delete"), QStringLiteral("graphic_object_overlay_delete"), target,
-        QStringLiteral("deleteElement:"), nullptr));
-    items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
-        QStringLiteral("edit"), QStringLiteral("graphic_object_overlay_edit"), target, QStringLiteral("editElement:"),
+    items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetCommandRepresentedObject(
+        QStringLiteral("delete"), QStringLiteral("graphic_object_overlay_delete"), target, VXCommand::DeleteElement,
+        nullptr));
+    items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetCommandRepresentedObject(
+        QStringLiteral("edit"), QStringLiteral("graphic_object_overlay_edit"), target, VXCommand::EditElement,
         nullptr));
     return items;
 }

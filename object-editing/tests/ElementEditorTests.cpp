@@ -391,9 +391,9 @@ TEST_F(FloatingElementEditing, FitHeightKeepsTheTopEdgeAndTheWidth)
     EXPECT_DOUBLE_EQ(after.origin.y + after.size.height, before.origin.y + before.size.height);
     EXPECT_LT(after.size.height, before.size.height);
     // The only element of its page: no stacking order to change.
-    EXPECT_FALSE(editor->validateAction(QStringLiteral("bringToFront:")));
-    EXPECT_FALSE(editor->validateAction(QStringLiteral("sendToBack:")));
-    EXPECT_TRUE(editor->validateAction(QStringLiteral("deleteElement:")));
+    EXPECT_FALSE(editor->validateCommand(VXCommand::BringToFront));
+    EXPECT_FALSE(editor->validateCommand(VXCommand::SendToBack));
+    EXPECT_TRUE(editor->validateCommand(VXCommand::DeleteElement));
 }
 
 TEST_F(FloatingElementEditing, UnbalancedTriggersRecover)

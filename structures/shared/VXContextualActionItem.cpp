@@ -24,6 +24,28 @@ pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWith
     return item;
 }
 
+pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWithTitleTargetCommand(const QString& title,
+                                                                                                  pf::Object* target,
+                                                                                                  VXCommand command)
+{
+    auto item = pf::make<VXContextualActionItem>();
+    item->title_ = title;
+    item->target_ = target;
+    item->command_ = command;
+    return item;
+}
+
+pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWithTitleImageTargetCommandRepresentedObject(
+    const QString& title, const QString& imageName, pf::Object* target, VXCommand command,
+    pf::Ref<pf::Object> representedObject)
+{
+    auto item = contextualActionItemWithTitleTargetCommand(title, target, command);
+    item->imageName_ = imageName;
+    item->image_ = dynamicImageNamed(imageName);
+    item->representedObject_ = std::move(representedObject);
+    return item;
+}
+
 pf::Ref<VXContextualActionItem> VXContextualActionItem::seperatorItem()
 {
     auto item = pf::make<VXContextualActionItem>();
@@ -50,7 +72,8 @@ pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWith
 void VXContextualActionItem::validate()
 {
     auto* target = dynamic_cast<VXContextualActionTarget*>(target_);
-    const bool performable = target && !action_.isEmpty() && target->respondsToContextualAction(action_);
+    const bool performable = target && (command_ ? target->respondsToContextualCommand(*command_)
+                                                 : !action_.isEmpty() && target->respondsToContextualAction(action_));
     const bool enabled =
         performable && (!target->validatesContextualActionItems() || target->validateContextualActionItem(this));
     if (!enabledSetExplicitly_)
@@ -64,8 +87,12 @@ void VXContextualActionItem::performAction()
         return;
     // The target may let go of the menu, and with it this item.
     pf::Ref<VXContextualActionItem> keep(this);
-    if (auto* target = dynamic_cast<VXContextualActionTarget*>(target_))
-        target->performContextualActionWithItem(action_, this);
+    if (auto* target = dynamic_cast<VXContextualActionTarget*>(target_)) {
+        if (command_)
+            target->performContextualCommandWithItem(*command_, this);
+        else
+            target->performContextualActionWithItem(action_, this);
+    }
     pf::NotificationCenter::defaultCenter().postNotification(VXContextualActionItemDidPerformAction, this);
 }
 
@@ -80,6 +107,7 @@ bool VXContextualActionItem::isEqualToContextActionItem(const VXContextualAction
     if (!other || typeid(*other) != typeid(*this))
         return false;
     return valid_ == other->valid_ && enabled_ == other->enabled_ && action_ == other->action_ &&
+           command_ == other->command_ &&
            target_ == other->target_ && title_ == other->title_ && imageName_ == other->imageName_ &&
            state_ == other->state_ && separator_ == other->separator_ &&
            representedObject_.get() == other->representedObject_.get() &&

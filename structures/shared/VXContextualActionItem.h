@@ -3,9 +3,11 @@
 // title, picture, the action it sends to its target, the object it stands
 // for, its key equivalent and its state. The interface turns these into
 // menu items; the model makes them (the note streams to insert, the
-// autotitle streams to choose).
+// autotitle streams to choose). An item names what it does by a command id
+// where the command table knows it, by an action name otherwise.
 
 #include "foundation/ui/VXInterfaceAdditions.h"
+#include "text/commands/VXCommand.h"
 
 #include "pf/Array.h"
 #include "pf/Object.h"
@@ -13,20 +15,41 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // Posted after an item performed its action, with the item as sender.
 inline const QString VXContextualActionItemDidPerformAction = QStringLiteral("VXContextualActionItemDidPerformAction");
 
 class VXContextualActionItem;
 
-// What an item's target offers: the actions it performs and, optionally,
-// whether one item is enabled now.
+// What an item's target offers: the commands and the actions it performs
+// and, optionally, whether one item is enabled now.
 class VXContextualActionTarget {
 public:
     virtual ~VXContextualActionTarget() = default;
-    virtual bool respondsToContextualAction(const QString& action) const = 0;
+    virtual bool respondsToContextualCommand(VXCommand command) const
+    {
+        (void)command;
+        return false;
+    }
     // True when the target performed it.
-    virtual bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) = 0;
+    virtual bool performContextualCommandWithItem(VXCommand command, VXContextualActionItem* item)
+    {
+        (void)command;
+        (void)item;
+        return false;
+    }
+    virtual bool respondsToContextualAction(const QString& action) const
+    {
+        (void)action;
+        return false;
+    }
+    virtual bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item)
+    {
+        (void)action;
+        (void)item;
+        return false;
+    }
     // Targets without a rule of their own enable every item they perform.
     virtual bool validatesContextualActionItems() const { return false; }
     virtual bool validateContextualActionItem(VXContextualActionItem* item)
@@ -50,6 +73,13 @@ public:
     static pf::Ref<VXContextualActionItem> contextualActionItemWithTitleImageTargetActionRepresentedObject(
         const QString& title, const QString& imageName, pf::Object* target, const QString& action,
         pf::Ref<pf::Object> representedObject);
+    // An item that gives its target a command.
+    static pf::Ref<VXContextualActionItem> contextualActionItemWithTitleTargetCommand(const QString& title,
+                                                                                    pf::Object* target,
+                                                                                    VXCommand command);
+    static pf::Ref<VXContextualActionItem> contextualActionItemWithTitleImageTargetCommandRepresentedObject(
+        const QString& title, const QString& imageName, pf::Object* target, VXCommand command,
+        pf::Ref<pf::Object> representedObject);
     static pf::Ref<VXContextualActionItem> seperatorItem();
     // A submenu: no action, the items below it.
     static pf::Ref<VXContextualActionItem> contextualActionItemWithTitleSubitemsAutoenablesItems(
@@ -61,7 +91,7 @@ public:
     void validate();
     void invalidate() { valid_ = false; }
     bool isValid() const { return valid_; }
-    // Sends the action to the target with the item, then posts
+    // Sends the command or action to the target with the item, then posts
     // VXContextualActionItemDidPerformAction; a disabled item does nothing.
     void performAction();
     // Equal only to an item of the same class with the same fields (the
@@ -74,7 +104,9 @@ public:
     VXInterfaceImage* image() const { return image_.get(); }
     const QString& imageName() const { return imageName_; }
     pf::Object* target() const { return target_; }
+    // The action's name; empty for an item that gives a command.
     const QString& action() const { return action_; }
+    const std::optional<VXCommand>& command() const { return command_; }
     pf::Object* representedObject() const { return representedObject_.get(); }
     void setRepresentedObject(pf::Ref<pf::Object> object) { representedObject_ = std::move(object); }
     const QString& keyEquivalent() const { return keyEquivalent_; }
@@ -110,6 +142,7 @@ private:
     pf::Ref<VXInterfaceImage> image_;
     pf::Object* target_ = nullptr;   // not owned
     QString action_;
+    std::optional<VXCommand> command_;
     pf::Ref<pf::Object> representedObject_;
     QString keyEquivalent_;
     uint64_t keyEquivalentModifierMask_ = 0;

@@ -57,8 +57,8 @@ const std::vector<int32_t>& VXTableCommandMenuOrder()
     return order;
 }
 
-std::vector<pf::Ref<VXContextualActionItem>> VXTableCommandItemsWithTargetActionValidation(
-    pf::Object* target, const QString& action, const std::function<bool(int32_t)>& validation)
+std::vector<pf::Ref<VXContextualActionItem>> VXTableCommandItemsWithTargetCommandValidation(
+    pf::Object* target, VXCommand action, const std::function<bool(int32_t)>& validation)
 {
     std::vector<pf::Ref<VXContextualActionItem>> items;
     for (int32_t command : VXTableCommandMenuOrder()) {
@@ -66,7 +66,7 @@ std::vector<pf::Ref<VXContextualActionItem>> VXTableCommandItemsWithTargetAction
             items.push_back(VXContextualActionItem::seperatorItem());
             continue;
         }
-        auto item = VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
+        auto item = VXContextualActionItem::contextualActionItemWithTitleImageTargetCommandRepresentedObject(
             VXLocalizedString(VXTableCommandTitleKey(command)), VXTableCommandImageName(command), target, action,
             pf::Number::withInt(command));
         if (validation)

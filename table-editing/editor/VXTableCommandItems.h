@@ -3,6 +3,7 @@
 // localization key) and image name, and the items of the "Table Commands"
 // submenu in their order, separators between the groups.
 #include "structures/shared/VXContextualActionItem.h"
+#include "text/commands/VXCommand.h"
 
 #include <functional>
 #include <vector>
@@ -16,9 +17,9 @@ QString VXTableCommandImageName(int32_t command);
 const std::vector<int32_t>& VXTableCommandMenuOrder();
 
 // The submenu's items: one per command, titled with its localized title,
-// with its image, the target and action and the command number as the
+// with its image, the target and command and the command number as the
 // represented object, enabled as `validation` answers (always without one);
 // a separator item where the order has one. The interface puts them under
 // an item titled with the localized "Table Commands".
-std::vector<pf::Ref<VXContextualActionItem>> VXTableCommandItemsWithTargetActionValidation(
-    pf::Object* target, const QString& action, const std::function<bool(int32_t)>& validation);
+std::vector<pf::Ref<VXContextualActionItem>> VXTableCommandItemsWithTargetCommandValidation(
+    pf::Object* target, VXCommand command, const std::function<bool(int32_t)>& validation);

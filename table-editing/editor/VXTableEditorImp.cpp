@@ -391,32 +391,32 @@ void VXTableEditorImp::deleteSelectedCellsContent()
 
 void VXTableEditorImp::deleteAction()
 {
-    if (owner_ && owner_->tableEditorDoCommandBySelector(this, "delete:"))
+    if (owner_ && owner_->tableEditorDoCommand(this, VXCommand::Delete))
         return;
     clear();
 }
 
 void VXTableEditorImp::deleteBackward()
 {
-    if (!owner_ || !owner_->tableEditorDoCommandBySelector(this, "deleteBackward:"))
+    if (!owner_ || !owner_->tableEditorDoCommand(this, VXCommand::DeleteBackward))
         deleteAction();
 }
 
 void VXTableEditorImp::deleteForward()
 {
-    if (!owner_ || !owner_->tableEditorDoCommandBySelector(this, "deleteForward:"))
+    if (!owner_ || !owner_->tableEditorDoCommand(this, VXCommand::DeleteForward))
         deleteAction();
 }
 
 void VXTableEditorImp::insertEnter()
 {
-    if (owner_ && !owner_->tableEditorDoCommandBySelector(this, "insertEnter:"))
+    if (owner_ && !owner_->tableEditorDoCommand(this, VXCommand::InsertEnter))
         owner_->editTableObjectForEditor(this);
 }
 
 bool VXTableEditorImp::insertNewline()
 {
-    return owner_ && owner_->tableEditorDoCommandBySelector(this, "insertNewline:");
+    return owner_ && owner_->tableEditorDoCommand(this, VXCommand::InsertNewline);
 }
 
 void VXTableEditorImp::editElement()
@@ -425,20 +425,23 @@ void VXTableEditorImp::editElement()
         owner_->editTableObjectForEditor(this);
 }
 
-bool VXTableEditorImp::respondsToContextualAction(const QString& action) const
+bool VXTableEditorImp::respondsToContextualCommand(VXCommand command) const
 {
-    return action == QLatin1String("deleteElement:") || action == QLatin1String("editElement:");
+    return command == VXCommand::DeleteElement || command == VXCommand::EditElement;
 }
 
-bool VXTableEditorImp::performContextualActionWithItem(const QString& action, VXContextualActionItem*)
+bool VXTableEditorImp::performContextualCommandWithItem(VXCommand command, VXContextualActionItem*)
 {
-    if (action == QLatin1String("deleteElement:"))
+    switch (command) {
+    case VXCommand::DeleteElement:
         clear();
-    else if (action == QLatin1String("editElement:"))
+        return true;
+    case VXCommand::EditElement:
         editElement();
-    else
+        return true;
+    default:
         return false;
-    return true;
+    }
 }
 
 bool VXTableEditorImp::editingEnabled()

@@ -26,6 +26,7 @@
 #include "table-editing/editor/VXTableUIClient.h"
 #include "structures/shared/VXContextualActionItem.h"
 #include "structure-operations/sorting/VXSortCommands.h"
+#include "text/commands/VXCommand.h"
 
 #include "pf/Dictionary.h"
 
@@ -153,8 +154,8 @@ public:
     bool insertNewline() override;
     void editElement();
     // The object overlay's buttons: delete the table, edit its attributes.
-    bool respondsToContextualAction(const QString& action) const override;
-    bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
+    bool respondsToContextualCommand(VXCommand command) const override;
+    bool performContextualCommandWithItem(VXCommand command, VXContextualActionItem* item) override;
     bool canCut();
     bool editingEnabled();
 

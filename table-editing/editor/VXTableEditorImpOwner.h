@@ -3,6 +3,7 @@
 // editor of a document window, or a headless owner in tests and tools):
 // the document's answers about tracking and editing, and the table-wide
 // actions that reach outside the table's row groups.
+#include "text/commands/VXCommand.h"
 #include "pf/Geometry.h"
 #include "pf/Object.h"
 
@@ -74,7 +75,7 @@ public:
     // The width the table is drawn at, in points; none when not drawn.
     virtual std::optional<double> renderedTableWidthForTableEditor(VXTableEditorImp*) { return std::nullopt; }
     // True when the owner handled the key command.
-    virtual bool tableEditorDoCommandBySelector(VXTableEditorImp*, const char*) { return false; }
+    virtual bool tableEditorDoCommand(VXTableEditorImp*, VXCommand) { return false; }
 
     // ---- styles and spelling ----
     virtual void beepForTableEditor(VXTableEditorImp*) {}

@@ -773,8 +773,8 @@ TEST_F(TableEditorTest, StatisticsCountTheSelectedCellsTexts)
 TEST_F(TableEditorTest, TheCommandsSubmenuInItsOrderEnabledAsTheEditorAnswers)
 {
     cells_->selectGridRect(rect(0, 0, 1, 1));
-    const auto items = VXTableCommandItemsWithTargetActionValidation(
-        cells_.get(), QStringLiteral("performTableCommandAction:"),
+    const auto items = VXTableCommandItemsWithTargetCommandValidation(
+        cells_.get(), VXCommand::PerformTableCommand,
         [&](int32_t command) { return cells_->canPerformTableCommand(command); });
     ASSERT_EQ(items.size(), 22u);
     std::vector<int32_t> commands;

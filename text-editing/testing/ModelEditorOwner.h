@@ -16,6 +16,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 namespace editingtest {
 
 class ModelEditorOwner : public VXTextEditorOwner, public VXTrackChangesInfoProvider {
@@ -53,9 +56,9 @@ public:
     VXSpellChecker* spellCheckerForTextEditor(VXTextEditor*) override { return &spellChecker; }
     void adjustStatusForTextEditor(VXTextEditor*) override { events << QStringLiteral("owner status"); }
     void selectionDidChangeForTextEditor(VXTextEditor*) override { ++selectionChanges; }
-    bool textEditorDoCommandBySelector(VXTextEditor*, const QString& selector) override
+    bool textEditorDoCommand(VXTextEditor*, VXCommand command) override
     {
-        return commandsTaken.contains(selector);
+        return std::find(commandsTaken.begin(), commandsTaken.end(), command) != commandsTaken.end();
     }
     void beepForTextEditor(VXTextEditor*) override { ++beeps; }
     VXEditUIProvider* editUIProviderForTextEditor(VXTextEditor*) override { return uiProvider; }
@@ -73,7 +76,7 @@ public:
     pf::Ref<VXDocumentPart> part;
     VXSpellCheckerImp spellChecker;
     QStringList events;
-    QStringList commandsTaken;
+    std::vector<VXCommand> commandsTaken;
     int edits = 0;
     int selectionChanges = 0;
     int beeps = 0;

@@ -16,6 +16,12 @@ namespace {
 
 class Target : public pf::Object, public VXContextualActionTarget {
 public:
+    bool respondsToContextualCommand(VXCommand command) const override { return command == VXCommand::Copy; }
+    bool performContextualCommandWithItem(VXCommand command, VXContextualActionItem* item) override
+    {
+        performed << QStringLiteral("command %1 ").arg(int(command)) + item->title();
+        return true;
+    }
     bool respondsToContextualAction(const QString& action) const override { return action == QStringLiteral("go:"); }
     bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override
     {
@@ -83,6 +89,50 @@ TEST(ContextualActionItemTest, OnlyAnEnabledItemPerformsAndTellsItDid)
     EXPECT_EQ(target.performed, QStringList{QStringLiteral("go: it")});
     EXPECT_EQ(told, 1);
     pf::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// An item that gives a command is validated and performed by its id alone;
+// the target's names are never asked.
+TEST(ContextualActionItemTest, AnItemGivingACommandGoesToTheTargetsCommands)
+{
+    Target target;
+    struct Case {
+        const char* title;
+        VXCommand command;
+        bool withTarget;
+        bool enabled;
+    } cases[] = {
+        {"taken", VXCommand::Copy, true, true},
+        {"not taken", VXCommand::Paste, true, false},
+        {"no target", VXCommand::Copy, false, false},
+    };
+    for (const Case& c : cases) {
+        auto item = VXContextualActionItem::contextualActionItemWithTitleTargetCommand(
+            QString::fromUtf8(c.title), c.withTarget ? &target : nullptr, c.command);
+        EXPECT_EQ(item->command(), c.command);
+        EXPECT_TRUE(item->action().isEmpty());
+        item->validate();
+        EXPECT_EQ(item->isEnabled(), c.enabled) << c.title;
+        target.performed.clear();
+        item->performAction();
+        EXPECT_EQ(target.performed.size(), c.enabled ? 1 : 0) << c.title;
+    }
+    auto copy = VXContextualActionItem::contextualActionItemWithTitleTargetCommand(QStringLiteral("it"), &target,
+                                                                                  VXCommand::Copy);
+    copy->performAction();
+    EXPECT_EQ(target.performed, QStringList{QStringLiteral("command %1 it").arg(int(VXCommand::Copy))});
+
+    // Items that differ only in their command, or in naming a command
+    // rather than an action, are different items.
+    auto paste = VXContextualActionItem::contextualActionItemWithTitleTargetCommand(QStringLiteral("it"), &target,
+                                                                                   VXCommand::Paste);
+    auto named = VXContextualActionItem::contextualActionItemWithTitleTargetAction(QStringLiteral("it"), &target,
+                                                                                  QString());
+    EXPECT_TRUE(copy->isEqual(VXContextualActionItem::contextualActionItemWithTitleTargetCommand(
+                                  QStringLiteral("it"), &target, VXCommand::Copy)
+                                  .get()));
+    EXPECT_FALSE(copy->isEqual(paste.get()));
+    EXPECT_FALSE(copy->isEqual(named.get()));
 }
 
 TEST(ContextualActionItemTest, EqualityComparesClassAndFieldsButNotIndentation)

@@ -204,7 +204,7 @@ TEST_F(TypingTest, BreaksFollowTheirRulesAndCommandsTheOwnerTakesAreNotDoneAgain
     expected[qsizetype(page)] = QChar(0x000B);
     EXPECT_EQ(text(), expected);
 
-    owner_->commandsTaken << QStringLiteral("insertNewline:");
+    owner_->commandsTaken.push_back(VXCommand::InsertNewline);
     editor_->insertNewline();
     EXPECT_EQ(text(), expected);
     editor_->insertBacktab();

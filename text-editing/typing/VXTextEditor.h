@@ -22,6 +22,7 @@
 
 #include "structures/shared/VXContextualActionItem.h"
 #include "structure-operations/sorting/VXSortCommands.h"
+#include "text/commands/VXCommand.h"
 #include "text/editing/VXString.h"
 #include "text/locations/VXDocumentTextRange.h"
 
@@ -170,9 +171,9 @@ public:
     void addItemsForContextualActions(pf::MutableArray* items);
     // The items of the table around a cell; none here.
     virtual void addTableContextActions(pf::MutableArray* items) { (void)items; }
-    // The actions of those items that the editor performs itself.
-    static bool isOwnMenuAction(const QString& action);
-    bool performOwnMenuAction(const QString& action);
+    // The commands of those items that the editor performs itself.
+    static bool isOwnMenuCommand(VXCommand command);
+    bool performOwnMenuCommand(VXCommand command);
 
     // ---- what an input method composes (VXTextEditorMarkedText.cpp) ----
     bool hasMarkedText() const { return markedText_->hasRange(); }
@@ -455,6 +456,8 @@ public:
 
     // The actions of those items, sent by the menu with the item chosen;
     // false for an action the editor does not perform.
+    bool respondsToContextualCommand(VXCommand command) const override;
+    bool performContextualCommandWithItem(VXCommand command, VXContextualActionItem* item) override;
     bool respondsToContextualAction(const QString& action) const override;
     bool performContextualActionWithItem(const QString& action, VXContextualActionItem* item) override;
 

@@ -15,21 +15,15 @@
 
 namespace {
 
-const QString kGotoNoteReferenceAction = QStringLiteral("gotoNoteReference:");
-const QString kEditSelectedNoteAction = QStringLiteral("editSelectedNote:");
-const QString kConfigureNotesAction = QStringLiteral("configureNotes:");
-const QString kEditSelectedStoryPointAction = QStringLiteral("editSelectedStoryPoint:");
-const QString kLookupInDictionaryAction = QStringLiteral("lookupInDictionary:");
-
 QString dropsAndMenuLocalized(const char* english)
 {
     return QCoreApplication::translate("VXTextEditor", english);
 }
 
-pf::Ref<VXContextualActionItem> dropsAndMenuItem(const char* title, pf::Object* target, const QString& action)
+pf::Ref<VXContextualActionItem> dropsAndMenuItem(const char* title, pf::Object* target, VXCommand command)
 {
-    return VXContextualActionItem::contextualActionItemWithTitleTargetAction(dropsAndMenuLocalized(title), target,
-                                                                             action);
+    return VXContextualActionItem::contextualActionItemWithTitleTargetCommand(dropsAndMenuLocalized(title), target,
+                                                                              command);
 }
 
 } // namespace
@@ -80,15 +74,15 @@ void VXTextEditor::addItemsForContextualActions(pf::MutableArray* items)
     const bool inNoteText = owner_ && owner_->enclosingNoteForTextEditor(this);
     const bool noteSelected = selectedNote() != nullptr;
     if (noteSelected) {
-        items->addObject(inNoteText ? dropsAndMenuItem("Go to Note Reference", this, kGotoNoteReferenceAction)
-                                    : dropsAndMenuItem("Go to Note", this, kEditSelectedNoteAction));
+        items->addObject(inNoteText ? dropsAndMenuItem("Go to Note Reference", this, VXCommand::GoToNoteReference)
+                                    : dropsAndMenuItem("Go to Note", this, VXCommand::EditSelectedNote));
         pf::Ref<pf::MutableArray> streams = pf::MutableArray::create();
         addNoteChangeItemsToArray(streams.get());
         if (streams->count() > 0)
             items->addObject(VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(
                 dropsAndMenuLocalized("Change Note Stream"), streams, false));
         // Handled further up, by the document's window.
-        items->addObject(dropsAndMenuItem("Configure Notes...", nullptr, kConfigureNotesAction));
+        items->addObject(dropsAndMenuItem("Configure Notes...", nullptr, VXCommand::ConfigureNotes));
         separator();
     }
 
@@ -96,33 +90,38 @@ void VXTextEditor::addItemsForContextualActions(pf::MutableArray* items)
     const pf::Range selected = selectedRange();
     if (string && selected.length == 1 && selected.location < string->length() &&
         string->attributedString()->attributeAtIndex(kInlineStoryPointKey, selected.location, nullptr))
-        items->addObject(dropsAndMenuItem("Edit Story Point...", this, kEditSelectedStoryPointAction));
+        items->addObject(dropsAndMenuItem("Edit Story Point...", this, VXCommand::EditSelectedStoryPoint));
 
     if (!(noteSelected && !inNoteText) && selected.length > 0) {
-        items->addObject(dropsAndMenuItem("Look Up in Dictionary", this, kLookupInDictionaryAction));
+        items->addObject(dropsAndMenuItem("Look Up in Dictionary", this, VXCommand::LookUpInDictionary));
         separator();
     }
     addTableContextActions(items);
 }
 
-bool VXTextEditor::isOwnMenuAction(const QString& action)
+bool VXTextEditor::isOwnMenuCommand(VXCommand command)
 {
-    return action == kGotoNoteReferenceAction || action == kEditSelectedNoteAction ||
-           action == kEditSelectedStoryPointAction || action == kLookupInDictionaryAction;
+    return command == VXCommand::GoToNoteReference || command == VXCommand::EditSelectedNote ||
+           command == VXCommand::EditSelectedStoryPoint || command == VXCommand::LookUpInDictionary;
 }
 
-bool VXTextEditor::performOwnMenuAction(const QString& action)
+bool VXTextEditor::performOwnMenuCommand(VXCommand command)
 {
-    if (action == kGotoNoteReferenceAction)
+    switch (command) {
+    case VXCommand::GoToNoteReference:
         gotoNoteReference();
-    else if (action == kEditSelectedNoteAction)
+        return true;
+    case VXCommand::EditSelectedNote:
         editSelectedNote();
-    else if (action == kEditSelectedStoryPointAction)
+        return true;
+    case VXCommand::EditSelectedStoryPoint:
         editSelectedStoryPoint();
-    else if (action == kLookupInDictionaryAction) {
+        return true;
+    case VXCommand::LookUpInDictionary:
         if (owner_)
             owner_->lookupSelectedWordInDictionaryForTextEditor(this);
-    } else
+        return true;
+    default:
         return false;
-    return true;
+    }
 }

@@ -2,6 +2,7 @@
 // What a text editor asks of its owner (the multipart editor, a field, a
 // format editor): everything about the document around the text it edits.
 
+#include "text/commands/VXCommand.h"
 #include "pf/AttributedString.h"
 #include "pf/Geometry.h"
 #include "pf/Object.h"
@@ -65,9 +66,9 @@ public:
         return false;
     }
     // True when the owner performed the command itself.
-    virtual bool textEditorDoCommandBySelector(VXTextEditor*, const QString& selector)
+    virtual bool textEditorDoCommand(VXTextEditor*, VXCommand command)
     {
-        (void)selector;
+        (void)command;
         return false;
     }
     // ---- notes, story points and comments ----

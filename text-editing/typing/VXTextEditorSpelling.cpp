@@ -259,16 +259,21 @@ bool VXTextEditor::addSpellingContextualActions(pf::MutableArray* items)
     return true;
 }
 
+bool VXTextEditor::respondsToContextualCommand(VXCommand command) const { return isOwnMenuCommand(command); }
+
+bool VXTextEditor::performContextualCommandWithItem(VXCommand command, VXContextualActionItem*)
+{
+    return performOwnMenuCommand(command);
+}
+
 bool VXTextEditor::respondsToContextualAction(const QString& action) const
 {
     return action == kCorrectSpelling || action == kIgnoreSpelling || action == kLearnSpelling ||
-           action == VXTarsinChangeNoteStreamAction || isOwnMenuAction(action);
+           action == VXTarsinChangeNoteStreamAction;
 }
 
 bool VXTextEditor::performContextualActionWithItem(const QString& action, VXContextualActionItem* item)
 {
-    if (performOwnMenuAction(action))
-        return true;
     if (action == kCorrectSpelling) {
         auto* guess = item ? pf::as<pf::String>(item->representedObject()) : nullptr;
         if (guess)

@@ -484,21 +484,21 @@ void VXTextEditor::deleteWordForward()
 
 void VXTextEditor::insertNewline()
 {
-    if (owner_ && owner_->textEditorDoCommandBySelector(this, QStringLiteral("insertNewline:")))
+    if (owner_ && owner_->textEditorDoCommand(this, VXCommand::InsertNewline))
         return;
     insertBreak(kParagraphBreak);
 }
 
 void VXTextEditor::insertTab()
 {
-    if (owner_ && owner_->textEditorDoCommandBySelector(this, QStringLiteral("insertTab:")))
+    if (owner_ && owner_->textEditorDoCommand(this, VXCommand::InsertTab))
         return;
     typeStringAtSelectionTextLanguage(QStringLiteral("\t"), nullptr);
 }
 
 void VXTextEditor::insertBacktab()
 {
-    if (owner_ && owner_->textEditorDoCommandBySelector(this, QStringLiteral("insertBacktab:")))
+    if (owner_ && owner_->textEditorDoCommand(this, VXCommand::InsertBacktab))
         return;
     if (owner_)
         owner_->beepForTextEditor(this);
@@ -506,21 +506,21 @@ void VXTextEditor::insertBacktab()
 
 void VXTextEditor::deleteForwardSmart()
 {
-    if (owner_ && owner_->textEditorDoCommandBySelector(this, QStringLiteral("delete:")))
+    if (owner_ && owner_->textEditorDoCommand(this, VXCommand::Delete))
         return;
     deleteTextAtSelectionForwardSmartAtomic(true, true, false);
 }
 
 void VXTextEditor::deleteBackward()
 {
-    if (owner_ && owner_->textEditorDoCommandBySelector(this, QStringLiteral("deleteBackward:")))
+    if (owner_ && owner_->textEditorDoCommand(this, VXCommand::DeleteBackward))
         return;
     deleteTextAtSelectionForwardSmartAtomic(false, true, false);
 }
 
 void VXTextEditor::deleteForward()
 {
-    if (owner_ && owner_->textEditorDoCommandBySelector(this, QStringLiteral("deleteForward:")))
+    if (owner_ && owner_->textEditorDoCommand(this, VXCommand::DeleteForward))
         return;
     deleteTextAtSelectionForwardSmartAtomic(true, true, false);
 }

@@ -22,6 +22,7 @@
 #include "palettes/statistics/VXStatisticsPalette.h"
 #include "palettes/markers/VXMarkingsPalette.h"
 #include "palettes/notes/VXNoteManager.h"
+#include "text/commands/VXCommand.h"
 
 #include "pf/ui/Timer.h"
 
@@ -315,6 +316,8 @@ public:
     // pasteboard.
     bool validateEditCommand(VXCommand command);
     bool performEditCommand(VXCommand command);
+    // What performAction does once the name is a command.
+    bool performPaneCommand(VXCommand command);
     // The sorting side of the editor that has the selection (text or a
     // table's cells); none when there is none.
     VXSortingEditor* sortingEditor() const;
@@ -460,8 +463,8 @@ public:
     void undoForDocumentView(VXTextDocumentView&) override;
     void redoForDocumentView(VXTextDocumentView&) override;
     void cancelOperationForDocumentView(VXTextDocumentView&) override;
-    bool validateChainedActionForDocumentView(const QString& action, VXTextDocumentView&) override;
-    bool performChainedActionForDocumentView(const QString& action, VXTextDocumentView&) override;
+    bool validateChainedCommandForDocumentView(VXCommand command, VXTextDocumentView&) override;
+    bool performChainedCommandForDocumentView(VXCommand command, VXTextDocumentView&) override;
     bool editingEnabledForDocumentView(VXTextDocumentView&) override { return editingEnabled(); }
     // The modifier bits of an inline click: Option (the Alt key) is tested
     // before Command (the Control key).

@@ -228,23 +228,21 @@ bool VXDocumentAspect::performPasteboardCommand(VXCommand command)
     return editor->pasteFromPasteboardSelect(pasteboard.get(), false);
 }
 
-bool VXDocumentAspect::validateChainedActionForDocumentView(const QString& action, VXTextDocumentView&)
+bool VXDocumentAspect::validateChainedCommandForDocumentView(VXCommand command, VXTextDocumentView&)
 {
-    const std::optional<VXCommand> command = VXCommandNamed(action);
     if (command == VXCommand::CreateSnippetFromSelection)
         return canCreateSnippetFromSelection();
     if (command == VXCommand::InsertTable)
         return validateInsertTable();
     if (command == VXCommand::InsertHyperlink)
         return validateInsertHyperlink();
-    return command && validateEditCommand(*command);
+    return validateEditCommand(command);
 }
 
-bool VXDocumentAspect::performChainedActionForDocumentView(const QString& action, VXTextDocumentView&)
+bool VXDocumentAspect::performChainedCommandForDocumentView(VXCommand command, VXTextDocumentView&)
 {
     // The table sheet and the link panel run loops of their own: each opens
     // once the menu has closed, if the pane is still there.
-    const std::optional<VXCommand> command = VXCommandNamed(action);
     if (command == VXCommand::InsertTable || command == VXCommand::InsertHyperlink) {
         const bool table = command == VXCommand::InsertTable;
         pf::ui::Application::shared()->performLater([this, table, alive = std::weak_ptr<bool>(alive_)] {
@@ -257,7 +255,7 @@ bool VXDocumentAspect::performChainedActionForDocumentView(const QString& action
         });
         return true;
     }
-    return performAction(action);
+    return performPaneCommand(command);
 }
 
 bool VXDocumentAspect::respondsToAction(const QString& action) const
@@ -271,9 +269,14 @@ bool VXDocumentAspect::respondsToAction(const QString& action) const
 bool VXDocumentAspect::performAction(const QString& action)
 {
     const std::optional<VXCommand> command = VXCommandNamed(action);
+    return command && performPaneCommand(*command);
+}
+
+bool VXDocumentAspect::performPaneCommand(VXCommand command)
+{
     if (command == VXCommand::CreateSnippetFromSelection)
         return createSnippetFromSelection();
-    return command && performEditCommand(*command);
+    return performEditCommand(command);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "window/exports/VXDocumentExportPanels.h"
 #include "window/printing/VXDocumentPrintPanel.h"
 #include "window/sheets/VXDocumentProgressSheet.h"
+#include "window/views/VXCommandTable.h"
 
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "foundation/logging/VXLog.h"
@@ -36,13 +37,11 @@ std::vector<VXTarsinDocument*>& openDocuments()
 }
 
 // The document's own commands, answered before the focused editor's.
-const QStringList& documentActions()
+bool isDocumentCommand(std::optional<VXCommand> command)
 {
-    static const QStringList actions = {QStringLiteral("saveDocument:"), QStringLiteral("saveDocumentAs:"),
-                                        QStringLiteral("revertDocumentToSaved:"),
-                                        QStringLiteral("tarsinSaveAsTemplate:"),
-                                        QStringLiteral("tarsinShowStyleReplaceSheet:")};
-    return actions;
+    return command == VXCommand::SaveDocument || command == VXCommand::SaveDocumentAs ||
+           command == VXCommand::RevertDocumentToSaved || command == VXCommand::SaveAsTemplate ||
+           command == VXCommand::ShowStyleReplaceSheet;
 }
 
 QString canonicalFile(const QString& path)
@@ -253,7 +252,7 @@ VXForwardedEditor* VXTarsinDocument::currentEditor() const
 
 bool VXTarsinDocument::respondsToAction(const QString& action) const
 {
-    if (documentActions().contains(action))
+    if (isDocumentCommand(VXCommandNamed(action)))
         return true;
     VXForwardedEditor* editor = currentEditor();
     return editor && editor->respondsToAction(action);
@@ -261,28 +260,35 @@ bool VXTarsinDocument::respondsToAction(const QString& action) const
 
 bool VXTarsinDocument::performAction(const QString& action)
 {
-    if (action == QLatin1String("saveDocument:")) {
-        saveDocument();
-        return true;
-    }
-    if (action == QLatin1String("saveDocumentAs:")) {
-        saveDocumentAs();
-        return true;
-    }
-    if (action == QLatin1String("revertDocumentToSaved:"))
-        return !fileURL_.isEmpty() && shouldRevertToSaved() &&
-               revertToSavedFromURLOfTypeError(fileURL_, fileType_, nullptr);
-    if (action == QLatin1String("tarsinSaveAsTemplate:"))
-        return tarsinSaveAsTemplate();
-    if (action == QLatin1String("tarsinShowStyleReplaceSheet:")) {
-        tarsinShowStyleReplaceSheet();
-        return true;
-    }
+    if (const std::optional<VXCommand> command = VXCommandNamed(action); isDocumentCommand(command))
+        return performDocumentCommand(*command);
     VXForwardedEditor* editor = currentEditor();
     if (editor && editor->respondsToAction(action))
         return editor->performAction(action);
     VXLog_imp(1, "%s: unrecognized action %@", "VXTarsinDocument::performAction", action);
     return false;
+}
+
+bool VXTarsinDocument::performDocumentCommand(VXCommand command)
+{
+    switch (command) {
+    case VXCommand::SaveDocument:
+        saveDocument();
+        return true;
+    case VXCommand::SaveDocumentAs:
+        saveDocumentAs();
+        return true;
+    case VXCommand::RevertDocumentToSaved:
+        return !fileURL_.isEmpty() && shouldRevertToSaved() &&
+               revertToSavedFromURLOfTypeError(fileURL_, fileType_, nullptr);
+    case VXCommand::SaveAsTemplate:
+        return tarsinSaveAsTemplate();
+    case VXCommand::ShowStyleReplaceSheet:
+        tarsinShowStyleReplaceSheet();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void VXTarsinDocument::registerWithManagers()

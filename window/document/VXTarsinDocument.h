@@ -18,6 +18,7 @@
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "find-ui/sets/VXFindSetWindowClient.h"
 #include "text-editing/typing/VXTextEditorOwner.h"
+#include "text/commands/VXCommand.h"
 #include "foundation/undo/VXIdleBeatManager.h"
 #include "structure-operations/spelling/VXSpellChecker.h"
 
@@ -153,6 +154,8 @@ public:
     bool respondsToAction(const QString& action) const;
     // Answers false for an action nobody takes (logged).
     bool performAction(const QString& action);
+    // Saving, reverting, saving as a template, the style replace sheet.
+    bool performDocumentCommand(VXCommand command);
     void registerWithManagers();
     void resignFromManagers();
     void windowDidBecomeKey() { registerWithManagers(); }

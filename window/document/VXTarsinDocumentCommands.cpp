@@ -8,6 +8,7 @@
 #include "window/document/VXTarsinDocument.h"
 
 #include "window/sheets/VXDocumentSetupSheet.h"
+#include "window/views/VXCommandTable.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/settings/VXViewOptions.h"
@@ -153,7 +154,7 @@ VXDocumentCommandValidation VXTarsinDocument::validateDocumentCommand(const QStr
     }
     if (isExportOrPrintAction(action))
         return validation;
-    if (action == QLatin1String("tarsinShowStyleReplaceSheet:")) {
+    if (VXCommandNamed(action) == VXCommand::ShowStyleReplaceSheet) {
         validation.enabled = editingEnabled();
         return validation;
     }

@@ -33,6 +33,7 @@
 #include "text-editing/typing/VXTextEditor.h"
 #include "text-editing/typing/VXTextEditorOwner.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "text/commands/VXCommand.h"
 #include "text/editing/VXString.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 #include "palettes/objects/VXGraphicObjectEditPopover.h"
@@ -559,7 +560,7 @@ public:
     void adjustStatusForTextEditor(VXTextEditor*) override { triggerStatusAdjust(); }
     void selectionChangedForTextEditor(VXTextEditor*) override;
     bool editingEnabledForTextEditor(VXTextEditor*) override { return enabled_; }
-    bool textEditorDoCommandBySelector(VXTextEditor*, const QString& selector) override;
+    bool textEditorDoCommand(VXTextEditor*, VXCommand command) override;
     pf::Size limitingSizeForInlineObjectForTextEditor(VXTextEditor*) override;
     void beepForTextEditor(VXTextEditor*) override;
     // While the field has the keyboard its text is what the palettes and

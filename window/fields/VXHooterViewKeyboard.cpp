@@ -258,11 +258,10 @@ bool VXHooterView::performCommand(VXCommand command)
     return handled;
 }
 
-bool VXHooterView::textEditorDoCommandBySelector(VXTextEditor* editor, const QString& selector)
+bool VXHooterView::textEditorDoCommand(VXTextEditor* editor, VXCommand command)
 {
-    if (hooterViewDoCommandBySelector(selector))
+    if (hooterViewDoCommandBySelector(VXCommandSelector(command)))
         return true;
-    const std::optional<VXCommand> command = VXCommandNamed(selector);
     const bool tab = command == VXCommand::InsertTab;
     if (editor && editor == cellEditor_.get() && cellText_ && (tab || command == VXCommand::InsertBacktab))
         return switchToAdjacentCellForward(tab);
@@ -354,20 +353,23 @@ bool VXHooterView::performFieldCommand(VXCommand command)
     case VXCommand::Delete:
         currentEditor()->clear();
         return true;
+    case VXCommand::GoToNoteReference:
+    case VXCommand::EditSelectedNote:
+    case VXCommand::EditSelectedStoryPoint:
+    case VXCommand::LookUpInDictionary:
+        return currentEditor()->performOwnMenuCommand(command);
     default:
         return performInsertCommand(command);
     }
 }
 
-// The commands outside the table: the text editor's own menu commands, by
-// their names.
+// A name outside the table: it ends a cell selection like any command, and a
+// field that is not editable swallows it when it would insert or delete.
 bool VXHooterView::performNamedFieldCommand(const QString& selector)
 {
     if (hasCellSelection() && performCellSelectionCommand(selector))
         return true;
-    if (!enabled_ && (selector.startsWith(QLatin1String("insert")) || selector.startsWith(QLatin1String("delete"))))
-        return true;
-    return VXTextEditor::isOwnMenuAction(selector) && currentEditor()->performOwnMenuAction(selector);
+    return !enabled_ && (selector.startsWith(QLatin1String("insert")) || selector.startsWith(QLatin1String("delete")));
 }
 
 // Return types a paragraph break where the field holds paragraphs; in a

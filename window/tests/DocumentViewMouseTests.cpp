@@ -1591,8 +1591,8 @@ TEST_F(DocumentViewObjectOverlay, AClickedPictureShowsItsActionsBelowItAndAButto
     ASSERT_TRUE(view->objectOverlayActions());
     // A plain picture: delete and edit, in that order.
     ASSERT_EQ(view->objectOverlayActions()->count(), 2u);
-    EXPECT_EQ(static_cast<VXContextualActionItem*>(view->objectOverlayActions()->objectAtIndex(0))->action(),
-              QStringLiteral("deleteElement:"));
+    EXPECT_EQ(static_cast<VXContextualActionItem*>(view->objectOverlayActions()->objectAtIndex(0))->command(),
+              VXCommand::DeleteElement);
     const pf::Rect picture = pictureRect();
     EXPECT_EQ(bar->frame().size.width, 29 * 2 + 4);
     EXPECT_EQ(bar->frame().size.height, 29);
@@ -1702,7 +1702,7 @@ TEST_F(DocumentViewObjectOverlay, TheSameActionsMoveTheBarOtherActionsRebuildItA
     EXPECT_GT(view->objectOverlayGeneration(), pictureBar);
     ASSERT_EQ(view->objectOverlayActions()->count(), 2u);
     auto* edit = static_cast<VXContextualActionItem*>(view->objectOverlayActions()->objectAtIndex(1));
-    EXPECT_EQ(edit->action(), QStringLiteral("editElement:"));
+    EXPECT_EQ(edit->command(), VXCommand::EditElement);
     EXPECT_EQ(dynamic_cast<VXTableEditor*>(edit->target()), editor()->tableObjectEditor());
     // A click into the text takes it away.
     press({atWord("written", 0.05)});

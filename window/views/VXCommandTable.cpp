@@ -152,6 +152,59 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::InsertSoftHyphen, "insertSoftHyphen:", nullptr, kText, {}, {}},
     {VXCommand::CancelOperation, "cancelOperation:", nullptr, kText | VXCommandContextSidePane,
      {key(Key::Escape), key(Key::Escape, S), key(Key::Escape, C), key(Key::Escape, C | S)}, {}},
+
+    // The editors' and the document's commands. The editors' context menus
+    // title their items themselves.
+    {VXCommand::SaveDocument, "saveDocument:", nullptr, VXCommandContextDocument, {}, {}},
+    {VXCommand::SaveDocumentAs, "saveDocumentAs:", nullptr, VXCommandContextDocument, {}, {}},
+    {VXCommand::RevertDocumentToSaved, "revertDocumentToSaved:", nullptr, VXCommandContextDocument, {}, {}},
+    {VXCommand::SaveAsTemplate, "tarsinSaveAsTemplate:", nullptr, VXCommandContextDocument, {}, {}},
+    {VXCommand::ShowStyleReplaceSheet, "tarsinShowStyleReplaceSheet:", "&Replace Formatting with Styles…",
+     VXCommandContextDocument, {}, {}},
+    {VXCommand::SetTextLanguage, "tarsinSetTextLanguage:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::DeleteElement, "deleteElement:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::EditElement, "editElement:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::EditElementEquation, "editElementEquation:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::EditImage, "editImage:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::ReplaceElementImage, "insertImage:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::FitWidth, "fitWidth:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::FitHeight, "fitHeight:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::BringForward, "bringForward:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::BringToFront, "bringToFront:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::SendBackward, "sendBackward:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::SendToBack, "sendToBack:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::InsertEnter, "insertEnter:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::EditTableAttributes, "editTableAttributes:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::PerformTableCommand, "performTableCommandAction:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::EditSelectedHyperlink, "editSelectedHyperlink:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::RemoveSelectedHyperlink, "removeSelectedHyperlink:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::EditSelectedReference, "editSelectedReference:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::EditSelectedBookmark, "editSelectedBookmark:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::JumpToReferenceTarget, "jumpToXRefTarget:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::JumpToNextSimilarReference, "jumpToNextSimilarReference:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::JumpToTargetReference, "jumpToXRefReference:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::CopyPlainText, "tarsinCopyPlainText:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::CopyCharacterAttributes, "tarsinCopyCharacterAttributes:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::CopyParagraphAttributes, "tarsinCopyParagraphAttributes:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::CopyListAttributes, "tarsinCopyListAttributes:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::PastePlainText, "tarsinPastePlainText:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::PasteCharacterAttributes, "tarsinPasteCharacterAttributes:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::PasteParagraphAttributes, "tarsinPasteParagraphAttributes:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::PasteListAttributes, "tarsinPasteListAttributes:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::AddComment, "tarsinAddAnnotation:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::GoToPreviousComment, "tarsinGoToPreviousAnnotation:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::GoToNextComment, "tarsinGoToNextAnnotation:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::EditComment, "tarsinEditComment:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::DeleteComment, "tarsinDeleteComment:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::InsertTableFormula, "tarsinInsertTableFormula:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::InsertIndexMark, "tarsinInsertIndexMark:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::NewIndexRecord, "tarsinNewIndexRecord:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::NewIndexRecordAndMark, "tarsinNewIndexRecordAndMark:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::GoToNoteReference, "gotoNoteReference:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::EditSelectedNote, "editSelectedNote:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::ConfigureNotes, "configureNotes:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::EditSelectedStoryPoint, "editSelectedStoryPoint:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::LookUpInDictionary, "lookupInDictionary:", nullptr, VXCommandContextAspect, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -163,7 +216,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::CancelOperation) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::LookUpInDictionary) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 

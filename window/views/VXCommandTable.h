@@ -1,116 +1,19 @@
 #pragma once
-// The window's commands: one typed id for each, and one table of rows that
-// gives each its selector name (the name the responders and the input
+// The table of commands: one row for each id of text/commands/VXCommand.h
+// that gives it its selector name (the name the responders and the input
 // method pass along, "copy:"), its menu title, its keys, the contexts that
 // answer it and, for the movement keys, the movement it makes. The key
 // bindings of the views that edit text, the Edit menu and the views'
 // validation all read this table; code names a command by its id.
 
 #include "pf/ui/Events.h"
+#include "text/commands/VXCommand.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <span>
-
-enum class VXCommand : uint8_t {
-    // The Edit menu.
-    Undo,
-    Redo,
-    Cut,
-    Copy,
-    Paste,
-    SelectAll,
-    Delete,
-    Clear,
-    // The list levels of the Format menu, and the pane's insertions.
-    ListIncreaseLevel,
-    ListDecreaseLevel,
-    ListResetLevel,
-    CreateSnippetFromSelection,
-    InsertTable,
-    InsertHyperlink,
-    // A field's insertions and paragraph commands.
-    InsertDate,
-    InsertImage,
-    InsertTextBox,
-    InsertEquation,
-    InsertSpecialCharacter,
-    InsertCustomCharacter,
-    InsertVariable,
-    InsertAutotitle,
-    SetDirectionLeftToRight,
-    SetDirectionRightToLeft,
-    ListIncrementLevel,
-    ListDecrementLevel,
-    SetParagraphStyle,
-    SetCharacterStyle,
-    // The side panes: the index pane's index menu, the outline's rows.
-    NewDocumentIndex,
-    RenameDocumentIndex,
-    DeleteDocumentIndex,
-    InsertIndexForDocumentIndex,
-    FlattenIndexMarksInDocument,
-    OutlineAddChild,
-    OutlineAddAunt,
-    OutlineAddSibling,
-    OutlineAddNewElement,
-    DeleteSelectedRows,
-    OpenSelectedItem,
-    CloseSelectedItem,
-    // Moving the caret and the selection.
-    MoveLeft,
-    MoveRight,
-    MoveUp,
-    MoveDown,
-    MoveForward,
-    MoveBackward,
-    MoveLeftAndModifySelection,
-    MoveRightAndModifySelection,
-    MoveForwardAndModifySelection,
-    MoveBackwardAndModifySelection,
-    MoveUpAndModifySelection,
-    MoveDownAndModifySelection,
-    MoveWordLeft,
-    MoveWordRight,
-    MoveWordForward,
-    MoveWordBackward,
-    MoveWordLeftAndModifySelection,
-    MoveWordRightAndModifySelection,
-    MoveWordForwardAndModifySelection,
-    MoveWordBackwardAndModifySelection,
-    MoveToBeginningOfLine,
-    MoveToEndOfLine,
-    MoveToBeginningOfLineAndModifySelection,
-    MoveToEndOfLineAndModifySelection,
-    MoveToBeginningOfParagraph,
-    MoveToEndOfParagraph,
-    MoveParagraphBackwardAndModifySelection,
-    MoveParagraphForwardAndModifySelection,
-    MoveToBeginningOfDocument,
-    MoveToEndOfDocument,
-    MoveToBeginningOfDocumentAndModifySelection,
-    MoveToEndOfDocumentAndModifySelection,
-    // Scrolling.
-    ScrollPageUp,
-    ScrollPageDown,
-    PageUp,
-    PageDown,
-    // Deleting and typing.
-    DeleteBackward,
-    DeleteForward,
-    DeleteWordBackward,
-    DeleteWordForward,
-    InsertNewline,
-    InsertTab,
-    InsertBacktab,
-    InsertLineBreak,
-    InsertPageBreak,
-    InsertDirectionBreakingSpace,
-    InsertSoftHyphen,
-    CancelOperation,
-};
 
 // Who answers a command: the document, the editing pane, the paged text
 // view, a rich-text field (a header, a note, a cell), the small preview of

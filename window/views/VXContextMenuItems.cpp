@@ -1,10 +1,12 @@
 #include "window/views/VXContextMenuItems.h"
 
+#include "window/views/VXCommandTable.h"
 #include "structures/shared/VXContextualActionItem.h"
 
 #include "pf/ui/Menu.h"
 
 #include <algorithm>
+#include <optional>
 
 void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items, const VXChainedActions* chain)
 {
@@ -20,7 +22,10 @@ void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items
         pf::Ref<VXContextualActionItem> held(item);
         auto entry = std::make_unique<pf::ui::MenuItem>(item->title());
         entry->enabled = item->isEnabled();
-        const bool chained = !item->target() && !item->action().isEmpty() && !item->subitems();
+        const bool chained = !item->target() && (item->command() || !item->action().isEmpty()) && !item->subitems();
+        // An item named by its action alone goes up as the command of that
+        // name; one the table does not know is never taken.
+        const std::optional<VXCommand> command = item->command() ? item->command() : VXCommandNamed(item->action());
         entry->state = item->state() == 1 ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
         entry->tag = static_cast<int>(item->tag());
         entry->representedObject = pf::Ref<pf::Object>(item->representedObject());
@@ -34,11 +39,10 @@ void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items
                              && std::any_of(inside.begin(), inside.end(),
                                             [](const auto& sub) { return !sub->isSeparator && sub->enabled; });
         } else if (chained) {
-            entry->enabled = chain && (item->enabledSetExplicitly() ? item->isEnabled() : chain->validate(item->action()));
-            if (chain)
-                entry->action = [perform = chain->perform, action = item->action()](pf::ui::MenuItem&) {
-                    perform(action);
-                };
+            entry->enabled =
+                chain && (item->enabledSetExplicitly() ? item->isEnabled() : command && chain->validate(*command));
+            if (chain && command)
+                entry->action = [perform = chain->perform, command = *command](pf::ui::MenuItem&) { perform(command); };
         } else {
             entry->action = [held](pf::ui::MenuItem&) { held->performAction(); };
         }

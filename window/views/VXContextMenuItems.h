@@ -2,9 +2,9 @@
 // The context menus of the editing views are described by the editors as
 // contextual action items; this turns them into the interface's menu items.
 
-#include "pf/Array.h"
+#include "text/commands/VXCommand.h"
 
-#include <QString>
+#include "pf/Array.h"
 
 #include <functional>
 
@@ -12,11 +12,11 @@ namespace pf::ui {
 class Menu;
 }
 
-// Where the items without a target send their actions ("copy:"): whether
-// the action is taken now, and performing it.
+// Where the items without a target send their commands (Copy): whether
+// the command is taken now, and performing it.
 struct VXChainedActions {
-    std::function<bool(const QString& action)> validate;
-    std::function<bool(const QString& action)> perform;
+    std::function<bool(VXCommand command)> validate;
+    std::function<bool(VXCommand command)> perform;
 };
 
 // One menu item per action item (a separator, a submenu of its subitems, or

@@ -18,6 +18,7 @@
 #include "text-editing/accessors/VXDocumentPageContainer.h"
 
 #include "attributes/colors/VXFColor.h"
+#include "text/commands/VXCommand.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "pf/Array.h"
 #include "pf/ui/View.h"
@@ -76,16 +77,16 @@ public:
     // Escape that nothing in the view took.
     virtual void cancelOperationForDocumentView(VXTextDocumentView&) {}
     // The commands a context menu item sends up to the pane without a
-    // target of its own ("copy:"): whether the pane takes one now, and
+    // target of its own (Copy): whether the pane takes one now, and
     // performing it (true when it did).
-    virtual bool validateChainedActionForDocumentView(const QString& action, VXTextDocumentView&)
+    virtual bool validateChainedCommandForDocumentView(VXCommand command, VXTextDocumentView&)
     {
-        (void)action;
+        (void)command;
         return false;
     }
-    virtual bool performChainedActionForDocumentView(const QString& action, VXTextDocumentView&)
+    virtual bool performChainedCommandForDocumentView(VXCommand command, VXTextDocumentView&)
     {
-        (void)action;
+        (void)command;
         return false;
     }
     // The items a selected object puts before the editor's in the

@@ -513,8 +513,8 @@ std::unique_ptr<pf::ui::Menu> VXTextDocumentView::menuForEvent(const pf::ui::Mou
             return menu->items().empty() ? nullptr : std::move(menu);
         VXDocumentViewOwner* owner = owner_;
         const VXChainedActions chain{
-            [this, owner](const QString& action) { return owner->validateChainedActionForDocumentView(action, *this); },
-            [this, owner](const QString& action) { return owner->performChainedActionForDocumentView(action, *this); }};
+            [this, owner](VXCommand command) { return owner->validateChainedCommandForDocumentView(command, *this); },
+            [this, owner](VXCommand command) { return owner->performChainedCommandForDocumentView(command, *this); }};
         VXAddContextualActionItemsToMenu(*menu, items.get(), &chain);
         return menu;
     }
