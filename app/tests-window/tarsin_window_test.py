@@ -358,14 +358,16 @@ def window_of_size_gone(run, size, timeout=PATIENCE):
 
 
 def still_region(box, timeout=PATIENCE):
-    """The screen's box once two looks half a second apart agree: a window
-    that has drawn what it shows, however late a loaded machine draws it."""
+    """The screen's box once two looks half a second apart agree but for a
+    blinking caret: a window that has drawn what it shows, however late a
+    loaded machine draws it."""
     deadline = time.monotonic() + timeout
     last = screenshot().crop(box)
     while True:
         time.sleep(0.5)
         now = screenshot().crop(box)
-        if ImageChops.difference(last, now).getbbox() is None or time.monotonic() >= deadline:
+        changed = ImageChops.difference(last, now).getbbox()
+        if changed is None or is_caret_box(changed) or time.monotonic() >= deadline:
             return now
         last = now
 
