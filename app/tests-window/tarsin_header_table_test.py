@@ -218,6 +218,16 @@ class HeaderTableTest(unittest.TestCase):
         window.press_and_drag(start, (start[0] + 30, start[1]))
         time.sleep(0.3)   # the hand rests before it lets go
         window.xdotool("mouseup", "1")
+
+        # Save is pressed once the dialog has taken the drag: the line
+        # stands where it was let go, and the one before it no more.
+        def moved():
+            px = window.screenshot().load()
+            rows = range(top + 3, top + 15)
+            return (not all(sum(px[start[0], r]) < 300 for r in rows)
+                    and any(all(sum(px[c, r]) < 300 for r in rows) for c in range(start[0] + 25, start[0] + 36)))
+        window.wait_for(moved, "the column's line to follow the drag")
+        window.still_region((x, top, x + size[0] // 2, top + 20))
         self.save_dialog(origin, size, dialog)
 
         saved = self.save()
