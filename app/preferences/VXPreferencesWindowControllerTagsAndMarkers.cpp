@@ -251,9 +251,13 @@ VXMarkerEditView* VXPreferencesWindowController::markerEditViewAtRow(int row) co
 
 void VXPreferencesWindowController::endEditingTagRows()
 {
+    // A row whose field merely has the focus is editing too: left so, it
+    // would hold back the rows made anew after a delete or an addition,
+    // and the list would go on showing a deleted tag.
     for (const VXNewTableViewLayoutData& data : tags_tagsTable_->visibleLayoutData()) {
         auto* row = data.view ? dynamic_cast<VXTagInfoCellView*>(data.view->contentView()) : nullptr;
-        if (row && row->tagInfo() && row->tagValueField()->stringValue() != row->tagInfo()->tagValue())
+        if (row && row->tagInfo()
+            && (row->isEditing() || row->tagValueField()->stringValue() != row->tagInfo()->tagValue()))
             row->controlTextDidEndEditing();
     }
 }

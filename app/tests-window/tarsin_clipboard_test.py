@@ -85,7 +85,7 @@ class ClipboardTest(window.ManagedWindowTest):
 
     def save(self):
         """Ctrl+S; the saved package's main.xml."""
-        window.saved_by(self.document, lambda: self.run_.key("ctrl+s"), settle=0.3)
+        window.saved_by(self.document, lambda: self.run_.key("ctrl+s"))
         return saved_xml(self.document)
 
     def type(self, text):

@@ -106,14 +106,14 @@ class ExportTest(window.ManagedWindowTest):
         key, title, _ = FORMATS[format_name]
         xdotool("windowfocus", "--sync", run.window)
         window.open_menu("alt+f")
-        xdotool("key", "x")
-        time.sleep(0.5)
+        # The Export submenu takes the format's key once it shows.
+        window.window_after(lambda: xdotool("key", "x"), "the Export submenu")
         xdotool("key", key)
         if format_name == "EPUB":
             self.arrange_epub_setup(run)
         panel = self.window_named(run, title)
         self.assertIsNotNone(panel, f"the {format_name} panel did not open")
-        time.sleep(0.6)
+        window.wait_for_keyboard(panel[0], f"the keyboard in the {format_name} panel")
         return panel
 
     def arrange_epub_setup(self, run):
@@ -121,16 +121,18 @@ class ExportTest(window.ManagedWindowTest):
         row) dragged above the contents (the second), then Export."""
         sheet = self.window_named(run, "EPUB Setup")
         self.assertIsNotNone(sheet, "the EPUB setup sheet did not open")
-        _, (x, y, w, h) = sheet
-        time.sleep(0.5)
+        found, (x, y, w, h) = sheet
+        # Its rows are clicked once it has drawn them.
+        window.still_region((x, y, x + w, y + h))
         # The reading order's rows, 20 pixels each, from 170 below the top.
         # The row is selected by a click first, then dragged onto the top of
         # the row above, where a drop lands above it.
         row = lambda i: (x + 220, y + 170 + 10 + 20 * i)
         start, end = row(2), (row(1)[0] + 100, row(1)[1] - 7)
         xdotool("mousemove", str(start[0]), str(start[1]))
-        time.sleep(0.2)
         xdotool("click", "1")
+        # The pauses are the hand's: the press after the click comes later
+        # than a double click's second, and the drag moves over time.
         time.sleep(0.6)
         xdotool("mousedown", "1")
         for k in range(1, 9):
@@ -140,10 +142,9 @@ class ExportTest(window.ManagedWindowTest):
         xdotool("mousemove_relative", "--", "1", "0")
         time.sleep(0.3)
         xdotool("mouseup", "1")
-        time.sleep(0.5)
-        # Export, at the sheet's bottom right.
+        # Export, at the sheet's bottom right: the sheet takes the click
+        # after the drop.
         xdotool("mousemove", str(x + 415), str(y + h - 28))
-        time.sleep(0.2)
         xdotool("click", "1")
 
     def accessory(self, rect):
@@ -165,10 +166,9 @@ class ExportTest(window.ManagedWindowTest):
     def tick(self, rect, row):
         """A click on the check box of the row."""
         left, top = self.accessory(rect)
+        # The panel takes the clicks and the keys after them in order.
         xdotool("mousemove", str(left + 20), str(top + 25 + 26 * row))
-        time.sleep(0.1)
         xdotool("click", "1")
-        time.sleep(0.3)
 
     def save_in_panel(self, path):
         xdotool("key", "--clearmodifiers", "ctrl+a")
@@ -180,10 +180,7 @@ class ExportTest(window.ManagedWindowTest):
         for row in ticks:
             self.tick(rect, row)
         self.save_in_panel(path)
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline and not os.path.exists(path):
-            time.sleep(0.2)
-        self.assertTrue(os.path.exists(path), f"the {format_name} export wrote nothing")
+        window.wait_for(lambda: os.path.exists(path), f"the {format_name} export's file")
         # The file is put in place whole; the panel has gone.
         self.assertTrue(self.window_named_gone(run, FORMATS[format_name][1]), "the panel stayed")
 
@@ -271,21 +268,14 @@ class ExportTest(window.ManagedWindowTest):
     def dismiss_alert(self, run, message):
         """The alert of a failed export comes up once the panel has gone;
         Return answers it."""
-        alert = None
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline and alert is None:
-            # Our alerts carry the program's name (the save panel's own
-            # warnings carry the panel's title).
-            alert = next((found for found, name in self.other_windows(run).items() if name == "tarsin"), None)
-            time.sleep(0.2)
-        self.assertIsNotNone(alert, f"no alert for {message}")
-        time.sleep(0.5)
+        # Our alerts carry the program's name (the save panel's own
+        # warnings carry the panel's title).
+        alert = window.wait_for(lambda: next((found for found, name in self.other_windows(run).items()
+                                              if name == "tarsin"), None), f"the alert for {message}")
         xdotool("windowfocus", "--sync", alert)
+        window.wait_for_keyboard(alert, "the keyboard in the alert")
         xdotool("key", "Return")
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline and self.other_windows(run):
-            time.sleep(0.2)
-        self.assertEqual(self.other_windows(run), {}, "the alert went with Return")
+        window.wait_for(lambda: not self.other_windows(run), "the alert to go with Return")
 
     def test_a_folder_that_vanished_gives_an_alert_and_no_file(self):
         run = self.start()
@@ -299,7 +289,6 @@ class ExportTest(window.ManagedWindowTest):
                     xdotool("type", "--delay", "15", os.path.join(gone, "export." + FORMATS[name][2]))
                     # The folder goes while the panel is up.
                     os.rmdir(gone)
-                    time.sleep(0.3)
                     xdotool("key", "Return")
                     self.dismiss_alert(run, name)
                     self.assertFalse(os.path.exists(gone))

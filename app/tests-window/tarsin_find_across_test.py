@@ -84,7 +84,8 @@ class Program:
             time.sleep(0.2)
         if len(self.windows) < len(documents):
             raise AssertionError(f"tarsin showed {len(self.windows)} of {len(documents)} windows")
-        time.sleep(2)
+        # Used once every window has drawn its pages.
+        window.still_region((0, 0) + window.screenshot().size)
 
     def close(self):
         self.process.kill()
@@ -99,19 +100,28 @@ class Front:
 
     def raise_(self):
         xdotool("windowactivate", "--sync", self.window)
-        time.sleep(0.6)
+        window.wait_for_keyboard(self.window, "the keyboard in the raised window")
+
+    def box(self):
+        x, y, w, h = self.geometry()
+        return (x, y, x + w, y + h)
+
+    def still(self):
+        """The screen once the window stands still."""
+        window.still_region(self.box())
+        return window.screenshot()
 
     def press(self, *keys):
+        """The keys, in their order; the screen once the window stands still."""
         xdotool("windowfocus", "--sync", self.window)
         for k in keys:
             xdotool("key", "--window", self.window, "--clearmodifiers", k)
-            time.sleep(0.2)
-        time.sleep(0.4)
+        return self.still()
 
     def type_text(self, text):
         xdotool("windowfocus", "--sync", self.window)
         xdotool("type", "--window", self.window, "--delay", "60", text)
-        time.sleep(0.4)
+        return self.still()
 
     def geometry(self):
         out = xdotool("getwindowgeometry", "--shell", self.window)
@@ -125,14 +135,7 @@ class Front:
             return package.read("main.xml")
 
     def save(self):
-        before = os.stat(self.document).st_mtime_ns
-        self.press("ctrl+s")
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
-            time.sleep(0.2)
-        if os.stat(self.document).st_mtime_ns == before:
-            raise AssertionError("Save wrote nothing")
-        time.sleep(0.3)
+        window.saved_by(self.document, lambda: self.press("ctrl+s"))
         return package_parts(self.document)
 
 
@@ -202,6 +205,15 @@ class FindAcrossTest(window.ManagedWindowTest):
         return subprocess.run(["tesseract", picture, "-", "--psm", "7"], capture_output=True,
                               text=True).stdout.strip()
 
+    def strip_shown(self, front, hidden):
+        """Control+F, and the strip's top once it shows (hidden: the window
+        as it stood without it)."""
+        xdotool("windowfocus", "--sync", front.window)
+        xdotool("key", "--window", front.window, "--clearmodifiers", "ctrl+f")
+        window.wait_for(lambda: strip.strip_top(front.geometry(), window.screenshot(), hidden) is not None,
+                        "the find strip")
+        return strip.strip_top(front.geometry(), front.still(), hidden)
+
     def replace_all(self, front, top, replacement):
         """The strip of the window opened, the replacement typed (none keeps
         the field's), and Replace All pressed where its title stands: the
@@ -209,16 +221,21 @@ class FindAcrossTest(window.ManagedWindowTest):
         front.press("ctrl+f", "Tab")
         if replacement:
             front.type_text(replacement)
-        time.sleep(0.5)
         runs = strip.band_runs(front.geometry(), window.screenshot(), top)
         first, last, y = runs[-6]   # Replace All
         xdotool("mousemove", str((first + last) // 2), str(y))
-        time.sleep(0.2)
         xdotool("click", "1")
         # Away from the button, whose title the pointer over it colours.
         xdotool("mousemove_relative", "--", "0", "-200")
-        time.sleep(1.5)
-        return self.status_text(front, window.screenshot(), top)
+        # The status once it tells what was replaced (before, the band may
+        # show no status yet).
+        def replaced():
+            try:
+                text = self.status_text(front, window.screenshot(), top)
+            except AssertionError:
+                return None
+            return text if text.endswith("Replaced") else None
+        return window.wait_for(replaced, "the status of Replace All")
 
     def test_replace_all_reports_its_count_and_one_undo_takes_it_back(self):
         (front,) = self.open("Replaced.tarsin")
@@ -226,11 +243,8 @@ class FindAcrossTest(window.ManagedWindowTest):
         expected = main.count(WORD) + sum(n.count(WORD) for n in notes)
         front.raise_()
         before = front.save_bytes()
-        front.press("ctrl+Home")
-        hidden = window.screenshot()
-        front.press("ctrl+f")
-        top = strip.strip_top(front.geometry(), window.screenshot(), hidden)
-        self.assertIsNotNone(top, "the strip did not show")
+        hidden = front.press("ctrl+Home")
+        top = self.strip_shown(front, hidden)
         front.type_text(WORD)
         self.assertEqual(self.replace_all(front, top, "Anglais"), f"{expected} Replaced")
         # One undo gives the text back (a save would end the history, so the
@@ -250,14 +264,11 @@ class FindAcrossTest(window.ManagedWindowTest):
         arrow keys and Return."""
         x0 = front.geometry()[0]
         xdotool("mousemove", str(x0 + INSERT_POPUP[0]), str(top + INSERT_POPUP[1]))
-        time.sleep(0.2)
-        xdotool("click", "1")
-        time.sleep(0.8)
+        menu = window.window_after(lambda: xdotool("click", "1"), "the insert pop-up's menu")
         for _ in range(downs):
             xdotool("key", "Down")
-            time.sleep(0.15)
         xdotool("key", "Return")
-        time.sleep(0.5)
+        window.windows_gone([menu], "the insert pop-up's menu to close")
 
     def test_tokens_from_the_insert_menu_and_typed_text_replace_what_re_finds(self):
         (front,) = self.open("Tokens.tarsin")
@@ -267,11 +278,8 @@ class FindAcrossTest(window.ManagedWindowTest):
         expected = len(re.findall(pattern, main)) + sum(len(re.findall(pattern, n)) for n in notes)
         self.assertGreater(expected, 1)
         front.raise_()
-        front.press("ctrl+Home")
-        hidden = window.screenshot()
-        front.press("ctrl+f")
-        top = strip.strip_top(front.geometry(), window.screenshot(), hidden)
-        self.assertIsNotNone(top, "the strip did not show")
+        hidden = front.press("ctrl+Home")
+        top = self.strip_shown(front, hidden)
         self.insert_from_menu(front, top, DIGIT_DOWNS)
         front.type_text(".")
         self.insert_from_menu(front, top, DIGIT_DOWNS)

@@ -74,13 +74,13 @@ def hatched_box(shot, origin, size):
 
 
 def gone(run, dialog, timeout=window.PATIENCE):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        shown = window.program_windows(run.process.pid)
-        if dialog not in shown:
-            return True
+    """Whether the dialog went, waiting for it to go."""
+    deadline = time.monotonic() + timeout
+    while dialog in window.program_windows(run.process.pid):
+        if time.monotonic() >= deadline:
+            return False
         time.sleep(0.2)
-    return False
+    return True
 
 
 class HeaderDialogTest(unittest.TestCase):
@@ -103,15 +103,15 @@ class HeaderDialogTest(unittest.TestCase):
         window.xdotool("key", "h")
         found = dialog_of(run)
         self.assertIsNotNone(found, "Alt+I, H opened no dialog")
-        time.sleep(0.5)
+        window.wait_for_keyboard(found[0], "the keyboard in the header dialog")
         return found
 
     def type_into(self, dialog, text):
+        """Types at the end of the dialog's text; what is pressed or clicked
+        in the dialog next follows the keys in their order."""
         window.xdotool("windowfocus", "--sync", dialog)
         window.xdotool("key", "--window", dialog, "--clearmodifiers", "ctrl+End")
-        time.sleep(0.1)
         window.xdotool("type", "--window", dialog, "--delay", "80", text)
-        time.sleep(0.3)
 
     def test_text_typed_in_the_dialog_is_the_first_pages_header_and_escape_drops_it(self):
         headers.set_layout("us")
@@ -135,16 +135,12 @@ class HeaderDialogTest(unittest.TestCase):
         # Pressed into the dialog, which has the keyboard.
         window.press_keycodes(types.SimpleNamespace(window=dialog), HEBREW_KEYS, pause=0.08)
         headers.set_layout("us")
-        time.sleep(0.3)
         # Save, the dialog's default button, at its bottom right.
         window.xdotool("mousemove", str(origin[0] + size[0] - 20 - 45), str(origin[1] + size[1] - 16 - 12))
-        time.sleep(0.2)
         window.xdotool("click", "1")
         self.assertTrue(gone(run, dialog), "Save left the dialog open")
-        time.sleep(0.8)
 
         window.save_by_key(run, self.document)
-        time.sleep(0.5)
         saved = headers.saved_headers(self.document)
         self.assertEqual(saved["first"], f"{headers.HEADERS['first']} {ENGLISH} {HEBREW}")
         self.assertEqual(saved["odd"], headers.HEADERS["odd"])
@@ -174,18 +170,27 @@ class HeaderDialogTest(unittest.TestCase):
     def drag_first_word_past_the_end(self, dialog, origin, size):
         """Selects the header's first word with the keys, then drags it from
         inside the selection to past the text's end, as a person does."""
+        # The dialog takes the keys, and the drag after them, in order.
         def key(name):
             window.xdotool("key", "--window", dialog, "--clearmodifiers", name)
-            time.sleep(0.3)
         # Right of the height measure, whose bar follows the text's height.
         within = (origin[0] + 48, origin[1], size[0] - 48, size[1] - 60)
+        box = (within[0], within[1], within[0] + within[2], within[1] + within[3])
         window.xdotool("windowfocus", "--sync", dialog)
         key("ctrl+End")
+        window.still_region(box)
         shown = window.screenshot()
         # Where the text stands: what goes when it is deleted (and comes
         # back with the undo).
         key("shift+Home")
         key("Delete")
+
+        def text_gone():
+            changed = ImageChops.difference(shown.crop(box), window.screenshot().crop(box))
+            found = changed.convert("L").point(lambda v: 255 if v > 24 else 0).getbbox()
+            return found and not window.is_caret_box(found)
+        window.wait_for(text_gone, "the deleted text to go from the dialog")
+        window.still_region(box)
         empty = window.screenshot()
         left, top, right, bottom = self.changed_box(shown, empty, within)
         key("ctrl+z")
@@ -209,6 +214,7 @@ class HeaderDialogTest(unittest.TestCase):
         middle = (rows[0] + rows[-1]) // 2
         start = (left + (word_right - left) // 2, middle)
         end = (right + 12, middle)
+        # The pauses are the hand's: a drag is judged by its moves over time.
         window.xdotool("mousemove", str(start[0]), str(start[1]))
         time.sleep(0.2)
         window.xdotool("mousedown", "1")
@@ -220,7 +226,6 @@ class HeaderDialogTest(unittest.TestCase):
         window.xdotool("mousemove_relative", "--", "1", "0")
         time.sleep(0.3)
         window.xdotool("mouseup", "1")
-        time.sleep(0.6)
 
         def ink(image):
             """The text's dark pixels (the blue caret is not dark)."""
@@ -229,12 +234,9 @@ class HeaderDialogTest(unittest.TestCase):
 
     def save_dialog(self, run, dialog, origin, size):
         window.xdotool("mousemove", str(origin[0] + size[0] - 20 - 45), str(origin[1] + size[1] - 16 - 12))
-        time.sleep(0.2)
         window.xdotool("click", "1")
         self.assertTrue(gone(run, dialog), "Save left the dialog open")
-        time.sleep(0.8)
         window.save_by_key(run, self.document)
-        time.sleep(0.5)
         return headers.saved_headers(self.document)
 
     def test_a_word_dragged_in_the_dialog_moves_and_control_z_takes_the_move_back(self):
@@ -254,12 +256,12 @@ class HeaderDialogTest(unittest.TestCase):
         ink, before = self.drag_first_word_past_the_end(dialog, origin, size)
         # The words stand elsewhere; a few edge pixels may differ where the
         # selection given back is drawn over them.
-        self.assertGreater(len(ink(window.screenshot()) ^ before), len(before) // 5, "the second drag moved nothing")
+        window.wait_for(lambda: len(ink(window.screenshot()) ^ before) > len(before) // 5,
+                        "the second drag to move the word")
         window.xdotool("windowfocus", "--sync", dialog)
         window.xdotool("key", "--window", dialog, "--clearmodifiers", "ctrl+z")
-        time.sleep(0.4)
-        self.assertLess(len(ink(window.screenshot()) ^ before), len(before) // 20,
-                        "Control+Z left the text as the drag made it")
+        window.wait_for(lambda: len(ink(window.screenshot()) ^ before) < len(before) // 20,
+                        "Control+Z to put the text back as it was before the drag")
         saved = self.save_dialog(run, dialog, origin, size)
         self.assertEqual(saved["first"], moved, "one Control+Z takes the whole move back")
 
@@ -274,6 +276,7 @@ class HeaderDialogTest(unittest.TestCase):
         self.assertIsNotNone(before, "no height measure beside the page strip")
         # The number stands in the middle of the hatched bar.
         x, y = (before[0] + before[2]) // 2, (before[1] + before[3]) // 2
+        # The pauses are the hand's: a drag is judged by its moves over time.
         window.xdotool("mousemove", str(x), str(y))
         time.sleep(0.2)
         window.xdotool("mousedown", "1")
@@ -282,8 +285,12 @@ class HeaderDialogTest(unittest.TestCase):
             time.sleep(0.05)
         time.sleep(0.3)
         window.xdotool("mouseup", "1")
-        time.sleep(0.5)
-        after = hatched_box(window.screenshot(), origin, size)
+        # The bar follows the drag once drawn: read when it stands still
+        # and has grown.
+        window.wait_for(lambda: (lambda b: b and b[3] - b[1] > before[3] - before[1])(
+            hatched_box(window.screenshot(), origin, size)), "the height measure to grow")
+        shot = window.still_region((0, 0) + window.screenshot().size)
+        after = hatched_box(shot, origin, size)
         self.assertIsNotNone(after)
         grown = (after[3] - after[1]) - (before[3] - before[1])
         self.assertAlmostEqual(grown, 30, delta=2, msg=f"the bar went from {before} to {after}")

@@ -19,7 +19,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import zipfile
 from xml.etree import ElementTree
@@ -73,9 +72,9 @@ class HeaderInsertTest(unittest.TestCase):
 
     def key(self, *keys):
         window.xdotool("windowfocus", "--sync", self.run_.window)
+        # The window takes the keys, and what is typed after them, in order.
         for k in keys:
             window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", k)
-            time.sleep(0.1)
 
     def open_first_header(self, keep_undo_across_saves=False):
         """Double clicks the first page's header text and puts the caret
@@ -94,10 +93,11 @@ class HeaderInsertTest(unittest.TestCase):
         self.assertIsNotNone(at, f"no header text at the first page's top of {pages[0]}")
 
         window.xdotool("mousemove", str(at[0] + 3), str(at[1] + 4))
-        time.sleep(0.2)
         window.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(1.0)
         self.key("End")
+        # The overlay's strip, once drawn whole.
+        window.wait_for(self.discs, "the overlay the double click opens")
+        window.still_region((left, top, left + width, top + 250))
         discs = self.discs()
         self.assertIsNotNone(discs, "the double click opened no overlay")
         return discs
@@ -115,23 +115,14 @@ class HeaderInsertTest(unittest.TestCase):
         popup_x = int(x0 - 4 * unit + 99 * unit)
         popup_y = (y0 + y1) // 2
         window.xdotool("mousemove", str(popup_x), str(popup_y))
-        time.sleep(0.2)
-        window.xdotool("click", "1")
-        time.sleep(0.8)
+        menu = window.window_after(lambda: window.xdotool("click", "1"), "the Insert element pop-up's menu")
         window.xdotool("key", "Down")
-        time.sleep(0.2)
         window.xdotool("key", "Return")
-        time.sleep(1.0)
+        window.windows_gone([menu], "the pop-up's menu to close")
         self.assertIsNotNone(self.discs(), "the header is no longer edited")
 
     def save(self):
-        before = os.stat(self.document).st_mtime_ns
-        self.key("ctrl+s")
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
-            time.sleep(0.2)
-        self.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Control+S saved nothing")
-        time.sleep(0.5)
+        window.saved_by(self.document, lambda: self.key("ctrl+s"))
         saved = first_page_header(self.document)
         self.assertIsNotNone(saved)
         return saved
@@ -139,7 +130,6 @@ class HeaderInsertTest(unittest.TestCase):
     def test_the_strips_page_number_is_saved_in_the_header_and_shown_as_the_number(self):
         self.choose_page_number(self.open_first_header())
         self.key("Escape")
-        time.sleep(0.8)
         saved = self.save()
         self.assertEqual("".join(saved.itertext()), header.HEADERS["first"])
         self.assertEqual(len(saved.findall(".//page-number")), 1,
@@ -157,7 +147,6 @@ class HeaderInsertTest(unittest.TestCase):
             return len(saved.findall(".//page-number"))
 
         self.choose_page_number(self.open_first_header(keep_undo_across_saves=True))
-        time.sleep(1.0)
         self.assertEqual(numbers(self.save()), 1, "the pop-up's number")
         self.key("ctrl+z")
         saved = self.save()
@@ -170,12 +159,10 @@ class HeaderInsertTest(unittest.TestCase):
         # Escape once the menu is up, as a person sees it open first (on a
         # loaded machine it could open after an Escape sent at once, and
         # take the letters typed next).
-        self.key("alt+e")
-        time.sleep(0.8)
+        menu = window.window_after(lambda: self.key("alt+e"), "the Edit menu")
         self.key("Escape")
-        time.sleep(0.5)
+        window.windows_gone([menu], "the Edit menu to close")
         window.xdotool("type", "--delay", "120", "xy")
-        time.sleep(0.8)
         saved = self.save()
         self.assertEqual(("".join(saved.itertext()), numbers(saved)), (header.HEADERS["first"] + "xy", 1),
                          "typed after the menu")
@@ -184,8 +171,7 @@ class HeaderInsertTest(unittest.TestCase):
         self.assertEqual(("".join(saved.itertext()), numbers(saved)), (header.HEADERS["first"], 1),
                          "undo takes back the typing only")
         self.key("Escape")
-        time.sleep(0.8)
-        self.assertIsNone(self.discs(), "Escape leaves the header")
+        window.wait_for(lambda: self.discs() is None, "Escape to leave the header")
         self.assertEqual(numbers(self.save()), 1, "the number stays after leaving")
 
 

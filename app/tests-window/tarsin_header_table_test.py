@@ -119,38 +119,32 @@ class HeaderTableTest(unittest.TestCase):
         window.xdotool("key", "h")
         found = dialogs.dialog_of(run)
         self.assertIsNotNone(found, "Alt+I, H opened no dialog")
-        time.sleep(0.5)
+        window.wait_for_keyboard(found[0], "the keyboard in the header dialog")
         return found
 
     def save(self):
         window.save_by_key(self.run_, self.document)
-        time.sleep(0.5)
         return header_elements(self.document)
 
     def insert_table(self, run, origin):
         """Table… from the dialog's pop-up, and Return in its sheet."""
         window.xdotool("mousemove", str(origin[0] + POPUP_CENTRE[0]), str(origin[1] + POPUP_CENTRE[1]))
-        time.sleep(0.2)
-        window.xdotool("click", "1")
-        time.sleep(0.8)
+        # The pop-up's menu takes the keys once it shows.
+        window.window_after(lambda: window.xdotool("click", "1"), "the pop-up's menu")
         for _ in range(DOWNS_TO_TABLE):
             window.xdotool("key", "Down")
-            time.sleep(0.2)
         window.xdotool("key", "Return")
         sheet = sheet_of(run)
         self.assertIsNotNone(sheet, "Table… opened no insert table sheet")
-        time.sleep(0.5)
         window.xdotool("windowfocus", "--sync", sheet)
+        window.wait_for_keyboard(sheet, "the keyboard in the insert table sheet")
         window.xdotool("key", "Return")
         self.assertTrue(dialogs.gone(run, sheet), "Return left the sheet open")
-        time.sleep(0.5)
 
     def save_dialog(self, origin, size, dialog):
         window.xdotool("mousemove", str(origin[0] + size[0] - 20 - 45), str(origin[1] + size[1] - 16 - 12))
-        time.sleep(0.2)
         window.xdotool("click", "1")
         self.assertTrue(dialogs.gone(self.run_, dialog), "Save left the dialog open")
-        time.sleep(0.8)
 
     def test_a_table_chosen_in_the_dialog_is_saved_in_the_first_pages_header_and_undo_takes_it_back(self):
         home = os.path.join(self.dir, "home")
@@ -172,7 +166,6 @@ class HeaderTableTest(unittest.TestCase):
 
         window.xdotool("windowfocus", "--sync", run.window)
         window.xdotool("key", "--clearmodifiers", "ctrl+z")
-        time.sleep(0.8)
         saved = self.save()
         self.assertFalse(holds_table(saved["first"]), "Control+Z left the table")
         self.assertEqual("".join(saved["first"].itertext()), headers.HEADERS["first"])
@@ -187,10 +180,18 @@ class HeaderTableTest(unittest.TestCase):
         before = window.screenshot()
         self.insert_table(run, origin)
         window.xdotool("windowfocus", "--sync", dialog)
-        time.sleep(0.3)
-        after = window.screenshot()
-        # The table's top: where the insertion changed the header first.
+        # The table's top: where the insertion changed the header first,
+        # read once the dialog has drawn it (a table, not the caret alone).
         x, y, w, h = within
+
+        def changed_box():
+            now = window.screenshot()
+            changed = ImageChops.difference(before.crop((x, y, x + w, y + h)), now.crop((x, y, x + w, y + h)))
+            found = changed.convert("L").point(lambda v: 255 if v > 24 else 0).getbbox()
+            return found if found and not window.is_caret_box(found) else None
+        window.wait_for(changed_box, "the table in the dialog")
+        window.still_region((x, y, x + w, y + h))
+        after = window.screenshot()
         changed = ImageChops.difference(before.crop((x, y, x + w, y + h)), after.crop((x, y, x + w, y + h)))
         box = changed.convert("L").point(lambda v: 255 if v > 24 else 0).getbbox()
         self.assertIsNotNone(box, "the table changed nothing in the dialog")
@@ -215,9 +216,18 @@ class HeaderTableTest(unittest.TestCase):
         (x, top), starts = self.insert_table_and_find_its_lines(run, origin, size, dialog)
         start = (x + starts[1], top + 6)
         window.press_and_drag(start, (start[0] + 30, start[1]))
-        time.sleep(0.3)
+        time.sleep(0.3)   # the hand rests before it lets go
         window.xdotool("mouseup", "1")
-        time.sleep(0.6)
+
+        # Save is pressed once the dialog has taken the drag: the line
+        # stands where it was let go, and the one before it no more.
+        def moved():
+            px = window.screenshot().load()
+            rows = range(top + 3, top + 15)
+            return (not all(sum(px[start[0], r]) < 300 for r in rows)
+                    and any(all(sum(px[c, r]) < 300 for r in rows) for c in range(start[0] + 25, start[0] + 36)))
+        window.wait_for(moved, "the column's line to follow the drag")
+        window.still_region((x, top, x + size[0] // 2, top + 20))
         self.save_dialog(origin, size, dialog)
 
         saved = self.save()
@@ -239,24 +249,20 @@ class HeaderTableTest(unittest.TestCase):
         (x, top), starts = self.insert_table_and_find_its_lines(run, origin, size, dialog)
         # The middle of the first cell, between the table's left edge and
         # the line after it.
+        # The dialog takes the click, the keys and the pop-up's click after
+        # them in order.
         window.xdotool("mousemove", str(x + (starts[0] + starts[1]) // 2), str(top + 8))
-        time.sleep(0.2)
         window.xdotool("click", "1")
-        time.sleep(0.5)
         window.xdotool("type", "--window", dialog, "--delay", "80", "Cell ")
         headers.set_layout("il")
         window.press_keycodes(types.SimpleNamespace(window=dialog), dialogs.HEBREW_KEYS, pause=0.08)
         headers.set_layout("us")
-        time.sleep(0.3)
         # Page Number, the pop-up's first item, goes in after them.
         window.xdotool("mousemove", str(origin[0] + POPUP_CENTRE[0]), str(origin[1] + POPUP_CENTRE[1]))
-        time.sleep(0.2)
-        window.xdotool("click", "1")
-        time.sleep(0.8)
+        menu = window.window_after(lambda: window.xdotool("click", "1"), "the pop-up's menu")
         window.xdotool("key", "Down")
-        time.sleep(0.2)
         window.xdotool("key", "Return")
-        time.sleep(0.5)
+        window.windows_gone([menu], "the pop-up's menu to close")
         self.save_dialog(origin, size, dialog)
 
         saved = self.save()

@@ -81,8 +81,9 @@ class MouseTest(unittest.TestCase):
         return int(round(left + x0 + (x1 - x0) * fraction)), int(round(top + (y0 + y1) / 2))
 
     def click(self, point, button=1, repeat=1, modifier=None):
+        """A click (or a double or triple one, 80 ms apart by the events'
+        own times), then the hand's pause before whatever it does next."""
         xdotool("mousemove", str(point[0]), str(point[1]))
-        time.sleep(0.1)
         if modifier:
             xdotool("keydown", modifier)
         xdotool("click", "--repeat", str(repeat), "--delay", "80", str(button))
@@ -91,14 +92,13 @@ class MouseTest(unittest.TestCase):
         time.sleep(0.3)
 
     def copied(self):
-        subprocess.run(["xclip", "-selection", "clipboard", "/dev/null"], check=True)
+        # Another program's text until the copy takes the clipboard over.
+        window.put_on_clipboard(window.NOT_YET_COPIED)
         # Copy from the Edit menu, opened and chosen by its mnemonics.
         window.open_menu("alt+e")
         xdotool("key", "c")
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline and not clipboard():
-            time.sleep(0.1)
-        return clipboard()
+        return window.wait_for(lambda: (lambda text: text if text and text != window.NOT_YET_COPIED else None)(
+            clipboard()), "the copy on the clipboard")
 
     # ---- the tests ----
 
@@ -129,9 +129,8 @@ class MouseTest(unittest.TestCase):
         xdotool("mousedown", "1")
         for k in range(1, 6):
             xdotool("mousemove", str(start[0] + (end[0] - start[0]) * k // 5), str(start[1] + (end[1] - start[1]) * k // 5))
-            time.sleep(0.05)
+            time.sleep(0.05)   # the hand's moves take time
         xdotool("mouseup", "1")
-        time.sleep(0.3)
         self.assertEqual(self.copied(), "This page is written in English. It ")
 
         # Held below the window's bottom edge the pages scroll by themselves.
@@ -147,8 +146,9 @@ class MouseTest(unittest.TestCase):
         x0, y0, w, h = self.run_.geometry()
         before = screenshot()
         top_before = find_pages(before, self.run_)[0]
+        # The hand holds the button past the pane's bottom for a while: the
+        # pane scrolls as long as it is held there.
         xdotool("mousemove", str(start[0]), str(start[1]))
-        time.sleep(0.1)
         xdotool("mousedown", "1")
         xdotool("mousemove", str(start[0]), str(y0 + h // 2))
         time.sleep(0.05)
@@ -189,7 +189,6 @@ class MouseTest(unittest.TestCase):
                 time.sleep(0.05)
             here = end
         xdotool("mouseup", "1")
-        time.sleep(0.3)
 
     def test_a_drag_inside_a_table_cell_selects_its_text(self):
         self.show_page_two()
@@ -211,9 +210,8 @@ class MouseTest(unittest.TestCase):
         self.show_page_two()
         before = window.program_windows(self.run_.process.pid)
         self.click(self.at_word("sentence", 0.5), button=3)
-        time.sleep(0.5)
-        shown = window.program_windows(self.run_.process.pid)
-        self.assertGreater(len(shown), len(before), "no menu window")
+        shown = window.wait_for(lambda: (lambda now: now if len(now) > len(before) else None)(
+            window.program_windows(self.run_.process.pid)), "the context menu's window")
         menu = [w for w in shown if w not in before][0]
         out = xdotool("getwindowgeometry", "--shell", menu)
         geometry = dict(line.split("=") for line in out.split())
@@ -225,7 +223,7 @@ class MouseTest(unittest.TestCase):
         self.assertGreater(mh, 40)
         with_menu = screenshot()
         xdotool("key", "Escape")
-        time.sleep(0.5)
+        window.windows_gone([menu], "Escape to close the menu")
         after = window.program_windows(self.run_.process.pid)
         self.assertEqual(sorted(after), sorted(before), "Escape left the menu open")
         without = screenshot()

@@ -106,14 +106,11 @@ class OutlinePaneTest(window.SampleWindowTest):
         # The last heading, far from the caret at the start of the text.
         top, bottom, x = rows[-1]
         xdotool("mousemove", str(x + 20), str((top + bottom) // 2))
-        time.sleep(0.2)
         xdotool("click", "1")
-        time.sleep(0.8)
         # The list keeps the keyboard; Tab takes it into the text at the row.
         xdotool("key", "--clearmodifiers", "Tab")
-        time.sleep(0.5)
+        # The pane takes the clicks and keys in their order: nothing to wait for.
         xdotool("type", "Q")
-        time.sleep(0.5)
         window.save_by_key(run, self.document)
         text = window.main_text(self.document)
         self.assertEqual(text.count("Q"), 1)
@@ -133,20 +130,15 @@ class OutlinePaneTest(window.SampleWindowTest):
         # The row of the heading numbered 1.2 ("A picture" in the sample).
         top, bottom, x = rows[1 + numbers.index("1.2")]
         xdotool("mousemove", str(x + 20), str((top + bottom) // 2))
-        time.sleep(0.2)
         xdotool("click", "--repeat", "2", "--delay", "120", "1")
-        time.sleep(0.8)
         # The field holds the whole title selected: typing replaces it.
         xdotool("type", "--delay", "40", "Renamed heading")
-        time.sleep(0.3)
         xdotool("key", "--clearmodifiers", "Return")
-        time.sleep(0.8)
         window.save_by_key(run, self.document)
         renamed = heading_titles(self.document)
         self.assertEqual(renamed, [("Renamed heading" if t == "A picture" else t) for t in original])
 
         xdotool("key", "--clearmodifiers", "ctrl+z")
-        time.sleep(0.8)
         window.save_by_key(run, self.document)
         self.assertEqual(heading_titles(self.document), original)
 
@@ -215,7 +207,6 @@ class OutlineEditingTest(window.SampleWindowTest):
 
     def click(self, x, y):
         xdotool("mousemove", str(x), str(y))
-        time.sleep(0.2)
         xdotool("click", "1")
 
     def test_a_chapters_row_dragged_above_another_moves_its_section_there(self):
@@ -257,12 +248,10 @@ class OutlineEditingTest(window.SampleWindowTest):
         self.assertEqual(original[2], "A picture")
         top, bottom, x = rows[3]
         self.click(x + 20, (top + bottom) // 2)
-        time.sleep(0.3)
         self.click(*plus)
         wait_for_rows(self.run_, lambda r: len(r) == self.ROWS + 1)
         # The new heading's title is open and selected: typing replaces it.
         xdotool("type", "--delay", "40", "Added heading")
-        time.sleep(0.3)
         xdotool("key", "--clearmodifiers", "Return")
         expected = original[:3] + ["Added heading"] + original[3:]
         self.assertEqual(saved_titles(self.run_, self.document, lambda t: t == expected), expected)

@@ -64,31 +64,43 @@ def size_of(pane):
     return (window_width, TOOLBAR + PANES[pane])
 
 
-def visible_sizes(run):
-    """The sizes and top left corners of the program's visible windows."""
+def visible_windows(run):
+    """The ids, sizes and top left corners of the program's visible windows."""
     found = []
     for wid in subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
                               capture_output=True, text=True).stdout.split():
         info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
         values = dict((k.strip(), v.strip()) for k, v in
                       (line.split(":", 1) for line in info.splitlines() if ":" in line))
-        found.append(((int(values.get("Width", 0)), int(values.get("Height", 0))),
+        found.append((wid, (int(values.get("Width", 0)), int(values.get("Height", 0))),
                       (int(values.get("Absolute upper-left X", 0)), int(values.get("Absolute upper-left Y", 0)))))
     return found
 
 
-def preferences_window(run, pane, timeout=window.PATIENCE):
-    """The preferences window's corner while it shows the pane, whatever its
-    width; sets the width the other helpers use."""
+def visible_sizes(run):
+    """The sizes and top left corners of the program's visible windows."""
+    return [(size, corner) for _, size, corner in visible_windows(run)]
+
+
+def preferences_window_and_corner(run, pane, timeout=window.PATIENCE):
+    """The preferences window's id and corner while it shows the pane,
+    whatever its width, (None, None) when it does not; sets the width the
+    other helpers use."""
     global window_width
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        for (w, h), corner in visible_sizes(run):
+    deadline = time.monotonic() + timeout
+    while True:
+        for wid, (w, h), corner in visible_windows(run):
             if h == TOOLBAR + PANES[pane] and w >= WIDTH:
                 window_width = w
-                return corner
+                return wid, corner
+        if time.monotonic() >= deadline:
+            return None, None
         time.sleep(0.2)
-    return None
+
+
+def preferences_window(run, pane, timeout=window.PATIENCE):
+    """The preferences window's corner while it shows the pane."""
+    return preferences_window_and_corner(run, pane, timeout)[1]
 
 
 def pane_showing(run):
@@ -157,49 +169,55 @@ class PreferencesTest(window.ManagedWindowTest):
             now = self.crop(origin, pane, name)
         return now
 
+    def shown_with_keyboard(self, run, pane, what):
+        """The window's corner once it shows the pane, has drawn it and has
+        the keyboard."""
+        wid, origin = preferences_window_and_corner(run, pane)
+        self.assertIsNotNone(origin, what)
+        window.wait_for_keyboard(wid, "the keyboard in the preferences window")
+        window.still_region((origin[0], origin[1], origin[0] + size_of(pane)[0], origin[1] + size_of(pane)[1]))
+        return origin
+
     def open_preferences(self, run):
         xdotool("windowfocus", "--sync", run.window)
         xdotool("key", "--clearmodifiers", "ctrl+comma")
-        origin = preferences_window(run, "general")
-        self.assertIsNotNone(origin, "Control+comma opened no preferences window")
-        time.sleep(0.5)
-        return origin
+        return self.shown_with_keyboard(run, "general", "Control+comma opened no preferences window")
 
     def reopen_preferences(self, run, pane):
         """Control+comma again: the window comes back with the pane it showed."""
         xdotool("windowfocus", "--sync", run.window)
         xdotool("key", "--clearmodifiers", "ctrl+comma")
-        origin = preferences_window(run, pane)
-        self.assertIsNotNone(origin, f"Control+comma did not bring back the {pane} pane")
-        time.sleep(0.5)
-        return origin
+        return self.shown_with_keyboard(run, pane, f"Control+comma did not bring back the {pane} pane")
 
     def find_buttons(self, run, origin):
-        """Where each pane's button is: clicks along the row, each pane told
-        by the height the window takes; the middle of each pane's clicks."""
-        hits = {}
-        for x in range(12, window_width - 12, 16):
-            xdotool("mousemove", str(origin[0] + x), str(origin[1] + TOOLBAR // 2))
-            xdotool("click", "1")
-            time.sleep(0.35)
-            pane = pane_showing(run)
-            if pane:
-                hits.setdefault(pane, []).append(x)
-        self.assertEqual(sorted(hits), sorted(ORDER), "a pane's button was not found")
-        self.buttons = {pane: sum(xs) // len(xs) for pane, xs in hits.items()}
-        xs = [self.buttons[pane] for pane in ORDER]
-        self.assertEqual(xs, sorted(xs), "the buttons are not in their order")
+        """Where each pane's button is: the labels along the row (columns of
+        dark pixels, a word's spaces within a label), in their order; each
+        is proved by a click on it, which shows its pane."""
+        band = window.screenshot().crop((origin[0], origin[1] + TOOLBAR // 2, origin[0] + window_width,
+                                         origin[1] + TOOLBAR - 4))
+        px = band.load()
+        dark = [x for x in range(band.width) if any(sum(px[x, y]) < 300 for y in range(band.height))]
+        labels = []
+        for x in dark:
+            if labels and x - labels[-1][1] <= 7:
+                labels[-1][1] = x
+            else:
+                labels.append([x, x])
+        self.assertEqual(len(labels), len(ORDER), f"the row's labels: {labels}")
+        self.buttons = {pane: (left + right) // 2 for pane, (left, right) in zip(ORDER, labels)}
+        for pane in ORDER[1:] + ORDER[:1]:
+            origin = self.show_pane(run, origin, pane)
 
     def show_pane(self, run, origin, pane):
         """A click on the pane's button; the window keeps its top edge."""
         x = origin[0] + self.buttons[pane]
         y = origin[1] + TOOLBAR // 2
         xdotool("mousemove", str(x), str(y))
-        time.sleep(0.1)
         xdotool("click", "1")
         found = preferences_window(run, pane)
         self.assertIsNotNone(found, f"the {pane} pane did not show")
-        time.sleep(0.4)
+        # Its controls are read and clicked once it has drawn them.
+        window.still_region((found[0], found[1], found[0] + size_of(pane)[0], found[1] + size_of(pane)[1]))
         return found
 
     def click(self, origin, pane, name):
@@ -209,8 +227,8 @@ class PreferencesTest(window.ManagedWindowTest):
         """The control as it shows with the pointer away from it (a control
         under the pointer shows so)."""
         xdotool("mousemove", str(origin[0] + 4), str(origin[1] + size_of(pane)[1] - 4))
-        time.sleep(0.3)
-        return window.screenshot().crop(screen_rect(origin, pane, CONTROLS[pane][name]))
+        # Read once it has drawn itself without the pointer.
+        return window.still_region(screen_rect(origin, pane, CONTROLS[pane][name]))
 
     def settled_crop(self, origin, pane, name, seconds=window.PATIENCE):
         """The control once two readings half a second apart agree (a busy
@@ -295,20 +313,25 @@ class PreferencesTest(window.ManagedWindowTest):
         # Hyphenation: an exception added, typed into its new row, Return.
         origin = self.show_pane(run, origin, "hyphenation")
         before = self.crop(origin, "hyphenation", "exceptions")
+        # The new row takes the typing: the keys follow the click in order.
         self.click(origin, "hyphenation", "add exception")
-        time.sleep(0.3)
         xdotool("type", "ta-ble")
         xdotool("key", "Return")
-        time.sleep(0.5)
-        self.assert_differs(before, self.crop(origin, "hyphenation", "exceptions"), "no exception was added")
+        self.assert_differs(before, self.changed_crop(before, origin, "hyphenation", "exceptions"),
+                            "no exception was added")
         data = os.environ.get("XDG_DATA_HOME") or window.data_home()
-        saved = glob.glob(os.path.join(data, "**", "User Dictionary.plist"), recursive=True)
-        self.assertTrue(saved, "the exceptions were not saved")
-        with open(saved[0], "rb") as f:
-            outer = plistlib.load(f)
-        # The exceptions are a property list of their own inside the file's.
-        inner = plistlib.loads(outer["VXUserHyphenationDictionaryName:1"])
-        self.assertIn("ta-ble", inner["entries"])
+
+        def saved_entries():
+            saved = glob.glob(os.path.join(data, "**", "User Dictionary.plist"), recursive=True)
+            if not saved:
+                return None
+            with open(saved[0], "rb") as f:
+                outer = plistlib.load(f)
+            # The exceptions are a property list of their own inside the file's.
+            key = "VXUserHyphenationDictionaryName:1"
+            return plistlib.loads(outer[key])["entries"] if key in outer else None
+        self.assertIn("ta-ble", window.wait_for(lambda: (lambda e: e if e and "ta-ble" in e else None)(saved_entries()),
+                                                "the exception in the saved dictionary"))
 
         # Language: the keyboard follows the language.
         origin = self.show_pane(run, origin, "language")
@@ -319,7 +342,6 @@ class PreferencesTest(window.ManagedWindowTest):
 
         # Closed by the window manager's key, then the program ended.
         xdotool("key", "alt+F4")
-        time.sleep(0.5)
         self.assertTrue(window.window_of_size_gone(run, size_of("language")), "the window stayed open")
         run.close()
         self.runs.remove(run)
@@ -367,19 +389,16 @@ class PreferencesTest(window.ManagedWindowTest):
 
         # The new tag's value takes the typing at once; Return ends it.
         self.click(origin, "tags", "add tag")
-        time.sleep(0.5)
-        self.assertEqual(self.stored_tag_values(), [""], "the new tag was not stored at once")
+        window.wait_for(lambda: self.stored_tag_values() == [""], "the new tag stored at once")
         xdotool("type", "Urgent")
         xdotool("key", "Return")
-        time.sleep(0.8)
-        self.assertEqual(self.stored_tag_values(), ["urgent"], "the typed value was not stored in lower case")
-        listed = self.crop(origin, "tags", "tags")
+        window.wait_for(lambda: self.stored_tag_values() == ["urgent"], "the typed value stored in lower case")
+        listed = self.settled_crop(origin, "tags", "tags")
         self.assert_differs(before, listed, "the tags list shows no new tag")
         self.assertTrue(any(sum(p) < 300 for p in listed.getdata()), "the tag's value is not shown")
 
         xdotool("key", "alt+F4")
-        time.sleep(0.5)
-        self.assertIsNone(window.window_of_size(run, size_of("tags"), timeout=2), "the window stayed open")
+        self.assertTrue(window.window_of_size_gone(run, size_of("tags")), "the window stayed open")
         origin = self.reopen_preferences(run, "tags")
         # The same rows; the value is no longer selected for typing.
         again = self.crop(origin, "tags", "tags")
@@ -396,16 +415,11 @@ class PreferencesTest(window.ManagedWindowTest):
         self.assertIsNotNone(button, "the custom tag has no delete button")
         left, top = screen_rect(origin, "tags", CONTROLS["tags"]["tags"])[:2]
         xdotool("mousemove", str(left + third + (button[0] + button[2]) // 2), str(top + (button[1] + button[3]) // 2))
-        time.sleep(0.1)
         xdotool("click", "1")
-        deadline = time.monotonic() + 10
-        while self.stored_tag_values() and time.monotonic() < deadline:
-            time.sleep(0.1)
-        self.assertEqual(self.stored_tag_values(), [], "the deleted tag is still in the library")
-        deadline = time.monotonic() + 10
-        while ImageChops.difference(before, self.crop(origin, "tags", "tags")).getbbox() and time.monotonic() < deadline:
-            time.sleep(0.2)
-        self.assert_same(before, self.crop(origin, "tags", "tags"), "the list still shows the deleted tag")
+        window.wait_for(lambda: self.stored_tag_values() == [], "the deleted tag gone from the library")
+        shown = window.wait_for(lambda: (lambda now: now if ImageChops.difference(before, now).getbbox() is None else None)(
+            self.crop(origin, "tags", "tags")), "the list without the deleted tag")
+        self.assert_same(before, shown, "the list still shows the deleted tag")
 
     def test_a_shared_library_folder_named_and_switched_to_is_in_use_after_a_restart(self):
         shared = os.path.join(self.dir, "shared libraries")
@@ -436,7 +450,7 @@ class PreferencesTest(window.ManagedWindowTest):
         in_use = self.settled_crop(origin, "libraryfolder", "status")
         self.assert_differs(unnamed, in_use, "the status did not change")
         xdotool("key", "alt+F4")
-        time.sleep(0.5)
+        self.assertTrue(window.window_of_size_gone(run, size_of("libraryfolder")), "the window stayed open")
         run.close()
         self.runs.remove(run)
 

@@ -63,7 +63,7 @@ class SnippetsTest(unittest.TestCase):
         shutil.rmtree(self.dir)
 
     def saved_first_paragraph(self, run):
-        window.saved_by(self.document, lambda: press(run, "ctrl+s"), settle=0.3)
+        window.saved_by(self.document, lambda: press(run, "ctrl+s"))
         return paragraphs_of_package(self.document)[0]
 
     def type_shortcut(self):

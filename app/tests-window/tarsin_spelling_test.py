@@ -165,7 +165,7 @@ class SpellingTest(window.ManagedWindowTest):
         time.sleep(0.8)
 
     def save(self):
-        window.saved_by(self.document, lambda: self.run_.key("ctrl+s"), settle=0.3)
+        window.saved_by(self.document, lambda: self.run_.key("ctrl+s"))
         return main_xml(self.document)
 
     def test_a_misspelt_word_is_marked_and_offers_hunspells_suggestions(self):

@@ -21,7 +21,6 @@ tarsin-page-pictures and the source folder.
 import os
 import subprocess
 import sys
-import time
 import unittest
 import zipfile
 from xml.etree import ElementTree
@@ -92,31 +91,31 @@ class TableRowsTest(window.ManagedWindowTest):
     def palette_surface(self, run):
         """The screen point of the palette surface's top left corner, the
         palette in front."""
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
-                                   capture_output=True, text=True).stdout.split()
-            palettes = [w for w in found if window.is_palette_window(w)]
-            if palettes:
-                xdotool("windowraise", palettes[0])
-                time.sleep(0.3)
-                out = xdotool("getwindowgeometry", "--shell", palettes[0])
-                g = dict(line.split("=") for line in out.split())
-                x, y, h = int(g["X"]), int(g["Y"]), int(g["HEIGHT"])
-                return x + SURFACE_INSET, y + h - SURFACE_INSET - SURFACE_HEIGHT
-            time.sleep(0.2)
-        self.fail("no palette window beside the document")
+        palettes = window.wait_for(lambda: sorted(run.palettes), "a palette window beside the document")
+        window.raise_window(palettes[0])
+        out = xdotool("getwindowgeometry", "--shell", palettes[0])
+        g = dict(line.split("=") for line in out.split())
+        x, y, w, h = int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+        self.palette_box = (x, y, x + w, y + h)
+        return x + SURFACE_INSET, y + h - SURFACE_INSET - SURFACE_HEIGHT
 
-    def dialog(self, run, timeout=20):
-        """The dialog's window corner; none when it does not come up."""
-        return window.window_of_size(run, DIALOG_SIZE, timeout)
+    def dialog(self, run):
+        """The dialog's window corner once it shows and has the keyboard;
+        none when it does not come up."""
+        found, corner = window.window_and_corner_of_size(run, DIALOG_SIZE)
+        if found:
+            window.wait_for_keyboard(found, "the keyboard in the dialog")
+        return corner
+
+    def dialog_closed(self, run):
+        self.assertTrue(window.window_of_size_gone(run, DIALOG_SIZE), "the dialog stayed open")
 
     def choose_next_item(self, origin, name):
         """The pop-up opened by the pointer, the item below the chosen one
         taken by the arrow key and Return."""
-        window.click_in_window(origin, DIALOG_SIZE, CONTROLS[name], pause=0.5)
+        menu = window.click_in_window(origin, DIALOG_SIZE, CONTROLS[name], opens=True)
         xdotool("key", "Down", "Return")
-        time.sleep(0.4)
+        window.windows_gone([menu], "the pop-up's menu to close")
 
     def open_dialog(self, run):
         """The Table menu by its key from the first cell: its first item on
@@ -126,7 +125,6 @@ class TableRowsTest(window.ManagedWindowTest):
         run.key("Down")
         window.open_menu("alt+a")
         xdotool("key", *(["Down"] * 8))
-        time.sleep(0.2)
         xdotool("key", "Return")
         return self.dialog(run)
 
@@ -150,18 +148,15 @@ class TableRowsTest(window.ManagedWindowTest):
                     self.assertEqual(self.table_lines(run), TABLE, "the table did not open as written")
                     origin = self.open_dialog(run)
                     self.assertIsNotNone(origin, "the dialog did not open")
-                    time.sleep(0.4)
                     for control in moves:
                         self.choose_next_item(origin, control)
                     # The count typed over the offered one, which is selected.
                     xdotool("key", "--clearmodifiers", "ctrl+a")
                     xdotool("type", count)
                     xdotool("key", "Return")
-                    time.sleep(0.8)
-                    self.assertIsNone(self.dialog(run, timeout=1), "the dialog stayed open")
+                    self.dialog_closed(run)
                     self.assertEqual(self.table_lines(run), expected)
                     run.key("ctrl+z")
-                    time.sleep(0.5)
                     self.assertEqual(self.table_lines(run), TABLE)
                 finally:
                     run.close()
@@ -173,7 +168,7 @@ class TableRowsTest(window.ManagedWindowTest):
             self.assertIsNotNone(origin, "the dialog did not open")
             xdotool("type", "4")
             xdotool("key", "Escape")
-            time.sleep(0.6)
+            self.dialog_closed(run)
             self.assertEqual(self.table_lines(run), TABLE)
             # Two rows below, confirmed; the next dialog offers them again,
             # so Return alone adds two more below.
@@ -181,10 +176,10 @@ class TableRowsTest(window.ManagedWindowTest):
             self.choose_next_item(origin, "place")
             xdotool("type", "2")
             xdotool("key", "Return")
-            time.sleep(0.8)
-            self.open_dialog(run)
+            self.dialog_closed(run)
+            self.assertIsNotNone(self.open_dialog(run), "the dialog did not open again")
             xdotool("key", "Return")
-            time.sleep(0.8)
+            self.dialog_closed(run)
             self.assertEqual(self.table_lines(run), ["a1\tb1"] + ["\t"] * 4 + ["a2\tb2"])
         finally:
             run.close()
@@ -197,13 +192,13 @@ class TableRowsTest(window.ManagedWindowTest):
             run.key("ctrl+Home")
             run.key("Down")
             surface = self.palette_surface(run)
+            # The palette shows the table once it stands still; the click
+            # reaches the program before the copy's keys.
+            window.still_region(self.palette_box)
             xdotool("mousemove", str(surface[0] + COLUMNS_UP_X), str(surface[1] + COLUMNS_UP_ROW))
-            time.sleep(0.2)
             xdotool("click", "1")
-            time.sleep(0.8)
             self.assertEqual(self.table_lines(run), ["a1\tb1\t", "a2\tb2\t"])
             run.key("ctrl+z")
-            time.sleep(0.5)
             self.assertEqual(self.table_lines(run), TABLE)
         finally:
             run.close()
@@ -247,24 +242,22 @@ class TableRowsTest(window.ManagedWindowTest):
             run.key("Down")
             for _ in range(3):
                 xdotool("key", "--clearmodifiers", "shift+Right")
-                time.sleep(0.2)
-            xdotool("key", "--clearmodifiers", "shift+Down")
-            time.sleep(0.5)
+            run.key("shift+Down")
+            # The palette follows the selection: it stands still once it
+            # shows the four cells.
             surface = self.palette_surface(run)
+            window.still_region(self.palette_box)
             xdotool("mousemove", str(surface[0] + PADDING_BUTTON_X), str(surface[1] + PADDING_BUTTON_ROW))
-            time.sleep(0.2)
             xdotool("click", "1")
             popover = window.window_of_size(run, POPOVER_SIZE)
             self.assertIsNotNone(popover, "the Alignment & Padding popover did not open")
             xdotool("mousemove", str(popover[0] + PADDING_POPUP_X), str(popover[1] + PADDING_POPUP_Y))
-            time.sleep(0.2)
-            xdotool("click", "1")
-            time.sleep(0.6)
+            menu = window.window_after(lambda: xdotool("click", "1"), "the padding pop-up's menu")
             # Two items further down than the one the cells have.
             xdotool("key", "Down", "Down", "Return")
-            time.sleep(0.6)
+            window.windows_gone([menu], "the padding pop-up's menu to close")
             xdotool("key", "Escape")
-            time.sleep(0.4)
+            self.assertTrue(window.window_of_size_gone(run, POPOVER_SIZE), "the popover stayed open")
             changed = os.path.join(self.dir, "padding-after.tarsin")
             window.WindowTest.save_as(self, run, changed)
             after = self.cell_paddings(changed)
@@ -312,30 +305,27 @@ class TableRowsTest(window.ManagedWindowTest):
             run.key("End")
             window.open_menu("alt+a")
             xdotool("key", "Return")
-            origin = window.window_of_size(run, SHEET_SIZE)
+            sheet, origin = window.window_and_corner_of_size(run, SHEET_SIZE)
             self.assertIsNotNone(origin, "the insert-table sheet did not open")
-            time.sleep(0.8)
-            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["first preview"], pause=0.5)
-            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["rows"], pause=0.3)
+            window.wait_for_keyboard(sheet, "the keyboard in the insert-table sheet")
+            # Clicks and keys all go to the sheet, which takes them in order.
+            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["first preview"], pause=0)
+            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["rows"], pause=0)
             xdotool("key", "--clearmodifiers", "ctrl+a")
             xdotool("type", "2")
             xdotool("key", "Tab")
-            time.sleep(0.2)
-            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["columns"], pause=0.3)
+            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["columns"], pause=0)
             xdotool("key", "--clearmodifiers", "ctrl+a")
             xdotool("type", "3")
             xdotool("key", "Tab")
-            time.sleep(0.3)
-            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["insert"], pause=1.0)
+            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["insert"], pause=0)
             self.assertTrue(window.window_of_size_gone(run, SHEET_SIZE), "the sheet stayed open")
             inserted = ["\t\t", "\t\t"] + TABLE
             self.assertEqual(self.table_lines(run), inserted)
             # Undo takes the new table back in one step; redo brings it again.
             run.key("ctrl+z")
-            time.sleep(0.5)
             self.assertEqual(self.table_lines(run), TABLE)
             run.key("ctrl+shift+z")
-            time.sleep(0.5)
             self.assertEqual(self.table_lines(run), inserted)
             saved = os.path.join(self.dir, "inserted.tarsin")
             window.WindowTest.save_as(self, run, saved)

@@ -132,6 +132,52 @@ def open_menu(key):
     wait_for(lambda: shown_windows() - shown, f"the menu of {key}")
 
 
+def window_after(action, what="a new window"):
+    """Does the action (a click on a pop-up, a key that opens a menu or a
+    sheet) and waits for a window to show that did not before: the id of
+    one of them. Keys or clicks meant for it wait for it: sent before, they
+    go to the window under it."""
+    shown = shown_windows()
+    action()
+    return sorted(wait_for(lambda: shown_windows() - shown, what))[-1]
+
+
+def windows_gone(windows, what="the windows to close"):
+    """Waits until none of the windows shows any more."""
+    wait_for(lambda: not set(windows) & shown_windows(), what)
+
+
+def focused_window():
+    """The window with the keyboard now (its top-level client's id)."""
+    return subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
+
+
+def wait_for_keyboard(window_id, what=None):
+    """Waits until the window has the keyboard: keys typed before go to
+    the window that had it."""
+    wait_for(lambda: focused_window() == str(window_id), what or f"the keyboard in window {window_id}")
+
+
+def raise_window(window_id):
+    """Raises the window above the others (under a window manager) and
+    waits until the manager stacks it on top: clicks meant for it would
+    reach a window over it."""
+    xdotool("windowraise", window_id)
+
+    def on_top():
+        out = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], capture_output=True, text=True).stdout
+        ids = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)]
+        return not ids or ids[-1] == int(window_id)
+    wait_for(on_top, f"window {window_id} on top")
+
+
+def region_changed(box, before, what="the screen to change"):
+    """The screen's box once it differs from before (a picture of the box)
+    and has stopped changing: what a click or a key redrew there."""
+    wait_for(lambda: ImageChops.difference(screenshot().crop(box), before).getbbox() is not None, what)
+    return still_region(box)
+
+
 def start_window_manager(*flags):
     """openbox on the display, once it manages windows."""
     manager = subprocess.Popen(["openbox", *flags], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -153,7 +199,6 @@ def drag_source_window(source, place, timeout=PATIENCE):
     if not found:
         return None
     xdotool("windowmove", "--sync", found[-1], str(place[0]), str(place[1]))
-    time.sleep(0.3)
     geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", found[-1]).split())
     return (int(geometry["X"]) + 60, int(geometry["Y"]) + 40)
 
@@ -163,6 +208,7 @@ def press_and_drag(start, at):
     past the drag distance, over in twelve steps, resting there, then a
     pixel on so that the target hears a move at the point. The button stays
     down for the caller to release."""
+    # The pauses are the hand's: a drag is judged by its moves over time.
     xdotool("mousemove", str(start[0]), str(start[1]))
     time.sleep(0.2)
     xdotool("mousedown", "1")
@@ -245,16 +291,32 @@ def clipboard(target):
                           capture_output=True, timeout=PATIENCE).stdout
 
 
+# What the clipboard holds while a copy is awaited: another program's text,
+# which the program's copy replaces.
+NOT_YET_COPIED = "(not yet copied)"
+
+
+def put_on_clipboard(text):
+    """Another program's text on the clipboard (xclip keeps it until another
+    owner takes the clipboard), once it is there."""
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text.encode(), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: clipboard("UTF8_STRING").decode(errors="replace") == text, "the text on the clipboard")
+
+
 def copied_text(run, done=lambda text: bool(text.strip()), timeout=PATIENCE):
     """The whole text as a copy gives it to another program (Control+A,
-    Control+C), once it is there (done), without carriage returns."""
+    Control+C), once it is there (done), without carriage returns. The
+    clipboard holds another program's text until the copy is made, so an
+    earlier copy is never taken for this one."""
+    put_on_clipboard(NOT_YET_COPIED)
     run.key("ctrl+a")
     run.key("ctrl+c")
-    deadline = time.time() + timeout
+    deadline = time.monotonic() + timeout
     text = ""
-    while time.time() < deadline:
+    while time.monotonic() < deadline:
         text = clipboard("text/plain;charset=utf-8").decode(errors="replace")
-        if done(text):
+        if text != NOT_YET_COPIED and done(text):
             break
         time.sleep(0.2)
     return text.replace("\r", "")
@@ -296,26 +358,35 @@ def window_of_size_gone(run, size, timeout=PATIENCE):
 
 
 def still_region(box, timeout=PATIENCE):
-    """The screen's box once two looks half a second apart agree: a window
-    that has drawn what it shows, however late a loaded machine draws it."""
+    """The screen's box once two looks half a second apart agree but for a
+    blinking caret: a window that has drawn what it shows, however late a
+    loaded machine draws it."""
     deadline = time.monotonic() + timeout
     last = screenshot().crop(box)
     while True:
         time.sleep(0.5)
         now = screenshot().crop(box)
-        if ImageChops.difference(last, now).getbbox() is None or time.monotonic() >= deadline:
+        changed = ImageChops.difference(last, now).getbbox()
+        if changed is None or is_caret_box(changed) or time.monotonic() >= deadline:
             return now
         last = now
 
 
-def click_in_window(origin, size, rect, pause=0.3):
+def click_in_window(origin, size, rect, pause=0.3, opens=False):
     """A click 10 pixels into a control of a window at the origin, the
-    control's rectangle given from the window's bottom left (y upwards)."""
+    control's rectangle given from the window's bottom left (y upwards).
+    A click that opens a window (a pop-up's menu) comes back once it shows,
+    with its id: what is pressed next goes to it. Clicks and keys meant for
+    the same window reach it in their order, so nothing else needs a wait
+    (pause=0); a caller with no condition of its own pauses."""
     x, y, w, h = rect
     xdotool("mousemove", str(origin[0] + x + 10), str(origin[1] + size[1] - y - h // 2))
-    time.sleep(0.1)
+    if opens:
+        return window_after(lambda: xdotool("click", "1"), "the window the click opens")
     xdotool("click", "1")
-    time.sleep(pause)
+    if pause:
+        time.sleep(pause)
+    return None
 
 
 def click_first_line(run):
@@ -326,10 +397,9 @@ def click_first_line(run):
     for row in range(y + 2, y + h):
         dark = [c for c in range(x + 2, x + w - 2) if sum(px[c, row]) < 300]
         if dark:
+            # Keys that follow the click reach the window after it.
             xdotool("mousemove", str(dark[0] + 1), str(row + 3))
-            time.sleep(0.1)
             xdotool("click", "1")
-            time.sleep(0.5)
             return
     raise AssertionError("no text on the page")
 
@@ -352,18 +422,24 @@ def without_selection_marks(xml):
     return re.sub(r"<(secondary-)?selection-[a-z-]+( aspect-index='[0-9]+')?/>", "", xml)
 
 
-def saved_by(path, press, settle=0.5):
+def file_version(path):
+    """What tells one written version of a file from the next: a save
+    writes a new file beside the old and renames it over it, so a new
+    version is whole once it shows."""
+    try:
+        found = os.stat(path)
+    except FileNotFoundError:
+        return None
+    return found.st_ino, found.st_mtime_ns, found.st_size
+
+
+def saved_by(path, press):
     """Calls press (the keys of a save, pressed as the test presses keys)
-    and comes back once the document's file has changed and the writer has
-    had a moment to finish; a save that writes nothing fails the test."""
-    before = os.stat(path).st_mtime_ns
+    and comes back once the document's file is a new version; a save that
+    writes nothing fails the test."""
+    before = file_version(path)
     press()
-    deadline = time.time() + 20
-    while time.time() < deadline and os.stat(path).st_mtime_ns == before:
-        time.sleep(0.2)
-    if os.stat(path).st_mtime_ns == before:
-        raise AssertionError("Save wrote nothing")
-    time.sleep(settle)
+    wait_for(lambda: file_version(path) not in (before, None), f"a save of {path}")
 
 
 def save_by_key(run, path):
@@ -371,7 +447,7 @@ def save_by_key(run, path):
     def press():
         xdotool("windowfocus", "--sync", run.window)
         xdotool("key", "--clearmodifiers", "ctrl+s")
-    saved_by(path, press, settle=0)
+    saved_by(path, press)
 
 
 # The key codes of the letters on the US layout, read once the X server
@@ -391,6 +467,7 @@ def press_keycodes(run, letters, pause=0.05):
     key codes: what they type is the active layout's."""
     xdotool("windowfocus", "--sync", run.window)
     d = display.Display()
+    # The pause is a typist's, between two keys.
     for letter in letters:
         code = US_KEYCODES[letter]
         xtest.fake_input(d, X.KeyPress, code)
@@ -641,23 +718,17 @@ class WindowTest(unittest.TestCase):
     def save_as(self, run, path):
         """Save As through the save panel, typing the path."""
         xdotool("windowfocus", "--sync", run.window)
+        before = file_version(path)
+        # The panel is a second window of the program; type once it shows
+        # and has the keyboard.
         xdotool("key", "--clearmodifiers", "ctrl+shift+s")
-        # The panel is a second window of the program; type once it shows.
-        deadline = time.time() + PATIENCE
-        while time.time() < deadline:
-            shown = program_windows(run.process.pid)
-            if len(shown) > 1:
-                break
-            time.sleep(0.1)
-        time.sleep(0.5)
+        panel = wait_for(lambda: [w for w in program_windows(run.process.pid) if w != run.window], "the save panel")
+        wait_for_keyboard(panel[-1], "the keyboard in the save panel")
         xdotool("key", "ctrl+a")
         xdotool("type", "--delay", "20", path)
         xdotool("key", "Return")
-        deadline = time.time() + PATIENCE
-        while time.time() < deadline and not os.path.exists(path):
-            time.sleep(0.2)
-        self.assertTrue(os.path.exists(path), "Save As wrote nothing")
-        time.sleep(0.5)
+        # Written whole: a save renames its new file into place.
+        wait_for(lambda: file_version(path) not in (before, None), "Save As to write the file")
 
     def import_test(self, fixture):
         """An import opens untitled; its first page equals the preview's page
@@ -735,8 +806,7 @@ class WindowTest(unittest.TestCase):
         # Actual Size, then Two Up from the View menu: the same slot (now
         # pages 3 and 4) stays at the top.
         run.key("ctrl+0")
-        xdotool("key", "--clearmodifiers", "alt+v")
-        time.sleep(0.5)
+        open_menu("alt+v")
         # The menu opens on its first item; upwards it wraps round to the
         # spread modes that close it: Spread, Four Up, Two Up.
         xdotool("key", "Up", "Up", "Up", "Return")
@@ -759,14 +829,7 @@ class WindowTest(unittest.TestCase):
 
     def save(self, run, path):
         """File > Save (its key), then the package's entries once written."""
-        before = os.stat(path).st_mtime_ns
-        xdotool("windowfocus", "--sync", run.window)
-        xdotool("key", "--clearmodifiers", "ctrl+s")
-        deadline = time.time() + 20
-        while time.time() < deadline and os.stat(path).st_mtime_ns == before:
-            time.sleep(0.2)
-        self.assertNotEqual(os.stat(path).st_mtime_ns, before, "Save wrote nothing")
-        time.sleep(0.5)
+        save_by_key(run, path)
         with zipfile.ZipFile(path) as package:
             return {name: package.read(name) for name in package.namelist()}
 
@@ -782,6 +845,7 @@ class WindowTest(unittest.TestCase):
         xdotool("windowfocus", "--sync", run.window)
         reference = preview_pages(self.sample(), self.dir)[0]
         seen = set()
+        # Looks over a second and a half: the caret blinks on and off.
         for _ in range(10):
             shot = screenshot()
             page = box(find_pages(shot, run)[0])
@@ -804,9 +868,10 @@ class WindowTest(unittest.TestCase):
         # with nothing selected draws it.
         reference = preview_pages(self.sample(), self.dir)[0]
         self.assertNotEqual(unexplained_differences(shot.crop(box(find_pages(shot, run)[0])), reference), [])
+        put_on_clipboard(NOT_YET_COPIED)
         self.edit_menu(run, "c")
-        copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], check=True, capture_output=True,
-                                text=True, timeout=10).stdout
+        copied = wait_for(lambda: (lambda text: text != NOT_YET_COPIED and text)(
+            clipboard("UTF8_STRING").decode(errors="replace")), "the copy on the clipboard")
         # Every word copied is a word of the document's pages, and the main
         # text of every page is there, in its order.
         pdf_words = set(words(self.preview_text(self.sample())))
@@ -828,7 +893,7 @@ class WindowTest(unittest.TestCase):
         # Another program puts text on the clipboard; it is pasted at the
         # caret, which a document opens with at the start of its text.
         words_pasted = "Pasted from another program"
-        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=words_pasted, text=True, check=True)
+        put_on_clipboard(words_pasted)
         self.edit_menu(run, "p")
         # Undo takes the paste back (a save clears the undo history, so the
         # package is saved after it): the saved package is the one before.
@@ -847,12 +912,11 @@ class WindowTest(unittest.TestCase):
         process = subprocess.Popen([TARSIN, self.sample(), os.path.join(SOURCE, "extensions/../extensions/sample/Sample.tarsin")],
                                    env=env)
         try:
-            deadline = time.time() + 60
-            found = []
-            while time.time() < deadline and not found:
-                found = program_windows(process.pid)
-                time.sleep(0.2)
-            time.sleep(3)
+            wait_for(lambda: program_windows(process.pid), "the document's window")
+            # The program opens every document it was given in one go, and
+            # draws the first window after: once it has drawn, a second
+            # window would show too.
+            still_region((0, 0) + screenshot().size)
             found = program_windows(process.pid)
             self.assertEqual(len(found), 1, "one window for the one document")
         finally:
@@ -871,15 +935,11 @@ class WindowTest(unittest.TestCase):
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=settings, XDG_DATA_HOME=data_home())
         process = subprocess.Popen([TARSIN, bad], env=env)
         try:
-            found = []
-            deadline = time.time() + 30
-            while time.time() < deadline and not found:
-                found = program_windows(process.pid)
-                time.sleep(0.2)
+            found = wait_for(lambda: program_windows(process.pid), "the alert")
             self.assertEqual(len(found), 1, "one alert window")
             xdotool("windowfocus", "--sync", found[0])
             xdotool("key", "Return")
-            self.assertEqual(process.wait(timeout=20), 1)
+            self.assertEqual(process.wait(timeout=PATIENCE), 1)
         finally:
             if process.poll() is None:
                 process.kill()

@@ -233,6 +233,32 @@ TEST_F(PreferencesTagsAndMarkers, DeletingATagFirstStoresTheValueTypedInAnotherR
     EXPECT_EQ(rowTexts(c), (QStringList{"Default Tags", "Custom Tags", "+typed"}));
 }
 
+// A field that has the focus counts as being edited, typed into or not: a
+// delete ends that editing, so the rows are made anew without the tag.
+TEST_F(PreferencesTagsAndMarkers, ATagDeletedWhileAFieldHasTheFocusLeavesTheList)
+{
+    Controller& c = open();
+    for (const bool focusInDeleted : {true, false}) {
+        VXTagManager* store = VXTagManager::sharedManager();
+        store->setCustomTagValueForTagIdentification("keep", "t1");
+        store->setCustomTagValueForTagIdentification("drop", "t2");
+        c.reloadTagInfoArray();
+        VXTagInfoCellView* kept = c.tagCellViewAtRow(c.rowIndexForTagInfoWithIdentifier("t1"));
+        VXTagInfoCellView* dropped = c.tagCellViewAtRow(c.rowIndexForTagInfoWithIdentifier("t2"));
+        ASSERT_TRUE(kept && dropped);
+        // As the field's focus-in tells it.
+        VXTagInfoCellView* focused = focusInDeleted ? dropped : kept;
+        focused->tagValueField()->didBeginEditing();
+        ASSERT_TRUE(focused->isEditing());
+        dropped->deleteTagButtonAction();
+        EXPECT_EQ(storedCustomValues(), QStringList{"keep"}) << focusInDeleted;
+        uitest::settle();
+        EXPECT_EQ(rowTexts(c), (QStringList{"Default Tags", "Custom Tags", "+keep"})) << focusInDeleted;
+        store->deleteCustomTagWithIdentification("t1");
+        c.reloadTagInfoArray();
+    }
+}
+
 TEST_F(PreferencesTagsAndMarkers, APictureDroppedOnATagIsStoredSquaredWithTheValueInTheField)
 {
     Controller& c = open();

@@ -191,11 +191,13 @@ TEST(SimpleImageView, AClickNeverRunsTheDoubleClickBlock)
     uitest::settle(0.1);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(doubleClicks, 0);
-    // Past the double-click time, two quick clicks: the first is a click,
-    // the second the double click.
-    uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
+    // Two quick clicks (the window system tells the second as a double
+    // click): the first is a click, the second the double click. Clicks
+    // are counted by the events' times, which the test's events keep apart
+    // unless made a double click.
     click();
-    click();
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     uitest::settle(0.1);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(doubleClicks, 1);

@@ -165,20 +165,24 @@ TEST(SimpleListView, AClickSelectsADoubleClickOpensAndADisabledListIgnoresBoth)
     t.window.show();
     uitest::settle();
     QWidget* w = t.list->nativeWidget();
-    auto click = [w](int y) {
+    // Clicks are counted by the events' times, which the test's events
+    // keep apart: a second quick click comes as the double click the
+    // window system tells.
+    auto click = [w](int y, bool second = false) {
         QTimer::singleShot(20, w, [w, y] { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(20, y)); });
-        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
+        if (second)
+            QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
+        else
+            QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
         uitest::settle();
     };
     click(20);
     EXPECT_EQ(t.list->selectedRow(), 1);
     EXPECT_EQ(t.source.told, std::vector<int64_t>{1});
-    click(20);
+    click(20, true);
     EXPECT_EQ(t.source.doubleClicked, std::vector<int64_t>{1});
-    uitest::settle(0.6);
     click(80);
     EXPECT_EQ(t.list->selectedRow(), -1);
-    uitest::settle(0.6);
     t.list->setEnabled(false);
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));

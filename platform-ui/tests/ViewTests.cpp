@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -259,6 +260,58 @@ TEST(View, MouseAndKeysArriveInTheViewsCoordinates)
     ASSERT_EQ(view->keys.size(), 2u);
     EXPECT_EQ(view->keys[0].key, Key::Left);
     EXPECT_EQ(view->keys[1].characters, "a");
+}
+
+// Clicks are counted by the times the window system gave the presses, not
+// by when the program came to handle them: on a busy machine two quick
+// clicks are handled late and far apart, two slow ones together.
+TEST(View, ClicksAreCountedByThePressesOwnTimes)
+{
+    uitest::application();
+    const int interval = QApplication::doubleClickInterval();
+    struct Press {
+        int ms;   // the event's time; 0 for an event made without one
+        int x;
+        QEvent::Type type = QEvent::MouseButtonPress;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Press> presses;
+        std::vector<int> counts;
+        bool handledLate = false;   // the program busy between the presses for longer than the interval
+    } cases[] = {
+        {"quick clicks handled late are a double click", {{1000, 30}, {1000 + interval / 4, 30}}, {1, 2}, true},
+        {"slow clicks handled together are two single clicks", {{1000, 30}, {1000 + interval + 200, 30}}, {1, 1}},
+        {"a third quick click counts on", {{1000, 30}, {1100, 30}, {1200, 30}}, {1, 2, 3}},
+        {"a second click elsewhere is a single click", {{1000, 30}, {1100, 60}}, {1, 1}},
+        {"the window system's double click is a second click", {{1000, 30}, {1000 + interval + 200, 30, QEvent::MouseButtonDblClick}}, {1, 2}},
+        {"presses without times are judged when handled", {{0, 30}, {0, 30}}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        Window window(makeRect(100, 100, 200, 100), Window::Titled);
+        auto* view = static_cast<RecordingView*>(
+            window.setContentView(std::make_unique<RecordingView>(makeRect(0, 0, 200, 100))));
+        window.makeKeyAndShow();
+        uitest::settle();
+        QWidget* widget = view->nativeWidget();
+        for (size_t i = 0; i < c.presses.size(); ++i) {
+            const Press& p = c.presses[i];
+            if (i > 0 && c.handledLate)
+                uitest::settle(interval / 1000.0 + 0.2);
+            const QPointF at(p.x, 20);
+            QMouseEvent press(p.type, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            press.setTimestamp(static_cast<quint64>(p.ms));
+            QApplication::sendEvent(widget, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            release.setTimestamp(static_cast<quint64>(p.ms));
+            QApplication::sendEvent(widget, &release);
+        }
+        std::vector<int> counts;
+        for (const MouseEvent& e : view->downs)
+            counts.push_back(e.clickCount);
+        EXPECT_EQ(counts, c.counts) << c.what;
+    }
 }
 
 // A view whose first press and first key fail, as a command that meets a

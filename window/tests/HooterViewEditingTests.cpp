@@ -95,6 +95,16 @@ struct EditedFieldWindow {
         QTimer::singleShot(delayMs, widget, [widget, at] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
         QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
     }
+    // The second press of a double click, as the window system tells it:
+    // clicks are counted by the events' times, which the test's single
+    // presses keep apart.
+    void secondClick(pf::Point p)
+    {
+        QWidget* widget = field->nativeWidget();
+        const QPoint at = widgetPoint(p);
+        QTimer::singleShot(20, widget, [widget, at] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+        QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at);
+    }
 
     EditedFieldOwner owner;
     pf::ui::Window window;
@@ -442,16 +452,14 @@ TEST(HooterViewMouse, AClickOnALinkFollowsItThroughThePolicyAfterAPauseAndADoubl
 
     // A second click within the pause: no link opens.
     opened.clear();
-    uitest::settle(0.6);   // past the double-click interval: a fresh click
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, w.widgetPoint(w.pointInText(5)));
-    w.click(w.pointInText(5));
+    w.secondClick(w.pointInText(5));
     EXPECT_FALSE(field.isFollowingHyperlink());
     uitest::settle(0.4);
     EXPECT_TRUE(opened.isEmpty());
 
     // Any other kind of address asks first; refused, it opens nothing.
     linkText(QStringLiteral("file:///etc/passwd"));
-    uitest::settle(0.6);
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, w.widgetPoint(w.pointInText(5)));
     uitest::settle(0.4);
     EXPECT_EQ(asked, QStringList{QStringLiteral("file:///etc/passwd")});

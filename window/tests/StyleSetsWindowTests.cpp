@@ -268,9 +268,15 @@ TEST_F(StyleSetsWindowTest, ASlowSecondClickOnTheSelectedRowStartsARenameAndOthe
     window_->setsTable()->makeFirstResponder();
     uitest::settle();
     QWidget* widget = characters()->nativeWidget();
-    auto click = [widget](int y) {
+    // Clicks are counted by the events' times, which the test's presses
+    // keep apart: the second press of a double click comes as the double
+    // click the window system tells.
+    auto click = [widget](int y, bool second = false) {
         QTimer::singleShot(20, widget, [widget, y] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(20, y)); });
-        QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
+        if (second)
+            QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
+        else
+            QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
         uitest::settle(0.02);
     };
     // The first row is selected, but this click only brings the list the focus.
@@ -300,7 +306,7 @@ TEST_F(StyleSetsWindowTest, ASlowSecondClickOnTheSelectedRowStartsARenameAndOthe
         return pf::Ref<VXStyleEditor>(editor);
     });
     click(secondRow);
-    click(secondRow);
+    click(secondRow, true);
     uitest::settle(0.4);
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(characters()->isEditing());

@@ -18,6 +18,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -241,12 +242,24 @@ std::optional<QPoint> ViewWidget::pressBeingHandled() { return pressHandled; }
 
 void ViewWidget::pressed(QMouseEvent* event)
 {
-    const qint64 now = processClock().elapsed();
+    // Clicks are counted by when the person made them: the window system's
+    // time of the press, not the time we get to handle it. A busy program
+    // handles two quick clicks far apart, or two slow ones together. An
+    // event made without a time (by a program of ours) is judged by when
+    // it is handled.
+    const bool timed = event->timestamp() != 0;
+    const qint64 now = timed ? static_cast<qint64>(event->timestamp()) : processClock().elapsed();
     const QPointF here = event->position();
-    const bool again = lastPressTime_ >= 0 && now - lastPressTime_ <= QApplication::doubleClickInterval()
+    const bool again = lastPressTime_ >= 0 && timed == lastPressTimed_ && now >= lastPressTime_
+                       && now - lastPressTime_ <= QApplication::doubleClickInterval()
                        && std::hypot(here.x() - lastPressPosition_.x(), here.y() - lastPressPosition_.y()) <= 4;
     clickCount_ = again ? clickCount_ + 1 : 1;
+    // Qt judged a double click by the same times: it is a second click at
+    // least, whatever press came before it.
+    if (event->type() == QEvent::MouseButtonDblClick)
+        clickCount_ = std::max(clickCount_, 2);
     lastPressTime_ = now;
+    lastPressTimed_ = timed;
     lastPressPosition_ = here;
     if (view_.acceptsFirstResponder())
         setFocus(Qt::MouseFocusReason);

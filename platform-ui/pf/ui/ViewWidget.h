@@ -66,7 +66,8 @@ private:
     View& view_;
     // Click counting: Qt reports a second click only, we count on.
     int clickCount_ = 0;
-    qint64 lastPressTime_ = -1;
+    qint64 lastPressTime_ = -1;   // ms, by the event's clock or, for an event without a time, ours
+    bool lastPressTimed_ = false;
     QPointF lastPressPosition_;
 };
 
