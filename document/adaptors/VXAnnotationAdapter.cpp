@@ -1,6 +1,7 @@
 #include "document/adaptors/VXAnnotationAdapter.h"
 
 #include "structures/objects/VXAnnotation.h"
+#include "attributes/values/VXAttributedStringDeepComparator.h"
 #include "text/attributes/VXAttributeDictionaries.h"
 #include "attributes/styles/character/VXCharacterStyle.h"
 #include "structure-operations/lists/VXListOperations.h"
@@ -137,6 +138,10 @@ bool VXAnnotationAdapter::applyChanges()
     const pf::Range whole = pf::makeRange(0, content->length());
     for (const QString& key : annotationEditingStyleKeys())
         content->removeAttributeRange(key, whole);
+    // Edited and undone back to what is stored: writing it would make a
+    // step of its own, which would drop the redo.
+    if (original->content() && VXAttributedStringsDeeplyEqual(original->content(), content.get(), false))
+        return false;
     pf::Ref<VXAnnotation> changed = original->annotationBySettingContent(content.get());
     applyAnnotationToRange(enclosing.get(), changed.get(), range);
     return true;
