@@ -196,7 +196,7 @@ class EditKeysTest(window.ManagedWindowTest):
         # Control+A takes the whole of the part the caret is in: a header,
         # a note, a cell alone; in the main text, all of it.
         everything = self.copied("ctrl+a", "ctrl+c")
-        if kept == "main" and name == "text":
+        if name == "text":
             self.assertTrue(everything.startswith(TITLE), f"{name}: all copied starts {everything[:40]!r}")
             self.assertIn(line + WORD, everything, f"{name}: all copied")
             self.assertNotIn(WORD + line, everything, f"{name}: all copied after the cut")

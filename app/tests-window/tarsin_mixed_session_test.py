@@ -22,6 +22,7 @@ import os
 import subprocess
 import sys
 import time
+import types
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -167,8 +168,8 @@ class MixedSessionTest(window.ManagedWindowTest):
 
     def test_a_session_on_a_new_document_from_typing_to_closing_with_unsaved_work(self):
         self.window = self.new_document_window()
-        self.run = window.Tarsin.__new__(window.Tarsin)
-        self.run.process, self.run.window = self.process, self.window
+        # What the helpers that press keys by code need of a run.
+        self.run = types.SimpleNamespace(window=self.window)
         xdotool("windowfocus", "--sync", self.window)
         self.text = bus.text_area_of(self.process.pid)
         self.assert_reads("a new document", "", 0)
