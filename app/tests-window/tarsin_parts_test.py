@@ -11,7 +11,8 @@ typed letters inside the comment's text and inside the header's text, and
 nowhere else.
 
 The Edit menu's keys (Control+A, X, V, Z, C), pressed through the X server
-in the header before any menu was opened, act on the header's text alone.
+in the header or in the comment's bubble before any menu was opened, act on
+that text alone, a paste and its undo one step each.
 """
 import os
 import re
@@ -213,7 +214,9 @@ class PartsTest(unittest.TestCase):
         self.assertEqual(once.count(marker), 1, text)
         self.assertEqual(once.replace(marker, "").replace("Zq", ""), original)
 
-    def test_the_edit_keys_work_in_a_header_before_any_menu_opened(self):
+    def english_page(self):
+        """The program started on the document, no menu opened, Page Down
+        to the English page: the screen, and the page's left and top."""
         original = window.Tarsin.wait_until_still
         window.Tarsin.wait_until_still = lambda self, timeout=60: wait_until_still(timeout)
         try:
@@ -224,15 +227,21 @@ class PartsTest(unittest.TestCase):
         window.xdotool("windowfocus", "--sync", run.window)
         window.xdotool("key", "--window", run.window, "Next")
         shot = wait_until_still()
-        left, top = page_left_and_top(shot, run)
+        return (shot, *page_left_and_top(shot, run))
 
+    def saved_xml(self):
+        window.saved_by(self.document,
+                        lambda: window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", "ctrl+s"))
+        with zipfile.ZipFile(self.document) as package:
+            return package.read("main.xml").decode()
+
+    def test_the_edit_keys_work_in_a_header_before_any_menu_opened(self):
+        shot, left, top = self.english_page()
         x, y = first_text_row(shot, left, top, top + 200)
         self.click((x + 12, y + 5))
         self.edit_keys("Hq")
 
-        window.saved_by(self.document, lambda: window.xdotool("key", "--window", run.window, "--clearmodifiers", "ctrl+s"))
-        with zipfile.ZipFile(self.document) as package:
-            xml = package.read("main.xml").decode()
+        xml = self.saved_xml()
         headers = [plain(h) for _, h in re.findall(r"<((?:[a-z]+-)?header-text)>(.*?)</\1>", xml)]
         edited = [h for h in headers if "Hq" in h]
         self.assertEqual(len(edited), 1, headers)
@@ -240,6 +249,23 @@ class PartsTest(unittest.TestCase):
         main = re.search(r"<document-text.*?</document-text>", xml, re.S).group(0)
         for marker in ("Hq", "Zq"):
             self.assertNotIn(marker, plain(main))
+
+    # Each paste and its undo in the comment's bubble is one step, in the
+    # bubble and in the comment the package keeps.
+    def test_the_edit_keys_work_in_a_comment_before_any_menu_opened(self):
+        shot, left, top = self.english_page()
+        box = bubble_box(shot, self.run_, left)
+        self.assertIsNotNone(box, "no comment bubble beside the page")
+        self.click((box[0] + 30, box[3] - 6))
+        self.edit_keys("Cq")
+
+        xml = self.saved_xml()
+        comments = [plain(c) for c in re.findall(r"<annotation [^>]*>(.*?)</annotation>", xml)]
+        self.assertEqual(len(comments), 1, comments)
+        self.assert_edited(comments[0], COMMENT, "Cq")
+        main = re.search(r"<document-text.*?</document-text>", xml, re.S).group(0)
+        for marker in ("Cq", "Zq"):
+            self.assertNotIn(marker, re.sub(r"<annotation .*?</annotation>", "", main, flags=re.S))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "document/adaptors/VXAnnotationAdapter.h"
 
 #include "structures/objects/VXAnnotation.h"
+#include "attributes/values/VXAttributedStringDeepComparator.h"
 #include "text/attributes/VXAttributeDictionaries.h"
 #include "attributes/styles/character/VXCharacterStyle.h"
 #include "structure-operations/lists/VXListOperations.h"
@@ -121,22 +122,29 @@ bool VXAnnotationAdapter::applyChanges()
     // Held: making the enclosing text editable may replace the table that
     // holds it.
     const pf::Ref<VXAnnotation> original(originalAnnotation());
+    auto gone = [this] {
+        VXLog_imp(1, "VXAnnotationAdapter applyChanges: comment %llu is no longer in the text; nothing written",
+                  static_cast<unsigned long long>(annotationID_));
+        return false;
+    };
     // Checked on the stored text first: making a cell's text editable copies
     // its table, undoably.
     const pf::AttributedString* annotated =
         original ? attributedStringEnclosingTextLocation(documentPartWrapper_->attributedString(), location) : nullptr;
-    pf::Ref<VXString> enclosing = annotated && range.length != 0 && pf::maxRange(range) <= annotated->length()
-                                      ? documentPartWrapper_->editableVXStringEnclosingTextLocationAccessCache(location, nullptr)
-                                      : nullptr;
-    if (!enclosing) {
-        VXLog_imp(1, "VXAnnotationAdapter applyChanges: comment %llu is no longer in the text; nothing written",
-                  static_cast<unsigned long long>(annotationID_));
-        return false;
-    }
+    if (!annotated || range.length == 0 || pf::maxRange(range) > annotated->length())
+        return gone();
     pf::Ref<pf::MutableAttributedString> content = annotationWrapper_->attributedString()->mutableCopy();
     const pf::Range whole = pf::makeRange(0, content->length());
     for (const QString& key : annotationEditingStyleKeys())
         content->removeAttributeRange(key, whole);
+    // Edited and undone back to what is stored: writing it (or making the
+    // text editable first) would make a step of its own, which would drop
+    // the redo.
+    if (original->content() && VXAttributedStringsDeeplyEqual(original->content(), content.get(), false))
+        return false;
+    pf::Ref<VXString> enclosing = documentPartWrapper_->editableVXStringEnclosingTextLocationAccessCache(location, nullptr);
+    if (!enclosing)
+        return gone();
     pf::Ref<VXAnnotation> changed = original->annotationBySettingContent(content.get());
     applyAnnotationToRange(enclosing.get(), changed.get(), range);
     return true;

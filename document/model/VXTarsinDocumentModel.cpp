@@ -141,9 +141,14 @@ void VXTarsinDocumentModel::snapshotEditingState(VXPlatformUndoManager* undoMana
         owner_->snapshotEditingStateForDocumentModel(undoManager, this);
 }
 
-// The header being edited is a copy; its edit reaches the main text in the
-// step that made it, so one undo takes back both.
-void VXTarsinDocumentModel::undoManagerWillCloseStep() { applyHooterChanges(); }
+// The header and the comment being edited are copies; an edit reaches the
+// text that keeps them in the step that made it, so one undo takes back
+// both.
+void VXTarsinDocumentModel::undoManagerWillCloseStep()
+{
+    applyHooterChanges();
+    applyAnnotationOverrideChanges();
+}
 
 // ---- triggers ----
 

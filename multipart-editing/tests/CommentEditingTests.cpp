@@ -11,6 +11,8 @@
 #include "structures/testing/ChangesTestSupport.h"
 #include "structures/testing/StructuresTestSupport.h"
 #include "structure-operations/textpart/VXStringAttributeOperations.h"
+#include "text-editing/pasteboard/VXPasteboard.h"
+#include "text-editing/pasteboard/VXPlatformPasteboard.h"
 
 #include "pf/Set.h"
 
@@ -115,6 +117,46 @@ TEST_F(CommentEditing, FlushingWritesTheCopyBackAndKeepsEditingIt)
     EXPECT_EQ(editor->currentEditor(), editor->annotationEditor());
     type(QStringLiteral("?"));
     EXPECT_TRUE(doc.model->annotationOverrideTextWrapper()->attributedString()->string().startsWith(QStringLiteral("Remark!?")));
+}
+
+// Undo and redo as the document's window runs them: pending edits written
+// back first, then the last step taken back or made again. Each step of
+// the comment (the typing, each paste) is its own, in the copy and in the
+// comment the model keeps, and a redo stays possible after an undo.
+TEST_F(CommentEditing, UndoAndRedoAfterPastesTakeBackOneStepInTheCopyAndTheModel)
+{
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(inComment(6).get(), 0));
+    pf::Ref<VXPasteboard> pasteboard = VXPasteboard::pasteboardWithPlatformPasteboard(pf::make<VXMemoryPasteboard>());
+    pasteboard->startAdd();
+    pasteboard->addStringForType(QStringLiteral("+P"), VXStringPboardType);
+    pasteboard->endAdd();
+    VXUndoManager* undo = doc.model->undoManager();
+    type(QStringLiteral("!"));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(editor->currentEditor()->pasteFromPasteboardSelect(pasteboard.get(), false));
+        undo->idleBeat();
+    }
+    auto copy = [&] { return doc.model->annotationOverrideTextWrapper()->attributedString()->string(); };
+    auto step = [&](bool back) {
+        editor->flushPendingChanges();
+        back ? undo->undoManager()->undo() : undo->undoManager()->redo();
+        undo->idleBeat();
+        editor->flushPendingChanges();
+    };
+    ASSERT_TRUE(copy().startsWith(QStringLiteral("Remark!+P+P")));
+
+    struct Expected {
+        bool back;
+        const char* words;
+    };
+    for (const Expected& e : {Expected{true, "Remark!+P"}, Expected{true, "Remark!"}, Expected{false, "Remark!+P"},
+                              Expected{false, "Remark!+P+P"}}) {
+        SCOPED_TRACE(e.words);
+        step(e.back);
+        EXPECT_TRUE(copy().startsWith(QLatin1String(e.words))) << copy().toStdString();
+        EXPECT_FALSE(copy().startsWith(QLatin1String(e.words) + QStringLiteral("+P"))) << copy().toStdString();
+        EXPECT_EQ(commentWordsAt(doc.model.get(), kCommentStart), copy());
+    }
 }
 
 TEST_F(CommentEditing, ALocationWithoutItsCommentIsRefusedOrLeavesNoEditor)
