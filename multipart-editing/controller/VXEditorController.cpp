@@ -277,3 +277,9 @@ pf::Size VXEditorController::limitingSizeForInlineObjectForMultipartEditor(VXMul
         height *= 0.5;
     return pf::Size{width, height};
 }
+
+pf::Ref<VXTextFrameAccessorProvider> VXEditorControllerOwner::textFrameAccessorProviderForLocationForEditorController(
+    const VXDocumentTextRange*, VXEditorController*)
+{
+    return nullptr;
+}
