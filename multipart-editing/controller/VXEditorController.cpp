@@ -9,6 +9,9 @@
 #include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "text/editing/VXString.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 
 VXEditorController::VXEditorController(VXEditorControllerOwner* owner, VXTarsinDocumentModel* documentModel)
     : documentModel_(documentModel), owner_(owner)
