@@ -20,11 +20,21 @@ unit is one file:
 Prints the number of units, the most and the median headers per unit, the
 heaviest units, and for each --header how many units read it.
 
+With --scan the tree need not be built: the figures come from the
+preprocessor alone, run on each unit of the tree's compile_commands.json
+(configure it with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON). The compiler reads
+the same headers either way; generated headers that are not made yet are
+left out, as they are from the counts anyway.
+
 Usage: count-unit-headers.py <build dir> [--source DIR] [--top N]
                              [--header PATH]... [--unit PATH]
+                             [--scan [-j N]] [--all]
 """
 import argparse
+import concurrent.futures
+import json
 import os
+import shlex
 import statistics
 import subprocess
 import sys
@@ -48,6 +58,41 @@ def read_deps(build_dir):
         elif current is not None:
             records[current].append(line.strip())
     return records
+
+
+def scan_one(entry):
+    """(object, [paths the preprocessor read, the source first]) for one
+    entry of compile_commands.json."""
+    words = entry['arguments'] if 'arguments' in entry else shlex.split(entry['command'])
+    command, obj, skip = [], None, False
+    for i, word in enumerate(words):
+        if skip:
+            skip = False
+        elif word in ('-o', '-MF', '-MT', '-MQ'):
+            skip = True
+            if word == '-o':
+                obj = words[i + 1]
+        elif word not in ('-c', '-MD', '-MMD'):
+            command.append(word)
+    out = subprocess.run(command + ['-M', '-MG'], cwd=entry['directory'],
+                         capture_output=True, text=True)
+    if out.returncode != 0:
+        sys.exit(f'{entry["file"]}: the preprocessor failed:\n{out.stderr}')
+    text = out.stdout.replace('\\\n', ' ')
+    paths = text.split(':', 1)[1].split() if ':' in text else []
+    return obj or entry['file'], [os.path.join(entry['directory'], p) for p in paths]
+
+
+def scan_deps(build_dir, jobs):
+    """{object: [paths the preprocessor read]} for the units of the tree's
+    compile_commands.json, as read_deps gives them from a built tree."""
+    path = os.path.join(build_dir, 'compile_commands.json')
+    if not os.path.exists(path):
+        sys.exit(f'{path}: none; configure with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON')
+    with open(path) as f:
+        entries = [e for e in json.load(f) if e['file'].endswith('.cpp')]
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        return dict(pool.map(scan_one, entries))
 
 
 def under(path, root):
@@ -87,10 +132,15 @@ def main():
     parser.add_argument('--header', action='append', default=[],
                         help='a header (from the source root) whose units to count; may repeat')
     parser.add_argument('--unit', help='list the headers of this unit (a .cpp from the source root)')
+    parser.add_argument('--scan', action='store_true',
+                        help='run the preprocessor on the units of compile_commands.json instead of reading ninja\'s records')
+    parser.add_argument('-j', type=int, default=4, help='preprocessors run at once with --scan')
+    parser.add_argument('--all', action='store_true', help='with --top, list every unit')
     args = parser.parse_args()
 
     source_dir = os.path.realpath(args.source or os.path.join(os.path.dirname(__file__), '..'))
-    units = product_units(read_deps(args.build_dir), args.build_dir, source_dir)
+    records = scan_deps(args.build_dir, args.j) if args.scan else read_deps(args.build_dir)
+    units = product_units(records, args.build_dir, source_dir)
     if not units:
         sys.exit(f'no dependency records of product units in {args.build_dir}: build it first')
 
@@ -106,8 +156,9 @@ def main():
     print(f'units: {len(counts)}')
     print(f'most headers: {counts[0][0]}')
     print(f'median headers: {statistics.median(c for c, _ in counts):g}')
-    print(f'heaviest {min(args.top, len(counts))}:')
-    for count, unit in counts[:args.top]:
+    top = len(counts) if args.all else min(args.top, len(counts))
+    print(f'heaviest {top}:')
+    for count, unit in counts[:top]:
         print(f'  {count:5d}  {unit}')
     for header in args.header:
         header = os.path.normpath(header)

@@ -46,6 +46,11 @@
 #include "palettes/autotitles/VXAutotitlePalette.h"
 #include "palettes/markers/VXMarkingsPalette.h"
 #include "palettes/notes/VXNoteManager.h"
+#include "window/document/VXTarsinDocument.h"
+#include "app/documents/VXOpenedDocument.h"
+#include "window/container/VXTarsinDocumentWindow.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "pf/ui/MenuBar.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

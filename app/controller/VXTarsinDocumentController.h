@@ -5,13 +5,19 @@
 // (sent to the document's current editor) and View (zoom and spread of the
 // current pane).
 
-#include "app/templates/VXTemplatePreviewWriter.h"
-#include "app/documents/VXOpenedDocument.h"
-
 #include "pf/Error.h"
+#include "pf/Object.h"
 
-class VXTemplateID;
+class VXOpenedDocument;
 class VXTarsinAppController;
+class VXTarsinDocument;
+class VXTemplateID;
+struct VXTemplatePreviewChoice;
+
+namespace pf::ui {
+class Menu;
+class MenuItem;
+}
 
 #include <QString>
 

@@ -1,5 +1,8 @@
 #include "app/documents/VXOpenedDocument.h"
 
+#include "window/container/VXTarsinDocumentWindow.h"
+#include "window/document/VXTarsinDocument.h"
+
 #include "window/document/VXTarsinDocumentTypes.h"
 
 #include "document/flow/VXPlannedPage.h"
@@ -13,6 +16,9 @@
 #include "palettes/framework/VXTPaletteManager.h"
 
 #include "pf/ui/Application.h"
+#include "pf/ui/Timer.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXDocumentBottomBar.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -303,4 +309,54 @@ void VXOpenedDocument::windowDidClose()
 bool VXOpenedDocument::confirmOpeningAddress(const QString& address, const QString& scheme)
 {
     return confirmAddress && confirmAddress(address, scheme);
+}
+
+VXTarsinDocumentModel* VXOpenedDocument::model() const { return document_->documentModel(); }
+
+QString VXOpenedDocument::path() const { return document_->fileURL(); }
+
+QString VXOpenedDocument::displayNameForWindow() { return document_->displayName(); }
+
+void VXOpenedDocument::undoForWindow() { document_->undo(); }
+
+void VXOpenedDocument::redoForWindow() { document_->redo(); }
+
+void VXOpenedDocument::setStyleSetForWindow(VXStyleSet* styleSet) { document_->setStyleSet(styleSet); }
+
+pf::ui::Window* VXOpenedDocument::textEditorWindow() { return window_ ? &window_->window() : nullptr; }
+
+bool VXOpenedDocument::inFullScreenMode() { return window_ && window_->inFullScreenMode(); }
+
+void VXOpenedDocument::fileDidChange()
+{
+    if (window_)
+        window_->updateTitle();
+}
+
+void VXOpenedDocument::resetMarkedTextInEveryPane()
+{
+    if (window_)
+        window_->resetMarkedTextInEveryPane();
+}
+
+void VXOpenedDocument::spellingMarksChangedInEveryPane()
+{
+    if (window_)
+        window_->spellingMarksChangedInEveryPane();
+}
+
+void VXOpenedDocument::didLoadDocumentDictionaryInEveryPane()
+{
+    if (window_)
+        window_->didLoadDocumentDictionaryInEveryPane();
+}
+
+VXElementLengthChangeNotificationClient* VXOpenedDocument::lengthChangeClientOfPanes()
+{
+    return window_ ? window_->lengthChangeClientOfPanes() : nullptr;
+}
+
+VXAtomicElementLengthChangeNotificationClient* VXOpenedDocument::atomicLengthChangeClientOfPanes()
+{
+    return window_ ? window_->atomicLengthChangeClientOfPanes() : nullptr;
 }

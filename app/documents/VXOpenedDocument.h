@@ -3,21 +3,27 @@
 // kind of file it accepts, saved as a package), its text laid out, and its
 // window with the panes. It answers what the document asks of its window.
 
-#include "window/container/VXTarsinDocumentWindow.h"
-#include "window/document/VXTarsinDocument.h"
+#include "window/container/VXTarsinDocumentWindowOwner.h"
+#include "window/document/VXTarsinDocumentWindowSide.h"
 
 #include "libraries/stylesets/VXStyleSetDocument.h"
 
-#include "pf/ui/Timer.h"
-
 #include "pf/Error.h"
+#include "pf/Object.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
+class VXTarsinDocument;
 class VXTarsinDocumentModel;
+class VXTarsinDocumentWindow;
+
+namespace pf::ui {
+class Timer;
+}
 
 class VXOpenedDocument : public VXTarsinDocumentWindowOwner,
                          public VXTarsinDocumentWindowSide,
@@ -42,9 +48,9 @@ public:
     ~VXOpenedDocument() override;
 
     VXTarsinDocument* document() const { return document_.get(); }
-    VXTarsinDocumentModel* model() const { return document_->documentModel(); }
+    VXTarsinDocumentModel* model() const;
     // The file the document saves to; empty while untitled (an import).
-    QString path() const { return document_->fileURL(); }
+    QString path() const;
     // The file it was opened from.
     QString openedPath() const { return openedPath_; }
     VXTarsinDocumentWindow* window() const { return window_.get(); }
@@ -68,7 +74,7 @@ public:
 
     // ---- the window's owner ----
     VXTarsinDocumentModel* documentModelForWindow() override { return model(); }
-    QString displayNameForWindow() override { return document_->displayName(); }
+    QString displayNameForWindow() override;
     // Unsaved changes are saved or given up first, or the window stays.
     bool windowShouldClose() override;
     void windowDidClose() override;
@@ -78,9 +84,9 @@ public:
     void adjustToFullScreenToolbar(bool toolbarVisible) override;
     // The palettes' group with the padding either side of it.
     double paletteSpacerWidthForFullScreen() override;
-    void undoForWindow() override { document_->undo(); }
-    void redoForWindow() override { document_->redo(); }
-    void setStyleSetForWindow(VXStyleSet* styleSet) override { document_->setStyleSet(styleSet); }
+    void undoForWindow() override;
+    void redoForWindow() override;
+    void setStyleSetForWindow(VXStyleSet* styleSet) override;
 
     // ---- the style sets ----
     // Joins the shared style-set store (once), which then lists the
@@ -91,8 +97,8 @@ public:
     void setStyleSetMatchingMethod(VXStyleSet* styleSet, int32_t matchingMethod) override;
 
     // ---- what the document asks of its window ----
-    pf::ui::Window* textEditorWindow() override { return window_ ? &window_->window() : nullptr; }
-    bool inFullScreenMode() override { return window_ && window_->inFullScreenMode(); }
+    pf::ui::Window* textEditorWindow() override;
+    bool inFullScreenMode() override;
     // The current pane.
     VXForwardedEditor* currentEditor() override;
     void flushChanges() override;
@@ -103,41 +109,19 @@ public:
                                    const QString& findSetID) override;
     uint64_t primaryPaneViewCount() override;
     void closePanes() override;
-    void fileDidChange() override
-    {
-        if (window_)
-            window_->updateTitle();
-    }
+    void fileDidChange() override;
     void textWasRenderedInEveryPane() override;
     void documentTextChangedInEveryPane() override;
-    void resetMarkedTextInEveryPane() override
-    {
-        if (window_)
-            window_->resetMarkedTextInEveryPane();
-    }
-    void spellingMarksChangedInEveryPane() override
-    {
-        if (window_)
-            window_->spellingMarksChangedInEveryPane();
-    }
-    void didLoadDocumentDictionaryInEveryPane() override
-    {
-        if (window_)
-            window_->didLoadDocumentDictionaryInEveryPane();
-    }
+    void resetMarkedTextInEveryPane() override;
+    void spellingMarksChangedInEveryPane() override;
+    void didLoadDocumentDictionaryInEveryPane() override;
     void snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager) override;
     void setTriggersDisabledInEveryPane(bool disabled) override;
     void renderingWillBeginInEveryPane() override;
     void renderingDidFinishInEveryPane() override;
     void reactToModelChange(int32_t kind) override;
-    VXElementLengthChangeNotificationClient* lengthChangeClientOfPanes() override
-    {
-        return window_ ? window_->lengthChangeClientOfPanes() : nullptr;
-    }
-    VXAtomicElementLengthChangeNotificationClient* atomicLengthChangeClientOfPanes() override
-    {
-        return window_ ? window_->atomicLengthChangeClientOfPanes() : nullptr;
-    }
+    VXElementLengthChangeNotificationClient* lengthChangeClientOfPanes() override;
+    VXAtomicElementLengthChangeNotificationClient* atomicLengthChangeClientOfPanes() override;
 
 private:
     VXOpenedDocument() = default;

@@ -18,6 +18,7 @@
 #include "pf/ui/TextField.h"
 #include "pf/ui/View.h"
 #include "pf/ui/Window.h"
+#include "pf/ui/Timer.h"
 
 #include <iterator>
 namespace {

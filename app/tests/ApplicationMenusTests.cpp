@@ -66,6 +66,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "app/documents/VXOpenedDocument.h"
 
 namespace {
 

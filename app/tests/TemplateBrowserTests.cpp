@@ -31,6 +31,7 @@
 
 #include "pf/Dictionary.h"
 #include "pf/GraphicsContext.h"
+#include "pf/Number.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"

@@ -9,6 +9,9 @@
 #include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "text/editing/VXString.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 
 VXEditorController::VXEditorController(VXEditorControllerOwner* owner, VXTarsinDocumentModel* documentModel)
     : documentModel_(documentModel), owner_(owner)
@@ -276,4 +279,10 @@ pf::Size VXEditorController::limitingSizeForInlineObjectForMultipartEditor(VXMul
     else if (part == kDP_Note)
         height *= 0.5;
     return pf::Size{width, height};
+}
+
+pf::Ref<VXTextFrameAccessorProvider> VXEditorControllerOwner::textFrameAccessorProviderForLocationForEditorController(
+    const VXDocumentTextRange*, VXEditorController*)
+{
+    return nullptr;
 }

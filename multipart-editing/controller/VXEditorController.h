@@ -8,7 +8,7 @@
 
 #include "multipart-editing/controller/VXEditorControllerOwner.h"
 #include "multipart-editing/controller/VXRenderingAccessor.h"
-#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "multipart-editing/editor/VXMultipartEditorOwner.h"
 #include "text-editing/attributes/VXEditUIProvider.h"
 
 #include "find/document/VXDocumentReplaceAll.h"
@@ -21,6 +21,7 @@
 
 class VXDocumentSearch;
 class VXIndex;
+class VXMultipartEditor;
 class VXRegex;
 class VXRegexGroup;
 class VXTarsinDocumentModel;

@@ -25,6 +25,8 @@
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "text/locations/VXTextLocationAccess.h"
 #include "text/vocabulary/VXTextKeyLists.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 namespace {
 

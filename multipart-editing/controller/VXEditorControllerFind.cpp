@@ -11,6 +11,7 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 
 namespace {
 

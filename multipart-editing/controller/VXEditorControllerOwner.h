@@ -4,7 +4,6 @@
 // what it takes part in.
 
 #include "table-editing/editor/VXTableEditorImpOwner.h"
-#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
@@ -17,6 +16,7 @@ class VXEditorController;
 class VXRenderedPageContainer;
 class VXSnippetExpander;
 class VXSpellChecker;
+class VXTextFrameAccessorProvider;
 class VXStyle;
 
 // What happened, told with beNotifiedOfChangeOfTypeObjectEditorController.
@@ -69,11 +69,9 @@ public:
     virtual VXSpellChecker* spellCheckerForEditorController(VXEditorController*) { return nullptr; }
     // The document's snippet expander; none where snippets do not expand.
     virtual VXSnippetExpander* snippetExpanderForEditorController(VXEditorController*) { return nullptr; }
+    // None by default.
     virtual pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForEditorController(
-        const VXDocumentTextRange*, VXEditorController*)
-    {
-        return nullptr;
-    }
+        const VXDocumentTextRange*, VXEditorController*);
     // Lets the person shape a style made from the text before it joins the
     // set; true when they confirmed it.
     virtual bool editNewStyleForEditorController(VXStyle*, VXEditorController*) { return false; }

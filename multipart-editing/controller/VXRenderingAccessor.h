@@ -4,13 +4,13 @@
 // the text of a location. A pane's document view answers it; a rich-text
 // field answers it for its own box.
 
-#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
-
 #include "pf/Geometry.h"
+#include "pf/Object.h"
 
 #include <cstdint>
 
 class VXDocumentTextRange;
+class VXTextFrameAccessorProvider;
 class VXTextShowingPage;
 
 class VXRenderingAccessor {

@@ -177,4 +177,8 @@ pf::Ref<VXTextFrameAccessorProvider> VXMultipartEditor::textFrameAccessorProvide
     return owner_ && at ? owner_->textFrameAccessorProviderForLocationForMultipartEditor(at.get(), this) : nullptr;
 }
 
-
+pf::Ref<VXTextFrameAccessorProvider> VXMultipartEditorOwner::textFrameAccessorProviderForLocationForMultipartEditor(
+    const VXDocumentTextRange*, VXMultipartEditor*)
+{
+    return nullptr;
+}

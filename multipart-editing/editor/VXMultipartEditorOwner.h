@@ -3,7 +3,6 @@
 // controller, a rich-text field).
 
 #include "table-editing/editor/VXTableEditorImpOwner.h"
-#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 #include "text/commands/VXCommand.h"
 
 #include "pf/Dictionary.h"
@@ -27,6 +26,7 @@ class VXDocumentTextRange;
 class VXMultipartEditor;
 class VXSnippetExpander;
 class VXSpellChecker;
+class VXTextFrameAccessorProvider;
 class VXTrackChangesDisplayMode;
 class VXUndoManager;
 class VXXRefMap;
@@ -60,11 +60,9 @@ public:
     // Its author is none while changes are not tracked.
     virtual VXChangeAuthor* changeAuthorForMultipartEditor(VXMultipartEditor*) { return nullptr; }
     // The frames that show the text at the location; none while not shown.
+    // None by default.
     virtual pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForMultipartEditor(
-        const VXDocumentTextRange*, VXMultipartEditor*)
-    {
-        return nullptr;
-    }
+        const VXDocumentTextRange*, VXMultipartEditor*);
     // True when the owner performed a command a sub-editor passed up.
     virtual bool doCommandForMultipartEditor(VXCommand, VXMultipartEditor*) { return false; }
     // The document's cross-references as the last flow found them.

@@ -23,6 +23,9 @@
 
 #include "document/flow/VXPlannedPage.h"
 #include "text/parts/VXDocumentPart.h"
+#include "multipart-editing/controller/VXEditorController.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include <algorithm>
 #include <chrono>

@@ -27,6 +27,7 @@
 #include "pf/ui/Window.h"
 #include "pf/ui/Application.h"
 #include "unicode/database/VXUDB.h"
+#include "multipart-editing/controller/VXEditorController.h"
 
 namespace {
 

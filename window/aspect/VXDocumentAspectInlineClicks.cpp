@@ -16,6 +16,8 @@
 #include "text/parts/VXDocumentPart.h"
 
 #include "pf/ui/Application.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 bool VXDocumentAspect::handleInlineClickClickCountModifiers(const VXDocumentTextRange* location, uint64_t clickCount,
                                                            uint64_t modifiers)

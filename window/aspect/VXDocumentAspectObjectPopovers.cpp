@@ -19,6 +19,7 @@
 #include "palettes/objects/VXTextBoxEditPopover.h"
 
 #include "pf/ui/Application.h"
+#include "multipart-editing/controller/VXEditorController.h"
 
 namespace {
 

@@ -17,6 +17,19 @@
 
 #include "pf/NotificationCenter.h"
 #include "pf/ui/Appearance.h"
+#include "window/container/VXSplitView.h"
+#include "window/container/VXDocumentBottomBar.h"
+#include "find-ui/strip/VXFindStripController.h"
+#include "controls/buttons/VXNormalToolbar.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "pf/ui/MenuBar.h"
+#include "window/outline/VXOutlinePaneViewController.h"
+#include "window/index/VXIndexPaneViewController.h"
+#include "window/story/VXStoryPaneViewController.h"
+#include "window/controls/VXParagraphToolbarController.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "multipart-editing/controller/VXEditorController.h"
 
 #include <cmath>
 

@@ -5,64 +5,86 @@
 // concerns all panes over them. The document that owns it tells it when the
 // text was laid out again.
 
-#include "window/aspect/VXDocumentAspect.h"
-#include "window/container/VXDocumentBottomBar.h"
-#include "controls/buttons/VXNormalToolbar.h"
-#include "window/container/VXSplitView.h"
+#include "window/aspect/VXDocumentAspectOwner.h"
 #include "window/container/VXTarsinDocumentSplit.h"
+#include "window/container/VXTarsinDocumentWindowOwner.h"
 #include "window/controls/VXDocumentAuxHeader.h"
-#include "window/controls/VXParagraphToolbarController.h"
+#include "window/controls/VXMarginRulerView.h"
 #include "window/controls/VXTrackChangesStripController.h"
-#include "window/index/VXIndexPaneViewController.h"
-#include "window/outline/VXOutlinePaneViewController.h"
-#include "window/story/VXStoryPaneViewController.h"
-#include "find-ui/strip/VXFindStripController.h"
+#include "window/index/VXIndexPaneViewControllerOwner.h"
+#include "window/outline/VXOutlinePaneViewControllerOwner.h"
+#include "window/story/VXStoryPaneViewControllerOwner.h"
+#include "window/styles/VXStyleWell.h"
+#include "controls/zoom/VXDocumentZoomButton.h"
+#include "find-ui/strip/VXFindStripControllerOwner.h"
 
-#include "text/locations/VXDocumentTextRange.h"
+#include "find/document/VXFindAnswer.h"
+#include "find/matching/VXMatchOptions.h"
 
 #include "pf/Array.h"
-#include "pf/ui/MenuBar.h"
-#include "pf/ui/Timer.h"
+#include "pf/Geometry.h"
 #include "pf/ui/Window.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class VXAtomicElementLengthChangeNotificationClient;
+class VXAtomicElementLengthChangeNotificationClientImp;
+class VXAutotitleConfiguration;
+class VXChangeAuthor;
 class VXCharacterStyle;
+class VXDocumentAspect;
+class VXDocumentBottomBar;
+class VXDocumentBottomBarButton;
+class VXDocumentSearch;
+class VXEditorController;
+class VXElementLengthChangeNotificationClient;
+class VXFindAction;
+class VXFindStripController;
+class VXIndexPaneViewController;
+class VXLengthChangeClientArray;
+class VXListAttributesUIClient;
 class VXModalNumberGetterPanel;
+class VXNavigationButton;
+class VXNormalToolbar;
+class VXNoteStreamContainer;
+class VXOperationProgressNotifier;
+class VXOutlinePaneViewController;
+class VXParagraphAttributesUIClient;
 class VXParagraphStyle;
+class VXParagraphToolbarController;
+class VXRegexGroup;
+class VXSnippetExpander;
+class VXSplitView;
+class VXStoryPaneViewController;
+class VXStyleEnvironment;
 class VXStyleSet;
+class VXStyleSetPopup;
+class VXStyleWell;
+class VXTrackChangesDisplayMode;
+class VXTrackChangesStripController;
+class VXZoomManager;
+struct VXDocumentReplaceAllResult;
+struct VXRegexWorkBudget;
+
+namespace pf {
+class Dictionary;
+}
+
+namespace pf::ui {
+class MenuBar;
+class Timer;
+class View;
+}
 
 // The Edit menu's commands of the find strip.
 enum class VXFindCommand { ShowFindPanel, FindNext, FindPrevious, UseSelectionForFind };
 class VXPlatformUndoManager;
 class VXTarsinDocumentModel;
-
-// What the window asks of its document.
-class VXTarsinDocumentWindowOwner {
-public:
-    virtual ~VXTarsinDocumentWindowOwner() = default;
-    virtual VXTarsinDocumentModel* documentModelForWindow() = 0;
-    virtual QString displayNameForWindow() = 0;
-    // The person closes the window; false keeps it open.
-    virtual bool windowShouldClose() { return true; }
-    virtual void windowDidClose() {}
-    virtual bool confirmOpeningAddress(const QString& /*address*/, const QString& /*scheme*/) { return false; }
-    // The document's undo and redo commands.
-    virtual void undoForWindow() {}
-    virtual void redoForWindow() {}
-    // In full screen the toolbar was shown or hidden: the palettes' column
-    // moves to match.
-    virtual void adjustToFullScreenToolbar(bool /*toolbarVisible*/) {}
-    // The width of the palettes' column in full screen, 0 while no palettes
-    // show there.
-    virtual double paletteSpacerWidthForFullScreen() { return 0; }
-    // The current pane's counts may be stale: whoever shows them asks again.
-    virtual void adjustStatisticsForWindow(VXDocumentAspect&) {}
-    // The person picked another style set in the bottom bar.
-    virtual void setStyleSetForWindow(VXStyleSet*) {}
-};
 
 class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
                                public VXTarsinDocumentSplitDelegate,
@@ -198,15 +220,15 @@ public:
     // Find: the strip shows and its find field takes the keyboard, the
     // text there selected.
     void showFindPanel();
-    void findNext() { findStrip_->findNext(true); }
-    void findPrevious() { findStrip_->findNext(false); }
-    void useSelectionForFind() { findStrip_->loadFindExpressionFromSelection(); }
+    void findNext();
+    void findPrevious();
+    void useSelectionForFind();
     // The find strip shown expanded with a stored action in it.
     void loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID, const QString& findSetID);
     void performFindCommand(VXFindCommand command);
     // Find Next and Find Previous need a search.
     bool validateFindCommand(VXFindCommand command) const;
-    void splitWillShowFindStrip(VXTarsinDocumentSplit&) override { findStrip_->setModeFromDefault(); }
+    void splitWillShowFindStrip(VXTarsinDocumentSplit&) override;
     VXStyleSet* styleSet() override;
     VXFindAnswer findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
         const VXRegexGroup& regex, const pf::Dictionary* attributes, VXMatchOptions options, VXMatchLocation location,
@@ -311,7 +333,7 @@ public:
     void navigationHistoryChanged(const pf::Object* history);
 
     // ---- the style well (VXTarsinDocumentWindowStyleWell.cpp) ----
-    VXStyleWell* styleWell() const { return bottomBar_ ? bottomBar_->styleWell() : nullptr; }
+    VXStyleWell* styleWell() const;
     // The well shows the styles at the current pane's selection.
     void updateCharacterStyleIndicator();
     void updateParagraphStyleIndicator();
@@ -325,7 +347,7 @@ public:
     void styleWellEditParagraphStyle(VXStyleWell& well) override;
     // The bottom bar's style-set pop-up shows the document's set, and takes
     // part in editing's state.
-    VXStyleSetPopup* styleSetPopup() const { return bottomBar_ ? bottomBar_->styleSetPopup() : nullptr; }
+    VXStyleSetPopup* styleSetPopup() const;
     void updateStyleSetPopup();
     // A set picked in the pop-up goes to the document once the pop-up's
     // menu has closed (the document may ask how to match its styles); the

@@ -4,6 +4,9 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/settings/VXAspectConfiguration.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXDocumentBottomBar.h"
+#include "find-ui/strip/VXFindStripController.h"
 
 void VXTarsinDocumentWindow::adjustZoomButton()
 {

@@ -4,6 +4,7 @@
 
 #include "window/container/VXTarsinDocumentWindow.h"
 
+#include "find-ui/strip/VXFindStripController.h"
 #include "multipart-editing/controller/VXEditorController.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "document/model/VXTarsinDocumentModel.h"
@@ -11,6 +12,7 @@
 #include "attributes/fonts/VXCharacterFont.h"
 
 #include "pf/Null.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 namespace {
 
@@ -146,3 +148,11 @@ QString VXTarsinDocumentWindow::selectionAsStringForFindStripController(VXFindSt
         return QString();
     return controller->editor()->selectionAsFlattenedStringTrimWhitespaceFlattenParagraphs(0, false, false);
 }
+
+void VXTarsinDocumentWindow::findNext() { findStrip_->findNext(true); }
+
+void VXTarsinDocumentWindow::findPrevious() { findStrip_->findNext(false); }
+
+void VXTarsinDocumentWindow::useSelectionForFind() { findStrip_->loadFindExpressionFromSelection(); }
+
+void VXTarsinDocumentWindow::splitWillShowFindStrip(VXTarsinDocumentSplit&) { findStrip_->setModeFromDefault(); }

@@ -5,6 +5,7 @@
 // size changed.
 
 #include "window/container/VXTarsinDocumentWindow.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 bool VXTarsinDocumentWindow::inFullScreenMode() const { return window_->isFullScreen(); }
 

@@ -4,6 +4,7 @@
 
 #include "attributes/interface/VXLocalization.h"
 #include "controls/panels/VXModalGetterPanels.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <cmath>
 

@@ -19,6 +19,10 @@
 
 #include "pf/ui/Application.h"
 #include "pf/ui/ScrollView.h"
+#include "window/outline/VXOutlinePaneViewController.h"
+#include "window/story/VXStoryPaneViewController.h"
+#include "window/index/VXIndexPaneViewController.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <algorithm>
 

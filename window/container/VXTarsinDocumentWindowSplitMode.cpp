@@ -9,6 +9,8 @@
 #include "document/settings/VXAspectConfiguration.h"
 
 #include "pf/ui/Application.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 
 namespace {
 

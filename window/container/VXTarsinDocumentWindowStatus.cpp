@@ -6,6 +6,11 @@
 #include "window/container/VXTarsinDocumentWindow.h"
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/controls/VXParagraphToolbarController.h"
+#include "window/outline/VXOutlinePaneViewController.h"
+#include "window/container/VXDocumentBottomBar.h"
+#include "controls/buttons/VXNavigationButton.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // pop-up shows the document's set and gives the document another.
 #include "window/container/VXTarsinDocumentWindow.h"
 
+#include "window/container/VXDocumentBottomBar.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
 
@@ -20,6 +21,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 
 #include "pf/Format.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 namespace {
 
@@ -168,4 +170,11 @@ void VXTarsinDocumentWindow::styleSetPopupAction()
             owner_->setStyleSetForWindow(chosen.get());
         updateStyleSetPopup();
     });
+}
+
+VXStyleWell* VXTarsinDocumentWindow::styleWell() const { return bottomBar_ ? bottomBar_->styleWell() : nullptr; }
+
+VXStyleSetPopup* VXTarsinDocumentWindow::styleSetPopup() const
+{
+    return bottomBar_ ? bottomBar_->styleSetPopup() : nullptr;
 }

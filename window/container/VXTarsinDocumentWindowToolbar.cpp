@@ -7,6 +7,9 @@
 #include "controls/buttons/VXDirectionButton.h"
 #include "controls/buttons/VXParagraphAlignmentButton.h"
 #include "controls/buttons/VXToolbarItem.h"
+#include "controls/buttons/VXNormalToolbar.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/controls/VXParagraphToolbarController.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/settings/VXViewOptions.h"
+#include "controls/buttons/VXNormalToolbar.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 uint32_t VXTarsinDocumentWindow::windowViewOptionsForFullScreen(bool fullScreen) const
 {

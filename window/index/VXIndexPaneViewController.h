@@ -8,6 +8,7 @@
 // pane changes lives in the document's soup (indexes and records), one undo
 // step per command; the pane keeps nothing of its own.
 
+#include "window/index/VXIndexPaneViewControllerOwner.h"
 #include "window/controls/VXSidePaneList.h"
 #include "window/index/VXIndexRecordBrowserController.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
@@ -38,20 +39,6 @@ class TextField;
 class View;
 }
 
-class VXIndexPaneViewControllerOwner {
-public:
-    virtual ~VXIndexPaneViewControllerOwner() = default;
-    virtual VXTarsinDocumentModel* documentModelForIndexPaneViewController(VXIndexPaneViewController& pane) = 0;
-    // One regular, word-scope mark per record at the current editing position.
-    virtual void insertIndexMarkForIndexRecords(const pf::Array* records) = 0;
-    virtual VXPlatformUndoManager* undoManagerForIndexPaneViewController(VXIndexPaneViewController& pane) = 0;
-    // Inserts the pane's chosen index into the text.
-    virtual void insertIndexForIndexPaneViewController(VXIndexPaneViewController& pane) = 0;
-    virtual void minWidthChangedForIndexPaneController(VXIndexPaneViewController& pane) = 0;
-    // A name for a new record from the text selection; may be empty.
-    virtual QString suggestedRecordNameForIndexPaneController(VXIndexPaneViewController& pane) = 0;
-    virtual VXSnippetExpander* snippetExpanderForIndexPaneController(VXIndexPaneViewController& pane) = 0;
-};
 
 class VXIndexPaneViewController : public VXDocumentBottomBarButtonDelegate,
                                   public VXIndexRecordBrowserControllerOwner,

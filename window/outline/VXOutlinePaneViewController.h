@@ -8,6 +8,7 @@
 // controller and model, one undo step each; the rows then follow the next
 // flow of the text (reload).
 
+#include "window/outline/VXOutlinePaneViewControllerOwner.h"
 #include "window/controls/VXSidePaneList.h"
 #include "window/outline/VXBookmarkEditController.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
@@ -35,13 +36,6 @@ class TextField;
 class View;
 }
 
-class VXOutlinePaneViewControllerOwner {
-public:
-    virtual ~VXOutlinePaneViewControllerOwner() = default;
-    virtual VXEditorController* editorControllerForOutlinePaneViewController(VXOutlinePaneViewController& pane) = 0;
-    virtual VXTarsinDocumentModel* documentModelForOutlinePaneViewController(VXOutlinePaneViewController& pane) = 0;
-    virtual void minWidthChangedForOutlinePaneViewController(VXOutlinePaneViewController& pane) = 0;
-};
 
 inline const QString VXOutlinePaneViewControllerOutlineSettingsChanged =
     QStringLiteral("VXOutlinePaneViewControllerOutlineSettingsChanged");

@@ -9,6 +9,7 @@
 // owner; beside every undo step it records which list showed and, for the
 // characters and locations lists, their filters and selection.
 
+#include "window/story/VXStoryPaneViewControllerOwner.h"
 #include "window/story/VXStorySubpaneViewController.h"
 
 #include "pf/Object.h"
@@ -28,13 +29,6 @@ namespace pf::ui {
 class View;
 }
 
-class VXStoryPaneViewControllerOwner {
-public:
-    virtual ~VXStoryPaneViewControllerOwner() = default;
-    virtual VXTarsinDocumentModel* documentModelForStoryPaneViewController(VXStoryPaneViewController& pane) = 0;
-    virtual void minWidthChangedForStoryPaneViewController(VXStoryPaneViewController& pane) = 0;
-    virtual VXEditorController* editorControllerForStoryPaneViewController(VXStoryPaneViewController& pane) = 0;
-};
 
 // Which list showed, and what that list keeps of itself (characters and
 // locations only).

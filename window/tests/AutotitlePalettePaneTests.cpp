@@ -21,6 +21,7 @@
 #include "pf/AttributedString.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/TextField.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <optional>
 #include <vector>

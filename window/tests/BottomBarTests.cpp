@@ -8,6 +8,11 @@
 #include "pf/String.h"
 #include "pf/ui/ScrollView.h"
 #include "controls/buttons/VXToolbarItem.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXDocumentBottomBar.h"
+#include "window/views/VXTextDocumentView.h"
+#include "controls/buttons/VXNormalToolbar.h"
+#include "pf/ui/MenuBar.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,6 +19,7 @@
 
 #include "platform/testing/TestSeed.h"
 #include "platform-ui/testing/UiTestApplication.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <gtest/gtest.h>
 

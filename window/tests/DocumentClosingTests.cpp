@@ -27,6 +27,7 @@
 #include "pf/Paths.h"
 #include "pf/WorkProgress.h"
 #include "window/document/VXSnapshotWriteProcess.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -16,6 +16,7 @@
 #include "foundation/zip/VXZipWriter.h"
 #include "pf/GraphicsContext.h"
 #include "platform-ui/testing/UiTestApplication.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <QImage>
 #include <QProcess>

@@ -22,6 +22,10 @@
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/Pasteboard.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXSplitView.h"
+#include "window/views/VXCommandTable.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include <QTemporaryDir>
 #include <QWidget>

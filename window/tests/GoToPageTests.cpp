@@ -8,6 +8,9 @@
 #include "pf/String.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/ScrollView.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/views/VXTextDocumentView.h"
+#include "window/container/VXDocumentBottomBar.h"
 
 #include <QTimer>
 

@@ -25,6 +25,7 @@
 
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/View.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <QApplication>
 #include <QKeyEvent>

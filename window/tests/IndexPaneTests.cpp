@@ -26,6 +26,7 @@
 
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 namespace {
 

@@ -22,6 +22,8 @@
 #include "platform-ui/testing/UiTestApplication.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/ScrollView.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "multipart-editing/controller/VXEditorController.h"
 
 #include <QApplication>
 #include <QCursor>

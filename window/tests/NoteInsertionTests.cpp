@@ -15,6 +15,8 @@
 #include "structures/notes/VXNoteStreamContainer.h"
 #include "platform-ui/testing/UiTestApplication.h"
 #include "palettes/notes/VXNoteManager.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/views/VXCommandTable.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -23,6 +23,7 @@
 #include "pf/ui/TextField.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
+#include "multipart-editing/controller/VXEditorController.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

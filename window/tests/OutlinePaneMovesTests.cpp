@@ -24,6 +24,7 @@
 #include "platform-ui/testing/UiTestApplication.h"
 
 #include "pf/ui/Pasteboard.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <functional>
 

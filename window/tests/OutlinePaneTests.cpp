@@ -39,6 +39,7 @@
 
 #include "pf/String.h"
 #include "pf/ui/TextField.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

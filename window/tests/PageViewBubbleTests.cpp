@@ -22,6 +22,7 @@
 #include "strikes/features/VXGhostInlineIndicator.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,7 @@
 #include "rendering/page/VXTextShowingPage.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@
 
 #include "platform-ui/testing/UiTestApplication.h"
 #include "pf/ui/ScrollView.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <gtest/gtest.h>
 

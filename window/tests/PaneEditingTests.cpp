@@ -21,6 +21,11 @@
 
 #include "platform-ui/testing/UiTestApplication.h"
 #include "pf/ui/ScrollView.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/views/VXCommandTable.h"
+#include "window/container/VXSplitView.h"
+#include "multipart-editing/controller/VXEditorController.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include <cairo.h>
 

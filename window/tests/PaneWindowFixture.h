@@ -3,6 +3,7 @@
 // window, reduced to the panes: a document's window on the offscreen
 // platform, shown, with the pages of the document's flow.
 
+#include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocument.h"
 

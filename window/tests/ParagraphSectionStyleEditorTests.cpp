@@ -43,6 +43,7 @@
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <gtest/gtest.h>
 

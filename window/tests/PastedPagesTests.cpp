@@ -14,6 +14,7 @@
 #include "text-editing/typing/VXTextEditor.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <gtest/gtest.h>
 

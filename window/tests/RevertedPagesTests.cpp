@@ -16,6 +16,7 @@
 #include "pf/Set.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <gtest/gtest.h>
 

@@ -18,6 +18,11 @@
 #include "text-editing/attributes/VXEditUIProvider.h"
 
 #include "pf/String.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXDocumentBottomBar.h"
+#include "window/views/VXTextDocumentView.h"
+#include "controls/buttons/VXNormalToolbar.h"
+#include "window/controls/VXParagraphToolbarController.h"
 
 #include <QFile>
 #include <QLocale>

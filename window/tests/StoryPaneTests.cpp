@@ -36,6 +36,7 @@
 
 #include "pf/String.h"
 #include "pf/ui/TextField.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 namespace storypanetest {
 

@@ -44,6 +44,7 @@
 #include "pf/ui/Application.h"
 #include "pf/ui/Window.h"
 #include "pf/ui/PopUpButton.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <QTest>
 

@@ -38,6 +38,7 @@
 
 #include "pf/AttributedString.h"
 #include "pf/Null.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <QTemporaryDir>
 

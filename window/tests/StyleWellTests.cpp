@@ -46,6 +46,7 @@
 #include "pf/UserDefaults.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

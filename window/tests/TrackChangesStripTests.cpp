@@ -19,6 +19,7 @@
 #include "platform-ui/testing/UiTestApplication.h"
 
 #include "pf/ui/PopUpButton.h"
+#include "window/aspect/VXDocumentAspect.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

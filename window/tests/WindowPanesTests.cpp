@@ -12,6 +12,8 @@
 #include "platform-ui/testing/UiTestApplication.h"
 
 #include "pf/ui/ScrollView.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXSplitView.h"
 
 #include <gtest/gtest.h>
 

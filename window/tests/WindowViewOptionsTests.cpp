@@ -11,6 +11,8 @@
 #include "preview/loader/VXDocumentTypeIdentifiers.h"
 #include "platform-ui/testing/UiTestApplication.h"
 #include "controls/buttons/VXToolbarItem.h"
+#include "window/aspect/VXDocumentAspect.h"
+#include "controls/buttons/VXNormalToolbar.h"
 
 #include <gtest/gtest.h>
 

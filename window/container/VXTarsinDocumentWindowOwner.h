@@ -1,0 +1,33 @@
+#pragma once
+// What a document's window asks of the document that owns it.
+
+#include <QString>
+
+class VXDocumentAspect;
+class VXStyleSet;
+class VXTarsinDocumentModel;
+
+// What the window asks of its document.
+class VXTarsinDocumentWindowOwner {
+public:
+    virtual ~VXTarsinDocumentWindowOwner() = default;
+    virtual VXTarsinDocumentModel* documentModelForWindow() = 0;
+    virtual QString displayNameForWindow() = 0;
+    // The person closes the window; false keeps it open.
+    virtual bool windowShouldClose() { return true; }
+    virtual void windowDidClose() {}
+    virtual bool confirmOpeningAddress(const QString& /*address*/, const QString& /*scheme*/) { return false; }
+    // The document's undo and redo commands.
+    virtual void undoForWindow() {}
+    virtual void redoForWindow() {}
+    // In full screen the toolbar was shown or hidden: the palettes' column
+    // moves to match.
+    virtual void adjustToFullScreenToolbar(bool /*toolbarVisible*/) {}
+    // The width of the palettes' column in full screen, 0 while no palettes
+    // show there.
+    virtual double paletteSpacerWidthForFullScreen() { return 0; }
+    // The current pane's counts may be stale: whoever shows them asks again.
+    virtual void adjustStatisticsForWindow(VXDocumentAspect&) {}
+    // The person picked another style set in the bottom bar.
+    virtual void setStyleSetForWindow(VXStyleSet*) {}
+};

@@ -1,0 +1,28 @@
+#pragma once
+// What the index pane asks of the window that shows it.
+
+#include <QString>
+
+class VXIndexPaneViewController;
+class VXPlatformUndoManager;
+class VXSnippetExpander;
+class VXTarsinDocumentModel;
+
+namespace pf {
+class Array;
+}
+
+class VXIndexPaneViewControllerOwner {
+public:
+    virtual ~VXIndexPaneViewControllerOwner() = default;
+    virtual VXTarsinDocumentModel* documentModelForIndexPaneViewController(VXIndexPaneViewController& pane) = 0;
+    // One regular, word-scope mark per record at the current editing position.
+    virtual void insertIndexMarkForIndexRecords(const pf::Array* records) = 0;
+    virtual VXPlatformUndoManager* undoManagerForIndexPaneViewController(VXIndexPaneViewController& pane) = 0;
+    // Inserts the pane's chosen index into the text.
+    virtual void insertIndexForIndexPaneViewController(VXIndexPaneViewController& pane) = 0;
+    virtual void minWidthChangedForIndexPaneController(VXIndexPaneViewController& pane) = 0;
+    // A name for a new record from the text selection; may be empty.
+    virtual QString suggestedRecordNameForIndexPaneController(VXIndexPaneViewController& pane) = 0;
+    virtual VXSnippetExpander* snippetExpanderForIndexPaneController(VXIndexPaneViewController& pane) = 0;
+};
