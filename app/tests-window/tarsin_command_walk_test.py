@@ -10,7 +10,8 @@ so its title is the value's; the values the program fixes itself come with
 the table.
 
 Started by scripts/run-under-xvfb.sh like tarsin_window_test.py, given
-tarsin, tarsin-page-pictures, the source folder and tarsin-command-rows.
+tarsin, tarsin-page-pictures, the source folder, tarsin-preview (whose PDF
+of the sample says where its words stand) and tarsin-command-rows.
 The accessibility bus comes as in tarsin_accessibility_test.py.
 """
 import json
@@ -30,10 +31,11 @@ if __name__ == "__main__":
 
 import pyatspi  # noqa: E402
 
+import tarsin_mouse_test as mouse  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
-COMMAND_ROWS = None
+COMMAND_ROWS = PREVIEW = None
 
 
 def plain(title):
@@ -109,6 +111,8 @@ class CommandWalkTest(window.ManagedWindowTest):
         self.run_ = Tarsin(self.sample, os.path.join(self.dir, "home"))
         self.app = access.application_of(self.run_.process.pid)
         self.walked = []
+        self.misses = []
+        self.maxDiff = None
 
     def tearDown(self):
         self.run_.close()
@@ -127,9 +131,10 @@ class CommandWalkTest(window.ManagedWindowTest):
                 self.walked.append(where)
                 row = self.table.titled.get(item.name)
                 if row is not None:
-                    self.assertEqual(key_of(item).lower(), shown_key(row).lower(), f"{where}: the key is not its row's")
+                    if key_of(item).lower() != shown_key(row).lower():
+                        self.misses.append(f"{where}: the key {key_of(item)!r} is not its row's {shown_key(row)!r}")
                 elif values is not None and item.name not in values and item.name not in self.table.lists:
-                    self.fail(f"{where}: no row of the command table has this title")
+                    self.misses.append(f"{where}: no row of the command table has this title")
             if submenu is not None and submenu is not menu:
                 # Inside a list's entry, all is the value's.
                 inner_values = None if values is None else self.table.list_values(item.name)
@@ -148,21 +153,16 @@ class CommandWalkTest(window.ManagedWindowTest):
             return None
         return window.wait_for(lambda: find(self.app), "the menu bar on the accessibility bus")
 
-    def shown_menu(self):
-        """The pop-up menu showing now."""
-        def find(node, depth=0):
-            if node.getRole() in MENUS and node.getState().contains(pyatspi.STATE_SHOWING) \
-                    and node.getParent() is not None and node.getParent().getRole() in (pyatspi.ROLE_APPLICATION,
-                                                                                        pyatspi.ROLE_WINDOW):
-                return node
-            if depth > 3:
-                return None
-            for child in children(node):
-                found = find(child, depth + 1)
-                if found:
-                    return found
-            return None
-        return window.wait_for(lambda: find(self.app), "the context menu on the accessibility bus")
+    def shown_menu(self, heard):
+        """The pop-up menu showing now. A pop-up is no child of the
+        application for a reader: it is met as the focus comes to its first
+        item, by the arrow key."""
+        xdotool("key", "Down")
+        focused = heard.wait_for(lambda e: e.detail1 == 1 and e.source is not None and is_item(e.source))
+        self.assertTrue(focused, "no item of the context menu took the focus")
+        menu = focused[-1].source.parent
+        self.assertIn(menu.getRole(), MENUS)
+        return menu
 
     def test_every_item_of_the_menu_bar_is_a_row_of_the_command_table(self):
         bar = self.menu_bar()
@@ -171,26 +171,101 @@ class CommandWalkTest(window.ManagedWindowTest):
             for inner in children(menu):
                 if inner.getRole() in MENUS:
                     self.check_menu(inner, [menu.name], self.table.list_values(menu.name))
+        self.assertEqual(self.misses, [])
         for expected in ("File ▸ Save", "Edit ▸ Select All", "View ▸ Zoom In", "Help ▸ About Tarsin"):
             self.assertIn(expected, self.walked, "the walk did not reach every menu")
 
-    def test_every_item_of_the_context_menus_is_a_row_of_the_command_table(self):
-        for place in self.context_places():
-            xdotool("mousemove", "--sync", *map(str, place))
-            xdotool("click", "3")
-            menu = self.shown_menu()
-            self.check_menu(menu, [f"context menu at {place}"])
-            xdotool("key", "Escape")
-            window.wait_for(lambda: not menu.getState().contains(pyatspi.STATE_SHOWING), "the menu closed")
+    def menu_item(self, *path):
+        """The item at the path of titles from the menu bar, its menus
+        closed."""
+        node = self.menu_bar()
+        for title in path:
+            inside = [c for c in children(node) if c.getRole() in MENUS]
+            node = next(c for c in children(inside[0] if inside else node) if c.name == title)
+        return node
 
-    def context_places(self):
-        """Points on the first page: its text, a table cell, a picture."""
-        shot = self.run_.wait_until_still()
+    def test_an_items_enabling_and_its_key_follow_the_selection_with_the_menus_closed(self):
+        cut = self.menu_item("Edit", "Cut")
+        # The caret alone at the text's start: nothing to cut.
+        window.wait_for(lambda: not enabled(cut), "Cut off with nothing selected")
+        # The first word selected by keys no menu holds: Cut comes on
+        # without its menu opening, and its key cuts.
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+shift+Right")
+        window.wait_for(lambda: enabled(cut), "Cut on with a word selected")
+        text = window.main_text(self.sample)
+        first = text.split(" ")[0]
+        xdotool("key", "--clearmodifiers", "ctrl+x")
+        window.wait_for(lambda: not enabled(cut), "Cut off once the word was cut")
+        window.save_by_key(self.run_, self.sample)
+        self.assertEqual(window.main_text(self.sample), text[len(first):])
+
+    def test_every_item_of_the_context_menus_is_a_row_of_the_command_table(self):
+        self.words = mouse.words_on_page(self.pdf(), 2)
+        self.show_page_two()
+        _, _, _, _, heading_bottom = self.word("picture")
+        _, margin, *_ = self.word("This")
+        places = {
+            "the text": (self.at_word("sentence"), 0),
+            # The first click selects the table, the next goes into the cell.
+            "a table cell": (self.at_word("Hello"), 2),
+            # The picture stands under its heading, 120 by 60 points.
+            "the picture": (self.on_page(margin + 60, heading_bottom + 30), 1),
+        }
+        for what, (point, clicks) in places.items():
+            with self.subTest(what):
+                for _ in range(clicks):
+                    self.click(point)
+                shown = set(window.program_windows(self.run_.process.pid))
+                xdotool("mousemove", "--sync", str(point[0]), str(point[1]))
+                xdotool("click", "3")
+                window.wait_for(lambda: set(window.program_windows(self.run_.process.pid)) - shown,
+                                f"the context menu of {what}")
+                heard = access.Heard("object:state-changed:focused")
+                self.addCleanup(heard.close)
+                menu = self.shown_menu(heard)
+                before = len(self.walked)
+                self.check_menu(menu, [f"the context menu of {what}"])
+                xdotool("key", "Escape")
+                window.wait_for(lambda: set(window.program_windows(self.run_.process.pid)) <= shown,
+                                f"the context menu of {what} closed")
+                self.assertGreater(len(self.walked), before, f"the context menu of {what} has no enabled item")
+        self.assertEqual(self.misses, [])
+
+    def pdf(self):
+        path = os.path.join(self.dir, "sample.pdf")
+        subprocess.run([PREVIEW, self.sample, path], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        return path
+
+    def show_page_two(self):
+        """Page Down from the top brings page 2 (the English text, the table,
+        the picture) to the pane's top."""
+        self.run_.key("ctrl+Home")
+        shot = self.run_.key("Next")
         pages = window.find_pages(shot, self.run_)
-        left, top = pages[0][0], pages[0][1]
-        return [(left + 120, top + 110)]
+        self.assertTrue(pages, "no page on the screen")
+        self.page = pages[0]
+
+    def word(self, text, nth=0):
+        matches = [w for w in self.words if w[0] == text]
+        self.assertGreater(len(matches), nth, f"no word {text!r} on the page")
+        return matches[nth]
+
+    def on_page(self, x, y):
+        return int(round(self.page[0] + x)), int(round(self.page[1] + y))
+
+    def at_word(self, text, fraction=0.5):
+        _, x0, y0, x1, y1 = self.word(text)
+        return self.on_page(x0 + (x1 - x0) * fraction, (y0 + y1) / 2)
+
+    def click(self, point):
+        xdotool("mousemove", "--sync", str(point[0]), str(point[1]))
+        xdotool("click", "1")
+        self.run_.wait_until_still()
+        # Past the double-click interval: the next press is a single one.
+        time.sleep(0.6)
 
 
 if __name__ == "__main__":
-    window.TARSIN, window.PICTURES, window.SOURCE, COMMAND_ROWS = sys.argv[1:5]
-    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
+    window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW, COMMAND_ROWS = sys.argv[1:6]
+    unittest.main(argv=sys.argv[:1] + sys.argv[6:], verbosity=2)
