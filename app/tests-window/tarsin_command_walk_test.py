@@ -160,6 +160,17 @@ class CommandWalkTest(window.ManagedWindowTest):
         self.assertTrue(shown, "no context menu showed")
         return shown[-1].source
 
+    def test_every_item_of_the_menu_bar_is_a_row_of_the_command_table(self):
+        bar = self.menu_bar()
+        for menu in children(bar):
+            # A menu of the bar is no command; what it holds is.
+            for inner in children(menu):
+                if inner.getRole() in MENUS:
+                    self.check_menu(inner, [menu.name], self.table.list_values(menu.name))
+        self.assertEqual(self.misses, [])
+        for expected in ("File ▸ Save", "Edit ▸ Select All", "View ▸ Zoom In", "Help ▸ About Tarsin"):
+            self.assertIn(expected, self.walked, "the walk did not reach every menu")
+
     def menu_item(self, *path):
         """The item at the path of titles from the menu bar, its menus
         closed."""

@@ -43,7 +43,8 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ListIncreaseLevel, "tarsinIncreaseLevel:", nullptr, VXCommandContextAspect | VXCommandContextSidePane, {}, {}},
     {VXCommand::ListDecreaseLevel, "tarsinDecreaseLevel:", nullptr, VXCommandContextAspect | VXCommandContextSidePane, {}, {}},
     {VXCommand::ListResetLevel, "tarsinListResetLevel:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::CreateSnippetFromSelection, "createSnippetFromSelection:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::CreateSnippetFromSelection, "createSnippetFromSelection:", "Create Snippet From Text",
+     VXCommandContextAspect, {}, {}},
     {VXCommand::InsertTable, "tarsinInsertTable:", "Insert Table…", kEdit, {}, {}},
     {VXCommand::InsertHyperlink, "tarsinInsertHyperlink:", "Hyper&link…", kEdit, {}, {}},
     {VXCommand::InsertDate, "tarsinInsertDate:", "&Date…", kEdit, {}, {}},
@@ -186,7 +187,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::FindPrevious, "findPrevious:", "Find Pre&vious", kDoc, {letter('g', C | S)}, {}},
     {VXCommand::UseSelectionForFind, "useSelectionForFind:", "Use Selection for Find", kDoc, {letter('e', C)}, {}},
     {VXCommand::SetSpellingWhileTyping, "setSpellingWhileTyping:", "Spelling While Typing", kApp, {}, {}, true},
-    {VXCommand::AutoExpander, "autoExpander:", "Auto Expander", kApp, {}, {}, true},
+    {VXCommand::AutoExpander, "autoExpander:", "Auto Expander", kApp, {}, {}},
     {VXCommand::ShowFindSets, "showFindSets:", "F&ind Sets…", kApp, {}, {}},
     {VXCommand::EditStyleSets, "editStyleSets:", "Edit Style &Sets...", kDoc, {}, {}},
     {VXCommand::ShowPreferences, "showPreferences:", "Preferences…", kApp, {letter(',', C)}, {}},
@@ -243,6 +244,9 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ShowWelcome, "showWelcome:", "Welcome to Tarsin", kApp, {}, {}},
     {VXCommand::CheckForUpdates, "checkForUpdates:", "Check for Updates…", kApp, {}, {}},
     {VXCommand::ShowSupport, "showSupport:", "Feedback and Support…", kApp, {}, {}},
+    {VXCommand::ToggleAutoExpander, "toggleAutoExpander:", "Enable Auto Expander", kApp, {}, {}},
+    {VXCommand::ConfigureAutoExpander, "configureAutoExpander:", "Configure Auto Expander", kApp, {letter('e', C | S)},
+     {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -254,7 +258,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::ShowSupport) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::ConfigureAutoExpander) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 

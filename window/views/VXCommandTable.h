@@ -192,6 +192,8 @@ enum class VXCommand : uint8_t {
     ShowWelcome,
     CheckForUpdates,
     ShowSupport,
+    ToggleAutoExpander,
+    ConfigureAutoExpander,
 };
 
 // Who answers a command: the document, the editing pane, the paged text
