@@ -888,7 +888,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFormatMenu(VXOpenedDocument& document)
 {
     VXOpenedDocument* doc = &document;
-    return std::make_unique<VXUpdatingMenu>(VXCommandTitle(VXCommand::FormatList), [doc](pf::ui::Menu& menu) {
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("For&mat"), [doc](pf::ui::Menu& menu) {
         VXTarsinApplicationDelegate* delegate = VXTarsinApplicationDelegate::sharedInstance();
         if (!delegate)
             return;

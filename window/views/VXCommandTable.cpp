@@ -40,9 +40,11 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::SelectAll, "selectAll:", "Select &All", kEdit | kEveryText, {letter('a', C), letter('a', C | S)}, {}},
     {VXCommand::Delete, "delete:", nullptr, VXCommandContextField | VXCommandContextPreviewView, {}, {}},
     {VXCommand::Clear, "clear:", nullptr, VXCommandContextPreviewView, {}, {}},
-    {VXCommand::ListIncreaseLevel, "tarsinIncreaseLevel:", nullptr, VXCommandContextAspect | VXCommandContextSidePane, {}, {}},
-    {VXCommand::ListDecreaseLevel, "tarsinDecreaseLevel:", nullptr, VXCommandContextAspect | VXCommandContextSidePane, {}, {}},
-    {VXCommand::ListResetLevel, "tarsinListResetLevel:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::ListIncreaseLevel, "tarsinIncreaseLevel:", "Increase One Level",
+     VXCommandContextAspect | VXCommandContextSidePane, {letter(']', C)}, {}},
+    {VXCommand::ListDecreaseLevel, "tarsinDecreaseLevel:", "Decrease One Level",
+     VXCommandContextAspect | VXCommandContextSidePane, {letter('[', C)}, {}},
+    {VXCommand::ListResetLevel, "tarsinListResetLevel:", "Reset list", VXCommandContextAspect, {letter('\\', C)}, {}},
     {VXCommand::CreateSnippetFromSelection, "createSnippetFromSelection:", "Create Snippet From Text",
      VXCommandContextAspect, {}, {}},
     {VXCommand::InsertTable, "tarsinInsertTable:", "Insert Table…", kEdit, {}, {}},
@@ -226,7 +228,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::InsertDocumentVariable, "insertDocumentVariable:", "D&ocument Variable", VXCommandContextAspect, {},
      {}, true},
     {VXCommand::OpenInsertMenuItem, "openInsertMenuItem:", "&Insert", VXCommandContextAspect, {}, {}, true},
-    {VXCommand::FormatList, "formatList:", "For&mat", VXCommandContextAspect, {}, {}, true},
+    {VXCommand::FormatList, "formatList:", "List", VXCommandContextAspect, {}, {}},
     {VXCommand::InsertMarker, "insertMarker:", "Marker", VXCommandContextAspect, {}, {}, true},
     {VXCommand::InsertNote, "insertNote:", "&Note", VXCommandContextAspect, {}, {}, true},
     {VXCommand::PerformTableCommand, "performTableCommandAction:", "T&able", VXCommandContextAspect, {}, {}, true},
@@ -247,6 +249,13 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ToggleAutoExpander, "toggleAutoExpander:", "Enable Auto Expander", kApp, {}, {}},
     {VXCommand::ConfigureAutoExpander, "configureAutoExpander:", "Configure Auto Expander", kApp, {letter('e', C | S)},
      {}},
+    // The autotitle palette's levels, in the Format menu while its Auto
+    // Indent is on; their keys are the list levels' keys otherwise.
+    {VXCommand::AutoIndent, "autoIndent:", "Auto Indent", kApp, {}, {}},
+    {VXCommand::AutoIndentIncreaseLevel, "autoIndentIncreaseLevel:", "Indent Level", kApp, {letter(']', C)}, {}},
+    {VXCommand::AutoIndentDecreaseLevel, "autoIndentDecreaseLevel:", "Outdent Level", kApp, {letter('[', C)}, {}},
+    {VXCommand::AutoIndentClearLevel, "autoIndentClearLevel:", "Clear Level", kApp, {letter('\\', C)}, {}},
+    {VXCommand::AutoIndentToggleContinue, "autoIndentToggleContinue:", "Toggle Continue", kApp, {letter('\'', C)}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -258,7 +267,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::ConfigureAutoExpander) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::AutoIndentToggleContinue) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 

@@ -194,6 +194,11 @@ enum class VXCommand : uint8_t {
     ShowSupport,
     ToggleAutoExpander,
     ConfigureAutoExpander,
+    AutoIndent,
+    AutoIndentIncreaseLevel,
+    AutoIndentDecreaseLevel,
+    AutoIndentClearLevel,
+    AutoIndentToggleContinue,
 };
 
 // Who answers a command: the document, the editing pane, the paged text
