@@ -520,6 +520,12 @@ pf::ui::ItemState itemStateOf(VXDocumentCommandValidation::State state)
     return pf::ui::ItemState::Off;
 }
 
+// A command's item: its title and key are the command table's row.
+pf::ui::MenuItem* addCommandItem(pf::ui::Menu& menu, VXCommand command, std::function<void()> action, bool enabled = true)
+{
+    return addItem(menu, VXCommandTitle(command), VXCommandKeyEquivalent(command), std::move(action), enabled);
+}
+
 // An item holding a submenu that the function fills.
 pf::ui::MenuItem* addSubmenuItem(pf::ui::Menu& menu, const QString& title, const std::function<void(pf::ui::Menu&)>& fill)
 {
@@ -529,9 +535,30 @@ pf::ui::MenuItem* addSubmenuItem(pf::ui::Menu& menu, const QString& title, const
     return menu.addItem(std::move(item));
 }
 
-// A document command's item, as the document validates it.
-pf::ui::MenuItem* addDocumentItem(pf::ui::Menu& menu, VXTarsinDocument* document, const QString& action,
-                                  const QString& title, std::function<void()> perform)
+// The item of a row that lists the program's values: a submenu of the
+// row's title, which the function fills with one entry for each value.
+pf::ui::MenuItem* addListItem(pf::ui::Menu& menu, VXCommand command, const std::function<void(pf::ui::Menu&)>& fill)
+{
+    return addSubmenuItem(menu, VXCommandTitle(command), fill);
+}
+
+// A document command's item, as the document validates it (by the row's
+// selector).
+pf::ui::MenuItem* addDocumentItem(pf::ui::Menu& menu, VXTarsinDocument* document, VXCommand command,
+                                  std::function<void()> perform)
+{
+    const VXDocumentCommandValidation validation = document->validateDocumentCommand(VXCommandSelector(command));
+    pf::ui::MenuItem* item = addCommandItem(menu, command, std::move(perform), validation.enabled);
+    if (!validation.title.isEmpty())
+        item->title = validation.title;
+    item->state = itemStateOf(validation.state);
+    return item;
+}
+
+// A document view option's item: its title is the option's, as the
+// document validates it.
+pf::ui::MenuItem* addViewOptionItem(pf::ui::Menu& menu, VXTarsinDocument* document, const QString& action,
+                                    const QString& title, std::function<void()> perform)
 {
     const VXDocumentCommandValidation validation = document->validateDocumentCommand(action);
     pf::ui::MenuItem* item =
@@ -553,7 +580,7 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
     if (VXTarsinApplicationDelegate::sharedInstance())
         bar->addMenu(makeFormatMenu(document));
     // The streams of the pane in front, as the note manager lists them.
-    bar->addMenu(std::make_unique<VXUpdatingMenu>(QStringLiteral("&Note"), [](pf::ui::Menu& menu) {
+    bar->addMenu(std::make_unique<VXUpdatingMenu>(VXCommandTitle(VXCommand::InsertNote), [](pf::ui::Menu& menu) {
         VXNoteManager::sharedManager().buildMenu(menu);
     }));
     bar->addMenu(makeTableMenu(document));
@@ -570,74 +597,72 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
 {
     VXOpenedDocument* doc = &document;
     return std::make_unique<VXUpdatingMenu>(QStringLiteral("&File"), [this, doc](pf::ui::Menu& menu) {
-        addItem(menu, QStringLiteral("New"), QStringLiteral("Ctrl+N"),
-                [this] { pf::ui::Application::shared()->performLater([this] { newDocument(); }); });
+        addCommandItem(menu, VXCommand::NewDocument,
+                       [this] { pf::ui::Application::shared()->performLater([this] { newDocument(); }); });
         if (VXTarsinAppController* application = applicationController) {
             // What New does not: the default template while New browses, the
             // browser while New skips it.
-            addItem(menu, VXTarsinAppController::alternateNewTitle(), QStringLiteral("Ctrl+Shift+N"), [application] {
-                pf::ui::Application::shared()->performLater([application] { application->newFromDefault(); });
-            });
-            addSubmenuItem(menu, QStringLiteral("New from Template"),
-                           [application](pf::ui::Menu& templates) { application->buildOpenTemplateSubmenu(templates); });
+            addCommandItem(menu, VXOpenTemplateWindow::skipTemplateBrowser() ? VXCommand::BrowseTemplates : VXCommand::NewWithDefault,
+                           [application] {
+                               pf::ui::Application::shared()->performLater([application] { application->newFromDefault(); });
+                           });
+            addListItem(menu, VXCommand::NewFromTemplate,
+                        [application](pf::ui::Menu& templates) { application->buildOpenTemplateSubmenu(templates); });
         } else {
-            addItem(menu, QStringLiteral("New from Template…"), QStringLiteral("Ctrl+Shift+N"), [this] {
+            addCommandItem(menu, VXCommand::ShowTemplateBrowser, [this] {
                 pf::ui::Application::shared()->performLater([this] {
                     if (showTemplateBrowser)
                         showTemplateBrowser();
                 });
             });
         }
-        addItem(menu, QStringLiteral("Open…"), QStringLiteral("Ctrl+O"), [this] { runOpenPanel(); });
-        addItem(menu, QStringLiteral("Import &RTF…"), QString(), [this] {
+        addCommandItem(menu, VXCommand::OpenDocument, [this] { runOpenPanel(); });
+        addCommandItem(menu, VXCommand::ImportRTF, [this] {
             pf::ui::Application::shared()->performLater([this] { runImportPanel(true); });
         });
-        addItem(menu, QStringLiteral("Import Plain &Text…"), QString(), [this] {
+        addCommandItem(menu, VXCommand::ImportPlainText, [this] {
             pf::ui::Application::shared()->performLater([this] { runImportPanel(false); });
         });
         if (VXTarsinAppController* application = applicationController) {
-            addItem(menu, QStringLiteral("Import Word Document…"), QString(), [application] {
+            addCommandItem(menu, VXCommand::ImportWordDocument, [application] {
                 pf::ui::Application::shared()->performLater([application] { application->importDOC(); });
             });
-            addItem(menu, QStringLiteral("Import OPML…"), QString(), [application] {
+            addCommandItem(menu, VXCommand::ImportOPML, [application] {
                 pf::ui::Application::shared()->performLater([application] { application->importOPML(); });
             });
         }
-        auto recent = std::make_unique<pf::ui::MenuItem>(QStringLiteral("Open Recent"));
-        recent->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Open Recent"));
-        const QStringList paths = VXRecentDocuments::paths();
-        for (const QString& path : paths)
-            addItem(*recent->submenu, QFileInfo(path).fileName(), QString(),
-                    [this, path] { pf::ui::Application::shared()->performLater([this, path] { openDocumentAtPath(path); }); });
-        if (!paths.isEmpty())
-            recent->submenu->addSeparator();
-        addItem(*recent->submenu, QStringLiteral("Clear Menu"), QString(), [] { VXRecentDocuments::clear(); },
-                !paths.isEmpty());
-        menu.addItem(std::move(recent));
+        addListItem(menu, VXCommand::OpenRecentDocument, [this](pf::ui::Menu& recent) {
+            const QStringList paths = VXRecentDocuments::paths();
+            for (const QString& path : paths)
+                addItem(recent, QFileInfo(path).fileName(), QString(), [this, path] {
+                    pf::ui::Application::shared()->performLater([this, path] { openDocumentAtPath(path); });
+                });
+            if (!paths.isEmpty())
+                recent.addSeparator();
+            addCommandItem(recent, VXCommand::ClearRecentDocuments, [] { VXRecentDocuments::clear(); }, !paths.isEmpty());
+        });
         menu.addSeparator();
-        addItem(menu, QStringLiteral("Close"), QStringLiteral("Ctrl+W"),
-                [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { performClose(*doc); }); });
-        addItem(menu, QStringLiteral("Save"), QStringLiteral("Ctrl+S"), [this, doc] { saveDocument(*doc); });
-        addItem(menu, QStringLiteral("Save As…"), QStringLiteral("Ctrl+Shift+S"), [this, doc] { runSaveAsPanel(*doc); });
-        addItem(menu, QStringLiteral("Save As Te&mplate…"), QString(),
-                [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { saveAsTemplate(*doc); }); });
+        addCommandItem(menu, VXCommand::CloseDocument,
+                       [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { performClose(*doc); }); });
+        addCommandItem(menu, VXCommand::SaveDocument, [this, doc] { saveDocument(*doc); });
+        addCommandItem(menu, VXCommand::SaveDocumentAs, [this, doc] { runSaveAsPanel(*doc); });
+        addCommandItem(menu, VXCommand::SaveAsTemplate,
+                       [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { saveAsTemplate(*doc); }); });
         menu.addItem(makeExportSubmenuItem(*doc));
-        addDocumentItem(menu, doc->document(), QStringLiteral("printDocument:"), QStringLiteral("Print…"), [doc] {
+        addDocumentItem(menu, doc->document(), VXCommand::PrintDocument, [doc] {
             // The print dialog runs its own loop: it starts once the menu has closed.
             pf::ui::Application::shared()->performLater([doc] { doc->document()->printShowingPrintPanel(true); });
-        })->keyEquivalent = QStringLiteral("Ctrl+P");
-        addDocumentItem(menu, doc->document(), QStringLiteral("tarsinShowDocumentSetup:"),
-                        QStringLiteral("Document Set&up…"), [doc] {
-                            // The sheet runs its own loop: it starts once the menu has closed.
-                            pf::ui::Application::shared()->performLater([doc] { doc->document()->tarsinShowDocumentSetup(); });
-                        });
-        addItem(menu, QStringLiteral("Revert to Saved"), QString(),
-                [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },
-                !doc->path().isEmpty() && doc->document()->hasChangesNotSavedByPerson());
+        });
+        addDocumentItem(menu, doc->document(), VXCommand::ShowDocumentSetup, [doc] {
+            // The sheet runs its own loop: it starts once the menu has closed.
+            pf::ui::Application::shared()->performLater([doc] { doc->document()->tarsinShowDocumentSetup(); });
+        });
+        addCommandItem(menu, VXCommand::RevertDocumentToSaved,
+                       [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },
+                       !doc->path().isEmpty() && doc->document()->hasChangesNotSavedByPerson());
         VXTarsinApplicationDelegate::setupFileMenuItems(menu, *this);
         menu.addSeparator();
-        addItem(menu, QStringLiteral("Quit"), QStringLiteral("Ctrl+Q"),
-                [this] { pf::ui::Application::shared()->performLater([this] { quit(); }); });
+        addCommandItem(menu, VXCommand::Quit, [this] { pf::ui::Application::shared()->performLater([this] { quit(); }); });
     });
 }
 
@@ -654,15 +679,15 @@ std::unique_ptr<pf::ui::MenuItem> VXTarsinDocumentController::makeExportSubmenuI
                     {"tarsinExportOpml:", "&OPML…", &VXTarsinDocument::tarsinExportOpml},
                     {"tarsinExportPDF:", "P&DF…", &VXTarsinDocument::tarsinExportPDF},
                     {"tarsinExportEPUB:", "&EPUB…", &VXTarsinDocument::tarsinExportEPUB}};
-    auto item = std::make_unique<pf::ui::MenuItem>(QStringLiteral("E&xport"));
+    auto item = std::make_unique<pf::ui::MenuItem>(VXCommandTitle(VXCommand::ExportDocument));
     item->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Export"));
     for (const auto& entry : commands) {
         const auto perform = entry.perform;
         // The save panel runs its own loop: it starts once the menu has closed.
-        addDocumentItem(*item->submenu, doc->document(), QString::fromLatin1(entry.action), QString::fromUtf8(entry.title),
-                        [doc, perform] {
-                            pf::ui::Application::shared()->performLater([doc, perform] { (doc->document()->*perform)(); });
-                        });
+        addViewOptionItem(*item->submenu, doc->document(), QString::fromLatin1(entry.action), QString::fromUtf8(entry.title),
+                          [doc, perform] {
+                              pf::ui::Application::shared()->performLater([doc, perform] { (doc->document()->*perform)(); });
+                          });
     }
     return item;
 }
@@ -671,31 +696,27 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeStyleMenu(VXOpened
 {
     VXOpenedDocument* doc = &document;
     return std::make_unique<VXUpdatingMenu>(QStringLiteral("St&yle"), [doc](pf::ui::Menu& menu) {
-        addSubmenuItem(menu, QStringLiteral("&Paragraph Style"), [](pf::ui::Menu& styles) {
+        addListItem(menu, VXCommand::ApplyParagraphStyle, [](pf::ui::Menu& styles) {
             VXNewParagraphStyleManager::sharedManager()->copyItemsInto(styles);
         });
-        addSubmenuItem(menu, QStringLiteral("&Character Style"), [](pf::ui::Menu& styles) {
+        addListItem(menu, VXCommand::ApplyCharacterStyle, [](pf::ui::Menu& styles) {
             VXNewCharacterStyleManager::sharedManager()->copyItemsInto(styles);
         });
-        addSubmenuItem(menu, QStringLiteral("&Section Style"), [](pf::ui::Menu& styles) {
-            VXSectionStyleManager::sharedManager()->copyItemsInto(styles);
-        });
-        addSubmenuItem(menu, QStringLiteral("Pa&ge Style"), [](pf::ui::Menu& styles) {
-            VXNewPageStyleManager::sharedManager()->copyItemsInto(styles);
-        });
+        addListItem(menu, VXCommand::ApplySectionStyle,
+                    [](pf::ui::Menu& styles) { VXSectionStyleManager::sharedManager()->copyItemsInto(styles); });
+        addListItem(menu, VXCommand::ApplyPageStyle,
+                    [](pf::ui::Menu& styles) { VXNewPageStyleManager::sharedManager()->copyItemsInto(styles); });
         menu.addSeparator();
         // The sheet runs its own loop: it starts once the menu has closed.
-        addDocumentItem(menu, doc->document(), QStringLiteral("tarsinShowStyleReplaceSheet:"),
-                        QStringLiteral("&Replace Formatting with Styles…"), [doc] {
-                            pf::ui::Application::shared()->performLater(
-                                [doc] { doc->document()->tarsinShowStyleReplaceSheet(); });
-                        });
+        addDocumentItem(menu, doc->document(), VXCommand::ShowStyleReplaceSheet, [doc] {
+            pf::ui::Application::shared()->performLater([doc] { doc->document()->tarsinShowStyleReplaceSheet(); });
+        });
     });
 }
 
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makePalettesMenu()
 {
-    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Palettes"), [](pf::ui::Menu& menu) {
+    return std::make_unique<VXUpdatingMenu>(VXCommandTitle(VXCommand::ShowPalette), [](pf::ui::Menu& menu) {
         if (VXTarsinApplicationDelegate* delegate = VXTarsinApplicationDelegate::sharedInstance())
             delegate->buildPalettesMenu(menu);
     });
@@ -704,15 +725,15 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makePalettesMenu()
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeHelpMenu()
 {
     return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Help"), [this](pf::ui::Menu& menu) {
-        addItem(menu, QStringLiteral("About Tarsin"), QString(), [] { VXAboutPanel::sharedPanel().show(); });
+        addCommandItem(menu, VXCommand::ShowAbout, [] { VXAboutPanel::sharedPanel().show(); });
         if (showWelcomeWindow)
-            addItem(menu, QStringLiteral("Welcome to Tarsin"), QString(), [this] { showWelcomeWindow(); });
+            addCommandItem(menu, VXCommand::ShowWelcome, [this] { showWelcomeWindow(); });
         menu.addSeparator();
         // The alerts and the dialog come once the menu has closed.
-        addItem(menu, QStringLiteral("Check for Updates…"), QString(), [] {
+        addCommandItem(menu, VXCommand::CheckForUpdates, [] {
             pf::ui::Application::shared()->performLater([] { VXTarsinUpdateManager::sharedManager().checkForUpdates(true); });
         });
-        addItem(menu, QStringLiteral("Feedback and Support…"), QString(), [] {
+        addCommandItem(menu, VXCommand::ShowSupport, [] {
             pf::ui::Application::shared()->performLater([] { VXSupportDialog::runSupportDialog(); });
         });
     });
@@ -733,36 +754,35 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
                 continue;
             }
             const VXCommand command = *entry;
-            addItem(menu, VXCommandTitle(command), VXCommandKeyEquivalent(command),
-                    [doc, command] {
-                        if (VXDocumentAspect* current = doc->window()->currentAspect())
-                            current->performEditCommand(command);
-                    },
-                    aspect && aspect->validateEditCommand(command));
+            addCommandItem(menu, command,
+                           [doc, command] {
+                               if (VXDocumentAspect* current = doc->window()->currentAspect())
+                                   current->performEditCommand(command);
+                           },
+                           aspect && aspect->validateEditCommand(command));
         }
         menu.addSeparator();
         const struct {
-            const char* title;
-            const char* key;
+            VXCommand id;
             VXFindCommand command;
-        } findCommands[] = {{"&Find…", "Ctrl+F", VXFindCommand::ShowFindPanel},
-                            {"Find &Next", "Ctrl+G", VXFindCommand::FindNext},
-                            {"Find Pre&vious", "Ctrl+Shift+G", VXFindCommand::FindPrevious},
-                            {"Use Selection for Find", "Ctrl+E", VXFindCommand::UseSelectionForFind}};
+        } findCommands[] = {{VXCommand::ShowFindPanel, VXFindCommand::ShowFindPanel},
+                            {VXCommand::FindNext, VXFindCommand::FindNext},
+                            {VXCommand::FindPrevious, VXFindCommand::FindPrevious},
+                            {VXCommand::UseSelectionForFind, VXFindCommand::UseSelectionForFind}};
         VXTarsinDocumentWindow* window = doc->window();
         for (const auto& entry : findCommands) {
             const VXFindCommand command = entry.command;
-            addItem(menu, QString::fromUtf8(entry.title), QString::fromLatin1(entry.key),
-                    [doc, command] {
-                        if (VXTarsinDocumentWindow* w = doc->window())
-                            w->performFindCommand(command);
-                    },
-                    window && window->validateFindCommand(command));
+            addCommandItem(menu, entry.id,
+                           [doc, command] {
+                               if (VXTarsinDocumentWindow* w = doc->window())
+                                   w->performFindCommand(command);
+                           },
+                           window && window->validateFindCommand(command));
         }
         menu.addSeparator();
-        addSubmenuItem(menu, QStringLiteral("Spelling While Typing"), &VXTarsinAppController::addSpellingItems);
+        addListItem(menu, VXCommand::SetSpellingWhileTyping, &VXTarsinAppController::addSpellingItems);
         if (applicationController)
-            addSubmenuItem(menu, QStringLiteral("Auto Expander"), [doc](pf::ui::Menu& expander) {
+            addListItem(menu, VXCommand::AutoExpander, [doc](pf::ui::Menu& expander) {
                 VXDocumentAspect* front = doc->window() ? doc->window()->currentAspect() : nullptr;
                 std::function<void()> create;
                 if (front && front->canCreateSnippetFromSelection())
@@ -774,15 +794,14 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
             });
         if (VXTarsinAppController* application = applicationController)
             // The window comes once the menu has closed.
-            addItem(menu, QStringLiteral("F&ind Sets…"), QString(), [application] {
+            addCommandItem(menu, VXCommand::ShowFindSets, [application] {
                 pf::ui::Application::shared()->performLater([application] { application->showFindSetWindow(); });
             });
-        addItem(menu, QStringLiteral("Edit Style &Sets..."), QString(),
-                [this, doc] { showStyleSetsForDocument(*doc); });
+        addCommandItem(menu, VXCommand::EditStyleSets, [this, doc] { showStyleSetsForDocument(*doc); });
         if (VXTarsinAppController* application = applicationController) {
             menu.addSeparator();
             // The window is shown once the menu has closed.
-            addItem(menu, QStringLiteral("Preferences…"), QStringLiteral("Ctrl+,"), [application] {
+            addCommandItem(menu, VXCommand::ShowPreferences, [application] {
                 pf::ui::Application::shared()->performLater([application] { application->showPreferences(); });
             });
         }
@@ -794,23 +813,23 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeSortMenu(VXOpenedD
     VXOpenedDocument* doc = &document;
     return std::make_unique<VXUpdatingMenu>(QStringLiteral("S&ort"), [doc](pf::ui::Menu& menu) {
         const struct {
-            const char* title;
+            std::optional<VXCommand> id;
             VXSortCommand command;
-        } commands[] = {{"&Repeat Last Sort", VXSortCommand::RepeatLastSort},
-                        {nullptr, VXSortCommand::RepeatLastSort},
-                        {"Sort &Ascending", VXSortCommand::SortAscending},
-                        {"Sort &Descending", VXSortCommand::SortDescending},
-                        {nullptr, VXSortCommand::RepeatLastSort},
-                        {"Ad&vanced Sort…", VXSortCommand::AdvancedSort}};
+        } commands[] = {{VXCommand::RepeatLastSort, VXSortCommand::RepeatLastSort},
+                        {std::nullopt, VXSortCommand::RepeatLastSort},
+                        {VXCommand::SortAscending, VXSortCommand::SortAscending},
+                        {VXCommand::SortDescending, VXSortCommand::SortDescending},
+                        {std::nullopt, VXSortCommand::RepeatLastSort},
+                        {VXCommand::AdvancedSort, VXSortCommand::AdvancedSort}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
         for (const auto& entry : commands) {
-            if (!entry.title) {
+            if (!entry.id) {
                 menu.addSeparator();
                 continue;
             }
             const VXSortCommand command = entry.command;
             // The dialog runs its own loop: it starts once the menu has closed.
-            addItem(menu, QString::fromUtf8(entry.title), QString(),
+            addCommandItem(menu, *entry.id,
                     [doc, command] {
                         pf::ui::Application::shared()->performLater([doc, command] {
                             if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
@@ -825,19 +844,20 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeSortMenu(VXOpenedD
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpenedDocument& document)
 {
     VXOpenedDocument* doc = &document;
-    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Insert"), [doc](pf::ui::Menu& menu) {
+    return std::make_unique<VXUpdatingMenu>(VXCommandTitle(VXCommand::OpenInsertMenuItem), [doc](pf::ui::Menu& menu) {
         const struct {
-            const char* title;
+            VXCommand id;
             bool (VXDocumentAspect::*validate)();
             bool (VXDocumentAspect::*perform)();
-        } commands[] = {{"&Date…", &VXDocumentAspect::validateInsertDate, &VXDocumentAspect::performInsertDate},
-                        {"Hyper&link…", &VXDocumentAspect::validateInsertHyperlink, &VXDocumentAspect::performInsertHyperlink}};
+        } commands[] = {{VXCommand::InsertDate, &VXDocumentAspect::validateInsertDate, &VXDocumentAspect::performInsertDate},
+                        {VXCommand::InsertHyperlink, &VXDocumentAspect::validateInsertHyperlink,
+                         &VXDocumentAspect::performInsertHyperlink}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
         for (const auto& entry : commands) {
             const auto perform = entry.perform;
             // The command's sheet runs its own loop: it starts once the menu
             // has closed.
-            addItem(menu, QString::fromUtf8(entry.title), QString(),
+            addCommandItem(menu, entry.id,
                     [doc, perform] {
                         pf::ui::Application::shared()->performLater([doc, perform] {
                             if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
@@ -848,7 +868,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
         }
         // The header and footer of the page at the caret, in their dialog.
         for (const bool header : {true, false})
-            addItem(menu, header ? QStringLiteral("&Header…") : QStringLiteral("&Footer…"), QString(),
+            addCommandItem(menu, header ? VXCommand::EditHeader : VXCommand::EditFooter,
                     [doc, header] {
                         pf::ui::Application::shared()->performLater([doc, header] {
                             if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
@@ -857,15 +877,15 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
                     },
                     aspect && aspect->validateEditHooter(header));
         menu.addSeparator();
-        addSubmenuItem(menu, QStringLiteral("&Break"),
-                       [doc](pf::ui::Menu& breaks) { VXTarsinApplicationDelegate::buildBreaksMenu(breaks, doc); });
-        addSubmenuItem(menu, QStringLiteral("&Special Character"), [doc](pf::ui::Menu& characters) {
+        addListItem(menu, VXCommand::InsertBreak,
+                    [doc](pf::ui::Menu& breaks) { VXTarsinApplicationDelegate::buildBreaksMenu(breaks, doc); });
+        addListItem(menu, VXCommand::InsertSpecialCharacterFromMenu, [doc](pf::ui::Menu& characters) {
             VXTarsinApplicationDelegate::setupSpacialCharacterMenu(characters, doc);
         });
-        addSubmenuItem(menu, QStringLiteral("&Page Variable"),
-                       [doc](pf::ui::Menu& variables) { VXTarsinApplicationDelegate::buildPageVariablesMenu(variables, doc); });
-        addSubmenuItem(menu, QStringLiteral("D&ocument Variable"),
-                       [doc](pf::ui::Menu& variables) { VXTarsinApplicationDelegate::rebuildVariablesMenu(variables, doc); });
+        addListItem(menu, VXCommand::InsertPageVariable,
+                    [doc](pf::ui::Menu& variables) { VXTarsinApplicationDelegate::buildPageVariablesMenu(variables, doc); });
+        addListItem(menu, VXCommand::InsertDocumentVariable,
+                    [doc](pf::ui::Menu& variables) { VXTarsinApplicationDelegate::rebuildVariablesMenu(variables, doc); });
         VXTarsinApplicationDelegate::setupInsertMenuItems(menu, doc);
     });
 }
@@ -884,7 +904,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFormatMenu(VXOpene
         // The marker items follow the markers palette's front clients, as
         // its list does.
         menu.addSeparator();
-        addSubmenuItem(menu, QStringLiteral("Marker"), [](pf::ui::Menu& markers) {
+        addListItem(menu, VXCommand::InsertMarker, [](pf::ui::Menu& markers) {
             VXMarkingsPalette& palette = VXMarkingsPalette::sharedPalette();
             palette.buildMarkerMenuInMenu(markers);
             palette.adjustMarkersMenuWithMenu(markers);
@@ -895,7 +915,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFormatMenu(VXOpene
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeTableMenu(VXOpenedDocument& document)
 {
     VXOpenedDocument* doc = &document;
-    return std::make_unique<VXUpdatingMenu>(QStringLiteral("T&able"), [doc](pf::ui::Menu& menu) {
+    return std::make_unique<VXUpdatingMenu>(VXCommandTitle(VXCommand::PerformTableCommand), [doc](pf::ui::Menu& menu) {
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
         // The table commands in the order and groups of the table palette's
         // command button, each on only where the table editor with the
@@ -922,7 +942,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeTableMenu(VXOpened
         }
         menu.addSeparator();
         // The sheet runs a loop of its own: it opens once the menu has closed.
-        addItem(menu, QStringLiteral("Insert Table…"), QString(),
+        addCommandItem(menu, VXCommand::InsertTable,
                 [doc] {
                     pf::ui::Application::shared()->performLater([doc] {
                         if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
@@ -931,15 +951,15 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeTableMenu(VXOpened
                 },
                 aspect && aspect->validateInsertTable());
         menu.addSeparator();
-        addSubmenuItem(menu, QStringLiteral("Formula"),
-                       [doc](pf::ui::Menu& formulas) { VXTarsinApplicationDelegate::buildFormulaMenu(formulas, doc); });
+        addListItem(menu, VXCommand::InsertFormula,
+                    [doc](pf::ui::Menu& formulas) { VXTarsinApplicationDelegate::buildFormulaMenu(formulas, doc); });
     });
 }
 
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeViewMenu(VXOpenedDocument& document)
 {
     VXOpenedDocument* doc = &document;
-    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&View"), [doc](pf::ui::Menu& menu) {
+    return std::make_unique<VXUpdatingMenu>(VXCommandTitle(VXCommand::SetSpreadMode), [doc](pf::ui::Menu& menu) {
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
         if (!aspect)
             return;
@@ -955,14 +975,14 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeViewMenu(VXOpenedD
         menu.addSeparator();
         addWindowPaneItems(menu, *doc);
         menu.addSeparator();
-        addItem(menu, QStringLiteral("Actual Size"), QStringLiteral("Ctrl+0"), [zoomTo] { zoomTo(100); });
-        addItem(menu, QStringLiteral("Zoom In"), QStringLiteral("Ctrl+="),
-                [zoomTo, aspect] { zoomTo(nextZoomPreset(aspect->actualZoomPercent(), true)); });
-        addItem(menu, QStringLiteral("Zoom Out"), QStringLiteral("Ctrl+-"),
-                [zoomTo, aspect] { zoomTo(nextZoomPreset(aspect->actualZoomPercent(), false)); });
-        addItem(menu, QStringLiteral("Fit Width"), QString(), [zoomTo] { zoomTo(kFitWidth); })->state =
+        addCommandItem(menu, VXCommand::ActualSize, [zoomTo] { zoomTo(100); });
+        addCommandItem(menu, VXCommand::ZoomIn,
+                       [zoomTo, aspect] { zoomTo(nextZoomPreset(aspect->actualZoomPercent(), true)); });
+        addCommandItem(menu, VXCommand::ZoomOut,
+                       [zoomTo, aspect] { zoomTo(nextZoomPreset(aspect->actualZoomPercent(), false)); });
+        addCommandItem(menu, VXCommand::ZoomToFitWidth, [zoomTo] { zoomTo(kFitWidth); })->state =
             nominal == kFitWidth ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
-        addItem(menu, QStringLiteral("Fit Page"), QString(), [zoomTo] { zoomTo(kFitPage); })->state =
+        addCommandItem(menu, VXCommand::ZoomToFitPage, [zoomTo] { zoomTo(kFitPage); })->state =
             nominal == kFitPage ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
         menu.addSeparator();
         for (int32_t value = 0; value <= 3; ++value) {
@@ -985,43 +1005,37 @@ void VXTarsinDocumentController::addWindowPaneItems(pf::ui::Menu& menu, VXOpened
     auto later = [window](std::function<void(VXTarsinDocumentWindow&)> work) {
         return [window, work] { pf::ui::Application::shared()->performLater([window, work] { work(*window); }); };
     };
-    addItem(menu, QStringLiteral("Split View"), QStringLiteral("Ctrl+Alt+S"),
-            later([](VXTarsinDocumentWindow& w) { w.toggleSplitMode(); }))
+    addCommandItem(menu, VXCommand::ToggleSplitView, later([](VXTarsinDocumentWindow& w) { w.toggleSplitMode(); }))
         ->state = stateOf(mode != 0);
     const struct {
-        const char* title;
+        VXCommand id;
         int32_t mode;
-    } modes[] = {{"Single View", 0}, {"Dual View Stacked", 1}, {"Dual View Side by Side", 2}};
+    } modes[] = {{VXCommand::SingleView, 0}, {VXCommand::DualViewStacked, 1}, {VXCommand::DualViewSideBySide, 2}};
     for (const auto& entry : modes) {
         const int32_t value = entry.mode;
-        addItem(menu, QString::fromUtf8(entry.title), QString(),
-                later([value](VXTarsinDocumentWindow& w) { w.setSplitViewMode(value); }))
+        addCommandItem(menu, entry.id, later([value](VXTarsinDocumentWindow& w) { w.setSplitViewMode(value); }))
             ->state = stateOf(mode == value);
     }
-    addItem(menu, QStringLiteral("Switch to Next Pane"), QStringLiteral("F6"),
-            later([](VXTarsinDocumentWindow& w) { w.switchToNextAspect(); }), window->allAspects().size() > 1);
-    addItem(menu, QStringLiteral("Full Screen"), QStringLiteral("F11"),
-            later([](VXTarsinDocumentWindow& w) { w.switchToFullScreen(); }))
+    addCommandItem(menu, VXCommand::SwitchToNextPane, later([](VXTarsinDocumentWindow& w) { w.switchToNextAspect(); }),
+                   window->allAspects().size() > 1);
+    addCommandItem(menu, VXCommand::FullScreen, later([](VXTarsinDocumentWindow& w) { w.switchToFullScreen(); }))
         ->state = stateOf(window->inFullScreenMode());
     menu.addSeparator();
     const bool sideShown = window->documentSplit()->auxVisible();
     const QString shownTab = window->auxHeader()->selectedItemID();
     const struct {
-        const char* title;
+        VXCommand id;
         const char* tab;
-        const char* shortcut;
-    } tabs[] = {{"Outline", "outline", "Ctrl+Alt+O"}, {"Story", "story", ""}, {"Index", "index", ""}};
+    } tabs[] = {{VXCommand::ShowOutlinePane, "outline"}, {VXCommand::ShowStoryPane, "story"}, {VXCommand::ShowIndexPane, "index"}};
     for (const auto& entry : tabs) {
         const QString tab = QString::fromLatin1(entry.tab);
-        addItem(menu, QString::fromUtf8(entry.title), QString::fromLatin1(entry.shortcut),
-                later([tab](VXTarsinDocumentWindow& w) { w.toggleSidePaneItem(tab); }))
+        addCommandItem(menu, entry.id, later([tab](VXTarsinDocumentWindow& w) { w.toggleSidePaneItem(tab); }))
             ->state = stateOf(sideShown && shownTab == tab);
     }
-    addItem(menu, QStringLiteral("Side Pane"), QString(), later([](VXTarsinDocumentWindow& w) { w.toggleSidePane(); }))
+    addCommandItem(menu, VXCommand::ToggleSidePane, later([](VXTarsinDocumentWindow& w) { w.toggleSidePane(); }))
         ->state = stateOf(sideShown);
     VXTarsinDocumentModel* model = document.model();
-    addItem(menu, QStringLiteral("Annotations Pane"), QString(),
-            later([](VXTarsinDocumentWindow& w) { w.toggleAnnotationsPane(); }))
+    addCommandItem(menu, VXCommand::ToggleAnnotationsPane, later([](VXTarsinDocumentWindow& w) { w.toggleAnnotationsPane(); }))
         ->state = stateOf(model && model->annotationsPaneVisible());
 }
 
@@ -1029,23 +1043,21 @@ void VXTarsinDocumentController::addWindowPaneItems(pf::ui::Menu& menu, VXOpened
 void VXTarsinDocumentController::addDocumentViewItems(pf::ui::Menu& menu, VXOpenedDocument& document)
 {
     VXTarsinDocument* shown = document.document();
-    addDocumentItem(menu, shown, QStringLiteral("tarsinSwitchToTarsinView:"), QStringLiteral("&Page View"),
-                    [shown] { shown->tarsinSwitchToTarsinView(); });
-    addDocumentItem(menu, shown, QStringLiteral("tarsinSwitchToCompactView:"), QStringLiteral("&Compact View"),
-                    [shown] { shown->tarsinSwitchToCompactView(); });
-    auto show = std::make_unique<pf::ui::MenuItem>(QStringLiteral("S&how"));
+    addDocumentItem(menu, shown, VXCommand::SwitchToPageView, [shown] { shown->tarsinSwitchToTarsinView(); });
+    addDocumentItem(menu, shown, VXCommand::SwitchToCompactView, [shown] { shown->tarsinSwitchToCompactView(); });
+    auto show = std::make_unique<pf::ui::MenuItem>(VXCommandTitle(VXCommand::ShowDocumentViewOption));
     show->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Show"));
     VXTarsinAppController::buildShowMenuInMenu(*show->submenu, shown);
     menu.addItem(std::move(show));
     menu.addSeparator();
     for (const VXDocumentViewOptionCommand& command : VXTarsinDocument::documentViewOptionCommands())
         if (command.options == VXDocumentViewOptionCommand::Options::Window)
-            addDocumentItem(menu, shown, QString::fromLatin1(command.action), QString::fromUtf8(command.title),
-                            [shown, &command] { shown->performViewOptionCommand(command); });
+            addViewOptionItem(menu, shown, QString::fromLatin1(command.action), QString::fromUtf8(command.title),
+                              [shown, &command] { shown->performViewOptionCommand(command); });
     menu.addSeparator();
     // The question about the tracked changes runs its own loop: it starts
     // once the menu has closed.
-    addDocumentItem(menu, shown, QStringLiteral("trackChangesButton:"), QStringLiteral("Activate Track Changes"), [shown] {
+    addDocumentItem(menu, shown, VXCommand::ToggleTrackChanges, [shown] {
         pf::ui::Application::shared()->performLater([shown] { shown->trackChangesButton(); });
     });
 }

@@ -13,6 +13,7 @@
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXSimpleColorView.h"
 #include "window/container/VXSplitView.h"
+#include "window/views/VXCommandTable.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"
@@ -168,18 +169,20 @@ void VXAutoExpanderPanel::didExpand()
 
 void VXAutoExpanderPanel::buildAutoExpanderMenu(pf::ui::Menu& menu, std::function<void()> createSnippet)
 {
-    pf::ui::MenuItem* toggle = menu.addItemWithTitle(VXLocalizedString("Enable Auto Expander"),
-                                                     [this](pf::ui::MenuItem&) { toggleAutoExpander(); });
+    // Each item is its command's row: its title and key.
+    const auto add = [&menu](VXCommand command, std::function<void(pf::ui::MenuItem&)> action) {
+        pf::ui::MenuItem* item = menu.addItemWithTitle(VXLocalizedString(VXCommandRowOf(command).title), std::move(action));
+        item->keyEquivalent = VXCommandKeyEquivalent(command);
+        return item;
+    };
+    pf::ui::MenuItem* toggle = add(VXCommand::ToggleAutoExpander, [this](pf::ui::MenuItem&) { toggleAutoExpander(); });
     toggle->state = autoExpanderOn() ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
-    pf::ui::MenuItem* create = menu.addItemWithTitle(VXLocalizedString("Create Snippet From Text"),
-                                                     [createSnippet](pf::ui::MenuItem&) {
-                                                         if (createSnippet)
-                                                             createSnippet();
-                                                     });
+    pf::ui::MenuItem* create = add(VXCommand::CreateSnippetFromSelection, [createSnippet](pf::ui::MenuItem&) {
+        if (createSnippet)
+            createSnippet();
+    });
     create->enabled = bool(createSnippet);
-    pf::ui::MenuItem* configure = menu.addItemWithTitle(VXLocalizedString("Configure Auto Expander"),
-                                                        [this](pf::ui::MenuItem&) { configureAutoExpander(); });
-    configure->keyEquivalent = QStringLiteral("Ctrl+Shift+E");
+    add(VXCommand::ConfigureAutoExpander, [this](pf::ui::MenuItem&) { configureAutoExpander(); });
 }
 
 void VXAutoExpanderPanel::toggleAutoExpander()

@@ -40,6 +40,7 @@
 #include "window/styles/VXNewPageStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
 #include "window/styles/VXSectionStyleManager.h"
+#include "window/views/VXCommandTable.h"
 
 #include "pf/UserDefaults.h"
 
@@ -95,7 +96,7 @@ VXTarsinApplicationDelegate::VXTarsinApplicationDelegate(VXTarsinDocumentControl
 {
     sharedInstance_ = this;
     installSteps();
-    listMenuItem_ = formatMenu_.addItemWithTitle(QStringLiteral("List"));
+    listMenuItem_ = formatMenu_.addItemWithTitle(VXCommandTitle(VXCommand::FormatList));
     configureMenuForAutoindentOn(false, true);
 }
 

@@ -9,6 +9,7 @@
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocument.h"
+#include "window/views/VXCommandTable.h"
 
 #include "palettes/autotitles/VXAutotitlePalette.h"
 #include "attributes/interface/VXLocalization.h"
@@ -21,38 +22,32 @@
 
 namespace {
 
-struct ListLevelItem {
-    const char* title;
-    const char* action;
-    const char* key;
-};
-
 // Their keys go to the "Auto Indent" items while those are in the menu.
-constexpr ListLevelItem kListLevelItems[] = {{"Increase One Level", "tarsinIncreaseLevel:", "Ctrl+]"},
-                                             {"Decrease One Level", "tarsinDecreaseLevel:", "Ctrl+["},
-                                             {"Reset list", "tarsinListResetLevel:", "Ctrl+\\"}};
+constexpr VXCommand kListLevelCommands[] = {VXCommand::ListIncreaseLevel, VXCommand::ListDecreaseLevel,
+                                            VXCommand::ListResetLevel};
+
+QString titleOf(VXCommand command) { return VXLocalizedString(VXCommandRowOf(command).title); }
 
 std::unique_ptr<pf::ui::Menu> autoindentMenu()
 {
-    auto menu = std::make_unique<pf::ui::Menu>(VXLocalizedString("Auto Indent"));
+    auto menu = std::make_unique<pf::ui::Menu>(titleOf(VXCommand::AutoIndent));
     const struct {
-        const char* title;
-        const char* key;
+        VXCommand command;
         void (*action)();
     } items[] = {
-        {"Indent Level", "Ctrl+]", [] { VXAutotitlePalette::sharedPalette().increaseLevelAction(); }},
-        {"Outdent Level", "Ctrl+[", [] { VXAutotitlePalette::sharedPalette().decreaseLevelAction(); }},
-        {"Clear Level", "Ctrl+\\", [] { VXAutotitlePalette::sharedPalette().autoIndentResetAction(); }},
+        {VXCommand::AutoIndentIncreaseLevel, [] { VXAutotitlePalette::sharedPalette().increaseLevelAction(); }},
+        {VXCommand::AutoIndentDecreaseLevel, [] { VXAutotitlePalette::sharedPalette().decreaseLevelAction(); }},
+        {VXCommand::AutoIndentClearLevel, [] { VXAutotitlePalette::sharedPalette().autoIndentResetAction(); }},
         // May ask in a menu of its own: that one opens once this has closed.
-        {"Toggle Continue", "Ctrl+'", [] {
+        {VXCommand::AutoIndentToggleContinue, [] {
              pf::ui::Application::shared()->performLater(
                  [] { VXAutotitlePalette::sharedPalette().autoIndentKeepSameLevelAction(); });
          }},
     };
     for (const auto& entry : items) {
         const auto action = entry.action;
-        menu->addItemWithTitle(VXLocalizedString(entry.title), [action](pf::ui::MenuItem&) { action(); })->keyEquivalent =
-            QString::fromLatin1(entry.key);
+        menu->addItemWithTitle(titleOf(entry.command), [action](pf::ui::MenuItem&) { action(); })->keyEquivalent =
+            VXCommandKeyEquivalent(entry.command);
     }
     return menu;
 }
@@ -98,7 +93,7 @@ void VXTarsinApplicationDelegate::configureMenuForAutoindentOn(bool on, bool for
     if (!force && on == (autoindentMenuItem_ != nullptr))
         return;
     if (on && !autoindentMenuItem_) {
-        auto item = std::make_unique<pf::ui::MenuItem>(VXLocalizedString("Auto Indent"));
+        auto item = std::make_unique<pf::ui::MenuItem>(titleOf(VXCommand::AutoIndent));
         item->submenu = autoindentMenu();
         const auto& items = formatMenu_.items();
         const size_t listIndex =
@@ -116,11 +111,11 @@ void VXTarsinApplicationDelegate::configureMenuForAutoindentOn(bool on, bool for
     }
     // The keys belong to one set of level items at a time.
     listMenuItem_->submenu = std::make_unique<pf::ui::Menu>(listMenuItem_->title);
-    for (const ListLevelItem& entry : kListLevelItems) {
-        pf::ui::MenuItem* item = listMenuItem_->submenu->addItemWithTitle(VXLocalizedString(entry.title));
-        item->representedObject = pf::str(QString::fromLatin1(entry.action));
+    for (const VXCommand command : kListLevelCommands) {
+        pf::ui::MenuItem* item = listMenuItem_->submenu->addItemWithTitle(titleOf(command));
+        item->representedObject = pf::str(VXCommandSelector(command));
         if (!on)
-            item->keyEquivalent = QString::fromLatin1(entry.key);
+            item->keyEquivalent = VXCommandKeyEquivalent(command);
     }
 }
 

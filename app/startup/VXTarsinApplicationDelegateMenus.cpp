@@ -13,6 +13,7 @@
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocument.h"
+#include "window/views/VXCommandTable.h"
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "text-editing/typing/VXTextEditor.h"
@@ -366,9 +367,11 @@ void VXTarsinApplicationDelegate::setupInsertMenuItems(pf::ui::Menu& menu, VXOpe
 void VXTarsinApplicationDelegate::buildPalettesMenu(pf::ui::Menu& menu)
 {
     menu.removeAllItems();
-    menu.addItemWithTitle(VXLocalizedString("Toggle Palettes"), [](pf::ui::MenuItem&) { togglePalettes(); })->keyEquivalent =
-        QStringLiteral("Ctrl+*");
-    menu.addItemWithTitle(VXLocalizedString("Reset Palettes"), [](pf::ui::MenuItem&) { resetPalettePositions(); });
+    menu.addItemWithTitle(VXLocalizedString(VXCommandRowOf(VXCommand::TogglePalettes).title),
+                          [](pf::ui::MenuItem&) { togglePalettes(); })
+        ->keyEquivalent = VXCommandKeyEquivalent(VXCommand::TogglePalettes);
+    menu.addItemWithTitle(VXLocalizedString(VXCommandRowOf(VXCommand::ResetPalettes).title),
+                          [](pf::ui::MenuItem&) { resetPalettePositions(); });
     for (const QStringList& group : defaultPaletteGroups()) {
         menu.addSeparator();
         for (const QString& identification : group)

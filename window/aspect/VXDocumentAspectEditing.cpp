@@ -491,10 +491,12 @@ void VXDocumentAspect::beNotifiedOfChangeOfTypeObjectEditorController(int32_t ty
     case VXEditorControllerChangeSelectionChanging:
         break;
     case VXEditorControllerChangeSelectionChanged:
-        // The page indicator follows the selection; a composition left
-        // outside it is given up.
-        if (owner_)
+        // The page indicator and the menus follow the selection; a
+        // composition left outside it is given up.
+        if (owner_) {
             owner_->updatePageIndicatorForDocumentAspect(*this);
+            owner_->selectionDidChangeForDocumentAspect(*this);
+        }
         if (documentView_) {
             documentView_->validateMarkedText();
             documentView_->refreshAnnotationPaneSelection();

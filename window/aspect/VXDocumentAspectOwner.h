@@ -25,6 +25,8 @@ public:
     virtual bool editingEnabledForDocumentAspect(VXDocumentAspect&) { return true; }
     virtual bool sideMarksVisibleForDocumentAspect(VXDocumentAspect&) { return false; }
     virtual void updatePageIndicatorForDocumentAspect(VXDocumentAspect&) {}
+    // The pane's selection changed: what its commands can do may have.
+    virtual void selectionDidChangeForDocumentAspect(VXDocumentAspect&) {}
     // The pane's counts went stale while someone read them: whoever shows
     // them asks again.
     virtual void adjustStatisticsForDocumentAspect(VXDocumentAspect&) {}

@@ -658,3 +658,9 @@ uint64_t VXTarsinDocumentWindow::minDocViewWidthForDocumentSplit(VXTarsinDocumen
     VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
     return model && model->trackChangesMode() != 0 ? 480 : 455;
 }
+
+void VXTarsinDocumentWindow::selectionDidChangeForDocumentAspect(VXDocumentAspect& aspect)
+{
+    if (&aspect == currentAspect_ && menuBar_)
+        menuBar_->setNeedsRefresh();
+}

@@ -302,6 +302,8 @@ public:
     // "doc_bottom_split_toggle_<vertical|horizontal>_<on|off>".
     void adjustToggleSplitButton();
     void updatePageIndicatorForDocumentAspect(VXDocumentAspect& aspect) override;
+    // The menus' items follow the current pane's selection.
+    void selectionDidChangeForDocumentAspect(VXDocumentAspect& aspect) override;
     void bottomBarButtonAction(VXDocumentBottomBarButton& button) override;
     // The page up, page down, first and last page buttons: enabled while the
     // window is the main window.

@@ -16,9 +16,12 @@ constexpr uint32_t A = pf::ui::ModifierOption;
 constexpr uint32_t kEdit = VXCommandContextAspect | VXCommandContextField;
 constexpr uint32_t kText = VXCommandContextTextView | VXCommandContextField;
 constexpr uint32_t kEveryText = kText | VXCommandContextPreviewView;
+constexpr uint32_t kApp = VXCommandContextApplication;
+constexpr uint32_t kDoc = VXCommandContextDocument;
 
 constexpr VXKeyChord key(Key k, uint32_t modifiers = 0) { return {k, 0, modifiers}; }
 constexpr VXKeyChord letter(char16_t l, uint32_t modifiers) { return {Key::Other, l, modifiers}; }
+constexpr VXKeyChord function(char16_t number, uint32_t modifiers = 0) { return {Key::Function, number, modifiers}; }
 
 // The Edit menu's commands go to the pane, which hands them to the view
 // with the focus; the paged view leaves the clipboard's keys to the menu.
@@ -37,13 +40,16 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::SelectAll, "selectAll:", "Select &All", kEdit | kEveryText, {letter('a', C), letter('a', C | S)}, {}},
     {VXCommand::Delete, "delete:", nullptr, VXCommandContextField | VXCommandContextPreviewView, {}, {}},
     {VXCommand::Clear, "clear:", nullptr, VXCommandContextPreviewView, {}, {}},
-    {VXCommand::ListIncreaseLevel, "tarsinIncreaseLevel:", nullptr, VXCommandContextAspect | VXCommandContextSidePane, {}, {}},
-    {VXCommand::ListDecreaseLevel, "tarsinDecreaseLevel:", nullptr, VXCommandContextAspect | VXCommandContextSidePane, {}, {}},
-    {VXCommand::ListResetLevel, "tarsinListResetLevel:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::CreateSnippetFromSelection, "createSnippetFromSelection:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::InsertTable, "tarsinInsertTable:", nullptr, kEdit, {}, {}},
-    {VXCommand::InsertHyperlink, "tarsinInsertHyperlink:", nullptr, kEdit, {}, {}},
-    {VXCommand::InsertDate, "tarsinInsertDate:", nullptr, kEdit, {}, {}},
+    {VXCommand::ListIncreaseLevel, "tarsinIncreaseLevel:", "Increase One Level",
+     VXCommandContextAspect | VXCommandContextSidePane, {letter(']', C)}, {}},
+    {VXCommand::ListDecreaseLevel, "tarsinDecreaseLevel:", "Decrease One Level",
+     VXCommandContextAspect | VXCommandContextSidePane, {letter('[', C)}, {}},
+    {VXCommand::ListResetLevel, "tarsinListResetLevel:", "Reset list", VXCommandContextAspect, {letter('\\', C)}, {}},
+    {VXCommand::CreateSnippetFromSelection, "createSnippetFromSelection:", "Create Snippet From Text",
+     VXCommandContextAspect, {}, {}},
+    {VXCommand::InsertTable, "tarsinInsertTable:", "Insert Table…", kEdit, {}, {}},
+    {VXCommand::InsertHyperlink, "tarsinInsertHyperlink:", "Hyper&link…", kEdit, {}, {}},
+    {VXCommand::InsertDate, "tarsinInsertDate:", "&Date…", kEdit, {}, {}},
     {VXCommand::InsertImage, "tarsinInsertImage:", nullptr, VXCommandContextField, {}, {}},
     {VXCommand::InsertTextBox, "tarsinInsertTextBox:", nullptr, VXCommandContextField, {}, {}},
     {VXCommand::InsertEquation, "tarsinInsertEquation:", nullptr, VXCommandContextField, {}, {}},
@@ -155,12 +161,12 @@ constexpr VXCommandRow kRows[] = {
 
     // The editors' and the document's commands. The editors' context menus
     // title their items themselves.
-    {VXCommand::SaveDocument, "saveDocument:", nullptr, VXCommandContextDocument, {}, {}},
-    {VXCommand::SaveDocumentAs, "saveDocumentAs:", nullptr, VXCommandContextDocument, {}, {}},
-    {VXCommand::RevertDocumentToSaved, "revertDocumentToSaved:", nullptr, VXCommandContextDocument, {}, {}},
-    {VXCommand::SaveAsTemplate, "tarsinSaveAsTemplate:", nullptr, VXCommandContextDocument, {}, {}},
-    {VXCommand::ShowStyleReplaceSheet, "tarsinShowStyleReplaceSheet:", "&Replace Formatting with Styles…",
-     VXCommandContextDocument, {}, {}},
+    {VXCommand::SaveDocument, "saveDocument:", "Save", kDoc, {letter('s', C)}, {}},
+    {VXCommand::SaveDocumentAs, "saveDocumentAs:", "Save As…", kDoc, {letter('s', C | S)}, {}},
+    {VXCommand::RevertDocumentToSaved, "revertDocumentToSaved:", "Revert to Saved", kDoc, {}, {}},
+    {VXCommand::SaveAsTemplate, "tarsinSaveAsTemplate:", "Save As Te&mplate…", kDoc, {}, {}},
+    {VXCommand::ShowStyleReplaceSheet, "tarsinShowStyleReplaceSheet:", "&Replace Formatting with Styles…", kDoc, {},
+     {}},
     {VXCommand::SetTextLanguage, "tarsinSetTextLanguage:", nullptr, VXCommandContextAspect, {}, {}},
     {VXCommand::DeleteElement, "deleteElement:", nullptr, VXCommandContextAspect, {}, {}},
     {VXCommand::EditElement, "editElement:", nullptr, VXCommandContextAspect, {}, {}},
@@ -175,7 +181,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::SendToBack, "sendToBack:", nullptr, VXCommandContextAspect, {}, {}},
     {VXCommand::InsertEnter, "insertEnter:", nullptr, VXCommandContextAspect, {}, {}},
     {VXCommand::EditTableAttributes, "editTableAttributes:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::PerformTableCommand, "performTableCommandAction:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::PerformTableCommand, "performTableCommandAction:", "T&able", VXCommandContextAspect, {}, {}, true},
     {VXCommand::EditSelectedHyperlink, "editSelectedHyperlink:", nullptr, VXCommandContextAspect, {}, {}},
     {VXCommand::RemoveSelectedHyperlink, "removeSelectedHyperlink:", nullptr, VXCommandContextAspect, {}, {}},
     {VXCommand::EditSelectedReference, "editSelectedReference:", nullptr, VXCommandContextAspect, {}, {}},
@@ -205,6 +211,96 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ConfigureNotes, "configureNotes:", nullptr, VXCommandContextAspect, {}, {}},
     {VXCommand::EditSelectedStoryPoint, "editSelectedStoryPoint:", nullptr, VXCommandContextAspect, {}, {}},
     {VXCommand::LookUpInDictionary, "lookupInDictionary:", nullptr, VXCommandContextAspect, {}, {}},
+    // The menu bar. The program answers what needs no document; the
+    // document (its window) what it saves, prints and shows; the pane in
+    // front what it sorts, inserts and zooms.
+    {VXCommand::NewDocument, "newDocument:", "New", kApp, {letter('n', C)}, {}},
+    {VXCommand::NewWithDefault, "newWithDefault:", "New with Default", kApp, {letter('n', C | S)}, {}},
+    {VXCommand::BrowseTemplates, "browseTemplates:", "Browse Templates", kApp, {letter('n', C | S)}, {}},
+    {VXCommand::ShowTemplateBrowser, "showTemplateBrowser:", "New from Template…", kApp, {letter('n', C | S)}, {}},
+    {VXCommand::NewFromTemplate, "newFromTemplate:", "New from Template", kApp, {}, {}, true},
+    {VXCommand::OpenDocument, "openDocument:", "Open…", kApp, {letter('o', C)}, {}},
+    {VXCommand::ImportRTF, "importRTF:", "Import &RTF…", kApp, {}, {}},
+    {VXCommand::ImportPlainText, "importPlainText:", "Import Plain &Text…", kApp, {}, {}},
+    {VXCommand::ImportWordDocument, "importWordDocument:", "Import Word Document…", kApp, {}, {}},
+    {VXCommand::ImportOPML, "importOPML:", "Import OPML…", kApp, {}, {}},
+    {VXCommand::OpenRecentDocument, "openRecentDocument:", "Open Recent", kApp, {}, {}, true},
+    {VXCommand::ClearRecentDocuments, "clearRecentDocuments:", "Clear Menu", kApp, {}, {}},
+    {VXCommand::CloseDocument, "performClose:", "Close", kDoc, {letter('w', C)}, {}},
+    {VXCommand::ExportDocument, "exportDocument:", "E&xport", kDoc, {}, {}, true},
+    {VXCommand::PrintDocument, "printDocument:", "Print…", kDoc, {letter('p', C)}, {}},
+    {VXCommand::ShowDocumentSetup, "tarsinShowDocumentSetup:", "Document Set&up…", kDoc, {}, {}},
+    {VXCommand::OpenFileMenuItem, "openFileMenuItem:", "File Menu Items", kApp, {}, {}, true},
+    {VXCommand::Quit, "terminate:", "Quit", kApp, {letter('q', C)}, {}},
+    {VXCommand::ShowFindPanel, "showFindPanel:", "&Find…", kDoc, {letter('f', C)}, {}},
+    {VXCommand::FindNext, "findNext:", "Find &Next", kDoc, {letter('g', C)}, {}},
+    {VXCommand::FindPrevious, "findPrevious:", "Find Pre&vious", kDoc, {letter('g', C | S)}, {}},
+    {VXCommand::UseSelectionForFind, "useSelectionForFind:", "Use Selection for Find", kDoc, {letter('e', C)}, {}},
+    {VXCommand::SetSpellingWhileTyping, "setSpellingWhileTyping:", "Spelling While Typing", kApp, {}, {}, true},
+    {VXCommand::AutoExpander, "autoExpander:", "Auto Expander", kApp, {}, {}},
+    {VXCommand::ShowFindSets, "showFindSets:", "F&ind Sets…", kApp, {}, {}},
+    {VXCommand::EditStyleSets, "editStyleSets:", "Edit Style &Sets...", kDoc, {}, {}},
+    {VXCommand::ShowPreferences, "showPreferences:", "Preferences…", kApp, {letter(',', C)}, {}},
+    {VXCommand::SwitchToPageView, "tarsinSwitchToTarsinView:", "&Page View", kDoc, {}, {}},
+    {VXCommand::SwitchToCompactView, "tarsinSwitchToCompactView:", "&Compact View", kDoc, {}, {}},
+    {VXCommand::ShowDocumentViewOption, "showDocumentViewOption:", "S&how", kDoc, {}, {}, true},
+    {VXCommand::ToggleWindowViewOption, "toggleWindowViewOption:", "&View", kDoc, {}, {}, true},
+    {VXCommand::ToggleTrackChanges, "trackChangesButton:", "Activate &Track Changes", kDoc, {}, {}},
+    {VXCommand::ToggleSplitView, "toggleSplitView:", "Split View", kDoc, {letter('s', C | A)}, {}},
+    {VXCommand::SingleView, "singleView:", "Single View", kDoc, {}, {}},
+    {VXCommand::DualViewStacked, "dualViewStacked:", "Dual View Stacked", kDoc, {}, {}},
+    {VXCommand::DualViewSideBySide, "dualViewSideBySide:", "Dual View Side by Side", kDoc, {}, {}},
+    {VXCommand::SwitchToNextPane, "switchToNextPane:", "Switch to Next Pane", kDoc, {function(6)}, {}},
+    {VXCommand::FullScreen, "toggleFullScreen:", "Full Screen", kDoc, {function(11)}, {}},
+    {VXCommand::ShowOutlinePane, "showOutlinePane:", "Outline", kDoc, {letter('o', C | A)}, {}},
+    {VXCommand::ShowStoryPane, "showStoryPane:", "Story", kDoc, {}, {}},
+    {VXCommand::ShowIndexPane, "showIndexPane:", "Index", kDoc, {}, {}},
+    {VXCommand::ToggleSidePane, "toggleSidePane:", "Side Pane", kDoc, {}, {}},
+    {VXCommand::ToggleAnnotationsPane, "toggleAnnotationsPane:", "Annotations Pane", kDoc, {}, {}},
+    {VXCommand::ActualSize, "actualSize:", "Actual Size", VXCommandContextAspect, {letter('0', C)}, {}},
+    {VXCommand::ZoomIn, "zoomIn:", "Zoom In", VXCommandContextAspect, {letter('=', C)}, {}},
+    {VXCommand::ZoomOut, "zoomOut:", "Zoom Out", VXCommandContextAspect, {letter('-', C)}, {}},
+    {VXCommand::ZoomToFitWidth, "zoomToFitWidth:", "Fit Width", VXCommandContextAspect, {}, {}},
+    {VXCommand::ZoomToFitPage, "zoomToFitPage:", "Fit Page", VXCommandContextAspect, {}, {}},
+    {VXCommand::SetSpreadMode, "setSpreadMode:", "&View", VXCommandContextAspect, {}, {}, true},
+    {VXCommand::RepeatLastSort, "repeatLastSort:", "&Repeat Last Sort", VXCommandContextAspect, {}, {}},
+    {VXCommand::SortAscending, "sortAscending:", "Sort &Ascending", VXCommandContextAspect, {}, {}},
+    {VXCommand::SortDescending, "sortDescending:", "Sort &Descending", VXCommandContextAspect, {}, {}},
+    {VXCommand::AdvancedSort, "advancedSort:", "Ad&vanced Sort…", VXCommandContextAspect, {}, {}},
+    {VXCommand::EditHeader, "editHeader:", "&Header…", VXCommandContextAspect, {}, {}},
+    {VXCommand::EditFooter, "editFooter:", "&Footer…", VXCommandContextAspect, {}, {}},
+    {VXCommand::InsertBreak, "insertBreak:", "&Break", VXCommandContextAspect, {}, {}, true},
+    {VXCommand::InsertSpecialCharacterFromMenu, "insertSpecialCharacterFromMenu:", "&Special Character",
+     VXCommandContextAspect, {}, {}, true},
+    {VXCommand::InsertPageVariable, "insertPageVariable:", "&Page Variable", VXCommandContextAspect, {}, {}, true},
+    {VXCommand::InsertDocumentVariable, "insertDocumentVariable:", "D&ocument Variable", VXCommandContextAspect, {},
+     {}, true},
+    {VXCommand::OpenInsertMenuItem, "openInsertMenuItem:", "&Insert", VXCommandContextAspect, {}, {}, true},
+    {VXCommand::FormatList, "formatList:", "List", VXCommandContextAspect, {}, {}},
+    {VXCommand::InsertMarker, "insertMarker:", "Marker", VXCommandContextAspect, {}, {}, true},
+    {VXCommand::InsertNote, "insertNote:", "&Note", VXCommandContextAspect, {}, {}, true},
+    {VXCommand::InsertFormula, "insertFormula:", "Formula", VXCommandContextAspect, {}, {}, true},
+    {VXCommand::ApplyParagraphStyle, "applyParagraphStyle:", "&Paragraph Style", kApp, {}, {}, true},
+    {VXCommand::ApplyCharacterStyle, "applyCharacterStyle:", "&Character Style", kApp, {}, {}, true},
+    {VXCommand::ApplySectionStyle, "applySectionStyle:", "&Section Style", kApp, {}, {}, true},
+    {VXCommand::ApplyPageStyle, "applyPageStyle:", "Pa&ge Style", kApp, {}, {}, true},
+    {VXCommand::TogglePalettes, "togglePalettes:", "Toggle Palettes", kApp, {letter('*', C)}, {}},
+    {VXCommand::ResetPalettes, "resetPalettes:", "Reset Palettes", kApp, {}, {}},
+    {VXCommand::ShowPalette, "showPalette:", "&Palettes", kApp, {}, {}, true},
+    {VXCommand::ShowAbout, "showAbout:", "About Tarsin", kApp, {}, {}},
+    {VXCommand::ShowWelcome, "showWelcome:", "Welcome to Tarsin", kApp, {}, {}},
+    {VXCommand::CheckForUpdates, "checkForUpdates:", "Check for Updates…", kApp, {}, {}},
+    {VXCommand::ShowSupport, "showSupport:", "Feedback and Support…", kApp, {}, {}},
+    {VXCommand::ToggleAutoExpander, "toggleAutoExpander:", "Enable Auto Expander", kApp, {}, {}},
+    // The autotitle palette's levels, in the Format menu while its Auto
+    // Indent is on; their keys are the list levels' keys otherwise.
+    {VXCommand::ConfigureAutoExpander, "configureAutoExpander:", "Configure Auto Expander", kApp, {letter('e', C | S)},
+     {}},
+    {VXCommand::AutoIndent, "autoIndent:", "Auto Indent", kApp, {}, {}},
+    {VXCommand::AutoIndentIncreaseLevel, "autoIndentIncreaseLevel:", "Indent Level", kApp, {letter(']', C)}, {}},
+    {VXCommand::AutoIndentDecreaseLevel, "autoIndentDecreaseLevel:", "Outdent Level", kApp, {letter('[', C)}, {}},
+    {VXCommand::AutoIndentClearLevel, "autoIndentClearLevel:", "Clear Level", kApp, {letter('\\', C)}, {}},
+    {VXCommand::AutoIndentToggleContinue, "autoIndentToggleContinue:", "Toggle Continue", kApp, {letter('\'', C)}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -216,7 +312,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::LookUpInDictionary) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::AutoIndentToggleContinue) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
@@ -224,6 +320,8 @@ bool chordMatches(const VXKeyChord& chord, const pf::ui::KeyEvent& event)
 {
     if (!chordIsSet(chord) || (event.modifiers & (S | C | A)) != chord.modifiers)
         return false;
+    if (chord.key == Key::Function)
+        return event.key == Key::Function && event.functionKey == chord.letter;
     if (chord.key != Key::Other)
         return chord.key == event.key;
     return event.charactersIgnoringModifiers.size() == 1 &&
@@ -273,7 +371,7 @@ QString VXCommandTitle(VXCommand command)
 QString VXCommandKeyEquivalent(VXCommand command)
 {
     const VXKeyChord& chord = VXCommandRowOf(command).keys[0];
-    if (chord.key != Key::Other || chord.letter == 0)
+    if ((chord.key != Key::Other && chord.key != Key::Function) || chord.letter == 0)
         return QString();
     QString shown;
     if (chord.modifiers & C)
@@ -282,6 +380,8 @@ QString VXCommandKeyEquivalent(VXCommand command)
         shown += QStringLiteral("Alt+");
     if (chord.modifiers & S)
         shown += QStringLiteral("Shift+");
+    if (chord.key == Key::Function)
+        return shown + QStringLiteral("F%1").arg(int(chord.letter));
     return shown + QChar(chord.letter).toUpper();
 }
 

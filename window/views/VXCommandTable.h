@@ -25,11 +25,15 @@ enum VXCommandContext : uint32_t {
     VXCommandContextField = 8,
     VXCommandContextPreviewView = 16,
     VXCommandContextSidePane = 32,
+    // The program as a whole: what needs no window (New, Open, Quit, the
+    // palettes, Help).
+    VXCommandContextApplication = 64,
 };
 
 // A key that runs a command: a named key, or the letter a key types
 // without modifiers (key Other), with exactly these modifiers among Shift,
-// Control and Alt.
+// Control and Alt. A function key (key Function) names its number in
+// letter: 6 for F6.
 struct VXKeyChord {
     pf::ui::Key key = pf::ui::Key::Other;
     char16_t letter = 0;
@@ -53,6 +57,10 @@ struct VXCommandRow {
     // The keys, the first the one a menu shows.
     VXKeyChord keys[8];
     std::optional<VXKeyMovement> movement;
+    // A command the menus list once for each value the program has at run
+    // time (a recent document, a style, a format, a palette), each entry
+    // titled by its value, under an item or a menu of this row's title.
+    bool list = false;
 };
 
 // Every row, in the order of the ids.
@@ -64,7 +72,9 @@ std::optional<VXCommand> VXCommandNamed(const QString& selector);
 QString VXCommandSelector(VXCommand command);
 // The menu title, its mnemonic marked with an ampersand.
 QString VXCommandTitle(VXCommand command);
-// The first key in the form the menus show it ("Ctrl+Shift+Z"), or empty.
+// The first key in the form the menus show it ("Ctrl+Shift+Z", "F6"), or
+// empty; the keys of the views that edit text (the arrows, Return) no menu
+// shows.
 QString VXCommandKeyEquivalent(VXCommand command);
 bool VXCommandAnswers(VXCommand command, VXCommandContext context);
 // The movement of a movement command, or none.

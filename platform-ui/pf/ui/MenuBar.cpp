@@ -13,6 +13,9 @@ namespace pf::ui {
 
 namespace {
 
+// How long after the last change the closed pull-downs follow it.
+constexpr int kRefreshDelayMilliseconds = 80;
+
 void updateMenuAndSubmenus(Menu& menu)
 {
     menu.update();
@@ -124,7 +127,19 @@ MenuBar::MenuBar(const Rect& frame) : View(frame), bar_(new QMenuBar(nativeWidge
     bar_->setGeometry(0, 0, int(frame.size.width), int(frame.size.height));
     shortcutWatcher_ = std::make_unique<ShortcutWatcher>(*bar_, [this](int key) { refreshForKey(key); },
                                                          [this] { refresh(); });
+    // A burst of changes (a key held, a drag selecting) validates once,
+    // after it: a key pressed meanwhile validates its own items anyway.
+    refreshSoon_ = new QTimer(bar_);
+    refreshSoon_->setSingleShot(true);
+    refreshSoon_->setInterval(kRefreshDelayMilliseconds);
+    QObject::connect(refreshSoon_, &QTimer::timeout, bar_, [this] { refresh(); });
+    QObject::connect(qApp, &QApplication::focusChanged, bar_, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == bar_->window())
+            setNeedsRefresh();
+    });
 }
+
+void MenuBar::setNeedsRefresh() { refreshSoon_->start(); }
 
 MenuBar::~MenuBar() = default;
 

@@ -7,7 +7,11 @@
 // titles and enabling follow the state and a shortcut does what its item
 // would do at that moment; key equivalents work while the window is active.
 // A key updates only the menus holding an item with that key (all of them
-// when the window becomes active).
+// when the window becomes active). The closed pull-downs also follow the
+// focus moving inside the window and whatever else their items follow (the
+// selection) a moment after it changed, once for a burst of changes, so that
+// what a person or a screen reader sees of an item is what its command can
+// do without a menu being opened.
 
 #include "pf/ui/Menu.h"
 #include "pf/ui/View.h"
@@ -20,6 +24,7 @@
 class QMenuBar;
 class QMenu;
 class QObject;
+class QTimer;
 
 namespace pf::ui {
 
@@ -35,6 +40,9 @@ public:
     // Updates the closed pull-downs holding an item whose key equivalent has
     // the key (a Qt key code, without modifiers).
     void refreshForKey(int key);
+    // Updates every closed pull-down a moment after the last of a burst of
+    // calls: for the owner whose state the items follow (the selection).
+    void setNeedsRefresh();
     // The height the desktop's menu bar takes.
     double preferredHeight() const;
     void frameDidChange() override;
@@ -53,6 +61,7 @@ private:
     // The keys of each menu's items as last built, for the key pressed.
     std::vector<QSet<int>> keys_;
     std::unique_ptr<QObject> shortcutWatcher_;
+    QTimer* refreshSoon_;
 };
 
 } // namespace pf::ui
