@@ -14,9 +14,7 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
 """
 import os
-import subprocess
 import sys
-import time
 import unittest
 import zipfile
 from xml.etree import ElementTree
@@ -70,20 +68,14 @@ class CharacterPopoverTest(window.ManagedWindowTest):
     def palette_surface(self, run):
         """The screen point of the palette surface's top left corner, the
         palette in front."""
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(run.process.pid)],
-                                   capture_output=True, text=True).stdout.split()
-            palettes = [w for w in found if window.is_palette_window(w)]
-            if palettes:
-                xdotool("windowraise", palettes[0])
-                time.sleep(0.3)
-                out = xdotool("getwindowgeometry", "--shell", palettes[0])
-                g = dict(line.split("=") for line in out.split())
-                x, y, h = int(g["X"]), int(g["Y"]), int(g["HEIGHT"])
-                return x + SURFACE_INSET, y + h - SURFACE_INSET - SURFACE_HEIGHT
-            time.sleep(0.2)
-        self.fail("no palette window beside the document")
+        palettes = window.wait_for(lambda: sorted(run.palettes), "a palette window beside the document")
+        window.raise_window(palettes[0])
+        out = xdotool("getwindowgeometry", "--shell", palettes[0])
+        g = dict(line.split("=") for line in out.split())
+        x, y, w, h = int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+        # The palette follows the selection: used once it stands still.
+        window.still_region((x, y, x + w, y + h))
+        return x + SURFACE_INSET, y + h - SURFACE_INSET - SURFACE_HEIGHT
 
     def underlined_cells(self, path):
         """The texts of the package's cells whose characters are underlined.
@@ -106,10 +98,9 @@ class CharacterPopoverTest(window.ManagedWindowTest):
         return underlined, texts
 
     def select_letters(self, count):
+        # Keys to the window that has the keyboard, taken in their order.
         for _ in range(count):
             xdotool("key", "--clearmodifiers", "shift+Right")
-            time.sleep(0.1)
-        time.sleep(0.4)
 
     def underline_in_popover(self, run):
         """The palette's character attributes button pressed, the
@@ -117,19 +108,16 @@ class CharacterPopoverTest(window.ManagedWindowTest):
         taken by the arrow key and Return, the popover closed by Escape."""
         surface = self.palette_surface(run)
         xdotool("mousemove", str(surface[0] + BUTTON_X), str(surface[1] + BUTTON_ROW))
-        time.sleep(0.2)
         xdotool("click", "1")
         popover = window.window_of_size(run, POPOVER_SIZE)
         self.assertIsNotNone(popover, "the character attributes popover did not open")
-        time.sleep(0.4)
+        # Its pop-up is clicked once the popover has drawn it.
+        window.still_region((popover[0], popover[1], popover[0] + POPOVER_SIZE[0], popover[1] + POPOVER_SIZE[1]))
         xdotool("mousemove", str(popover[0] + UNDERLINE_X), str(popover[1] + UNDERLINE_Y))
-        time.sleep(0.2)
-        xdotool("click", "1")
-        time.sleep(0.6)
+        menu = window.window_after(lambda: xdotool("click", "1"), "the underline pop-up's menu")
         xdotool("key", "Down", "Return")
-        time.sleep(0.6)
+        window.windows_gone([menu], "the underline pop-up's menu to close")
         xdotool("key", "Escape")
-        time.sleep(0.6)
         self.assertTrue(window.window_of_size_gone(run, POPOVER_SIZE), "the popover stayed open")
 
     def test_a_popover_change_underlines_the_selected_word_alone_and_one_undo_takes_a_change_back(self):
@@ -147,7 +135,6 @@ class CharacterPopoverTest(window.ManagedWindowTest):
             # a letter after it.
             xdotool("key", "--clearmodifiers", "Right")
             xdotool("type", "Z")
-            time.sleep(0.4)
             changed = os.path.join(self.dir, "after.tarsin")
             window.WindowTest.save_as(self, run, changed)
             self.assertEqual(self.underlined_cells(changed), ({"alphaZ"}, {"alphaZ", "beta", "gamma", "delta"}))

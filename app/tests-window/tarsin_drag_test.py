@@ -159,7 +159,8 @@ class DragTest(unittest.TestCase):
 
     def press_drag_release(self, start, end, steps=8, hold=0.3, while_held=None):
         """Presses at start (after the pointer is there), moves to end in
-        steps and releases after holding still there."""
+        steps and releases after holding still there. The pauses are the
+        hand's: a drag is judged by its moves over time."""
         xdotool("mousemove", str(start[0]), str(start[1]))
         time.sleep(0.2)
         xdotool("mousedown", "1")
@@ -207,7 +208,6 @@ class DragTest(unittest.TestCase):
         xdotool("windowfocus", "--sync", self.run_.window)
         window.open_menu("alt+e")
         xdotool("key", mnemonic)
-        time.sleep(0.5)
         self.run_.wait_until_still()
 
     def undo(self):
@@ -478,8 +478,8 @@ class DragTest(unittest.TestCase):
         xdotool("windowfocus", "--sync", self.field_window)
         xdotool("type", "--delay", "60", "Quokka")
         self.assertEqual(self.field_text("Quokka"), "Quokka")
+        # The field takes the keys and the press of the drag after them in order.
         xdotool("key", "--clearmodifiers", "ctrl+a")
-        time.sleep(0.3)
         # Dropped just inside "written": the insertion point is the word's
         # start, shown while the button is down as a one-point line there.
         # A drag from another program copies.

@@ -72,7 +72,9 @@ class FindSetWindowTest(unittest.TestCase):
         found, origin = window.window_and_corner_of_size(run, SIZE)
         self.assertIsNotNone(found, "Edit > Find Sets showed no window")
         xdotool("windowfocus", "--sync", found)
-        time.sleep(0.5)
+        window.wait_for_keyboard(found, "the keyboard in the Find Sets window")
+        # Its rows are read once it has drawn them.
+        window.still_region((origin[0], origin[1], origin[0] + SIZE[0], origin[1] + SIZE[1]))
         return run, found, origin
 
     def row_has_ink(self, origin):
@@ -90,20 +92,18 @@ class FindSetWindowTest(unittest.TestCase):
     def test_a_set_named_by_typing_is_listed_after_a_restart(self):
         run, found, origin = self.open_find_sets()
         self.assertFalse(self.row_has_ink(origin), "a new library has no set")
-        window.click_in_window(origin, SIZE, ADD_SET)
-        # The new set's name is open for typing at once, all of it selected.
-        time.sleep(0.5)
+        # The new set's name is open for typing at once, all of it selected:
+        # the window takes the click and the keys after it in order.
+        window.click_in_window(origin, SIZE, ADD_SET, pause=0)
         xdotool("type", "--window", found, "--delay", "60", SET_NAME)
         xdotool("key", "--window", found, "Return")
         self.assertTrue(self.wait_for(lambda: len(self.set_files_holding(SET_NAME)) == 1),
                         "the typed name reached no set file")
         # Escape drops a name being typed; a click elsewhere then stores nothing.
-        window.click_in_window(origin, SIZE, ADD_SET)
-        time.sleep(0.5)
+        window.click_in_window(origin, SIZE, ADD_SET, pause=0)
         xdotool("type", "--window", found, "--delay", "60", "Dropped")
         xdotool("key", "--window", found, "Escape")
-        time.sleep(0.3)
-        window.click_in_window(origin, SIZE, ACTION_LIST)
+        window.click_in_window(origin, SIZE, ACTION_LIST, pause=0)
         self.assertTrue(self.wait_for(lambda: len(self.set_files_holding("untitled Find Set")) == 1))
         self.assertEqual(self.set_files_holding("Dropped"), [])
         run.close()
@@ -111,9 +111,9 @@ class FindSetWindowTest(unittest.TestCase):
 
         run, found, origin = self.open_find_sets()
         self.assertTrue(self.wait_for(lambda: self.row_has_ink(origin)), "the set is not listed")
-        window.click_in_window(origin, SIZE, FIRST_SET_ROW)
-        xdotool("key", "--clearmodifiers", "Delete")
-        time.sleep(1)
+        window.click_in_window(origin, SIZE, FIRST_SET_ROW, pause=0)
+        question = window.window_after(lambda: xdotool("key", "--clearmodifiers", "Delete"), "the question Delete asks")
+        window.wait_for_keyboard(question, "the keyboard in the question")
         # The question's default button deletes.
         xdotool("key", "--clearmodifiers", "Return")
         self.assertTrue(self.wait_for(lambda: not self.set_files_holding(SET_NAME)),
@@ -124,12 +124,10 @@ class FindSetWindowTest(unittest.TestCase):
 
     def test_an_action_dragged_onto_a_set_row_joins_that_set(self):
         run, found, origin = self.open_find_sets()
-        window.click_in_window(origin, SIZE, ADD_ACTION)
-        time.sleep(0.5)
+        window.click_in_window(origin, SIZE, ADD_ACTION, pause=0)
         xdotool("key", "--window", found, "Return")
         self.assertTrue(self.wait_for(lambda: len(self.action_identifiers()) == 1), "no action was stored")
-        window.click_in_window(origin, SIZE, ADD_SET)
-        time.sleep(0.5)
+        window.click_in_window(origin, SIZE, ADD_SET, pause=0)
         xdotool("key", "--window", found, "Return")
         self.assertTrue(self.wait_for(lambda: len(self.set_files_holding("untitled Find Set")) == 1))
         window.click_in_window(origin, SIZE, LIBRARY_ROW)
@@ -141,6 +139,7 @@ class FindSetWindowTest(unittest.TestCase):
             return origin[0] + x + 10, origin[1] + SIZE[1] - y - h // 2
 
         start, end = centre(FIRST_ACTION_ROW), centre(FIRST_SET_ROW)
+        # The pauses are the hand's: a drag is judged by its moves over time.
         xdotool("mousemove", str(start[0]), str(start[1]))
         time.sleep(0.2)
         xdotool("mousedown", "1")

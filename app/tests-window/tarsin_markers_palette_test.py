@@ -15,9 +15,7 @@ on the selected word, holds the same markers in its Marker submenu, which
 the arrow keys reach from its end.
 """
 import os
-import subprocess
 import sys
-import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -50,24 +48,19 @@ class MarkersPaletteTest(window.ManagedWindowTest, window.SampleWindowTest):
 
     def surface(self):
         """The screen point of the palette surface's top left corner."""
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
-                                   capture_output=True, text=True).stdout.split()
-            palettes = [w for w in found if window.is_palette_window(w)]
-            if palettes:
-                out = xdotool("getwindowgeometry", "--shell", palettes[0])
-                g = dict(line.split("=") for line in out.split())
-                return int(g["X"]) + SURFACE_INSET, int(g["Y"]) + int(g["HEIGHT"]) - SURFACE_INSET - SURFACE_HEIGHT
-            time.sleep(0.2)
-        self.fail("no palette window beside the document")
+        palettes = window.wait_for(lambda: sorted(self.run_.palettes), "the palette window beside the document")
+        out = xdotool("getwindowgeometry", "--shell", palettes[0])
+        g = dict(line.split("=") for line in out.split())
+        x, y, w, h = int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+        # Clicked once it has drawn what it shows.
+        window.still_region((x, y, x + w, y + h))
+        return x + SURFACE_INSET, y + h - SURFACE_INSET - SURFACE_HEIGHT
 
     def click(self, x, y):
         left, top = self.surface()
+        # The program takes the click before the keys that follow it.
         xdotool("mousemove", str(int(left + x)), str(int(top + y)))
-        time.sleep(0.1)
         xdotool("click", "1")
-        time.sleep(0.5)
 
     def apply_marker(self, marker):
         self.click(LIST_X, LIST_TOP + (marker + 1) * ROW_HEIGHT + ROW_HEIGHT // 2)
@@ -76,7 +69,6 @@ class MarkersPaletteTest(window.ManagedWindowTest, window.SampleWindowTest):
     def marked_runs(self):
         """The saved package's marked runs of text, as (marker, text)."""
         window.save_by_key(self.run_, self.document)
-        time.sleep(0.5)
         with zipfile.ZipFile(self.document) as package:
             root = ElementTree.fromstring(package.read("main.xml"))
         text = root.find(".//document-text")
@@ -88,9 +80,10 @@ class MarkersPaletteTest(window.ManagedWindowTest, window.SampleWindowTest):
 
     def show_palette_from_the_menu(self):
         xdotool("windowactivate", "--sync", self.run_.window)
-        for keys in ["alt+p"] + ["Down"] * MARKERS_ITEM_DOWNS + ["Return"]:
+        window.open_menu("alt+p")
+        for keys in ["Down"] * MARKERS_ITEM_DOWNS + ["Return"]:
             xdotool("key", "--clearmodifiers", "--delay", "60", keys)
-        time.sleep(0.6)
+        window.wait_for(lambda: self.run_.palettes, "the markers palette")
 
     def test_a_marker_applied_from_the_palette_reaches_the_saved_word_and_undoes_in_one_step(self):
         self.assertEqual(self.marked_runs(), [])
@@ -119,11 +112,9 @@ class MarkersPaletteTest(window.ManagedWindowTest, window.SampleWindowTest):
         # marks the selected word; the 0 takes the marker off again.
         self.select_first_word()
         xdotool("key", "--clearmodifiers", "ctrl+super+5")
-        time.sleep(0.5)
         self.assertEqual(self.marked_runs(), [("5", WORD)])
         self.select_first_word()
         xdotool("key", "--clearmodifiers", "ctrl+super+0")
-        time.sleep(0.5)
         self.assertEqual(self.marked_runs(), [])
 
     def test_the_context_menus_marker_submenu_marks_the_selected_word(self):
@@ -137,16 +128,19 @@ class MarkersPaletteTest(window.ManagedWindowTest, window.SampleWindowTest):
         # The line's first letter: the leftmost dark pixel of its first rows.
         left = min(c for row in range(top, top + 10) for c in range(x + 2, x + w - 2) if sum(px[c, row][:3]) < 300)
         xdotool("mousemove", str(left + 3), str(top + 6))
-        time.sleep(0.1)
-        xdotool("click", "3")
-        time.sleep(0.8)
+        # The context menu takes the keys once it shows.
+        shown_before = window.shown_windows()
+        menu = window.window_after(lambda: xdotool("click", "3"), "the context menu")
         # The menu ends with Marker, a separator, Character and Paragraph:
         # the first Up takes the last. In the submenu "None" and a
         # separator stand before marker 1.
-        for keys in ["Up", "Up", "Up", "Right"] + ["Down"] * MARKER + ["Return"]:
+        for keys in ["Up", "Up", "Up", "Right"]:
             xdotool("key", keys)
-            time.sleep(0.15)
-        time.sleep(0.5)
+        # Right opens the Marker submenu: the keys after it go to it.
+        window.wait_for(lambda: set(window.shown_windows()) - {menu} - shown_before, "the Marker submenu")
+        for keys in ["Down"] * MARKER + ["Return"]:
+            xdotool("key", keys)
+        window.windows_gone([menu], "the context menu to close")
         self.assertEqual(self.marked_runs(), [(str(MARKER), WORD)])
 
 

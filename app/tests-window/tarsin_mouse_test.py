@@ -82,14 +82,16 @@ class MouseTest(unittest.TestCase):
 
     def click(self, point, button=1, repeat=1, modifier=None):
         """A click (or a double or triple one, 80 ms apart by the events'
-        own times), then the hand's pause before whatever it does next."""
+        own times), then the hand's pause before whatever it does next:
+        longer than a double click's interval, so that a press after it at
+        the same place is a click of its own."""
         xdotool("mousemove", str(point[0]), str(point[1]))
         if modifier:
             xdotool("keydown", modifier)
         xdotool("click", "--repeat", str(repeat), "--delay", "80", str(button))
         if modifier:
             xdotool("keyup", modifier)
-        time.sleep(0.3)
+        time.sleep(0.6)
 
     def copied(self):
         # Another program's text until the copy takes the clipboard over.

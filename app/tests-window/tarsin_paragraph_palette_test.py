@@ -57,33 +57,26 @@ class PaletteHelpers:
 
     def palette_surface(self):
         """The screen point of the palette surface's top left corner, the
-        palette in front."""
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
-                                   capture_output=True, text=True).stdout.split()
-            others = [w for w in found if window.is_palette_window(w)]
-            if others:
-                # The document window shows after its palettes and may stand
-                # over them: the palette comes to the front.
-                xdotool("windowraise", others[0])
-                time.sleep(0.3)
-                out = xdotool("getwindowgeometry", "--shell", others[0])
-                g = dict(line.split("=") for line in out.split())
-                x, y, h = int(g["X"]), int(g["Y"]), int(g["HEIGHT"])
-                return x + SURFACE_INSET, y + h - SURFACE_INSET - SURFACE_HEIGHT
-            time.sleep(0.2)
-        self.fail("no palette window beside the document")
+        palette in front (self.palette its window)."""
+        others = window.wait_for(lambda: sorted(self.run_.palettes), "a palette window beside the document")
+        # The document window shows after its palettes and may stand over
+        # them: the palette comes to the front.
+        self.palette = others[0]
+        window.raise_window(self.palette)
+        out = xdotool("getwindowgeometry", "--shell", self.palette)
+        g = dict(line.split("=") for line in out.split())
+        x, y, w, h = int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+        # The palette follows the caret: used once it stands still.
+        window.still_region((x, y, x + w, y + h))
+        return x + SURFACE_INSET, y + h - SURFACE_INSET - SURFACE_HEIGHT
 
     def click(self, x, y):
+        """A click; the program takes it before the keys that follow."""
         xdotool("mousemove", str(int(x)), str(int(y)))
-        time.sleep(0.1)
         xdotool("click", "1")
-        time.sleep(0.4)
 
     def save(self):
         window.save_by_key(self.run_, self.document)
-        time.sleep(0.5)
 
     def saved_overrides(self, holding=""):
         """The attributes the saved package gives the paragraph of its own,
@@ -127,8 +120,7 @@ class ParagraphPaletteTest(PaletteHelpers, window.SampleWindowTest):
         xdotool("mousemove", str(surface[0] + SPACE_BEFORE_UP_X), str(surface[1] + SPACE_BEFORE_UP_ROW))
         for _ in range(24):
             xdotool("click", "1")
-            time.sleep(0.08)
-        time.sleep(0.5)
+            time.sleep(0.08)   # a quick hand's clicks
 
         # Each change is one step: one undo takes back the last point only.
         self.run_.key("ctrl+z")
@@ -147,25 +139,29 @@ class PaletteFieldKeyboardTest(window.ManagedWindowTest, PaletteHelpers, window.
     a window the keyboard but the clicks."""
 
     def save(self):
-        before = os.stat(self.document).st_mtime_ns
-        xdotool("key", "--clearmodifiers", "ctrl+s")
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
-            time.sleep(0.2)
-        self.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Control+S saved nothing")
-        time.sleep(0.5)
+        # To the window that has the keyboard, as a person presses it.
+        window.saved_by(self.document, lambda: xdotool("key", "--clearmodifiers", "ctrl+s"))
 
     def type(self, *keys):
         for k in keys:
             xdotool("key", "--clearmodifiers", "--delay", "60", *k.split())
-        time.sleep(0.5)
+
+    def click_field(self, x, y):
+        """A click into a field of the palette: keys typed next go to the
+        palette once the window manager has given it the keyboard."""
+        self.click(x, y)
+        window.wait_for_keyboard(self.palette, "the keyboard in the palette")
+
+    def keyboard_back_on_the_page(self):
+        window.wait_for_keyboard(self.run_.window, "the keyboard back on the page")
 
     def test_a_typed_space_before_reaches_the_paragraph_and_the_next_keys_go_back_to_the_page(self):
         for _ in range(9):
             self.run_.key("Down")
         surface = self.palette_surface()
-        self.click(surface[0] + SPACE_BEFORE_X, surface[1] + SPACE_BEFORE_ROW)
+        self.click_field(surface[0] + SPACE_BEFORE_X, surface[1] + SPACE_BEFORE_ROW)
         self.type("ctrl+a", "1 2 space p t", "Return")
+        self.keyboard_back_on_the_page()
         held = self.saved_overrides()
         self.assertEqual(float(held.get("space-above", {}).get("value", "0")), 12, held)
 
@@ -178,6 +174,7 @@ class PaletteFieldKeyboardTest(window.ManagedWindowTest, PaletteHelpers, window.
         # where it was.
         surface = self.palette_surface()
         self.click(surface[0] + ALIGNMENT_X + ALIGNMENT_WIDTH * 1.5 / 4, surface[1] + ALIGNMENT_ROW)
+        self.keyboard_back_on_the_page()
         self.type("w")
         held = self.saved_overrides("qzw")
         self.assertEqual(held.get("alignment", {}).get("value"), "center", held)
@@ -188,9 +185,11 @@ class PaletteFieldKeyboardTest(window.ManagedWindowTest, PaletteHelpers, window.
         surface = self.palette_surface()
         # The pop-up opened by a click; below the none item, the sample's
         # one character style.
-        self.click(surface[0] + ASSOCIATED_STYLE_X, surface[1] + ASSOCIATED_STYLE_ROW)
-        time.sleep(0.3)
+        menu = window.window_after(lambda: self.click(surface[0] + ASSOCIATED_STYLE_X, surface[1] + ASSOCIATED_STYLE_ROW),
+                                   "the associated style pop-up's menu")
         self.type("Home", "Down", "Return")
+        window.windows_gone([menu], "the pop-up's menu to close")
+        self.keyboard_back_on_the_page()
         self.save()
         with zipfile.ZipFile(self.document) as package:
             root = ElementTree.fromstring(package.read("main.xml"))
@@ -207,10 +206,12 @@ class PaletteFieldKeyboardTest(window.ManagedWindowTest, PaletteHelpers, window.
         for _ in range(9):
             self.run_.key("Down")
         surface = self.palette_surface()
-        self.click(surface[0] + SPACE_BEFORE_X, surface[1] + SPACE_BEFORE_ROW)
+        self.click_field(surface[0] + SPACE_BEFORE_X, surface[1] + SPACE_BEFORE_ROW)
         # Escape ends the editing as it stands; the letters after it reach
         # the page and the page alone.
-        self.type("ctrl+a", "7", "Escape", "q j")
+        self.type("ctrl+a", "7", "Escape")
+        self.keyboard_back_on_the_page()
+        self.type("q j")
         self.saved_overrides("qj")
 
 

@@ -112,6 +112,16 @@ def pane_showing(run):
     return None
 
 
+def shown_with_keyboard(test, run, pane, what):
+    """The preferences window's corner once it shows the pane, has drawn it
+    and has the keyboard."""
+    wid, origin = preferences_window_and_corner(run, pane)
+    test.assertIsNotNone(origin, what)
+    window.wait_for_keyboard(wid, "the keyboard in the preferences window")
+    window.still_region((origin[0], origin[1], origin[0] + size_of(pane)[0], origin[1] + size_of(pane)[1]))
+    return origin
+
+
 def in_window(rect):
     """A control's rectangle in the window: the panes stand in its middle
     when the row of pane buttons makes it wider than they are."""
@@ -169,25 +179,18 @@ class PreferencesTest(window.ManagedWindowTest):
             now = self.crop(origin, pane, name)
         return now
 
-    def shown_with_keyboard(self, run, pane, what):
-        """The window's corner once it shows the pane, has drawn it and has
-        the keyboard."""
-        wid, origin = preferences_window_and_corner(run, pane)
-        self.assertIsNotNone(origin, what)
-        window.wait_for_keyboard(wid, "the keyboard in the preferences window")
-        window.still_region((origin[0], origin[1], origin[0] + size_of(pane)[0], origin[1] + size_of(pane)[1]))
-        return origin
-
+    # The helpers below serve other tests' classes too (called with their
+    # test as self): they use only what every test case has.
     def open_preferences(self, run):
         xdotool("windowfocus", "--sync", run.window)
         xdotool("key", "--clearmodifiers", "ctrl+comma")
-        return self.shown_with_keyboard(run, "general", "Control+comma opened no preferences window")
+        return shown_with_keyboard(self, run, "general", "Control+comma opened no preferences window")
 
     def reopen_preferences(self, run, pane):
         """Control+comma again: the window comes back with the pane it showed."""
         xdotool("windowfocus", "--sync", run.window)
         xdotool("key", "--clearmodifiers", "ctrl+comma")
-        return self.shown_with_keyboard(run, pane, f"Control+comma did not bring back the {pane} pane")
+        return shown_with_keyboard(self, run, pane, f"Control+comma did not bring back the {pane} pane")
 
     def find_buttons(self, run, origin):
         """Where each pane's button is: the labels along the row (columns of
@@ -206,7 +209,7 @@ class PreferencesTest(window.ManagedWindowTest):
         self.assertEqual(len(labels), len(ORDER), f"the row's labels: {labels}")
         self.buttons = {pane: (left + right) // 2 for pane, (left, right) in zip(ORDER, labels)}
         for pane in ORDER[1:] + ORDER[:1]:
-            origin = self.show_pane(run, origin, pane)
+            origin = PreferencesTest.show_pane(self, run, origin, pane)
 
     def show_pane(self, run, origin, pane):
         """A click on the pane's button; the window keeps its top edge."""

@@ -252,7 +252,9 @@ class RulerTest(RulerActions, window.SampleWindowTest):
         for _ in range(2):
             xdotool("mousemove", str(point[0]), str(point[1]))
             xdotool("click", "1")
-            time.sleep(0.4)
+            # Two clicks of their own: apart by more than a double click's
+            # interval, which the events' times tell.
+            time.sleep(0.6)
         ruler = Ruler(self.run_.wait_until_still(), self.run_)
         start, end = ruler.dark_runs(12)[:2]
         # The start margin stands between the first cell's word and the

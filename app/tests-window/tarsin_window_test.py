@@ -163,6 +163,10 @@ def raise_window(window_id):
     waits until the manager stacks it on top: clicks meant for it would
     reach a window over it."""
     xdotool("windowraise", window_id)
+    # Without a manager the server restacks the window at once (a manager
+    # that ended leaves its stacking list behind on the root window).
+    if subprocess.run(["wmctrl", "-m"], capture_output=True).returncode != 0:
+        return
 
     def on_top():
         out = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], capture_output=True, text=True).stdout

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 
 namespace uitest {
 
@@ -20,6 +21,18 @@ inline pf::ui::Application& application()
 
 // Lets posted events, paints and timers run for a while.
 inline void settle(double seconds = 0.05) { application().runFor(seconds); }
+
+// The times the mouse events a test makes carry, as the window system's
+// do: clicks are counted by them, so presses a test makes in quick
+// succession are a double click whatever the machine's load, and
+// clickApart() makes the next press a single click without waiting.
+inline quint64& mouseEventClock()
+{
+    static quint64 clock = 1;
+    return clock;
+}
+inline void stampMouseEvent(QMouseEvent& event) { event.setTimestamp(mouseEventClock() += 10); }
+inline void clickApart() { mouseEventClock() += quint64(QApplication::doubleClickInterval()) + 100; }
 
 } // namespace uitest
 

@@ -32,6 +32,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -39,7 +40,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -521,10 +524,21 @@ TEST_F(DocumentClosingTest, TheBeatsWriteOnAWorkerLeavesEditsMadeMeanwhileUnsave
     EXPECT_EQ(commentsIn(open(file).get()), QStringLiteral("saved by the person"));
 
     // So does the session's end, which then writes in place, not a backup.
+    // The worker's write is awaited without the main loop, which would take
+    // its end: a write replaces the file by a new one.
+    const auto fileVersion = [&file] {
+        struct stat found {};
+        ::stat(QFile::encodeName(file).constData(), &found);
+        return std::pair<ino_t, long long>(found.st_ino, found.st_mtim.tv_sec * 1000000000LL + found.st_mtim.tv_nsec);
+    };
+    const auto before = fileVersion();
     editTo(QStringLiteral("kept at the session's end"));
     VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
     editTo(QStringLiteral("kept at the session's end, typed on"));
-    QThread::msleep(300);   // the worker's write done, its end not yet taken by the main loop
+    QElapsedTimer waited;
+    waited.start();
+    while (fileVersion() == before && waited.elapsed() < 120000)
+        QThread::msleep(10);
     EXPECT_EQ(document->keepChangesAtSessionEnd(), file);
     EXPECT_EQ(commentsIn(open(file).get()), QStringLiteral("kept at the session's end, typed on"));
 

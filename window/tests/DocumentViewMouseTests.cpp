@@ -119,6 +119,7 @@ void mouseTestSendToWidget(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseBu
 {
     QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+    uitest::stampMouseEvent(event);
     QApplication::sendEvent(w, &event);
 }
 
@@ -448,7 +449,7 @@ TEST_F(DocumentViewMouse, AColumnLineDraggedOrTypedOnThePageResizesTheColumnsInO
     for (const Case& c : cases) {
         // Apart by more than the double-click interval: each press is a
         // single one.
-        uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
+        uitest::clickApart();
         std::vector<pf::Point> steps;
         for (int k = 1; k <= 4; ++k)
             steps.push_back({line.x + c.by * k / 4, line.y});
@@ -461,7 +462,7 @@ TEST_F(DocumentViewMouse, AColumnLineDraggedOrTypedOnThePageResizesTheColumnsInO
     // A double click opens a box with the column's width; what is typed
     // there and Return set it.
     relayOut();
-    uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
+    uitest::clickApart();
     press({line, 2});
     VXValuePopupBox* box = view->valueBox();
     ASSERT_TRUE(box && box->isShown());
@@ -473,7 +474,7 @@ TEST_F(DocumentViewMouse, AColumnLineDraggedOrTypedOnThePageResizesTheColumnsInO
     EXPECT_EQ(mouseTestSavedValues(model(), "column-width"), (std::vector<double>{150, 90}));
     model()->undoManager()->undo();
     relayOut();
-    uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
+    uitest::clickApart();
     // A quick click on the line selects the table as an object.
     press({atWord("written", 0.05)});
     press({line});
@@ -610,7 +611,7 @@ TEST_F(DocumentViewMouse, SelectedTextDraggedMovesTextFromOutsideIsInsertedAndNe
     press({atWord("sentence", 0.5), 2});
     ASSERT_EQ(selectedText().trimmed().toStdString(), "sentence");
     // Past the double-click interval, so that the press is a single one.
-    uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
+    uitest::clickApart();
     QStringList dragged;
     pf::ui::DragOperation overItself = pf::ui::DragOperation::Copy;
     bool dropped = false;
@@ -1092,8 +1093,7 @@ TEST_F(DocumentViewMouse, AFloatingPictureIsSelectedDraggedCroppedWithOptionAndR
     EXPECT_TRUE(editor()->isEditingFloatingElement());
     EXPECT_TRUE(documentPackageBytes(model()) == before);
     // Presses from here on are single clicks.
-    const double apart = QApplication::doubleClickInterval() / 1000.0 + 0.1;
-    uitest::settle(apart);
+    uitest::clickApart();
 
     // Dragged 30 right and 15 down: the saved origin follows by as many
     // points, the picture inside its frame stays.
@@ -1110,7 +1110,7 @@ TEST_F(DocumentViewMouse, AFloatingPictureIsSelectedDraggedCroppedWithOptionAndR
     model()->undoManager()->undo();
     EXPECT_TRUE(documentPackageBytes(model()) == before) << "the drag is not one undo step";
     relayOut();
-    uitest::settle(apart);
+    uitest::clickApart();
 
     // With Option the picture moves inside its frame: the frame stays.
     ASSERT_TRUE(editor()->isEditingFloatingElement());
@@ -1128,7 +1128,7 @@ TEST_F(DocumentViewMouse, AFloatingPictureIsSelectedDraggedCroppedWithOptionAndR
     model()->undoManager()->undo();
     EXPECT_TRUE(documentPackageBytes(model()) == before) << "the crop drag is not one undo step";
     relayOut();
-    uitest::settle(apart);
+    uitest::clickApart();
 
     // The bottom right handle: the pointer shows it, a drag resizes.
     ASSERT_TRUE(editor()->isEditingFloatingElement());
@@ -1176,7 +1176,6 @@ protected:
         return (alongX ? around.x : around.y) + (*first + *last) / 2;
     }
 
-    static double apart() { return QApplication::doubleClickInterval() / 1000.0 + 0.1; }
 };
 
 TEST_F(DocumentViewTrackerFeedback, ATableLineShowsItsSizeBesideItWhileDraggedAndItsBoxOpensOnTheLine)
@@ -1219,7 +1218,7 @@ TEST_F(DocumentViewTrackerFeedback, ATableLineShowsItsSizeBesideItWhileDraggedAn
     ASSERT_EQ(mouseTestSavedValues(model(), "column-width"), (std::vector<double>{140, 100}));
     model()->undoManager()->undo();
     relayOut();
-    uitest::settle(apart());
+    uitest::clickApart();
 
     // A double click beside the column line opens the box on the line, at
     // the press's height; beside a row line, on that line at the press's x.
@@ -1231,7 +1230,7 @@ TEST_F(DocumentViewTrackerFeedback, ATableLineShowsItsSizeBesideItWhileDraggedAn
     EXPECT_DOUBLE_EQ(box->popupPosition().y, pressed.y);
     box->popupView()->cancelOperation();
     EXPECT_FALSE(box->isShown());
-    uitest::settle(apart());
+    uitest::clickApart();
 
     const pf::Point firstRow = atWord("English", 0.5, 1);
     const std::optional<double> rowLine = zoneMiddle({firstRow.x, firstRow.y + 7}, false, VXCursorTypeVerticalResize, 7);
@@ -1250,7 +1249,7 @@ TEST_F(DocumentViewTrackerFeedback, ATableLineShowsItsSizeBesideItWhileDraggedAn
     EXPECT_FALSE(box->isShown()) << "the box stayed while the pages scrolled";
     EXPECT_TRUE(documentPackageBytes(model()) == unchanged);
     view->scrollToPage(1);
-    uitest::settle(apart());
+    uitest::clickApart();
     // The row line dragged 6 down: the box follows the line the tracker
     // moves, 14 below.
     seen = {};
@@ -1325,7 +1324,7 @@ TEST_F(DocumentViewTrackerFeedback, AFloatingPictureResizedNearThePagesMiddleSna
 
     press({centre});
     ASSERT_TRUE(editor()->isEditingFloatingElement());
-    uitest::settle(apart());
+    uitest::clickApart();
     const QByteArray before = documentPackageBytes(model());
     ASSERT_EQ(MouseTestPagePixels(page).guidePixels(0, 100000), 0);
 
@@ -1473,7 +1472,7 @@ TEST_F(DocumentViewTrackerFeedback, SelectedCellsAreTintedAndTheTintFollowsTheSe
     uitest::settle();
     VXPageView* page = view->getPageViewWithIndex(1);
     press({atWord("written", 0.05)});
-    uitest::settle(apart());
+    uitest::clickApart();
     const MouseTestPagePixels plain(page);
     // The page view's y runs upwards, the image's rows downwards.
     auto inImage = [&](pf::Point inView) {
@@ -1509,7 +1508,7 @@ TEST_F(DocumentViewTrackerFeedback, SelectedCellsAreTintedAndTheTintFollowsTheSe
         // the table as an object), then the drag.
         for (int i = 0; i < 2; ++i) {
             press({start});
-            uitest::settle(apart());
+            uitest::clickApart();
         }
         press({start, 1, Qt::NoModifier, {onPage(1, from.x0 + (from.x1 - from.x0) * 0.8, (from.y0 + from.y1) / 2), inWord(to)}});
         uitest::settle(0.1);

@@ -64,6 +64,7 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons button
 {
     QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+    uitest::stampMouseEvent(event);
     QApplication::sendEvent(w, &event);
 }
 
@@ -291,7 +292,7 @@ protected:
         field_->undo();
     }
     // Apart from a click before, so that the next is no double click.
-    static void pause() { uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1); }
+    static void pause() { uitest::clickApart(); }
 
     static constexpr double kWidth = 720;
     static constexpr double kHeight = 160;

@@ -43,6 +43,7 @@ constexpr const char* kBoxEdgeFloaterID = "floating-box-under-test";
 void boxEdgeSendToWidget(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+    uitest::stampMouseEvent(event);
     QApplication::sendEvent(w, &event);
 }
 
@@ -109,7 +110,8 @@ protected:
         QWidget* w = view->nativeWidget();
         QTimer::singleShot(10, w, [w, at] { boxEdgeSendToWidget(w, QEvent::MouseButtonRelease, widgetPoint(at), Qt::NoButton); });
         boxEdgeSendToWidget(w, QEvent::MouseButtonPress, widgetPoint(at), Qt::LeftButton);
-        uitest::settle(QApplication::doubleClickInterval() / 1000.0 + 0.1);
+        uitest::settle();
+        uitest::clickApart();
     }
     // Letters typed on the keyboard into the view.
     void type(const QString& letters)
