@@ -12,6 +12,7 @@
 #include "app/templates/VXSaveTemplateSheet.h"
 #include "app/templates/VXTemplatePreviewWriter.h"
 
+#include "docx/formats/VXExportFormats.h"
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/imports/VXImportPanels.h"
 #include "window/views/VXTextDocumentView.h"
@@ -669,24 +670,14 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
 std::unique_ptr<pf::ui::MenuItem> VXTarsinDocumentController::makeExportSubmenuItem(VXOpenedDocument& document)
 {
     VXOpenedDocument* doc = &document;
-    const struct {
-        const char* action;
-        const char* title;
-        void (VXTarsinDocument::*perform)();
-    } commands[] = {{"tarsinExportPlainText:", "&Plain Text…", &VXTarsinDocument::tarsinExportPlainText},
-                    {"tarsinExportRTF:", "&RTF…", &VXTarsinDocument::tarsinExportRTF},
-                    {"tarsinExportWordFormat:", "&Word Format…", &VXTarsinDocument::tarsinExportWordFormat},
-                    {"tarsinExportOpml:", "&OPML…", &VXTarsinDocument::tarsinExportOpml},
-                    {"tarsinExportPDF:", "P&DF…", &VXTarsinDocument::tarsinExportPDF},
-                    {"tarsinExportEPUB:", "&EPUB…", &VXTarsinDocument::tarsinExportEPUB}};
     auto item = std::make_unique<pf::ui::MenuItem>(VXCommandTitle(VXCommand::ExportDocument));
     item->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Export"));
-    for (const auto& entry : commands) {
-        const auto perform = entry.perform;
+    for (const VXExportFormat& format : VXExportFormats()) {
+        const VXExportFormatID id = format.id;
         // The save panel runs its own loop: it starts once the menu has closed.
-        addViewOptionItem(*item->submenu, doc->document(), QString::fromLatin1(entry.action), QString::fromUtf8(entry.title),
-                          [doc, perform] {
-                              pf::ui::Application::shared()->performLater([doc, perform] { (doc->document()->*perform)(); });
+        addViewOptionItem(*item->submenu, doc->document(), QString::fromLatin1(format.command),
+                          QString::fromUtf8(format.menuTitle), [doc, id] {
+                              pf::ui::Application::shared()->performLater([doc, id] { doc->document()->runExport(id); });
                           });
     }
     return item;

@@ -2,11 +2,14 @@
 // row: its id (the row's index), selector, menu title (null for a command no
 // menu shows), the key a menu shows, its contexts and whether it lists the
 // program's values. Besides the rows, the values of the lists the program
-// fixes itself: the view options and spread modes the View menu lists. The
+// fixes itself: the view options and spread modes the View menu lists, the
+// export formats the Export menu lists. The
 // window tests compare the menus they walk with this.
 
 #include "window/document/VXTarsinDocument.h"
 #include "window/views/VXCommandTable.h"
+
+#include "docx/formats/VXExportFormats.h"
 
 #include "attributes/enums/VXSettingsEnums.h"
 
@@ -37,7 +40,11 @@ int main()
     QJsonArray spreadModes;
     for (int32_t value = 0; value <= 3; ++value)
         spreadModes.append(VXSpreadMode::spreadModeWithValue(value)->stringDescription());
+    QJsonArray exportFormats;
+    for (const VXExportFormat& format : VXExportFormats())
+        exportFormats.append(QString::fromUtf8(format.menuTitle).remove(QLatin1Char('&')));
     QJsonObject values;
+    values[VXCommandSelector(VXCommand::ExportDocument)] = exportFormats;
     values[VXCommandSelector(VXCommand::ShowDocumentViewOption)] = viewOptions;
     values[VXCommandSelector(VXCommand::ToggleWindowViewOption)] = viewOptions;
     values[VXCommandSelector(VXCommand::SetSpreadMode)] = spreadModes;

@@ -7,12 +7,12 @@
 const std::vector<VXExportFormat>& VXExportFormats()
 {
     static const std::vector<VXExportFormat> formats = {
-        {VXExportFormatID::RTF, "rtf", "rtf", VXExportRTF},
-        {VXExportFormatID::DOCX, "docx", "docx", VXExportDocx},
-        {VXExportFormatID::PDF, "pdf", "pdf", VXExportPDF},
-        {VXExportFormatID::EPUB, "epub", "epub", VXExportEPUB},
-        {VXExportFormatID::PlainText, "txt", "txt", VXExportPlainText},
-        {VXExportFormatID::OPML, "opml", "opml", VXExportOPML},
+        {VXExportFormatID::PlainText, "txt", "txt", "tarsinExportPlainText:", "&Plain Text…", VXExportPlainText},
+        {VXExportFormatID::RTF, "rtf", "rtf", "tarsinExportRTF:", "&RTF…", VXExportRTF},
+        {VXExportFormatID::DOCX, "docx", "docx", "tarsinExportWordFormat:", "&Word Format…", VXExportDocx},
+        {VXExportFormatID::OPML, "opml", "opml", "tarsinExportOpml:", "&OPML…", VXExportOPML},
+        {VXExportFormatID::PDF, "pdf", "pdf", "tarsinExportPDF:", "P&DF…", VXExportPDF},
+        {VXExportFormatID::EPUB, "epub", "epub", "tarsinExportEPUB:", "&EPUB…", VXExportEPUB},
     };
     return formats;
 }

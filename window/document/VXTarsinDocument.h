@@ -376,6 +376,8 @@ public:
     // the export's options below it, keeps the options and the folder once
     // the person saved, and writes the file whole or not at all; a failure
     // is told in an alert. Cancelling changes nothing.
+    // The export of the format's row, with the panel that asks its options.
+    void runExport(VXExportFormatID format);
     void tarsinExportPlainText();
     void tarsinExportRTF();
     void tarsinExportWordFormat();

@@ -7,6 +7,7 @@
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "docx/formats/VXExportFormats.h"
 #include "window/sheets/VXDocumentSetupSheet.h"
 #include "window/views/VXCommandTable.h"
 
@@ -32,8 +33,10 @@ const QString kPageViewAction = QStringLiteral("tarsinSwitchToTarsinView:");
 
 bool isExportOrPrintAction(const QString& action)
 {
-    for (const char* name : {"tarsinExportPlainText:", "tarsinExportRTF:", "tarsinExportWordFormat:", "tarsinExportOpml:",
-                             "tarsinExportPDF:", "tarsinExportEPUB:", "printDocument:", "tarsinShowDocumentSetup:"})
+    for (const VXExportFormat& format : VXExportFormats())
+        if (action == QLatin1String(format.command))
+            return true;
+    for (const char* name : {"printDocument:", "tarsinShowDocumentSetup:"})
         if (action == QLatin1String(name))
             return true;
     return false;

@@ -90,6 +90,24 @@ void VXTarsinDocument::presentExportFailure(const QString& format, const pf::Err
 
 // ---- the menu's commands ----
 
+void VXTarsinDocument::runExport(VXExportFormatID format)
+{
+    switch (format) {
+    case VXExportFormatID::PlainText:
+        return tarsinExportPlainText();
+    case VXExportFormatID::RTF:
+        return tarsinExportRTF();
+    case VXExportFormatID::DOCX:
+        return tarsinExportWordFormat();
+    case VXExportFormatID::OPML:
+        return tarsinExportOpml();
+    case VXExportFormatID::PDF:
+        return tarsinExportPDF();
+    case VXExportFormatID::EPUB:
+        return tarsinExportEPUB();
+    }
+}
+
 void VXTarsinDocument::tarsinExportPlainText()
 {
     flushChanges();
