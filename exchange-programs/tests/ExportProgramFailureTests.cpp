@@ -87,7 +87,10 @@ TEST(ExportProgram, AKilledExportLeavesTheOldFileOrTheWholeNewOne)
         const QString name = QStringLiteral("out.") + QString::fromLatin1(format.extension);
         const QString target = folder.filePath(name);
         int sawOld = 0, sawNew = 0;
-        for (int delay = 100; delay <= 1600; delay += 150) {
+        // The first kill comes the moment the program has started, before
+        // it can have read the document: an optimised build writes a small
+        // PDF within 100 ms.
+        for (int delay = 0; delay <= 1500; delay += 150) {
             SCOPED_TRACE(delay);
             writeFile(target, format.old);
             QProcess process;
