@@ -177,6 +177,9 @@ class HeaderTableTest(unittest.TestCase):
         # Right of the height measure, below the ruler (which the table's
         # columns change), above the buttons.
         within = (origin[0] + 48, origin[1] + 80, size[0] - 48, size[1] - 140)
+        # Taken once the dialog has drawn its header: a dialog still drawing
+        # would differ everywhere from what the insertion leaves.
+        window.still_region((within[0], within[1], within[0] + within[2], within[1] + within[3]))
         before = window.screenshot()
         self.insert_table(run, origin)
         window.xdotool("windowfocus", "--sync", dialog)
