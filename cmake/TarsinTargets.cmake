@@ -65,6 +65,52 @@ function(tarsin_apply_common target)
   endif()
 endfunction()
 
+# tarsin_use_precompiled_system_headers(<target> product|tests|own)
+# Without batches, each file parses the standard library and Qt's core again
+# (and each test file the test framework): about a third of a cold build of
+# the default configuration. Those system headers are compiled once, into one
+# header that every library (or every test program) reuses. None of our own
+# headers goes in, so a file still has to include what it uses of the
+# project; that it names its system headers too is seen by the check that
+# compiles each file alone, which reads the batched build's commands, where
+# nothing is precompiled.
+option(TARSIN_PCH "Precompile the system headers once in builds without batches" ON)
+set(TARSIN_PCH_PRODUCT
+    <algorithm> <atomic> <cmath> <cstdint> <functional> <map> <memory> <mutex> <optional> <set>
+    <string> <vector> <QByteArray> <QHash> <QString> <QStringList>)
+set(TARSIN_PCH_TESTS ${TARSIN_PCH_PRODUCT}
+    <gtest/gtest.h> <QDir> <QFile> <QFileInfo> <QProcess> <QRegularExpression> <QTemporaryDir>)
+function(tarsin_use_precompiled_system_headers target kind)
+  if(TARSIN_UNITY OR NOT TARSIN_PCH)
+    return()
+  endif()
+  if(kind STREQUAL "own")
+    # A target whose flags differ from the rest compiles the header for itself.
+    target_precompile_headers(${target} PRIVATE ${TARSIN_PCH_PRODUCT})
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+    return()
+  endif()
+  set(host tarsin_precompiled_${kind})
+  if(NOT TARGET ${host})
+    # The host compiles the header with the flags its users have, and
+    # nothing else; a user whose flags differ would refuse it (-Winvalid-pch).
+    set(stub ${CMAKE_BINARY_DIR}/precompiled/${kind}.cpp)
+    file(CONFIGURE OUTPUT ${stub} CONTENT "// compiles the precompiled header only\n")
+    add_library(${host} OBJECT ${stub})
+    target_link_libraries(${host} PRIVATE Qt6::Core)
+    if(kind STREQUAL "tests")
+      target_link_libraries(${host} PRIVATE GTest::gtest)
+      target_precompile_headers(${host} PRIVATE ${TARSIN_PCH_TESTS})
+    else()
+      target_precompile_headers(${host} PRIVATE ${TARSIN_PCH_PRODUCT})
+    endif()
+    tarsin_apply_common(${host})
+    target_compile_options(${host} PRIVATE -Winvalid-pch)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host})
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+endfunction()
+
 # tarsin_filter_below_folder(<list var> <regexes>)
 # Drops the files whose path below the calling folder matches one of the
 # regexes.
@@ -87,16 +133,19 @@ function(tarsin_filter_below_folder list_var patterns)
 endfunction()
 
 # tarsin_add_library(<name> DEPENDS <libs...> [INCLUDE_DIRS <dirs...>] [EXCLUDE <regex...>]
-#                    [FOLDERS <subfolders...>])
+#                    [FOLDERS <subfolders...>] [OWN_PRECOMPILED_HEADER])
 # Sources: every .cpp below the calling folder except tests/ and testing/.
 # Includes name their path from the source root, so the root is the one
 # public include folder; INCLUDE_DIRS (relative to the calling folder) adds
 # folders whose headers are named another way (the platform's "pf/...").
 # FOLDERS takes only the files of those subfolders: one folder can then hold
 # two libraries, one above the other.
+# OWN_PRECOMPILED_HEADER: the library's flags differ from the others' (a
+# private dependency adds its own), so it cannot share their precompiled
+# system headers and compiles them for itself.
 # Which library a header belongs to is checked by build.includes_name_linked_libraries.
 function(tarsin_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE;INCLUDE_DIRS;FOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PRECOMPILED_HEADER" "" "DEPENDS;EXCLUDE;INCLUDE_DIRS;FOLDERS" ${ARGN})
   set(roots ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_FOLDERS)
     list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE roots)
@@ -131,6 +180,11 @@ function(tarsin_add_library name)
   endforeach()
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   tarsin_apply_common(${name})
+  if(ARG_OWN_PRECOMPILED_HEADER)
+    tarsin_use_precompiled_system_headers(${name} own)
+  else()
+    tarsin_use_precompiled_system_headers(${name} product)
+  endif()
   if(TARSIN_SANITIZE)
     target_link_options(${name} INTERFACE ${TARSIN_SANITIZER_FLAGS})
   endif()
@@ -189,6 +243,7 @@ function(tarsin_add_tests name)
     target_link_libraries(${name} PRIVATE tarsin_test_isolation)
   endif()
   tarsin_apply_common(${name})
+  tarsin_use_precompiled_system_headers(${name} tests)
   # Every test runs (and is listed) through `cmake -E env` with the sandbox's
   # variables: an ENVIRONMENT property of several variables does not survive
   # the discovered-test file, which reads each variable after the first as a
