@@ -478,7 +478,8 @@ void VXInlineElementEditor::addItemsForContextualActions(pf::MutableArray* items
 {
     pf::Ref<VXGraphicObject> object = model_ ? model_->modelObject() : nullptr;
     auto add = [&](const QString& title, VXCommand command) {
-        items->addObject(VXContextualActionItem::contextualActionItemWithTitleTargetCommand(title, this, command));
+        items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetCommandRepresentedObject(
+            title, QString(), this, command, nullptr));
     };
     if (dynamic_cast<VXInlineImage*>(object.get())) {
         if (isEquationImage())

@@ -58,8 +58,9 @@ struct VXCommandRow {
     VXKeyChord keys[8];
     std::optional<VXKeyMovement> movement;
     // A command the menus list once for each value the program has at run
-    // time (a recent document, a style, a format, a palette), each entry
-    // titled by its value, under an item or a menu of this row's title.
+    // time (a recent document, a style, a format, a palette, a table
+    // command), each entry titled by its value, under an item or a menu of
+    // this row's title; the context menus' entries and submenus alike.
     bool list = false;
 };
 
