@@ -16,7 +16,8 @@ constexpr uint32_t A = pf::ui::ModifierOption;
 constexpr uint32_t kEdit = VXCommandContextAspect | VXCommandContextField;
 constexpr uint32_t kText = VXCommandContextTextView | VXCommandContextField;
 constexpr uint32_t kEveryText = kText | VXCommandContextPreviewView;
-constexpr uint32_t kApp = VXCommandContextApplication;
+// The program performs these from its menus; no view or pane answers them.
+constexpr uint32_t kApp = 0;
 constexpr uint32_t kDoc = VXCommandContextDocument;
 
 constexpr VXKeyChord key(Key k, uint32_t modifiers = 0) { return {k, 0, modifiers}; }
@@ -146,6 +147,9 @@ constexpr VXCommandRow kRows[] = {
      {key(Key::Backspace, C), key(Key::Backspace, C | S)}, {}},
     {VXCommand::DeleteWordForward, "deleteWordForward:", nullptr, kText, {key(Key::Delete, C), key(Key::Delete, C | S)},
      {}},
+    // A list of rows deletes its selected rows by the shortcut key with a
+    // deleting key; the list maps those keys itself.
+    {VXCommand::DeleteToBeginningOfLine, "deleteToBeginningOfLine:", nullptr, VXCommandContextSidePane, {}, {}},
     {VXCommand::InsertNewline, "insertNewline:", nullptr, kEveryText | VXCommandContextSidePane,
      {key(Key::Return), key(Key::Return, S), key(Key::Return, C), key(Key::Return, C | S), key(Key::Enter),
       key(Key::Enter, S), key(Key::Enter, C), key(Key::Enter, C | S)},
@@ -271,6 +275,18 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::EditHeader, "editHeader:", "&Header…", VXCommandContextAspect, {}, {}},
     {VXCommand::EditFooter, "editFooter:", "&Footer…", VXCommandContextAspect, {}, {}},
     {VXCommand::InsertBreak, "insertBreak:", "&Break", VXCommandContextAspect, {}, {}, true},
+    // The Break menu's breaks. Only the menu takes their keys: the views'
+    // own keys stand before them, and no view asks the pane's context.
+    {VXCommand::InsertPageBreakFromMenu, "insertPageBreakFromMenu:", "Page Break", VXCommandContextAspect,
+     {key(Key::Enter, S)}, {}},
+    {VXCommand::InsertPageSectionBreak, "insertPageSectionBreak:", "Page Section Break", VXCommandContextAspect,
+     {key(Key::Enter, C | S)}, {}},
+    {VXCommand::InsertColumnBreak, "insertColumnBreak:", "Column Break", VXCommandContextAspect, {letter('k', C | A)},
+     {}},
+    {VXCommand::InsertSectionBreak, "insertSectionBreak:", "Section Break", VXCommandContextAspect,
+     {letter('l', C | A)}, {}},
+    {VXCommand::InsertLineBreakFromMenu, "insertLineBreakFromMenu:", "Line Break", VXCommandContextAspect,
+     {key(Key::Return, S)}, {}},
     {VXCommand::InsertSpecialCharacterFromMenu, "insertSpecialCharacterFromMenu:", "&Special Character",
      VXCommandContextAspect, {}, {}, true},
     {VXCommand::InsertPageVariable, "insertPageVariable:", "&Page Variable", VXCommandContextAspect, {}, {}, true},
@@ -372,7 +388,8 @@ QString VXCommandTitle(VXCommand command)
 QString VXCommandKeyEquivalent(VXCommand command)
 {
     const VXKeyChord& chord = VXCommandRowOf(command).keys[0];
-    if ((chord.key != Key::Other && chord.key != Key::Function) || chord.letter == 0)
+    const bool named = chord.key == Key::Return || chord.key == Key::Enter;
+    if (!named && ((chord.key != Key::Other && chord.key != Key::Function) || chord.letter == 0))
         return QString();
     QString shown;
     if (chord.modifiers & C)
@@ -383,6 +400,8 @@ QString VXCommandKeyEquivalent(VXCommand command)
         shown += QStringLiteral("Shift+");
     if (chord.key == Key::Function)
         return shown + QStringLiteral("F%1").arg(int(chord.letter));
+    if (named)
+        return shown + (chord.key == Key::Return ? QStringLiteral("Return") : QStringLiteral("Enter"));
     return shown + QChar(chord.letter).toUpper();
 }
 
