@@ -225,6 +225,8 @@ class CommandWalkTest(window.ManagedWindowTest):
                 window.wait_for(lambda: set(window.program_windows(self.run_.process.pid)) <= shown,
                                 f"the context menu of {what} closed")
         self.assertEqual(self.misses, [])
+        # The selected picture offers its own items, and they act.
+        self.assertIn("the context menu of the picture ▸ Insert Image...", self.walked)
 
     def pdf(self):
         path = os.path.join(self.dir, "sample.pdf")

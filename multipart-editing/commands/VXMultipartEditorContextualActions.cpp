@@ -142,9 +142,12 @@ void VXMultipartEditor::addItemsForContextualActions(pf::MutableArray* items)
         }
         break;
     default:
-        // The current editor's own entries.
+        // The current editor's own entries, or the selected picture's or
+        // text box's.
         if (currentEditor_)
             currentEditor_->addItemsForContextualActions(items);
+        else if (currentInlineEditor_)
+            currentInlineEditor_->addItemsForContextualActions(items);
         break;
     }
 
