@@ -231,16 +231,18 @@ std::shared_ptr<pf::GraphicsContext> VXTarsinApplicationDelegate::imageForCharac
 void VXTarsinApplicationDelegate::buildBreaksMenu(pf::ui::Menu& menu, VXOpenedDocument* front)
 {
     using Kind = VXInsertCharacterKind;
-    addCharacterItem(menu, VXLocalizedString("Page Break"), 0x000C, Kind::Break, front, QStringLiteral("Shift+Enter"));
-    addCharacterItem(menu, VXLocalizedString("Page Section Break"), VXPageStyleBreakCharacter, Kind::Break, front,
-                     QStringLiteral("Ctrl+Shift+Enter"));
+    // A break of a row: its title and key are the row's.
+    auto addBreak = [&](VXCommand command, char16_t character) {
+        addCharacterItem(menu, VXLocalizedString(VXCommandTitle(command)), character, Kind::Break,
+                         front, VXCommandKeyEquivalent(command));
+    };
+    addBreak(VXCommand::InsertPageBreakFromMenu, 0x000C);
+    addBreak(VXCommand::InsertPageSectionBreak, VXPageStyleBreakCharacter);
     menu.addSeparator();
-    addCharacterItem(menu, VXLocalizedString("Column Break"), VXColumnBreakCharacter, Kind::Break, front,
-                     QStringLiteral("Ctrl+Alt+K"));
-    addCharacterItem(menu, VXLocalizedString("Section Break"), VXSectionBreakCharacter, Kind::Break, front,
-                     QStringLiteral("Ctrl+Alt+L"));
+    addBreak(VXCommand::InsertColumnBreak, VXColumnBreakCharacter);
+    addBreak(VXCommand::InsertSectionBreak, VXSectionBreakCharacter);
     menu.addSeparator();
-    addCharacterItem(menu, VXLocalizedString("Line Break"), 0x2028, Kind::Break, front, QStringLiteral("Shift+Return"));
+    addBreak(VXCommand::InsertLineBreakFromMenu, 0x2028);
     addCharacterItem(menu, VXLocalizedString("Return"), u'\r', Kind::Custom, front);
     menu.addSeparator();
     addCharacterItem(menu, VXLocalizedString("Tab"), u'\t', Kind::Custom, front);

@@ -196,11 +196,6 @@ class CommandWalkTest(window.ManagedWindowTest):
         window.save_by_key(self.run_, self.sample)
         self.assertEqual(window.main_text(self.sample), text[len(first):])
 
-    # The editors' contextual items (Look Up in Dictionary, the style and
-    # note lists, the table commands) carry titles of their own, which no
-    # row gives yet: the walk lists each of them. Once they are rows this
-    # passes, and the mark goes.
-    @unittest.expectedFailure
     def test_every_item_of_the_context_menus_is_a_row_of_the_command_table(self):
         self.words = mouse.words_on_page(self.pdf(), 2)
         self.show_page_two()
@@ -230,6 +225,8 @@ class CommandWalkTest(window.ManagedWindowTest):
                 window.wait_for(lambda: set(window.program_windows(self.run_.process.pid)) <= shown,
                                 f"the context menu of {what} closed")
         self.assertEqual(self.misses, [])
+        # The selected picture offers its own items, and they act.
+        self.assertIn("the context menu of the picture ▸ Insert Image...", self.walked)
 
     def pdf(self):
         path = os.path.join(self.dir, "sample.pdf")

@@ -30,6 +30,7 @@
 #include "pf/ui/TextField.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/views/VXContextMenuItems.h"
+#include "window/views/VXCommandTable.h"
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocument.h"
 
@@ -919,7 +920,9 @@ TEST_F(ApplicationMenus, TheMarkersPaletteMarksTheFrontWindowsSelectionInOneStep
     std::unique_ptr<pf::ui::Menu> context = contextMenu();
     pf::ui::MenuItem* markerMenu = entryIn(*context, QStringLiteral("Marker"));
     ASSERT_TRUE(markerMenu && markerMenu->submenu);
-    EXPECT_TRUE(entryIn(*context, QStringLiteral("Character")) && entryIn(*context, QStringLiteral("Paragraph")));
+    // The style lists under the titles the Style menu gives them.
+    EXPECT_TRUE(entryIn(*context, VXCommandTitle(VXCommand::ApplyCharacterStyle)) &&
+                entryIn(*context, VXCommandTitle(VXCommand::ApplyParagraphStyle)));
     pf::ui::MenuItem* second = entryIn(*markerMenu->submenu, VXMarkerType::markerTypeWithValue(2)->stringDescription());
     ASSERT_TRUE(second && second->enabled && second->action);
     second->action(*second);

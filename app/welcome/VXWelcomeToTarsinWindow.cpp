@@ -149,9 +149,8 @@ void VXWelcomeToTarsinWindow::doubleClickRowEventTableView(uint64_t row, const p
     pf::ui::Application::shared()->performLater([this] { openSelectedRows(); });
 }
 
-bool VXWelcomeToTarsinWindow::doCommandBySelectorForTableView(const QString& selector, VXNewTableView&)
+bool VXWelcomeToTarsinWindow::doCommandForTableView(VXCommand command, VXNewTableView&)
 {
-    const std::optional<VXCommand> command = VXCommandNamed(selector);
     if (command == VXCommand::InsertNewline) {
         // With no recent document chosen, Return is the marked button's.
         if (table_->selection().empty())

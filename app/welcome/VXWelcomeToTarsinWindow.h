@@ -60,7 +60,7 @@ public:
     std::unique_ptr<VXNewTableViewCellView> cellViewForRowIndexTableView(uint64_t row, VXNewTableView&) override;
     uint64_t indentLevelForRowTableView(uint64_t, VXNewTableView&) override { return 0; }
     void doubleClickRowEventTableView(uint64_t row, const pf::ui::MouseEvent&, VXNewTableView&) override;
-    bool doCommandBySelectorForTableView(const QString& selector, VXNewTableView&) override;
+    bool doCommandForTableView(VXCommand command, VXNewTableView&) override;
 
     // ---- the "No Recent Documents" pane ----
     void drawSimpleColorViewInContextRect(VXSimpleColorView& view, pf::GraphicsContext& context,

@@ -101,7 +101,7 @@ void VXAddContextualActionItems(pf::ui::Menu& menu, const pf::Array* items)
     }
 }
 
-pf::Ref<VXContextualActionItem> VXContextualActionItemWithMenu(const QString& title, std::unique_ptr<pf::ui::Menu> menu)
+pf::Ref<VXContextualActionItem> VXContextualActionItemWithMenu(VXCommand command, std::unique_ptr<pf::ui::Menu> menu)
 {
     if (!menu)
         return nullptr;
@@ -122,7 +122,7 @@ pf::Ref<VXContextualActionItem> VXContextualActionItemWithMenu(const QString& ti
         subitems->addObject(item);
     }
     pf::Ref<VXContextualActionItem> holder =
-        VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(title, subitems, false);
+        VXContextualActionItem::contextualActionItemWithCommandSubitemsAutoenablesItems(command, subitems, false);
     holder->setRepresentedObject(target);
     return holder;
 }

@@ -24,7 +24,8 @@ QString VXDesktopKeyEquivalent(const QString& key, uint64_t modifierMask);
 void VXAddContextualActionItems(pf::ui::Menu& menu, const pf::Array* items);
 
 // The other way round, for the palettes and managers whose menus are built
-// as menu items: an item titled `title` whose subitems stand for the menu's
+// as menu items: the submenu of the command that lists the menu's values
+// (titled by that command's row), its subitems standing for the menu's
 // items as they are now (titles, states, enabling, represented objects);
 // choosing one runs that menu item's action. The item keeps the menu.
-pf::Ref<VXContextualActionItem> VXContextualActionItemWithMenu(const QString& title, std::unique_ptr<pf::ui::Menu> menu);
+pf::Ref<VXContextualActionItem> VXContextualActionItemWithMenu(VXCommand command, std::unique_ptr<pf::ui::Menu> menu);

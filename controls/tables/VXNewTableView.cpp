@@ -557,26 +557,24 @@ std::unique_ptr<pf::ui::Menu> VXNewTableView::menuForEvent(const pf::ui::MouseEv
 
 namespace {
 
-// The command a key stands for, as the desktop's key bindings name them;
-// empty for keys that type text or mean nothing here.
-QString tableSelectorForKey(const pf::ui::KeyEvent& event)
+// The command a key stands for in a list of rows; none for keys that type
+// text or mean nothing here (Home and End go on to the window).
+std::optional<VXCommand> tableCommandForKey(const pf::ui::KeyEvent& event)
 {
     const bool shift = event.modifiers & pf::ui::ModifierShift;
     const bool command = event.modifiers & pf::ui::ModifierCommand;
     switch (event.key) {
-    case pf::ui::Key::Up: return shift ? "moveUpAndModifySelection:" : "moveUp:";
-    case pf::ui::Key::Down: return shift ? "moveDownAndModifySelection:" : "moveDown:";
-    case pf::ui::Key::Backspace: return command ? "deleteToBeginningOfLine:" : "deleteBackward:";
-    case pf::ui::Key::Delete: return command ? "deleteToBeginningOfLine:" : "deleteForward:";
-    case pf::ui::Key::Tab: return shift ? "insertBacktab:" : "insertTab:";
+    case pf::ui::Key::Up: return shift ? VXCommand::MoveUpAndModifySelection : VXCommand::MoveUp;
+    case pf::ui::Key::Down: return shift ? VXCommand::MoveDownAndModifySelection : VXCommand::MoveDown;
+    case pf::ui::Key::Backspace: return command ? VXCommand::DeleteToBeginningOfLine : VXCommand::DeleteBackward;
+    case pf::ui::Key::Delete: return command ? VXCommand::DeleteToBeginningOfLine : VXCommand::DeleteForward;
+    case pf::ui::Key::Tab: return shift ? VXCommand::InsertBacktab : VXCommand::InsertTab;
     case pf::ui::Key::Return:
-    case pf::ui::Key::Enter: return "insertNewline:";
-    case pf::ui::Key::Escape: return "cancelOperation:";
-    case pf::ui::Key::Home: return "scrollToBeginningOfDocument:";
-    case pf::ui::Key::End: return "scrollToEndOfDocument:";
-    case pf::ui::Key::PageUp: return "scrollPageUp:";
-    case pf::ui::Key::PageDown: return "scrollPageDown:";
-    default: return {};
+    case pf::ui::Key::Enter: return VXCommand::InsertNewline;
+    case pf::ui::Key::Escape: return VXCommand::CancelOperation;
+    case pf::ui::Key::PageUp: return VXCommand::ScrollPageUp;
+    case pf::ui::Key::PageDown: return VXCommand::ScrollPageDown;
+    default: return std::nullopt;
     }
 }
 
@@ -584,9 +582,8 @@ QString tableSelectorForKey(const pf::ui::KeyEvent& event)
 
 void VXNewTableView::keyDown(const pf::ui::KeyEvent& event)
 {
-    const QString selector = tableSelectorForKey(event);
-    if (!selector.isEmpty()) {
-        if (!doCommandBySelector(selector))
+    if (const std::optional<VXCommand> command = tableCommandForKey(event)) {
+        if (!doCommand(*command))
             View::keyDown(event);
         return;
     }
@@ -603,25 +600,27 @@ void VXNewTableView::insertText(const QString& text)
         dataSource_->insertTextForTableView(text, *this);
 }
 
-bool VXNewTableView::doCommandBySelector(const QString& selector)
+bool VXNewTableView::doCommand(VXCommand command)
 {
-    if (dataSource_ && dataSource_->doCommandBySelectorForTableView(selector, *this))
+    if (dataSource_ && dataSource_->doCommandForTableView(command, *this))
         return true;
-    if (selector == "moveUp:" || selector == "moveDown:") {
-        moveSelectionWithUpExtend(selector == "moveUp:", false);
+    switch (command) {
+    case VXCommand::MoveUp:
+    case VXCommand::MoveDown:
+        moveSelectionWithUpExtend(command == VXCommand::MoveUp, false);
         return true;
-    }
-    if (selector == "moveUpAndModifySelection:" || selector == "moveDownAndModifySelection:") {
-        moveSelectionWithUpExtend(selector == "moveUpAndModifySelection:", true);
+    case VXCommand::MoveUpAndModifySelection:
+    case VXCommand::MoveDownAndModifySelection:
+        moveSelectionWithUpExtend(command == VXCommand::MoveUpAndModifySelection, true);
         return true;
-    }
-    if (selector == "deleteToBeginningOfLine:") {
+    case VXCommand::DeleteToBeginningOfLine:
         if (dataSource_ && dataSource_->implementsDeleteSelectedRows())
             dataSource_->deleteSelectedRows(*this);
         return true;
+    default:
+        // Tab and everything else go on to the window.
+        return false;
     }
-    // Tab and everything else go on to the window.
-    return false;
 }
 
 void VXNewTableView::moveSelectionWithUpExtend(bool up, bool extend)

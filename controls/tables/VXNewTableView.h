@@ -12,6 +12,7 @@
 // the document view of a scroll view (call viewDidMoveToSuperview once it
 // is there) or directly in another view.
 
+#include "text/commands/VXCommand.h"
 #include "controls/tables/VXNewTableViewCellView.h"
 
 #include "pf/ui/Menu.h"
@@ -95,9 +96,9 @@ public:
     virtual bool acceptDropAtPositionPasteboard(VXNewTableViewDropPosition, const pf::ui::Pasteboard&) { return false; }
     virtual void tableViewDidBecomeFirstResponder(VXNewTableView&) {}
     virtual void tableViewDidResignFirstResponder(VXNewTableView&) {}
-    // A key command by its selector name ("moveUp:", "insertNewline:",
-    // "cancelOperation:"); true when handled.
-    virtual bool doCommandBySelectorForTableView(const QString& /*selector*/, VXNewTableView&) { return false; }
+    // A key's command (MoveUp, InsertNewline, CancelOperation); true when
+    // handled.
+    virtual bool doCommandForTableView(VXCommand /*command*/, VXNewTableView&) { return false; }
     // Text typed into the table (type-to-select); true when handled.
     virtual bool insertTextForTableView(const QString& /*text*/, VXNewTableView&) { return false; }
 };
@@ -202,9 +203,9 @@ public:
     void insertText(const QString& text) override;
     void windowDidChangeMainStatus() override { recursivelySetNeedsDisplay(this); }
     std::unique_ptr<pf::ui::Menu> menuForEvent(const pf::ui::MouseEvent& event);
-    // Runs a key command: the data source first, then the table's own.
+    // Runs a key's command: the data source first, then the table's own.
     // False when nobody took it.
-    bool doCommandBySelector(const QString& selector);
+    bool doCommand(VXCommand command);
     void moveSelectionWithUpExtend(bool up, bool extend);
     void delayedSelectionClick(uint64_t row, const pf::ui::MouseEvent& event);
 

@@ -265,30 +265,30 @@ TEST(NewTableView, ArrowKeysMoveAndExtendTheSelection)
 {
     TableWindow t(std::vector<double>(5, 20));
     struct Step {
-        const char* selector;
+        VXCommand command;
         VXIndexSet expected;
     };
     t.table->moveSelectionWithUpExtend(true, false);
     EXPECT_EQ(t.table->selection(), rowsOf({4}));
     t.table->setAllowMultipleSelection(true);
-    for (const Step& step : {Step{"moveUp:", rowsOf({3})}, Step{"moveUpAndModifySelection:", rowsOf({2, 3})},
-                             Step{"moveUpAndModifySelection:", rowsOf({1, 2, 3})},
-                             Step{"moveDownAndModifySelection:", rowsOf({2, 3})},
-                             Step{"moveDownAndModifySelection:", rowsOf({3})},
-                             Step{"moveDownAndModifySelection:", rowsOf({3, 4})},
-                             Step{"moveDownAndModifySelection:", rowsOf({3, 4})}, Step{"moveUp:", rowsOf({2})},
-                             Step{"moveDown:", rowsOf({3})}}) {
-        EXPECT_TRUE(t.table->doCommandBySelector(step.selector));
-        EXPECT_EQ(t.table->selection(), step.expected) << step.selector;
+    for (const Step& step : {Step{VXCommand::MoveUp, rowsOf({3})}, Step{VXCommand::MoveUpAndModifySelection, rowsOf({2, 3})},
+                             Step{VXCommand::MoveUpAndModifySelection, rowsOf({1, 2, 3})},
+                             Step{VXCommand::MoveDownAndModifySelection, rowsOf({2, 3})},
+                             Step{VXCommand::MoveDownAndModifySelection, rowsOf({3})},
+                             Step{VXCommand::MoveDownAndModifySelection, rowsOf({3, 4})},
+                             Step{VXCommand::MoveDownAndModifySelection, rowsOf({3, 4})}, Step{VXCommand::MoveUp, rowsOf({2})},
+                             Step{VXCommand::MoveDown, rowsOf({3})}}) {
+        EXPECT_TRUE(t.table->doCommand(step.command));
+        EXPECT_EQ(t.table->selection(), step.expected) << int(step.command);
     }
     // A selection the program set extends from its first row downwards.
     t.table->setSelection(rowsOf({1, 2}));
     t.table->setLastSelectionStartEnd(-1, -1);
-    t.table->doCommandBySelector("moveDownAndModifySelection:");
+    t.table->doCommand(VXCommand::MoveDownAndModifySelection);
     EXPECT_EQ(t.table->selection(), rowsOf({1, 2}));
-    t.table->doCommandBySelector("moveDownAndModifySelection:");
+    t.table->doCommand(VXCommand::MoveDownAndModifySelection);
     EXPECT_EQ(t.table->selection(), rowsOf({1, 2, 3}));
-    EXPECT_FALSE(t.table->doCommandBySelector("insertTab:"));
+    EXPECT_FALSE(t.table->doCommand(VXCommand::InsertTab));
 
     // Keys reach the table as the window sends them.
     t.window.makeKeyAndShow();

@@ -394,8 +394,8 @@ pf::Ref<VXContextualActionItem> VXTextLanguageManagerImp::contextualActionItem()
         item->setState(language == current ? 1 : 0);
         items->addObject(item);
     }
-    return VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(QStringLiteral("Language"), items,
-                                                                                        true);
+    return VXContextualActionItem::contextualActionItemWithCommandSubitemsAutoenablesItems(VXCommand::SetTextLanguage,
+                                                                                        items, true);
 }
 
 // Caches

@@ -372,7 +372,8 @@ TEST_F(TextLanguageManagerTest, TheFrontEditorsLanguageBecomesTheInputLanguageAn
     EXPECT_EQ(manager_->currentInputLanguage(false), qb());
 
     auto menu = manager_->contextualActionItem();
-    EXPECT_EQ(menu->title(), "Language");
+    // The submenu of the language command, titled by it.
+    EXPECT_EQ(menu->command(), VXCommand::SetTextLanguage);
     ASSERT_EQ(menu->subitems()->count(), 4u);
     QStringList checked;
     for (size_t i = 0; i < menu->subitems()->count(); ++i) {

@@ -26,22 +26,16 @@ QString localized(const char* title)
     return QCoreApplication::translate("VXMultipartEditor", title);
 }
 
-pf::Ref<VXContextualActionItem> item(const char* title, pf::Object* target, VXCommand command)
+// The menu titles a command's item by the command's row.
+pf::Ref<VXContextualActionItem> item(pf::Object* target, VXCommand command, pf::Ref<pf::Object> object = nullptr)
 {
-    return VXContextualActionItem::contextualActionItemWithTitleTargetCommand(localized(title), target, command);
+    return VXContextualActionItem::contextualActionItemWithTargetCommand(target, command, std::move(object));
 }
 
 // An item whose command goes up the responder chain.
-pf::Ref<VXContextualActionItem> chainItem(const char* title, VXCommand command)
+pf::Ref<VXContextualActionItem> chainItem(VXCommand command)
 {
-    return item(title, nullptr, command);
-}
-
-pf::Ref<VXContextualActionItem> representing(const char* title, pf::Object* target, VXCommand command,
-                                             pf::Ref<pf::Object> object)
-{
-    return VXContextualActionItem::contextualActionItemWithTitleImageTargetCommandRepresentedObject(
-        localized(title), QString(), target, command, std::move(object));
+    return item(nullptr, command);
 }
 
 pf::Ref<VXContextualActionItem> submenu(const char* title, std::initializer_list<pf::Ref<VXContextualActionItem>> items)
@@ -56,26 +50,26 @@ pf::Ref<VXContextualActionItem> submenu(const char* title, std::initializer_list
 
 pf::Ref<VXContextualActionItem> VXMultipartEditor::cpySpecialContextualAction()
 {
-    return submenu("Copy Special", {chainItem("Copy Plain Text", VXCommand::CopyPlainText), VXContextualActionItem::seperatorItem(),
-                                    chainItem("Copy Character Attributes", VXCommand::CopyCharacterAttributes),
-                                    chainItem("Copy Paragraph Attributes", VXCommand::CopyParagraphAttributes),
-                                    chainItem("Copy List Attributes", VXCommand::CopyListAttributes)});
+    return submenu("Copy Special", {chainItem(VXCommand::CopyPlainText), VXContextualActionItem::seperatorItem(),
+                                    chainItem(VXCommand::CopyCharacterAttributes),
+                                    chainItem(VXCommand::CopyParagraphAttributes),
+                                    chainItem(VXCommand::CopyListAttributes)});
 }
 
 pf::Ref<VXContextualActionItem> VXMultipartEditor::pasteSpecialContextualAction()
 {
     return submenu("Paste Special",
-                   {chainItem("Paste Plain Text", VXCommand::PastePlainText), VXContextualActionItem::seperatorItem(),
-                    chainItem("Paste Character Attributes", VXCommand::PasteCharacterAttributes),
-                    chainItem("Paste Paragraph Attributes", VXCommand::PasteParagraphAttributes),
-                    chainItem("Paste List Attributes", VXCommand::PasteListAttributes)});
+                   {chainItem(VXCommand::PastePlainText), VXContextualActionItem::seperatorItem(),
+                    chainItem(VXCommand::PasteCharacterAttributes),
+                    chainItem(VXCommand::PasteParagraphAttributes),
+                    chainItem(VXCommand::PasteListAttributes)});
 }
 
 pf::Ref<VXContextualActionItem> VXMultipartEditor::commentContextualAction()
 {
-    return submenu("Comment", {chainItem("Add Comment", VXCommand::AddComment), VXContextualActionItem::seperatorItem(),
-                               chainItem("Previous Comment", VXCommand::GoToPreviousComment),
-                               chainItem("Next Comment", VXCommand::GoToNextComment)});
+    return submenu("Comment", {chainItem(VXCommand::AddComment), VXContextualActionItem::seperatorItem(),
+                               chainItem(VXCommand::GoToPreviousComment),
+                               chainItem(VXCommand::GoToNextComment)});
 }
 
 pf::Ref<pf::Array> VXMultipartEditor::tableFormulaContextualActionItems()
@@ -101,15 +95,16 @@ pf::Ref<pf::Array> VXMultipartEditor::tableFormulaContextualActionItems()
         }
         pf::Ref<VXTableFormula> formula = VXTableFormula::tableFormulaWithFunctionParameter(
             QString::fromLatin1(entry.function), QString::fromLatin1(entry.parameter));
-        items->addObject(representing(entry.name, nullptr, VXCommand::InsertTableFormula, formula));
+        items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetCommandRepresentedObject(
+            localized(entry.name), QString(), nullptr, VXCommand::InsertTableFormula, formula));
     }
     return items;
 }
 
 pf::Ref<VXContextualActionItem> VXMultipartEditor::tableFormulasContextualAction()
 {
-    return VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(
-        localized("Formula"), tableFormulaContextualActionItems(), true);
+    return VXContextualActionItem::contextualActionItemWithCommandSubitemsAutoenablesItems(
+        VXCommand::InsertTableFormula, tableFormulaContextualActionItems(), true);
 }
 
 void VXMultipartEditor::addItemsForContextualActions(pf::MutableArray* items)
@@ -122,34 +117,37 @@ void VXMultipartEditor::addItemsForContextualActions(pf::MutableArray* items)
     pf::Ref<VXDocumentTextRange> selected = selectedInlineLocation();
     switch (selected ? selected->inlineType() : kILT_None) {
     case kILT_Hyperlink:
-        items->addObject(item("Edit Hyperlink...", this, VXCommand::EditSelectedHyperlink));
-        items->addObject(item("Remove Hyperlink", this, VXCommand::RemoveSelectedHyperlink));
+        items->addObject(item(this, VXCommand::EditSelectedHyperlink));
+        items->addObject(item(this, VXCommand::RemoveSelectedHyperlink));
         separator();
         break;
     case kILT_XRef:
         if (auto* reference = pf::as<VXReference>(documentEditor_->inlineAtLocation(selected.get()).get())) {
-            items->addObject(item("Edit Reference...", this, VXCommand::EditSelectedReference));
+            items->addObject(item(this, VXCommand::EditSelectedReference));
             separator();
-            items->addObject(representing("Jump to Target", this, VXCommand::JumpToReferenceTarget,
+            items->addObject(item(this, VXCommand::JumpToReferenceTarget,
                                           pf::Ref<pf::Object>(pf::String::make(reference->xRefTargetID()))));
-            items->addObject(representing("Jump to next Reference to this Target", this, VXCommand::JumpToNextSimilarReference,
+            items->addObject(item(this, VXCommand::JumpToNextSimilarReference,
                                           pf::Ref<pf::Object>(reference)));
             separator();
         }
         break;
     case kILT_Bookmark:
         if (auto* bookmark = pf::as<VXBookmark>(documentEditor_->inlineAtLocation(selected.get()).get())) {
-            items->addObject(item("Edit Bookmark...", this, VXCommand::EditSelectedBookmark));
+            items->addObject(item(this, VXCommand::EditSelectedBookmark));
             separator();
-            items->addObject(representing("Jump to Reference", this, VXCommand::JumpToTargetReference,
+            items->addObject(item(this, VXCommand::JumpToTargetReference,
                                           pf::Ref<pf::Object>(pf::String::make(bookmark->xRefTargetID()))));
             separator();
         }
         break;
     default:
-        // The current editor's own entries.
+        // The current editor's own entries, or the selected picture's or
+        // text box's.
         if (currentEditor_)
             currentEditor_->addItemsForContextualActions(items);
+        else if (currentInlineEditor_)
+            currentInlineEditor_->addItemsForContextualActions(items);
         break;
     }
 
@@ -159,20 +157,20 @@ void VXMultipartEditor::addItemsForContextualActions(pf::MutableArray* items)
         const pf::AttributedString* text = currentEditor_->stringModel()->attributedString();
         const pf::Range range = currentEditor_->selectedRange();
         if (text && range.location < text->length() && text->attributeAtIndex(kAnnotationsKey, range.location, nullptr)) {
-            items->addObject(chainItem("Edit Comment", VXCommand::EditComment));
-            items->addObject(chainItem("Delete Comment", VXCommand::DeleteComment));
+            items->addObject(chainItem(VXCommand::EditComment));
+            items->addObject(chainItem(VXCommand::DeleteComment));
             separator();
         }
     }
 
     // The clipboard.
-    items->addObject(chainItem("Cut", VXCommand::Cut));
-    items->addObject(chainItem("Copy", VXCommand::Copy));
+    items->addObject(chainItem(VXCommand::Cut));
+    items->addObject(chainItem(VXCommand::Copy));
     items->addObject(cpySpecialContextualAction());
-    items->addObject(chainItem("Paste", VXCommand::Paste));
+    items->addObject(chainItem(VXCommand::Paste));
     items->addObject(pasteSpecialContextualAction());
     separator();
-    items->addObject(chainItem("Create Snippet From Text", VXCommand::CreateSnippetFromSelection));
+    items->addObject(chainItem(VXCommand::CreateSnippetFromSelection));
 
     // What may be inserted where the caret is, by the editor's configuration.
     if (!currentEditor_ || !current)
@@ -184,14 +182,14 @@ void VXMultipartEditor::addItemsForContextualActions(pf::MutableArray* items)
     if (pf::Ref<VXContextualActionItem> note = noteContextualAction(*current))
         insertions->addObject(note);
     if ((configurationMask_ & 0x4) && current->isPlain())
-        insertions->addObject(chainItem("Insert Table...", VXCommand::InsertTable));
+        insertions->addObject(chainItem(VXCommand::InsertTable));
     if ((configurationMask_ & 0x8) && plainInline) {
-        insertions->addObject(chainItem("Insert Image...", VXCommand::InsertImage));
-        insertions->addObject(chainItem("Insert Hyperlink...", VXCommand::InsertHyperlink));
-        insertions->addObject(submenu("Index", {chainItem("Index Mark", VXCommand::InsertIndexMark),
+        insertions->addObject(chainItem(VXCommand::InsertImage));
+        insertions->addObject(chainItem(VXCommand::InsertHyperlink));
+        insertions->addObject(submenu("Index", {chainItem(VXCommand::InsertIndexMark),
                                                 VXContextualActionItem::seperatorItem(),
-                                                chainItem("New Record", VXCommand::NewIndexRecord),
-                                                chainItem("New Record & Mark", VXCommand::NewIndexRecordAndMark)}));
+                                                chainItem(VXCommand::NewIndexRecord),
+                                                chainItem(VXCommand::NewIndexRecordAndMark)}));
     }
     if (configurationMask_ & 0x1)
         insertions->addObject(commentContextualAction());

@@ -510,14 +510,13 @@ void VXTableCellEditor::addTableContextActions(pf::MutableArray* items)
 {
     if (!items)
         return;
-    items->addObject(VXContextualActionItem::contextualActionItemWithTitleTargetCommand(
-        QCoreApplication::translate("VXTableCellEditor", "Edit Table Attributes"), this, VXCommand::EditTableAttributes));
+    items->addObject(VXContextualActionItem::contextualActionItemWithTargetCommand(this, VXCommand::EditTableAttributes));
     auto commands = pf::MutableArray::create();
     for (const pf::Ref<VXContextualActionItem>& command : VXTableCommandItemsWithTargetCommandValidation(
              this, VXCommand::PerformTableCommand, [this](int32_t number) { return canPerformTableCommand(number); }))
         commands->addObject(command);
-    items->addObject(VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(
-        QCoreApplication::translate("VXTableCellEditor", "Table Commands"), commands, true));
+    items->addObject(VXContextualActionItem::contextualActionItemWithCommandSubitemsAutoenablesItems(
+        VXCommand::PerformTableCommand, commands, true));
     items->addObject(VXContextualActionItem::seperatorItem());
 }
 

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,39 @@ private:
     OpenedDocument* document_;
 };
 
-// Titles, "-" for a separator, a submenu's title followed by ">".
+// An item that gives a command has no title of its own (the window titles
+// it by the command's row): the tests name it by its command.
+std::string nameOf(const VXContextualActionItem& item)
+{
+    if (!item.title().isEmpty() || !item.command())
+        return item.title().toStdString();
+    static const std::map<VXCommand, std::string> names = {
+        {VXCommand::Cut, "Cut"},
+        {VXCommand::Copy, "Copy"},
+        {VXCommand::Paste, "Paste"},
+        {VXCommand::CreateSnippetFromSelection, "Create Snippet From Text"},
+        {VXCommand::InsertTable, "Insert Table..."},
+        {VXCommand::InsertImage, "Insert Image..."},
+        {VXCommand::InsertHyperlink, "Insert Hyperlink..."},
+        {VXCommand::InsertTableFormula, "Formula"},
+        {VXCommand::EditSelectedHyperlink, "Edit Hyperlink..."},
+        {VXCommand::RemoveSelectedHyperlink, "Remove Hyperlink"},
+        {VXCommand::EditSelectedBookmark, "Edit Bookmark..."},
+        {VXCommand::JumpToTargetReference, "Jump to Reference"},
+        {VXCommand::EditComment, "Edit Comment"},
+        {VXCommand::DeleteComment, "Delete Comment"},
+        {VXCommand::EditSelectedNote, "Go to Note"},
+        {VXCommand::GoToNoteReference, "Go to Note Reference"},
+        {VXCommand::ConfigureNotes, "Configure Notes..."},
+        {VXCommand::LookUpInDictionary, "Look Up in Dictionary"},
+        {VXCommand::EditTableAttributes, "Edit Table Attributes"},
+        {VXCommand::PerformTableCommand, "Table Commands"},
+    };
+    const auto found = names.find(*item.command());
+    return found != names.end() ? found->second : "#" + std::to_string(int(*item.command()));
+}
+
+// Names, "-" for a separator, a submenu's name followed by ">".
 std::vector<std::string> titles(const pf::Array* items)
 {
     std::vector<std::string> out;
@@ -117,7 +150,7 @@ std::vector<std::string> titles(const pf::Array* items)
         if (entry->isSeparatorItem())
             out.push_back("-");
         else
-            out.push_back(entry->title().toStdString() + (entry->subitems() ? ">" : ""));
+            out.push_back(nameOf(*entry) + (entry->subitems() ? ">" : ""));
     }
     return out;
 }
@@ -179,7 +212,7 @@ protected:
     {
         for (size_t i = 0; i < lastItems->count(); ++i) {
             auto* entry = pf::as<VXContextualActionItem>(lastItems->objectAtIndex(i));
-            if (entry->title().toStdString() == title)
+            if (nameOf(*entry) == title)
                 return entry;
         }
         return nullptr;

@@ -477,25 +477,23 @@ bool VXInlineElementEditor::performContextualCommandWithItem(VXCommand command, 
 void VXInlineElementEditor::addItemsForContextualActions(pf::MutableArray* items)
 {
     pf::Ref<VXGraphicObject> object = model_ ? model_->modelObject() : nullptr;
-    auto add = [&](const QString& title, VXCommand command) {
-        items->addObject(VXContextualActionItem::contextualActionItemWithTitleTargetCommand(title, this, command));
+    // The menu titles each item by its command's row.
+    auto add = [&](VXCommand command, pf::Ref<pf::Object> represented = nullptr) {
+        items->addObject(VXContextualActionItem::contextualActionItemWithTargetCommand(this, command, std::move(represented)));
     };
     if (dynamic_cast<VXInlineImage*>(object.get())) {
         if (isEquationImage())
-            add(QStringLiteral("Edit Equation"), VXCommand::EditElementEquation);
-        add(QStringLiteral("Edit Image"), VXCommand::EditImage);
-        add(QStringLiteral("Insert Image..."), VXCommand::ReplaceElementImage);
+            add(VXCommand::EditElementEquation);
+        add(VXCommand::ReplaceElementImage);
         items->addObject(VXContextualActionItem::seperatorItem());
     } else if (dynamic_cast<VXTextBox*>(object.get())) {
-        add(QStringLiteral("Edit Text Box"), VXCommand::EditElement);
+        add(VXCommand::EditElement);
         items->addObject(VXContextualActionItem::seperatorItem());
     }
     // An object that references can point at offers to go to them.
     auto* target = object ? dynamic_cast<VXInlineImage*>(object->xrefTarget()) : nullptr;
     if (target && !target->xRefTargetID().isEmpty()) {
-        items->addObject(VXContextualActionItem::contextualActionItemWithTitleImageTargetCommandRepresentedObject(
-            QStringLiteral("Jump to Reference"), QString(), this, VXCommand::JumpToTargetReference,
-            pf::str(target->xRefTargetID())));
+        add(VXCommand::JumpToTargetReference, pf::str(target->xRefTargetID()));
         items->addObject(VXContextualActionItem::seperatorItem());
     }
 }

@@ -510,7 +510,7 @@ TEST_F(InlineElementEditing, CopiedObjectsPasteOntoTheirKindAndKeepTheWrapOfWhat
     // A picture that references point at offers to jump to them.
     auto menu = pf::MutableArray::create();
     onImage->addItemsForContextualActions(menu.get());
-    EXPECT_EQ(menu->count(), 3u); // Edit Image, Insert Image..., a separator; no target yet
+    EXPECT_EQ(menu->count(), 2u); // Insert Image..., a separator; no target yet
     auto targeted = samplePictureImage();
     targeted->setXRefTargetID(QStringLiteral("fig-1"));
     ASSERT_TRUE(model_->replaceInlineGraphicObjectAtLocationWithGraphicObject(inlineLocation().get(), targeted));
@@ -519,7 +519,7 @@ TEST_F(InlineElementEditing, CopiedObjectsPasteOntoTheirKindAndKeepTheWrapOfWhat
     withTarget->addItemsForContextualActions(targetMenu.get());
     ASSERT_EQ(targetMenu->count(), menu->count() + 2);
     auto* jump = dynamic_cast<VXContextualActionItem*>(targetMenu->objectAtIndex(menu->count()));
-    EXPECT_EQ(jump->title(), QStringLiteral("Jump to Reference"));
+    EXPECT_EQ(jump->command(), VXCommand::JumpToTargetReference);
     EXPECT_TRUE(jump->representedObject()->isEqual(pf::str(QStringLiteral("fig-1")).get()));
 
     // The picture copied carries its bytes beside the archive.

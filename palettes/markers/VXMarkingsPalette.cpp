@@ -372,7 +372,7 @@ pf::Ref<VXContextualActionItem> VXMarkingsPalette::contextualActionItem()
     auto menu = std::make_unique<pf::ui::Menu>();
     buildMarkerMenuInMenu(*menu);
     adjustMarkersMenuWithMenu(*menu);
-    return VXContextualActionItemWithMenu(VXLocalizedString("Marker"), std::move(menu));
+    return VXContextualActionItemWithMenu(VXCommand::InsertMarker, std::move(menu));
 }
 
 void VXMarkingsPalette::adjustMarkersMenuWithMenu(pf::ui::Menu& menu)

@@ -91,8 +91,8 @@ pf::Ref<pf::Array> VXNoteManager::contextualActionItems()
 
 pf::Ref<VXContextualActionItem> VXNoteManager::contextualActionItem()
 {
-    return VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(
-        VXLocalizedString("Insert Note"), contextualActionItems(), false);
+    return VXContextualActionItem::contextualActionItemWithCommandSubitemsAutoenablesItems(VXCommand::InsertNote,
+                                                                                        contextualActionItems(), false);
 }
 
 void VXNoteManager::buildMenu(pf::ui::Menu& menu)

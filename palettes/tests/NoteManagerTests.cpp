@@ -96,7 +96,8 @@ TEST_F(NoteManager, ChosenItemsReachTheClientInFront)
     EXPECT_EQ(client_.configures, 1);
 
     auto item = manager_.contextualActionItem();
-    EXPECT_EQ(item->title(), "Insert Note");
+    // The submenu of Insert Note, titled by its command.
+    EXPECT_EQ(item->command(), VXCommand::InsertNote);
     EXPECT_EQ(item->subitems()->count(), 5u);
 }
 

@@ -2,36 +2,46 @@
 
 #include "pf/NotificationCenter.h"
 
-pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWithTitleTargetAction(const QString& title,
-                                                                                                 pf::Object* target,
-                                                                                                 const QString& action)
+pf::Ref<VXContextualActionItem> VXContextualActionItem::itemWith(const QString& title, pf::Object* target,
+                                                                 std::optional<VXCommand> command,
+                                                                 const QString& action)
 {
     auto item = pf::make<VXContextualActionItem>();
     item->title_ = title;
     item->target_ = target;
+    item->command_ = command;
     item->action_ = action;
     return item;
+}
+
+void VXContextualActionItem::setImageNamed(const QString& imageName)
+{
+    imageName_ = imageName;
+    image_ = dynamicImageNamed(imageName);
+}
+
+pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWithTitleTargetAction(const QString& title,
+                                                                                                 pf::Object* target,
+                                                                                                 const QString& action)
+{
+    return itemWith(title, target, std::nullopt, action);
 }
 
 pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWithTitleImageTargetActionRepresentedObject(
     const QString& title, const QString& imageName, pf::Object* target, const QString& action,
     pf::Ref<pf::Object> representedObject)
 {
-    auto item = contextualActionItemWithTitleTargetAction(title, target, action);
-    item->imageName_ = imageName;
-    item->image_ = dynamicImageNamed(imageName);
+    auto item = itemWith(title, target, std::nullopt, action);
+    item->setImageNamed(imageName);
     item->representedObject_ = std::move(representedObject);
     return item;
 }
 
-pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWithTitleTargetCommand(const QString& title,
-                                                                                                  pf::Object* target,
-                                                                                                  VXCommand command)
+pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWithTargetCommand(
+    pf::Object* target, VXCommand command, pf::Ref<pf::Object> representedObject)
 {
-    auto item = pf::make<VXContextualActionItem>();
-    item->title_ = title;
-    item->target_ = target;
-    item->command_ = command;
+    auto item = itemWith(QString(), target, command, QString());
+    item->representedObject_ = std::move(representedObject);
     return item;
 }
 
@@ -39,9 +49,8 @@ pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWith
     const QString& title, const QString& imageName, pf::Object* target, VXCommand command,
     pf::Ref<pf::Object> representedObject)
 {
-    auto item = contextualActionItemWithTitleTargetCommand(title, target, command);
-    item->imageName_ = imageName;
-    item->image_ = dynamicImageNamed(imageName);
+    auto item = itemWith(title, target, command, QString());
+    item->setImageNamed(imageName);
     item->representedObject_ = std::move(representedObject);
     return item;
 }
@@ -66,6 +75,14 @@ pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWith
     item->title_ = title;
     item->subitems_ = std::move(subitems);
     item->autoenablesItems_ = autoenablesItems;
+    return item;
+}
+
+pf::Ref<VXContextualActionItem> VXContextualActionItem::contextualActionItemWithCommandSubitemsAutoenablesItems(
+    VXCommand command, pf::Ref<pf::Array> subitems, bool autoenablesItems)
+{
+    auto item = contextualActionItemWithTitleSubitemsAutoenablesItems(QString(), std::move(subitems), autoenablesItems);
+    item->command_ = command;
     return item;
 }
 

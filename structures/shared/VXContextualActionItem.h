@@ -73,10 +73,13 @@ public:
     static pf::Ref<VXContextualActionItem> contextualActionItemWithTitleImageTargetActionRepresentedObject(
         const QString& title, const QString& imageName, pf::Object* target, const QString& action,
         pf::Ref<pf::Object> representedObject);
-    // An item that gives its target a command.
-    static pf::Ref<VXContextualActionItem> contextualActionItemWithTitleTargetCommand(const QString& title,
-                                                                                    pf::Object* target,
-                                                                                    VXCommand command);
+    // An item that gives its target a command. It has no title of its own:
+    // the menu that shows it titles it, and gives it its key, from the
+    // command's row of the window's command table.
+    static pf::Ref<VXContextualActionItem> contextualActionItemWithTargetCommand(
+        pf::Object* target, VXCommand command, pf::Ref<pf::Object> representedObject = nullptr);
+    // One entry of a command that lists values (a table command, a
+    // language): titled by the value it stands for.
     static pf::Ref<VXContextualActionItem> contextualActionItemWithTitleImageTargetCommandRepresentedObject(
         const QString& title, const QString& imageName, pf::Object* target, VXCommand command,
         pf::Ref<pf::Object> representedObject);
@@ -84,6 +87,10 @@ public:
     // A submenu: no action, the items below it.
     static pf::Ref<VXContextualActionItem> contextualActionItemWithTitleSubitemsAutoenablesItems(
         const QString& title, pf::Ref<pf::Array> subitems, bool autoenablesItems);
+    // The submenu of a command that lists values, its entries below it;
+    // titled, like an item that gives a command, by the command's row.
+    static pf::Ref<VXContextualActionItem> contextualActionItemWithCommandSubitemsAutoenablesItems(
+        VXCommand command, pf::Ref<pf::Array> subitems, bool autoenablesItems);
 
     // Works out the enabled state from the target, unless it was set
     // explicitly: an item whose target performs its action is enabled when
@@ -137,6 +144,12 @@ public:
     QString description() const override;
 
 private:
+    // What every item that acts is made of: its title, target and what it
+    // asks of the target, a command or an action's name.
+    static pf::Ref<VXContextualActionItem> itemWith(const QString& title, pf::Object* target,
+                                                    std::optional<VXCommand> command, const QString& action);
+    void setImageNamed(const QString& imageName);
+
     QString title_;
     QString imageName_;
     pf::Ref<VXInterfaceImage> image_;

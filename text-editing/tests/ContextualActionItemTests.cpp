@@ -107,8 +107,8 @@ TEST(ContextualActionItemTest, AnItemGivingACommandGoesToTheTargetsCommands)
         {"no target", VXCommand::Copy, false, false},
     };
     for (const Case& c : cases) {
-        auto item = VXContextualActionItem::contextualActionItemWithTitleTargetCommand(
-            QString::fromUtf8(c.title), c.withTarget ? &target : nullptr, c.command);
+        auto item =
+            VXContextualActionItem::contextualActionItemWithTargetCommand(c.withTarget ? &target : nullptr, c.command);
         EXPECT_EQ(item->command(), c.command);
         EXPECT_TRUE(item->action().isEmpty());
         item->validate();
@@ -117,20 +117,18 @@ TEST(ContextualActionItemTest, AnItemGivingACommandGoesToTheTargetsCommands)
         item->performAction();
         EXPECT_EQ(target.performed.size(), c.enabled ? 1 : 0) << c.title;
     }
-    auto copy = VXContextualActionItem::contextualActionItemWithTitleTargetCommand(QStringLiteral("it"), &target,
-                                                                                  VXCommand::Copy);
+    // An item that gives a command has no title of its own: its menu titles
+    // it by the command.
+    auto copy = VXContextualActionItem::contextualActionItemWithTargetCommand(&target, VXCommand::Copy);
+    EXPECT_TRUE(copy->title().isEmpty());
     copy->performAction();
-    EXPECT_EQ(target.performed, QStringList{QStringLiteral("command %1 it").arg(int(VXCommand::Copy))});
+    EXPECT_EQ(target.performed, QStringList{QStringLiteral("command %1 ").arg(int(VXCommand::Copy))});
 
     // Items that differ only in their command, or in naming a command
     // rather than an action, are different items.
-    auto paste = VXContextualActionItem::contextualActionItemWithTitleTargetCommand(QStringLiteral("it"), &target,
-                                                                                   VXCommand::Paste);
-    auto named = VXContextualActionItem::contextualActionItemWithTitleTargetAction(QStringLiteral("it"), &target,
-                                                                                  QString());
-    EXPECT_TRUE(copy->isEqual(VXContextualActionItem::contextualActionItemWithTitleTargetCommand(
-                                  QStringLiteral("it"), &target, VXCommand::Copy)
-                                  .get()));
+    auto paste = VXContextualActionItem::contextualActionItemWithTargetCommand(&target, VXCommand::Paste);
+    auto named = VXContextualActionItem::contextualActionItemWithTitleTargetAction(QString(), &target, QString());
+    EXPECT_TRUE(copy->isEqual(VXContextualActionItem::contextualActionItemWithTargetCommand(&target, VXCommand::Copy).get()));
     EXPECT_FALSE(copy->isEqual(paste.get()));
     EXPECT_FALSE(copy->isEqual(named.get()));
 }

@@ -20,10 +20,10 @@ QString dropsAndMenuLocalized(const char* english)
     return QCoreApplication::translate("VXTextEditor", english);
 }
 
-pf::Ref<VXContextualActionItem> dropsAndMenuItem(const char* title, pf::Object* target, VXCommand command)
+// The menu titles a command's item by the command's row.
+pf::Ref<VXContextualActionItem> dropsAndMenuItem(pf::Object* target, VXCommand command)
 {
-    return VXContextualActionItem::contextualActionItemWithTitleTargetCommand(dropsAndMenuLocalized(title), target,
-                                                                              command);
+    return VXContextualActionItem::contextualActionItemWithTargetCommand(target, command);
 }
 
 } // namespace
@@ -74,15 +74,15 @@ void VXTextEditor::addItemsForContextualActions(pf::MutableArray* items)
     const bool inNoteText = owner_ && owner_->enclosingNoteForTextEditor(this);
     const bool noteSelected = selectedNote() != nullptr;
     if (noteSelected) {
-        items->addObject(inNoteText ? dropsAndMenuItem("Go to Note Reference", this, VXCommand::GoToNoteReference)
-                                    : dropsAndMenuItem("Go to Note", this, VXCommand::EditSelectedNote));
+        items->addObject(inNoteText ? dropsAndMenuItem(this, VXCommand::GoToNoteReference)
+                                    : dropsAndMenuItem(this, VXCommand::EditSelectedNote));
         pf::Ref<pf::MutableArray> streams = pf::MutableArray::create();
         addNoteChangeItemsToArray(streams.get());
         if (streams->count() > 0)
             items->addObject(VXContextualActionItem::contextualActionItemWithTitleSubitemsAutoenablesItems(
                 dropsAndMenuLocalized("Change Note Stream"), streams, false));
         // Handled further up, by the document's window.
-        items->addObject(dropsAndMenuItem("Configure Notes...", nullptr, VXCommand::ConfigureNotes));
+        items->addObject(dropsAndMenuItem(nullptr, VXCommand::ConfigureNotes));
         separator();
     }
 
@@ -90,10 +90,10 @@ void VXTextEditor::addItemsForContextualActions(pf::MutableArray* items)
     const pf::Range selected = selectedRange();
     if (string && selected.length == 1 && selected.location < string->length() &&
         string->attributedString()->attributeAtIndex(kInlineStoryPointKey, selected.location, nullptr))
-        items->addObject(dropsAndMenuItem("Edit Story Point...", this, VXCommand::EditSelectedStoryPoint));
+        items->addObject(dropsAndMenuItem(this, VXCommand::EditSelectedStoryPoint));
 
     if (!(noteSelected && !inNoteText) && selected.length > 0) {
-        items->addObject(dropsAndMenuItem("Look Up in Dictionary", this, VXCommand::LookUpInDictionary));
+        items->addObject(dropsAndMenuItem(this, VXCommand::LookUpInDictionary));
         separator();
     }
     addTableContextActions(items);

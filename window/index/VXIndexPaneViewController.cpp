@@ -725,9 +725,8 @@ bool VXIndexPaneViewController::handleSoftClickOnRowEvent(uint64_t row, const pf
     return true;
 }
 
-bool VXIndexPaneViewController::doCommandBySelectorForTableView(const QString& selector, VXNewTableView&)
+bool VXIndexPaneViewController::doCommandForTableView(VXCommand command, VXNewTableView&)
 {
-    const std::optional<VXCommand> command = VXCommandNamed(selector);
     if (command == VXCommand::InsertNewline) {
         if (recordsTable_->selection().size() != 1)
             return false;

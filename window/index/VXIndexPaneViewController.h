@@ -131,7 +131,7 @@ public:
     void doubleClickRowEventTableView(uint64_t row, const pf::ui::MouseEvent& event, VXNewTableView&) override;
     bool handleClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
     bool handleSoftClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
-    bool doCommandBySelectorForTableView(const QString& selector, VXNewTableView&) override;
+    bool doCommandForTableView(VXCommand command, VXNewTableView&) override;
 
     // ---- VXTagFilterOwner ----
     pf::Ref<VXTagSet> tagReprtoireForTagFilter(VXTagFilter&) override { return recordBrowserController_->tagRepertoire(); }

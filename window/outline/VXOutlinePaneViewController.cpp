@@ -582,9 +582,8 @@ pf::Ref<VXOutlineItem> VXOutlinePaneViewController::currentOutlineItem() const
     return browserController_->itemAtIndex(*itemsTable_->selection().begin());
 }
 
-bool VXOutlinePaneViewController::doCommandBySelectorForTableView(const QString& selector, VXNewTableView&)
+bool VXOutlinePaneViewController::doCommandForTableView(VXCommand command, VXNewTableView&)
 {
-    const std::optional<VXCommand> command = VXCommandNamed(selector);
     const bool right = command == VXCommand::MoveRight || command == VXCommand::MoveWordRight;
     const bool left = command == VXCommand::MoveLeft || command == VXCommand::MoveWordLeft;
     if (right || left) {

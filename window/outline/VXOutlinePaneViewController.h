@@ -206,7 +206,7 @@ public:
     bool handleSoftClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
     bool implementsDeleteSelectedRows() const override { return true; }
     void deleteSelectedRows(VXNewTableView&) override { deleteSelectedRows(); }
-    bool doCommandBySelectorForTableView(const QString& selector, VXNewTableView&) override;
+    bool doCommandForTableView(VXCommand command, VXNewTableView&) override;
     // The row's commands; the row alone is selected first. A header's menu is empty.
     std::unique_ptr<pf::ui::Menu> menuForRowTableView(uint64_t row, VXNewTableView&) override;
 

@@ -73,7 +73,7 @@ public:
     void deleteSelectedRows(VXNewTableView&) override { deleteSelectedElements(); }
     bool handleSoftClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
     bool handleClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
-    bool doCommandBySelectorForTableView(const QString& selector, VXNewTableView&) override;
+    bool doCommandForTableView(VXCommand command, VXNewTableView&) override;
     std::unique_ptr<pf::ui::Menu> menuForRowTableView(uint64_t row, VXNewTableView&) override;
 
     // ---- VXTagFilterOwner ----

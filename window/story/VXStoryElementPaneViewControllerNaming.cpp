@@ -80,9 +80,8 @@ bool VXStoryElementPaneViewController::handleClickOnRowEvent(uint64_t row, const
     return true;
 }
 
-bool VXStoryElementPaneViewController::doCommandBySelectorForTableView(const QString& selector, VXNewTableView&)
+bool VXStoryElementPaneViewController::doCommandForTableView(VXCommand command, VXNewTableView&)
 {
-    const std::optional<VXCommand> command = VXCommandNamed(selector);
     if (command == VXCommand::InsertNewline) {
         if (table()->selection().size() != 1)
             return false;

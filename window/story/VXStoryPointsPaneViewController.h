@@ -57,7 +57,7 @@ public:
     std::unique_ptr<pf::ui::Menu> menuForRowTableView(uint64_t row, VXNewTableView&) override;
     bool handleSoftClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
     bool handleClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
-    bool doCommandBySelectorForTableView(const QString& selector, VXNewTableView&) override;
+    bool doCommandForTableView(VXCommand command, VXNewTableView&) override;
 
     // ---- VXTagFilterOwner ----
     pf::Ref<VXTagSet> tagReprtoireForTagFilter(VXTagFilter&) override { return browser_->tagRepertoire(); }

@@ -89,9 +89,8 @@ bool VXStoryPointsPaneViewController::handleClickOnRowEvent(uint64_t row, const 
     return true;
 }
 
-bool VXStoryPointsPaneViewController::doCommandBySelectorForTableView(const QString& selector, VXNewTableView&)
+bool VXStoryPointsPaneViewController::doCommandForTableView(VXCommand command, VXNewTableView&)
 {
-    const std::optional<VXCommand> command = VXCommandNamed(selector);
     if (command == VXCommand::InsertNewline) {
         if (table()->selection().size() != 1)
             return false;

@@ -30,7 +30,7 @@ public:
     void resignFrontCharacterStyleUIClient(VXCharacterStyleUIClient* client) override { resignFrontClient(client); }
     void privateCharacterStylesChanged(VXCharacterStyleUIClient* client) override { privateStylesChangedOf(client); }
     void selectedCharacterStylesChanged(VXCharacterStyleUIClient* client) override { selectedStylesChangedOf(client); }
-    pf::Ref<VXContextualActionItem> contextualActionItem() override { return contextualActionItemTitled("Character"); }
+    pf::Ref<VXContextualActionItem> contextualActionItem() override { return contextualActionItemListing(VXCommand::ApplyCharacterStyle); }
 
     // ---- the styles palette's side ----
     bool runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment, const pf::Object* variation,

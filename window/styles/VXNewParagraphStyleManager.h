@@ -30,7 +30,7 @@ public:
     void resignFrontParagraphStyleUIClient(VXParagraphStyleUIClient* client) override { resignFrontClient(client); }
     void privateParagraphStylesChanged(VXParagraphStyleUIClient* client) override { privateStylesChangedOf(client); }
     void selectedParagraphStylesChanged(VXParagraphStyleUIClient* client) override { selectedStylesChangedOf(client); }
-    pf::Ref<VXContextualActionItem> contextualActionItem() override { return contextualActionItemTitled("Paragraph"); }
+    pf::Ref<VXContextualActionItem> contextualActionItem() override { return contextualActionItemListing(VXCommand::ApplyParagraphStyle); }
 
     // ---- the styles palette's side ----
     bool runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment, const pf::Object* variation,

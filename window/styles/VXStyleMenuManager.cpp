@@ -232,9 +232,9 @@ void VXStyleMenuManager::copyItemsInto(pf::ui::Menu& menu)
     }
 }
 
-pf::Ref<VXContextualActionItem> VXStyleMenuManager::contextualActionItemTitled(const char* title)
+pf::Ref<VXContextualActionItem> VXStyleMenuManager::contextualActionItemListing(VXCommand command)
 {
     auto menu = std::make_unique<pf::ui::Menu>();
     copyItemsInto(*menu);
-    return VXContextualActionItemWithMenu(VXLocalizedString(title), std::move(menu));
+    return VXContextualActionItemWithMenu(command, std::move(menu));
 }

@@ -68,9 +68,9 @@ public:
     // Brings the menu up to date and puts copies of its items into another
     // menu, in place of what it held.
     void copyItemsInto(pf::ui::Menu& menu);
-    // The same items under one item of that title, for the text's context
-    // menu.
-    pf::Ref<VXContextualActionItem> contextualActionItemTitled(const char* title);
+    // The same items in the submenu of the command that lists them (Apply
+    // Character Style), for the text's context menu.
+    pf::Ref<VXContextualActionItem> contextualActionItemListing(VXCommand command);
 
     pf::ui::Menu& styleMenu() { return menu_; }
     bool needsToRebuildMenu() const { return needToRebuildMenu_; }

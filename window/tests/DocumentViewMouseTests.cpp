@@ -4,6 +4,7 @@
 // comes from pdftotext's word boxes of the preview program's PDF of the
 // same document (the pane shows it at 100 %, a point a pixel).
 
+#include "window/views/VXCommandTable.h"
 #include "window/tests/DocumentTestSupport.h"
 
 #include "window/aspect/VXDocumentAspect.h"
@@ -825,14 +826,15 @@ TEST_F(DocumentViewMouse, ARightClickOutsideTheSelectionTakesTheWordAndOffersThe
             titles << item->title;
     EXPECT_FALSE(titles.isEmpty());
     // The clipboard's items take the word, as the Edit menu's would now.
-    auto itemTitled = [&menu](const char* title) -> pf::ui::MenuItem* {
+    // Each is titled by its command's row.
+    auto itemTitled = [&menu](VXCommand command) -> pf::ui::MenuItem* {
         for (const auto& item : menu->items())
-            if (item->title == QLatin1String(title))
+            if (item->title == VXCommandTitle(command))
                 return item.get();
         return nullptr;
     };
-    pf::ui::MenuItem* cut = itemTitled("Cut");
-    pf::ui::MenuItem* copy = itemTitled("Copy");
+    pf::ui::MenuItem* cut = itemTitled(VXCommand::Cut);
+    pf::ui::MenuItem* copy = itemTitled(VXCommand::Copy);
     ASSERT_TRUE(cut && copy) << titles.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(cut->enabled);
     ASSERT_TRUE(copy->enabled);
@@ -847,7 +849,7 @@ TEST_F(DocumentViewMouse, ARightClickOutsideTheSelectionTakesTheWordAndOffersThe
     EXPECT_EQ(selectedText().trimmed().toStdString(), "sentence");
     // Insert Hyperlink opens the link panel over the word once the menu
     // has closed; its OK makes the word the link.
-    pf::ui::MenuItem* link = itemTitled("Insert Hyperlink...");
+    pf::ui::MenuItem* link = itemTitled(VXCommand::InsertHyperlink);
     ASSERT_TRUE(link && link->action) << titles.join(QStringLiteral(", ")).toStdString();
     ASSERT_TRUE(link->enabled);
     bool shown = false;

@@ -552,6 +552,11 @@ TEST(FieldViewKeys, CommandTableNamesEachCommandOnceAndEachKeyOnce)
     EXPECT_EQ(VXCommandKeyEquivalent(VXCommand::Redo), QStringLiteral("Ctrl+Shift+Z"));
     EXPECT_EQ(VXCommandKeyEquivalent(VXCommand::SelectAll), QStringLiteral("Ctrl+A"));
     EXPECT_EQ(VXCommandKeyEquivalent(VXCommand::MoveLeft), QString()) << "no menu shows the arrows";
+    // The breaks' keys, in the form the desktop reads them: the keypad's
+    // Enter apart from Return.
+    EXPECT_EQ(VXCommandKeyEquivalent(VXCommand::InsertPageSectionBreak), QStringLiteral("Ctrl+Shift+Enter"));
+    EXPECT_EQ(VXCommandKeyEquivalent(VXCommand::InsertLineBreakFromMenu), QStringLiteral("Shift+Return"));
+    EXPECT_EQ(VXCommandKeyEquivalent(VXCommand::InsertColumnBreak), QStringLiteral("Ctrl+Alt+K"));
 }
 
 // The traits of a character's font and its line type (-1 without one).

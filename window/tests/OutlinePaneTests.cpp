@@ -249,10 +249,10 @@ TEST_F(OutlinePane, AClosedHeadingHidesItsRowsAndAFilterWithoutMatchesShowsTheCa
     ASSERT_NE(parent, VXOutlineNotFound);
     const uint64_t rows = table->rowCount();
     clickRow(pane, parent);
-    ASSERT_TRUE(table->doCommandBySelector(QStringLiteral("moveLeft:")));
+    ASSERT_TRUE(table->doCommand(VXCommand::MoveLeft));
     EXPECT_LT(table->rowCount(), rows);
     EXPECT_FALSE(pane.browserController()->itemAtIndex(parent)->isExpanded);
-    ASSERT_TRUE(table->doCommandBySelector(QStringLiteral("moveRight:")));
+    ASSERT_TRUE(table->doCommand(VXCommand::MoveRight));
     EXPECT_EQ(table->rowCount(), rows);
 
     pane.itemFilterField()->setStringValue(QStringLiteral("no heading says this"));
@@ -788,7 +788,7 @@ TEST_F(OutlinePaneTitleEditing, ReturnAndLosingTheFocusRenameAHeadingInOneUndoSt
 
     // Return on the selected row opens the field on the title alone, the
     // number standing around it.
-    ASSERT_TRUE(pane.itemsTable()->doCommandBySelector(QStringLiteral("insertNewline:")));
+    ASSERT_TRUE(pane.itemsTable()->doCommand(VXCommand::InsertNewline));
     VXNewTableViewCellTitleEditController* editor = pane.itemTitleEditController();
     ASSERT_TRUE(editor);
     EXPECT_EQ(pane.itemTitleEditRow(), row);
@@ -863,7 +863,7 @@ TEST_F(OutlinePaneTitleEditing, ReturnOptionClickAndAClickOnTheSelectedRowsTitle
         std::function<void(uint64_t)> start;
     };
     const Start starts[] = {
-        {"Return", [&](uint64_t r) { clickRow(pane, r); table.doCommandBySelector(QStringLiteral("insertNewline:")); }},
+        {"Return", [&](uint64_t r) { clickRow(pane, r); table.doCommand(VXCommand::InsertNewline); }},
         {"Option-click", [&](uint64_t r) {
              pf::ui::MouseEvent press = onTitle(r);
              press.modifiers = pf::ui::ModifierOption;
@@ -889,7 +889,7 @@ TEST_F(OutlinePaneTitleEditing, ReturnOptionClickAndAClickOnTheSelectedRowsTitle
         ASSERT_TRUE(pane.itemTitleEditController());
         EXPECT_EQ(pane.itemTitleEditRow(), row);
         EXPECT_EQ(pane.currentOutlineItem()->title, pane.browserController()->itemAtIndex(row)->title);
-        ASSERT_TRUE(table.doCommandBySelector(QStringLiteral("cancelOperation:")));
+        ASSERT_TRUE(table.doCommand(VXCommand::CancelOperation));
         EXPECT_FALSE(pane.itemTitleEditController());
         // The section's header has no title to edit.
         pane.startEditingItemTitleAtRow(0);

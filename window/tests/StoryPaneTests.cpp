@@ -372,7 +372,7 @@ TEST_F(StoryPane, AnElementIsRenamedInItsRowInOneUndoStepAndEscapeOrTheSameNameC
     };
 
     // Return on the selected row opens the field over the name.
-    ASSERT_TRUE(table->doCommandBySelector(QStringLiteral("insertNewline:")));
+    ASSERT_TRUE(table->doCommand(VXCommand::InsertNewline));
     ASSERT_TRUE(locations->nameEditController());
     EXPECT_EQ(table->cellForRowIndex(0), locations->nameEditController()->cellView());
     EXPECT_TRUE(locations->nameEditController()->editField()->isFirstResponder());
@@ -441,7 +441,7 @@ TEST_F(StoryPane, AStoryPointRenamedInItsRowKeepsEverythingElseInOneUndoStep)
     const QString text = fixture->model()->mainTextString()->string();
 
     points.table()->setSelectionNotify({0}, true);
-    ASSERT_TRUE(points.table()->doCommandBySelector(QStringLiteral("insertNewline:")));
+    ASSERT_TRUE(points.table()->doCommand(VXCommand::InsertNewline));
     VXNewTableViewCellTitleEditController* editor = points.nameEditController();
     ASSERT_TRUE(editor && editor->editField());
     editor->editField()->selectAll();
@@ -501,7 +501,7 @@ TEST_F(StoryPane, TheDeleteKeyTakesAnElementOutOfItsStoryPointsTheContextMenuOnl
 
     // The delete key: out of the list, the story point and the soup.
     characters->table()->setSelectionNotify({0}, true);
-    ASSERT_TRUE(characters->table()->doCommandBySelector(QStringLiteral("deleteBackward:")));
+    ASSERT_TRUE(characters->table()->doCommand(VXCommand::DeleteBackward));
     endOfEvent();
     EXPECT_EQ(characters->browserBlockingCaption(), QStringLiteral("No Characters in Story"));
     EXPECT_EQ(namedInThePoint(), (QStringList{dov->soupKey()}));

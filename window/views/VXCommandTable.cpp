@@ -16,7 +16,8 @@ constexpr uint32_t A = pf::ui::ModifierOption;
 constexpr uint32_t kEdit = VXCommandContextAspect | VXCommandContextField;
 constexpr uint32_t kText = VXCommandContextTextView | VXCommandContextField;
 constexpr uint32_t kEveryText = kText | VXCommandContextPreviewView;
-constexpr uint32_t kApp = VXCommandContextApplication;
+// The program performs these from its menus; no view or pane answers them.
+constexpr uint32_t kApp = 0;
 constexpr uint32_t kDoc = VXCommandContextDocument;
 
 constexpr VXKeyChord key(Key k, uint32_t modifiers = 0) { return {k, 0, modifiers}; }
@@ -50,7 +51,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::InsertTable, "tarsinInsertTable:", "Insert Table…", kEdit, {}, {}},
     {VXCommand::InsertHyperlink, "tarsinInsertHyperlink:", "Hyper&link…", kEdit, {}, {}},
     {VXCommand::InsertDate, "tarsinInsertDate:", "&Date…", kEdit, {}, {}},
-    {VXCommand::InsertImage, "tarsinInsertImage:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::InsertImage, "tarsinInsertImage:", "Insert Image...", VXCommandContextField, {}, {}},
     {VXCommand::InsertTextBox, "tarsinInsertTextBox:", nullptr, VXCommandContextField, {}, {}},
     {VXCommand::InsertEquation, "tarsinInsertEquation:", nullptr, VXCommandContextField, {}, {}},
     {VXCommand::InsertSpecialCharacter, "tarsinInsertSpacialCharacter:", nullptr, kEdit, {}, {}},
@@ -146,6 +147,9 @@ constexpr VXCommandRow kRows[] = {
      {key(Key::Backspace, C), key(Key::Backspace, C | S)}, {}},
     {VXCommand::DeleteWordForward, "deleteWordForward:", nullptr, kText, {key(Key::Delete, C), key(Key::Delete, C | S)},
      {}},
+    // A list of rows deletes its selected rows by the shortcut key with a
+    // deleting key; the list maps those keys itself.
+    {VXCommand::DeleteToBeginningOfLine, "deleteToBeginningOfLine:", nullptr, VXCommandContextSidePane, {}, {}},
     {VXCommand::InsertNewline, "insertNewline:", nullptr, kEveryText | VXCommandContextSidePane,
      {key(Key::Return), key(Key::Return, S), key(Key::Return, C), key(Key::Return, C | S), key(Key::Enter),
       key(Key::Enter, S), key(Key::Enter, C), key(Key::Enter, C | S)},
@@ -159,20 +163,21 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::CancelOperation, "cancelOperation:", nullptr, kText | VXCommandContextSidePane,
      {key(Key::Escape), key(Key::Escape, S), key(Key::Escape, C), key(Key::Escape, C | S)}, {}},
 
-    // The editors' and the document's commands. The editors' context menus
-    // title their items themselves.
+    // The editors' and the document's commands. The context menus title
+    // the editors' items by these rows; a row that lists values (the
+    // languages, a cell's formulas) titles the submenu of its entries.
     {VXCommand::SaveDocument, "saveDocument:", "Save", kDoc, {letter('s', C)}, {}},
     {VXCommand::SaveDocumentAs, "saveDocumentAs:", "Save As…", kDoc, {letter('s', C | S)}, {}},
     {VXCommand::RevertDocumentToSaved, "revertDocumentToSaved:", "Revert to Saved", kDoc, {}, {}},
     {VXCommand::SaveAsTemplate, "tarsinSaveAsTemplate:", "Save As Te&mplate…", kDoc, {}, {}},
     {VXCommand::ShowStyleReplaceSheet, "tarsinShowStyleReplaceSheet:", "&Replace Formatting with Styles…", kDoc, {},
      {}},
-    {VXCommand::SetTextLanguage, "tarsinSetTextLanguage:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::SetTextLanguage, "tarsinSetTextLanguage:", "Language", VXCommandContextAspect, {}, {}, true},
     {VXCommand::DeleteElement, "deleteElement:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::EditElement, "editElement:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::EditElementEquation, "editElementEquation:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::EditElement, "editElement:", "Edit Text Box", VXCommandContextAspect, {}, {}},
+    {VXCommand::EditElementEquation, "editElementEquation:", "Edit Equation", VXCommandContextAspect, {}, {}},
     {VXCommand::EditImage, "editImage:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::ReplaceElementImage, "insertImage:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::ReplaceElementImage, "insertImage:", "Insert Image...", VXCommandContextAspect, {}, {}},
     {VXCommand::FitWidth, "fitWidth:", nullptr, VXCommandContextAspect, {}, {}},
     {VXCommand::FitHeight, "fitHeight:", nullptr, VXCommandContextAspect, {}, {}},
     {VXCommand::BringForward, "bringForward:", nullptr, VXCommandContextAspect, {}, {}},
@@ -180,37 +185,37 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::SendBackward, "sendBackward:", nullptr, VXCommandContextAspect, {}, {}},
     {VXCommand::SendToBack, "sendToBack:", nullptr, VXCommandContextAspect, {}, {}},
     {VXCommand::InsertEnter, "insertEnter:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::EditTableAttributes, "editTableAttributes:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::EditTableAttributes, "editTableAttributes:", "Edit Table Attributes", VXCommandContextAspect, {}, {}},
     {VXCommand::PerformTableCommand, "performTableCommandAction:", "T&able", VXCommandContextAspect, {}, {}, true},
-    {VXCommand::EditSelectedHyperlink, "editSelectedHyperlink:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::RemoveSelectedHyperlink, "removeSelectedHyperlink:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::EditSelectedReference, "editSelectedReference:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::EditSelectedBookmark, "editSelectedBookmark:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::JumpToReferenceTarget, "jumpToXRefTarget:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::JumpToNextSimilarReference, "jumpToNextSimilarReference:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::JumpToTargetReference, "jumpToXRefReference:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::CopyPlainText, "tarsinCopyPlainText:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::CopyCharacterAttributes, "tarsinCopyCharacterAttributes:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::CopyParagraphAttributes, "tarsinCopyParagraphAttributes:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::CopyListAttributes, "tarsinCopyListAttributes:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::PastePlainText, "tarsinPastePlainText:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::PasteCharacterAttributes, "tarsinPasteCharacterAttributes:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::PasteParagraphAttributes, "tarsinPasteParagraphAttributes:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::PasteListAttributes, "tarsinPasteListAttributes:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::AddComment, "tarsinAddAnnotation:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::GoToPreviousComment, "tarsinGoToPreviousAnnotation:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::GoToNextComment, "tarsinGoToNextAnnotation:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::EditComment, "tarsinEditComment:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::DeleteComment, "tarsinDeleteComment:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::InsertTableFormula, "tarsinInsertTableFormula:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::InsertIndexMark, "tarsinInsertIndexMark:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::NewIndexRecord, "tarsinNewIndexRecord:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::NewIndexRecordAndMark, "tarsinNewIndexRecordAndMark:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::GoToNoteReference, "gotoNoteReference:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::EditSelectedNote, "editSelectedNote:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::ConfigureNotes, "configureNotes:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::EditSelectedStoryPoint, "editSelectedStoryPoint:", nullptr, VXCommandContextAspect, {}, {}},
-    {VXCommand::LookUpInDictionary, "lookupInDictionary:", nullptr, VXCommandContextAspect, {}, {}},
+    {VXCommand::EditSelectedHyperlink, "editSelectedHyperlink:", "Edit Hyperlink...", VXCommandContextAspect, {}, {}},
+    {VXCommand::RemoveSelectedHyperlink, "removeSelectedHyperlink:", "Remove Hyperlink", VXCommandContextAspect, {}, {}},
+    {VXCommand::EditSelectedReference, "editSelectedReference:", "Edit Reference...", VXCommandContextAspect, {}, {}},
+    {VXCommand::EditSelectedBookmark, "editSelectedBookmark:", "Edit Bookmark...", VXCommandContextAspect, {}, {}},
+    {VXCommand::JumpToReferenceTarget, "jumpToXRefTarget:", "Jump to Target", VXCommandContextAspect, {}, {}},
+    {VXCommand::JumpToNextSimilarReference, "jumpToNextSimilarReference:", "Jump to next Reference to this Target", VXCommandContextAspect, {}, {}},
+    {VXCommand::JumpToTargetReference, "jumpToXRefReference:", "Jump to Reference", VXCommandContextAspect, {}, {}},
+    {VXCommand::CopyPlainText, "tarsinCopyPlainText:", "Copy Plain Text", VXCommandContextAspect, {}, {}},
+    {VXCommand::CopyCharacterAttributes, "tarsinCopyCharacterAttributes:", "Copy Character Attributes", VXCommandContextAspect, {}, {}},
+    {VXCommand::CopyParagraphAttributes, "tarsinCopyParagraphAttributes:", "Copy Paragraph Attributes", VXCommandContextAspect, {}, {}},
+    {VXCommand::CopyListAttributes, "tarsinCopyListAttributes:", "Copy List Attributes", VXCommandContextAspect, {}, {}},
+    {VXCommand::PastePlainText, "tarsinPastePlainText:", "Paste Plain Text", VXCommandContextAspect, {}, {}},
+    {VXCommand::PasteCharacterAttributes, "tarsinPasteCharacterAttributes:", "Paste Character Attributes", VXCommandContextAspect, {}, {}},
+    {VXCommand::PasteParagraphAttributes, "tarsinPasteParagraphAttributes:", "Paste Paragraph Attributes", VXCommandContextAspect, {}, {}},
+    {VXCommand::PasteListAttributes, "tarsinPasteListAttributes:", "Paste List Attributes", VXCommandContextAspect, {}, {}},
+    {VXCommand::AddComment, "tarsinAddAnnotation:", "Add Comment", VXCommandContextAspect, {}, {}},
+    {VXCommand::GoToPreviousComment, "tarsinGoToPreviousAnnotation:", "Previous Comment", VXCommandContextAspect, {}, {}},
+    {VXCommand::GoToNextComment, "tarsinGoToNextAnnotation:", "Next Comment", VXCommandContextAspect, {}, {}},
+    {VXCommand::EditComment, "tarsinEditComment:", "Edit Comment", VXCommandContextAspect, {}, {}},
+    {VXCommand::DeleteComment, "tarsinDeleteComment:", "Delete Comment", VXCommandContextAspect, {}, {}},
+    {VXCommand::InsertTableFormula, "tarsinInsertTableFormula:", "Formula", VXCommandContextAspect, {}, {}, true},
+    {VXCommand::InsertIndexMark, "tarsinInsertIndexMark:", "Index Mark", VXCommandContextAspect, {}, {}},
+    {VXCommand::NewIndexRecord, "tarsinNewIndexRecord:", "New Record", VXCommandContextAspect, {}, {}},
+    {VXCommand::NewIndexRecordAndMark, "tarsinNewIndexRecordAndMark:", "New Record && Mark", VXCommandContextAspect, {}, {}},
+    {VXCommand::GoToNoteReference, "gotoNoteReference:", "Go to Note Reference", VXCommandContextAspect, {}, {}},
+    {VXCommand::EditSelectedNote, "editSelectedNote:", "Go to Note", VXCommandContextAspect, {}, {}},
+    {VXCommand::ConfigureNotes, "configureNotes:", "Configure Notes...", VXCommandContextAspect, {}, {}},
+    {VXCommand::EditSelectedStoryPoint, "editSelectedStoryPoint:", "Edit Story Point...", VXCommandContextAspect, {}, {}},
+    {VXCommand::LookUpInDictionary, "lookupInDictionary:", "Look Up in Dictionary", VXCommandContextAspect, {}, {}},
     // The menu bar. The program answers what needs no document; the
     // document (its window) what it saves, prints and shows; the pane in
     // front what it sorts, inserts and zooms.
@@ -270,6 +275,18 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::EditHeader, "editHeader:", "&Header…", VXCommandContextAspect, {}, {}},
     {VXCommand::EditFooter, "editFooter:", "&Footer…", VXCommandContextAspect, {}, {}},
     {VXCommand::InsertBreak, "insertBreak:", "&Break", VXCommandContextAspect, {}, {}, true},
+    // The Break menu's breaks. Only the menu takes their keys: the views'
+    // own keys stand before them, and no view asks the pane's context.
+    {VXCommand::InsertPageBreakFromMenu, "insertPageBreakFromMenu:", "Page Break", VXCommandContextAspect,
+     {key(Key::Enter, S)}, {}},
+    {VXCommand::InsertPageSectionBreak, "insertPageSectionBreak:", "Page Section Break", VXCommandContextAspect,
+     {key(Key::Enter, C | S)}, {}},
+    {VXCommand::InsertColumnBreak, "insertColumnBreak:", "Column Break", VXCommandContextAspect, {letter('k', C | A)},
+     {}},
+    {VXCommand::InsertSectionBreak, "insertSectionBreak:", "Section Break", VXCommandContextAspect,
+     {letter('l', C | A)}, {}},
+    {VXCommand::InsertLineBreakFromMenu, "insertLineBreakFromMenu:", "Line Break", VXCommandContextAspect,
+     {key(Key::Return, S)}, {}},
     {VXCommand::InsertSpecialCharacterFromMenu, "insertSpecialCharacterFromMenu:", "&Special Character",
      VXCommandContextAspect, {}, {}, true},
     {VXCommand::InsertPageVariable, "insertPageVariable:", "&Page Variable", VXCommandContextAspect, {}, {}, true},
@@ -371,7 +388,8 @@ QString VXCommandTitle(VXCommand command)
 QString VXCommandKeyEquivalent(VXCommand command)
 {
     const VXKeyChord& chord = VXCommandRowOf(command).keys[0];
-    if ((chord.key != Key::Other && chord.key != Key::Function) || chord.letter == 0)
+    const bool named = chord.key == Key::Return || chord.key == Key::Enter;
+    if (!named && ((chord.key != Key::Other && chord.key != Key::Function) || chord.letter == 0))
         return QString();
     QString shown;
     if (chord.modifiers & C)
@@ -382,6 +400,8 @@ QString VXCommandKeyEquivalent(VXCommand command)
         shown += QStringLiteral("Shift+");
     if (chord.key == Key::Function)
         return shown + QStringLiteral("F%1").arg(int(chord.letter));
+    if (named)
+        return shown + (chord.key == Key::Return ? QStringLiteral("Return") : QStringLiteral("Enter"));
     return shown + QChar(chord.letter).toUpper();
 }
 

@@ -17,7 +17,8 @@
 
 // Who answers a command: the document, the editing pane, the paged text
 // view, a rich-text field (a header, a note, a cell), the small preview of
-// the style editors, a side pane.
+// the style editors, a side pane. What needs no window (New, Open, Quit,
+// the palettes, Help) no view answers: the program's menus perform it.
 enum VXCommandContext : uint32_t {
     VXCommandContextDocument = 1,
     VXCommandContextAspect = 2,
@@ -25,9 +26,6 @@ enum VXCommandContext : uint32_t {
     VXCommandContextField = 8,
     VXCommandContextPreviewView = 16,
     VXCommandContextSidePane = 32,
-    // The program as a whole: what needs no window (New, Open, Quit, the
-    // palettes, Help).
-    VXCommandContextApplication = 64,
 };
 
 // A key that runs a command: a named key, or the letter a key types
@@ -58,8 +56,9 @@ struct VXCommandRow {
     VXKeyChord keys[8];
     std::optional<VXKeyMovement> movement;
     // A command the menus list once for each value the program has at run
-    // time (a recent document, a style, a format, a palette), each entry
-    // titled by its value, under an item or a menu of this row's title.
+    // time (a recent document, a style, a format, a palette, a table
+    // command), each entry titled by its value, under an item or a menu of
+    // this row's title; the context menus' entries and submenus alike.
     bool list = false;
 };
 
@@ -72,9 +71,9 @@ std::optional<VXCommand> VXCommandNamed(const QString& selector);
 QString VXCommandSelector(VXCommand command);
 // The menu title, its mnemonic marked with an ampersand.
 QString VXCommandTitle(VXCommand command);
-// The first key in the form the menus show it ("Ctrl+Shift+Z", "F6"), or
-// empty; the keys of the views that edit text (the arrows, Return) no menu
-// shows.
+// The first key in the form the menus show it ("Ctrl+Shift+Z", "F6",
+// "Shift+Enter"), or empty; the keys of the views that edit text (the
+// arrows, the deleting keys) no menu shows.
 QString VXCommandKeyEquivalent(VXCommand command);
 bool VXCommandAnswers(VXCommand command, VXCommandContext context);
 // The movement of a movement command, or none.

@@ -8,6 +8,15 @@
 #include <algorithm>
 #include <optional>
 
+QString VXContextMenuItemTitle(const VXContextualActionItem& item, std::optional<VXCommand> command)
+{
+    // A command's row titles its item, and the submenu of a row that lists
+    // values; each entry of such a submenu is titled by its value.
+    if (command && VXCommandRowOf(*command).title && (!VXCommandRowOf(*command).list || item.subitems()))
+        return VXCommandTitle(*command);
+    return item.title();
+}
+
 void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items, const VXChainedActions* chain)
 {
     for (uint64_t i = 0; items && i < items->count(); ++i) {
@@ -20,12 +29,14 @@ void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items
         }
         item->validate();
         pf::Ref<VXContextualActionItem> held(item);
-        auto entry = std::make_unique<pf::ui::MenuItem>(item->title());
-        entry->enabled = item->isEnabled();
-        const bool chained = !item->target() && (item->command() || !item->action().isEmpty()) && !item->subitems();
         // An item named by its action alone goes up as the command of that
         // name; one the table does not know is never taken.
         const std::optional<VXCommand> command = item->command() ? item->command() : VXCommandNamed(item->action());
+        auto entry = std::make_unique<pf::ui::MenuItem>(VXContextMenuItemTitle(*item, command));
+        if (command && !VXCommandRowOf(*command).list)
+            entry->keyEquivalent = VXCommandKeyEquivalent(*command);
+        entry->enabled = item->isEnabled();
+        const bool chained = !item->target() && (item->command() || !item->action().isEmpty()) && !item->subitems();
         entry->state = item->state() == 1 ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
         entry->tag = static_cast<int>(item->tag());
         entry->representedObject = pf::Ref<pf::Object>(item->representedObject());

@@ -6,11 +6,16 @@
 
 #include "pf/Array.h"
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 
 namespace pf::ui {
 class Menu;
 }
+
+class VXContextualActionItem;
 
 // Where the items without a target send their commands (Copy): whether
 // the command is taken now, and performing it.
@@ -25,3 +30,7 @@ struct VXChainedActions {
 // says (disabled without one).
 void VXAddContextualActionItemsToMenu(pf::ui::Menu& menu, const pf::Array* items,
                                       const VXChainedActions* chain = nullptr);
+
+// The title an action item's menu item shows: its command's row's title
+// (for a row that lists values, its submenu's), else the item's own.
+QString VXContextMenuItemTitle(const VXContextualActionItem& item, std::optional<VXCommand> command);
