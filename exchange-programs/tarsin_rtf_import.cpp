@@ -37,6 +37,7 @@
 #include "text/parts/VXDocumentPart.h"
 
 #include "pf/Array.h"
+#include "pf/Exception.h"
 
 #include <QDateTime>
 #include <QFile>

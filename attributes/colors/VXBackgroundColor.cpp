@@ -7,6 +7,8 @@
 #include "foundation/xml/VXXMLObjectBuilder.h"
 #include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
+#include "pf/ArchiveDecoder.h"
+
 #include <typeinfo>
 
 VXBackgroundColor::VXBackgroundColor(pf::Ref<VXColor> color, bool isDrawn)

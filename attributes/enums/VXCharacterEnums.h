@@ -3,7 +3,9 @@
 
 #include "attributes/enums/VXEnum.h"
 
-#include "pf/Array.h"
+namespace pf {
+class Array;
+}
 
 class VXColor;
 struct VXFColor;

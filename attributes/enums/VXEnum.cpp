@@ -1,11 +1,16 @@
 #include "attributes/enums/VXEnum.h"
 
 #include "attributes/interface/VXLocalization.h"
+#include "foundation/ui/VXInterfaceServices.h"
 #include "foundation/xml/VXXMLArchiveVocabulary.h"
 
+#include "pf/ArchiveDecoder.h"
+#include "pf/Array.h"
 #include "pf/Null.h"
 
 #include <QtGlobal>
+
+int32_t VXEnumDecodeValue(VXSequentialArchiveReader& coder) { return coder.decodeInt(); }
 
 VXEnumInstance VXEnumInstancesMake(int32_t value, const char* xmlName)
 {

@@ -11,11 +11,9 @@
 // VX_ENUM_CLASS_BEGIN and add their members by hand.
 
 #include "attributes/values/VXDeepEquality.h"
-#include "foundation/ui/VXInterfaceServices.h"
 #include "attributes/legacy/VXSequentialArchiveReader.h"
 #include "foundation/xml/VXXMLCoding.h"
 
-#include "pf/Array.h"
 #include "pf/Object.h"
 
 #include <QString>
@@ -25,7 +23,12 @@
 #include <limits>
 #include <vector>
 
+namespace pf {
+class Array;
+}
+
 class VXEnum;
+class VXInterfaceImage;
 class VXXMLObjectBuilding;
 
 // One row of a class's table as the source states it.
@@ -138,6 +141,9 @@ private:
 
 // A new builder of the class's elements (VXEnumBuilder).
 pf::Ref<VXXMLObjectBuilding> VXEnumClassBuilder(const VXEnumClass* theClass);
+// The value an older archive stores for an enumerated value: one 32-bit
+// integer.
+int32_t VXEnumDecodeValue(VXSequentialArchiveReader& coder);
 
 // The class operations, typed for one class D. D supplies kClassName, kRows,
 // kDisplay and, when it has them, kMenuOrder and kLookupMiss.
@@ -168,7 +174,7 @@ public:
     // instance of that value, or none for a value the class lacks.
     static pf::Ref<pf::Object> initWithCoder(VXSequentialArchiveReader& coder)
     {
-        return pf::Ref<pf::Object>(withValue(coder.decodeInt()));
+        return pf::Ref<pf::Object>(withValue(VXEnumDecodeValue(coder)));
     }
 
 protected:

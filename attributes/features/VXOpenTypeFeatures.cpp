@@ -6,6 +6,8 @@
 #include "foundation/xml/VXXMLDummyTagBuilder.h"
 #include "foundation/xml/VXXMLObjectBuilder.h"
 
+#include "pf/ArchiveDecoder.h"
+
 #include <QStringList>
 
 #include <typeinfo>

@@ -8,6 +8,7 @@
 #include "foundation/xml/VXXMLNSStringBuilder.h"
 #include "foundation/xml/VXXMLObjectBuilder.h"
 
+#include "pf/ArchiveDecoder.h"
 #include "pf/Format.h"
 #include "pf/Null.h"
 #include "pf/String.h"

@@ -2,6 +2,8 @@
 
 #include "attributes/colors/VXColorSpace.h"
 
+#include "pf/ArchiveDecoder.h"
+
 int64_t VXArchivedClassVersion(VXSequentialArchiveReader& coder, const char* className, int64_t currentVersion)
 {
     const int64_t version = coder.versionForClassName(QString::fromLatin1(className));

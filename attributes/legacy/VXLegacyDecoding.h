@@ -12,6 +12,7 @@
 #include "attributes/colors/VXColor.h"
 #include "attributes/colors/VXPlatformColor.h"
 
+#include "pf/ArchiveDecoder.h"
 #include "pf/ArchivedObjects.h"
 #include "pf/Null.h"
 #include "pf/String.h"

@@ -8,6 +8,7 @@
 #include "foundation/xml/VXXMLObjectBuilder.h"
 #include "attributes/values/VXXMLReading.h"
 
+#include "pf/ArchiveDecoder.h"
 #include "pf/Format.h"
 #include "pf/Number.h"
 

@@ -3,6 +3,7 @@
 #include "foundation/strings/VXStringAdditions.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
 
+#include "pf/Array.h"
 #include "pf/String.h"
 
 bool VXStyle::hasMatchingNameAndIDToStyle(const VXStyle* other) const

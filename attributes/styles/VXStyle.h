@@ -21,11 +21,14 @@
 #include "attributes/styles/VXStyleKind.h"
 #include "foundation/xml/VXXMLCoding.h"
 
-#include "pf/Array.h"
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
 
 #include <QString>
+
+namespace pf {
+class Array;
+}
 
 class VXStyleSet;
 class VXXMLDecoder;

@@ -5,12 +5,15 @@
 #include "attributes/styles/VXStyleKind.h"
 #include "foundation/xml/VXXMLUnarchiverEnvironment.h"
 
-#include "pf/Array.h"
 #include "pf/Object.h"
 
 #include <QString>
 
 #include <cstdint>
+
+namespace pf {
+class Array;
+}
 
 class VXStyle;
 class VXStyleSet;

@@ -9,6 +9,7 @@
 #include "attributes/values/VXXMLReading.h"
 #include "foundation/xml/VXXMLScalarText.h"
 
+#include "pf/ArchiveDecoder.h"
 #include "pf/Dictionary.h"
 #include "pf/Format.h"
 #include "pf/String.h"

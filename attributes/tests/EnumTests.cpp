@@ -6,6 +6,7 @@
 #include "attributes/interface/VXInterfaceCursors.h"
 #include "attributes/interface/VXLocalization.h"
 
+#include "pf/Array.h"
 #include "pf/Null.h"
 #include "pf/String.h"
 

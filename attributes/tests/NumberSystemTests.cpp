@@ -2,6 +2,7 @@
 #include "attributes/testing/TestSupport.h"
 #include "attributes/numbering/VXNumberSystems.h"
 
+#include "pf/Array.h"
 #include "pf/Null.h"
 
 #include <gtest/gtest.h>

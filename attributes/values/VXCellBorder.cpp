@@ -7,6 +7,7 @@
 #include "foundation/xml/VXXMLObjectBuilder.h"
 #include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
+#include "pf/ArchiveDecoder.h"
 #include "pf/Format.h"
 
 #include <typeinfo>

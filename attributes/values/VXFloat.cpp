@@ -8,6 +8,7 @@
 #include "attributes/values/VXXMLReading.h"
 #include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
+#include "pf/ArchiveDecoder.h"
 #include "pf/Format.h"
 #include "pf/Number.h"
 

@@ -2,6 +2,7 @@
 
 #include "controls/panels/VXModalGetterPanels.h"
 
+#include "pf/Array.h"
 #include "pf/Number.h"
 #include "pf/ui/Application.h"
 

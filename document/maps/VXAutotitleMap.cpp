@@ -12,6 +12,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 VXAutotitleMapPointer* amp_new(uint64_t streamCount)
 {

@@ -3,6 +3,7 @@
 #include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 VXAutotitleStatesPath* asp_init_with_component_count(uint64_t n)
 {

@@ -4,6 +4,7 @@
 #include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Geometry.h"
 
 VXStreamLookupTable* slt_new(uint64_t n)

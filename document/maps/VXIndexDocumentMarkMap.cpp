@@ -18,6 +18,7 @@
 #include "text/ranges/VXWordRanges.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <algorithm>
 

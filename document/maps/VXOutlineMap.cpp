@@ -8,6 +8,7 @@
 #include "structures/objects/VXBookmark.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <algorithm>
 #include <limits>

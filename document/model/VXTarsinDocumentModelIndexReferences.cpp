@@ -13,6 +13,7 @@
 #include "text/locations/VXTextLocationAccess.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <algorithm>
 #include <vector>

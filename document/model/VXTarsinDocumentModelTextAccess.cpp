@@ -24,6 +24,7 @@
 #include "text/vocabulary/VXTextView.h"
 
 #include "pf/Dispatch.h"
+#include "pf/Exception.h"
 
 #include <memory>
 #include <stdexcept>

@@ -39,6 +39,7 @@
 #include "structure-operations/revisions/VXTrackedChangeQueries.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 namespace {
 

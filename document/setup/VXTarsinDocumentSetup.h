@@ -15,6 +15,7 @@
 #include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Dictionary.h"
+#include "pf/Error.h"
 #include "pf/Geometry.h"
 
 class VXXMLDecoder;

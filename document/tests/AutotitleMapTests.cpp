@@ -15,6 +15,7 @@
 #include "document/flow/VXTextVariableProvider.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <gtest/gtest.h>
 

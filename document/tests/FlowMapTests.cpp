@@ -12,6 +12,7 @@
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/String.h"
 
 #include <gtest/gtest.h>

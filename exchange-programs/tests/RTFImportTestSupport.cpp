@@ -12,6 +12,7 @@
 #include "structures/tables/VXNewTableRowGroup.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "rtf/rtfimport/VXRTFParser.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,7 @@
 
 #include "pf/Array.h"
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <functional>
 #include <optional>

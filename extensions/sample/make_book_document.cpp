@@ -4,6 +4,7 @@
 #include "extensions/sample/BookDocument.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,6 +6,7 @@
 #include "extensions/sample/SampleDocument.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <QFileInfo>
 #include <QString>

@@ -18,6 +18,7 @@
 #include "text/ranges/VXQuantizing.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "find/expressions/VXRegex.h"
 
+#include "pf/Exception.h"
+
 void VXRegexRaise(const QString& reason) { throw pf::Exception(kVXRegexErrorName, reason); }
 
 const VXRegexMatch* VXRegex::matchInString(VXNormalizingStringIterator&, uint64_t, pf::Range, VXBackreferenceContext&,

@@ -4,6 +4,8 @@
 #include "find/expressions/VXRegexLiteral.h"
 #include "find/iterator/VXNormalizingStringIterator.h"
 
+#include "pf/Exception.h"
+
 #include <algorithm>
 
 namespace {

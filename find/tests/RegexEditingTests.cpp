@@ -7,6 +7,7 @@
 #include "find/tests/RegexTestBuilders.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 

@@ -17,6 +17,7 @@
 #include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/Array.h"
+#include "pf/Exception.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/Null.h"
 #include "pf/Number.h"

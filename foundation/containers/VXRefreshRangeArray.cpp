@@ -4,6 +4,7 @@
 #include "foundation/logging/VXLog.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "foundation/containers/VXStructMutableArray.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 

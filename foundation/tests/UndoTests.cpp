@@ -4,6 +4,7 @@
 #include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/NotificationCenter.h"
 #include "pf/RunLoop.h"
 #include "pf/String.h"

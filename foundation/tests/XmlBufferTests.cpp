@@ -1,6 +1,7 @@
 #include "foundation/xml/VXXMLBuffer.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/String.h"
 
 #include "platform/testing/TestSupport.h"

@@ -3,6 +3,7 @@
 #include "foundation/codec/VXCRCAndGzip.h"
 #include "foundation/codec/VXPackageExpansionBudget.h"
 #include "foundation/xml/VXXMLDummyTagBuilder.h"
+#include "foundation/xml/VXXMLUnarchiverEnvironment.h"
 
 #include "pf/Error.h"
 #include "pf/FileWrapper.h"

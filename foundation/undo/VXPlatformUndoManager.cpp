@@ -3,6 +3,7 @@
 #include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/NotificationCenter.h"
 
 #include <algorithm>

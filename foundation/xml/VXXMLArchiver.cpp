@@ -1,5 +1,6 @@
 #include "foundation/xml/VXXMLArchiver.h"
 
+#include "pf/Array.h"
 #include "pf/Error.h"
 #include "pf/String.h"
 

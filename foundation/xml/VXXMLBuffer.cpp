@@ -3,6 +3,7 @@
 #include "pf/CNumericLocale.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/String.h"
 
 #include <QSaveFile>

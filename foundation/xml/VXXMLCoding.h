@@ -9,14 +9,17 @@
 // registered for the archive, so reading never makes a class that the reader
 // did not ask for.
 
-#include "pf/Array.h"
-#include "pf/Dictionary.h"
 #include "pf/Object.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+
+namespace pf {
+class Array;
+class Dictionary;
+}
 
 class VXXMLDecoder;
 class VXXMLObjectBuilding;

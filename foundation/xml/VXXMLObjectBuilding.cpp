@@ -1,6 +1,7 @@
 #include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <typeinfo>
 

@@ -4,7 +4,6 @@
 // its element; the parser context is what the unarchiver offers builders.
 
 #include "foundation/xml/VXXMLParser.h"
-#include "foundation/xml/VXXMLUnarchiverEnvironment.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"

@@ -6,6 +6,7 @@
 #include "foundation/xml/VXXMLArchiveVocabulary.h"
 #include "foundation/xml/VXXMLDummyTagBuilder.h"
 #include "foundation/xml/VXXMLScalarText.h"
+#include "foundation/xml/VXXMLUnarchiverEnvironment.h"
 
 #include "pf/Array.h"
 #include "pf/Data.h"

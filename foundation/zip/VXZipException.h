@@ -5,6 +5,7 @@
 // codes and paths, is for the log).
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <QString>
 

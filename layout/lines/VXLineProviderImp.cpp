@@ -28,6 +28,7 @@
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <algorithm>
 #include <array>

@@ -5,6 +5,7 @@
 #include "paragraph/chunks/VXLineChunk.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Format.h"
 
 namespace {

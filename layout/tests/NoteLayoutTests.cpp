@@ -15,6 +15,8 @@
 
 #include "foundation/testing/ScopedRegistrations.h"
 
+#include "pf/Exception.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -6,6 +6,7 @@
 #include "layout/tests/WrapZonesTestSupport.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <gtest/gtest.h>
 

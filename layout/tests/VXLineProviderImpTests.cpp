@@ -16,6 +16,8 @@
 #include "strikes/makers/GG_ResolveAllNotes.h"
 #include "foundation/containers/VXExceptionNames.h"
 
+#include "pf/Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 
 #include "pf/Array.h"
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "structures/objects/VXFloatingElement.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/String.h"
 
 #include <gtest/gtest.h>

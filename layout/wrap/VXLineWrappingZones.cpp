@@ -1,6 +1,7 @@
 #include "layout/wrap/VXLineWrappingZones.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Format.h"
 
 #include <functional>

@@ -9,6 +9,7 @@
 
 #include "pf/Error.h"
 #include "pf/Dictionary.h"
+#include "pf/Exception.h"
 #include "pf/NotificationCenter.h"
 #include "pf/Number.h"
 #include "pf/String.h"

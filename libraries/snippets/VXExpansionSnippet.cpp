@@ -6,6 +6,7 @@
 #include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/String.h"
 
 static constexpr char16_t kStoredLineBreak = 0xF420;

@@ -6,6 +6,7 @@
 #include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/NotificationCenter.h"
 
 #include <algorithm>

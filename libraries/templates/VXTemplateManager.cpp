@@ -8,6 +8,7 @@
 #include "foundation/services/VXProcessSlot.h"
 #include "foundation/xml/VXXMLGenericXMLExtractor.h"
 #include "pf/Array.h"
+#include "pf/Exception.h"
 #include "pf/NotificationCenter.h"
 #include "pf/Paths.h"
 #include "pf/String.h"

@@ -9,6 +9,7 @@
 #include "structures/objects/VXImageCodecImp.h"
 #include "platform/testing/TestSupport.h"
 
+#include "pf/Exception.h"
 #include "pf/NotificationCenter.h"
 #include "pf/Paths.h"
 #include "pf/UserDefaults.h"

@@ -10,6 +10,7 @@
 
 #include "foundation/testing/LogCapture.h"
 #include "platform/testing/TestSupport.h"
+#include "pf/Exception.h"
 #include "pf/NotificationCenter.h"
 #include "pf/UserDefaults.h"
 

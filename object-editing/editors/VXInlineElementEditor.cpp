@@ -19,6 +19,7 @@
 
 #include "foundation/undo/VXUndoManager.h"
 
+#include "pf/Exception.h"
 #include "pf/String.h"
 
 #include <QStringList>

@@ -9,6 +9,7 @@
 #include "foundation/testing/LogCapture.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/String.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "pf/Data.h"
 #include "pf/Dictionary.h"
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Null.h"
 #include "pf/Number.h"
 #include "pf/Set.h"

@@ -14,6 +14,7 @@
 
 #include "pf/Array.h"
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Number.h"
 
 #include <QDateTime>

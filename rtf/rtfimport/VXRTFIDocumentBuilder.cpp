@@ -26,6 +26,7 @@
 #include "unicode/encodings/VXTextEncodings.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Number.h"
 
 #include <cstring>

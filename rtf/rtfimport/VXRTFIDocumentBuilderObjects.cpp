@@ -51,6 +51,7 @@
 
 #include "pf/Array.h"
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Number.h"
 #include "pf/Set.h"
 #include "unicode/encodings/VXTextEncodings.h"

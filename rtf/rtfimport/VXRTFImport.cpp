@@ -5,6 +5,8 @@
 
 #include "structure-operations/conversions/VXRTFTextImport.h"
 
+#include "pf/Exception.h"
+
 void VXRTFImportRegister() { VXRTFTextImport::registerReader(&VXRTFReadAttributedString); }
 
 pf::Ref<pf::AttributedString> VXRTFReadAttributedString(const VXRTFTextImportRequest& request)

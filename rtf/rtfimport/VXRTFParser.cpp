@@ -6,6 +6,7 @@
 #include "foundation/logging/VXLog.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <QDateTime>
 #include <QStringList>

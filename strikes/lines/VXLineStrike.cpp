@@ -13,6 +13,7 @@
 #include "foundation/containers/VXExceptionNames.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "foundation/testing/LogCapture.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include "foundation/testing/LogCapture.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <gtest/gtest.h>
 

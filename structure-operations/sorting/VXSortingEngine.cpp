@@ -5,6 +5,7 @@
 #include "unicode/database/VXUDB.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/MutableAttributedString.h"
 
 #include <QCollator>

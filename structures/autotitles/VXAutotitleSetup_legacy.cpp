@@ -7,6 +7,7 @@
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
 #include "foundation/xml/VXXMLObjectBuilder.h"
 
+#include "pf/ArchiveDecoder.h"
 #include "pf/Format.h"
 #include "pf/Null.h"
 #include "pf/Number.h"

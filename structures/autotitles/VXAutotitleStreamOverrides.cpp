@@ -13,6 +13,7 @@
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Format.h"
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -8,6 +8,7 @@
 #include "foundation/xml/VXXMLObjectBuilder.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 

@@ -10,6 +10,7 @@
 #include "attributes/values/VXXMLReading.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/String.h"
 
 #include <typeinfo>

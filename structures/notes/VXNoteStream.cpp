@@ -20,6 +20,7 @@
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
 #include "foundation/xml/VXXMLValueCoding.h"
 
+#include "pf/ArchiveDecoder.h"
 #include "pf/Format.h"
 #include "pf/Number.h"
 #include "pf/String.h"

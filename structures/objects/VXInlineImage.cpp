@@ -8,6 +8,7 @@
 #include "foundation/xml/VXXMLTagAttributesRetainer.h"
 #include "foundation/xml/VXXMLObjectBuilder.h"
 
+#include "pf/ArchiveDecoder.h"
 #include "pf/String.h"
 
 #include <algorithm>

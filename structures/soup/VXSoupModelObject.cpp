@@ -8,6 +8,7 @@
 #include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Format.h"
 #include "pf/String.h"
 

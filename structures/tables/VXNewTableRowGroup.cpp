@@ -7,6 +7,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "text/vocabulary/VXTextKeyLists.h"
 
+#include "pf/Exception.h"
 #include "pf/Format.h"
 
 #include <map>

@@ -3,6 +3,8 @@
 #include "attributes/styles/table/VXTableStyle.h"
 #include "structures/tables/VXNewTableDefinition.h"
 
+#include "pf/Array.h"
+
 std::shared_ptr<VXTableCellResolutionCache::Resolutions> VXTableStyleResolutions::resolutionsFor(
     const VXNewTableDefinition* definition)
 {

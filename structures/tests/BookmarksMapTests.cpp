@@ -5,6 +5,7 @@
 #include "structures/crossrefs/VXBookmarksMap.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/String.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "structures/indexes/VXIndexStringComperator.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <QProcess>
 #include <QStringList>

@@ -13,6 +13,7 @@
 
 #include "pf/Array.h"
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"

@@ -15,6 +15,8 @@
 #include "attributes/styles/VXTextModelStyleAdditions.h"
 #include "text/attributes/VXAttributeDictionaries.h"
 
+#include "pf/Exception.h"
+
 pf::Ref<VXTextEditor> VXTextEditor::initWithOwner(VXTextEditorOwner* owner) { return pf::make<VXTextEditor>(owner); }
 
 VXTextEditor::VXTextEditor(VXTextEditorOwner* owner)

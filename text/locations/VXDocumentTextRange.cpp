@@ -4,7 +4,9 @@
 #include "foundation/logging/VXLog.h"
 #include "text/locations/VXTextLocationAccess.h"
 
+#include "pf/Array.h"
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Format.h"
 #include "pf/Number.h"
 #include "pf/String.h"

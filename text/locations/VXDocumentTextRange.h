@@ -20,7 +20,6 @@
 #include "text/parts/VXDocumentPart.h"
 #include "text/locations/VXTextLocation.h"
 
-#include "pf/Array.h"
 #include "pf/Dictionary.h"
 #include "pf/Geometry.h"
 #include "pf/Object.h"
@@ -29,6 +28,10 @@
 
 #include <cstdint>
 #include <functional>
+
+namespace pf {
+class Array;
+}
 
 class VXDocumentTextRange;
 

@@ -4,6 +4,7 @@
 #include "foundation/records/VXGeometryFunctions.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Format.h"
 
 #include <array>

@@ -9,13 +9,16 @@
 #include "foundation/services/VXServiceSlot.h"
 #include "text/locations/VXTextLocation.h"
 
-#include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
 
 #include <QString>
 
 #include <cstdint>
+
+namespace pf {
+class AttributedString;
+}
 
 // A note by its runtime identifier, with the last known location of its
 // placeholder in the main text.

@@ -6,6 +6,8 @@
 
 #include "text/locations/VXDocumentTextRange.h"
 
+#include "pf/Array.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -8,6 +8,7 @@
 #include "text/locations/VXTextLocationAccess.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Set.h"
 
 #include <gtest/gtest.h>

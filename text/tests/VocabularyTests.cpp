@@ -12,6 +12,7 @@
 #include "text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/Array.h"
+#include "pf/Exception.h"
 #include "pf/MutableAttributedString.h"
 
 #include "pf/Error.h"

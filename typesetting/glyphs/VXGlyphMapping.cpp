@@ -10,6 +10,7 @@
 #include "foundation/logging/VXLog.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 
 #include <gtest/gtest.h>
 

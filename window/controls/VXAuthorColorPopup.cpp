@@ -3,6 +3,8 @@
 #include "attributes/colors/VXFColorGraphics.h"
 #include "paragraph/drawing/VXRenderingColors.h"
 
+#include "pf/Array.h"
+
 namespace {
 
 std::shared_ptr<pf::GraphicsContext> swatch(VXFColor color, int width, int height, double frameGrey)

@@ -1,5 +1,7 @@
 #include "window/controls/VXTrackChangesDisplayModePopup.h"
 
+#include "pf/Array.h"
+
 VXTrackChangesDisplayModePopup::VXTrackChangesDisplayModePopup(const pf::Rect& frame) : PopUpButton(frame)
 {
     pf::Ref<pf::Array> modes = VXTrackChangesDisplayMode::allInstances();

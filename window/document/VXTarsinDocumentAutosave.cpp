@@ -19,6 +19,7 @@
 
 #include "pf/Array.h"
 #include "pf/Dispatch.h"
+#include "pf/Exception.h"
 #include "pf/Paths.h"
 #include "pf/String.h"
 #include "pf/ui/Alert.h"

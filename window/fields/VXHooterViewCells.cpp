@@ -29,6 +29,7 @@
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Window.h"
 

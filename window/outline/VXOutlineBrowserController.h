@@ -10,6 +10,7 @@
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
+#include "pf/Geometry.h"
 #include "pf/Set.h"
 
 #include <QHash>

@@ -17,6 +17,7 @@
 #include "text/parts/VXDocumentPart.h"
 
 #include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/ui/Window.h"
 #include "platform-ui/testing/UiTestApplication.h"
 

@@ -7,6 +7,8 @@
 #include "attributes/styles/list/VXListLevelAttributesOverride.h"
 #include "attributes/legacy/VXSequentialArchiveReader.h"
 
+#include "pf/Array.h"
+
 class VXCharacterStyle;
 class VXXMLDecoder;
 class VXXMLObjectBuilding;

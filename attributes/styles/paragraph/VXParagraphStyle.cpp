@@ -17,6 +17,7 @@
 #include "attributes/xml/VXValueBuilders.h"
 #include "foundation/xml/VXXMLObjectBuilder.h"
 
+#include "pf/ArchiveDecoder.h"
 #include "pf/Format.h"
 #include "pf/String.h"
 

@@ -6,6 +6,8 @@
 #include "attributes/xml/VXValueBuilders.h"
 #include "foundation/xml/VXXMLObjectBuilder.h"
 
+#include "pf/ArchiveDecoder.h"
+#include "pf/Array.h"
 #include "pf/Format.h"
 #include "pf/String.h"
 

@@ -1,5 +1,7 @@
 #include "pf/ArchiveDecoder.h"
 
+#include "pf/Error.h"
+
 #include <QRegularExpression>
 
 namespace pf {

@@ -15,7 +15,7 @@
 // into a pf::Error of ArchiveErrorDomain where the reader was called, so a
 // class decoder reads straight on without checking every call.
 
-#include "pf/Error.h"
+#include "pf/Exception.h"
 #include "pf/Geometry.h"
 #include "pf/Object.h"
 
@@ -28,6 +28,8 @@
 #include <vector>
 
 namespace pf {
+
+class Error;
 
 inline const QString ArchiveErrorDomain = QStringLiteral("PFArchiveErrorDomain");
 

@@ -1,5 +1,6 @@
 #include "pf/AttributedString.h"
 
+#include "pf/AttributeRunTree.h"
 #include "pf/MutableAttributedString.h"
 
 #include <algorithm>
@@ -40,6 +41,16 @@ Range clipToLimit(uint64_t from, uint64_t to, Range limit, uint64_t index)
 
 } // namespace
 
+AttributedString::AttributedString()
+{
+    static_assert(sizeof(detail::AttributeRunTree) <= kRunTreeSize &&
+                      alignof(detail::AttributeRunTree) <= alignof(uint64_t),
+                  "the run tree no longer fits the room the string keeps for it");
+    new (runs_) detail::AttributeRunTree();
+}
+
+AttributedString::~AttributedString() { runTree().~AttributeRunTree(); }
+
 uint64_t AttributedString::nextContentStamp()
 {
     static std::atomic<uint64_t> count{0};
@@ -63,7 +74,7 @@ template <class T> Ref<T> AttributedString::makeWith(const QString& s, const Dic
     auto result = make<T>();
     result->text_ = detail::TextBuffer(s);
     if (!s.isEmpty())
-        result->runs_.assign({{static_cast<uint64_t>(s.size()), frozen(attributes)}});
+        result->runTree().assign({{static_cast<uint64_t>(s.size()), frozen(attributes)}});
     return result;
 }
 template Ref<MutableAttributedString> AttributedString::makeWith(const QString&, const Dictionary*);
@@ -74,7 +85,7 @@ template <class T> Ref<T> AttributedString::copyAs() const
     // Copies share the characters until one is edited; an immutable copy
     // closes the gap, so that its string() is free.
     result->text_ = std::is_same_v<T, MutableAttributedString> ? text_ : text_.withoutGap();
-    result->runs_ = runs_;
+    result->runTree() = runTree();
     result->stamp_ = stamp_;
     return result;
 }
@@ -133,7 +144,7 @@ bool AttributedString::hasSameCharactersAs(const AttributedString* other) const
 Dictionary* AttributedString::attributesAtIndex(uint64_t index, Range* effectiveRange) const
 {
     checkIndex("attributesAtIndex", index);
-    Cursor run = runs_.find(index);
+    Cursor run = runTree().find(index);
     if (effectiveRange)
         *effectiveRange = makeRange(run.start(), run.length());
     return run.attributes();
@@ -146,7 +157,7 @@ Dictionary* AttributedString::attributesAtIndexLongestEffectiveRangeInRange(uint
     checkIndex(operation, index);
     checkRange(operation, limit);
     // Runs are coalesced, so the run is already the longest stretch of equal attributes.
-    Cursor run = runs_.find(index);
+    Cursor run = runTree().find(index);
     if (longest)
         *longest = clipToLimit(run.start(), run.end(), limit, index);
     return run.attributes();
@@ -155,7 +166,7 @@ Dictionary* AttributedString::attributesAtIndexLongestEffectiveRangeInRange(uint
 Object* AttributedString::attributeAtIndex(const QString& name, uint64_t index, Range* effectiveRange) const
 {
     checkIndex("attributeAtIndex", index);
-    Cursor run = runs_.find(index);
+    Cursor run = runTree().find(index);
     if (effectiveRange)
         *effectiveRange = makeRange(run.start(), run.length());
     return run.attributes()->objectForKey(name);
@@ -167,7 +178,7 @@ Object* AttributedString::attributeAtIndexLongestEffectiveRangeInRange(const QSt
     const char* operation = "attributeAtIndexLongestEffectiveRangeInRange";
     checkIndex(operation, index);
     checkRange(operation, limit);
-    Cursor run = runs_.find(index);
+    Cursor run = runTree().find(index);
     Object* value = run.attributes()->objectForKey(name);
     if (!longest)
         return value;
@@ -191,7 +202,7 @@ Ref<AttributedString> AttributedString::attributedSubstringFromRange(Range r) co
     checkRange("attributedSubstringFromRange", r);
     auto result = make<AttributedString>();
     result->text_ = detail::TextBuffer(text_.substring(r.location, r.length));
-    result->runs_.assign(runs_.runsInRange(r.location, r.length));
+    result->runTree().assign(runTree().runsInRange(r.location, r.length));
     return result;
 }
 
@@ -232,10 +243,10 @@ void AttributedString::enumerateStretches(const QString* name, Range range, uint
 
     auto callBlock = [&](Object* payload, Range stretch) {
         Ref<Object> keepAlive(payload);   // the block may replace the run that holds it
-        uint64_t version = runs_.version();
+        uint64_t version = runTree().version();
         uint64_t lengthBefore = length();
         block(payload, stretch, &stop);
-        if (runs_.version() == version && length() == lengthBefore)
+        if (runTree().version() == version && length() == lengthBefore)
             return int64_t(0);
         positioned = false;
         return static_cast<int64_t>(length()) - static_cast<int64_t>(lengthBefore);
@@ -244,7 +255,7 @@ void AttributedString::enumerateStretches(const QString* name, Range range, uint
     if (!(options & Reverse)) {
         for (uint64_t pos = from; pos < to;) {
             if (!positioned) {
-                c = runs_.find(pos);
+                c = runTree().find(pos);
                 positioned = true;
             }
             Object* payload = payloadOf(c);
@@ -273,7 +284,7 @@ void AttributedString::enumerateStretches(const QString* name, Range range, uint
 
     for (uint64_t pos = to; pos > from;) {
         if (!positioned) {
-            c = runs_.find(pos - 1);
+            c = runTree().find(pos - 1);
             positioned = true;
         }
         Object* payload = payloadOf(c);
@@ -301,12 +312,12 @@ bool AttributedString::isEqualToAttributedString(const AttributedString* other) 
         return false;
     if (other == this || other->stamp_ == stamp_)
         return true;
-    if (runs_.runCount() != other->runs_.runCount() || !text_.equals(other->text_))
+    if (runTree().runCount() != other->runTree().runCount() || !text_.equals(other->text_))
         return false;
     if (length() == 0)
         return true;
     // Coalesced runs are canonical: equal texts have run for run equal runs.
-    Cursor a = runs_.find(0), b = other->runs_.find(0);
+    Cursor a = runTree().find(0), b = other->runTree().find(0);
     do {
         if (a.length() != b.length() || !detail::sameAttributes(a.attributes(), b.attributes()))
             return false;
@@ -320,7 +331,7 @@ bool AttributedString::isEqual(const Object* other) const
     return text && isEqualToAttributedString(text);
 }
 
-size_t AttributedString::hash() const { return hashCombine(text_.hash(), runs_.runCount()); }
+size_t AttributedString::hash() const { return hashCombine(text_.hash(), runTree().runCount()); }
 
 Ref<Object> AttributedString::copy() const { return Ref<Object>(const_cast<AttributedString*>(this)); }
 
@@ -331,7 +342,7 @@ QString AttributedString::description() const
     QString text;
     if (length() == 0)
         return text;
-    Cursor run = runs_.find(0);
+    Cursor run = runTree().find(0);
     do {
         text += text_.substring(run.start(), run.length());
         text += run.attributes()->description();

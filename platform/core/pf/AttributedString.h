@@ -18,7 +18,6 @@
 // Indexes and ranges past the end throw std::out_of_range naming the class and
 // the operation.
 
-#include "pf/AttributeRunTree.h"
 #include "pf/Dictionary.h"
 #include "pf/Geometry.h"
 #include "pf/Object.h"
@@ -28,12 +27,18 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 
 namespace pf {
 
 class MutableAttributedString;
+
+namespace detail {
+class AttributeRunTree;
+}
 
 // The characters of a range as contiguous pieces, in order, for loops over a
 // long stretch that should not pay a call per character:
@@ -54,7 +59,10 @@ private:
 
 class AttributedString : public Object {
 public:
-    AttributedString() = default;
+    AttributedString();
+    ~AttributedString() override;
+    AttributedString(const AttributedString&) = delete;
+    AttributedString& operator=(const AttributedString&) = delete;
     // `attributes` (none: no attributes) covers the whole string.
     static Ref<AttributedString> create(const QString& s = {}, const Ref<Dictionary>& attributes = nullptr);
 
@@ -129,7 +137,7 @@ protected:
     static Ref<Dictionary> frozen(const Dictionary* attributes);
     template <class T> static Ref<T> makeWith(const QString& s, const Dictionary* attributes);
     template <class T> Ref<T> copyAs() const;
-    static const detail::AttributeRunTree& runsOf(const AttributedString* s) { return s->runs_; }
+    static const detail::AttributeRunTree& runsOf(const AttributedString* s) { return s->runTree(); }
     static const detail::TextBuffer& textOf(const AttributedString* s) { return s->text_; }
     static uint64_t stampOf(const AttributedString* s) { return s->stamp_; }
 
@@ -144,8 +152,19 @@ protected:
     static uint64_t nextContentStamp();
     void restamp() { stamp_ = nextContentStamp(); }
 
+    detail::AttributeRunTree& runTree() { return *std::launder(reinterpret_cast<detail::AttributeRunTree*>(runs_)); }
+    const detail::AttributeRunTree& runTree() const
+    {
+        return *std::launder(reinterpret_cast<const detail::AttributeRunTree*>(runs_));
+    }
+
     detail::TextBuffer text_;
-    detail::AttributeRunTree runs_;
+    // The run tree lives in the string itself (made and ended in
+    // AttributedString.cpp, which checks that it fits), so a string costs no
+    // allocation more for it, and only the files that work on runs read the
+    // tree's header.
+    static constexpr size_t kRunTreeSize = 6 * sizeof(uint64_t);
+    alignas(uint64_t) unsigned char runs_[kRunTreeSize];
     uint64_t stamp_ = nextContentStamp();
 
 private:

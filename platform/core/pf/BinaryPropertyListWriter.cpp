@@ -8,6 +8,7 @@
 #include "pf/Array.h"
 #include "pf/Data.h"
 #include "pf/Dictionary.h"
+#include "pf/Error.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 

@@ -50,10 +50,4 @@ QString Error::description() const
     return QStringLiteral("Error Domain=%1 Code=%2 \"%3\"").arg(domain_).arg(code_).arg(localizedDescription());
 }
 
-Exception::Exception(QString name, QString reason)
-    : std::runtime_error((name + QStringLiteral(": ") + reason).toStdString()),
-      name_(std::move(name)), reason_(std::move(reason))
-{
-}
-
 } // namespace pf

@@ -1,13 +1,11 @@
 #pragma once
-// Error objects handed out through `Ref<Error>* outError`, and the named
-// exception that internal failures raise.
+// Error objects handed out through `Ref<Error>* outError` (the named
+// exception that internal failures raise is in pf/Exception.h).
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
 
 #include <QString>
-
-#include <stdexcept>
 
 namespace pf {
 
@@ -47,17 +45,5 @@ inline void setError(Ref<Error>* outError, const Ref<Error>& error)
     if (outError)
         *outError = error;
 }
-
-// "Raises an exception named X": the name is kept beside the reason.
-class Exception : public std::runtime_error {
-public:
-    Exception(QString name, QString reason);
-    const QString& name() const { return name_; }
-    const QString& reason() const { return reason_; }
-
-private:
-    QString name_;
-    QString reason_;
-};
 
 } // namespace pf

@@ -4,6 +4,7 @@
 #include "pf/BinaryPropertyList.h"
 #include "pf/Data.h"
 #include "pf/Dictionary.h"
+#include "pf/Error.h"
 #include "pf/Null.h"
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -1,5 +1,7 @@
 #include "pf/MutableAttributedString.h"
 
+#include "pf/AttributeRunTree.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -40,20 +42,20 @@ void MutableAttributedString::replaceCharactersInRangeWithString(Range r, const 
     restamp();
     if (s.isEmpty()) {
         text_.replace(r.location, r.length, s);
-        runs_.replace(r.location, r.length, {});
+        runTree().replace(r.location, r.length, {});
         return;
     }
     Ref<Dictionary> inherited;
     if (r.length > 0)
-        inherited = runs_.find(r.location).attributes();
+        inherited = runTree().find(r.location).attributes();
     else if (r.location > 0)
-        inherited = runs_.find(r.location - 1).attributes();
+        inherited = runTree().find(r.location - 1).attributes();
     else if (length() > 0)
-        inherited = runs_.find(0).attributes();
+        inherited = runTree().find(0).attributes();
     else
         inherited = frozen(nullptr);
     text_.replace(r.location, r.length, s);
-    runs_.replaceWithRun(r.location, r.length, {static_cast<uint64_t>(s.size()), std::move(inherited)});
+    runTree().replaceWithRun(r.location, r.length, {static_cast<uint64_t>(s.size()), std::move(inherited)});
 }
 
 void MutableAttributedString::replaceCharactersInRangeWithAttributedString(Range r, const AttributedString* s)
@@ -67,7 +69,7 @@ void MutableAttributedString::replaceCharactersInRangeWithAttributedString(Range
     std::vector<AttributeRun> runs = runsOf(s).runsInRange(0, s->length());
     restamp();
     text_.replace(r.location, r.length, text);
-    runs_.replace(r.location, r.length, std::move(runs));
+    runTree().replace(r.location, r.length, std::move(runs));
 }
 
 void MutableAttributedString::insertAttributedStringAtIndex(const AttributedString* s, uint64_t index)
@@ -91,7 +93,7 @@ void MutableAttributedString::appendStringWithAttributes(const QString& s, const
     const uint64_t end = length();
     restamp();
     text_.replace(end, 0, s);
-    runs_.replaceWithRun(end, 0, {static_cast<uint64_t>(s.size()), frozen(attributes.get())});
+    runTree().replaceWithRun(end, 0, {static_cast<uint64_t>(s.size()), frozen(attributes.get())});
 }
 
 void MutableAttributedString::deleteCharactersInRange(Range r)
@@ -106,7 +108,7 @@ void MutableAttributedString::setAttributedString(const AttributedString* s)
     if (s == this)
         return;
     text_ = textOf(s);
-    runs_ = runsOf(s);
+    runTree() = runsOf(s);
     stamp_ = stampOf(s);   // the same text now
 }
 
@@ -118,7 +120,7 @@ void MutableAttributedString::setAttributesRange(const Ref<Dictionary>& attribut
     if (r.length == 0)
         return;
     restamp();
-    runs_.replaceWithRun(r.location, r.length, {r.length, frozen(attributes.get())});
+    runTree().replaceWithRun(r.location, r.length, {r.length, frozen(attributes.get())});
 }
 
 void MutableAttributedString::transformAttributes(const char* operation, Range r,
@@ -127,7 +129,7 @@ void MutableAttributedString::transformAttributes(const char* operation, Range r
     checkRange(operation, r);
     if (r.length == 0)
         return;
-    std::vector<AttributeRun> runs = runs_.runsInRange(r.location, r.length);
+    std::vector<AttributeRun> runs = runTree().runsInRange(r.location, r.length);
     // Runs often share a dictionary (a style used again and again): change
     // each distinct one once, and let their runs share the result too (a
     // section of a document read from a file holds thousands of runs over
@@ -146,7 +148,7 @@ void MutableAttributedString::transformAttributes(const char* operation, Range r
     }
     if (changed) {
         restamp();
-        runs_.replace(r.location, r.length, std::move(runs));
+        runTree().replace(r.location, r.length, std::move(runs));
     }
 }
 

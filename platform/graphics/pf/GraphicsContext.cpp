@@ -1,5 +1,6 @@
 #include "pf/GraphicsContext.h"
 
+#include "pf/FontFace.h"
 #include "pf/GlyphBatch.h"
 #include "pf/PDFGlyphTexts.h"
 #include "pf/PDFCompletion.h"

@@ -8,7 +8,6 @@
 // image. Drawing failures are kept in Cairo's status and reported by
 // finish(); no call throws.
 
-#include "pf/FontFace.h"
 #include "pf/Geometry.h"
 
 #include <QByteArray>
@@ -21,10 +20,12 @@
 #include <vector>
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_font_face cairo_font_face_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace pf {
 
+class FontFace;
 class GlyphBatch;
 class PDFGlyphTexts;
 struct PDFPageNote;
