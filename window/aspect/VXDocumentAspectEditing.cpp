@@ -4,6 +4,9 @@
 #include "window/aspect/VXDocumentAspect.h"
 
 #include "palettes/autotitles/VXAutotitlePalette.h"
+#include "palettes/markers/VXMarkingsPalette.h"
+#include "palettes/notes/VXNoteManager.h"
+#include "palettes/statistics/VXStatisticsPalette.h"
 
 #include "multipart-editing/rendering/VXPaneRenderingDelegate.h"
 #include "text-editing/attributes/VXEditUIProvider.h"
