@@ -14,6 +14,7 @@
 #include "text-editing/pasteboard/VXPasteboard.h"
 #include "text-editing/spelling/VXSpellingMarkRenderer.h"
 #include "text/locations/VXDocumentTextRange.h"
+#include "window/pages/VXPageView.h"
 #include "window/views/VXTextDocumentView.h"
 #include "window/accessibility/VXEditorAccessibility.h"
 

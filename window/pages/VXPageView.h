@@ -24,7 +24,6 @@
 
 #include "rendering/annotations/VXAnnotationsPane.h"
 
-#include "strikes/features/VXGhostInlineIndicator.h"
 #include "strikes/features/VXViewFeatureZone.h"
 
 #include <memory>
@@ -33,6 +32,7 @@
 
 class VXAnnotationLocation;
 class VXCursorMap;
+class VXGhostInlineIndicator;
 class VXRenderingDelegate;
 class VXTarsinDocumentModel;
 class VXPageView;

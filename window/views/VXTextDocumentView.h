@@ -9,12 +9,13 @@
 
 #include "window/controls/VXCursorMap.h"
 #include "window/pages/VXPagePositioningMap.h"
-#include "window/pages/VXPageView.h"
 #include "window/views/VXDocumentViewOwner.h"
 #include "window/views/VXCommandTable.h"
 
 #include "document/flow/VXPagesChange.h"
+#include "document/flow/VXRenderedPage.h"
 
+#include "object-editing/guides/VXTrackingGuideLocation.h"
 #include "object-editing/trackers/VXTracker.h"
 #include "text-editing/accessors/VXDocumentPageContainer.h"
 
@@ -33,6 +34,7 @@
 class VXDocumentTextRange;
 class VXEditorController;
 class VXMultipartEditor;
+class VXPageView;
 class VXTextDocumentView;
 class VXTextDocumentViewAccessibility;
 class VXEditorAccessibility;
