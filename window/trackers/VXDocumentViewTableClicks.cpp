@@ -1,7 +1,6 @@
 #include "window/trackers/VXDocumentViewTableClicks.h"
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
-#include "text-editing/accessors/VXTextFrameAccessorImp.h"
 #include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 #include "window/trackers/VXTableCellAtPoint.h"
 #include "window/trackers/VXTableTracker.h"
