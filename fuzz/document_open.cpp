@@ -9,6 +9,7 @@
 #include "window/document/VXTarsinDocument.h"
 #include "window/document/VXTarsinDocumentTypes.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "docx/document/VXDXIDocumentMaking.h"
 #include "rtf/rtfimport/VXRTFImport.h"
 #include "preview/startup/VXPreviewStartUp.h"

@@ -19,6 +19,7 @@
 #include "pf/ui/Timer.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXDocumentBottomBar.h"
+#include "window/views/VXTextDocumentView.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -20,6 +20,7 @@
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/flow/VXRenderedPage.h"
+#include "document/model/VXTarsinDocumentModel.h"
 
 #include "pf/Array.h"
 #include "pf/GraphicsContext.h"

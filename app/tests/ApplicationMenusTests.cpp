@@ -10,6 +10,7 @@
 #include "app/startup/VXTarsinStartUp.h"
 #include "app/support/VXApplicationSupportResourceManager.h"
 #include "app/templates/VXOpenTemplateWindow.h"
+#include "document/model/VXTarsinDocumentModel.h"
 #include "window/styles/VXStyleSetsWindow.h"
 #include "find-ui/sets/VXFindSetWindow.h"
 #include "palettes/autotitles/VXAutotitlePalette.h"

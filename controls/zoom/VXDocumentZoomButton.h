@@ -5,17 +5,12 @@
 // delegate, which applies it to the window's current pane.
 
 #include "controls/bottombar/VXDocumentBottomBarButton.h"
+#include "controls/zoom/VXDocumentZoomButtonDelegate.h"
 #include "controls/zoom/VXZoomManager.h"
 
 #include "document/settings/VXAspectConfiguration.h"
 
 #include <memory>
-
-// A delegate that knows the percentage a fitting zoom came out at.
-class VXDocumentZoomButtonDelegate : public VXDocumentBottomBarButtonDelegate {
-public:
-    virtual double getActualZoomValueForZoomManager(VXZoomManager& manager) = 0;
-};
 
 class VXDocumentZoomButton : public VXDocumentBottomBarButton, public VXZoomManagerClient {
 public:

@@ -17,19 +17,11 @@
 #include "pf/Object.h"
 #include "controls/tables/VXTableView.h"
 #include "palettes/framework/VXTPalette.h"
+#include "palettes/markers/VXMarkerNavigationUIClient.h"
 
 #include <memory>
 
 class VXBlockBasedButton;
-
-// The pane that moves its selection to marked text.
-class VXMarkerNavigationUIClient {
-public:
-    virtual ~VXMarkerNavigationUIClient() = default;
-    // The next (or previous) text with the marker, any marker for none;
-    // selects and shows it, or beeps and keeps the selection.
-    virtual void findMarkedTextOfTypeBackward(VXMarkerType* marker, bool backward) = 0;
-};
 
 class VXMarkingsPalette : public VXTPalette, public VXMarkerAttributesUI, public VXTableViewDataSource {
 public:

@@ -6,6 +6,7 @@
 
 #include "text-editing/attributes/VXEditUIProvider.h"
 #include "structures/shared/VXContextualActionItem.h"
+#include "palettes/notes/VXNoteManagerClient.h"
 #include "pf/Array.h"
 #include "pf/Object.h"
 #include "pf/ui/Menu.h"
@@ -17,18 +18,6 @@
 class VXNoteManager;
 class VXNoteStream;
 class VXNoteStreamContainer;
-
-class VXNoteManagerClient {
-public:
-    virtual ~VXNoteManagerClient() = default;
-    // Inserts an empty note of the stream at the selection.
-    virtual void insertNoteForStream(VXNoteStream* stream) = 0;
-    virtual void configureNotes() = 0;
-    virtual bool canInsertNotes() = 0;
-    virtual bool editingEnabled() = 0;
-    virtual VXNoteStreamContainer* noteStreamContainerForNoteManager(VXNoteManager* manager) = 0;
-    virtual void insertTextAsNoteInStreamWithID(const QString& text, const QString& streamIdentification) = 0;
-};
 
 class VXNoteManager : public VXNoteUI {
 public:

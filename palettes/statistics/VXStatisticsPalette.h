@@ -9,6 +9,7 @@
 #include "structure-operations/statistics/VXTextStatistics.h"
 #include "palettes/framework/VXTPalette.h"
 #include "palettes/statistics/VXStatisticsSurface.h"
+#include "palettes/statistics/VXStatisticsPaletteClient.h"
 
 #include <QString>
 
@@ -18,14 +19,6 @@
 namespace pf {
 class UserDefaults;
 }
-
-// The pane whose document is counted.
-class VXStatisticsPaletteClient {
-public:
-    virtual ~VXStatisticsPaletteClient() = default;
-    // Fills every count of the record for the option bits.
-    virtual void collectDocumentStatisticsOptions(VXDocumentStatistics* statistics, uint64_t options) = 0;
-};
 
 inline const QString VXStatisticsDoesIncludeBlanksKey = QStringLiteral("VXStatisticsDoesIncludeBlanks");
 inline const QString VXStatisticsDoesIncludeBreaksKey = QStringLiteral("VXStatisticsDoesIncludeBreaks");

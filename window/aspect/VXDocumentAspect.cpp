@@ -1,12 +1,19 @@
 #include "window/aspect/VXDocumentAspect.h"
 
+#include "window/controls/VXMarginRulerView.h"
+#include "window/pages/VXPageEditorView.h"
+#include "window/pages/VXPageView.h"
 #include "window/styles/VXStyleEditorSupport.h"
+#include "window/views/VXTextDocumentView.h"
 
 #include "palettes/autotitles/VXAutotitleEditController.h"
 #include "palettes/autotitles/VXAutotitlePalette.h"
 
+#include "palettes/markers/VXMarkingsPalette.h"
+#include "palettes/notes/VXNoteManager.h"
 #include "palettes/objects/VXGraphicObjectEditPopover.h"
 #include "palettes/popovers/VXTableAttributesPopover.h"
+#include "palettes/statistics/VXStatisticsPalette.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "attributes/styles/set/VXDocumentStyleEnvironment.h"

@@ -7,11 +7,12 @@
 
 #include "window/aspect/VXDocumentAspectOwner.h"
 #include "window/aspect/VXHyperlinkOpening.h"
-#include "window/controls/VXMarginRulerView.h"
+#include "window/controls/VXMarginRulerViewDelegate.h"
+#include "window/controls/VXParagraphUIOwner.h"
 #include "window/controls/VXTabWell.h"
 #include "window/document/VXTarsinDocumentWindowSide.h"
 #include "window/views/VXDocumentViewPageContainer.h"
-#include "window/views/VXTextDocumentView.h"
+#include "window/views/VXDocumentViewOwner.h"
 #include "window/views/VXCommandTable.h"
 
 #include "multipart-editing/controller/VXEditorControllerOwner.h"
@@ -20,9 +21,9 @@
 #include "foundation/undo/VXIdleBeatManager.h"
 #include "structure-operations/statistics/VXTextStatistics.h"
 #include "palettes/autotitles/VXAutotitlePaletteClient.h"
-#include "palettes/statistics/VXStatisticsPalette.h"
-#include "palettes/markers/VXMarkingsPalette.h"
-#include "palettes/notes/VXNoteManager.h"
+#include "palettes/statistics/VXStatisticsPaletteClient.h"
+#include "palettes/markers/VXMarkerNavigationUIClient.h"
+#include "palettes/notes/VXNoteManagerClient.h"
 #include "text/commands/VXCommand.h"
 
 #include "pf/ui/Timer.h"
@@ -47,10 +48,15 @@ class VXAspectConfiguration;
 class VXSortingDialogRunner;
 class VXSortingEditor;
 class VXTableFormula;
+class VXTextEditor;
 
 class VXDocumentAspect;
 class VXDocumentSearch;
 class VXEditorController;
+class VXMarginRulerView;
+class VXPageEditorView;
+class VXPageView;
+class VXTextDocumentView;
 class VXTarsinDocumentModel;
 
 namespace pf::ui {

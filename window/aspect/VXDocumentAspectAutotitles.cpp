@@ -23,6 +23,7 @@
 #include "palettes/autotitles/VXAutotitleEditController.h"
 #include "palettes/autotitles/VXAutotitlePalette.h"
 #include "window/outline/VXBookmarkEditController.h"
+#include "window/views/VXTextDocumentView.h"
 
 #include "pf/AttributedString.h"
 #include "pf/String.h"

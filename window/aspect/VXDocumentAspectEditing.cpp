@@ -4,6 +4,9 @@
 #include "window/aspect/VXDocumentAspect.h"
 
 #include "palettes/autotitles/VXAutotitlePalette.h"
+#include "palettes/markers/VXMarkingsPalette.h"
+#include "palettes/notes/VXNoteManager.h"
+#include "palettes/statistics/VXStatisticsPalette.h"
 
 #include "multipart-editing/rendering/VXPaneRenderingDelegate.h"
 #include "text-editing/attributes/VXEditUIProvider.h"
@@ -11,6 +14,7 @@
 #include "text-editing/pasteboard/VXPasteboard.h"
 #include "text-editing/spelling/VXSpellingMarkRenderer.h"
 #include "text/locations/VXDocumentTextRange.h"
+#include "window/pages/VXPageView.h"
 #include "window/views/VXTextDocumentView.h"
 #include "window/accessibility/VXEditorAccessibility.h"
 

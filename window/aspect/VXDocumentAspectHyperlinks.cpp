@@ -4,6 +4,7 @@
 #include "window/aspect/VXDocumentAspect.h"
 
 #include "window/fields/VXHyperlinkEditPanel.h"
+#include "window/views/VXTextDocumentView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"

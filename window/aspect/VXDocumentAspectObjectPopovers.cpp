@@ -20,6 +20,7 @@
 
 #include "pf/ui/Application.h"
 #include "multipart-editing/controller/VXEditorController.h"
+#include "window/views/VXTextDocumentView.h"
 
 namespace {
 

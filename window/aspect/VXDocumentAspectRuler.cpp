@@ -7,6 +7,7 @@
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "text-editing/attributes/VXEditUIProvider.h"
 #include "text-editing/typing/VXTextEditor.h"
+#include "window/controls/VXMarginRulerView.h"
 
 #include "pf/ui/ScrollView.h"
 

@@ -7,6 +7,7 @@
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
+#include "palettes/statistics/VXStatisticsPalette.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "structure-operations/textpart/VXStringAttributeOperations.h"
 

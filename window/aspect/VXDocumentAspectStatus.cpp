@@ -9,6 +9,7 @@
 #include "attributes/styles/VXStyle.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "text/attributes/VXAttributeDictionaries.h"
+#include "window/views/VXTextDocumentView.h"
 
 #include <cmath>
 

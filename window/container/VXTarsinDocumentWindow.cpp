@@ -3,6 +3,7 @@
 #include "window/sheets/VXProgressPanel.h"
 #include "window/views/VXTextDocumentView.h"
 
+#include "document/maps/VXOutlineMap.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "text-editing/navigation/VXNavigationHistory.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"

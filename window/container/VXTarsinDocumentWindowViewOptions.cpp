@@ -10,6 +10,7 @@
 #include "document/settings/VXViewOptions.h"
 #include "controls/buttons/VXNormalToolbar.h"
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/controls/VXMarginRulerView.h"
 
 uint32_t VXTarsinDocumentWindow::windowViewOptionsForFullScreen(bool fullScreen) const
 {

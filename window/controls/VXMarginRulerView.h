@@ -16,6 +16,8 @@
 
 #include "pf/Object.h"
 #include "pf/ui/View.h"
+#include "window/controls/VXMarginRulerViewDelegate.h"
+#include "window/controls/VXParagraphUIOwner.h"
 #include "window/controls/VXTabWell.h"
 
 #include <cstdint>
@@ -34,29 +36,6 @@ class VXTabType;
 class VXTrackingGuideView;
 class VXValuePopupBox;
 class VXMarginRulerView;
-
-// What the ruler edits: the paragraph facet of the text being edited (none
-// when nothing is editable), its list facet, and the zoom of the view.
-class VXParagraphUIOwner {
-public:
-    virtual ~VXParagraphUIOwner() = default;
-    virtual VXParagraphAttributesUIClient* getParagraphAttributesEditor() = 0;
-    virtual VXListAttributesUIClient* getListAttributesEditor() = 0;
-    virtual double getViewZoomPercent() = 0;
-    // The view over which the guide line of a drag is drawn, and the part of
-    // it the guide covers (in its coordinates); none for no guide.
-    virtual pf::ui::View* getRulerOverlayTargetAndRect(pf::Rect*) { return nullptr; }
-};
-
-class VXMarginRulerViewDelegate {
-public:
-    virtual ~VXMarginRulerViewDelegate() = default;
-    virtual VXParagraphUIOwner* paragraphUIOwnerForMarginRuler(VXMarginRulerView& ruler) = 0;
-    // The type a click on the ruler creates.
-    virtual int32_t defaultTabTypeForMarginRuler(VXMarginRulerView&) { return 2; }
-    virtual void setDefaultTabForMarginRuler(int32_t, VXMarginRulerView&) {}
-    virtual void marginRulerWantsFocus(VXMarginRulerView&) {}
-};
 
 // The element a hit, a drag or the value box works on.
 enum class VXRulerPart : int32_t { StartMargin = 0, EndMargin = 1, Indent = 2, Tab = 3, ListSymbol = 4, None = 5 };

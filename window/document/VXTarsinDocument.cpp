@@ -4,12 +4,14 @@
 
 #include "pf/ui/Timer.h"
 
+#include "text-editing/typing/VXTextEditorOwner.h"
 #include "window/document/VXTarsinDocumentTypes.h"
 #include "window/exports/VXDocumentExportPanels.h"
 #include "window/printing/VXDocumentPrintPanel.h"
 #include "window/sheets/VXDocumentProgressSheet.h"
 #include "window/views/VXCommandTable.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXPlatformUndoManager.h"

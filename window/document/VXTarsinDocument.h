@@ -14,10 +14,8 @@
 
 #include "foundation/undo/VXTriggerManager.h"
 
-#include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "find-ui/sets/VXFindSetWindowClient.h"
-#include "text-editing/typing/VXTextEditorOwner.h"
 #include "text/commands/VXCommand.h"
 #include "foundation/undo/VXIdleBeatManager.h"
 #include "structure-operations/spelling/VXSpellChecker.h"
@@ -61,6 +59,7 @@ class View;
 }
 
 namespace pf {
+class AttributedString;
 class GraphicsContext;
 }
 
@@ -95,6 +94,10 @@ struct VXDocumentCommandValidation {
 };
 
 class VXMatchStylesSheet;
+class VXSnippetExpander;
+class VXStyleSet;
+class VXTarsinDocumentModel;
+class VXTextFlowProgressNotifier;
 
 class VXTarsinDocument : public pf::Object,
                          public VXTarsinDocumentModelOwner,

@@ -7,6 +7,7 @@
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/document/VXTarsinDocumentTypes.h"
 

@@ -5,6 +5,7 @@
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "window/exports/VXEPUBSetupSheetController.h"
 
 #include "window/document/VXTarsinDocumentErrors.h"

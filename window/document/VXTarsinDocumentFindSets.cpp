@@ -3,6 +3,7 @@
 // runs and no edit is taken, so the text the run started from is the text
 // its result replaces.
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "window/document/VXTarsinDocument.h"
 
 #include "pf/ui/Window.h"

@@ -18,6 +18,7 @@
 #include "foundation/strings/VXNoncharacters.h"
 #include "foundation/strings/VXStringAdditions.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTrackChangesModeNames.h"
 #include "document/package/VXDocumentPackage.h"
 #include "document/package/VXShowingBounds.h"

@@ -5,6 +5,7 @@
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/undo/VXUndoManager.h"
 
 #include "pf/String.h"

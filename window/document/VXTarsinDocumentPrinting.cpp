@@ -13,6 +13,7 @@
 #include "pdf/pdfexport/VXTarsinPDFExporter.h"
 
 #include "document/flow/VXPlannedPage.h"
+#include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/zip/VXPrivateTemporaryFolder.h"
 #include "foundation/zip/VXZipException.h"

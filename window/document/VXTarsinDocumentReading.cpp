@@ -10,6 +10,7 @@
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/legacy/VXOldBinaryDocument.h"
 #include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXTarsinDocumentModel.h"
 #include "document/package/VXDocumentPackage.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"

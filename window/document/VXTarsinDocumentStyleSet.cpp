@@ -2,6 +2,7 @@
 // set's in the way the person chooses.
 #include "window/document/VXTarsinDocument.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "window/styles/VXMatchStylesSheet.h"
 
 #include "structures/textmodel/VXEditableTextModel.h"

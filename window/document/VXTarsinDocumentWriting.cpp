@@ -12,6 +12,7 @@
 #include "document/flow/VXRenderedPage.h"
 
 #include "document/format/VXTarsinXMLArchiver.h"
+#include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "foundation/zip/VXZippedFileWrappers.h"

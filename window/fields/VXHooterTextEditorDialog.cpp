@@ -1,5 +1,6 @@
 #include "window/fields/VXHooterTextEditorDialog.h"
 
+#include "window/controls/VXTabWell.h"
 #include "window/fields/VXHyperlinkEditPanel.h"
 
 #include "controls/panels/VXInsertDateSheet.h"

@@ -8,6 +8,9 @@
 #include "text-editing/attributes/VXEditUIProvider.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "structure-operations/spelling/VXSpellingMarks.h"
+#include "window/controls/VXMarginRulerView.h"
+#include "window/controls/VXTabWell.h"
+#include "window/fields/VXHooterView.h"
 
 #include "pf/ui/Application.h"
 

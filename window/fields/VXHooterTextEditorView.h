@@ -13,9 +13,8 @@
 // margins, so a strange page style never makes a panel taller than the
 // screen.
 
-#include "window/controls/VXMarginRulerView.h"
-#include "window/controls/VXTabWell.h"
-#include "window/fields/VXHooterView.h"
+#include "window/controls/VXMarginRulerViewDelegate.h"
+#include "window/controls/VXParagraphUIOwner.h"
 #include "window/fields/VXHooterViewOwner.h"
 #include "window/fields/VXPageWidgetBorder.h"
 #include "window/fields/VXPageWidgetMeasure.h"
@@ -27,6 +26,9 @@
 
 class VXAutotitleConfiguration;
 class VXDocumentStyleEnvironment;
+class VXHooterView;
+class VXMarginRulerView;
+class VXTabWell;
 class VXSnippetExpander;
 
 class VXHooterTextEditorView;

@@ -4,6 +4,7 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "palettes/objects/VXGraphicObjectEditPopover.h"
 #include "window/controls/VXValuePopupBox.h"
 #include "window/fields/VXHooterViewAccessibility.h"
 #include "window/fields/VXHooterViewCellSelection.h"
@@ -15,6 +16,7 @@
 
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "foundation/logging/VXLog.h"
 #include "attributes/colors/VXColor.h"
 #include "attributes/enums/VXParagraphEnums.h"

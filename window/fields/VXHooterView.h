@@ -20,7 +20,7 @@
 #include "window/aspect/VXHyperlinkOpening.h"
 #include "window/fields/VXHooterViewOwner.h"
 #include "window/fields/VXHooterViewStrikeBox.h"
-#include "window/trackers/VXTableTracker.h"
+#include "window/trackers/VXTableTrackerOwner.h"
 #include "window/views/VXCommandTable.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
@@ -30,13 +30,12 @@
 #include "object-editing/trackers/VXTracker.h"
 #include "table-editing/editor/VXNewTableEditorAdapter.h"
 #include "text-editing/accessors/VXDocumentPageContainer.h"
-#include "text-editing/typing/VXTextEditor.h"
 #include "text-editing/typing/VXTextEditorOwner.h"
+#include "foundation/records/VXTextRecords.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "text/commands/VXCommand.h"
 #include "text/editing/VXString.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
-#include "palettes/objects/VXGraphicObjectEditPopover.h"
 
 #include "pf/AttributedString.h"
 #include "pf/NotificationCenter.h"
@@ -49,6 +48,11 @@
 
 class VXCharacterFont;
 class VXDocumentTextRange;
+class VXGraphicObject;
+class VXGraphicObjectEditPopover;
+class VXTableEditor;
+class VXTableTracker;
+class VXTextEditor;
 class VXInlineImage;
 class VXInsertTableSheet;
 class VXHyperlink;

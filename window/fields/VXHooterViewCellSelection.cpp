@@ -7,6 +7,7 @@
 #include "multipart-editing/tables/VXTableCellPasteboardOverPasteboard.h"
 #include "object-editing/tables/VXTableEditorPresentation.h"
 #include "text-editing/pasteboard/VXPasteboard.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/locations/VXTextLocation.h"

@@ -12,11 +12,13 @@
 #include "window/fields/VXHooterViewCellText.h"
 #include "window/fields/VXHooterViewTextBoxText.h"
 #include "window/trackers/VXTableCellAtPoint.h"
+#include "window/trackers/VXTableTracker.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 
 #include "object-editing/tables/VXTableRowGroupLookup.h"
 #include "table-editing/grid/VXEditableTable.h"
 #include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "foundation/containers/VXExceptionNames.h"
 #include "foundation/logging/VXLog.h"
 #include "attributes/keys/VXTextAttributeKeys.h"

@@ -19,6 +19,7 @@
 
 #include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 #include "text-editing/pasteboard/VXPasteboard.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "structures/objects/VXTextBox.h"
 #include "structures/tables/VXTablePasteboardTypes.h"
 #include "text/locations/VXDocumentTextRange.h"

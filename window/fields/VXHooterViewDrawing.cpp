@@ -4,6 +4,7 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "text-editing/typing/VXTextEditor.h"
 #include "window/fields/VXHooterViewCellSelection.h"
 
 #include "object-editing/editors/VXInlineElementEditor.h"

@@ -8,6 +8,7 @@
 
 #include "text-editing/attributes/VXEditUIProvider.h"
 #include "text-editing/typing/VXAttributesEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "foundation/ui/VXInterfaceServices.h"
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/interface/VXLocalization.h"

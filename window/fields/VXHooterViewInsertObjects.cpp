@@ -22,6 +22,7 @@
 #include "structures/objects/VXInlineImage.h"
 #include "structures/objects/VXTextBox.h"
 #include "structure-operations/textpart/VXStringAttributeOperations.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "text/attributes/VXAttributeDictionaries.h"
 #include "text/editing/VXString.h"
 #include "text/helpers/VXModelTextHelpers.h"

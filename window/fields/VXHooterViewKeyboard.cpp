@@ -18,6 +18,7 @@
 #include "text-editing/pasteboard/VXPasteboard.h"
 #include "text-editing/pasteboard/VXPlatformPasteboard.h"
 #include "text-editing/typing/VXAttributesEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "text/locations/VXTextLocation.h"
 #include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/language/VXTextLanguageManager.h"

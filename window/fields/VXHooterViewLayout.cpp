@@ -3,6 +3,7 @@
 
 #include "window/fields/VXHooterView.h"
 
+#include "text-editing/typing/VXTextEditor.h"
 #include "window/pages/VXPageEditorView.h"
 
 #include "layout/pages/VXSingleFrameLayoutEngine.h"

@@ -12,6 +12,7 @@
 #include "window/views/VXMouseWaiting.h"
 
 #include "text-editing/selection/VXSelection.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/objects/VXHyperlink.h"
 #include "text/locations/VXTextLocation.h"

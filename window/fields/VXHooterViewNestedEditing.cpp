@@ -13,6 +13,7 @@
 
 #include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 #include "text-editing/arrows/VXArrowMovementsHelper.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "foundation/logging/VXLog.h"
 #include "text/locations/VXTextLocation.h"
 #include "text/ranges/VXParagraphRanges.h"

@@ -7,6 +7,7 @@
 #include "object-editing/graphics/VXGraphicObjectResizeTracker.h"
 #include "object-editing/trackers/VXTrackingLoop.h"
 #include "text-editing/accessors/VXEditorView.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"

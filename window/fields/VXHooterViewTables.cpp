@@ -21,6 +21,7 @@
 #include "object-editing/tables/VXTableGridTracker.h"
 #include "object-editing/trackers/VXTrackingLoop.h"
 #include "text-editing/selection/VXSelection.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "structures/tables/VXNewTableRowGroup.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/parts/VXDocumentPart.h"

@@ -5,6 +5,7 @@
 #include "window/fields/VXHooterView.h"
 
 #include "text-editing/attributes/VXAttributeFacetMaking.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/character/VXCharacterStyle.h"

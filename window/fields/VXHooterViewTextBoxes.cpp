@@ -13,6 +13,7 @@
 #include "window/views/VXMouseWaiting.h"
 
 #include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "foundation/logging/VXLog.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/objects/VXTextBox.h"

@@ -13,6 +13,7 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "text-editing/attributes/VXEditUIProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "foundation/logging/VXLog.h"
 #include "structures/textmodel/VXOverrideCleanup.h"

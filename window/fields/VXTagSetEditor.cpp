@@ -1,4 +1,5 @@
 #include "window/fields/VXTagSetEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "window/views/VXCommandTable.h"
 
 #include "controls/tags/VXTagRendering.h"

@@ -11,6 +11,7 @@
 // VXBookmarkEditCellController is that form inside a row of the outline
 // pane, which it tells after every write.
 
+#include "window/outline/VXBookmarkEditCellControllerOwner.h"
 #include "window/outline/VXOutlineItemView.h"
 
 #include "attributes/enums/VXCharacterEnums.h"
@@ -98,13 +99,6 @@ private:
     pf::ui::TextField* remarkField_ = nullptr;
     VXAssignVirtualTargetPopup* assignVirtualTargetPopup_ = nullptr;
     VXLabelView* warningLabel_ = nullptr;
-};
-
-class VXBookmarkEditCellControllerOwner {
-public:
-    virtual ~VXBookmarkEditCellControllerOwner() = default;
-    virtual void bookmarkModifiedForBookmarkEditCellController(VXBookmarkEditCellController& controller) = 0;
-    virtual void bookmarkEditCellControllerCollapse(VXBookmarkEditCellController& controller) = 0;
 };
 
 class VXBookmarkEditCellController : public VXBookmarkEditController {

@@ -1,5 +1,6 @@
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 
+#include "text-editing/typing/VXTextEditor.h"
 #include "window/fields/VXHooterView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"

@@ -41,6 +41,12 @@ const VXTagSet* outlineObjectTags(const pf::Object* object)
 
 } // namespace
 
+pf::Ref<VXOutlineBrowserController> VXOutlineBrowserController::create() { return pf::make<VXOutlineBrowserController>(); }
+
+VXOutlineBrowserController::~VXOutlineBrowserController() = default;
+
+void VXOutlineBrowserController::setOutlineMap(pf::Ref<VXOutlineMap> map) { outlineMap_ = std::move(map); }
+
 VXTarsinDocumentModel* VXOutlineBrowserController::documentModel() const
 {
     return owner_ ? owner_->documentModelForOutlineBrowserController(const_cast<VXOutlineBrowserController*>(this)) : nullptr;

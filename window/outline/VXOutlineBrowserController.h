@@ -48,12 +48,13 @@ using VXOutlineSectionsDictionary = QMap<QString, std::vector<pf::Ref<VXOutlineI
 
 class VXOutlineBrowserController : public pf::Object {
 public:
-    static pf::Ref<VXOutlineBrowserController> create() { return pf::make<VXOutlineBrowserController>(); }
+    static pf::Ref<VXOutlineBrowserController> create();
+    ~VXOutlineBrowserController() override;
 
     VXOutlineBrowserControllerOwner* owner() const { return owner_; }
     void setOwner(VXOutlineBrowserControllerOwner* owner) { owner_ = owner; }
     VXOutlineMap* outlineMap() const { return outlineMap_.get(); }
-    void setOutlineMap(pf::Ref<VXOutlineMap> map) { outlineMap_ = std::move(map); }
+    void setOutlineMap(pf::Ref<VXOutlineMap> map);
     bool displayTagsSeparately() const { return displayTagsSeparately_; }
     bool showComments() const { return showComments_; }
     VXOutlineItem* expandedOutlineItem() const { return expandedOutlineItem_.get(); }

@@ -1,4 +1,5 @@
 #include "window/outline/VXOutlinePaneViewController.h"
+#include "window/outline/VXBookmarkEditController.h"
 #include "window/views/VXCommandTable.h"
 
 #include "window/controls/VXSidePaneList.h"

@@ -10,12 +10,11 @@
 
 #include "window/outline/VXOutlinePaneViewControllerOwner.h"
 #include "window/controls/VXSidePaneList.h"
-#include "window/outline/VXBookmarkEditController.h"
+#include "window/outline/VXBookmarkEditCellControllerOwner.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 #include "window/outline/VXOutlineBrowserController.h"
 #include "window/outline/VXOutlineRowHeightMemo.h"
 
-#include "document/maps/VXOutlineMap.h"
 
 #include "controls/bottombar/VXDocumentBottomBarButton.h"
 #include "controls/tables/VXNewTableView.h"
@@ -29,6 +28,9 @@
 #include <optional>
 
 class VXEditorController;
+class VXBookmarkEditCellController;
+class VXOutlineItem;
+class VXOutlineMap;
 class VXOutlinePaneViewController;
 class VXTarsinDocumentModel;
 namespace pf::ui {

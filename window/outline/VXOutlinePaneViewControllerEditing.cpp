@@ -5,6 +5,8 @@
 // follow at the next reload.
 
 #include "window/outline/VXOutlinePaneViewController.h"
+#include "window/outline/VXBookmarkEditController.h"
+#include "window/outline/VXOutlineItemView.h"
 #include "window/views/VXCommandTable.h"
 
 #include "document/maps/VXOutlineMap.h"

@@ -4,6 +4,7 @@
 // step; an untouched title changes nothing.
 
 #include "window/outline/VXOutlinePaneViewController.h"
+#include "window/outline/VXBookmarkEditController.h"
 #include "window/views/VXCommandTable.h"
 
 #include "window/fields/VXHooterView.h"

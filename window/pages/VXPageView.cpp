@@ -3,6 +3,7 @@
 #include "attributes/colors/VXFColorGraphics.h"
 #include "pf/ui/Appearance.h"
 #include "paragraph/drawing/VXRenderingColors.h"
+#include "strikes/features/VXGhostInlineIndicator.h"
 #include "window/pages/VXPagePositioningMap.h"
 
 #include "rendering/flachtas/VXSuperContainer.h"

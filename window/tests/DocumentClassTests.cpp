@@ -6,6 +6,7 @@
 
 #include "window/document/VXTarsinDocumentErrors.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "document/testing/OldTextModelFixtures.h"
 #include "attributes/styles/character/VXCharacterStyle.h"
 #include "foundation/undo/VXPlatformUndoManager.h"

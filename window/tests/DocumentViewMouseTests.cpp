@@ -9,6 +9,7 @@
 
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXTarsinDocumentWindow.h"
+#include "window/pages/VXPageView.h"
 #include "window/views/VXFieldViewInlineClicks.h"
 #include "window/views/VXTextDocumentView.h"
 #include "window/fields/VXHyperlinkEditPanel.h"

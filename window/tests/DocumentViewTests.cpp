@@ -4,6 +4,7 @@
 
 #include "pf/ui/ScrollView.h"
 #include "platform-ui/testing/UiTestApplication.h"
+#include "window/pages/VXPageView.h"
 
 #include <gtest/gtest.h>
 

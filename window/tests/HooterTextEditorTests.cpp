@@ -6,7 +6,9 @@
 
 #include "window/fields/VXHooterTextEditorDialog.h"
 
+#include "window/controls/VXMarginRulerView.h"
 #include "window/controls/VXTabWell.h"
+#include "window/fields/VXHooterView.h"
 #include "paragraph/attributes/VXEffectiveParagraphAttributes.h"
 
 #include "text-editing/typing/VXTextEditor.h"

@@ -6,6 +6,7 @@
 // object and goes while blocked, a tracker's value shows in the value box.
 
 #include "window/fields/VXHooterView.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "window/tests/HooterViewTestWindow.h"
 
 #include "window/controls/VXMarginRulerView.h"

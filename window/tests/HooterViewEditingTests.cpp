@@ -8,6 +8,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "text-editing/pasteboard/VXPasteboard.h"
 #include "text-editing/pasteboard/VXPlatformPasteboard.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/objects/VXHyperlink.h"
 

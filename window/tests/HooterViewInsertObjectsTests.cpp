@@ -6,6 +6,7 @@
 // popover, whose changes come back as steps of undo.
 
 #include "window/fields/VXHooterView.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "window/tests/HooterViewTestWindow.h"
 
 #include "document/format/VXTarsinXMLArchiver.h"

@@ -4,6 +4,7 @@
 // which the menu does not offer and which only beep.
 
 #include "window/fields/VXHooterView.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "window/tests/HooterViewTestWindow.h"
 
 #include "window/document/VXTarsinDocument.h"

@@ -19,6 +19,7 @@
 #include "table-editing/editor/VXTableEditor.h"
 #include "table-editing/grid/VXEditableTable.h"
 #include "text-editing/pasteboard/VXPasteboard.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"
 #include "attributes/enums/VXCharacterEnums.h"

@@ -6,6 +6,7 @@
 // the same window as a document's header would hold it: owned by the
 // sample's styles, taking inline objects and tables, beeps recorded.
 
+#include "text-editing/typing/VXTextEditor.h"
 #include "window/fields/VXHooterView.h"
 #include "window/tests/DocumentTestSupport.h"
 

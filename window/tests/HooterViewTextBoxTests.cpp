@@ -7,6 +7,7 @@
 // outside give the keys back to the field's text).
 
 #include "window/fields/VXHooterView.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "window/tests/HooterViewTestWindow.h"
 
 #include "foundation/containers/VXExceptionNames.h"

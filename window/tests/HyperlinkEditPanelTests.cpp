@@ -17,6 +17,7 @@
 #include "pf/String.h"
 #include "pf/ui/Events.h"
 #include "platform-ui/testing/UiTestApplication.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,7 @@
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/ScrollView.h"
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/views/VXTextDocumentView.h"
 #include "multipart-editing/controller/VXEditorController.h"
 
 #include <QApplication>

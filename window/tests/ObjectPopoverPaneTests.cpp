@@ -7,6 +7,7 @@
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/views/VXTextDocumentView.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "attributes/enums/VXCharacterEnums.h"

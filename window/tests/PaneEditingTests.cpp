@@ -4,6 +4,7 @@
 // window's page views, and model changes reach the panes once per burst.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "window/pages/VXPageView.h"
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/container/VXTarsinDocumentWindow.h"
@@ -24,6 +25,7 @@
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/views/VXCommandTable.h"
 #include "window/container/VXSplitView.h"
+#include "window/views/VXTextDocumentView.h"
 #include "multipart-editing/controller/VXEditorController.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 

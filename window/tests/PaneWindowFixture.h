@@ -6,7 +6,10 @@
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocument.h"
+#include "window/pages/VXPageView.h"
+#include "window/views/VXTextDocumentView.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 
 #include <memory>

@@ -9,6 +9,7 @@
 
 #include "libraries/tags/VXTagManager.h"
 #include "structures/objects/VXImageCodecImp.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Array.h"

@@ -17,6 +17,7 @@
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
 #include "platform-ui/testing/UiTestApplication.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <QTemporaryDir>
 

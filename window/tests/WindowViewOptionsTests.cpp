@@ -4,6 +4,7 @@
 // share the upper pane's ruler; the options are saved with the document.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "window/controls/VXMarginRulerView.h"
 #include "window/tests/PaneWindowFixture.h"
 
 #include "document/model/VXTarsinDocumentModel.h"

@@ -1,10 +1,15 @@
 #include "window/trackers/VXDocumentViewTableClicks.h"
 
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 #include "window/trackers/VXTableCellAtPoint.h"
+#include "window/trackers/VXTableTracker.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 
 #include "object-editing/tables/VXTableRowGroupLookup.h"
 
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include <QDebug>

@@ -5,12 +5,16 @@
 // to the tracker: the cell nearest to a point of the window, and the switch
 // between a caret in a cell and the table's cells selected as cells.
 
-#include "window/trackers/VXTableTracker.h"
+#include "window/trackers/VXTableTrackerOwner.h"
 
 #include "multipart-editing/controller/VXRenderingAccessor.h"
-#include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "pf/ui/View.h"
+
+class VXDocumentPart;
+class VXMultipartEditor;
+class VXTableEditor;
+class VXTextFrameAccessorProvider;
 
 class VXDocumentViewTableClicks : public VXTableTrackerOwner {
 public:

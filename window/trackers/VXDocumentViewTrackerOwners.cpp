@@ -2,6 +2,7 @@
 
 #include "window/controls/VXMarginRulerView.h"
 #include "window/controls/VXValuePopupBox.h"
+#include "window/pages/VXPageView.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXTextDocumentView.h"
 

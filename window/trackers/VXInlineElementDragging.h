@@ -4,13 +4,13 @@
 // dragging the element out of the text with a picture of itself (dropped
 // elsewhere, it is the element copied).
 
-#include "object-editing/editors/VXInlineElementEditor.h"
-
 #include "pf/GraphicsContext.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/View.h"
 
 #include <memory>
+
+class VXInlineElementEditor;
 
 // From the press to the release: the picture follows the pointer one to
 // one, as one change of the document.

@@ -2,6 +2,7 @@
 
 #include "object-editing/tables/VXTableRowGroupLookup.h"
 #include "table-editing/editor/VXTableEditor.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 #include "text-editing/typing/VXTextEditor.h"
 
 #include "strikes/box/VXNewTableCellRendering.h"
@@ -38,6 +39,13 @@ VXTableTracker::VXTableTracker(pf::Ref<VXTextFrameAccessorProvider> provider, VX
       cellEditor_(cellEditor), initialCellSpec_(std::move(initialCellSpec)), extraData_(std::move(extraData)),
       owner_(owner)
 {
+}
+
+VXTableTracker::~VXTableTracker() = default;
+
+void VXTableTracker::setMasterTextFrameAccessorProvider(pf::Ref<VXTextFrameAccessorProvider> provider)
+{
+    provider_ = std::move(provider);
 }
 
 bool VXTableTracker::findInitialCell()

@@ -11,9 +11,9 @@
 // from a source (the window's, or a script in the tests), and periodic
 // events while the mouse rests autoscroll the view.
 
-#include "object-editing/trackers/VXTrackingLoop.h"
+#include "window/trackers/VXTableTrackerOwner.h"
 
-#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "object-editing/trackers/VXTrackingLoop.h"
 
 #include "foundation/records/VXTextRecords.h"
 #include "structures/tables/VXCellSpec.h"
@@ -26,22 +26,8 @@ class VXNewTableCellRendering;
 class VXTableEditor;
 class VXTableTracker;
 class VXTextEditor;
-
-class VXTableTrackerOwner {
-public:
-    virtual ~VXTableTrackerOwner() = default;
-    // The cell under the point (window coordinates), or the one of the table
-    // nearest to it; none where no cell of the table can be found.
-    virtual pf::Ref<VXCellSpec> findTableCellAtWindowPointExtraDataTableRange(pf::Point windowPoint,
-                                                                              pf::Object* extraData,
-                                                                              pf::Range tableRange) = 0;
-    // True puts a caret into the cell (its text is edited again); false
-    // selects the table in cell mode.
-    virtual void tableTrackerSwitchToCellEditorTableOffsetCellIndexExtraData(VXTableTracker* tracker,
-                                                                             bool cellEditor, uint64_t tableOffset,
-                                                                             uint64_t cellIndex,
-                                                                             pf::Object* extraData) = 0;
-};
+class VXTextFrameAccessorImp;
+class VXTextFrameAccessorProvider;
 
 class VXTableTracker : public pf::Object {
 public:
@@ -52,6 +38,7 @@ public:
     VXTableTracker(pf::Ref<VXTextFrameAccessorProvider> provider, VXEditorView* view, pf::Range tableRange,
                    VXTableEditor* tableEditor, VXTextEditor* cellEditor, pf::Ref<VXCellSpec> initialCellSpec,
                    pf::Ref<pf::Object> extraData, VXTableTrackerOwner* owner);
+    ~VXTableTracker() override;
 
     // Runs the whole interaction from the press; returns once the button is
     // up. With `mouseWentUp` the press has already been released: the click
@@ -60,10 +47,7 @@ public:
                                       VXTrackingHost* host);
 
     VXTextFrameAccessorProvider* masterTextFrameAccessorProvider() const { return provider_.get(); }
-    void setMasterTextFrameAccessorProvider(pf::Ref<VXTextFrameAccessorProvider> provider)
-    {
-        provider_ = std::move(provider);
-    }
+    void setMasterTextFrameAccessorProvider(pf::Ref<VXTextFrameAccessorProvider> provider);
     bool isInInitialCell() const { return inCell_; }
 
     const char* className() const override { return "VXTableTracker"; }

@@ -1,5 +1,6 @@
 #include "window/views/VXDocumentViewPageContainer.h"
 
+#include "window/pages/VXPageView.h"
 #include "window/views/VXTextDocumentView.h"
 
 #include "object-editing/guides/VXTrackingGuideLocation.h"

@@ -1,6 +1,9 @@
 #include "window/views/VXTextDocumentView.h"
 
+#include "object-editing/guides/VXTrackingGuideLocation.h"
+#include "rendering/annotations/VXAnnotationsPane.h"
 #include "window/controls/VXValuePopupBox.h"
+#include "window/pages/VXPageView.h"
 #include "window/views/VXTextDocumentViewAccessibility.h"
 
 #include "document/flow/VXPlannedPage.h"

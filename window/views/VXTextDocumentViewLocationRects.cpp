@@ -5,6 +5,7 @@
 #include "window/views/VXTextDocumentView.h"
 
 #include "window/pages/VXPageEditorView.h"
+#include "window/pages/VXPageView.h"
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "text-editing/accessors/VXTextFrameAccessorProvider.h"

@@ -6,6 +6,8 @@
 #include "window/views/VXTextDocumentView.h"
 
 #include "window/controls/VXValuePopupBox.h"
+#include "window/fields/VXHooterEditingOverlay.h"
+#include "window/pages/VXPageView.h"
 #include "window/views/VXContextMenuItems.h"
 #include "window/views/VXFieldViewInlineClicks.h"
 #include "window/views/VXMouseWaiting.h"
@@ -23,6 +25,7 @@
 #include "text-editing/accessors/VXTextFrameHitTesting.h"
 #include "text-editing/selection/VXSelection.h"
 
+#include "rendering/annotations/VXAnnotationsPane.h"
 #include "rendering/flachtas/VXSuperContainer.h"
 #include "rendering/page/VXTextShowingPage.h"
 

@@ -2,6 +2,7 @@
 
 #include "window/views/VXTextDocumentView.h"
 
+#include "window/pages/VXPageView.h"
 #include "window/trackers/VXWindowTrackingEvents.h"
 #include "window/views/VXObjectOverlayMeasures.h"
 

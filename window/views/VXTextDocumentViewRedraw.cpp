@@ -18,6 +18,7 @@
 #include "text/parts/VXDocumentPart.h"
 #include "text/ranges/VXParagraphRanges.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "window/pages/VXPageView.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
