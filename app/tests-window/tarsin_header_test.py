@@ -217,13 +217,6 @@ class HeaderTest(unittest.TestCase):
                         "the overlay the double click opens")
         return window.still_region((0, 0) + window.screenshot().size)
 
-    def typed_and_drawn(self, box, type_keys):
-        """Types (type_keys) into the header and comes back once the box of
-        the screen has drawn what was typed."""
-        before = window.still_region(box)
-        type_keys()
-        window.region_changed(box, before, "the typed text drawn", beyond_caret=True)
-
     def leave_header(self, left, top, width):
         """Escape, back once the overlay has gone."""
         self.key("Escape")
@@ -244,11 +237,11 @@ class HeaderTest(unittest.TestCase):
         window.xdotool("type", "--window", run.window, "--delay", "80", ENGLISH)
         self.key("space")
         set_layout("il")
-        self.typed_and_drawn(header, lambda: window.press_keycodes(run, HEBREW_KEYS, pause=0.08))
+        window.drawn_after(header, lambda: window.press_keycodes(run, HEBREW_KEYS, pause=0.08), "the Hebrew")
         set_layout("us")
         self.key("space")
         set_layout("ara")
-        self.typed_and_drawn(header, lambda: window.press_keycodes(run, ARABIC_KEYS, pause=0.08))
+        window.drawn_after(header, lambda: window.press_keycodes(run, ARABIC_KEYS, pause=0.08), "the Arabic")
         set_layout("us")
 
         self.leave_header(left, top, width)

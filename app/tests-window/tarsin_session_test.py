@@ -90,11 +90,7 @@ def whole_screen():
 
 
 def drawn_after(act, what):
-    """Does the act on the still screen, back once the screen has drawn
-    more than a blink of the caret and stands still again."""
-    before = window.still_region(whole_screen())
-    act()
-    window.region_changed(whole_screen(), before, f"{what} drawn", beyond_caret=True)
+    window.drawn_after(whole_screen(), act, what)
 
 
 def on_layout(name, act, prepare=None):

@@ -193,6 +193,15 @@ def region_changed(box, before, what="the screen to change", beyond_caret=False)
     return still_region(box)
 
 
+def drawn_after(box, act, what="what the act draws"):
+    """Does the act (keys, a click) on the box of the screen once it
+    stands still, and comes back once the box has drawn more than a blink
+    of the caret and stands still again: its picture then."""
+    before = still_region(box)
+    act()
+    return region_changed(box, before, f"{what} drawn", beyond_caret=True)
+
+
 def start_window_manager(*flags):
     """openbox on the display, once it manages windows."""
     manager = subprocess.Popen(["openbox", *flags], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
