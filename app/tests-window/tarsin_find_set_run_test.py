@@ -206,7 +206,8 @@ class FindSetRunTest(window.ManagedWindowTest):
             # Too short a run for Stops at moments of it (an optimised build
             # runs the set many times as fast as a checked one): the same on
             # a book long enough.
-            pages = min(4000, math.ceil(PAGES * STOPPED_RUN_LENGTH / max(length, 0.1) / 20) * 20)
+            # A run grows faster than its book: at most a thousand pages.
+            pages = min(1000, math.ceil(PAGES * STOPPED_RUN_LENGTH / max(length, 0.1) / 20) * 20)
             print(f"a book of {pages} pages for the stopped runs", file=sys.stderr)
             self.open_book(pages)
             found, origin, idle, before, length = self.full_run_logged_and_undone()
