@@ -36,13 +36,24 @@ class DocumentCommandsTest(window.SampleWindowTest, window.ManagedWindowTest):
         os.environ["LANG"] = "en_US.UTF-8"
         super().setUp()
 
-    def choose(self, keys):
+    def window_box(self):
+        x, y, w, h = self.run_.geometry()
+        return (x, y, x + w, y + h)
+
+    def view_menu_item(self, keys):
+        """The View menu's item by the keys after Alt+V (each key but the
+        last opens a submenu), back once the menus have closed."""
         xdotool("windowfocus", "--sync", self.run_.window)
-        window.open_menu("alt+v")
-        for key in keys:
-            xdotool("key", key)
-            time.sleep(0.4)
-        time.sleep(0.4)
+        menus = set(window.open_menu("alt+v"))
+        for key in keys[:-1]:
+            menus |= window.windows_after(lambda: xdotool("key", key), f"the submenu of {key}")
+        xdotool("key", keys[-1])
+        window.windows_gone(menus, "the View menu to close")
+
+    def choose(self, keys):
+        """The View menu's item: the screen once the window has drawn what
+        it changed."""
+        window.drawn_after(self.window_box(), lambda: self.view_menu_item(keys), "the view option")
         return self.run_.wait_until_still()
 
     def assertSameButTheCaret(self, picture, reference, what):
@@ -76,11 +87,7 @@ class DocumentCommandsTest(window.SampleWindowTest, window.ManagedWindowTest):
         """The window's pixels once they stop changing (compact view has no
         background around its pages to find them by)."""
         if keys:
-            xdotool("windowfocus", "--sync", self.run_.window)
-            window.open_menu("alt+v")
-            for key in keys:
-                xdotool("key", key)
-                time.sleep(0.4)
+            window.drawn_after(self.window_box(), lambda: self.view_menu_item(keys), "the view option")
         x, y, w, h = self.run_.geometry()
         last = None
         for _ in range(40):
@@ -146,21 +153,20 @@ class DocumentCommandsTest(window.SampleWindowTest, window.ManagedWindowTest):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Document Setup$"],
                                capture_output=True, text=True).stdout.split()
         self.assertTrue(found, "the sheet has no title of its own")
-        time.sleep(0.3)
+        # Its controls stand where they are clicked once it has drawn them.
+        window.still_region((corner[0], corner[1], corner[0] + 520, corner[1] + 720))
         return found[-1], corner[0], corner[1]
 
     def click_in_sheet(self, sheet, point):
+        """A click in the sheet: the keys typed next reach it after it."""
         _, x, y = sheet
         xdotool("mousemove", str(x + point[0]), str(y + point[1]))
-        time.sleep(0.2)
         xdotool("click", "1")
-        time.sleep(0.3)
 
     def type_in_sheet(self, sheet, point, text):
         self.click_in_sheet(sheet, point)
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", "--delay", "40", text)
-        time.sleep(0.3)
 
     def sheet_is_gone(self, sheet):
         deadline = time.time() + window.PATIENCE

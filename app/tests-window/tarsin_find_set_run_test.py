@@ -17,6 +17,7 @@ file of 9 MB, elements nested 100,000 deep) dragged from another program
 onto the set list are skipped: the library and the folders around it hold
 the same files after, and the document's window takes typing at once.
 """
+import math
 import os
 import random
 import re
@@ -35,6 +36,8 @@ from tarsin_window_test import xdotool  # noqa: E402
 
 MAKE_BOOK = DRAG_SOURCE = None
 PAGES = 100
+# How long a full run must last for the Stops pressed at moments of it.
+STOPPED_RUN_LENGTH = 3
 SIZE = (980, 620)
 # The first set's row, from the window's bottom left (x, y, width, height).
 FIRST_SET_ROW = (30, 502, 150, 20)
@@ -93,10 +96,18 @@ class FindSetRunTest(window.ManagedWindowTest):
         self.addCleanup(os.environ.__setitem__, "XDG_DATA_HOME", os.environ["XDG_DATA_HOME"])
         os.environ["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
         write_library(window.data_home())
+        self.program = None
+        self.open_book(PAGES)
+
+    def open_book(self, pages):
+        """The program on a book of the pages made anew (a program on an
+        earlier one ended)."""
+        if self.program:
+            self.program.close()
         source = os.path.join(self.dir, "book.json")
         with open(source, "w", encoding="utf-8") as f:
-            f.write(book.book_json(PAGES))
-        self.document = os.path.join(self.dir, "Book.tarsin")
+            f.write(book.book_json(pages))
+        self.document = os.path.join(self.dir, f"Book-{pages}.tarsin")
         subprocess.run([MAKE_BOOK, source, self.document], check=True, capture_output=True,
                        env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
         self.program = across.Program([self.document], os.path.join(self.dir, "home"))
@@ -124,7 +135,6 @@ class FindSetRunTest(window.ManagedWindowTest):
 
     def press_run_button(self, origin):
         xdotool("mousemove", str(origin[0] + RUN_BUTTON[0]), str(origin[1] + RUN_BUTTON[1]))
-        time.sleep(0.1)
         xdotool("click", "1")
 
     def wait_for_run_end(self, origin, idle, timeout=2 * window.PATIENCE):
@@ -143,32 +153,33 @@ class FindSetRunTest(window.ManagedWindowTest):
         text = subprocess.run(["tesseract", picture, "-", "--psm", "6"], capture_output=True, text=True).stdout
         return [line for line in text.splitlines() if line.strip()]
 
-    def test_stop_leaves_the_package_and_a_full_run_logs_its_counts_and_undoes_in_one_step(self):
+    def run_started(self, origin, idle):
+        """Presses the run button, back once it shows the run going (Stop):
+        the time then."""
+        self.press_run_button(origin)
+        xdotool("mousemove", str(origin[0] + 400), str(origin[1] + 300))
+        window.wait_for(lambda: window.ImageChops.difference(self.button(origin), idle).getbbox() is not None,
+                        "the run button to show the run going")
+        return time.monotonic()
+
+    def full_run_logged_and_undone(self):
+        """The set run through over the book from the find-set window: each
+        action's count in the log is what re finds, and one undo gives the
+        package back. The find-set window, its corner, its run button between
+        runs, the package before and the length of the run."""
         self.front.raise_()
         before = self.front.save_bytes()
         found, origin = self.open_find_sets()
         xdotool("mousemove", str(origin[0] + 400), str(origin[1] + 300))
-        time.sleep(0.5)
-        idle = self.button(origin)
-        seed = int(os.environ.get("TARSIN_STOP_SEED", random.randrange(1 << 30)))
-        print(f"stop delays seeded with {seed}", file=sys.stderr)
-        rnd = random.Random(seed)
-        for _ in range(3):
-            self.press_run_button(origin)
-            time.sleep(rnd.uniform(0.2, 3.0))
-            self.press_run_button(origin)
-            xdotool("mousemove", str(origin[0] + 400), str(origin[1] + 300))
-            self.wait_for_run_end(origin, idle)
-            self.front.raise_()
-            self.assertEqual(self.front.save_bytes(), before, "a stopped run changed the package")
-            xdotool("windowactivate", "--sync", found)
-            time.sleep(0.5)
+        # The button as it stands between runs, once the window has drawn
+        # the set's selection.
+        idle = window.still_region((origin[0] + RUN_BUTTON[0] - 10, origin[1] + RUN_BUTTON[1] - 10,
+                                    origin[0] + RUN_BUTTON[0] + 10, origin[1] + RUN_BUTTON[1] + 10))
 
-        started = time.time()
-        self.press_run_button(origin)
-        xdotool("mousemove", str(origin[0] + 400), str(origin[1] + 300))
+        started = self.run_started(origin, idle)
         self.wait_for_run_end(origin, idle)
-        print(f"a full run took {time.time() - started:.1f} s", file=sys.stderr)
+        length = time.monotonic() - started
+        print(f"a full run took {length:.1f} s", file=sys.stderr)
         lines = self.log_lines(origin)
         main, notes = across.package_parts(self.document)
         left_out = titles(self.document)
@@ -187,6 +198,40 @@ class FindSetRunTest(window.ManagedWindowTest):
         self.front.raise_()
         self.front.press("ctrl+z")
         self.assertEqual(self.front.save_bytes(), before, "one undo did not give the book back")
+        return found, origin, idle, before, length
+
+    def test_stop_leaves_the_package_and_a_full_run_logs_its_counts_and_undoes_in_one_step(self):
+        found, origin, idle, before, length = self.full_run_logged_and_undone()
+        if length < STOPPED_RUN_LENGTH:
+            # Too short a run for Stops at moments of it (an optimised build
+            # runs the set many times as fast as a checked one): the same on
+            # a book long enough.
+            # A run grows faster than its book: at most a thousand pages.
+            pages = min(1000, math.ceil(PAGES * STOPPED_RUN_LENGTH / max(length, 0.1) / 20) * 20)
+            print(f"a book of {pages} pages for the stopped runs", file=sys.stderr)
+            self.open_book(pages)
+            found, origin, idle, before, length = self.full_run_logged_and_undone()
+
+        # Stop pressed at random moments of a run, up to two thirds of the
+        # way through a full one, leaves the package as it was.
+        seed = int(os.environ.get("TARSIN_STOP_SEED", random.randrange(1 << 30)))
+        print(f"stop delays seeded with {seed}", file=sys.stderr)
+        rnd = random.Random(seed)
+        for _ in range(3):
+            xdotool("windowactivate", "--sync", found)
+            window.wait_for_keyboard(found, "the keyboard in the find-set window")
+            started = self.run_started(origin, idle)
+            stop_at = started + rnd.uniform(0.05, 0.67) * length
+            while time.monotonic() < stop_at:
+                # The moment of the Stop: a wait by the clock, not for the program.
+                time.sleep(0.01)
+            self.assertIsNotNone(window.ImageChops.difference(self.button(origin), idle).getbbox(),
+                                 f"the run ended before the Stop, {stop_at - started:.2f} s in")
+            self.press_run_button(origin)
+            xdotool("mousemove", str(origin[0] + 400), str(origin[1] + 300))
+            self.wait_for_run_end(origin, idle)
+            self.front.raise_()
+            self.assertEqual(self.front.save_bytes(), before, "a stopped run changed the package")
 
     def drag_file_to(self, path, at):
         """Another program's drag of the file, dropped at the screen point."""

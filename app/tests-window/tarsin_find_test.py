@@ -75,35 +75,33 @@ def band_runs(geometry, shot, top):
     return [r for r in runs if r[0] >= x0 + BAND_BUTTONS_FROM and r[1] - r[0] >= 4]
 
 
+def window_box(run):
+    x, y, w, h = run.geometry()
+    return (x, y, x + w, y + h)
+
+
 def set_layout(name):
+    # The server sends the program the new map ahead of the keys pressed
+    # after; keys pressed before must be drawn before another change (the
+    # program reads the map the server has when it handles a change).
     window.subprocess.run(["setxkbmap", name], check=True)
-    time.sleep(0.5)
 
 
 class FindStripTest(window.ManagedWindowTest, window.SampleWindowTest):
     sample_name = "Found.tarsin"
 
     def press(self, *keys):
+        # The keys reach the window in their order; the delay is a typist's.
         xdotool("windowfocus", "--sync", self.run_.window)
-        for k in keys:
-            xdotool("key", "--window", self.run_.window, "--clearmodifiers", k)
-            time.sleep(0.15)
-        time.sleep(0.4)
+        xdotool("key", "--window", self.run_.window, "--clearmodifiers", "--delay", "150", *keys)
 
     def type_text(self, text):
         xdotool("windowfocus", "--sync", self.run_.window)
         xdotool("type", "--window", self.run_.window, "--delay", "60", text)
-        time.sleep(0.4)
 
     def saved_text(self):
         window.save_by_key(self.run_, self.document)
-        time.sleep(0.5)
         return window.main_text(self.document)
-
-    def strip_top(self, shown, hidden):
-        top = strip_top(self.run_.geometry(), shown, hidden)
-        self.assertIsNotNone(top, "the strip did not show")
-        return top
 
     def band_titles(self, shot, top):
         return band_runs(self.run_.geometry(), shot, top)
@@ -117,7 +115,8 @@ class FindStripTest(window.ManagedWindowTest, window.SampleWindowTest):
         set_layout("us")
         window.remember_us_keycodes()
         set_layout("il")
-        window.press_keycodes(self.run_, ["a", "k", "u", "o"])   # שלום
+        window.drawn_after(window_box(self.run_), lambda: window.press_keycodes(self.run_, ["a", "k", "u", "o"]),
+                           "the Hebrew")   # שלום
         set_layout("us")
         self.type_text(f" {WORD} {WORD}.")
         typed = f"{WORD} שלום {WORD} {WORD}."
@@ -126,9 +125,9 @@ class FindStripTest(window.ManagedWindowTest, window.SampleWindowTest):
         # Find from the top: Return lands on the first match, Escape gives
         # the keyboard back, and typing replaces the match.
         self.press("ctrl+Home")
-        hidden = window.screenshot()
+        hidden = self.run_.wait_until_still()
         self.press("ctrl+f")
-        top = self.strip_top(window.screenshot(), hidden)
+        top = window.wait_for(lambda: strip_top(self.run_.geometry(), window.screenshot(), hidden), "the find strip")
         self.type_text(WORD)
         self.press("Return", "Escape")
         self.type_text("Lion")
@@ -149,9 +148,7 @@ class FindStripTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.assertEqual(len(titles), 6, f"the strip's buttons are not on the screen: {titles}")
         first, last, y = titles[0]   # Replace All
         xdotool("mousemove", str((first + last) // 2), str(y))
-        time.sleep(0.2)
-        xdotool("click", "1")
-        time.sleep(0.8)
+        window.drawn_after(window_box(self.run_), lambda: xdotool("click", "1"), "the replacements")
         # Escape: the strip goes and the next letter is the page's.
         self.press("Escape")
         self.type_text("!")
@@ -222,8 +219,7 @@ class FindStoppedTest(window.ManagedWindowTest):
         holder.stdin.write(EXPLODING.encode())
         holder.stdin.close()
         try:
-            self.press("ctrl+v")
-            time.sleep(0.3)
+            window.drawn_after(window_box(self.run_), lambda: self.press("ctrl+v"), "the pasted expression")
             self.press("Return")
             stopped = self.wait_for_status(top, lambda s: "Stopped" in s)
         finally:

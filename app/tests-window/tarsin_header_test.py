@@ -137,8 +137,11 @@ def has_word(words, word):
 
 
 def set_layout(name):
+    # The server sends the program the new map ahead of the keys pressed
+    # after, so those keys need no wait; the caller waits for the keys
+    # pressed before to be drawn (the program reads the map the server has
+    # when it handles the change, and a second change would come first).
     subprocess.run(["setxkbmap", name], check=True)
-    time.sleep(0.5)
 
 
 
@@ -184,9 +187,8 @@ class HeaderTest(unittest.TestCase):
 
     def key(self, *keys):
         window.xdotool("windowfocus", "--sync", self.run_.window)
-        for k in keys:
-            window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", k)
-            time.sleep(0.1)
+        # The delay is a typist's, between two keys.
+        window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", "--delay", "100", *keys)
 
     def save(self):
         window.saved_by(self.document, lambda: self.key("ctrl+s"))
@@ -210,12 +212,16 @@ class HeaderTest(unittest.TestCase):
         """A double click on the header's text, which opens its overlay:
         the screen then."""
         window.xdotool("mousemove", str(at[0] + 3), str(at[1] + 4))
-        time.sleep(0.2)
         window.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(1.0)
-        shot = window.screenshot()
-        self.assertGreater(blue_buttons(shot, left, top, width, 200), 20, "the double click opened no overlay")
-        return shot
+        window.wait_for(lambda: blue_buttons(window.screenshot(), left, top, width, 200) > 20,
+                        "the overlay the double click opens")
+        return window.still_region((0, 0) + window.screenshot().size)
+
+    def leave_header(self, left, top, width):
+        """Escape, back once the overlay has gone."""
+        self.key("Escape")
+        window.wait_for(lambda: blue_buttons(window.screenshot(), left, top, width, 200) == 0,
+                        "Escape to close the overlay")
 
     def test_text_typed_in_the_first_pages_header_is_that_headers_in_the_package_and_the_pdf(self):
         set_layout("us")
@@ -226,23 +232,19 @@ class HeaderTest(unittest.TestCase):
 
         shot = self.double_click(at, left, top, width)
 
+        header = (left, top, left + width, top + 200)
         self.key("End", "space")
         window.xdotool("type", "--window", run.window, "--delay", "80", ENGLISH)
-        time.sleep(0.3)
         self.key("space")
         set_layout("il")
-        window.press_keycodes(run, HEBREW_KEYS, pause=0.08)
+        window.drawn_after(header, lambda: window.press_keycodes(run, HEBREW_KEYS, pause=0.08), "the Hebrew")
         set_layout("us")
         self.key("space")
         set_layout("ara")
-        window.press_keycodes(run, ARABIC_KEYS, pause=0.08)
+        window.drawn_after(header, lambda: window.press_keycodes(run, ARABIC_KEYS, pause=0.08), "the Arabic")
         set_layout("us")
-        time.sleep(0.3)
 
-        self.key("Escape")
-        time.sleep(0.8)
-        shot = window.screenshot()
-        self.assertEqual(blue_buttons(shot, left, top, width, 200), 0, "Escape left the overlay open")
+        self.leave_header(left, top, width)
 
         self.save()
         headers = saved_headers(self.document)
@@ -277,6 +279,7 @@ class HeaderTest(unittest.TestCase):
             shot.save(os.path.join(tempfile.gettempdir(), "tarsin-header-grip.png"))
         self.assertIsNotNone(grip, "no grip under the header being edited")
         # The page is drawn at 100 %: a pixel is a point.
+        # The pauses are the hand's: a drag is judged by its moves over time.
         window.xdotool("mousemove", str(grip[0]), str(grip[1]))
         time.sleep(0.3)
         window.xdotool("mousedown", "1")
@@ -285,11 +288,11 @@ class HeaderTest(unittest.TestCase):
             time.sleep(0.05)
         time.sleep(0.3)
         window.xdotool("mouseup", "1")
-        time.sleep(0.6)
-        # Off the grip, whose strokes the pointer would hide.
+        # Off the grip, whose strokes the pointer would hide; then the
+        # screen once the grip stands elsewhere and the window is still.
         window.xdotool("mousemove", str(left + width // 2), str(top + 500))
-        time.sleep(0.4)
-        shot = window.screenshot()
+        window.wait_for(lambda: overlay_grip(window.screenshot(), left, top, width) != grip, "the grip to move")
+        shot = window.still_region((0, 0) + window.screenshot().size)
         self.assertGreater(blue_buttons(shot, left, top, width, 250), 20, "the drag left the header")
         moved = overlay_grip(shot, left, top, width)
         self.assertIsNotNone(moved, "no grip after the drag")
@@ -297,8 +300,7 @@ class HeaderTest(unittest.TestCase):
         # The height the line now shows: what the drag chose.
         shown = moved[1] - (top + margin)
 
-        self.key("Escape")
-        time.sleep(0.8)
+        self.leave_header(left, top, width)
         self.save()
         saved, automatic = saved_first_header_height(self.document)
         self.assertAlmostEqual(saved, shown, delta=1.5, msg=f"the line stood {grip[1] - (top + margin)} under the margin")
@@ -310,9 +312,10 @@ class HeaderTest(unittest.TestCase):
         """View, then Track Changes by its letter (the menu's title says
         Activate or Turn Off)."""
         window.xdotool("windowfocus", "--sync", self.run_.window)
-        window.open_menu("alt+v")
+        menu = window.open_menu("alt+v")
         window.xdotool("key", "t")
-        time.sleep(1.0)
+        # A click while the menu still shows only closes it.
+        window.windows_gone(menu, "the View menu to close")
 
     def tracked_word_in_the_first_header(self):
         """Tracking turned on, a word typed at the end of the first page's
@@ -321,14 +324,18 @@ class HeaderTest(unittest.TestCase):
         set_layout("us")
         self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
         window.xdotool("windowfocus", "--sync", self.run_.window)
+        page = window.find_pages(window.screenshot(), self.run_)[0]
         self.view_menu_track_changes()
+        # Tracking shows its strip over the pages, which moves them down: the
+        # header is clicked where it then stands.
+        window.wait_for(lambda: window.find_pages(window.screenshot(), self.run_)[:1] not in ([], [page]),
+                        "the track changes strip to move the page")
+        self.run_.wait_until_still()
         _, (left, top, width), at = self.first_header()
         self.double_click(at, left, top, width)
         self.key("End", "space")
         window.xdotool("type", "--window", self.run_.window, "--delay", "80", TRACKED)
-        time.sleep(0.3)
-        self.key("Escape")
-        time.sleep(0.8)
+        self.leave_header(left, top, width)
         self.save()
         text = saved_header_texts(self.document)["first"]
         self.assertEqual("".join(text.itertext()), f"{HEADERS['first']} {TRACKED}")
@@ -340,20 +347,11 @@ class HeaderTest(unittest.TestCase):
         answered by the button's letter."""
         before = set(window.program_windows(self.run_.process.pid))
         self.view_menu_track_changes()
-        deadline = time.time() + 20
-        asked = []
-        while time.time() < deadline and not asked:
-            asked = [w for w in window.program_windows(self.run_.process.pid) if w not in before]
-            time.sleep(0.2)
-        self.assertTrue(asked, "turning tracking off asked nothing")
-        time.sleep(0.5)
+        asked = window.wait_for(lambda: [w for w in window.program_windows(self.run_.process.pid) if w not in before],
+                                "the question turning tracking off asks")
         window.xdotool("windowfocus", "--sync", asked[0])
         window.xdotool("key", "--clearmodifiers", mnemonic)
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline and asked[0] in window.program_windows(self.run_.process.pid):
-            time.sleep(0.2)
-        self.assertNotIn(asked[0], window.program_windows(self.run_.process.pid), f"{mnemonic} left the question open")
-        time.sleep(0.5)
+        window.windows_gone(asked[:1], f"{mnemonic} to close the question")
         self.save()
         text = saved_header_texts(self.document)["first"]
         self.assertEqual([c.get("insertion") for c in text.iter("c") if c.get("insertion")], [],

@@ -11,6 +11,7 @@ tarsin-page-pictures, tarsin-make-book and the source folder, with openbox
 as the window manager. The book is made here, from text of the test's own.
 """
 import json
+import math
 import os
 import random
 import subprocess
@@ -160,14 +161,37 @@ class LongBookTest(unittest.TestCase):
         cls.wm.terminate()
         cls.wm.wait()
 
-    def make_book(self, pages):
+    def make_book(self, pages, name="Book.tarsin"):
         source = os.path.join(self.dir, "book.json")
         with open(source, "w", encoding="utf-8") as f:
             f.write(book_json(pages))
-        document = os.path.join(self.dir, "Book.tarsin")
+        document = os.path.join(self.dir, name)
         subprocess.run([MAKE_BOOK, source, document], check=True, capture_output=True,
                        env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
         return document
+
+    def book_laid_out_in(self, seconds, least):
+        """A book of at least the pages whose pages after the first take the
+        program about the seconds of processor time to lay out: an optimised
+        build lays out a book many times as fast as a checked one. The rate
+        is measured on a book of 320 pages, from its first page shown until
+        the program idles."""
+        probe = self.make_book(320, "Probe.tarsin")
+        run = Launched(probe, self.home)
+        shown = cpu = cpu_seconds(run.process.pid)
+        while True:
+            # A second with next to no work: the flow has ended.
+            time.sleep(1)
+            now = cpu_seconds(run.process.pid)
+            if now - cpu < 0.05:
+                break
+            cpu = now
+        run.close()
+        rate = 320 / max(now - shown, 0.05)
+        # Whole chapters of twenty pages.
+        pages = max(least, 20 * math.ceil(rate * seconds / 20))
+        print(f"{rate:.0f} pages a processor second: a book of {pages} pages", file=sys.stderr)
+        return self.make_book(pages)
 
     def test_typing_and_scrolling_while_the_pages_arrive(self):
         # Long enough that a good part of it is still being laid out when
@@ -229,11 +253,11 @@ class LongBookTest(unittest.TestCase):
         self.assert_page_equals(shot, window.find_pages(shot, run)[0], references[0], "long-first")
 
     def test_control_end_before_the_last_page_is_laid_out_shows_it_when_it_is(self):
-        document = self.make_book(60)
+        # The key is pressed as the first page shows, a second or so of
+        # the program's work before the last page is laid out.
+        document = self.book_laid_out_in(1, 60)
         run = Launched(document, self.home)
         self.runs.append(run)
-        # A moment after the window shows, as a person presses it.
-        time.sleep(1)
         xdotool("key", "--clearmodifiers", "ctrl+End")
         references = window.preview_pages(document, self.dir)
         # The screen may stand still for a moment while the flow goes on

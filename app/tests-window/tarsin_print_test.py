@@ -42,6 +42,10 @@ PAGES_PER_SHEET_POPUP = (227, 474)
 CUPS_PDF_SETTINGS = "/etc/cups"
 
 
+def whole_screen():
+    return (0, 0) + window.screenshot().size
+
+
 class TestPrinter:
     """A CUPS server of the test's own with one queue that writes PDF files
     into a folder; its settings file in the system's folder is removed with
@@ -200,7 +204,8 @@ class PrintTest(unittest.TestCase):
             for found in window.program_windows(self.run_.process.pid):
                 name = subprocess.run(["xdotool", "getwindowname", found], capture_output=True, text=True).stdout
                 if name.startswith(title):
-                    time.sleep(1.5)
+                    # Once it has drawn what it shows.
+                    window.still_region(whole_screen())
                     return found
             time.sleep(0.2)
         self.fail(f"the {title} dialog did not open")
@@ -221,8 +226,7 @@ class PrintTest(unittest.TestCase):
         xdotool("windowfocus", "--sync", found)
         # Alt+O shows the dialog's options page, not a menu: nothing to wait for
         # but its drawing.
-        xdotool("key", "--clearmodifiers", "alt+o")
-        time.sleep(0.8)
+        window.drawn_after(whole_screen(), lambda: xdotool("key", "--clearmodifiers", "alt+o"), "the options page")
         return found, self.origin_of(found)
 
     def choose_pages_per_sheet(self, steps):
@@ -232,21 +236,19 @@ class PrintTest(unittest.TestCase):
         properties = self.dialog_of("Printer Properties")
         xdotool("windowfocus", "--sync", properties)
         origin = self.origin_of(properties)
-        self.click(origin, PAGES_PER_SHEET_POPUP)
-        for _ in range(steps):
-            xdotool("key", "--clearmodifiers", "Down")
-            time.sleep(0.2)
-        xdotool("key", "--clearmodifiers", "Return")
-        time.sleep(0.4)
+        popup = window.windows_after(lambda: self.click(origin, PAGES_PER_SHEET_POPUP), "the pages-per-sheet list")
+        # The delay is a typist's, between two keys.
+        xdotool("key", "--clearmodifiers", "--delay", "200", *["Down"] * steps, "Return")
+        window.windows_gone(popup, "the pages-per-sheet list to close")
         # OK, the dialog's default button (it moves with the screen's size).
         xdotool("key", "--clearmodifiers", "Return")
-        time.sleep(0.6)
+        window.windows_gone([properties], "the printer properties to close")
 
     def click(self, origin, offset):
+        """A click at the offset into a window at the origin: the keys typed
+        next reach the window after it."""
         xdotool("mousemove", str(origin[0] + offset[0]), str(origin[1] + offset[1]))
-        time.sleep(0.1)
         xdotool("click", "1")
-        time.sleep(0.4)
 
     def print_with(self, first=None, last=None, per_sheet_steps=0):
         """Prints through the dialog: all pages, or the range typed into
@@ -263,7 +265,6 @@ class PrintTest(unittest.TestCase):
                 self.click(origin, field)
                 xdotool("key", "--clearmodifiers", "ctrl+a")
                 xdotool("type", "--delay", "40", str(value))
-                time.sleep(0.3)
         xdotool("key", "--clearmodifiers", "Return")
         printed = self.printer.printed(before)
         self.assertEqual(len(printed), 1, "one job printed")

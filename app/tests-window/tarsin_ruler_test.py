@@ -79,7 +79,6 @@ class RulerActions:
 
     def save(self):
         window.save_by_key(self.run_, self.document)
-        time.sleep(0.5)
 
     def preview_words(self, page):
         pdf = os.path.join(self.dir, "preview.pdf")
@@ -203,14 +202,13 @@ class RulerTest(RulerActions, window.SampleWindowTest):
         lines = self.line_starts("This")
         indent = ruler.dark_runs(27)[0]
         xdotool("mousemove", str(int(indent)), str(ruler.row(27)))
-        xdotool("click", "1")
-        time.sleep(0.5)
+        box = window.windows_after(lambda: xdotool("click", "1"), "the value box the click opens")
         # The box takes the keyboard: letters are refused (a beep), the
         # digits replace the value shown, Return writes it.
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", "--delay", "60", "x2y4")
         xdotool("key", "Return")
-        time.sleep(0.5)
+        window.windows_gone(box, "Return to close the value box")
         margins, _ = self.saved_paragraph("This page is written")
         self.assertEqual(margins["indent"], 24)
         self.assertAlmostEqual(self.line_starts("This")[0] - lines[0], 24, delta=0.01)
@@ -270,9 +268,9 @@ class RulerTest(RulerActions, window.SampleWindowTest):
         # The sample's style has a stop every 30 points; a click at 100
         # points (between two of them) adds a regular one on the grid: 99.
         xdotool("mousemove", str(int(frame_left + 100)), str(line))
-        xdotool("click", "1")
-        time.sleep(0.3)
-        xdotool("key", "Escape")   # the value box the click opened
+        box = window.windows_after(lambda: xdotool("click", "1"), "the value box the click opens")
+        xdotool("key", "Escape")
+        window.windows_gone(box, "Escape to close the value box")
         _, tabs = self.saved_paragraph("This page is written")
         self.assertIn((99.0, "regular"), tabs)
         count = len(tabs)
@@ -305,9 +303,9 @@ class RulerTest(RulerActions, window.SampleWindowTest):
         xdotool("click", "1")
         time.sleep(0.3)
         xdotool("mousemove", str(int(frame_left + 100)), str(line))
-        xdotool("click", "1")
-        time.sleep(0.3)
-        xdotool("key", "Escape")   # the value box the click opened
+        box = window.windows_after(lambda: xdotool("click", "1"), "the value box the click opens")
+        xdotool("key", "Escape")
+        window.windows_gone(box, "Escape to close the value box")
         _, tabs = self.saved_paragraph("This page is written")
         self.assertIn((99.0, "center"), tabs)
         # The decimal slot dragged to 200 points: a decimal tab on the grid.

@@ -69,36 +69,46 @@ def clipboard():
 
 def put_on_clipboard(text):
     """Another program owns the clipboard and offers the text."""
-    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text, text=True, check=True)
-    time.sleep(0.3)
+    window.put_on_clipboard(text)
 
 
 # ---- what a person does ----
 
+# The keys go to the window with the keyboard in their order, so what
+# comes next (a save, more keys) needs no wait for them; the delays are a
+# typist's, between two keys.
 def keys(*names):
-    for name in names:
-        xdotool("key", "--clearmodifiers", name)
-        time.sleep(0.15)
-    time.sleep(0.3)
+    xdotool("key", "--clearmodifiers", "--delay", "150", *names)
 
 
 def typed(text, delay_ms=120):
     xdotool("type", "--delay", str(delay_ms), text)
-    time.sleep(0.4)
 
 
-def on_layout(name, act):
+def whole_screen():
+    return (0, 0) + window.screenshot().size
+
+
+def drawn_after(act, what):
+    window.drawn_after(whole_screen(), act, what)
+
+
+def on_layout(name, act, prepare=None):
     """Does the act with the X server's keyboard on that layout, then puts
     the US layout back (the saves and the other steps press US keys). As on
     a desktop, the US layout stands second beside another script's: the
     keys that type its letters keep their Latin names for the shortcuts."""
+    # The server sends the program the new keymap ahead of the keys
+    # pressed after it. The program reads the keymap the server has when it
+    # handles a change, so the keys of the act must have been handled (their
+    # letters drawn) before the layout changes back.
     subprocess.run(["setxkbmap", "-layout", f"{name},us"], check=True)
-    time.sleep(0.5)  # the program hears of the new keymap first
     try:
-        act()
+        if prepare:
+            prepare()
+        drawn_after(act, f"what was typed on the {name} layout")
     finally:
         subprocess.run(["setxkbmap", "us"], check=True)
-        time.sleep(0.5)
 
 
 def letters_on_layout(run, letters):
@@ -106,7 +116,6 @@ def letters_on_layout(run, letters):
     what they type is the active layout's."""
     window.press_keycodes(run, letters, pause=0.1)
     xdotool("key", "space")
-    time.sleep(0.4)
 
 
 def control_with_key_of(letter):
@@ -120,9 +129,9 @@ def control_with_key_of(letter):
                       (window.X.KeyRelease, code), (window.X.KeyRelease, control)):
         window.xtest.fake_input(d, kind, key)
         d.sync()
+        # A hand's pace between the presses.
         time.sleep(0.05)
     d.close()
-    time.sleep(0.5)
 
 
 class Session:
@@ -137,7 +146,7 @@ class Session:
         write_settings(home, keep_undo_across_saves)
         self.run = window.Tarsin(self.document, home)
         # From here on only the window manager and the program move the focus.
-        time.sleep(0.5)
+        window.wait_for_keyboard(self.run.window)
 
     def close(self):
         self.run.close()
@@ -167,18 +176,27 @@ class Session:
 
     def click(self, point, button=1):
         xdotool("mousemove", str(point[0]), str(point[1]))
-        time.sleep(0.15)
         xdotool("click", str(button))
-        time.sleep(0.6)
+
+    def menu_opened_by_click(self, point, button=1):
+        """A click that opens a menu, back once the menu shows: its windows."""
+        return window.windows_after(lambda: self.click(point, button), "the menu the click opens")
 
     def edit_menu_escaped(self):
-        self.click(self.menu_title(1))
+        menu = self.menu_opened_by_click(self.menu_title(1))
         keys("Escape")
+        window.windows_gone(menu, "Escape to close the Edit menu")
 
     def edit_menu_closed_by_its_title(self):
         title = self.menu_title(1)
+        menu = self.menu_opened_by_click(title)
         self.click(title)
-        self.click(title)
+        window.windows_gone(menu, "the click on its title to close the Edit menu")
+
+    def edit_menu_by_its_key_escaped(self):
+        menu = window.open_menu("alt+e")
+        keys("Escape")
+        window.windows_gone(menu, "Escape to close the Edit menu")
 
     def at_word(self, word):
         matches = [w for w in self.page_words() if w[0] == word]
@@ -192,10 +210,7 @@ class Session:
         pointer (moved up only as far as the screen needs); Escape closes
         it."""
         point = self.at_word(word)
-        before = set(self.shown_windows())
-        self.click(point, button=3)
-        opened = [w for w in self.shown_windows() if w not in before]
-        self.test.assertTrue(opened, "no context menu opened")
+        opened = sorted(self.menu_opened_by_click(point, button=3))
         out = xdotool("getwindowgeometry", "--shell", opened[-1])
         geometry = dict(line.split("=") for line in out.split())
         x, y = int(geometry["X"]), int(geometry["Y"])
@@ -208,24 +223,18 @@ class Session:
         self.test.assertTrue(abs(x - point[0]) <= 8 and placed,
                              f"the context menu opened at {(x, y)}, {height} high, the pointer is at {point}")
         keys("Escape")
+        window.windows_gone(opened, "Escape to close the context menu")
 
     def shown_windows(self):
         return window.program_windows(self.run.process.pid)
 
     def question(self):
         """The window the program asks over its own (the question about
-        unsaved work), focused; waits until one stays shown."""
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline:
-            over = [w for w in self.shown_windows() if w != self.run.window]
-            if over:
-                time.sleep(0.5)
-                still = [w for w in self.shown_windows() if w != self.run.window]
-                if still:
-                    xdotool("windowfocus", "--sync", still[0])
-                    return still[0]
-            time.sleep(0.2)
-        self.test.fail("no question about the unsaved work")
+        unsaved work), once it shows, with the keyboard."""
+        over = window.wait_for(lambda: [w for w in self.shown_windows() if w != self.run.window],
+                               "the question about the unsaved work")
+        xdotool("windowfocus", "--sync", over[0])
+        return over[0]
 
     def save(self):
         before = os.stat(self.document).st_mtime_ns
@@ -234,7 +243,6 @@ class Session:
         while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
             time.sleep(0.2)
         self.test.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Control+S saved nothing")
-        time.sleep(0.5)
         return paragraphs(self.document)
 
     def caret_box(self, timeout=3):
@@ -319,7 +327,7 @@ class SessionTest(unittest.TestCase):
             ("Edit menu closed by its title, typed",
              lambda s: (s.edit_menu_closed_by_its_title(), typed("Ec ")), ["Qa Wb Ec "], ("before", "Tarsin")),
             ("Edit menu by its key, Escape, typed",
-             lambda s: (keys("alt+e", "Escape"), typed("Rd ")), ["Qa Wb Ec Rd "], ("before", "Tarsin")),
+             lambda s: (s.edit_menu_by_its_key_escaped(), typed("Rd ")), ["Qa Wb Ec Rd "], ("before", "Tarsin")),
             # A right click in a word takes the word: what is typed next
             # replaces it.
             ("context menu on a word, Escape, typed",
@@ -329,11 +337,11 @@ class SessionTest(unittest.TestCase):
     def test_shortcuts_do_what_their_menu_items_do(self):
         def cut_word(s):
             keys("shift+Left", "shift+Left", "shift+Left", "ctrl+x")
-            self.assertEqual(clipboard(), "two")
+            window.wait_for(lambda: clipboard() == "two", "the cut word on the clipboard")
 
         def copy_words(s):
             keys(*["shift+Left"] * 7, "ctrl+c")
-            self.assertEqual(clipboard(), "one two")
+            window.wait_for(lambda: clipboard() == "one two", "the copied words on the clipboard")
 
         self.play([
             ("typed", lambda s: typed("one two"), ["one two"], None),
@@ -381,15 +389,15 @@ class SessionTest(unittest.TestCase):
             # Arabic layout: f ب, d ي, j ت; the Edit menu opened with the
             # pointer and dismissed first.
             ("Edit menu, Escape, Arabic typed on its layout",
-             lambda s: on_layout("ara", lambda: (s.edit_menu_escaped(), letters_on_layout(s.run, "fdj"))),
+             lambda s: on_layout("ara", lambda: letters_on_layout(s.run, "fdj"), prepare=s.edit_menu_escaped),
              [f"Qa {hebrew} {arabic} "], ("before", "Tarsin")),
             ("Control with the key of Z on the Hebrew layout: undo",
              lambda s: on_layout("il", lambda: control_with_key_of("z")),
              [f"Qa {hebrew} "], ("before", "Tarsin")),
             # The line so far selected to its start, Arabic typed over it.
             ("selected to the line's start, Arabic typed over the selection",
-             lambda s: (keys("shift+Home"),
-                        on_layout("ara", lambda: window.press_keycodes(s.run, "fdj", pause=0.1))),
+             lambda s: on_layout("ara", lambda: window.press_keycodes(s.run, "fdj", pause=0.1),
+                                 prepare=lambda: drawn_after(lambda: keys("shift+Home"), "the selection")),
              [arabic], None),
         ])
         saved = paragraphs(s.document)

@@ -233,12 +233,11 @@ class ShellTest(Runs):
                 run = self.start(self.documents[0])
                 shown = wait_for(lambda: visible_windows(run.pid), what="the document window")
                 window.xdotool("windowfocus", "--sync", shown[0])
-                window.xdotool("key", "--clearmodifiers", "alt+h" if way == "about" else "alt+f")
-                time.sleep(0.6)
+                window.open_menu("alt+h" if way == "about" else "alt+f")
                 window.xdotool("key", "Return" if way == "about" else "r")
-                wait_for(lambda: len(visible_windows(run.pid)) > 1, what="the panel")
+                panel = wait_for(lambda: [w for w in visible_windows(run.pid) if w != shown[0]], what="the panel")
                 if way == "import":
-                    time.sleep(0.6)
+                    window.xdotool("windowfocus", "--sync", panel[0])
                     window.xdotool("key", "Escape")
                     wait_for(lambda: len(visible_windows(run.pid)) == 1, what="the panel gone")
                 run.send_signal(signal.SIGTERM)
@@ -346,10 +345,16 @@ class TemplateTest(Runs):
     """Save As Template into the library, then New from Template."""
 
     def keys(self, wid, *keys):
+        """The keys to the window, in their order (the delay is a typist's)."""
         window.xdotool("windowfocus", "--sync", wid)
-        for k in keys:
-            window.xdotool("key", "--clearmodifiers", k)
-            time.sleep(0.2)
+        window.xdotool("key", "--clearmodifiers", "--delay", "200", *keys)
+
+    def menu_item(self, wid, menu_key, letter):
+        """The item by its letter in the window's menu that the key opens,
+        once the menu shows."""
+        window.xdotool("windowfocus", "--sync", wid)
+        window.open_menu(menu_key)
+        window.xdotool("key", letter)
 
     def copied_text(self, wid):
         subprocess.run(["xclip", "-i", "-selection", "clipboard"], input="", text=True, check=True)
@@ -360,7 +365,7 @@ class TemplateTest(Runs):
     def test_a_document_saved_as_template_makes_new_documents_with_its_text(self):
         process = self.start(self.documents[0])
         document = wait_for(lambda: visible_windows(process.pid), what="the document window")[0]
-        self.keys(document, "alt+f", "m")
+        self.menu_item(document, "alt+f", "m")
         sheet = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the sheet")[0]
         self.assertEqual(window_name(sheet), "Save As Template")
         self.keys(sheet, "ctrl+a")
@@ -390,7 +395,7 @@ class TemplateTest(Runs):
         self.settings("skip-template-browser=true\n")
         process = self.start(self.documents[0])
         document = wait_for(lambda: visible_windows(process.pid), what="the document window")[0]
-        self.keys(document, "alt+f", "m")
+        self.menu_item(document, "alt+f", "m")
         sheet = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the sheet")[0]
         self.keys(sheet, "ctrl+a")
         window.xdotool("type", "--delay", "50", "Letter")
@@ -412,17 +417,20 @@ class TemplateTest(Runs):
         # in the 160-point square of the first cell, right of the folder list
         # (250 points and the divider).
         centre = (x + 250 + 9 + 10 + 98, y + 8 + 98)
-        time.sleep(1)
-        square = window.screenshot().crop((centre[0] - 80, centre[1] - 80, centre[0] + 80, centre[1] + 80))
         # The square shows the package's picture (fitted to 160 points
-        # high, centred), not the generic icon, nor nothing.
+        # high, centred), not the generic icon, nor nothing, once the
+        # browser has drawn it.
         with Image.open(picture) as saved:
             width = saved.size[0] * 160 // saved.size[1]
             expected = saved.convert("RGB").resize((width, 160), Image.LANCZOS)
         left = 80 - width // 2
-        difference = min(mean_difference(square.crop((left + dx, 0, left + dx + width, 160)), expected)
-                         for dx in (-1, 0, 1))
-        self.assertLess(difference, 12)
+
+        def drawn():
+            square = window.screenshot().crop((centre[0] - 80, centre[1] - 80, centre[0] + 80, centre[1] + 80))
+            difference = min(mean_difference(square.crop((left + dx, 0, left + dx + width, 160)), expected)
+                             for dx in (-1, 0, 1))
+            return square if difference < 12 else None
+        square = wait_for(drawn, what="the template's picture in the browser's first cell")
         self.assertGreater(len([p for p in square.getdata() if p != window.WHITE]), 800)
 
         window.xdotool("mousemove", "--sync", str(centre[0]), str(centre[1]))
@@ -436,7 +444,7 @@ class TemplateTest(Runs):
     def test_a_template_saved_with_no_picture_has_none(self):
         process = self.start(self.documents[0])
         document = wait_for(lambda: visible_windows(process.pid), what="the document window")[0]
-        self.keys(document, "alt+f", "m")
+        self.menu_item(document, "alt+f", "m")
         sheet = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the sheet")[0]
         self.keys(sheet, "ctrl+a")
         window.xdotool("type", "--delay", "50", "Plain")
@@ -446,7 +454,6 @@ class TemplateTest(Runs):
         for at in ((x + 135, y + 105), (x + 370, y + 301)):
             window.xdotool("mousemove", "--sync", str(at[0]), str(at[1]))
             window.xdotool("click", "1")
-            time.sleep(0.3)
         template = os.path.join(self.data, "tarsin", "Library", "Templates", "My Templates", "Plain.tartem")
         wait_for(lambda: os.path.exists(template) and visible_windows(process.pid) == [document],
                  what="the template in the library")
@@ -463,7 +470,7 @@ class TemplateTest(Runs):
         self.settings('VXTarsinDocumentControllerDefaultTemplateID%3A51="user:My Templates/Letter.tartem"\n')
         process = self.start(self.documents[1])
         document = wait_for(lambda: visible_windows(process.pid), what="the document window")[0]
-        self.keys(document, "alt+f", "m")
+        self.menu_item(document, "alt+f", "m")
         sheet = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the sheet")[0]
         self.keys(sheet, "ctrl+a")
         window.xdotool("type", "--delay", "50", "Letter")

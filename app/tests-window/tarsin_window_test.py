@@ -126,20 +126,26 @@ def shown_windows():
 def open_menu(key):
     """Presses the key that opens a menu of the menu bar (Alt and its
     letter) and waits for the menu to show: keys pressed before it shows
-    go to the window under it."""
+    go to the window under it. The menu's windows, for windows_gone: a
+    click made while the menu still shows only closes it."""
     shown = shown_windows()
     xdotool("key", "--clearmodifiers", key)
-    wait_for(lambda: shown_windows() - shown, f"the menu of {key}")
+    return wait_for(lambda: shown_windows() - shown, f"the menu of {key}")
+
+
+def windows_after(action, what="a new window"):
+    """Does the action (a click on a pop-up, a key that opens a menu or a
+    sheet) and waits for windows to show that did not before: their ids.
+    Keys or clicks meant for them wait for them: sent before, they go to
+    the window under them."""
+    shown = shown_windows()
+    action()
+    return wait_for(lambda: shown_windows() - shown, what)
 
 
 def window_after(action, what="a new window"):
-    """Does the action (a click on a pop-up, a key that opens a menu or a
-    sheet) and waits for a window to show that did not before: the id of
-    one of them. Keys or clicks meant for it wait for it: sent before, they
-    go to the window under it."""
-    shown = shown_windows()
-    action()
-    return sorted(wait_for(lambda: shown_windows() - shown, what))[-1]
+    """As windows_after: the id of one of the new windows."""
+    return sorted(windows_after(action, what))[-1]
 
 
 def windows_gone(windows, what="the windows to close"):
@@ -175,11 +181,25 @@ def raise_window(window_id):
     wait_for(on_top, f"window {window_id} on top")
 
 
-def region_changed(box, before, what="the screen to change"):
+def region_changed(box, before, what="the screen to change", beyond_caret=False):
     """The screen's box once it differs from before (a picture of the box)
-    and has stopped changing: what a click or a key redrew there."""
-    wait_for(lambda: ImageChops.difference(screenshot().crop(box), before).getbbox() is not None, what)
+    and has stopped changing: what a click or a key redrew there. With
+    beyond_caret, a difference the blinking caret explains does not count
+    (keys typed into a box where the caret blinks)."""
+    def changed():
+        found = ImageChops.difference(screenshot().crop(box), before).getbbox()
+        return found is not None and not (beyond_caret and is_caret_box(found))
+    wait_for(changed, what)
     return still_region(box)
+
+
+def drawn_after(box, act, what="what the act draws"):
+    """Does the act (keys, a click) on the box of the screen once it
+    stands still, and comes back once the box has drawn more than a blink
+    of the caret and stands still again: its picture then."""
+    before = still_region(box)
+    act()
+    return region_changed(box, before, f"{what} drawn", beyond_caret=True)
 
 
 def start_window_manager(*flags):

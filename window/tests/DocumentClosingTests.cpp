@@ -112,14 +112,15 @@ void holdTheWriterOfAChild(const char* step)
     }
 }
 
+// The writer's process id, once it has written it to the file; 0 when two
+// minutes pass without it (a loaded machine may start a process late).
 pid_t writerTold(const QByteArray& told)
 {
+    QElapsedTimer waited;
+    waited.start();
     pid_t writer = 0;
-    for (int turn = 0; turn < 2000 && !writer; ++turn) {
-        writer = pid_t(doctest::fileBytes(QFile::decodeName(told)).toLongLong());
-        if (!writer)
-            QThread::msleep(5);
-    }
+    while (!(writer = pid_t(doctest::fileBytes(QFile::decodeName(told)).toLongLong())) && waited.elapsed() < 120000)
+        QThread::msleep(5);
     return writer;
 }
 
@@ -581,13 +582,7 @@ TEST_F(DocumentClosingTest, TheBeatsWriterIsAnotherProcessAndAKilledOneLeavesThe
     document->documentModel()->documentInfo()->setComments(QStringLiteral("typed during the write"));
     document->updateChangeCount(VXTarsinDocument::kChangeDone);
 
-    pid_t writer = 0;
-    for (int turn = 0; turn < 2000 && !writer; ++turn) {
-        const QByteArray pid = doctest::fileBytes(QFile::decodeName(told));
-        writer = pid_t(pid.toLongLong());
-        if (!writer)
-            QThread::msleep(5);
-    }
+    const pid_t writer = writerTold(told);
     ASSERT_GT(writer, 0) << "no other process wrote the package";
     ::kill(writer, SIGKILL);
     document->waitForAutosaveWrite();
@@ -655,7 +650,9 @@ TEST_F(DocumentClosingTest, APersonsSaveWritesBesideTheWindowAndLeavesWhatIsType
     typeAtStart(document.get(), QStringLiteral("Again "));
     document->doSaveDocument();
     ASSERT_TRUE(document->autosaveWriteInProgress());
-    for (int turn = 0; turn < 2000 && document->autosaveWriteInProgress(); ++turn) {
+    QElapsedTimer waited;
+    waited.start();
+    while (document->autosaveWriteInProgress() && waited.elapsed() < 120000) {
         uitest::settle();
         QThread::msleep(1);
     }
@@ -702,12 +699,7 @@ TEST_F(DocumentClosingTest, APersonsSaveWhoseWriterDiesOrFailsLeavesTheOldFileAn
     document->doSaveDocument();
     pf::fileWrapperTesting::setSaveStepHook(nullptr);
     ASSERT_TRUE(document->autosaveWriteInProgress());
-    pid_t writer = 0;
-    for (int turn = 0; turn < 2000 && !writer; ++turn) {
-        writer = pid_t(doctest::fileBytes(QFile::decodeName(told)).toLongLong());
-        if (!writer)
-            QThread::msleep(5);
-    }
+    const pid_t writer = writerTold(told);
     ASSERT_GT(writer, 0) << "no other process wrote the package";
     EXPECT_TRUE(alerts_.alerts.empty()) << "told of a failure before it happened";
     ::kill(writer, SIGKILL);

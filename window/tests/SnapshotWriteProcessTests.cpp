@@ -5,6 +5,7 @@
 #include "platform/testing/TestSupport.h"
 #include "window/document/VXSnapshotWriteProcess.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -126,19 +127,23 @@ TEST(SnapshotWriteProcess, TheChildDiesWithTheProcessThatMadeIt)
         for (;;)
             ::pause();
     }
+    // Two minutes for each: a loaded machine may start or end a process late.
+    QElapsedTimer waited;
+    waited.start();
     pid_t writer = 0;
-    for (int turn = 0; turn < 2000 && !writer; ++turn) {
+    while (!writer && waited.elapsed() < 120000) {
         QFile file(told);
         if (file.open(QIODevice::ReadOnly))
             writer = pid_t(file.readAll().toLongLong());
-        else
+        if (!writer)
             QThread::msleep(5);
     }
     ::kill(program, SIGKILL);
     ::waitpid(program, nullptr, 0);
     ASSERT_GT(writer, 0) << "the writer never started";
     bool gone = false;
-    for (int turn = 0; turn < 2000 && !(gone = processGone(writer)); ++turn)
+    waited.restart();
+    while (!(gone = processGone(writer)) && waited.elapsed() < 120000)
         QThread::msleep(5);
     EXPECT_TRUE(gone) << "the write of a killed program runs on";
     if (!gone)
