@@ -1,9 +1,12 @@
 // The editing state recorded beside every undoable change and restored once
 // the model has undone or redone it.
 
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
+#include "multipart-editing/editor/VXEditingState.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "text-editing/selection/VXSelection.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"

@@ -3,6 +3,7 @@
 // level commands; the text replaced behind the editors; and the pane's
 // back-and-forward history.
 
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
@@ -20,6 +21,8 @@
 #include "text/ranges/VXParagraphRanges.h"
 #include "text/ranges/VXWordRanges.h"
 #include "rendering/page/VXTextShowingPage.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"

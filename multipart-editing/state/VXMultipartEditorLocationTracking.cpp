@@ -4,14 +4,19 @@
 // and taken back; the editor then follows its element to where it now
 // stands. And a note found anew after its text was replaced or moved.
 
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
+#include "multipart-editing/adapters/VXRenderedInlineEditorAdapter.h"
+#include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "multipart-editing/revalidation/VXDocumentTextRangeRevalidation.h"
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "structure-operations/navigation/VXNoteTextLocation.h"
 #include "structures/notes/VXNote.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/Array.h"
 

@@ -3,6 +3,7 @@
 // main text once, the editor keeps its string across its own edits, a
 // change made elsewhere drops it, and the saved package holds the new text.
 
+#include "multipart-editing/adapters/VXHyperlinkEditorAdapter.h"
 #include "multipart-editing/tests/MultipartTestSupport.h"
 
 #include "foundation/undo/VXUndoManager.h"
@@ -11,6 +12,7 @@
 #include "structure-operations/editing/VXStringEditing.h"
 #include "structures/objects/VXHyperlink.h"
 #include "text/helpers/VXModelTextHelpers.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,14 @@
 // refusals: a part that went away, a header whose write-back the owner
 // finds invalidated.
 
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 #include "multipart-editing/tests/MultipartTestSupport.h"
 
 #include "foundation/undo/VXUndoManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/notes/VXNote.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <gtest/gtest.h>
 

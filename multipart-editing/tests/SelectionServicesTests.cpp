@@ -4,6 +4,7 @@
 // note found again after its placeholder moved, and the back-and-forward
 // history between the main text and a note.
 
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 #include "multipart-editing/tests/MultipartTestSupport.h"
 
 #include "foundation/testing/LogCapture.h"
@@ -17,6 +18,7 @@
 #include "structure-operations/textpart/VXStringAttributeOperations.h"
 #include "text/ranges/VXQuantizing.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Set.h"

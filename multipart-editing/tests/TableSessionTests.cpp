@@ -6,6 +6,7 @@
 // script predicts, and undo takes the grid back step by step, each time
 // with the editor that made the change current again.
 
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
 #include "multipart-editing/tests/MultipartTestSupport.h"
 
 #include "multipart-editing/tables/VXTableCellPasteboardOverPasteboard.h"
@@ -32,6 +33,7 @@
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 #include "text/ranges/VXQuantizing.h"
 #include "unicode/database/VXUDB.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/NotificationCenter.h"

@@ -2,6 +2,7 @@
 // editor: each change reaches the box once, the saved package holds the new
 // text, and a box deleted under its editor takes no more edits.
 
+#include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
 #include "multipart-editing/tests/MultipartTestSupport.h"
 
 #include "foundation/undo/VXUndoManager.h"
@@ -9,6 +10,7 @@
 #include "structures/notes/VXNote.h"
 #include "structures/objects/VXTextBox.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -6,6 +6,8 @@
 #include "object-editing/tables/VXTableRowGroupLookup.h"
 
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "table-editing/editor/VXTableEditor.h"
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
 
 #include <QDebug>
 
