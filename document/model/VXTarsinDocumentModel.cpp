@@ -5,6 +5,7 @@
 #include "document/flow/VXPageMap.h"
 #include "document/maps/VXStoryPointMap.h"
 #include "document/flow/VXFlowLayout.h"
+#include "document/model/VXDocumentSpellingCheck.h"
 #include "document/model/VXXRefMapImp.h"
 
 #include "document/adaptors/VXAnnotationAdapter.h"
@@ -25,6 +26,7 @@
 #include "structures/soup/VXSoup.h"
 #include "structures/story/VXStory.h"
 #include "attributes/language/VXTextLanguage.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 
 VXTarsinDocumentModel::VXTarsinDocumentModel() = default;
 

@@ -1,9 +1,10 @@
 // The editing state recorded beside every undoable change and restored once
 // the model has undone or redone it.
 
+#include "multipart-editing/editor/VXMultipartEditor.h"
+
 #include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 #include "multipart-editing/editor/VXEditingState.h"
-#include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "text-editing/selection/VXSelection.h"
 #include "text-editing/typing/VXTextEditor.h"

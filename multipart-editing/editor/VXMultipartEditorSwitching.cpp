@@ -3,15 +3,18 @@
 // text and places the selection; and the current selection as a range of
 // the document.
 
+#include "multipart-editing/editor/VXMultipartEditor.h"
+
 #include "multipart-editing/adapters/VXAutotitleInlineEditorAdapter.h"
 #include "multipart-editing/adapters/VXCitationEditorAdapter.h"
 #include "multipart-editing/adapters/VXHyperlinkEditorAdapter.h"
 #include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 #include "multipart-editing/adapters/VXRenderedInlineEditorAdapter.h"
 #include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
-#include "multipart-editing/editor/VXMultipartEditor.h"
+
 #include "multipart-editing/tablecell/VXTableCellEditor.h"
 
+#include "document/adaptors/VXHooterAdaptor.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/adaptors/VXAnnotationAdapter.h"
 #include "foundation/logging/VXLog.h"

@@ -4,11 +4,13 @@
 // jumps to cross-reference targets and references, and the counts of the
 // selection.
 
+#include "multipart-editing/editor/VXMultipartEditor.h"
+
 #include "multipart-editing/adapters/VXAutotitleInlineEditorAdapter.h"
 #include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 #include "multipart-editing/adapters/VXRenderedInlineEditorAdapter.h"
 #include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
-#include "multipart-editing/editor/VXMultipartEditor.h"
+
 #include "multipart-editing/tablecell/VXTableCellEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"

@@ -5,11 +5,13 @@
 // edited changes the paragraph that holds the link; a page command given
 // in a header changes the page attributes of the main text at the page.
 
+#include "multipart-editing/editor/VXMultipartEditor.h"
+
 #include "multipart-editing/adapters/VXAutotitleInlineEditorAdapter.h"
 #include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 #include "multipart-editing/adapters/VXRenderedInlineEditorAdapter.h"
 #include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
-#include "multipart-editing/editor/VXMultipartEditor.h"
+
 #include "multipart-editing/tablecell/VXTableCellEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"

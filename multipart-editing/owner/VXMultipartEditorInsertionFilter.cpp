@@ -7,9 +7,10 @@
 // text of an element its own author inserted, moving the edited note to
 // another stream, and length changes passed on in document terms.
 
+#include "multipart-editing/editor/VXMultipartEditor.h"
+
 #include "multipart-editing/adapters/VXAutotitleInlineEditorAdapter.h"
 #include "multipart-editing/adapters/VXRenderedInlineEditorAdapter.h"
-#include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"

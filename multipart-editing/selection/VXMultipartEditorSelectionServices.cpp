@@ -3,8 +3,9 @@
 // level commands; the text replaced behind the editors; and the pane's
 // back-and-forward history.
 
-#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
+
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "text-editing/accessors/VXTextFrameAccessor.h"

@@ -4,10 +4,11 @@
 // and taken back; the editor then follows its element to where it now
 // stands. And a note found anew after its text was replaced or moved.
 
+#include "multipart-editing/editor/VXMultipartEditor.h"
+
 #include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 #include "multipart-editing/adapters/VXRenderedInlineEditorAdapter.h"
 #include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
-#include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "multipart-editing/revalidation/VXDocumentTextRangeRevalidation.h"
 #include "multipart-editing/tablecell/VXTableCellEditor.h"

@@ -5,8 +5,10 @@
 // typed in, structural changes of a whole table as one undoable change with
 // the caret put back into its cell, and the table's place in its frame.
 
-#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
+
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
+
 #include "multipart-editing/tablecell/VXTableCellEditor.h"
 #include "multipart-editing/tables/VXTableCellPasteboardOverPasteboard.h"
 

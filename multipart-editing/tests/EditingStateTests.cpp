@@ -2,14 +2,16 @@
 // the part, the editor and the selection recorded beside the change, applied
 // once the model is whole again.
 
-#include "multipart-editing/editor/VXEditingState.h"
 #include "multipart-editing/tests/MultipartTestSupport.h"
+
+#include "multipart-editing/editor/VXEditingState.h"
 
 #include "foundation/undo/VXUndoManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/notes/VXNote.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "text-editing/typing/VXTextEditor.h"
+#include "document/adaptors/VXHooterAdaptor.h"
 
 #include <gtest/gtest.h>
 

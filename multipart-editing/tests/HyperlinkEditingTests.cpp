@@ -3,8 +3,9 @@
 // main text once, the editor keeps its string across its own edits, a
 // change made elsewhere drops it, and the saved package holds the new text.
 
-#include "multipart-editing/adapters/VXHyperlinkEditorAdapter.h"
 #include "multipart-editing/tests/MultipartTestSupport.h"
+
+#include "multipart-editing/adapters/VXHyperlinkEditorAdapter.h"
 
 #include "foundation/undo/VXUndoManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"

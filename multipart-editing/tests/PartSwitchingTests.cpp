@@ -4,14 +4,16 @@
 // refusals: a part that went away, a header whose write-back the owner
 // finds invalidated.
 
-#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 #include "multipart-editing/tests/MultipartTestSupport.h"
+
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 
 #include "foundation/undo/VXUndoManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/notes/VXNote.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "text-editing/typing/VXTextEditor.h"
+#include "document/adaptors/VXHooterAdaptor.h"
 
 #include <gtest/gtest.h>
 

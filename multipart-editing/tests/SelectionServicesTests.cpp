@@ -4,8 +4,9 @@
 // note found again after its placeholder moved, and the back-and-forward
 // history between the main text and a note.
 
-#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 #include "multipart-editing/tests/MultipartTestSupport.h"
+
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
 
 #include "foundation/testing/LogCapture.h"
 #include "foundation/undo/VXUndoManager.h"

@@ -6,8 +6,9 @@
 // script predicts, and undo takes the grid back step by step, each time
 // with the editor that made the change current again.
 
-#include "multipart-editing/tablecell/VXTableCellEditor.h"
 #include "multipart-editing/tests/MultipartTestSupport.h"
+
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
 
 #include "multipart-editing/tables/VXTableCellPasteboardOverPasteboard.h"
 #include "table-editing/editor/VXTableEditorImp.h"

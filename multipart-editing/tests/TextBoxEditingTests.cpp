@@ -2,8 +2,9 @@
 // editor: each change reaches the box once, the saved package holds the new
 // text, and a box deleted under its editor takes no more edits.
 
-#include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
 #include "multipart-editing/tests/MultipartTestSupport.h"
+
+#include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
 
 #include "foundation/undo/VXUndoManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
