@@ -26,6 +26,7 @@
 #include "window/container/VXSplitView.h"
 #include "multipart-editing/controller/VXEditorController.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include <cairo.h>
 
