@@ -23,10 +23,12 @@
 #include "text/locations/VXDocumentTextRange.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXPrintSettings.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 #include "structures/soup/VXSoup.h"
 #include "structures/story/VXStory.h"
 #include "attributes/language/VXTextLanguage.h"
 #include "structures/textmodel/VXEditableTextModel.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 VXTarsinDocumentModel::VXTarsinDocumentModel() = default;
 
