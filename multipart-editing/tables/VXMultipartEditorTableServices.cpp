@@ -33,6 +33,7 @@
 #include "table-editing/editor/VXTableCommands.h"
 #include "table-editing/editor/VXTableEditor.h"
 #include "text-editing/typing/VXTextEditor.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include <algorithm>
 #include <cmath>

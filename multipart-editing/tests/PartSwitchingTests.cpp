@@ -14,6 +14,7 @@
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "document/adaptors/VXHooterAdaptor.h"
+#include "structures/tables/VXResolvedTableCellAttributes.h"
 
 #include <gtest/gtest.h>
 
