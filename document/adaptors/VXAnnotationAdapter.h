@@ -7,6 +7,8 @@
 // range: at once after each outermost change (immediate mode) or when its
 // delegate asks (applyChanges).
 
+#include "document/adaptors/VXAnnotationAdapterDelegate.h"
+
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/editing/VXString.h"
 
@@ -17,14 +19,6 @@
 class VXAnnotation;
 class VXAnnotationAdapter;
 class VXUndoManager;
-
-// The document model, which lets the comment be edited.
-class VXAnnotationAdapterDelegate {
-public:
-    virtual ~VXAnnotationAdapterDelegate() = default;
-    // After each change of the text.
-    virtual void annotationAdapterDidChange(VXAnnotationAdapter* adapter) = 0;
-};
 
 class VXAnnotationAdapter : public pf::Object, public VXStringClient {
 public:

@@ -8,6 +8,8 @@
 // (applyChanges). A height set by the user or grown by layout goes back the
 // same way.
 
+#include "document/adaptors/VXHooterAdaptorOwner.h"
+
 #include "text/editing/VXString.h"
 
 #include "pf/Object.h"
@@ -19,16 +21,6 @@ class VXDocumentPart;
 class VXHooterAdaptor;
 class VXTrackChangesInfoProvider;
 class VXUndoManager;
-
-// The document model, which lets the header or footer be edited.
-class VXHooterAdaptorOwner {
-public:
-    virtual ~VXHooterAdaptorOwner() = default;
-    // After each change of the text or of the height.
-    virtual void hooterAdapterDidChange(VXHooterAdaptor* adaptor) = 0;
-    // Whose author signs the write-back; none records no author.
-    virtual VXTrackChangesInfoProvider* trackChangesInfoProvider() = 0;
-};
 
 class VXHooterAdaptor : public pf::Object, public VXStringClient {
 public:

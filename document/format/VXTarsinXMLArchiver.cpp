@@ -9,6 +9,7 @@
 #include "structures/changes/VXAttributesChangeClasses.h"
 #include "structures/changes/VXChangeAuthor.h"
 #include "structures/changes/VXCharacterInsertionDeletion.h"
+#include "attributes/styles/set/VXStyleSet.h"
 #include "attributes/values/VXMetadataComment.h"
 #include "structures/notes/VXNoteStream.h"
 #include "structures/objects/VXReferenceFormat.h"

@@ -5,6 +5,7 @@
 #include "document/flow/VXPageMap.h"
 #include "document/maps/VXStoryPointMap.h"
 #include "document/flow/VXFlowLayout.h"
+#include "document/model/VXDocumentSpellingCheck.h"
 #include "document/model/VXXRefMapImp.h"
 
 #include "document/adaptors/VXAnnotationAdapter.h"
@@ -22,9 +23,12 @@
 #include "text/locations/VXDocumentTextRange.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/xml/VXPrintSettings.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 #include "structures/soup/VXSoup.h"
 #include "structures/story/VXStory.h"
 #include "attributes/language/VXTextLanguage.h"
+#include "structures/textmodel/VXEditableTextModel.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 VXTarsinDocumentModel::VXTarsinDocumentModel() = default;
 

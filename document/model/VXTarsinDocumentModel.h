@@ -12,7 +12,6 @@
 
 #include "document/model/VXDocumentEditorClient.h"
 #include "document/model/VXDocumentServices.h"
-#include "document/model/VXDocumentSpellingCheck.h"
 #include "document/model/VXExportSource.h"
 #include "document/model/VXFloatingElementDocumentModel.h"
 #include "document/flow/VXKeptPageRun.h"
@@ -23,7 +22,6 @@
 #include "document/flow/VXTextVariableProvider.h"
 #include "document/flow/VXXRefMapOwner.h"
 
-#include "structures/textmodel/VXEditableTextModel.h"
 #include "foundation/containers/VXMutableNonRetainingArray.h"
 #include "attributes/enums/VXSettingsEnums.h"
 #include "text/locations/VXTextLocation.h"
@@ -35,6 +33,7 @@
 #include "pf/Dictionary.h"
 #include "pf/FileWrapper.h"
 #include "pf/Geometry.h"
+#include "pf/MutableAttributedString.h"
 #include "pf/NotificationCenter.h"
 
 #include <QString>
@@ -52,7 +51,10 @@ class VXChangeAuthorList;
 class VXCitationMap;
 class VXColor;
 class VXDocumentStyleEnvironment;
+class VXDocumentSpellingCheck;
 class VXDocumentTextRange;
+class VXEditableTextModel;
+class VXString;
 class VXHooterAdaptor;
 class VXNoteStreamContainer;
 class VXPageMap;
@@ -87,8 +89,8 @@ class VXNewTableRowGroup;
 class VXAnnotationLocation;
 class VXRevisionMarkRange;
 class VXStreamChangeSession;
-#include "document/adaptors/VXAnnotationAdapter.h"
-#include "document/adaptors/VXHooterAdaptor.h"
+#include "document/adaptors/VXAnnotationAdapterDelegate.h"
+#include "document/adaptors/VXHooterAdaptorOwner.h"
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 
 // Posted by the style code when styles of a document changed.

@@ -28,6 +28,10 @@
 #include "structure-operations/spelling/VXSpellChecker.h"
 #include "structure-operations/maintenance/VXStringStructureMaintenance.h"
 #include "foundation/xml/VXXMLScalarText.h"
+#include "attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "structures/textmodel/VXEditableTextModel.h"
+#include "structures/textmodel/VXTextModel.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

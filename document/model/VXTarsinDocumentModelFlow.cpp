@@ -25,6 +25,7 @@
 #include "foundation/containers/VXPrefetch.h"
 #include "foundation/containers/VXRefreshRangeArray.h"
 #include "structures/story/VXStory.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 
 #include "foundation/ui/VXInterfaceServices.h"
 

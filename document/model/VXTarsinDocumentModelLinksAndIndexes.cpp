@@ -34,6 +34,7 @@
 #include "text/locations/VXTextLocationAccess.h"
 #include "unicode/database/VXUDB.h"
 #include "structures/crossrefs/VXXRefMap.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 
 #include "pf/Number.h"
 #include "pf/String.h"

@@ -7,11 +7,15 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 
+#include "document/adaptors/VXAnnotationAdapter.h"
+
 #include "structures/objects/VXFloatingElement.h"
 #include "structures/objects/VXFloatingElementsContainer.h"
 #include "foundation/logging/VXLog.h"
 #include "structures/tables/VXNewTableRowGroup.h"
 #include "structures/objects/VXGraphicObject.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "structure-operations/editing/VXStringEditing.h"
 #include "structure-operations/textpart/VXStringAttributeOperations.h"

@@ -6,12 +6,17 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 
+#include "document/adaptors/VXAnnotationAdapter.h"
+#include "document/adaptors/VXHooterAdaptor.h"
+
 #include "document/flow/VXPlannedPage.h"
 #include "document/settings/VXAspectConfiguration.h"
 #include "structures/changes/VXChangeAuthor.h"
+#include "text/editing/VXString.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/ranges/VXQuantizing.h"
 #include "text/locations/VXTextLocationAccess.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 
 // ---- the adaptors ----
 

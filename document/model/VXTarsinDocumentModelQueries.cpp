@@ -29,6 +29,7 @@
 #include "structures/soup/VXSoup.h"
 #include "structure-operations/editing/VXStringEditing.h"
 #include "text/locations/VXTextLocationAccess.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 
 #include "pf/Set.h"
 #include "pf/String.h"

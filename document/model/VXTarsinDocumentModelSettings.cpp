@@ -14,6 +14,7 @@
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 
 // ---- view choices ----
 

@@ -18,6 +18,7 @@
 #include "attributes/language/VXTextLanguage.h"
 #include "text/locations/VXTextLocationAccess.h"
 #include "text/ranges/VXWordRanges.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 
 namespace {
 

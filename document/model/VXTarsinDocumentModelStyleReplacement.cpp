@@ -21,6 +21,7 @@
 #include "structure-operations/editing/VXStringEditing.h"
 #include "attributes/styles/set/VXStyleSet.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 
 #include <utility>
 #include <vector>

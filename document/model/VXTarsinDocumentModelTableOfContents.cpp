@@ -6,6 +6,7 @@
 #include "text/attributes/VXAttributeDictionaries.h"
 #include "structure-operations/maintenance/VXAutotitleStringAdditions.h"
 #include "text/locations/VXDocumentTextRange.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "document/flow/VXPlannedPage.h"
 #include "structure-operations/editing/VXStringEditing.h"

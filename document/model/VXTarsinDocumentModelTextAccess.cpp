@@ -7,6 +7,9 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 
+#include "document/adaptors/VXAnnotationAdapter.h"
+#include "document/adaptors/VXHooterAdaptor.h"
+
 #include "structures/ranges/VXDocumentTextRangeAccess.h"
 #include "foundation/containers/VXExceptionNames.h"
 #include "structures/objects/VXFloatingElement.h"
@@ -14,6 +17,7 @@
 #include "structures/tables/VXNewTableRowGroup.h"
 #include "structures/notes/VXNote.h"
 #include "structure-operations/navigation/VXNoteTextLocation.h"
+#include "text/editing/VXString.h"
 #include "text/ranges/VXParagraphRanges.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "text/ranges/VXQuantizing.h"
@@ -22,6 +26,7 @@
 #include "structures/objects/VXTextBox.h"
 #include "text/locations/VXTextLocationAccess.h"
 #include "text/vocabulary/VXTextView.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 
 #include "pf/Dispatch.h"
 #include "pf/Exception.h"

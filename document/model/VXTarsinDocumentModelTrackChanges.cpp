@@ -37,6 +37,7 @@
 #include "structures/objects/VXTextBox.h"
 #include "structure-operations/revisions/VXTrackChangesDisplayAdjustment.h"
 #include "structure-operations/revisions/VXTrackedChangeQueries.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 
 #include "pf/Error.h"
 #include "pf/Exception.h"

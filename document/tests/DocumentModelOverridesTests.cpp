@@ -3,6 +3,9 @@
 // adapter, with the notices the adaptors send through the model.
 
 #include "document/tests/AdaptorTestSupport.h"
+
+#include "document/adaptors/VXAnnotationAdapter.h"
+
 #include "document/tests/DocumentModelTestSupport.h"
 
 #include "structures/testing/ChangesTestSupport.h"

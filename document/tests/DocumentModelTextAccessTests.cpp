@@ -7,6 +7,7 @@
 // between the page and the text.
 
 #include "foundation/services/VXServiceSlot.h"
+#include "document/adaptors/VXAnnotationAdapter.h"
 #include "document/tests/AdaptorTestSupport.h"
 #include "document/tests/DocumentModelTestSupport.h"
 #include "document/tests/PageRangeTestLayout.h"

@@ -23,6 +23,7 @@
 #include "document/legacy/VXPageModel.h"
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/styles/paragraph/VXParagraphStyle.h"
+#include "attributes/styles/set/VXStyleSet.h"
 #include "attributes/values/VXFloat.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"

@@ -12,6 +12,8 @@
 #include "document/tests/PageRangeTestLayout.h"
 #include "document/tests/UndoableTestNote.h"
 
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 #include "structures/testing/IndexTestSupport.h"
 #include "structures/testing/TableTestSupport.h"
 
@@ -31,6 +33,7 @@
 #include "structures/story/VXStory.h"
 #include "structures/story/VXStoryPoint.h"
 #include "structures/textmodel/VXTextModel.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include "pf/String.h"
 

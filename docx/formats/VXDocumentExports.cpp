@@ -21,6 +21,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/objects/VXReference.h"
 #include "structures/objects/VXReferenceFormat.h"
+#include "structures/story/VXStory.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "paragraph/drawing/VXRenderingColors.h"
 

@@ -9,12 +9,17 @@
 #include "docx/document/VXDXIDocumentMaking.h"
 
 #include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 #include "attributes/values/VXImageData.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 #include "structures/objects/VXFloatingElement.h"
 #include "structures/objects/VXFloatingElementsContainer.h"
 #include "structures/objects/VXInlineImage.h"
 #include "structures/objects/VXTextBox.h"
 #include "text/ranges/VXParagraphRanges.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 
 #include <QFile>
 #include <QSet>

@@ -11,6 +11,11 @@
 #include "attributes/styles/paragraph/VXParagraphStyle.h"
 #include "text/ranges/VXParagraphRanges.h"
 #include "text/ranges/VXQuantizing.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 
 #include <QDir>
 #include <QFile>

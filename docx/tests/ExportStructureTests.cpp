@@ -8,8 +8,13 @@
 
 #include "attributes/styles/list/VXListLevelAttributes.h"
 #include "attributes/styles/list/VXListStyle.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 #include "attributes/styles/table/VXNewTableRepeatingHeaderMode.h"
 #include "attributes/styles/table/VXTableStyle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/tables/VXNewTableDefinition.h"
 #include "structures/tables/VXNewTableRowGroup.h"
 #include "structures/testing/TableTestSupport.h"

@@ -12,6 +12,7 @@
 #include "attributes/values/VXFloat.h"
 #include "structures/changes/VXChangeAuthorList.h"
 #include "structure-operations/editing/VXStringEditing.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 #include "structures/textmodel/VXTextModel.h"
 #include "structure-operations/textpart/VXStringAttributeOperations.h"
 #include "text/editing/VXString.h"

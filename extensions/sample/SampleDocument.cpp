@@ -28,6 +28,7 @@
 #include "structures/soup/VXSoup.h"
 #include "structures/story/VXStory.h"
 #include "structures/textmodel/VXEditGlobalDelegate.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 #include "structures/textmodel/VXTextModel.h"
 #include "text/attributes/VXAttributeDictionaries.h"
 #include "text/helpers/VXModelTextHelpers.h"

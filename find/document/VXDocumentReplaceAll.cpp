@@ -5,6 +5,8 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "text/editing/VXString.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
 
 VXDocumentReplaceAllResult replaceAllRegexInDocumentSearcheAttributesMatchOptionsMatchLocationReplaceRegexReplaceAttributes(
     VXTarsinDocumentModel* model, const VXRegex& findRegex, const pf::Dictionary* searchAttributes,

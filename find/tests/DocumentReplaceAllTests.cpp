@@ -28,6 +28,8 @@
 #include "structures/objects/VXFloatingElementsContainer.h"
 #include "structures/objects/VXHyperlink.h"
 #include "structures/objects/VXTextBox.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
 #include "text/vocabulary/VXTextKeyLists.h"
 #include "structures/notes/VXNote.h"
 #include "structures/notes/VXNoteStream.h"

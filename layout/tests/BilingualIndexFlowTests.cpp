@@ -8,9 +8,11 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/index/VXIndexStyle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/indexes/VXIndex.h"
 #include "structures/indexes/VXIndexMark.h"
 #include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 #include "structures/soup/VXSoup.h"
 #include "structures/story/VXStory.h"
 #include "structures/testing/IndexTestSupport.h"
@@ -19,6 +21,7 @@
 #include "structures/textmodel/VXTextModel.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -14,8 +14,12 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/testing/OldTextModelFixtures.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/testing/TextModelTestSupport.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include <gtest/gtest.h>
 

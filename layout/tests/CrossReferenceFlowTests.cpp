@@ -45,9 +45,12 @@
 #include "structures/objects/VXBookmark.h"
 #include "structures/notes/VXNoteStreamContainer.h"
 #include "structures/objects/VXReference.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/testing/TextModelTestSupport.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"

@@ -12,8 +12,12 @@
 #include "layout/notes/VXNoteReference.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/wrap/VXWrapZone.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/testing/TextModelTestSupport.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include <gtest/gtest.h>
 

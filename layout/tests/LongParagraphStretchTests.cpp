@@ -18,11 +18,15 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/note/VXNoteStyle.h"
 #include "attributes/styles/paragraph/VXParagraphStyle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/testing/TextModelTestSupport.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "paragraph/attributes/VXEffectiveTabs.h"
 #include "paragraph/generation/VXParagraphStretches.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include <gtest/gtest.h>
 

@@ -38,10 +38,13 @@
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "strikes/glyphers/VXBookmarkRendering.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/story/VXStoryPoint.h"
 #include "structures/testing/TextModelTestSupport.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "strikes/lines/VXLineStrike.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include "pf/MutableAttributedString.h"
 

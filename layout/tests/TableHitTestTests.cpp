@@ -4,6 +4,10 @@
 
 #include "layout/tables/VXTableRowGroupRenderingBuilder.h"
 #include "layout/testing/TableFlowTestSupport.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 
 using namespace tableflowtest;
 

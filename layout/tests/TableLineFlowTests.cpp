@@ -10,6 +10,10 @@
 #include "layout/notes/VXNoteReference.h"
 #include "layout/pages/VXColumnStatus.h"
 #include "layout/testing/NoteLayoutTestSupport.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 
 #include <cmath>
 #include <map>

@@ -8,7 +8,11 @@
 #include "layout/tables/VXTableRowGroupRenderingBuilder.h"
 #include "layout/testing/TableFlowTestSupport.h"
 
+#include "attributes/styles/set/VXBibliographySetup.h"
 #include "attributes/values/VXCellBorder.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 
 #include <cmath>
 

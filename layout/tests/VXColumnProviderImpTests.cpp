@@ -9,9 +9,13 @@
 
 #include "layout/pages/VXColumnProviderImp.h"
 #include "attributes/styles/section/VXSectionStyle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/testing/TextModelTestSupport.h"
 #include "structures/textmodel/VXEditableTextModel.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -11,8 +11,12 @@
 #include "layout/testing/TableFlowTestSupport.h"
 #include "attributes/measures/VXLineSpacing.h"
 #include "attributes/styles/section/VXSectionStyle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/testing/TextModelTestSupport.h"
 #include "strikes/lines/VXLineStrike.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -8,9 +8,13 @@
 #include "layout/testing/GeneratedDocument.h"
 #include "layout/testing/LineSettingTestSupport.h"
 #include "layout/testing/PageModelTestSupport.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/testing/TextModelTestSupport.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,11 @@
 #include "layout/testing/DocumentFlowTestSupport.h"
 #include "layout/testing/GeneratedDocument.h"
 #include "layout/testing/PageModelTestSupport.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/testing/TextModelTestSupport.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,8 @@
 // autotitle's offset follows length changes before it (references whose
 // text the rebuilt title lengthens).
 
+#include "multipart-editing/adapters/VXAutotitleInlineEditorAdapterDelegate.h"
+
 #include "text/editing/VXString.h"
 #include "text/locations/VXDocumentTextRange.h"
 
@@ -14,13 +16,6 @@
 
 class VXAutotitleConfiguration;
 class VXChangeAuthor;
-
-class VXAutotitleInlineEditorAdapterDelegate {
-public:
-    virtual ~VXAutotitleInlineEditorAdapterDelegate() = default;
-    // The streams and formats the rebuilt autotitle takes its length from.
-    virtual const VXAutotitleConfiguration* autotitleConfiguration() = 0;
-};
 
 class VXAutotitleInlineEditorAdapter : public pf::Object,
                                        public VXStringModelProvider,

@@ -7,6 +7,8 @@
 #include "structures/tables/VXNewTableCell.h"
 #include "text/helpers/VXModelTextHelpers.h"
 #include "text/ranges/VXQuantizing.h"
+#include "table-editing/editor/VXNewTableEditorAdapter.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 VXNewTableCellEditorAdapter::VXNewTableCellEditorAdapter(pf::Ref<VXDocumentTextRange> cellLocation,
                                                          VXTarsinDocumentModel* documentEditor)

@@ -5,10 +5,8 @@
 // replacement of the damaged range. Any document change it did not cause
 // drops the string; the editor then takes a fresh one.
 
-#include "table-editing/editor/VXNewTableEditorAdapter.h"
-
 #include "document/model/VXDocumentEditorClient.h"
-#include "structures/tables/VXResolvedTableCellAttributes.h"
+#include "foundation/records/VXGridRecords.h"
 #include "text/editing/VXString.h"
 #include "text/locations/VXDocumentTextRange.h"
 
@@ -16,6 +14,9 @@
 
 #include <functional>
 
+class VXNewTableDefinition;
+class VXNewTableEditorAdapter;
+class VXResolvedTableCellAttributes;
 class VXTarsinDocumentModel;
 
 class VXNewTableCellEditorAdapter : public pf::Object,

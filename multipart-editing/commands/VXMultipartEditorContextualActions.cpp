@@ -10,6 +10,7 @@
 #include "structures/objects/VXBookmark.h"
 #include "structures/objects/VXReference.h"
 #include "structures/tables/VXTableFormula.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/Array.h"
 #include "pf/String.h"

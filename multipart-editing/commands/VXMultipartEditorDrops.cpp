@@ -5,6 +5,7 @@
 
 #include "text-editing/pasteboard/VXPasteboard.h"
 #include "foundation/logging/VXLog.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // insertions that go through the document: bookmarks and hyperlinks.
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "attributes/styles/VXTextModelStyleAdditions.h"
@@ -10,6 +11,7 @@
 #include "structure-operations/editing/VXNotesAndBookmarksFromText.h"
 #include "structures/objects/VXBookmark.h"
 #include "structures/objects/VXHyperlink.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 namespace {
 

@@ -1,11 +1,23 @@
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
 #include "structures/notes/VXNote.h"
+#include "multipart-editing/adapters/VXAutotitleInlineEditorAdapter.h"
+#include "multipart-editing/adapters/VXCitationEditorAdapter.h"
+#include "multipart-editing/adapters/VXHyperlinkEditorAdapter.h"
+#include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
+#include "multipart-editing/editor/VXEditingState.h"
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
+#include "object-editing/editors/VXDocumentInlineElementModel.h"
+#include "object-editing/editors/VXFloatingElementEditor.h"
+#include "object-editing/editors/VXInlineElementEditor.h"
+#include "object-editing/tables/VXTableEditorPresentation.h"
+#include "table-editing/editor/VXTableEditor.h"
 
 namespace {
 
@@ -87,6 +99,16 @@ VXMultipartEditor::~VXMultipartEditor()
     wrappableInlineEditor_->resignClients();
     if (registeredUndoManager_)
         registeredUndoManager_->removeAllActionsWithTarget(this);
+}
+
+bool VXMultipartEditor::isEditingTableCell() const
+{
+    return currentEditor_ && currentEditor_ == tableCellEditor_.get();
+}
+
+void VXMultipartEditor::setNavigationHistory(pf::Ref<VXNavigationHistory> history)
+{
+    navigationHistory_ = std::move(history);
 }
 
 pf::Ref<VXMultipartEditor> VXMultipartEditor::initWithOwnerDocumentEditorConfigurationMask(

@@ -6,29 +6,28 @@
 // model's header/footer copy, the note's text, a cell or table adapter) and
 // answers as their owner what they ask about the document around them.
 
-#include "multipart-editing/adapters/VXAutotitleInlineEditorAdapter.h"
-#include "multipart-editing/adapters/VXCitationEditorAdapter.h"
-#include "multipart-editing/adapters/VXHyperlinkEditorAdapter.h"
-#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
-#include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
-#include "multipart-editing/editor/VXEditingState.h"
+#include "multipart-editing/adapters/VXAutotitleInlineEditorAdapterDelegate.h"
 #include "multipart-editing/editor/VXMultipartEditorOwner.h"
-#include "multipart-editing/tablecell/VXTableCellEditor.h"
-#include "object-editing/editors/VXDocumentInlineElementModel.h"
-#include "object-editing/editors/VXFloatingElementEditor.h"
-#include "object-editing/editors/VXInlineElementEditor.h"
-#include "object-editing/tables/VXTableEditorPresentation.h"
-#include "table-editing/editor/VXTableCommands.h"
+#include "multipart-editing/tablecell/VXTableCellEditorOwner.h"
+#include "object-editing/editors/VXFloatingElementEditorOwner.h"
+#include "object-editing/editors/VXInlineElementEditorOwner.h"
+#include "table-editing/editor/VXTableEditorImpOwner.h"
 #include "table-editing/editor/VXTableEditorMaking.h"
+#include "text-editing/attributes/VXAttributesEditorOwner.h"
 #include "text-editing/navigation/VXNavigationHistory.h"
-#include "text-editing/typing/VXTextEditor.h"
 #include "text-editing/typing/VXTextEditorOwner.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
+#include "structures/shared/VXContextualActionItem.h"
 #include "text/commands/VXCommand.h"
+#include "text/locations/VXDocumentTextRange.h"
 #include "text/parts/VXDocumentPart.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include <array>
+#include <functional>
+#include <optional>
+#include <vector>
 
 // Beyond the granularities of a movement inside one text: to the whole
 // text of the neighbouring table cell.
@@ -36,7 +35,24 @@ enum : int32_t { VXMoveByTableCell = 5 };
 // The outline level command of a paragraph break typed at a heading.
 enum : int32_t { kAutotitleLevelForParagraphBreak = 9 };
 
+class VXAttributesEditor;
+class VXAutotitleInlineEditorAdapter;
 class VXCellSpec;
+class VXCitationEditorAdapter;
+class VXDocumentInlineElementModel;
+class VXEditableTable;
+class VXEditingState;
+class VXFloatingElementEditor;
+class VXHyperlinkEditorAdapter;
+class VXInlineElementEditor;
+class VXNewTableCellEditorAdapter;
+class VXObjectEditor;
+class VXRenderedInlineEditorAdapter;
+class VXTableCellEditor;
+class VXTableEditor;
+class VXTableEditorPresentation;
+class VXTextBoxEditorAdapter;
+class VXTextEditor;
 class VXStyle;
 class VXEditUIProvider;
 class VXNewTableRowGroupRendering;
@@ -48,6 +64,9 @@ class VXXRefMap;
 struct VXDocumentStatistics;
 class VXPlatformUndoManager;
 class VXTarsinDocumentModel;
+namespace pf {
+class GraphicsContext;
+}
 
 class VXMultipartEditor : public pf::Object,
                           public VXTextEditorOwner,
@@ -125,7 +144,7 @@ public:
     VXTextEditor* hyperlinkEditor() const { return hyperlinkEditor_.get(); }
     VXHyperlinkEditorAdapter* hyperlinkAdapter() const { return hyperlinkAdapter_.get(); }
     bool isEditingMainFlow() const { return currentEditor_ && currentEditor_ == mainFlowEditor_.get(); }
-    bool isEditingTableCell() const { return currentEditor_ && currentEditor_ == tableCellEditor_.get(); }
+    bool isEditingTableCell() const;
     VXNote* currentNoteObject() const { return currentNoteObject_.get(); }
     void setCurrentNoteObject(VXNote* note);
     VXNotePointer currentNotePointer() const { return currentNotePointer_; }
@@ -214,7 +233,7 @@ public:
     void documentTextChanged();
     void invalidateAdapterCaches();
     VXNavigationHistory* navigationHistory() const { return navigationHistory_.get(); }
-    void setNavigationHistory(pf::Ref<VXNavigationHistory> history) { navigationHistory_ = std::move(history); }
+    void setNavigationHistory(pf::Ref<VXNavigationHistory> history);
 
     // ---- places kept across changes of length elsewhere ----
     // The range edited (a comment's whole range while one is edited), the

@@ -3,7 +3,11 @@
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
+#include "multipart-editing/editor/VXEditingState.h"
+
 #include "text-editing/selection/VXSelection.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"

@@ -5,12 +5,29 @@
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
+#include "multipart-editing/adapters/VXAutotitleInlineEditorAdapter.h"
+#include "multipart-editing/adapters/VXCitationEditorAdapter.h"
+#include "multipart-editing/adapters/VXHyperlinkEditorAdapter.h"
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
+#include "multipart-editing/adapters/VXRenderedInlineEditorAdapter.h"
+#include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
+
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
+
+#include "document/adaptors/VXHooterAdaptor.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/adaptors/VXAnnotationAdapter.h"
 #include "foundation/logging/VXLog.h"
 #include "structure-operations/navigation/VXNoteTextLocation.h"
 #include "structures/notes/VXNote.h"
 #include "text/ranges/VXQuantizing.h"
+#include "object-editing/editors/VXDocumentInlineElementModel.h"
+#include "object-editing/editors/VXFloatingElementEditor.h"
+#include "object-editing/editors/VXInlineElementEditor.h"
+#include "table-editing/editor/VXNewTableEditorAdapter.h"
+#include "table-editing/editor/VXTableEditor.h"
+#include "table-editing/grid/VXEditableTable.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <algorithm>
 #include <utility>

@@ -8,6 +8,7 @@
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "table-editing/editor/VXTableEditor.h"
 #include "table-editing/grid/VXEditableTable.h"
 #include "text-editing/arrows/VXArrowMovementsHelper.h"
 #include "foundation/logging/VXLog.h"
@@ -15,6 +16,8 @@
 #include "structures/tables/VXNewTableRowGroup.h"
 #include "text/ranges/VXQuantizing.h"
 #include "unicode/database/VXUDB.h"
+#include "text-editing/selection/VXSelection.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 namespace {
 

@@ -6,6 +6,13 @@
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
+#include "multipart-editing/adapters/VXAutotitleInlineEditorAdapter.h"
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
+#include "multipart-editing/adapters/VXRenderedInlineEditorAdapter.h"
+#include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
+
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
+
 #include "document/model/VXTarsinDocumentModel.h"
 #include "table-editing/editor/VXNewTableEditorAdapter.h"
 #include "table-editing/grid/VXEditableTable.h"
@@ -28,6 +35,7 @@
 #include "text/locations/VXTextLocationAccess.h"
 #include "text/parts/VXDocumentPart.h"
 #include "text/ranges/VXQuantizing.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/Array.h"
 

@@ -7,6 +7,8 @@
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "object-editing/editors/VXFloatingElementEditor.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 
 void VXMultipartEditor::adjustToEditorStatus(VXInlineElementEditor*)
 {

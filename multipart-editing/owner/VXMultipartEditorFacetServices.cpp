@@ -7,11 +7,23 @@
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
+#include "multipart-editing/adapters/VXAutotitleInlineEditorAdapter.h"
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
+#include "multipart-editing/adapters/VXRenderedInlineEditorAdapter.h"
+#include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
+
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
+
 #include "document/model/VXTarsinDocumentModel.h"
 #include "text-editing/attributes/VXAttributeFacetMaking.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "attributes/styles/list/VXListStyle.h"
 #include "text/vocabulary/VXTextKeyLists.h"
+#include "object-editing/editors/VXDocumentInlineElementModel.h"
+#include "object-editing/editors/VXFloatingElementEditor.h"
+#include "object-editing/editors/VXInlineElementEditor.h"
+#include "table-editing/editor/VXTableEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 namespace {
 

@@ -9,6 +9,9 @@
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
+#include "multipart-editing/adapters/VXAutotitleInlineEditorAdapter.h"
+#include "multipart-editing/adapters/VXRenderedInlineEditorAdapter.h"
+
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "attributes/keys/VXTextAttributeKeys.h"

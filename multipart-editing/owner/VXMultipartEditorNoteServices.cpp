@@ -11,6 +11,7 @@
 #include "structures/notes/VXNote.h"
 #include "structures/objects/VXAnnotation.h"
 #include "structures/objects/VXGraphicObject.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 namespace {
 

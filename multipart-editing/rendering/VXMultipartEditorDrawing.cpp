@@ -6,6 +6,11 @@
 // what the current table editor shows of its selection.
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
+#include "object-editing/editors/VXFloatingElementEditor.h"
+#include "object-editing/editors/VXInlineElementEditor.h"
+#include "object-editing/tables/VXTableEditorPresentation.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "pf/GraphicsContext.h"
 
 void VXMultipartEditor::drawBackgroundForObjectContextRenderOptionsDocumentTextRange(pf::Object* object,
                                                                                     pf::GraphicsContext* context,

@@ -5,6 +5,8 @@
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
+
 #include "document/model/VXTarsinDocumentModel.h"
 #include "text-editing/accessors/VXTextFrameAccessor.h"
 #include "foundation/logging/VXLog.h"
@@ -20,6 +22,8 @@
 #include "text/ranges/VXParagraphRanges.h"
 #include "text/ranges/VXWordRanges.h"
 #include "rendering/page/VXTextShowingPage.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"

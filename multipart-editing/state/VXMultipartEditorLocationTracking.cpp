@@ -6,12 +6,18 @@
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
+#include "multipart-editing/adapters/VXRenderedInlineEditorAdapter.h"
+#include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
+
 #include "multipart-editing/revalidation/VXDocumentTextRangeRevalidation.h"
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "structure-operations/navigation/VXNoteTextLocation.h"
 #include "structures/notes/VXNote.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/Array.h"
 

@@ -1,5 +1,6 @@
 #include "multipart-editing/tablecell/VXTableCellEditor.h"
 
+#include "table-editing/editor/VXNewTableEditorAdapter.h"
 #include "table-editing/editor/VXTableCellPasteboard.h"
 #include "table-editing/editor/VXTableCommands.h"
 #include "table-editing/editor/VXTableStyleChanges.h"

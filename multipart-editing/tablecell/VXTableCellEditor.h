@@ -12,7 +12,7 @@
 #include "text-editing/attributes/VXEditUIProvider.h"
 #include "text-editing/typing/VXTextEditor.h"
 
-#include "table-editing/grid/VXEditableTable.h"
+#include "table-editing/grid/VXTableBorderSet.h"
 #include "text/commands/VXCommand.h"
 
 #include <functional>

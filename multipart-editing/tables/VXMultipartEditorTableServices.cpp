@@ -6,6 +6,10 @@
 // the caret put back into its cell, and the table's place in its frame.
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
+
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
+
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
 #include "multipart-editing/tables/VXTableCellPasteboardOverPasteboard.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
@@ -25,6 +29,11 @@
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "unicode/database/VXUDB.h"
+#include "object-editing/tables/VXTableEditorPresentation.h"
+#include "table-editing/editor/VXTableCommands.h"
+#include "table-editing/editor/VXTableEditor.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include <algorithm>
 #include <cmath>

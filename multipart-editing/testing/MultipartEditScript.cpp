@@ -15,6 +15,12 @@
 #include "structures/notes/VXNoteStreamContainer.h"
 #include "text/ranges/VXQuantizing.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
+#include "object-editing/editors/VXDocumentInlineElementModel.h"
+#include "object-editing/editors/VXFloatingElementEditor.h"
+#include "object-editing/editors/VXInlineElementEditor.h"
+#include "table-editing/editor/VXTableEditor.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include "pf/Array.h"
 

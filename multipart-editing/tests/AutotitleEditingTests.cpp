@@ -9,6 +9,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/autotitles/VXAutotitle.h"
 #include "text/helpers/VXModelTextHelpers.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <gtest/gtest.h>
 

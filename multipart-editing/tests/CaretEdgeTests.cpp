@@ -5,6 +5,7 @@
 #include "multipart-editing/tests/MultipartTestSupport.h"
 
 #include "foundation/undo/VXUndoManager.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <gtest/gtest.h>
 

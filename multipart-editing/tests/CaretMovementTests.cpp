@@ -14,6 +14,7 @@
 #include "text/ranges/VXQuantizing.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "unicode/database/VXUDB.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <gtest/gtest.h>
 

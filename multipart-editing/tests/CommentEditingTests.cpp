@@ -13,6 +13,7 @@
 #include "structure-operations/textpart/VXStringAttributeOperations.h"
 #include "text-editing/pasteboard/VXPasteboard.h"
 #include "text-editing/pasteboard/VXPlatformPasteboard.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/Set.h"
 

@@ -5,7 +5,9 @@
 
 #include "multipart-editing/controller/VXEditorController.h"
 #include "multipart-editing/tests/MultipartTestSupport.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 #include "text-editing/attributes/VXEditUIProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "extensions/sample/SampleDocument.h"
 #include "foundation/undo/VXUndoManager.h"

@@ -14,6 +14,7 @@
 #include "structures/notes/VXNote.h"
 #include "text/helpers/VXModelTextHelpers.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,14 @@
 
 #include "multipart-editing/tests/MultipartTestSupport.h"
 
+#include "multipart-editing/editor/VXEditingState.h"
+
 #include "foundation/undo/VXUndoManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/notes/VXNote.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "document/adaptors/VXHooterAdaptor.h"
 
 #include <gtest/gtest.h>
 

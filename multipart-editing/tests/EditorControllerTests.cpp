@@ -6,7 +6,9 @@
 #include "multipart-editing/controller/VXEditorController.h"
 #include "multipart-editing/tests/MultipartTestSupport.h"
 
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 #include "text-editing/attributes/VXPageEditorImp.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "find/document/VXDocumentReplaceAll.h"

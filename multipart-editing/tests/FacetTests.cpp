@@ -19,6 +19,7 @@
 #include "attributes/values/VXFloat.h"
 #include "document/flow/VXPlannedPage.h"
 #include "text/vocabulary/VXTextKeyLists.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/Number.h"
 

@@ -5,12 +5,15 @@
 
 #include "multipart-editing/tests/MultipartTestSupport.h"
 
+#include "multipart-editing/adapters/VXHyperlinkEditorAdapter.h"
+
 #include "foundation/undo/VXUndoManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/VXTextModelStyleAdditions.h"
 #include "structure-operations/editing/VXStringEditing.h"
 #include "structures/objects/VXHyperlink.h"
 #include "text/helpers/VXModelTextHelpers.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,7 @@
 #include "text/attributes/VXAttributeDictionaries.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "text/vocabulary/VXTextKeyLists.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Set.h"

@@ -11,6 +11,7 @@
 #include "structures/objects/VXBookmark.h"
 #include "structures/objects/VXHyperlink.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 // them), undo and redo, the pane's editor and the flowed document agree.
 
 #include "multipart-editing/testing/MultipartEditScript.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "structures/notes/VXNote.h"
 #include "structures/objects/VXAnnotation.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/Set.h"
 

@@ -10,6 +10,7 @@
 #include "structures/notes/VXNote.h"
 #include "structures/notes/VXNoteStream.h"
 #include "structures/notes/VXNoteStreamContainer.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <gtest/gtest.h>
 

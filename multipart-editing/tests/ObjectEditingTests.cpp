@@ -15,6 +15,8 @@
 #include "structures/notes/VXNote.h"
 #include "structures/objects/VXTextBox.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "object-editing/editors/VXFloatingElementEditor.h"
+#include "object-editing/editors/VXInlineElementEditor.h"
 
 #include <gtest/gtest.h>
 

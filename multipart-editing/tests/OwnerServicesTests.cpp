@@ -11,6 +11,8 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/changes/VXCharacterInsertionDeletion.h"
 #include "structures/objects/VXAnnotation.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/Set.h"
 

@@ -8,6 +8,7 @@
 #include "multipart-editing/tests/MultipartTestSupport.h"
 
 #include "text-editing/accessors/VXTextFrameAccessorProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "foundation/undo/VXUndoManager.h"
 #include "attributes/enums/VXSettingsEnums.h"

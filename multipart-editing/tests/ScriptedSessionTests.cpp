@@ -19,6 +19,7 @@
 #include "text/ranges/VXQuantizing.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "unicode/database/VXUDB.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Set.h"

@@ -6,6 +6,8 @@
 
 #include "multipart-editing/tests/MultipartTestSupport.h"
 
+#include "multipart-editing/adapters/VXNewTableCellEditorAdapter.h"
+
 #include "foundation/testing/LogCapture.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
@@ -17,6 +19,7 @@
 #include "structure-operations/textpart/VXStringAttributeOperations.h"
 #include "text/ranges/VXQuantizing.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Set.h"

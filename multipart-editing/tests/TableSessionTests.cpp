@@ -8,6 +8,8 @@
 
 #include "multipart-editing/tests/MultipartTestSupport.h"
 
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
+
 #include "multipart-editing/tables/VXTableCellPasteboardOverPasteboard.h"
 #include "table-editing/editor/VXTableEditorImp.h"
 #include "text-editing/attributes/VXEditUIProvider.h"
@@ -32,6 +34,7 @@
 #include "strikes/box/VXNewTableRowGroupRendering.h"
 #include "text/ranges/VXQuantizing.h"
 #include "unicode/database/VXUDB.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/NotificationCenter.h"

@@ -4,11 +4,14 @@
 
 #include "multipart-editing/tests/MultipartTestSupport.h"
 
+#include "multipart-editing/adapters/VXTextBoxEditorAdapter.h"
+
 #include "foundation/undo/VXUndoManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/notes/VXNote.h"
 #include "structures/objects/VXTextBox.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -8,6 +8,7 @@
 // stored element changes once, when the drag ends, so one undo step.
 
 #include "object-editing/editors/VXElementEditorFocus.h"
+#include "object-editing/editors/VXFloatingElementEditorOwner.h"
 #include "object-editing/graphics/VXGraphicObjectEditor.h"
 #include "text-editing/attributes/VXRenderedPageContainer.h"
 
@@ -20,22 +21,6 @@ class VXFloatingElementDocumentModel;
 class VXPasteboard;
 class VXFloatingElementEditor;
 class VXTextShowingPage;
-
-class VXFloatingElementEditorOwner {
-public:
-    virtual ~VXFloatingElementEditorOwner() = default;
-    virtual VXRenderedPageContainer* renderedPageContainerForFloatingElementEditor(VXFloatingElementEditor* editor) = 0;
-    virtual void adjustToEditorStatus(VXFloatingElementEditor*) {}
-    virtual void deleteFloatingElementForEditor(VXFloatingElementEditor* editor) = 0;
-    virtual VXFloatingElementDocumentModel* documentModelForFloatingElementEditor(VXFloatingElementEditor* editor) = 0;
-    virtual void editFloatingElementForEditor(VXFloatingElementEditor*) {}
-    virtual void editFloatingElementEquationForEditor(VXFloatingElementEditor*) {}
-    virtual void insertImageForEditor(VXFloatingElementEditor*) {}
-    virtual VXAttributesEditorOwner* attributesEditorOwnerForFloatingElementEditor(VXFloatingElementEditor*)
-    {
-        return nullptr;
-    }
-};
 
 class VXFloatingElementEditor : public pf::Object,
                                 public VXGraphicObjectEditor,

@@ -9,6 +9,7 @@
 // follows the text.
 
 #include "object-editing/editors/VXElementEditorFocus.h"
+#include "object-editing/editors/VXInlineElementEditorOwner.h"
 #include "object-editing/graphics/VXGraphicObjectEditor.h"
 
 #include "text-editing/accessors/VXTextFrameAccessorProvider.h"
@@ -31,33 +32,6 @@ public:
     virtual pf::Ref<VXGraphicObject> modelObject() = 0;
     virtual void applyModelObject(pf::Ref<VXGraphicObject> object) = 0;
     virtual void deleteInlineElement() = 0;
-};
-
-class VXInlineElementEditorOwner {
-public:
-    virtual ~VXInlineElementEditorOwner() = default;
-    virtual void adjustToEditorStatus(VXInlineElementEditor* editor) = 0;
-    virtual VXUndoManager* undoManager() = 0;
-    virtual void editInlineElementForEditor(VXInlineElementEditor*) {}
-    virtual void editInlineElementEquationForEditor(VXInlineElementEditor*) {}
-    virtual void insertImageForEditor(VXInlineElementEditor*) {}
-    // The object was deleted from the text at the location: the selection
-    // leaves it.
-    virtual void inlineElementDeletedAtLocationForEditor(const VXDocumentTextRange* location, VXInlineElementEditor*)
-    {
-        (void)location;
-    }
-    virtual void navigateToReferenceToTargetForInlineElementEditor(const QString&, VXInlineElementEditor*) {}
-    // The largest size an object may take in its frame; zero for no limit.
-    virtual pf::Size limitingSizeForInlineObjectForInlineElementEditor(VXInlineElementEditor* editor) = 0;
-    virtual VXAttributesEditorOwner* attributesEditorOwnerForInlineElementEditor(VXInlineElementEditor*)
-    {
-        return nullptr;
-    }
-    virtual pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForLocationForInlineElementEditor(
-        const VXDocumentTextRange* location, VXInlineElementEditor* editor) = 0;
-    // True when the owner handled the command.
-    virtual bool inlineElementEditorDoCommand(VXInlineElementEditor*, VXCommand) { return false; }
 };
 
 class VXInlineElementEditor : public pf::Object,

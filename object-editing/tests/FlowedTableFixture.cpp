@@ -2,6 +2,7 @@
 
 #include "object-editing/tables/VXTableRowGroupLookup.h"
 #include "text-editing/accessors/VXTransformFunctions.h"
+#include "strikes/box/VXNewTableRowGroupRendering.h"
 
 namespace objectstest {
 

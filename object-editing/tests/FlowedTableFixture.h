@@ -15,6 +15,8 @@
 
 #include <memory>
 
+class VXNewTableRowGroupRendering;
+
 namespace objectstest {
 
 class QuietTableOwner : public VXTableEditorImpOwner, public VXTrackChangesInfoProvider {

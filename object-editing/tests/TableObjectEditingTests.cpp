@@ -10,6 +10,7 @@
 #include "object-editing/tests/ObjectEditingTestSupport.h"
 
 #include "strikes/box/VXNewTableCellRendering.h"
+#include "strikes/box/VXNewTableRowGroupRendering.h"
 #include "strikes/features/VXViewFeatureZone.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 

@@ -19,6 +19,7 @@
 #include "attributes/styles/page/VXPageStyle.h"
 #include "attributes/styles/paragraph/VXParagraphStyle.h"
 #include "attributes/styles/section/VXSectionStyle.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 #include "attributes/styles/set/VXStyleSet.h"
 #include "attributes/styles/set/VXStyleSetStyleArray.h"
 #include "attributes/tabs/VXTabGroup.h"

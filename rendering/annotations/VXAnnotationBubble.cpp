@@ -18,6 +18,7 @@
 #include "attributes/styles/list/VXListStyle.h"
 #include "attributes/styles/paragraph/VXParagraphStyle.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
+#include "structure-operations/revisions/VXAnnotationLocation.h"
 
 #include "pf/MutableAttributedString.h"
 
@@ -69,6 +70,8 @@ VXAnnotationBubble::VXAnnotationBubble(pf::Ref<VXAnnotationLocation> location, b
 {
     frame_ = calculateFrame();
 }
+
+VXAnnotationBubble::~VXAnnotationBubble() = default;
 
 bool VXAnnotationBubble::isComment() const
 {

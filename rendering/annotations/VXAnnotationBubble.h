@@ -10,7 +10,6 @@
 // (x always 0, y up); everything else of the bubble is bubble-local, with
 // the origin at its bottom-left.
 
-#include "structure-operations/revisions/VXAnnotationLocation.h"
 #include "strikes/base/VXStrike.h"
 #include "strikes/base/VXStrikeContainer.h"
 #include "strikes/features/VXViewFeatureZone.h"
@@ -24,6 +23,7 @@
 
 #include <cstdint>
 
+class VXAnnotationLocation;
 class VXRenderingDelegate;
 
 // What a point of a bubble or of the pane names.
@@ -63,6 +63,7 @@ public:
     static pf::Ref<VXAnnotationBubble> initWithLocationDrawUserNameDrawDate(pf::Ref<VXAnnotationLocation> location,
                                                                             bool drawUserName, bool drawDate);
     VXAnnotationBubble(pf::Ref<VXAnnotationLocation> location, bool drawUserName, bool drawDate);
+    ~VXAnnotationBubble() override;
 
     VXAnnotationLocation* location() const { return location_.get(); }
     bool isComment() const;

@@ -1,4 +1,5 @@
 #include "rendering/annotations/VXAnnotationBubblePage.h"
+#include "structure-operations/revisions/VXAnnotationLocation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,6 +5,7 @@
 #include "paragraph/drawing/VXDrawingHelpers.h"
 
 #include "attributes/colors/VXFColorGraphics.h"
+#include "structure-operations/revisions/VXAnnotationLocation.h"
 
 #include <cmath>
 

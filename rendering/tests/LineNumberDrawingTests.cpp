@@ -23,10 +23,15 @@
 #include "attributes/styles/character/VXCharacterStyle.h"
 #include "attributes/styles/section/VXLineNumbering.h"
 #include "attributes/styles/section/VXSectionStyle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/crossrefs/VXXRefMap.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/testing/TextModelTestSupport.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include "pf/MutableAttributedString.h"
 

@@ -31,6 +31,7 @@
 #include "attributes/colors/VXBackgroundColor.h"
 #include "attributes/styles/page/VXPageBackgroundImage.h"
 #include "attributes/styles/section/VXSectionStyle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/objects/VXImageCodecImp.h"
 #include "structures/objects/VXInlineImage.h"
 #include "structures/objects/VXFloatingElement.h"
@@ -38,8 +39,11 @@
 #include "structures/notes/VXNoteStreamContainer.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 #include "strikes/placed/VXFloatingElementRendering.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/testing/TextModelTestSupport.h"
 #include "structures/textmodel/VXEditableTextModel.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include "pf/MutableAttributedString.h"
 

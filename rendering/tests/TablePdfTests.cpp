@@ -6,6 +6,10 @@
 
 #include "rendering/page/VXRenderedPageImp.h"
 #include "rendering/page/VXRenderedPageMaker.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 
 #include <QProcess>
 #include <QRegularExpression>

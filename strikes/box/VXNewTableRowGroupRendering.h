@@ -8,6 +8,7 @@
 // column.
 
 #include "strikes/box/VXNewTableCellRendering.h"
+#include "strikes/box/VXTableHitTestResult.h"
 
 #include "foundation/records/VXGeometryFunctions.h"
 #include "structures/tables/VXTableGrid.h"
@@ -28,24 +29,6 @@ class VXXRefMap;
 enum : uint32_t {
     VXTableRowGroupStartsTable = 0x100,
     VXTableRowGroupEndsTable = 0x200,
-};
-
-// What a point of a row group lies on.
-enum : int32_t {
-    VXTableHitNone = 0,
-    VXTableHitCell = 1,
-    VXTableHitColumnEdge = 2,
-    VXTableHitRowEdge = 3,
-};
-
-constexpr uint64_t VXTableHitNoCell = 0x7FFFFFFFFFFFFFFF;
-
-struct VXTableHitTestResult {
-    int32_t part = VXTableHitNone;
-    VXGridRect gridRect{};
-    uint64_t cellIndex = 0;
-    // At a column edge: whether it is the cell's leading edge.
-    bool leadingEdge = true;
 };
 
 class VXNewTableRowGroupRendering : public VXMeasuredGlypher {

@@ -8,6 +8,7 @@
 
 #include "attributes/legacy/VXSequentialArchiveReader.h"
 #include "structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNoteStreamContainerOwner.h"
 
 #include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/values/VXDeepEquality.h"
@@ -21,14 +22,6 @@ class VXNoteStreamContainer;
 class VXUndoManager;
 class VXXMLDecoder;
 class VXXMLObjectBuilding;
-
-class VXNoteStreamContainerOwner {
-public:
-    virtual ~VXNoteStreamContainerOwner() = default;
-    virtual void noteStreamContainerChanged(VXNoteStreamContainer* container) = 0;
-    virtual void noteStreamContainerStreamChanged(VXNoteStreamContainer* container, VXNoteStream* stream) = 0;
-    virtual void noteStreamContainerNoteChanged(VXNoteStreamContainer* container, VXNote* note) = 0;
-};
 
 // The option bits of the context-menu items.
 enum : uint32_t {

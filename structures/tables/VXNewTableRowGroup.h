@@ -16,15 +16,12 @@
 #include "structures/tables/VXNewTableHorizontalMetrics.h"
 #include "structures/tables/VXResolvedTableCellAttributes.h"
 #include "structures/tables/VXTableCellResolutionCache.h"
+#include "structures/tables/VXTableRowGroupArray.h"
 
 #include "attributes/values/VXRelatedStyles.h"
 #include "text/locations/VXTextLocation.h"
 
 #include <vector>
-
-class VXNewTableRowGroup;
-// The row groups of one table, in order.
-using VXTableRowGroupArray = std::vector<pf::Ref<VXNewTableRowGroup>>;
 
 class VXNewTableRowGroup : public pf::Object,
                            public VXTableRowGroupInterface,

@@ -10,6 +10,12 @@
 // The seed is printed with every failure; TARSIN_TEST_SEED replays one.
 
 #include "structures/testing/ChangesTestSupport.h"
+
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
+
 #include "structures/testing/TextModelTestSupport.h"
 
 #include "platform/testing/TestSeed.h"
@@ -22,6 +28,7 @@
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include "pf/Number.h"
 

@@ -3,6 +3,8 @@
 // written by the document archiver and read back.
 
 #include "foundation/testing/ScopedRegistrations.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/story/VXStory.h"
 #include "structures/testing/TextModelTestSupport.h"
 
 #include "structures/autotitles/VXAutotitleSetup_legacy.h"
@@ -15,6 +17,8 @@
 
 #include "pf/Set.h"
 
+#include "attributes/styles/set/VXBibliographySetup.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "attributes/values/VXAttributedStringDeepComparator.h"
 
 #include "foundation/containers/VXExceptionNames.h"

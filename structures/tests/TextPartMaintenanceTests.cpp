@@ -5,6 +5,9 @@
 // a deeply equal text; tracked insertions carry their author.
 
 #include "foundation/services/VXServiceSlot.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/tests/AutotitleTextTestSupport.h"
 #include "structures/testing/TextModelTestSupport.h"
 
@@ -19,6 +22,7 @@
 #include "structure-operations/maintenance/VXStringStructureMaintenance.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "structures/crossrefs/VXXRefTargetServices.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
 
 #include "pf/String.h"
 

@@ -1,5 +1,9 @@
 #include "structures/textmodel/VXEditableTextModel.h"
 
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/textmodel/VXEditGlobalDelegate.h"
 
 #include "structures/noteediting/VXNewNoteEnumerator.h"
@@ -10,6 +14,11 @@
 
 #include "attributes/styles/autotitle/VXAutotitleStyle.h"
 #include "structures/changes/VXChangeAuthorList.h"
+#include "attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "attributes/styles/set/VXStyleSetStyleArray.h"
 #include "attributes/xml/VXDocumentFormat.h"
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
@@ -120,6 +129,11 @@ VXEditableTextModel::~VXEditableTextModel()
         textWrapper_->unregisterClient(this);
     if (noteStreamContainer_ && noteStreamContainer_->owner() == this)
         noteStreamContainer_->setOwnerUndoManager(nullptr, nullptr);
+}
+
+void VXEditableTextModel::setStyleEnvironment(pf::Ref<VXDocumentStyleEnvironment> environment)
+{
+    styleEnvironment_ = std::move(environment);
 }
 
 pf::Ref<VXNoteStreamContainer> VXEditableTextModel::defaultStreamContainerStyleSet(VXUndoManager* undoManager,

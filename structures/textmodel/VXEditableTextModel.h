@@ -5,16 +5,23 @@
 // (the document model) what changed. Every change runs inside one
 // modification bracket, so a reflow is asked for once per outermost change.
 
+#include "structures/notes/VXNoteStreamContainerOwner.h"
 #include "structures/textmodel/VXTextModel.h"
 #include "structures/textmodel/VXTextModelController.h"
 
 #include "text/editing/VXString.h"
 #include "text/editing/VXTextDemage.h"
 
-#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
-#include "attributes/styles/page/VXPageMarginsAndOrientation.h"
-
+class VXAutotitleConfiguration;
+class VXBibliographySetup;
 class VXChangeAuthorList;
+class VXDocumentStyleEnvironment;
+class VXNoteStreamContainer;
+class VXPageMarginsAndOrientation;
+class VXParagraphDirection;
+class VXSoup;
+class VXStory;
+class VXStyleSet;
 class VXSpellChecker;
 class VXStreamChangeSession;
 class VXElementLengthChangeNotificationClient;
@@ -72,7 +79,7 @@ public:
     VXUndoManager* undoManager() const { return undoManager_; }
     VXDocumentStyleEnvironment* styleEnvironment() const { return styleEnvironment_.get(); }
     // Plain: no undo, nobody told.
-    void setStyleEnvironment(pf::Ref<VXDocumentStyleEnvironment> environment) { styleEnvironment_ = std::move(environment); }
+    void setStyleEnvironment(pf::Ref<VXDocumentStyleEnvironment> environment);
     VXStyleSet* styleSet() const override;
     VXString* textWrapper() const { return textWrapper_.get(); }
     int64_t modificationNestingLevel() const { return modificationNestingLevel_; }

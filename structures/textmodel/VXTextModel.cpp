@@ -1,11 +1,17 @@
 #include "structures/textmodel/VXTextModel.h"
 
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/autotitles/VXAutotitleSetup_legacy.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 #include "structures/textmodel/VXEditGlobalDelegate.h"
 #include "structures/indexes/VXIndex.h"
 #include "attributes/legacy/VXLegacyDecoding.h"
 #include "structures/soup/VXSoupModelObject.h"
 
+#include "attributes/styles/set/VXBibliographySetup.h"
+#include "attributes/styles/set/VXStyleSet.h"
 #include "attributes/values/VXAttributedStringDeepComparator.h"
 #include "attributes/xml/VXDocumentFormat.h"
 #include "foundation/logging/VXLog.h"
@@ -64,6 +70,8 @@ VXTextModel::VXTextModel(const pf::AttributedString* text, pf::Ref<VXNoteStreamC
       encodedVersion_(encodedVersion == 0 ? kCurrentVersion : encodedVersion)
 {
 }
+
+VXTextModel::~VXTextModel() = default;
 
 pf::Ref<VXTextModel>
 VXTextModel::initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(

@@ -6,14 +6,7 @@
 // the document's XML element. The live form of an open document is
 // VXEditableTextModel.
 
-#include "structures/autotitles/VXAutotitleConfiguration.h"
-#include "structures/notes/VXNoteStreamContainer.h"
-#include "structures/soup/VXSoup.h"
-#include "structures/story/VXStory.h"
-
-#include "attributes/styles/set/VXBibliographySetup.h"
 #include "attributes/values/VXDeepEquality.h"
-#include "attributes/styles/set/VXStyleSet.h"
 #include "foundation/xml/VXXMLCoding.h"
 #include "attributes/legacy/VXSequentialArchiveReader.h"
 
@@ -23,7 +16,13 @@
 
 #include <cstdint>
 
+class VXAutotitleConfiguration;
 class VXAutotitleSetup_legacy;
+class VXBibliographySetup;
+class VXNoteStreamContainer;
+class VXSoup;
+class VXStory;
+class VXStyleSet;
 class VXXMLDecoder;
 class VXXMLObjectBuilding;
 
@@ -55,6 +54,7 @@ public:
                 pf::Ref<VXAutotitleConfiguration> autotitleConfiguration, pf::Ref<VXStyleSet> styleSet,
                 pf::Ref<VXBibliographySetup> bibliographySetup, pf::Ref<VXSoup> soup, const pf::Array* documentIndexes,
                 pf::Ref<VXStory> story, uint64_t encodedVersion);
+    ~VXTextModel() override;
     static pf::Ref<VXTextModel>
     initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
         const pf::AttributedString* text, pf::Ref<VXNoteStreamContainer> noteStreamContainer,

@@ -1,9 +1,11 @@
 // The table editor's hold on one table of a document.
 #include "table-editing/editor/VXNewTableEditorAdapter.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "text/ranges/VXQuantizing.h"
+#include "structures/tables/VXNewTableRowGroup.h"
 
 namespace {
 

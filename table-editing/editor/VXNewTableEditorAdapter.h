@@ -7,7 +7,7 @@
 // the table's range no longer holds them (the table was deleted, or undo
 // put other row groups there) the adapter has no table: editors refuse
 // their commands rather than write a stale grid over other text.
-#include "table-editing/grid/VXEditableTable.h"
+#include "structures/tables/VXTableRowGroupArray.h"
 
 #include "text/locations/VXDocumentTextRange.h"
 
@@ -16,6 +16,8 @@
 #include <memory>
 
 class VXDocumentPart;
+class VXEditableTable;
+class VXNewTableRowGroup;
 class VXTarsinDocumentModel;
 
 // Where a table's text is read and its rows are written: a document's model,

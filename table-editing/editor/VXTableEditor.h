@@ -5,8 +5,6 @@
 // section the user last worked in, and the cell selection a mouse drag
 // makes. VXTableEditorImp answers it.
 
-#include "table-editing/editor/VXNewTableEditorAdapter.h"
-
 #include "structures/tables/VXCellSpec.h"
 
 #include "foundation/records/VXGridRecords.h"
@@ -18,6 +16,7 @@
 
 class VXDocumentTextRange;
 class VXEditableTable;
+class VXNewTableEditorAdapter;
 class VXTableCellPasteboard;
 
 class VXTableEditor {

@@ -1,12 +1,14 @@
 // The table editor's state: selection, triggers, focus and work, cell
 // iteration and the small editing actions.
 #include "table-editing/editor/VXTableEditorImp.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "attributes/enums/VXSettingsEnums.h"
 #include "structure-operations/editing/VXStringEditing.h"
 #include "text/editing/VXString.h"
+#include "structures/tables/VXNewTableCell.h"
 
 namespace {
 

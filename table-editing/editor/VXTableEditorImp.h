@@ -24,6 +24,7 @@
 #include "table-editing/editor/VXTableEditorImpOwner.h"
 #include "table-editing/editor/VXTableStyleUIClient.h"
 #include "table-editing/editor/VXTableUIClient.h"
+#include "table-editing/grid/VXTableBorderSet.h"
 #include "structures/shared/VXContextualActionItem.h"
 #include "structure-operations/sorting/VXSortCommands.h"
 #include "text/commands/VXCommand.h"
@@ -34,6 +35,8 @@
 #include <optional>
 
 class VXChangeAuthor;
+class VXEditableTable;
+class VXNewTableCell;
 namespace pf {
 class FileWrapper;
 }

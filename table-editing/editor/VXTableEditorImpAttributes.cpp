@@ -3,6 +3,7 @@
 // borders and multi-cell attributes, and its table style.
 #include "table-editing/editor/VXTableEditorImp.h"
 #include "table-editing/editor/VXTableStyleChanges.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "document/model/VXTarsinDocumentModel.h"
@@ -18,6 +19,8 @@
 #include "structure-operations/statistics/VXTextStatistics.h"
 #include "structure-operations/textpart/VXStringAttributeOperations.h"
 #include "text/editing/VXString.h"
+#include "attributes/values/VXCellBorder.h"
+#include "structures/tables/VXNewTableCell.h"
 
 #include "pf/Array.h"
 #include "pf/String.h"

@@ -1,9 +1,11 @@
 // The sixteen table commands, grid size, the selected columns' width and
 // the table's horizontal position, as the table editor performs them.
 #include "table-editing/editor/VXTableEditorImp.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include "foundation/logging/VXLog.h"
 #include "text/helpers/VXModelTextHelpers.h"
+#include "structures/tables/VXNewTableCell.h"
 
 #include <cmath>
 

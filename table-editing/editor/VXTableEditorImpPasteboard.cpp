@@ -1,6 +1,7 @@
 // Copy and paste of table cells: the selection as a rectangular array of
 // cell texts, and texts of any source broken into rows and cells.
 #include "table-editing/editor/VXTableEditorImp.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/format/VXTarsinXMLAttributedStringWrapper.h"

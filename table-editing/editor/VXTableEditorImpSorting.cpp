@@ -2,6 +2,7 @@
 // cells move as one item, keyed by one cell's plain text, ordered by the
 // sorting engine the text editor uses too.
 #include "table-editing/editor/VXTableEditorImp.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/language/VXTextLanguage.h"
@@ -9,6 +10,7 @@
 #include "structure-operations/sorting/VXSortingEngine.h"
 #include "structure-operations/sorting/VXSortingOptions.h"
 #include "text/attributes/VXAttributeDictionaries.h"
+#include "structures/tables/VXNewTableCell.h"
 
 namespace {
 

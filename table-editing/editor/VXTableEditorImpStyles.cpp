@@ -3,6 +3,7 @@
 
 #include "table-editing/editor/VXTableEditorImp.h"
 #include "table-editing/editor/VXTableStyleChanges.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"

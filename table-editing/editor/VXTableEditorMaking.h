@@ -3,10 +3,12 @@
 // (the pane's editor): the object that keeps it alive, the editor, and the
 // pointer its owner's questions name it by.
 
-#include "table-editing/editor/VXTableEditor.h"
 #include "table-editing/editor/VXTableEditorImpOwner.h"
 
 #include "pf/Object.h"
+
+class VXTableEditor;
+class VXTableEditorImp;
 
 struct VXMadeTableEditor {
     pf::Ref<pf::Object> holder;

@@ -3,6 +3,7 @@
 // and pasteboards whose data cannot be read.
 #include "table-editing/editor/VXTableEditorImp.h"
 
+#include "table-editing/grid/VXEditableTable.h"
 #include "table-editing/tests/TableEditingTestSupport.h"
 #include "structures/testing/ChangesTestSupport.h"
 #include "structures/testing/TableTestSupport.h"

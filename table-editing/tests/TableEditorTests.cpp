@@ -5,6 +5,7 @@
 #include "table-editing/editor/VXTableEditorImp.h"
 #include "table-editing/editor/VXTableCommandItems.h"
 
+#include "table-editing/grid/VXEditableTable.h"
 #include "table-editing/tests/TableEditingTestSupport.h"
 #include "structures/testing/ChangesTestSupport.h"
 #include "structures/testing/TableTestSupport.h"

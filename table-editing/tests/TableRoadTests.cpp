@@ -4,6 +4,7 @@
 // cell, the header repeated on the page the table runs on to.
 #include "table-editing/editor/VXTableEditorImp.h"
 
+#include "table-editing/grid/VXEditableTable.h"
 #include "table-editing/tests/TableEditingTestSupport.h"
 #include "structures/testing/TableTestSupport.h"
 

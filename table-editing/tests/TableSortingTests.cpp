@@ -4,6 +4,7 @@
 // together and header rows left where they are; one change for undo.
 #include "table-editing/editor/VXTableEditorImp.h"
 
+#include "table-editing/grid/VXEditableTable.h"
 #include "table-editing/tests/TableEditingTestSupport.h"
 #include "structures/testing/TableTestSupport.h"
 

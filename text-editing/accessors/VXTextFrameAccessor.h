@@ -10,7 +10,7 @@
 
 #include "text-editing/accessors/VXEdgedRange.h"
 
-#include "strikes/box/VXNewTableRowGroupRendering.h"
+#include "strikes/box/VXTableHitTestResult.h"
 
 #include "foundation/records/VXGeometryFunctions.h"
 

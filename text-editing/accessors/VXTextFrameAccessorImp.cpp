@@ -4,6 +4,7 @@
 #include "text-editing/accessors/VXTransformFunctions.h"
 
 #include "strikes/base/VXStrikeContainer.h"
+#include "strikes/box/VXNewTableRowGroupRendering.h"
 #include "strikes/lines/VXInlineStrikeContainer.h"
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/box/VXNewTableCellRendering.h"

@@ -15,6 +15,10 @@
 #include "layout/testing/GeneratedDocument.h"
 #include "text/parts/VXDocumentPart.h"
 #include "strikes/lines/VXLineStrike.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 
 #include <fribidi.h>
 

@@ -15,6 +15,7 @@
 #include "structures/shared/VXContextualActionItem.h"
 #include "structure-operations/spelling/VXSpellingMarks.h"
 #include "structures/textmodel/VXEditGlobalDelegate.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 #include "pf/String.h"
 

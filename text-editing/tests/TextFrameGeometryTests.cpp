@@ -13,6 +13,7 @@
 #include "attributes/enums/VXCharacterEnums.h"
 #include "structures/notes/VXNote.h"
 #include "structures/tables/VXNewTableRowGroup.h"
+#include "text/editing/VXString.h"
 #include "text/vocabulary/VXTextKeyLists.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "text/parts/VXDocumentPart.h"

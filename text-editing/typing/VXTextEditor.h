@@ -13,7 +13,6 @@
 
 #include "text-editing/accessors/VXEdgedRange.h"
 #include "text-editing/attributes/VXAttributesEditorOwner.h"
-#include "text-editing/accessors/VXTextFrameAccessor.h"
 #include "text-editing/selection/VXMarkedText.h"
 #include "text-editing/selection/VXSelection.h"
 #include "text-editing/typing/VXAttributesEditor.h"

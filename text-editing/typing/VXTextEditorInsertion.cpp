@@ -5,6 +5,8 @@
 
 #include "text-editing/typing/VXTextEditor.h"
 
+#include "text-editing/accessors/VXTextFrameAccessor.h"
+
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "document/maps/VXXRefKimboaInfo.h"
 #include "foundation/records/VXGridRecords.h"

@@ -4,6 +4,8 @@
 
 #include "text-editing/typing/VXTextEditor.h"
 
+#include "text-editing/accessors/VXTextFrameAccessor.h"
+
 #include "structure-operations/sorting/VXSortingEngine.h"
 
 #include "structure-operations/maintenance/VXRangingAttributeRepair.h"

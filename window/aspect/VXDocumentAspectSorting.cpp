@@ -5,6 +5,7 @@
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "structure-operations/sorting/VXSortCommands.h"
+#include "table-editing/editor/VXTableEditor.h"
 
 VXSortingEditor* VXDocumentAspect::sortingEditor() const
 {

@@ -8,6 +8,7 @@
 #include "controls/panels/VXAddTableRowsOrColumnsDialog.h"
 #include "palettes/popovers/VXTableAttributesPopover.h"
 #include "window/views/VXTextDocumentView.h"
+#include "table-editing/editor/VXTableEditor.h"
 
 #include "pf/ui/Application.h"
 #include "pf/ui/ScrollView.h"

@@ -7,6 +7,7 @@
 
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "text/editing/VXString.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 namespace {
 

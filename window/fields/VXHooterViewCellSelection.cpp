@@ -13,6 +13,7 @@
 #include "text/locations/VXTextLocation.h"
 #include "text/parts/VXDocumentPart.h"
 #include "strikes/box/VXNewTableCellRendering.h"
+#include "table-editing/editor/VXTableEditor.h"
 
 #include "pf/ui/Application.h"
 #include "pf/ui/Window.h"

@@ -17,6 +17,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/language/VXTextLanguage.h"
 #include "structures/textmodel/VXEditGlobalDelegate.h"
+#include "attributes/styles/set/VXStyleSet.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/FilePanel.h"

@@ -11,6 +11,7 @@
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 #include "structures/textmodel/VXTextModel.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/parts/VXDocumentPart.h"

@@ -25,6 +25,7 @@
 #include "text/locations/VXTextLocation.h"
 #include "text/parts/VXDocumentPart.h"
 #include "platform-ui/testing/UiTestApplication.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "pf/String.h"
 

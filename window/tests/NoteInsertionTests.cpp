@@ -17,6 +17,7 @@
 #include "palettes/notes/VXNoteManager.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/views/VXCommandTable.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 
 #include <QFileInfo>
 #include <QProcess>

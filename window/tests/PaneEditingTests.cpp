@@ -28,6 +28,7 @@
 #include "window/views/VXTextDocumentView.h"
 #include "multipart-editing/controller/VXEditorController.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
+#include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include <cairo.h>
 

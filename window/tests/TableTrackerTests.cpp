@@ -6,6 +6,7 @@
 #include "window/trackers/VXDocumentViewTableClicks.h"
 #include "window/trackers/VXTableTracker.h"
 
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
 #include "multipart-editing/testing/MultipartEditScript.h"
 #include "object-editing/tables/VXTableRowGroupLookup.h"
 #include "table-editing/editor/VXNewTableEditorAdapter.h"
@@ -14,6 +15,7 @@
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "strikes/box/VXNewTableCellRendering.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,8 @@
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/parts/VXDocumentPart.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "table-editing/editor/VXTableEditor.h"
+#include "multipart-editing/tablecell/VXTableCellEditor.h"
 
 #include <QDebug>
 

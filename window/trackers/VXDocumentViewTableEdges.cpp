@@ -11,6 +11,7 @@
 #include "object-editing/tables/VXTableGridTracker.h"
 #include "object-editing/tables/VXTableRowGroupLookup.h"
 #include "table-editing/editor/VXNewTableEditorAdapter.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "strikes/box/VXNewTableRowGroupRendering.h"

@@ -11,6 +11,7 @@
 #include "text/helpers/VXModelTextHelpers.h"
 #include "text/parts/VXDocumentPart.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 namespace {
 

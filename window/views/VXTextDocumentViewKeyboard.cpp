@@ -14,7 +14,9 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "attributes/language/VXTextLanguageManager.h"
 #include "text/locations/VXDocumentTextRange.h"
+#include "text-editing/typing/VXAttributesEditor.h"
 #include "pf/ui/Application.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <algorithm>
 

@@ -24,6 +24,7 @@
 #include "text-editing/accessors/VXTransformFunctions.h"
 #include "text-editing/accessors/VXTextFrameHitTesting.h"
 #include "text-editing/selection/VXSelection.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include "rendering/annotations/VXAnnotationsPane.h"
 #include "rendering/flachtas/VXSuperContainer.h"

@@ -9,6 +9,7 @@
 #include "extensions/sample/SampleDocumentOwner.h"
 
 #include "table-editing/editor/VXTableEditorImp.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 #include "document/flow/VXPlannedPage.h"
