@@ -14,6 +14,7 @@
 
 #include "pf/Array.h"
 #include "pf/String.h"
+#include "object-editing/editors/VXInlineElementEditor.h"
 
 #include <QCoreApplication>
 

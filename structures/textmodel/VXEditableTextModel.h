@@ -27,6 +27,10 @@ class VXStreamChangeSession;
 class VXElementLengthChangeNotificationClient;
 class VXUndoManager;
 
+namespace pf {
+class Error;
+}
+
 // The document setup of an older page model, as far as its margins and
 // orientation go; the older-format conversion supplies it.
 class VXPost29MarginsAndOrientationSource {

@@ -23,6 +23,7 @@
 #include "window/story/VXStoryPaneViewController.h"
 #include "window/index/VXIndexPaneViewController.h"
 #include "window/aspect/VXDocumentAspect.h"
+#include "attributes/enums/VXParagraphEnums.h"
 
 #include <algorithm>
 

@@ -40,6 +40,7 @@
 #include "pf/String.h"
 #include "pf/ui/TextField.h"
 #include "window/aspect/VXDocumentAspect.h"
+#include "text-editing/typing/VXTextEditor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -16,6 +16,8 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "strikes/box/VXNewTableCellRendering.h"
 #include "text-editing/typing/VXTextEditor.h"
+#include "text-editing/accessors/VXTextFrameAccessorImp.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "text/parts/VXDocumentPart.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "text-editing/typing/VXTextEditor.h"
+#include "object-editing/editors/VXInlineElementEditor.h"
 
 namespace {
 
