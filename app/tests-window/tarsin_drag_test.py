@@ -195,8 +195,8 @@ class DragTest(unittest.TestCase):
         return boxes
 
     def click(self, point, repeat=1):
+        # The click reaches the page after the move, in its order.
         xdotool("mousemove", str(point[0]), str(point[1]))
-        time.sleep(0.2)
         xdotool("click", "--repeat", str(repeat), "--delay", "80", "1")
         shot = self.run_.wait_until_still()
         # Past the double-click interval: the next press is a single one.
@@ -435,7 +435,7 @@ class DragTest(unittest.TestCase):
         selected; its contents are read from the file it writes."""
         self.field_file = os.path.join(self.home, "field.txt")
         self.field = subprocess.Popen([TEXT_FIELD, self.field_file, text])
-        deadline = time.time() + 30
+        deadline = time.time() + window.PATIENCE
         found = []
         while time.time() < deadline and not found:
             found = window.program_windows(self.field.pid)
@@ -470,7 +470,7 @@ class DragTest(unittest.TestCase):
         self.edit_menu("a")
         self.edit_menu("c")
         copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True,
-                                timeout=10).stdout
+                                timeout=window.PATIENCE).stdout
         self.assertIn("This sentence was added", " ".join(copied.split()))
 
     def test_a_word_typed_in_another_program_and_dragged_onto_the_page_lands_at_the_drop_point(self):

@@ -77,7 +77,7 @@ class InputMethod:
                                          "--config=/usr/libexec/ibus-memconf", "--cache=none"],
                                         env=env, stdout=self.log, stderr=subprocess.STDOUT)
         # The engine can be chosen once the daemon answers on its bus.
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         while subprocess.run(["ibus", "engine", ENGINE], env=env, capture_output=True).returncode != 0:
             if self.process.poll() is not None or time.time() > deadline:
                 raise AssertionError(f"the IBus daemon never took the engine {ENGINE}")
@@ -226,13 +226,16 @@ class InputMethodTest(window.ManagedWindowTest):
             # A composition begun, then a click before the first word: the
             # accent goes, the next letter stands at the click.
             key(g.window, "dead_acute")
-            time.sleep(0.5)
+            self.assertIsNotNone(composed(field), "the second dead key shows no pre-edit")
             visit = g.point("visit", 0.0, 0.5)
             g.click((visit[0] - 1, visit[1]))
-            time.sleep(0.5)
+            window.wait_for(lambda: tinted(window.screenshot().crop(field)) is None,
+                            "the click to take the pre-edit away")
             key(g.window, "x")
             g.wait_for(f"text rich x{start}\u00e9")
-            time.sleep(0.5)
+            # Whatever else the keys and the click bring has drawn once
+            # the field stands still.
+            window.still_region(field)
             self.assertEqual(g.text(), f"x{start}\u00e9", "half-typed text left in the field")
         finally:
             g.close()

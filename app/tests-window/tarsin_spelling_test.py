@@ -155,14 +155,12 @@ class SpellingTest(window.ManagedWindowTest):
         """Right click on the word, then its nth item chosen by keys."""
         left, top, right, bottom = self.box(WORD, nth)
         xdotool("mousemove", str((left + right) // 2), str((top + bottom) // 2))
-        time.sleep(0.1)
-        xdotool("click", "3")
-        time.sleep(0.8)
-        for _ in range(downs):
-            xdotool("key", "Down")
-            time.sleep(0.1)
-        xdotool("key", "Return")
-        time.sleep(0.8)
+        # Keys pressed before the menu shows go to the page under it; once
+        # it shows, it takes them in their order.
+        menu = window.windows_after(lambda: xdotool("click", "3"), "the word's context menu")
+        xdotool("key", *["Down"] * downs, "Return")
+        # A click or a key sent while the menu still shows only closes it.
+        window.windows_gone(menu, "the context menu to close")
 
     def save(self):
         window.saved_by(self.document, lambda: self.run_.key("ctrl+s"))

@@ -14,7 +14,6 @@ undo reaches back over a save.
 """
 import os
 import sys
-import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -81,49 +80,41 @@ class StyleEditorsTest(window.ManagedWindowTest):
 
     def saved(self):
         window.save_by_key(self.run_, self.document)
-        time.sleep(0.5)
         return style_margins_and_first_paragraph_style(self.document)
 
     def test_a_start_margin_typed_in_the_editor_is_saved_with_the_style_and_undone_in_the_document(self):
         self.assertEqual(self.saved(), (0.0, STYLE))
         xdotool("windowfocus", "--sync", self.run_.window)
         xdotool("key", "--clearmodifiers", "ctrl+alt+shift+p")
-        found, origin = window.window_and_corner_of_size(self.run_, EDITOR_SIZE)
+        found, origin = window.dialog_of_size(self.run_, EDITOR_SIZE)
         self.assertIsNotNone(found, "Edit Paragraph Style showed no editor")
-        xdotool("windowfocus", "--sync", found)
-        time.sleep(0.5)
-        window.click_in_window(origin, EDITOR_SIZE, START_MARGIN)
+        # Clicks and keys reach the editor in their order.
+        window.click_in_window(origin, EDITOR_SIZE, START_MARGIN, pause=0)
         xdotool("key", "--window", found, "--clearmodifiers", "ctrl+a")
         xdotool("type", "--window", found, "--delay", "60", "20")
         xdotool("key", "--window", found, "Tab")
-        time.sleep(0.5)
-        window.click_in_window(origin, EDITOR_SIZE, SAVE, pause=1)
+        window.click_in_window(origin, EDITOR_SIZE, SAVE, pause=0)
         self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE),
                         "the editor stayed open after Save")
 
         self.assertEqual(self.saved(), (20.0, STYLE))
         xdotool("windowfocus", "--sync", self.run_.window)
         xdotool("key", "--clearmodifiers", "ctrl+z")
-        time.sleep(0.5)
         self.assertEqual(self.saved(), (0.0, STYLE))
 
     def test_a_change_made_in_a_chosen_variation_is_saved_in_that_variation(self):
         window.save_by_key(self.run_, self.document)
-        time.sleep(0.5)
         self.assertEqual(character_styles_with_ligatures_in_b(self.document), [])
         xdotool("windowfocus", "--sync", self.run_.window)
         xdotool("key", "--clearmodifiers", "ctrl+alt+shift+t")
-        found, origin = window.window_and_corner_of_size(self.run_, CHARACTER_EDITOR_SIZE)
+        found, origin = window.dialog_of_size(self.run_, CHARACTER_EDITOR_SIZE)
         self.assertIsNotNone(found, "Edit Character Style showed no editor")
-        xdotool("windowfocus", "--sync", found)
-        time.sleep(0.5)
-        window.click_in_window(origin, CHARACTER_EDITOR_SIZE, VARIATION_B, pause=0.5)
-        window.click_in_window(origin, CHARACTER_EDITOR_SIZE, LIGATURES, pause=0.5)
-        window.click_in_window(origin, CHARACTER_EDITOR_SIZE, SAVE, pause=1)
+        window.click_in_window(origin, CHARACTER_EDITOR_SIZE, VARIATION_B, pause=0)
+        window.click_in_window(origin, CHARACTER_EDITOR_SIZE, LIGATURES, pause=0)
+        window.click_in_window(origin, CHARACTER_EDITOR_SIZE, SAVE, pause=0)
         self.assertTrue(window.window_of_size_gone(self.run_, CHARACTER_EDITOR_SIZE),
                         "the editor stayed open after Save")
         window.save_by_key(self.run_, self.document)
-        time.sleep(0.5)
         self.assertEqual(len(character_styles_with_ligatures_in_b(self.document)), 1)
 
 

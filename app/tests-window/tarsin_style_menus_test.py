@@ -82,41 +82,56 @@ class StyleMenusTest(window.ManagedWindowTest):
         super().tearDown()
 
     def keys(self, *names):
+        """Keys to the document's window, which takes them in their order."""
         xdotool("windowfocus", "--sync", self.run_.window)
         for name in names:
             xdotool("key", "--clearmodifiers", name)
-            time.sleep(0.4)
+
+    def style_menu(self, *keys):
+        """The Style menu opened by its key, then the keys, each once what
+        it is pressed in shows (a key that opens a submenu first); back
+        once the menus have closed."""
+        xdotool("windowfocus", "--sync", self.run_.window)
+        menus = set(window.open_menu("alt+y"))
+        for name in keys:
+            if name == "p":
+                menus |= window.windows_after(lambda: xdotool("key", "--clearmodifiers", name),
+                                              "the Paragraph Style submenu")
+            else:
+                xdotool("key", "--clearmodifiers", name)
+        window.windows_gone(menus, "the Style menu to close")
+
+    def layout(self, name):
+        """The keyboard's layout set, once the server has it."""
+        subprocess.run(["setxkbmap", name], check=True)
+        window.wait_for(lambda: ["layout:", name] in (line.split() for line in subprocess.run(
+            ["setxkbmap", "-query"], capture_output=True, text=True).stdout.splitlines()), f"the layout {name}")
 
     def saved_style(self):
         window.save_by_key(self.run_, self.document)
-        time.sleep(0.5)
         text, style = first_paragraph_and_style(self.document)
         self.assertTrue(text.startswith(HEBREW), text)
         return style
 
     def test_a_heading_chosen_from_the_menu_by_keys_is_saved_undone_and_given_again_by_its_shortcut(self):
         # A Hebrew paragraph before the title, the caret back in it.
-        subprocess.run(["setxkbmap", "il"], check=True)
-        time.sleep(0.5)
+        self.layout("il")
         window.press_keycodes(self.run_, HEBREW_KEYS)
-        subprocess.run(["setxkbmap", "us"], check=True)
-        time.sleep(0.5)
+        self.layout("us")
         self.keys("Return", "Up")
         self.assertEqual(self.saved_style(), "systemParStyle")
 
         # Style ▸ Paragraph Style by their underlined letters; the first
         # style is highlighted, the heading is next.
-        self.keys("alt+y", "p", "Down", "Return")
+        self.style_menu("p", "Down", "Return")
         self.assertEqual(self.saved_style(), HEADING)
 
         # The menu closed with the choice: letters typed now go into the
         # paragraph, which keeps its style.
-        subprocess.run(["setxkbmap", "il"], check=True)
-        time.sleep(0.5)
+        self.layout("il")
         xdotool("key", "--clearmodifiers", "End")
         window.press_keycodes(self.run_, "a")
-        subprocess.run(["setxkbmap", "us"], check=True)
-        time.sleep(0.5)
+        self.layout("us")
         self.assertEqual(self.saved_style(), HEADING)
         self.assertEqual(first_paragraph_and_style(self.document)[0], HEBREW + "ש")
 
@@ -134,14 +149,14 @@ class StyleMenusTest(window.ManagedWindowTest):
 
         # The menu opened and dismissed changes nothing; the keys go back
         # to the paragraph.
-        self.keys("alt+y", "Escape")
+        self.style_menu("Escape")
         window.press_keycodes(self.run_, "q")
         self.assertEqual(self.saved_style(), HEADING)
         self.assertEqual(first_paragraph_and_style(self.document)[0], HEBREW + "q")
 
     def wait_for_windows(self, count):
         """The program's windows but its palettes, once there are count."""
-        deadline = time.time() + 20
+        deadline = time.time() + window.PATIENCE
         shown = window.program_windows(self.run_.process.pid)
         while time.time() < deadline and len(shown) != count:
             time.sleep(0.2)
@@ -153,7 +168,7 @@ class StyleMenusTest(window.ManagedWindowTest):
         self.wait_for_windows(1)
         # Style ▸ Replace Formatting with Styles… by its underlined letter:
         # the sheet is a window over the document's.
-        self.keys("alt+y", "r")
+        self.style_menu("r")
         self.wait_for_windows(2)
         # Escape, pressed in the sheet the window manager gave the keyboard,
         # cancels it; what is typed next goes into the text, whose
@@ -162,7 +177,6 @@ class StyleMenusTest(window.ManagedWindowTest):
         self.wait_for_windows(1)
         window.press_keycodes(self.run_, "q")
         window.save_by_key(self.run_, self.document)
-        time.sleep(0.5)
         text, style = first_paragraph_and_style(self.document)
         self.assertTrue(text.startswith("q"), text)
         self.assertEqual(style, "systemParStyle")

@@ -102,17 +102,14 @@ class StyleSetSwitchTest(window.FolderTest):
         xdotool("windowfocus", "--sync", self.run_.window)
         window.open_menu("alt+e")
         xdotool("key", "s")
-        found, origin = window.window_and_corner_of_size(self.run_, STYLE_SETS_SIZE)
+        found, origin = window.dialog_of_size(self.run_, STYLE_SETS_SIZE)
         self.assertIsNotNone(found, "Edit > Edit Style Sets showed no window")
-        xdotool("windowfocus", "--sync", found)
         # With an empty library the document's own set is the only row.
-        window.click_in_window(origin, STYLE_SETS_SIZE, FIRST_SET_ROW)
-        window.click_in_window(origin, STYLE_SETS_SIZE, DUPLICATE_SET)
-        window.click_in_window(origin, STYLE_SETS_SIZE, SAVE)
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline and not (os.path.isdir(self.library) and os.listdir(self.library)):
-            time.sleep(0.2)
-        self.assertTrue(os.path.isdir(self.library) and os.listdir(self.library), "the library holds no set")
+        # The clicks reach the window in their order.
+        window.click_in_window(origin, STYLE_SETS_SIZE, FIRST_SET_ROW, pause=0)
+        window.click_in_window(origin, STYLE_SETS_SIZE, DUPLICATE_SET, pause=0)
+        window.click_in_window(origin, STYLE_SETS_SIZE, SAVE, pause=0)
+        window.wait_for(lambda: os.path.isdir(self.library) and os.listdir(self.library), "a set in the library")
         self.assertTrue(self.gone(STYLE_SETS_SIZE), "Save left the style-sets window open")
         sets = library_style_sets(self.library)
         self.assertEqual(len(sets), 1, sets)
@@ -124,16 +121,14 @@ class StyleSetSwitchTest(window.FolderTest):
         xdotool("windowfocus", "--sync", self.run_.window)
         x, y = popup_centre(self.run_.geometry())
         xdotool("mousemove", "--sync", str(x), str(y))
-        time.sleep(0.2)
-        xdotool("click", "1")
-        time.sleep(1)
-        xdotool("key", "--clearmodifiers", "Up")
-        time.sleep(0.3)
-        xdotool("key", "--clearmodifiers", "Return")
+        # Keys pressed before the menu shows go to the window under it.
+        menu = window.windows_after(lambda: xdotool("click", "1"), "the style-set pop-up's menu")
+        xdotool("key", "--clearmodifiers", "Up", "Return")
+        window.windows_gone(menu, "the style-set pop-up's menu to close")
         found, _ = window.window_and_corner_of_size(self.run_, SHEET_SIZE)
         self.assertIsNotNone(found, "picking another set asked nothing")
         xdotool("windowfocus", "--sync", found)
-        time.sleep(0.3)
+        window.wait_for_keyboard(found, "the keyboard in the question")
         return found
 
     def answer(self, key):
@@ -159,7 +154,6 @@ class StyleSetSwitchTest(window.FolderTest):
         # One undo takes the whole switch back.
         xdotool("windowfocus", "--sync", self.run_.window)
         xdotool("key", "--clearmodifiers", "ctrl+z")
-        time.sleep(0.5)
         window.save_by_key(self.run_, self.document)
         self.assertEqual(saved_style_set(self.document), OWN_SET)
         self.assertEqual(window.main_text(self.document), self.text)

@@ -12,7 +12,6 @@ tarsin-page-pictures and the source folder.
 """
 import os
 import sys
-import time
 import unittest
 import zipfile
 from xml.etree import ElementTree
@@ -67,21 +66,18 @@ class TableParagraphPopoverTest(window.ManagedWindowTest):
     def space_above_in_popover(self, run, points):
         surface = self.palette_surface(run)
         xdotool("mousemove", str(surface[0] + BUTTON_X), str(surface[1] + BUTTON_ROW))
-        time.sleep(0.2)
         xdotool("click", "1")
         popover = window.window_of_size(run, POPOVER_SIZE)
         self.assertIsNotNone(popover, "the paragraph attributes popover did not open")
-        time.sleep(0.4)
+        # Its field is clicked once the popover has drawn it; the keys
+        # then reach the popover in their order.
+        window.still_region((popover[0], popover[1], popover[0] + POPOVER_SIZE[0], popover[1] + POPOVER_SIZE[1]))
         xdotool("mousemove", str(popover[0] + SPACE_ABOVE_X), str(popover[1] + SPACE_ABOVE_Y))
-        time.sleep(0.2)
         xdotool("click", "1")
-        time.sleep(0.4)
         xdotool("key", "ctrl+a")
         xdotool("type", points)
         xdotool("key", "Return")
-        time.sleep(0.6)
         xdotool("key", "Escape")
-        time.sleep(0.6)
         self.assertTrue(window.window_of_size_gone(run, POPOVER_SIZE), "the popover stayed open")
 
     def test_a_space_typed_in_the_popover_reaches_the_cells_paragraph_and_one_undo_takes_it_back(self):
@@ -92,7 +88,6 @@ class TableParagraphPopoverTest(window.ManagedWindowTest):
             self.assertEqual(self.spaced_cells(original), {})
             run.key("ctrl+Home")
             run.key("Down")
-            time.sleep(0.4)
             self.space_above_in_popover(run, "12")
             changed = os.path.join(self.dir, "after.tarsin")
             window.WindowTest.save_as(self, run, changed)
@@ -104,8 +99,8 @@ class TableParagraphPopoverTest(window.ManagedWindowTest):
             # takes it back to the package saved (a save clears the undo
             # history, so the undo follows the second change).
             run.key("End")
+            # Keys and the palette's clicks reach the program in their order.
             xdotool("key", "--clearmodifiers", "Right")
-            time.sleep(0.4)
             self.space_above_in_popover(run, "24")
             run.key("ctrl+z")
             undone = os.path.join(self.dir, "undone.tarsin")

@@ -370,6 +370,21 @@ def window_and_corner_of_size(run, size, timeout=PATIENCE):
         time.sleep(0.2)
 
 
+def dialog_of_size(run, size):
+    """The id and top left corner of the program's window of the size (a
+    dialog's) once it has the keyboard and has drawn its controls: clicks
+    made before land where its controls are not yet. (None, None) when no
+    such window comes up in time."""
+    found, corner = window_and_corner_of_size(run, size)
+    if found is None:
+        return None, None
+    xdotool("windowfocus", "--sync", found)
+    wait_for_keyboard(found, f"the keyboard in the window of {size}")
+    still_region((corner[0], corner[1], corner[0] + size[0], corner[1] + size[1]))
+    # A window manager may have placed it anew meanwhile.
+    return window_and_corner_of_size(run, size)
+
+
 def window_of_size_gone(run, size, timeout=PATIENCE):
     """Whether the program's window of the size (a dialog's) went, waiting
     for it to go; false when it still shows once the time runs out."""
