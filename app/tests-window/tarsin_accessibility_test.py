@@ -35,7 +35,11 @@ def in_accessibility_session():
     already is that run."""
     if os.environ.get(BUS_MARK):
         return None
-    inner = (f"/usr/libexec/at-spi-bus-launcher --launch-immediately & launcher=$!; sleep 1; "
+    # The bus is there once the launcher owns its name on the session bus.
+    bus_up = ("dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+              "org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true")
+    inner = (f"/usr/libexec/at-spi-bus-launcher --launch-immediately & launcher=$!; "
+             f"for i in $(seq 1800); do {bus_up} && break; sleep 0.1; done; "
              f"{BUS_MARK}=1 \"$@\"; status=$?; kill $launcher; exit $status")
     return subprocess.call(["dbus-run-session", "--", "bash", "-c", inner, "bash", sys.executable, *sys.argv])
 
@@ -59,6 +63,9 @@ import field_window_test as gallery  # noqa: E402
 
 FIELD = None
 FIELD_TEXT = "Header of the chapter"
+# Past how many pixels from the last press a press is no second click of
+# a double click (the toolkit's reach is five).
+DOUBLE_CLICK_REACH = 8
 SENTENCES = ("This page is written in English. It holds a footnote",
              "בטבלה שבעמוד הקודם יש ברכה בכל אחת משלוש השפות.",
              "يُكتب النص العربي من اليمين إلى اليسار، مثل العبرية.")
@@ -72,6 +79,17 @@ def pump(seconds):
         while context.pending():
             context.iteration(False)
         time.sleep(0.02)
+
+
+def pump_until(condition, timeout=window.PATIENCE):
+    """Lets the bus's events arrive until the condition holds: its value,
+    or its last one once the time runs out (for the caller to judge)."""
+    deadline = time.time() + timeout
+    while True:
+        pump(0.05)
+        value = condition()
+        if value or time.time() >= deadline:
+            return value
 
 
 class Heard:
@@ -207,13 +225,14 @@ class AccessibilityTest(window.ManagedWindowTest):
             self.assertEqual(text.caretOffset, 3)
 
             run.key("shift+Right", "shift+Right", "shift+Right", "shift+Right")
-            pump(0.5)
+            pump_until(lambda: selection(text) == (3, 7) and
+                       [e for e in self.heard.events if e.type.startswith("object:text-selection-changed")])
             self.assertEqual(selection(text), (3, 7))
             self.assertEqual(text.getText(3, 7), expected[3:7])
             self.assertTrue([e for e in self.heard.events if e.type.startswith("object:text-selection-changed")])
 
             run.key("Left")
-            pump(0.3)
+            pump_until(lambda: selection(text) is None)
             self.assertIsNone(selection(text), "Left ends the selection")
             caret = text.caretOffset
             window.xdotool("type", "--window", run.window, "Q")
@@ -228,7 +247,7 @@ class AccessibilityTest(window.ManagedWindowTest):
 
             # A screen reader's own selection lands in the editor.
             self.assertTrue(text.setSelection(0, 10, 14))
-            pump(0.3)
+            pump_until(lambda: selection(text) == (10, 14))
             self.assertEqual(selection(text), (10, 14))
         finally:
             run.close()
@@ -250,7 +269,6 @@ class AccessibilityTest(window.ManagedWindowTest):
             self.assertIsNotNone(at, "no header text at the first page's top")
             self.heard = Heard("object:text-changed:insert")
             window.xdotool("mousemove", str(at[0] + 3), str(at[1] + 4))
-            time.sleep(0.2)
             window.xdotool("click", "--repeat", "2", "--delay", "80", "1")
             deadline = time.time() + window.PATIENCE
             while time.time() < deadline and not text.getText(0, -1).startswith(headers.HEADERS["first"]):
@@ -263,7 +281,7 @@ class AccessibilityTest(window.ManagedWindowTest):
             self.assertEqual(inserted[0].any_data, "Z")
             self.assertEqual(text.getText(0, -1).rstrip("\x03\n\r"), headers.HEADERS["first"] + "Z")
             run.key("Escape")
-            pump(0.5)
+            pump_until(lambda: text.getText(0, -1).startswith("Tarsin sample document"))
             self.assertTrue(text.getText(0, -1).startswith("Tarsin sample document"), "Escape reads the main text again")
         finally:
             run.close()
@@ -277,11 +295,11 @@ class AccessibilityTest(window.ManagedWindowTest):
             found = window.xdotool("search", "--sync", "--onlyvisible", "--pid", str(process.pid)).split()
             field_window = found[-1]
             window.xdotool("windowfocus", "--sync", field_window)
-            time.sleep(0.3)
+            window.wait_for_keyboard(field_window)
 
             self.heard = Heard("object:text-caret-moved", "object:text-changed:insert")
             self.assertTrue(text.setSelection(0, 7, 9))
-            pump(0.3)
+            pump_until(lambda: selection(text) == (7, 9))
             self.assertEqual(selection(text), (7, 9))
             self.assertEqual(text.getText(7, 9), FIELD_TEXT[7:9])
             self.assertTrue(text.setCaretOffset(6))
@@ -313,12 +331,13 @@ class AccessibilityTest(window.ManagedWindowTest):
             self.assertTrue(areas, "no text area reads the field's text")
             text = areas[0]
             # Into the table's first cell: the first click takes the table,
-            # the next puts the caret in the cell.
+            # the next puts the caret in the cell. The second lands a few
+            # pixels beside the first, so that however soon it follows it
+            # is a click of its own, not the second of a double click.
             x, y, w, h = g.frames["table"]
             cell = (int(x + 12), int(g.screen_height - (y + h * 0.75)))
             g.click(cell)
-            time.sleep(0.6)
-            g.click(cell)
+            g.click((cell[0] + DOUBLE_CLICK_REACH, cell[1]))
             deadline = time.time() + window.PATIENCE
             while time.time() < deadline and text.characterCount != 3:
                 pump(0.2)
@@ -326,10 +345,10 @@ class AccessibilityTest(window.ManagedWindowTest):
             # The reader's caret lands in the cell; Shift and Left select
             # its last letter.
             self.assertTrue(text.setCaretOffset(2))
-            pump(0.3)
+            pump_until(lambda: text.caretOffset == 2)
             self.assertEqual(text.caretOffset, 2)
             g.key("shift+Left")
-            pump(0.3)
+            pump_until(lambda: selection(text) == (1, 2))
             self.assertEqual(selection(text), (1, 2))
             self.assertEqual(text.getText(0, -1), "A1\x03", "the keys left the cell")
 

@@ -69,7 +69,9 @@ class AutotitlePaletteTest(unittest.TestCase):
 
     def show_palette_from_the_menu(self):
         xdotool("windowfocus", "--sync", self.run_.window)
-        for keys in ["alt+p"] + ["Down"] * AUTOTITLE_ITEM_DOWNS + ["Return"]:
+        # Keys pressed before the menu shows go to the page.
+        window.open_menu("alt+p")
+        for keys in ["Down"] * AUTOTITLE_ITEM_DOWNS + ["Return"]:
             xdotool("key", "--clearmodifiers", "--delay", "60", keys)
         deadline = time.time() + window.PATIENCE
         while time.time() < deadline and not self.run_.palettes:
@@ -94,16 +96,20 @@ class AutotitlePaletteTest(unittest.TestCase):
         takes the new title; Return ends the field and a second closes it."""
         point = self.heading_point()
         xdotool("mousemove", str(point[0]), str(point[1]))
-        time.sleep(0.2)
         xdotool("click", "--repeat", "2", "--delay", "80", "1")
         deadline = time.time() + window.PATIENCE
         while time.time() < deadline and not self.popovers():
             time.sleep(0.2)
         self.assertTrue(self.popovers(), "the double click opened no popover")
-        time.sleep(0.5)
+        popover = self.popovers()[-1]
+        # Keys typed before the popover has the keyboard go to the page.
+        window.wait_for_keyboard(popover, "the keyboard in the heading's popover")
         xdotool("type", "--delay", "60", title)
         xdotool("key", "--clearmodifiers", "Return")
-        time.sleep(0.4)
+        # The popover has drawn what the Return did to it once it stands still.
+        g = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", popover).split())
+        x, y = int(g["X"]), int(g["Y"])
+        window.still_region((x, y, x + int(g["WIDTH"]), y + int(g["HEIGHT"])))
         self.assertTrue(self.popovers(), "Return in the field closed the popover")
         xdotool("key", "--clearmodifiers", "Return")
         deadline = time.time() + window.PATIENCE
@@ -114,7 +120,6 @@ class AutotitlePaletteTest(unittest.TestCase):
 
     def saved(self):
         window.save_by_key(self.run_, self.document)
-        time.sleep(0.5)
         return saved_headings(self.document)
 
     def test_a_heading_renamed_in_its_popover_is_saved_and_undoes_in_one_step(self):

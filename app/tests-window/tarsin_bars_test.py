@@ -11,7 +11,6 @@ were on the first page.
 """
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -42,22 +41,31 @@ class BarsTest(window.SampleWindowTest):
         """Clicks the bar's zoom button and presses the keys in its menu,
         which opens on the item of the zoom shown."""
         x0, y0, w, h = self.run_.geometry()
+        before = self.first_page()
         xdotool("mousemove", str(x0 + ICON_BUTTON + ZOOM_BUTTON // 2), str(y0 + h - BAR_HEIGHT // 2))
-        time.sleep(0.1)
-        xdotool("click", "1")
-        time.sleep(0.6)
-        for key in keys:
-            xdotool("key", key)
-            time.sleep(0.05)
-        return self.run_.wait_until_still()
+        # Keys pressed before the menu shows go to the page under it.
+        menu = window.window_after(lambda: xdotool("click", "1"), "the zoom menu")
+        xdotool("key", "--delay", "50", *keys)
+        window.windows_gone([menu], "the zoom menu to close")
+        return self.zoomed_from(before)
 
     def wheel(self, point, button):
+        before = self.first_page()
         xdotool("mousemove", str(point[0]), str(point[1]))
-        time.sleep(0.2)
         xdotool("keydown", "ctrl")
         xdotool("click", str(button))
         xdotool("keyup", "ctrl")
-        time.sleep(0.3)
+        return self.zoomed_from(before)
+
+    def first_page(self):
+        """The box of the first page in sight now."""
+        pages = find_pages(screenshot(), self.run_)
+        return pages[0] if pages else None
+
+    def zoomed_from(self, before):
+        """The screen once the pages are drawn at a new size (the first page
+        in sight is no longer the box it was) and stand still."""
+        window.wait_for(lambda: (self.first_page() or before)[2:] != before[2:], "the pages drawn at the new zoom")
         return self.run_.wait_until_still()
 
     def page_corner_near(self, shot, point, reach=40):
@@ -140,10 +148,12 @@ class BarsTest(window.SampleWindowTest):
                         f"the page differs: {window.unexplained_differences(picture, reference)}")
 
     def press(self, point):
+        """A click on a page button, back once the page status shows the
+        page it moved to (each press here moves to another page)."""
+        before = self.status_pixels(screenshot())
         xdotool("mousemove", str(point[0]), str(point[1]))
-        time.sleep(0.1)
         xdotool("click", "1")
-        time.sleep(0.3)
+        window.wait_for(lambda: self.status_pixels(screenshot()) != before, "the page status to change")
         return self.run_.wait_until_still()
 
     def test_the_page_buttons_move_the_pages_and_the_page_status_follows(self):

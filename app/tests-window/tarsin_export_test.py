@@ -42,6 +42,9 @@ FORMATS = {
 }
 # The check boxes of the options below the panel, by their row.
 PLAIN_TEXT_NOTES = 2
+# Past how many pixels from the last press a press is no second click of
+# a double click (the toolkit's reach is five).
+DOUBLE_CLICK_REACH = 8
 OPML_CONTENT = 0
 PDF_OUTLINE = 0
 
@@ -126,21 +129,26 @@ class ExportTest(window.ManagedWindowTest):
         window.still_region((x, y, x + w, y + h))
         # The reading order's rows, 20 pixels each, from 170 below the top.
         # The row is selected by a click first, then dragged onto the top of
-        # the row above, where a drop lands above it.
+        # the row above, where a drop lands above it. The press that starts
+        # the drag lands a few pixels beside the click, so that however soon
+        # it follows it is no second click of a double click.
         row = lambda i: (x + 220, y + 170 + 10 + 20 * i)
-        start, end = row(2), (row(1)[0] + 100, row(1)[1] - 7)
-        xdotool("mousemove", str(start[0]), str(start[1]))
+        click = row(2)
+        start, end = (click[0] + DOUBLE_CLICK_REACH, click[1]), (row(1)[0] + 100, row(1)[1] - 7)
+        xdotool("mousemove", str(click[0]), str(click[1]))
         xdotool("click", "1")
-        # The pauses are the hand's: the press after the click comes later
-        # than a double click's second, and the drag moves over time.
-        time.sleep(0.6)
+        xdotool("mousemove", str(start[0]), str(start[1]))
         xdotool("mousedown", "1")
+        # The pauses are the hand's: the drag moves over time.
         for k in range(1, 9):
             xdotool("mousemove", str(start[0] + (end[0] - start[0]) * k // 8), str(start[1] + (end[1] - start[1]) * k // 8))
             time.sleep(0.05)
-        time.sleep(0.3)
+        # The list answers for where the pointer rests: a move on once the
+        # sheet has drawn the drag, the release once it has drawn the drop.
+        sheet_box = (x, y, x + w, y + h)
+        window.still_region(sheet_box)
         xdotool("mousemove_relative", "--", "1", "0")
-        time.sleep(0.3)
+        window.still_region(sheet_box)
         xdotool("mouseup", "1")
         # Export, at the sheet's bottom right: the sheet takes the click
         # after the drop.

@@ -11,7 +11,6 @@ tarsin-page-pictures, the source folder and tarsin-preview.
 """
 import os
 import shutil
-import subprocess
 import sys
 import time
 import unittest
@@ -35,15 +34,25 @@ class ImportTest(exports.ExportTest):
         xdotool("key", "r")
         panel = self.window_named(run, "Import RTF")
         self.assertIsNotNone(panel, "the import panel did not open")
-        time.sleep(0.6)
+        window.wait_for_keyboard(panel[0], "the keyboard in the import panel")
         return panel
+
+    def completion_lists(self, run):
+        """The name field's completion lists shown now: windows of the
+        program's name beside its document window."""
+        return [f for f, n in self.other_windows(run).items() if n == "tarsin"]
 
     def open_in_panel(self, run, path):
         """The path typed and Return: the name field's completion of an
         existing file takes the first Return, the panel the next."""
-        self.save_in_panel(path)
-        time.sleep(0.8)
-        if self.window_named(run, "Import RTF", timeout=1):
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "15", path)
+        # The completion list comes once the panel has looked the name up;
+        # a Return before it would reach the panel and the list's come late.
+        lists = window.wait_for(lambda: self.completion_lists(run), "the name field's completion list")
+        xdotool("key", "Return")
+        window.windows_gone(lists, "the completion list to close")
+        if self.window_named(run, "Import RTF", timeout=0):
             xdotool("key", "Return")
 
     def imported_window(self, run, known):
@@ -64,11 +73,7 @@ class ImportTest(exports.ExportTest):
         self.fail("the import opened no window")
 
     def clipboard_text(self, run):
-        run.key("ctrl+a")
-        run.key("ctrl+c")
-        time.sleep(0.5)
-        return subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "text/plain;charset=utf-8"],
-                              capture_output=True, timeout=20).stdout.decode(errors="replace")
+        return window.copied_text(run)
 
     def test_the_encoding_chosen_below_the_panel_reads_the_file_and_is_offered_again(self):
         rtf = os.path.join(self.dir, "hebrew.rtf")
@@ -80,12 +85,12 @@ class ImportTest(exports.ExportTest):
             left, top = self.accessory(rect)
             # The encoding pop-up of the first row, opened by the pointer.
             xdotool("mousemove", str(left + 12 + 150 + 6 + 30), str(top + 25))
-            xdotool("click", "1")
-            time.sleep(0.6)
+            # Keys pressed before the pop-up's menu shows go to the panel.
+            menu = window.window_after(lambda: xdotool("click", "1"), "the encoding pop-up's menu")
             for _ in range(DOWNS_TO_HEBREW_WINDOWS):
                 xdotool("key", "Down")
             xdotool("key", "Return")
-            time.sleep(0.4)
+            window.windows_gone([menu], "the encoding pop-up's menu to close")
             self.open_in_panel(run, rtf)
             second = self.imported_window(run, set())
             self.assertIn("שלום", self.clipboard_text(second))

@@ -35,7 +35,7 @@ SIZE = (200, 57)
 TRACKING_UP = (111, 34 + 8 * 23 - 6)
 
 
-def palette_window(run, timeout=20):
+def palette_window(run, timeout=window.PATIENCE):
     """The top left corner of the program's palette window (its only other
     window at launch)."""
     deadline = time.time() + timeout
@@ -90,11 +90,11 @@ class InspectorTest(window.ManagedWindowTest):
     def choose(self, origin, control, keys):
         """The pop-up opened by a click, its item chosen by the keys."""
         xdotool("mousemove", str(origin[0] + control[0]), str(origin[1] + control[1]))
-        time.sleep(0.2)
-        xdotool("click", "1")
-        time.sleep(0.6)
+        # Keys pressed before the pop-up's menu shows go to the page, and a
+        # click sent while it still shows closes it and reaches nothing else.
+        menu = window.window_after(lambda: xdotool("click", "1"), "the pop-up's menu")
         xdotool("key", *keys, "Return")
-        time.sleep(0.8)
+        window.windows_gone([menu], "the pop-up's menu to close")
 
     def test_size_and_bold_chosen_in_the_palette_are_saved_and_undone_one_step_at_a_time(self):
         document = window.sample_copy(self.dir)
@@ -145,11 +145,15 @@ class InspectorTest(window.ManagedWindowTest):
             run.key("ctrl+Home")
             run.key("ctrl+shift+Right")
             word = before[0][0].split(" ")[0]
+            # The tracking row left of its stepper (which the pointer lights
+            # up): the field there shows the value each press sets.
+            row = (origin[0], origin[1] + TRACKING_UP[1] - 12, origin[0] + TRACKING_UP[0] - 10,
+                   origin[1] + TRACKING_UP[1] + 8)
             for _ in range(2):
+                shown = window.screenshot().crop(row)
                 xdotool("mousemove", str(origin[0] + TRACKING_UP[0]), str(origin[1] + TRACKING_UP[1]))
-                time.sleep(0.2)
                 xdotool("click", "1")
-                time.sleep(0.8)
+                window.region_changed(row, shown, "the tracking field to show the press")
             xdotool("windowactivate", "--sync", run.window)
             run.key("ctrl+z")
             window.save_by_key(run, document)

@@ -63,9 +63,10 @@ class ListPaletteTest(window.ManagedWindowTest):
         super().tearDown()
 
     def type(self, *keys):
+        """Keys at a typist's pace; the program takes them, and the clicks
+        on its palette, in the order they come."""
         for k in keys:
             xdotool("key", "--clearmodifiers", "--delay", "60", *k.split())
-        time.sleep(0.6)
 
     def press_level_button(self, x):
         """A click on a level button where the palette window stands."""
@@ -79,9 +80,7 @@ class ListPaletteTest(window.ManagedWindowTest):
                 g = dict(line.split("=") for line in out.split())
                 top = int(g["Y"]) + int(g["HEIGHT"]) - SURFACE_INSET - SURFACE_HEIGHT
                 xdotool("mousemove", str(int(g["X"]) + SURFACE_INSET + x), str(top + LEVEL_ROW))
-                time.sleep(0.1)
                 xdotool("click", "1")
-                time.sleep(0.6)
                 return
             time.sleep(0.2)
         self.fail("no palette window beside the document")
@@ -89,13 +88,7 @@ class ListPaletteTest(window.ManagedWindowTest):
     def saved_levels(self):
         """The list level of each saved paragraph by its text (0 outside a
         list)."""
-        before = os.stat(self.document).st_mtime_ns
-        self.type("ctrl+s")
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
-            time.sleep(0.2)
-        self.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Control+S saved nothing")
-        time.sleep(0.5)
+        window.saved_by(self.document, lambda: self.type("ctrl+s"))
         with zipfile.ZipFile(self.document) as package:
             root = ElementTree.fromstring(package.read("main.xml"))
         return {"".join(p.itertext()): int(p.get("list-level", "0")) for p in root.iter("p")}

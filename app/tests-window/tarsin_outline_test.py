@@ -159,7 +159,7 @@ def row_levels(rows):
     return [round((r[2] - left) / INDENT) for r in rows]
 
 
-def saved_titles(run, document, done, timeout=20):
+def saved_titles(run, document, done, timeout=window.PATIENCE):
     """The package's heading titles, saved by key until done(titles) holds
     (the document may take an event or two to finish a drop)."""
     deadline = time.time() + timeout
@@ -220,16 +220,17 @@ class OutlineEditingTest(window.SampleWindowTest):
         start = (x + 20, (top + bottom) // 2)
         end = (x + 20, (rows[3][1] + rows[4][0]) // 2)
         xdotool("mousemove", str(start[0]), str(start[1]))
-        time.sleep(0.2)
         xdotool("mousedown", "1")
+        # The pauses are the hand's: a drag is judged by its moves over time.
         for k in range(1, 11):
             xdotool("mousemove", str(start[0]), str(start[1] + (end[1] - start[1]) * k // 10))
             time.sleep(0.05)
-        # The list answers for where the pointer rests before the release.
+        # The list answers for where the pointer rests before the release:
+        # it is let go once the pane has drawn where the row would land.
         xdotool("mousemove_relative", "--", "1", "0")
-        time.sleep(0.3)
         xdotool("mousemove_relative", "--", "-1", "0")
-        time.sleep(0.3)
+        x0, y0, w, h = self.run_.geometry()
+        window.still_region((x0, y0 + PANE_TOP, x0 + PANE_WIDTH, y0 + h - 30))
         xdotool("mouseup", "1")
         moved = wait_for_rows(self.run_, lambda r: len(r) == self.ROWS and row_levels(r[1:]) == [0, 1, 1, 0, 0, 1])
         self.assertEqual(row_levels(moved[1:]), [0, 1, 1, 0, 0, 1], moved)

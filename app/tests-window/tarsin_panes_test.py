@@ -74,17 +74,23 @@ class PanesTest(window.SampleWindowTest, window.ManagedWindowTest):
         os.environ["LANG"] = "en_US.UTF-8"
         super().setUp()
 
-    def picture(self):
-        """The window's pixels once they stop changing."""
+    def picture(self, changed_from=None):
+        """The window's pixels once they stop changing; given the picture
+        before a key, once they differ from it too (what the key did)."""
+        deadline = time.monotonic() + window.PATIENCE
         last = None
-        for _ in range(50):
+        while time.monotonic() < deadline:
             time.sleep(0.3)
             x, y, w, h = self.run_.geometry()
             shot = window.screenshot().crop((x, y, x + w, y + h))
-            if last is not None and last.size == shot.size and not window.unexplained_differences(shot, last):
+            changed = changed_from is None or shot.size != changed_from.size or \
+                window.unexplained_differences(shot, changed_from)
+            if changed and last is not None and last.size == shot.size and \
+                    not window.unexplained_differences(shot, last):
                 return shot
             last = shot
-        raise AssertionError("the window never settled")
+        raise AssertionError("the window never settled" if changed_from is None else
+                             "the window never showed what the key did")
 
     def press(self, key):
         xdotool("windowfocus", "--sync", self.run_.window)
@@ -110,7 +116,7 @@ class PanesTest(window.SampleWindowTest, window.ManagedWindowTest):
         x0, y0, w, h = self.run_.geometry()
 
         self.press("ctrl+alt+s")
-        split = self.picture()
+        split = self.picture(changed_from=one)
         pages = find_pages(window.screenshot(), self.run_)
         tops = sorted({top for _, top, _, _ in pages})
         self.assertTrue(any(top < y0 + h // 2 for top in tops) and any(top > y0 + h // 2 for top in tops),
@@ -118,7 +124,7 @@ class PanesTest(window.SampleWindowTest, window.ManagedWindowTest):
 
         # The lower pane scrolls; the upper one stays at the top.
         self.wheel_down(x0 + w // 2, y0 + 7 * h // 8, 20)
-        scrolled = self.picture()
+        scrolled = self.picture(changed_from=split)
         self.assertEqual(rows_digest(scrolled, h // 8, 3 * h // 8), rows_digest(split, h // 8, 3 * h // 8),
                          "the upper pane did not move")
         self.assertNotEqual(rows_digest(scrolled, 5 * h // 8, h - 20), rows_digest(split, 5 * h // 8, h - 20),
@@ -141,7 +147,7 @@ class PanesTest(window.SampleWindowTest, window.ManagedWindowTest):
         row = busiest_band(scrolled, 5 * h // 8, h - window.BOTTOM_BAR_HEIGHT - 20, one)
         lower = band_rows(scrolled, row)
         self.press("ctrl+alt+s")
-        single = self.picture()
+        single = self.picture(changed_from=scrolled)
         moved = find_band(single, lower)
         self.assertIsNotNone(moved, "the remaining pane shows what the lower pane showed")
         self.assertLess(moved, row)
@@ -159,23 +165,34 @@ class PanesTest(window.SampleWindowTest, window.ManagedWindowTest):
         before = self.picture()
         x0, y0, w, h = self.run_.geometry()
         xdotool("windowfocus", "--sync", self.run_.window)
+        shown = window.shown_windows()
         window.open_menu("alt+v")
+        menu = window.shown_windows() - shown
         xdotool("key", "t")
-        tracking = self.picture()
+        # A click sent while the menu still shows closes it and reaches
+        # nothing else.
+        window.windows_gone(menu, "the View menu to close")
+        tracking = self.picture(changed_from=before)
         top = self.first_changed_row(before, tracking)
         self.assertIsNotNone(top, "the strip shows")
         pause = (x0 + 20, y0 + top + 14)
 
+        button = (pause[0] - 12, pause[1] - 9, pause[0] + 12, pause[1] + 9)
+
         def click_pause():
+            """A click on the pause button, back once the button shows it
+            (and the next click so comes too late to be a double click's
+            second). The keys after it reach the page."""
             xdotool("mousemove", "--sync", str(pause[0]), str(pause[1]))
+            # The button as the pointer over it lights it.
+            shown = window.still_region(button)
             xdotool("click", "1")
-            time.sleep(0.4)
+            window.region_changed(button, shown, "the pause button to show the click")
 
         click_pause()
         window.press_keycodes(self.run_, "paused")
         click_pause()
         window.press_keycodes(self.run_, "tracked")
-        time.sleep(0.5)
         path = os.path.join(self.dir, "Sample.tarsin")
         window.save_by_key(self.run_, path)
         self.assertEqual(inserted_runs(path), {"tracked": True, "paused": False})

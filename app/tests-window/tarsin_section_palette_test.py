@@ -14,7 +14,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -33,6 +32,18 @@ COUNT_DOWN_ROW, COUNT_DOWN_X = 8 + 30 + 17, 139 + 6
 SECTION_ITEM_DOWNS = 5
 
 
+def whole_pdf(path):
+    """Whether the file is there and ends as a PDF does: a writer still at
+    it has not yet put its end mark."""
+    try:
+        with open(path, "rb") as f:
+            f.seek(0, os.SEEK_END)
+            f.seek(max(0, f.tell() - 1024))
+            return b"%%EOF" in f.read()
+    except FileNotFoundError:
+        return False
+
+
 class SectionPaletteTest(window.ManagedWindowTest, paragraph.PaletteHelpers, window.SampleWindowTest):
 
     def prepare_home(self, home):
@@ -40,19 +51,26 @@ class SectionPaletteTest(window.ManagedWindowTest, paragraph.PaletteHelpers, win
         window.palette_settings(home, visible=False, palette="section")
 
     def type(self, *keys):
+        """Keys at a typist's pace; the program takes them in their order
+        before any key or click that follows."""
         for k in keys:
             xdotool("key", "--clearmodifiers", "--delay", "60", *k.split())
-        time.sleep(0.5)
+
+    def open_menu_and_pick(self, key, *keys):
+        """Opens the menu bar's menu by its key, presses the keys in it and
+        waits for every window of the menu to go: a click sent while a
+        pop-up still shows closes it and reaches nothing else."""
+        shown = window.shown_windows()
+        window.open_menu(key)
+        menus = window.shown_windows() - shown
+        self.type(*keys)
+        window.windows_gone(menus, f"the menu of {key} to close")
 
     def save(self):
-        before = os.stat(self.document).st_mtime_ns
-        xdotool("windowactivate", "--sync", self.run_.window)
-        xdotool("key", "--clearmodifiers", "ctrl+s")
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline and os.stat(self.document).st_mtime_ns == before:
-            time.sleep(0.2)
-        self.assertNotEqual(os.stat(self.document).st_mtime_ns, before, "Control+S saved nothing")
-        time.sleep(0.5)
+        def press():
+            xdotool("windowactivate", "--sync", self.run_.window)
+            xdotool("key", "--clearmodifiers", "ctrl+s")
+        window.saved_by(self.document, press)
 
     def saved_column_counts(self):
         """The column counts the saved package gives its sections: their
@@ -75,23 +93,18 @@ class SectionPaletteTest(window.ManagedWindowTest, paragraph.PaletteHelpers, win
         once the file is there whole."""
         path = os.path.join(self.dir, "exported.pdf")
         xdotool("windowactivate", "--sync", self.run_.window)
-        self.type("alt+f")
-        self.type("x")
+        window.open_menu("alt+f")
+        window.window_after(lambda: self.type("x"), "the Export menu")
         self.type("d")
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline and not subprocess.run(
-                ["xdotool", "search", "--onlyvisible", "--name", "^Export as PDF$"], capture_output=True).stdout:
-            time.sleep(0.2)
-        time.sleep(0.6)
+        dialog = window.wait_for(lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Export as PDF$"],
+            capture_output=True, text=True).stdout.split(), "the Export as PDF dialog")[-1]
+        # Keys typed before the dialog has the keyboard go to the document.
+        window.wait_for_keyboard(dialog, "the keyboard in the Export as PDF dialog")
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", "--delay", "15", path)
         xdotool("key", "Return")
-        deadline = time.time() + window.PATIENCE
-        while time.time() < deadline and not os.path.exists(path):
-            time.sleep(0.2)
-        self.assertTrue(os.path.exists(path), "the PDF export wrote nothing")
-        # The file is put in place whole.
-        time.sleep(0.5)
+        window.wait_for(lambda: whole_pdf(path), "the exported PDF, whole")
         return path
 
     def columns_on_page(self, pdf, page=2):
@@ -115,8 +128,7 @@ class SectionPaletteTest(window.ManagedWindowTest, paragraph.PaletteHelpers, win
 
         # Palettes menu by its key, down to Section, Return.
         xdotool("windowactivate", "--sync", self.run_.window)
-        self.type("alt+p")
-        self.type(*["Down"] * SECTION_ITEM_DOWNS, "Return")
+        self.open_menu_and_pick("alt+p", *["Down"] * SECTION_ITEM_DOWNS, "Return")
         surface = self.palette_surface()
 
         # Three typed into the column count field.

@@ -17,7 +17,6 @@ import functools
 import os
 import re
 import sys
-import time
 import unittest
 
 import docx
@@ -112,12 +111,21 @@ class SortTest(window.ManagedWindowTest):
         return Tarsin(path, os.path.join(self.dir, "home-" + name.replace(" ", "-")))
 
     def dialog(self, run):
-        origin = window.window_of_size(run, DIALOG_SIZE)
+        """The dialog's corner, once it has the keyboard: the keys that end
+        it go to the window that has it."""
+        found, origin = window.window_and_corner_of_size(run, DIALOG_SIZE)
         self.assertIsNotNone(origin, "the sort dialog did not open")
+        window.wait_for_keyboard(found, "the keyboard in the sort dialog")
         return origin
 
-    def click_control(self, origin, name):
-        window.click_in_window(origin, DIALOG_SIZE, CONTROLS[name])
+    def click_control(self, origin, name, opens=False):
+        """A click on the dialog's control; the dialog takes it before the
+        keys and clicks that follow. A click that opens a pop-up's menu comes
+        back once it shows, with its id."""
+        return window.click_in_window(origin, DIALOG_SIZE, CONTROLS[name], pause=0, opens=opens)
+
+    def dialog_gone(self, run, what):
+        self.assertTrue(window.window_of_size_gone(run, DIALOG_SIZE), what)
 
     def open_table(self, name, rows):
         """A document of a line, a table of the rows and a line."""
@@ -143,18 +151,17 @@ class SortTest(window.ManagedWindowTest):
 
     def sort_with_dialog(self, run, language, clicks, select="ctrl+a"):
         origin = self.open_dialog(run, select)
-        time.sleep(0.5)
         steps = LANGUAGES.index(language)
         if steps:
-            # The pop-up opens with German under the pointer.
-            self.click_control(origin, "language")
-            time.sleep(0.4)
+            # The pop-up opens with German under the pointer; a click sent
+            # while its menu still shows closes it and reaches nothing else.
+            menu = self.click_control(origin, "language", opens=True)
             xdotool("key", *(["Down"] * steps), "Return")
-            time.sleep(0.3)
+            window.windows_gone([menu], "the language menu to close")
         for name in clicks:
             self.click_control(origin, name)
         xdotool("key", "Return")
-        time.sleep(0.8)
+        self.dialog_gone(run, "Return left the sort dialog open")
 
     def sorted_text(self, run):
         """The document's text as a copy of all of it gives it to another
@@ -201,7 +208,7 @@ class SortTest(window.ManagedWindowTest):
             origin = self.open_dialog(run)
             self.click_control(origin, "descending")
             xdotool("key", "Escape")
-            time.sleep(0.6)
+            self.dialog_gone(run, "Escape left the sort dialog open")
             self.assertEqual(self.sorted_text(run), GERMAN)
         finally:
             run.close()

@@ -81,8 +81,10 @@ class TemplateSheetTest(window.ManagedWindowTest):
         # as a person would, so that the whole pane is on the screen.
         found, _ = window.window_and_corner_of_size(run, prefs.size_of("openandsave"))
         self.assertIsNotNone(found)
+        # Back once the server has moved it: the program hears of the move
+        # before the clicks that follow, and a click reaches the control
+        # under it wherever the window stands.
         xdotool("windowmove", "--sync", found, "100", "40")
-        time.sleep(0.5)
         origin = prefs.preferences_window(run, "openandsave")
 
         # The pointer on the default template's button: the sheet over the
@@ -91,12 +93,15 @@ class TemplateSheetTest(window.ManagedWindowTest):
         self.click_in_pane(origin, DEFAULT_TEMPLATE_BROWSE)
         sheet, _ = window.window_and_corner_of_size(run, SHEET)
         self.assertIsNotNone(sheet, "the button opened no template browser")
-        time.sleep(0.5)
+        # The keys wait for the sheet to have the keyboard and to have drawn
+        # the library's templates; it takes them in their order then.
         xdotool("windowfocus", "--sync", sheet)
+        window.wait_for_keyboard(sheet, "the keyboard in the template browser")
+        _, corner = window.window_and_corner_of_size(run, SHEET)
+        window.still_region((corner[0], corner[1], corner[0] + SHEET[0], corner[1] + SHEET[1]))
         xdotool("key", "--clearmodifiers", "Right")
-        time.sleep(0.3)
         xdotool("key", "--clearmodifiers", "Return")
-        deadline = time.time() + 10
+        deadline = time.time() + window.PATIENCE
         stored = None
         while time.time() < deadline and not stored:
             stored = re.search(r"^VXTarsinDocumentControllerDefaultTemplateID[^=]*=(.*)$", self.settings(), re.M)

@@ -54,10 +54,10 @@ class TwoWindows:
 
     def raise_window(self, document):
         """The document's window brought to the front as a click on its
-        title bar does, and left to settle."""
+        title bar does, once it has the keyboard and stands still."""
         self.window = self.windows[document]
         xdotool("windowactivate", "--sync", self.window)
-        time.sleep(0.8)
+        window.wait_for_keyboard(self.window)
         self.wait_until_still()
 
     def geometry(self):
@@ -82,13 +82,23 @@ class TwoWindowsTest(window.ManagedWindowTest):
     def assert_same_picture(self, shown, expected, message):
         self.assertIsNone(ImageChops.difference(shown.convert("RGB"), expected.convert("RGB")).getbbox(), message)
 
+    def assert_palette_shows(self, origin, expected, message):
+        """The palette's size field shows the picture, once the palette has
+        caught up with the window in front (it follows the window's focus)."""
+        window.wait_for(lambda: ImageChops.difference(self.palette_size_field(origin),
+                                                      expected.convert("RGB")).getbbox() is None, message)
+
     def choose_size_below(self, origin):
+        """The size below the one shown, chosen in the pop-up's menu; back
+        once the field shows the new size."""
+        box = (origin[0] + SIZE_BOX[0], origin[1] + SIZE_BOX[1], origin[0] + SIZE_BOX[2], origin[1] + SIZE_BOX[3])
+        shown = window.screenshot().crop(box)
         xdotool("mousemove", str(origin[0] + SIZE[0]), str(origin[1] + SIZE[1]))
-        time.sleep(0.2)
-        xdotool("click", "1")
-        time.sleep(0.6)
+        # Keys pressed before the menu shows go to the page.
+        menu = window.window_after(lambda: xdotool("click", "1"), "the size pop-up's menu")
         xdotool("key", "Down", "Return")
-        time.sleep(0.8)
+        window.windows_gone([menu], "the size pop-up's menu to close")
+        window.region_changed(box, shown, "the size field to show the size chosen")
 
     def test_the_character_palette_follows_the_front_window_and_changes_its_text_alone(self):
         first = window.sample_copy(self.dir, "First.tarsin")
@@ -111,11 +121,9 @@ class TwoWindowsTest(window.ManagedWindowTest):
                                  "the palette did not show the new size")
 
             run.raise_window(second)
-            self.assert_same_picture(self.palette_size_field(origin), before,
-                                     "the palette kept the other window's size")
+            self.assert_palette_shows(origin, before, "the palette kept the other window's size")
             run.raise_window(first)
-            self.assert_same_picture(self.palette_size_field(origin), larger,
-                                     "the palette did not come back to the first window's size")
+            self.assert_palette_shows(origin, larger, "the palette did not come back to the first window's size")
 
             # Two steps down the list while the second is in front reach it
             # alone (the list's sizes are not one point apart everywhere).

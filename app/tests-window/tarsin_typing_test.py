@@ -11,6 +11,7 @@ those characters in those paragraphs, and the page on the screen must equal
 the page tarsin-preview draws of the saved package, but for the caret.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -65,9 +66,12 @@ def type_text(run, text):
 
 
 def set_layout(name):
+    """The server's layout, once the server has it. The program hears of
+    the new keymap before any key pressed after it: the server sends it
+    its events in order."""
     subprocess.run(["setxkbmap", name], check=True)
-    # Let the program hear of the new keymap before the next key.
-    time.sleep(0.5)
+    window.wait_for(lambda: re.search(r"^layout:\s*" + name + "$", subprocess.run(
+        ["setxkbmap", "-query"], capture_output=True, text=True).stdout, re.M), f"the {name} layout")
 
 
 class TypingTest(unittest.TestCase):
@@ -120,8 +124,10 @@ class TypingTest(unittest.TestCase):
         set_layout("us")
 
         # The screens of the typing itself, before the save redraws anything:
-        # each keystroke drew only what it changed.
-        time.sleep(0.5)
+        # each keystroke drew only what it changed. They are taken once the
+        # window has drawn the last key and stands still; taken a tenth of a
+        # second apart, some catch the caret and some do not.
+        run.wait_until_still()
         typed_shots = []
         for _ in range(8):
             typed_shots.append(window.screenshot())
