@@ -68,7 +68,7 @@ class LinkPanelTest(window.ManagedWindowTest, window.SampleWindowTest):
         xdotool("type", "--delay", "40", ADDRESS)
         window.still_region(panel_box(origin))
 
-    def closed(self, panel, timeout=10):
+    def closed(self, panel, timeout=window.PATIENCE):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if panel not in window.program_windows(self.run_.process.pid):
