@@ -138,7 +138,6 @@ class ArabicJoiningTest(window.ManagedWindowTest):
 
     def save(self):
         window.save_by_key(self.run_, self.document)
-        time.sleep(0.5)
         return first_paragraph(self.document)
 
     def test_a_bold_last_letter_keeps_the_joined_shape_of_its_word(self):

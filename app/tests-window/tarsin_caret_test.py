@@ -131,7 +131,7 @@ class CaretTest(unittest.TestCase):
     def caret_box(self):
         """The box of the blinking caret: the part of the screen that differs
         between two screens a blink apart."""
-        deadline = time.time() + 4
+        deadline = time.time() + window.PATIENCE
         last = window.screenshot()
         while time.time() < deadline:
             time.sleep(0.12)

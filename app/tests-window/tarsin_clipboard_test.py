@@ -38,7 +38,9 @@ def offer_on_clipboard(data, target):
                               stdin=subprocess.PIPE)
     holder.stdin.write(data.encode())
     holder.stdin.close()
-    time.sleep(0.3)
+    # Once it owns the clipboard (a look with no owner takes none of its
+    # fifty).
+    window.wait_for(lambda: window.clipboard(target) == data.encode(), f"{target} on the clipboard")
     return holder
 
 
@@ -91,13 +93,11 @@ class ClipboardTest(window.ManagedWindowTest):
     def type(self, text):
         xdotool("windowfocus", "--sync", self.run_.window)
         xdotool("type", "--window", self.run_.window, "--delay", "60", text)
-        time.sleep(0.3)
 
     def click(self, point):
+        # The keys after it reach the window after the click.
         xdotool("mousemove", str(point[0]), str(point[1]))
-        time.sleep(0.1)
         xdotool("click", "1")
-        time.sleep(0.5)
 
     def test_typing_after_one_press_in_a_table_cell_goes_into_that_cell(self):
         self.start()

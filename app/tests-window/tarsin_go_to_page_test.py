@@ -10,7 +10,6 @@ tarsin-page-pictures and the source folder.
 import os
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -40,14 +39,15 @@ class GoToPageTest(window.ManagedWindowTest):
             x0, y0, w, h = screen_rect(run.window)
             self.assertGreater(w, GO_TO_PAGE_X + 15, "the window is too narrow for the whole bar")
             xdotool("mousemove", str(x0 + GO_TO_PAGE_X), str(y0 + h - BOTTOM_BAR_HEIGHT // 2))
-            time.sleep(0.1)
             xdotool("click", "1")
-            self.assertIsNotNone(window.window_of_size(run, PANEL_SIZE), "the go to page panel did not open")
-            time.sleep(0.4)
-            # The offered number is selected: typing replaces it.
+            corner = window.window_of_size(run, PANEL_SIZE)
+            self.assertIsNotNone(corner, "the go to page panel did not open")
+            # Once the panel has drawn itself the offered number is
+            # selected: typing replaces it.
+            window.still_region((corner[0], corner[1], corner[0] + PANEL_SIZE[0], corner[1] + PANEL_SIZE[1]))
             xdotool("type", "--delay", "50", "3")
             xdotool("key", "Return")
-            time.sleep(0.8)
+            self.assertTrue(window.window_of_size_gone(run, PANEL_SIZE), "Return left the panel open")
             run.wait_until_still()
             for letter in TYPED:
                 run.key(letter)

@@ -12,7 +12,6 @@ source folder.
 import os
 import re
 import sys
-import time
 import unittest
 import zipfile
 from xml.etree import ElementTree
@@ -57,11 +56,17 @@ def saved_package(path):
     return elements, text
 
 
-def click(x, y, pause=0.6):
+def click(x, y, redraws=True):
+    """A click; when it redraws the window, back once what it drew has
+    stopped changing (a blinking caret aside): keys or a look after it
+    then meet what the click opened."""
     xdotool("mousemove", str(x), str(y))
-    time.sleep(0.2)
+    before = screenshot()
     xdotool("click", "1")
-    time.sleep(pause)
+    if redraws:
+        window.wait_for(lambda: (lambda b: b is not None and not window.is_caret_box(b))(
+            window.ImageChops.difference(screenshot(), before).getbbox()), "the click to redraw the window")
+        window.still_region((0, 0) + before.size)
 
 
 class IndexPaneTest(window.SampleWindowTest):
@@ -104,12 +109,12 @@ class IndexPaneTest(window.SampleWindowTest):
         click(x0 + BOTTOM_BUTTON // 2, foot)
         # The new record's name is open in its row, all of it selected.
         xdotool("type", "--delay", "40", "Okapi")
-        time.sleep(0.3)
         xdotool("key", "--clearmodifiers", "Return")
-        time.sleep(0.6)
+        run.wait_until_still()
 
         window.click_first_line(run)
-        click(x0 + BOTTOM_BUTTON + BOTTOM_BUTTON // 2, foot)
+        # The save's keys reach the window after the click.
+        click(x0 + BOTTOM_BUTTON + BOTTOM_BUTTON // 2, foot, redraws=False)
         window.save_by_key(run, self.document)
 
         elements, text = saved_package(self.document)

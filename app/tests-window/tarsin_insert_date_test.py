@@ -88,25 +88,23 @@ class InsertDateTest(window.ManagedWindowTest):
         self.assertIsNotNone(origin, "the insert date sheet did not open")
         return origin
 
-    def click(self, origin, rect):
-        window.click_in_window(origin, SHEET_SIZE, rect, pause=0.4)
-
     def insert_date(self, run, row, kind):
         run.key("ctrl+End")
         window.open_menu("alt+i")
         xdotool("key", "d")
         origin = self.sheet(run)
-        time.sleep(0.4)
+        # Clicks land on the sheet's controls once it has drawn them.
+        window.still_region((origin[0], origin[1], origin[0] + SHEET_SIZE[0], origin[1] + SHEET_SIZE[1]))
         if row:
-            self.click(origin, ROWS[row])
+            window.click_in_window(origin, SHEET_SIZE, ROWS[row], pause=0)
         if kind:
-            # The pop-up opens on the long date, the offered format.
-            self.click(origin, FORMAT_POPUP)
-            time.sleep(0.2)
+            # The pop-up opens on the long date, the offered format; its
+            # keys go to it once it shows, Return to the sheet once it went.
+            popup = window.click_in_window(origin, SHEET_SIZE, FORMAT_POPUP, opens=True)
             xdotool("key", *(["Down"] * FORMATS.index(kind)), "Return")
-            time.sleep(0.3)
+            window.windows_gone([popup], "the format pop-up to close")
         xdotool("key", "Return")
-        time.sleep(0.8)
+        self.assertTrue(window.window_of_size_gone(run, SHEET_SIZE), "Return did not close the sheet")
 
     def line_text(self, run):
         return window.copied_text(run, lambda text: text.startswith(LINE)).split("\n")[0]
@@ -145,7 +143,10 @@ class InsertDateTest(window.ManagedWindowTest):
             self.assertFalse(inside_sheet, "the sheet covers the document's window")
             xdotool("mousemove", str(spot[0]), str(spot[1]))
             xdotool("click", "1")
-            time.sleep(0.5)
+            # Letters once the click's answer has drawn (the window manager's
+            # and the program's), so that they test where the click left
+            # the keyboard.
+            window.still_region((0, 0) + window.screenshot().size)
             xdotool("key", "z", "z")
             xdotool("key", "Escape")
             deadline = time.time() + 20

@@ -42,6 +42,10 @@ def saved_links(path):
     return found
 
 
+def panel_box(origin):
+    return (origin[0], origin[1], origin[0] + PANEL_SIZE[0], origin[1] + PANEL_SIZE[1])
+
+
 class LinkPanelTest(window.ManagedWindowTest, window.SampleWindowTest):
     def open_panel_over_first_word(self):
         run = self.run_
@@ -51,16 +55,20 @@ class LinkPanelTest(window.ManagedWindowTest, window.SampleWindowTest):
         xdotool("key", "l")
         panel, origin = window.window_and_corner_of_size(run, PANEL_SIZE)
         self.assertIsNotNone(origin, "Alt+I, L opened no link panel")
-        time.sleep(0.5)
+        # A click lands on the field once the panel has drawn it.
+        window.still_region(panel_box(origin))
         return panel, origin
 
     def type_address(self, panel, origin):
-        window.click_in_window(origin, PANEL_SIZE, URL_FIELD)
+        window.click_in_window(origin, PANEL_SIZE, URL_FIELD, pause=0)
+        # The keys go to the window with the keyboard: the panel's, once
+        # the click has given it.
+        window.wait_for_keyboard(panel, "the keyboard in the link panel")
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", "--delay", "40", ADDRESS)
-        time.sleep(0.3)
+        window.still_region(panel_box(origin))
 
-    def closed(self, panel, timeout=10):
+    def closed(self, panel, timeout=window.PATIENCE):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if panel not in window.program_windows(self.run_.process.pid):
@@ -74,7 +82,6 @@ class LinkPanelTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.type_address(panel, origin)
         xdotool("key", "Return")
         self.assertTrue(self.closed(panel), "Return left the panel open")
-        time.sleep(0.5)
         window.save_by_key(self.run_, self.document)
         links = saved_links(self.document)
         self.assertEqual(len(links), 1, links)
@@ -92,7 +99,6 @@ class LinkPanelTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.type_address(panel, origin)
         xdotool("key", "Escape")
         self.assertTrue(self.closed(panel), "Escape left the panel open")
-        time.sleep(0.5)
         # A change the save can write, away from the first line.
         self.run_.key("ctrl+End")
         self.run_.key("x")

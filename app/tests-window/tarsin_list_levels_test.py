@@ -47,7 +47,6 @@ class ListLevelsTest(window.ManagedWindowTest):
         xdotool("windowfocus", "--sync", self.run_.window)
         for name in names:
             xdotool("key", "--clearmodifiers", name)
-            time.sleep(0.3)
 
     def wait_for_menu(self, before, timeout=window.PATIENCE):
         """Waits until more than the caret changed on the screen: the menu
@@ -88,11 +87,17 @@ class ListLevelsTest(window.ManagedWindowTest):
         # The Format menu opened by its key, into the List submenu, and
         # dismissed: nothing changes and the shortcuts still reach the text.
         before = self.run_.wait_until_still()
+        shown = window.shown_windows()
         self.keys("alt+m")
         self.wait_for_menu(before)
+        # Escape once the submenu shows, the keys after once both menus
+        # went: sent before, they go to the window under them.
         self.keys("Right")
-        time.sleep(0.5)
+        menus = window.wait_for(lambda: (lambda new: new if len(new) >= 2 else None)(window.shown_windows() - shown),
+                                "the List submenu")
         self.keys("Escape", "Escape")
+        window.windows_gone(menus, "the menus to close")
+        window.wait_for_keyboard(self.run_.window)
         self.assertEqual(self.saved(), [("alpha", 1), ("beta", 2), (title, 0)])
         self.keys("ctrl+bracketleft")
         self.assertEqual(self.saved(), [("alpha", 1), ("beta", 1), (title, 0)])

@@ -68,7 +68,6 @@ class MenusTest(window.ManagedWindowTest):
         xdotool("windowfocus", "--sync", self.run_.window)
         for name in names:
             xdotool("key", "--clearmodifiers", name)
-            time.sleep(0.3)
 
     def test_a_session_of_typing_break_shortcuts_a_dismissed_menu_and_a_new_window(self):
         # Typing, then Control+Alt+K: a column break where the caret is.
@@ -80,9 +79,13 @@ class MenusTest(window.ManagedWindowTest):
 
         # The Insert menu opened and dismissed changes nothing; typing goes
         # on where it was.
-        self.keys("alt+i")
-        time.sleep(0.5)
-        self.keys("Escape")
+        # Escape once the menu shows, the letter once it has gone: sent
+        # before, each goes to the window under it.
+        xdotool("windowfocus", "--sync", self.run_.window)
+        menu = window.window_after(lambda: xdotool("key", "--clearmodifiers", "alt+i"), "the Insert menu")
+        xdotool("key", "--clearmodifiers", "Escape")
+        window.windows_gone([menu], "the Insert menu to close")
+        window.wait_for_keyboard(self.run_.window)
         window.press_keycodes(self.run_, "d")
         self.assertEqual(self.saved_paragraphs(), [("ab", True), ("cd" + title, False)] + self.original[1:])
 

@@ -155,7 +155,12 @@ class MouseTest(unittest.TestCase):
         xdotool("mousemove", str(start[0]), str(y0 + h // 2))
         time.sleep(0.05)
         xdotool("mousemove", str(start[0]), str(y0 + h + 40))
-        time.sleep(1.5)
+        # Held until page 3's top has come up (into the pane, or higher than
+        # it was): the selection then reaches into it, however slowly a
+        # loaded machine scrolls.
+        below = min([p[1] for p in find_pages(before, self.run_) if p[1] > top_before[1]] + [y0 + 3 * h // 4])
+        window.wait_for(lambda: any(top_before[1] < p[1] < below for p in find_pages(screenshot(), self.run_)),
+                        "the pane to scroll page 3 into sight")
         xdotool("mouseup", "1")
         shot = self.run_.wait_until_still()
         pages = find_pages(shot, self.run_)

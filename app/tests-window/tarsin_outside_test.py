@@ -15,7 +15,6 @@ import socket
 import subprocess
 import sys
 import threading
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -91,9 +90,9 @@ class OutsideTest(window.ManagedWindowTest):
 
     def keys(self, *names, into=None):
         xdotool("windowfocus", "--sync", into or self.window)
+        # Each step after them waits for what they open or close.
         for name in names:
             xdotool("key", "--clearmodifiers", name)
-            time.sleep(0.4)
 
     def others(self):
         return [w for w in window.program_windows(self.pid) if w != self.window]

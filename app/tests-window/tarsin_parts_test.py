@@ -127,14 +127,20 @@ class PartsTest(unittest.TestCase):
         shutil.rmtree(self.dir)
 
     def click(self, point):
+        """A click into a part's text, back once the window has redrawn for
+        it (the caret moved there, a blink aside): keys sent before reach
+        the text the caret was in."""
         window.xdotool("mousemove", str(point[0]), str(point[1]))
-        time.sleep(0.1)
+        before = window.screenshot()
         window.xdotool("click", "1")
-        time.sleep(0.5)
+        window.wait_for(lambda: (lambda b: b is not None and not window.is_caret_box(b))(
+            ImageChops.difference(window.screenshot(), before).getbbox()), "the click to move the caret")
+        wait_until_still()
 
     def type(self, text):
+        """Types the text, back once the window shows it."""
         window.xdotool("type", "--window", self.run_.window, "--delay", "60", text)
-        time.sleep(0.3)
+        wait_until_still()
 
     def test_typing_after_clicks_in_a_comment_and_a_header_is_saved_there(self):
         original = window.Tarsin.wait_until_still

@@ -11,7 +11,6 @@ typed at once (saved again with Control+S) must land right after that word.
 """
 import os
 import sys
-import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -74,21 +73,18 @@ def click_inside_a_middle_line(run):
 
 
 def xdotool_click(x, y):
+    # The keys after it reach the window after the click.
     window.xdotool("mousemove", str(x), str(y))
-    time.sleep(0.1)
     window.xdotool("click", "1")
-    time.sleep(0.5)
 
 
 def type_word(run, word):
     window.xdotool("windowfocus", "--sync", run.window)
     window.xdotool("type", "--delay", "60", word)
-    time.sleep(0.5)
 
 
 def save_and_quit(run, document):
     window.save_by_key(run, document)
-    time.sleep(0.5)
     window.xdotool("key", "--clearmodifiers", "ctrl+q")
     try:
         run.process.wait(timeout=30)

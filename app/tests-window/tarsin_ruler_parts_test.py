@@ -16,7 +16,6 @@ tarsin-page-pictures, the source folder and tarsin-preview.
 """
 import os
 import sys
-import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -112,9 +111,12 @@ class RulerInPartsTest(rulers.RulerActions, window.ManagedWindowTest):
         column = ruler.dark_runs(12)[:2]
         header = next(w for w in self.preview_words(2) if w[0] == "Running")
         xdotool("mousemove", str(int(page[0] + header[1] + 5)), str(int(page[1] + (header[2] + header[4]) / 2)))
-        time.sleep(0.2)
+        before = window.screenshot()
         xdotool("click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(1.0)
+        # The ruler is read once the double click has redrawn the window
+        # (the header's frame, its ruler).
+        window.wait_for(lambda: (lambda b: b is not None and not window.is_caret_box(b))(
+            window.ImageChops.difference(window.screenshot(), before).getbbox()), "the double click to redraw the window")
         ruler = rulers.Ruler(self.run_.wait_until_still(), self.run_)
         start, end = ruler.dark_runs(12)[:2]
         # The header spans both columns and the gutter: the page's text width.
@@ -123,8 +125,8 @@ class RulerInPartsTest(rulers.RulerActions, window.ManagedWindowTest):
         self.assertGreater(end - start, 2 * (column[1] - column[0]))
         # The start margin, below the ruler line, dragged 18 points in.
         self.drag((int(start), ruler.row(12)), 18, modifier="shift")
+        # The save's keys reach the window after the Escape.
         xdotool("key", "Escape")
-        time.sleep(0.8)
         margins = self.saved_margins(HEADER)
         self.assertIn({"start": 18, "end": 0, "indent": 0}, margins)
         self.assertEqual(self.saved_margins("This page is written"), [None])

@@ -151,12 +151,13 @@ class SaveHoldTest(window.ManagedWindowTest):
         window.xdotool("key", "--clearmodifiers", "ctrl+w")
         wait_for(lambda: [w for w in window.program_windows(run.process.pid) if w != run.window],
                  what="the question about unsaved changes")
-        time.sleep(0.5)
+        # Return answers it once it has drawn its buttons.
+        window.still_region((0, 0) + window.screenshot().size)
         question = [w for w in window.program_windows(run.process.pid) if w != run.window]
         self.assertTrue(question, "no question about the keys typed during the save")
         window.xdotool("windowfocus", "--sync", question[0])
         window.xdotool("key", "Return")
-        self.assertEqual(run.process.wait(timeout=60), 0, "the program did not end cleanly")
+        self.assertEqual(run.process.wait(timeout=window.PATIENCE), 0, "the program did not end cleanly")
         self.assertEqual(main_text(path), typed + LATER + original, "a key typed during the save was lost")
 
     def test_a_save_whose_writer_never_goes_on_is_written_all_the_same(self):
@@ -170,7 +171,7 @@ class SaveHoldTest(window.ManagedWindowTest):
         self.assertEqual(window.program_windows(run.process.pid), [run.window], "an alert or question showed")
         window.xdotool("windowfocus", "--sync", run.window)
         window.xdotool("key", "--clearmodifiers", "ctrl+w")
-        self.assertEqual(run.process.wait(timeout=60), 0, "closing asked about the saved document, or failed")
+        self.assertEqual(run.process.wait(timeout=window.PATIENCE), 0, "closing asked about the saved document, or failed")
         self.assertEqual(main_text(path), typed + original)
 
 

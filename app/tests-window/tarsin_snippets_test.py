@@ -16,7 +16,6 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -109,20 +108,21 @@ class SnippetsTest(unittest.TestCase):
         window.xdotool("key", "--clearmodifiers", "ctrl+shift+e")
         origin = window.window_of_size(run, PANEL)
         self.assertIsNotNone(origin, "Control+Shift+E opened no auto-expander panel")
-        time.sleep(0.5)
-        # The add button, then the new snippet's shortcut and text, each
-        # stored as its field is left.
-        window.click_in_window(origin, PANEL, ADD_BUTTON)
-        window.click_in_window(origin, PANEL, SHORTCUT_FIELD)
+        panel = (origin[0], origin[1], origin[0] + PANEL[0], origin[1] + PANEL[1])
+        # The add button once the panel has drawn it, then the new
+        # snippet's shortcut and text once its row shows, each stored as
+        # its field is left.
+        window.still_region(panel)
+        before = window.screenshot().crop(panel)
+        window.click_in_window(origin, PANEL, ADD_BUTTON, pause=0)
+        window.region_changed(panel, before, "the new snippet's row")
+        window.click_in_window(origin, PANEL, SHORTCUT_FIELD, pause=0)
         window.xdotool("type", "--delay", "60", shortcut)
         window.xdotool("key", "Return")
-        time.sleep(0.5)
-        window.click_in_window(origin, PANEL, TEXT_FIELD)
+        window.click_in_window(origin, PANEL, TEXT_FIELD, pause=0)
         window.xdotool("type", "--delay", "60", text)
         window.xdotool("key", "Return")
-        time.sleep(0.5)
         window.xdotool("key", "alt+F4")
-        time.sleep(0.5)
 
         window.xdotool("windowfocus", "--sync", run.window)
         type_text(run, shortcut)

@@ -94,14 +94,20 @@ def plus_sign(before, after, run):
     return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
 
 
-def click(x, y, pause=0.8):
+def click(x, y, redraws=True):
+    """A click; when it redraws the window, back once what it drew has
+    stopped changing (a blinking caret aside): keys or a look after it
+    then meet what the click opened."""
     xdotool("mousemove", str(x), str(y))
-    time.sleep(0.2)
+    before = screenshot()
     xdotool("click", "1")
-    time.sleep(pause)
+    if redraws:
+        window.wait_for(lambda: (lambda b: b is not None and not window.is_caret_box(b))(
+            window.ImageChops.difference(screenshot(), before).getbbox()), "the click to redraw the window")
+        window.still_region((0, 0) + before.size)
 
 
-def settled(previous=None, timeout=10):
+def settled(previous=None, timeout=window.PATIENCE):
     """The screen once two looks in a row agree (the caret may blink)."""
     deadline = time.time() + timeout
     last = previous or screenshot()
@@ -151,7 +157,6 @@ class StoryPaneTest(window.SampleWindowTest):
         click(*plus)
         # The new character's name is open for typing in its row.
         xdotool("type", "--delay", "40", "Mara")
-        time.sleep(0.3)
         xdotool("key", "--clearmodifiers", "Return")
         one = settled()
         self.assertEqual(len(element_starts(ink_rows(one, run, list_top))), 1, ink_rows(one, run, list_top))

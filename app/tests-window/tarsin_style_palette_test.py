@@ -11,7 +11,6 @@ step is judged by the style the saved package gives that paragraph.
 """
 import os
 import sys
-import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -74,7 +73,6 @@ class StylePaletteTest(PaletteHelpers, window.SampleWindowTest):
         self.assertEqual(self.saved_style(), HEADING)
 
         self.run_.key("ctrl+z")
-        time.sleep(0.5)
         self.assertEqual(self.saved_style(), "systemParStyle")
 
 

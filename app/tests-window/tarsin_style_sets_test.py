@@ -15,7 +15,6 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -32,7 +31,7 @@ ADD_CHARACTER_STYLE = (220, 434, 30, 24)
 SAVE = (675, 14, 85, 24)
 
 
-def style_sets_window(run, timeout=20):
+def style_sets_window(run, timeout=window.PATIENCE):
     """The id and top left corner of the program's style-sets window."""
     return window.window_and_corner_of_size(run, SIZE, timeout)
 
@@ -59,7 +58,8 @@ class StyleSetsWindowTest(unittest.TestCase):
         found, origin = style_sets_window(run)
         self.assertIsNotNone(found, "Edit > Edit Style Sets showed no window")
         xdotool("windowfocus", "--sync", found)
-        time.sleep(0.5)
+        # Clicks land on its buttons once it has drawn them.
+        window.still_region((origin[0], origin[1], origin[0] + SIZE[0], origin[1] + SIZE[1]))
         return run, found, origin
 
     def sets_holding(self, text):
@@ -73,28 +73,33 @@ class StyleSetsWindowTest(unittest.TestCase):
                             holding.append(name)
         return sorted(set(holding))
 
-    def save_session(self, origin):
-        window.click_in_window(origin, SIZE, SAVE, pause=1)
+    def save_session(self, origin, holding):
+        """Clicks Save; back once that many sets of the library hold the
+        style typed."""
+        window.click_in_window(origin, SIZE, SAVE, pause=0)
+        window.wait_for(lambda: len(self.sets_holding(STYLE_NAME)) == holding,
+                        f"{holding} saved sets holding {STYLE_NAME} (now {os.listdir(self.library)})")
 
     def test_a_style_named_by_typing_is_kept_across_a_restart(self):
         run, found, origin = self.open_style_sets()
-        window.click_in_window(origin, SIZE, ADD_SET)
-        # A new style's name is open for typing at once.
-        window.click_in_window(origin, SIZE, ADD_CHARACTER_STYLE)
+        box = (origin[0], origin[1], origin[0] + SIZE[0], origin[1] + SIZE[1])
+        before = window.screenshot().crop(box)
+        window.click_in_window(origin, SIZE, ADD_SET, pause=0)
+        before = window.region_changed(box, before, "the new set's row")
+        # A new style's name is open for typing once its row shows.
+        window.click_in_window(origin, SIZE, ADD_CHARACTER_STYLE, pause=0)
+        window.region_changed(box, before, "the new style's row")
         xdotool("key", "--window", found, "--clearmodifiers", "ctrl+a")
         xdotool("type", "--window", found, "--delay", "60", STYLE_NAME)
         xdotool("key", "--window", found, "Return")
-        time.sleep(0.5)
-        self.save_session(origin)
-        self.assertEqual(len(self.sets_holding(STYLE_NAME)), 1, os.listdir(self.library))
+        self.save_session(origin, 1)
         run.close()
         self.run_ = None
 
         run, found, origin = self.open_style_sets()
-        window.click_in_window(origin, SIZE, FIRST_SET_ROW)
-        window.click_in_window(origin, SIZE, DUPLICATE_SET)
-        self.save_session(origin)
-        self.assertEqual(len(self.sets_holding(STYLE_NAME)), 2, os.listdir(self.library))
+        window.click_in_window(origin, SIZE, FIRST_SET_ROW, pause=0)
+        window.click_in_window(origin, SIZE, DUPLICATE_SET, pause=0)
+        self.save_session(origin, 2)
 
 
 if __name__ == "__main__":

@@ -135,10 +135,11 @@ class StyleWellTest(window.ManagedWindowTest):
         extents = well_node(pid).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         xdotool("mousemove", "--sync", str(extents.x + 40), str(extents.y + extents.height * 3 // 4))
         xdotool("click", "1")
-        found, _ = window.window_and_corner_of_size(self.run_, EDITOR_SIZE)
+        found, corner = window.window_and_corner_of_size(self.run_, EDITOR_SIZE)
         self.assertIsNotNone(found, "a click on the paragraph line opened no editor")
         xdotool("windowfocus", "--sync", found)
-        time.sleep(0.5)
+        # Escape reaches the editor once it has drawn itself.
+        window.still_region((corner[0], corner[1], corner[0] + EDITOR_SIZE[0], corner[1] + EDITOR_SIZE[1]))
         xdotool("key", "--clearmodifiers", "Escape")
         self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE),
                         "Escape left the editor open")
