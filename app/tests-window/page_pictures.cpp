@@ -69,8 +69,10 @@ int drawAsPane(const QString& document, double scale, const QString& folder)
 {
     VXTarsinStartUp();
     pf::Ref<VXTarsinDocument> opened = VXTarsinDocument::openDocumentWithContentsOfFile(document);
-    if (!opened)
+    if (!opened) {
+        std::fprintf(stderr, "%s: does not open\n", qPrintable(document));
         return 1;
+    }
     VXTarsinDocumentModel* model = opened->documentModel();
     model->flowTextAndUpdateXrefs();
     PicturesPane pane;
@@ -82,8 +84,10 @@ int drawAsPane(const QString& document, double scale, const QString& folder)
     for (size_t i = 0; pages && i < pages->count(); ++i) {
         auto* plan = static_cast<VXPlannedPage*>(pages->objectAtIndex(i));
         pf::Ref<VXRenderedPage> page = plan->makeRenderedPage(model);
-        if (!page)
+        if (!page) {
+            std::fprintf(stderr, "%s: page %zu not rendered\n", qPrintable(document), i + 1);
             return 1;
+        }
         const pf::Size size = page->bounds().size;
         std::unique_ptr<pf::GraphicsContext> picture = pagePicture(size, scale, [&](pf::GraphicsContext* context) {
             context->setFillColor(1, 1, 1, 1);
@@ -91,8 +95,10 @@ int drawAsPane(const QString& document, double scale, const QString& folder)
             page->renderInRectContextRenderOptionsRenderingDelegate(pf::makeRect(0, 0, size.width, size.height),
                                                                     context, options, delegate.get());
         });
-        if (!picture->writePNG(folder + QStringLiteral("/page-%1.png").arg(i + 1)))
+        if (!picture->writePNG(folder + QStringLiteral("/page-%1.png").arg(i + 1))) {
+            std::fprintf(stderr, "%s: page %zu not written\n", qPrintable(document), i + 1);
             return 1;
+        }
     }
     opened->close();
     return 0;

@@ -9,6 +9,8 @@ package flowed from scratch.
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, tarsin-make-book and the source folder, with openbox
 as the window manager. The book is made here, from text of the test's own.
+The script runs itself again in a D-Bus session of its own with the
+accessibility bus running, where the scroller's place is read exactly.
 """
 import json
 import math
@@ -23,6 +25,15 @@ import xml.etree.ElementTree as ElementTree
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_accessibility_test as bus  # noqa: E402
+
+if __name__ == "__main__":
+    outcome = bus.in_accessibility_session()
+    if outcome is not None:
+        sys.exit(outcome)
+
+import pyatspi  # noqa: E402
+from PIL import Image  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import xdotool  # noqa: E402
 
@@ -55,29 +66,55 @@ def paragraphs(path):
     return ["".join(p.itertext()) for p in root.find(".//document-text").iter("p")]
 
 
-def scroller_thumb(run):
-    """Where the vertical scroller's thumb begins, in pixels from the
-    window's top: the longest run along the bar of a colour lighter than
-    its track (the colour most of the bar has), below the menu bar."""
+def pages_scroller(run, timeout=window.PATIENCE):
+    """The value of the pages' vertical scroller on the accessibility bus:
+    the upright scroll bar at the window's right edge, reached from the
+    window down through what stands at that point (a walk of the whole
+    tree waits on every node for the busy program)."""
     x0, y0, w, h = run.geometry()
-    shot = window.screenshot()
-    px = shot.load()
-    x = min(x0 + w, shot.width) - 7
-    column = [px[x, y] for y in range(max(0, y0), min(y0 + h, shot.height))]
-    start = 0
-    while start < len(column) and column[start] == column[0]:
-        start += 1
-    track = max(set(column[start:]), key=column[start:].count)
-    best = (0, 0)
-    top = None
-    for y in range(start, len(column) + 1):
-        light = y < len(column) and sum(column[y]) > sum(track) + 10
-        if light and top is None:
-            top = y
-        elif not light and top is not None:
-            best = max(best, (y - top, top))
-            top = None
-    return best[1]
+    x, y = x0 + w - 7, y0 + h // 2
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        app = bus.application_of(run.process.pid)
+        for i in range(app.childCount):
+            node = app.getChildAtIndex(i)
+            for _ in range(40):
+                try:
+                    if node.getRole() == pyatspi.ROLE_SCROLL_BAR:
+                        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                        if extents.height > extents.width:
+                            return node.queryValue()
+                        break
+                    inner = node.queryComponent().getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)
+                except Exception:
+                    break
+                if inner is None or inner == node:
+                    break
+                node = inner
+        time.sleep(0.1)
+    raise AssertionError("no upright scroll bar at the window's right edge on the accessibility bus")
+
+
+def thumb_place(scroller):
+    """Where the scroller's thumb stands along its travel, from 0 at the
+    top to 1 at the bottom: far finer than the pixels of the thumb, which a
+    book of thousands of pages moves less than one between two looks."""
+    top = scroller.maximumValue - scroller.minimumValue
+    return (scroller.currentValue - scroller.minimumValue) / top if top > 0 else 0.0
+
+
+def first_and_last_previews(document, folder):
+    """How many pages the preview programs draw of the document, and the
+    first and the last of them as pictures (loading a long book's every
+    page would take gigabytes)."""
+    out = os.path.join(folder, "pages-1")
+    os.makedirs(out, exist_ok=True)
+    subprocess.run([window.PICTURES, document, "1", out, "--as-pane"], check=True,
+                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=os.path.join(folder, "home")))
+    count = len([n for n in os.listdir(out) if n.startswith("page-")])
+    if not count:
+        raise AssertionError(f"no page drawn of {document}")
+    return count, [Image.open(os.path.join(out, f"page-{i}.png")).convert("RGB") for i in (1, count)]
 
 
 def page_differences(shot, page_rect, reference, from_bottom=False):
@@ -195,28 +232,30 @@ class LongBookTest(unittest.TestCase):
 
     def test_typing_and_scrolling_while_the_pages_arrive(self):
         # Long enough that a good part of it is still being laid out when
-        # the wheel turns, however fast the flow: with 160 pages the rest
-        # sometimes arrived between two looks at the scroller.
-        document = self.make_book(320)
+        # the wheel has turned, however fast the flow: the typing and the
+        # wheel take more than a second.
+        document = self.book_laid_out_in(3, 320)
         original = paragraphs(document)
         run = Launched(document, self.home)
         self.runs.append(run)
-        # Typed at once, before the rest of the book is laid out; then the
-        # wheel turned a little way down the first pages.
-        xdotool("type", "--delay", "60", TYPED)
+        # Typed at once, before the rest of the book is laid out, while the
+        # scroller is looked for on the bus; then the wheel turned a little
+        # way down the first pages.
+        typing = subprocess.Popen(["xdotool", "type", "--delay", "60", TYPED], stdout=subprocess.DEVNULL)
+        scroller = pages_scroller(run)
+        self.assertEqual(typing.wait(), 0)
         x0, y0, w, h = run.geometry()
         xdotool("mousemove", str(x0 + w // 2), str(y0 + h // 2))
         xdotool("click", "--repeat", "25", "--delay", "20", "5")
-        time.sleep(0.2)
-        thumbs = [scroller_thumb(run)]
+        thumbs = [thumb_place(scroller)]
         # The pages have all arrived once the thumb stands still while the
         # program does next to nothing: a loaded machine may starve the flow
         # for seconds, which a still thumb alone cannot tell from its end.
         still_since, cpu_then = time.time(), cpu_seconds(run.process.pid)
         deadline = time.time() + window.PATIENCE
         while time.time() < deadline:
-            time.sleep(0.1)
-            thumb = scroller_thumb(run)
+            time.sleep(0.05)
+            thumb = thumb_place(scroller)
             if thumb != thumbs[-1]:
                 thumbs.append(thumb)
                 still_since, cpu_then = time.time(), cpu_seconds(run.process.pid)
@@ -228,6 +267,7 @@ class LongBookTest(unittest.TestCase):
         # stayed where it was while the document grew below it, so the
         # thumb rose step by step (from where the wheel took it).
         thumbs = thumbs[thumbs.index(max(thumbs)):]
+        self.assertGreater(thumbs[0], 0, "the wheel moved the pages down")
         self.assertGreaterEqual(len(thumbs), 3, f"the scroller's thumb along the way: {thumbs}")
         self.assertEqual(thumbs, sorted(thumbs, reverse=True), f"the thumb went down again: {thumbs}")
 
@@ -243,8 +283,8 @@ class LongBookTest(unittest.TestCase):
 
         # Every page as the saved text flowed from scratch gives it: the
         # last one after Control+End, the first after Control+Home.
-        references = window.preview_pages(document, self.dir)
-        self.assertGreaterEqual(len(references), 240)
+        count, references = first_and_last_previews(document, self.dir)
+        self.assertGreaterEqual(count, 240)
         shot = run.key("ctrl+End")
         pages = window.find_pages(shot, run)
         self.assertTrue(pages)
@@ -259,7 +299,7 @@ class LongBookTest(unittest.TestCase):
         run = Launched(document, self.home)
         self.runs.append(run)
         xdotool("key", "--clearmodifiers", "ctrl+End")
-        references = window.preview_pages(document, self.dir)
+        _, references = first_and_last_previews(document, self.dir)
         # The screen may stand still for a moment while the flow goes on
         # (a busy machine starves it): the last page must come by itself,
         # with no further key, once the flow reaches it.
