@@ -54,6 +54,8 @@
 
 #include "pf/FileWrapper.h"
 #include "pf/MutableAttributedString.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
+#include "structures/soup/VXSoup.h"
 
 #include <benchmark/benchmark.h>
 

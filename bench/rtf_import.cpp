@@ -22,6 +22,7 @@
 #include "pf/Error.h"
 
 #include "bench/WholeProcess.h"
+#include "pf/Exception.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -26,6 +26,7 @@
 #include "attributes/styles/table/VXTableStyle.h"
 #include "structures/tables/VXNewTableHorizontalMetrics.h"
 #include "structures/tables/VXTableValues.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -28,6 +28,11 @@
 #include "unicode/database/VXUDB.h"
 
 #include "structures/testing/TextModelTestSupport.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 
 #include <benchmark/benchmark.h>
 

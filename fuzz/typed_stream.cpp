@@ -6,6 +6,7 @@
 #include "fuzz/ArchiveFuzzClasses.h"
 
 #include "pf/ArchiveDecoder.h"
+#include "pf/Error.h"
 #include "pf/Array.h"
 #include "pf/Number.h"
 #include "pf/SequentialArchiveReader.h"

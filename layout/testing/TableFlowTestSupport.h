@@ -28,6 +28,10 @@
 #include "strikes/tables/VXTableLineStrike.h"
 
 #include "pf/MutableAttributedString.h"
+#include "attributes/styles/set/VXBibliographySetup.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/story/VXStory.h"
 
 #include <gtest/gtest.h>
 
