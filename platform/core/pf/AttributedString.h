@@ -137,7 +137,10 @@ protected:
     static Ref<Dictionary> frozen(const Dictionary* attributes);
     template <class T> static Ref<T> makeWith(const QString& s, const Dictionary* attributes);
     template <class T> Ref<T> copyAs() const;
-    static const detail::AttributeRunTree& runsOf(const AttributedString* s) { return s->runTree(); }
+    template <class Tree = detail::AttributeRunTree> static const Tree& runsOf(const AttributedString* s)
+    {
+        return s->runTree<Tree>();
+    }
     static const detail::TextBuffer& textOf(const AttributedString* s) { return s->text_; }
     static uint64_t stampOf(const AttributedString* s) { return s->stamp_; }
 
@@ -152,10 +155,15 @@ protected:
     static uint64_t nextContentStamp();
     void restamp() { stamp_ = nextContentStamp(); }
 
-    detail::AttributeRunTree& runTree() { return *std::launder(reinterpret_cast<detail::AttributeRunTree*>(runs_)); }
-    const detail::AttributeRunTree& runTree() const
+    // Templates, so that their bodies are compiled only in the files that
+    // read the tree's header (std::launder wants the type complete).
+    template <class Tree = detail::AttributeRunTree> Tree& runTree()
     {
-        return *std::launder(reinterpret_cast<const detail::AttributeRunTree*>(runs_));
+        return *std::launder(reinterpret_cast<Tree*>(runs_));
+    }
+    template <class Tree = detail::AttributeRunTree> const Tree& runTree() const
+    {
+        return *std::launder(reinterpret_cast<const Tree*>(runs_));
     }
 
     detail::TextBuffer text_;
