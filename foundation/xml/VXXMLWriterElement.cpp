@@ -61,13 +61,26 @@ pf::Ref<VXXMLBuffer> VXXMLWriterElement::xmlBuffer(bool withDeclaration) const
 
 pf::Ref<VXXMLWriterElement> VXXMLWriterElement::elementByTryingToMergeWithElement(const VXXMLWriterElement* other) const
 {
-    if (!other || other->name_ != name_ || !attributes_ || !other->attributes_ || !attributes_->isEqual(other->attributes_.get()))
+    if (!canMergeWithElement(other))
+        return nullptr;
+    return elementByMergingElements({this, other});
+}
+
+bool VXXMLWriterElement::canMergeWithElement(const VXXMLWriterElement* other) const
+{
+    return other && other->name_ == name_ && attributes_ && other->attributes_ && attributes_->isEqual(other->attributes_.get());
+}
+
+pf::Ref<VXXMLWriterElement> VXXMLWriterElement::elementByMergingElements(const std::vector<const VXXMLWriterElement*>& elements)
+{
+    if (elements.empty())
         return nullptr;
     std::vector<pf::Ref<pf::Object>> items;
-    appendItems(content_.get(), items);
-    appendItems(other->content_.get(), items);
+    for (const VXXMLWriterElement* element : elements)
+        appendItems(element->content_.get(), items);
     pf::Ref<pf::Array> content = items.empty() ? nullptr : pf::Array::withVector(std::move(items));
-    return elementWithNameAttributesContent(name_, attributes_.get(), content.get());
+    const VXXMLWriterElement* first = elements.front();
+    return elementWithNameAttributesContent(first->name_, first->attributes_.get(), content.get());
 }
 
 pf::Ref<VXXMLWriterElement> VXXMLWriterElement::elementByChangingNameTo(const QString& name) const

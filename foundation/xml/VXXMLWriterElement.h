@@ -11,6 +11,8 @@
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
 
+#include <vector>
+
 class VXXMLWriterElement : public pf::Object {
 public:
     VXXMLWriterElement(const QString& name, const pf::Dictionary* attributes, const pf::Object* content);
@@ -47,6 +49,10 @@ public:
     // attribute maps (an element without one never merges): this element's
     // content items followed by the other's. None otherwise.
     pf::Ref<VXXMLWriterElement> elementByTryingToMergeWithElement(const VXXMLWriterElement* other) const;
+    bool canMergeWithElement(const VXXMLWriterElement* other) const;
+    // Elements that merge one with the next, as one element holding all
+    // their content items in order, built in one pass.
+    static pf::Ref<VXXMLWriterElement> elementByMergingElements(const std::vector<const VXXMLWriterElement*>& elements);
     pf::Ref<VXXMLWriterElement> elementByChangingNameTo(const QString& name) const;
     // A new element of that name, without attributes, holding this one.
     pf::Ref<VXXMLWriterElement> wrapInElementWithName(const QString& name) const;

@@ -386,7 +386,6 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForCharacterRange(pf::Range r
     const bool rtl = isRightToLeft(paragraphAttributes);
     const uint64_t end = std::min<uint64_t>(pf::maxRange(range), text->length());
     const uint64_t plainEnd = trimEnd && end > range.location ? end - 1 : end;
-    const QString string = text->string();
     uint64_t position = range.location;
     const auto add = [&](const pf::Ref<pf::Object>& element) {
         if (element)
@@ -464,7 +463,7 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForCharacterRange(pf::Range r
         } else {
             if (position < plainEnd) {
                 const uint64_t cut = std::min(pf::maxRange(run), plainEnd);
-                auto plain = elementsForPlainString(string, pf::makeRange(position, cut - position), rtl, context.variableProvider);
+                auto plain = elementsForPlainRun(text, pf::makeRange(position, cut - position), rtl, context.variableProvider);
                 add(css->spanElement(dictionaryByExtractingCharacterAttributes(attributes).get(), paragraphAttributes,
                                      arrayContent(plain.get()).get()));
             }
@@ -474,6 +473,19 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForCharacterRange(pf::Range r
     }
     coalesceElements(elements.get());
     return elements;
+}
+
+pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForPlainRun(const pf::AttributedString* text, pf::Range range,
+                                                               bool rightToLeft, VXTextVariableProvider* variableProvider)
+{
+    // Only the run is copied, with one code unit either side so that a
+    // surrogate pair cut by an attribute change is judged as in the whole
+    // text: copying the whole text for every run made a long text's export
+    // quadratic.
+    const uint64_t from = range.location > 0 ? range.location - 1 : 0;
+    const uint64_t to = std::min<uint64_t>(pf::maxRange(range) + 1, text->length());
+    const QString piece = text->substringWithRange(pf::makeRange(from, to - from));
+    return elementsForPlainString(piece, pf::makeRange(range.location - from, range.length), rightToLeft, variableProvider);
 }
 
 pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForPlainString(const QString& string, pf::Range range, bool rightToLeft,
@@ -544,17 +556,27 @@ void VXXHTMLExporter::coalesceElements(pf::MutableArray* elements)
 {
     if (elements->count() < 2)
         return;
-    for (size_t i = 0; i + 1 < elements->count();) {
+    // Each stretch of elements that merge is joined in one step; joining them
+    // a pair at a time copied the growing content again for every element.
+    auto joined = pf::MutableArray::create();
+    for (size_t i = 0; i < elements->count();) {
         auto* first = pf::as<VXXMLWriterElement>(elements->objectAtIndex(i));
-        auto* second = pf::as<VXXMLWriterElement>(elements->objectAtIndex(i + 1));
-        pf::Ref<VXXMLWriterElement> merged = first && second ? first->elementByTryingToMergeWithElement(second) : nullptr;
-        if (!merged) {
-            ++i;
-            continue;
+        size_t last = i + 1;
+        while (first && last < elements->count() && first->canMergeWithElement(pf::as<VXXMLWriterElement>(elements->objectAtIndex(last))))
+            ++last;
+        if (last == i + 1) {
+            joined->addObject(elements->objectAtIndex(i));
+        } else {
+            std::vector<const VXXMLWriterElement*> stretch;
+            for (size_t k = i; k < last; ++k)
+                stretch.push_back(pf::as<VXXMLWriterElement>(elements->objectAtIndex(k)));
+            joined->addObject(VXXMLWriterElement::elementByMergingElements(stretch));
         }
-        elements->replaceObjectAtIndexWithObject(i, merged);
-        elements->removeObjectAtIndex(i + 1);
+        i = last;
     }
+    elements->removeAllObjects();
+    for (const auto& element : *joined)
+        elements->addObject(element);
 }
 
 pf::Ref<VXXMLWriterElement> VXXHTMLExporter::elementForHREF(const QString& href, const pf::AttributedString* display,

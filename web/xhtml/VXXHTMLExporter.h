@@ -91,6 +91,9 @@ public:
     // dropped, variables filled in, direction breaks written as marks.
     static pf::Ref<pf::MutableArray> elementsForPlainString(const QString& string, pf::Range range, bool rightToLeft,
                                                             VXTextVariableProvider* variableProvider);
+    // The same for a range of an attributed text, copying only that range.
+    static pf::Ref<pf::MutableArray> elementsForPlainRun(const pf::AttributedString* text, pf::Range range, bool rightToLeft,
+                                                         VXTextVariableProvider* variableProvider);
     // A picture, or a text box with its text.
     static pf::Ref<pf::MutableArray> elementsForGraphicObjectInfo(const VXPXGraphicObjectExporterImageInfo* info,
                                                                   const VXXHTMLExportContext& context);
