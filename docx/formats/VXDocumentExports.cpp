@@ -201,9 +201,6 @@ pf::Ref<VXEPUBSetup> VXPreparedEPUBSetupForDocument(VXExportSource& source, cons
 
 bool VXExportEPUB(VXExportSource& source, const VXExportChoices& choices, const QString& path, pf::Ref<pf::Error>* outError)
 {
-    pf::Array* pages = source.exportPages(outError);
-    if (!pages)
-        return false;
     const pf::Ref<VXEPUBSetup> setup = VXPreparedEPUBSetupForDocument(source, choices);
     VXEPUBExportInput input;
     input.setup = setup.get();
@@ -216,9 +213,15 @@ bool VXExportEPUB(VXExportSource& source, const VXExportChoices& choices, const 
     input.noteStreamContainer = source.noteStreamContainer();
     // A floating object goes before the first paragraph of its page, as in
     // a DOCX file.
+    // A book has no pages: the text is laid out only to find the page, and
+    // so the paragraph, of each floating object.
     pf::Ref<VXOffsetMappedArray> floating = source.floatingElementsMapForExport();
-    if (!floating && VXDXEFloatingElementsMap::textHasFloatingElements(input.documentText))
+    if (!floating && VXDXEFloatingElementsMap::textHasFloatingElements(input.documentText)) {
+        pf::Array* pages = source.exportPages(outError);
+        if (!pages)
+            return false;
         floating = VXDXEFloatingElementsMap::mapForText(input.documentText, source.pageMap(), pages);
+    }
     input.floatingElementsMap = floating.get();
     VXEPUBExporter exporter(input);
     return exporter.exportToPath(path, outError);

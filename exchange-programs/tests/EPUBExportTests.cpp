@@ -92,6 +92,17 @@ if sys.argv[2] == 'nav':
             out.append('%d:%s' % (depth, ''.join(a.itertext()) if a is not None else ''))
             for sub in li.findall(X + 'ol'): walk(sub, depth + 1)
     walk(pages['toc.xhtml'].find('.//' + X + 'nav').find(X + 'ol'), 1)
+elif sys.argv[2] == 'units':
+    # The reading order's content files, each with the contents entries that lead into it.
+    O = '{http://www.idpf.org/2007/opf}'
+    opf = E.fromstring(book.read('OEBPS/package.opf'))
+    hrefs = {i.get('id'): i.get('href') for i in opf.iter(O + 'item')}
+    entries = [a.get('href').partition('#')[0] for a in pages['toc.xhtml'].find('.//' + X + 'nav').iter(X + 'a')]
+    for ref in opf.iter(O + 'itemref'):
+        f = hrefs[ref.get('idref')]
+        if f.startswith('content-unit-'): out.append('%s:%d' % (f, entries.count(f)))
+elif sys.argv[2] == 'largest':
+    out.append(str(max(book.getinfo(n).file_size for n in book.namelist() if n.startswith('OEBPS/content-unit-'))))
 else:
     ids = {(f, e.get('id')) for f, root in pages.items() for e in root.iter() if e.get('id')}
     for f, root in pages.items():
@@ -141,6 +152,9 @@ TEST_F(EPUBExportOfTheSample, TheContentsAreTheHeadingTreeAndEveryLinkLands)
     EXPECT_EQ(readBook(book_, QStringLiteral("nav")),
               QStringLiteral("1:1 English\n2:1.1 A table\n2:1.2 A picture\n1:2 עברית\n2:2.1 טבלה\n1:3 العربية"));
     EXPECT_EQ(readBook(book_, QStringLiteral("links")), QString());
+    // A reader loads one chapter at a time.
+    EXPECT_EQ(readBook(book_, QStringLiteral("units")),
+              QStringLiteral("content-unit-1.xhtml:3\ncontent-unit-2.xhtml:2\ncontent-unit-3.xhtml:1"));
 }
 
 // What an EPUB cannot say as our plain text says it, each rule turning our
@@ -402,6 +416,13 @@ TEST(EPUBExport, TheThousandPageBookIsSound)
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
     EXPECT_EQ(epubcheck(book), kSound);
     EXPECT_EQ(readBook(book, QStringLiteral("links")), QString());
+    // A file a chapter, none of them the whole book: every file holds the
+    // contents entries of one chapter, its first one a top heading.
+    const QStringList units = readBook(book, QStringLiteral("units")).split(QLatin1Char('\n'));
+    EXPECT_GT(units.size(), 20);
+    for (const QString& unit : units)
+        EXPECT_FALSE(unit.endsWith(QLatin1String(":0"))) << unit.toStdString();
+    EXPECT_LT(readBook(book, QStringLiteral("largest")).toInt(), 600 * 1024);
 }
 
 // A book written in the process from a text of one page range.
@@ -727,7 +748,7 @@ print('in order %d %09.2f' % (pos[0][0], pos[0][1]) if line and order else 'out 
         .out.trimmed();
 }
 
-// Chromium draws the first page file of the book; our preview draws the
+// Chromium draws one file of the book (a chapter); our preview draws the
 // document. In both, landmark words of each paragraph stand on a line in
 // their paragraph's direction, and the paragraphs come in the same order.
 TEST(EPUBExport, ChromiumReadsTheFirstPageInOurWordsOrderAndDirection)
@@ -750,11 +771,13 @@ TEST(EPUBExport, ChromiumReadsTheFirstPageInOurWordsOrderAndDirection)
     };
     struct Case {
         QString document;
+        const char* file;                    // the chapter's file in the book
         std::vector<Paragraph> paragraphs;   // in reading order
     };
     const Case cases[] = {
-        {samplePath(), {{"This page written", false}, {"עמוד זה כתוב", true}}},
-        {hebrew, {{"בְּרֵאשִׁית בָּרָא אֱלֹהִים", true}}},
+        {samplePath(), "content-unit-1.xhtml", {{"This page written", false}}},
+        {samplePath(), "content-unit-2.xhtml", {{"עמוד זה כתוב", true}}},
+        {hebrew, "content-unit-1.xhtml", {{"בְּרֵאשִׁית בָּרָא אֱלֹהִים", true}}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -768,7 +791,7 @@ TEST(EPUBExport, ChromiumReadsTheFirstPageInOurWordsOrderAndDirection)
         ASSERT_EQ(runTool(builtProgram(QStringLiteral("../preview/tarsin-preview")), {c.document, ours}).exitCode, 0);
         runTool(QStringLiteral("chromium"), {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
                                              QStringLiteral("--no-pdf-header-footer"), QStringLiteral("--print-to-pdf=") + theirs,
-                                             QUrl::fromLocalFile(pages + QStringLiteral("/OEBPS/content-unit-1.xhtml")).toString()});
+                                             QUrl::fromLocalFile(pages + QStringLiteral("/OEBPS/") + QLatin1String(c.file)).toString()});
         ASSERT_TRUE(QFileInfo::exists(theirs)) << "chromium drew nothing";
         for (const QString& pdf : {ours, theirs}) {
             SCOPED_TRACE(pdf.toStdString());

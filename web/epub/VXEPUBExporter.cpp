@@ -18,12 +18,15 @@
 #include "attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "attributes/values/VXImageData.h"
 #include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStream.h"
 #include "structures/notes/VXNoteStream.h"
 #include "structures/notes/VXNoteStreamContainer.h"
 #include "text/attributes/VXAttributeDictionaries.h"
 #include "text/ranges/VXParagraphRanges.h"
 #include "structures/shared/VXOperationProgressNotifier.h"
 
+#include "pf/Number.h"
 #include "pf/String.h"
 
 #include <QDateTime>
@@ -175,6 +178,7 @@ private:
     }
     double referenceFrameWidth(pf::Range range) const;
     bool writePageRange(const VXPXSpineElement* element, const std::vector<pf::Range>& ranges);
+    bool writeUnit(const VXPXSpineElement* element, pf::Range range, bool firstOfPageRange);
     QByteArray packageData(const QString& coverName) const;
 
     const VXEPUBExportInput& input_;
@@ -205,12 +209,27 @@ bool VXEPUBExporter::Pass::writePageRange(const VXPXSpineElement* spineElement, 
 {
     if (spineElement->index() >= ranges.size())
         return true;   // a range no longer there
+    bool first = true;
+    for (const pf::Range& range :
+         unitRangesOfPageRange(ranges[spineElement->index()], input_.documentText, input_.autotitleConfiguration)) {
+        if (!writeUnit(spineElement, range, first))
+            return false;
+        first = false;
+    }
+    return true;
+}
+
+bool VXEPUBExporter::Pass::writeUnit(const VXPXSpineElement* spineElement, pf::Range range, bool firstOfPageRange)
+{
     ContentUnit unit{ContentUnit::PageRange, QStringLiteral("content-unit-%1.xhtml").arg(units_.size() + 1),
                      spineElement->identification(), {}};
     notes_.startContentUnitWithName(unit.fileName);
-    notes_.startStructureUnitLevel(1);
+    // Notes number through a page range as one, whatever files it takes.
+    if (firstOfPageRange)
+        notes_.startStructureUnitLevel(1);
+    else
+        notes_.startNextFileOfStructureUnit();
     resolver_->setCurrentTargetPath(unit.fileName);
-    const pf::Range range = ranges[spineElement->index()];
     VXXHTMLExportContext c = context();
     c.autotitleMap = input_.autotitleMap;
     c.autotitleLookupItems = &unit.autotitleLookupItems;
@@ -361,14 +380,14 @@ QByteArray VXEPUBExporter::Pass::packageData(const QString& coverName) const
     item(QStringLiteral("main"), QStringLiteral("main.css"), QStringLiteral("text/css"), QString());
 
     // Each included part of the reading order that has a file.
-    std::map<QString, QString> pageRanges;
+    std::map<QString, std::vector<QString>> pageRanges;
     std::map<QString, QString> endnotes;
     QString coverPage;
     for (const ContentUnit& unit : units_) {
         if (unit.type == ContentUnit::CoverPage)
             coverPage = unit.manifestID();
         else if (unit.type == ContentUnit::PageRange)
-            pageRanges.emplace(unit.spineElementIdentification, unit.manifestID());
+            pageRanges[unit.spineElementIdentification].push_back(unit.manifestID());
         else
             endnotes.emplace(unit.spineElementIdentification, unit.manifestID());
     }
@@ -377,14 +396,14 @@ QByteArray VXEPUBExporter::Pass::packageData(const QString& coverName) const
     for (const auto& spineElement : setup_->spine ? setup_->spine->elements() : none) {
         if (!spineElement->includeInSpine())
             continue;
-        QString id;
+        std::vector<QString> ids;
         switch (spineElement->type()) {
-        case VXPXSpineElement::Cover: id = coverPage; break;
-        case VXPXSpineElement::TOC: id = QStringLiteral("toc"); break;
+        case VXPXSpineElement::Cover: ids = {coverPage}; break;
+        case VXPXSpineElement::TOC: ids = {QStringLiteral("toc")}; break;
         case VXPXSpineElement::PageRange: {
             auto found = pageRanges.find(spineElement->identification());
             if (found != pageRanges.end()) {
-                id = found->second;
+                ids = found->second;
                 pageRanges.erase(found);   // each file once
             }
             break;
@@ -392,12 +411,14 @@ QByteArray VXEPUBExporter::Pass::packageData(const QString& coverName) const
         case VXPXSpineElement::EndnotesUnit: {
             auto found = endnotes.find(spineElement->identification());
             if (found != endnotes.end())
-                id = found->second;
+                ids = {found->second};
             break;
         }
         }
-        if (!id.isEmpty())
-            spine->addObject(bookElement(QStringLiteral("itemref"), {{QStringLiteral("idref"), id}, {QStringLiteral("linear"), QStringLiteral("yes")}}));
+        for (const QString& id : ids)
+            if (!id.isEmpty())
+                spine->addObject(
+                    bookElement(QStringLiteral("itemref"), {{QStringLiteral("idref"), id}, {QStringLiteral("linear"), QStringLiteral("yes")}}));
     }
     // A reading order may not be empty: it then holds the contents.
     if (!spine->count())
@@ -419,6 +440,65 @@ QByteArray VXEPUBExporter::Pass::packageData(const QString& coverName) const
                                  {QStringLiteral("xml:lang"), language}},
                                 content.get())
                             .get());
+}
+
+namespace {
+
+// The structure level of the heading that opens the paragraph at the
+// offset, or -1 for any other paragraph.
+int64_t headingLevelAt(const pf::AttributedString* text, uint64_t offset, VXAutotitleConfiguration* configuration)
+{
+    const pf::Dictionary* attributes = text->attributesAtIndex(offset, nullptr);
+    auto* autotitle = attributes ? pf::as<VXAutotitle>(attributes->objectForKey(kInlineAutotitleKey)) : nullptr;
+    VXAutotitleStream* stream = autotitle && configuration ? configuration->streamWithIdentification(autotitle->streamIdentification()) : nullptr;
+    return stream && stream->isStructure() ? stream->level() : -1;
+}
+
+bool isListParagraph(const pf::AttributedString* text, uint64_t offset)
+{
+    const pf::Dictionary* attributes = text->attributesAtIndex(offset, nullptr);
+    auto* level = attributes ? pf::as<pf::Number>(attributes->objectForKey(kListLevel)) : nullptr;
+    return level && level->longLongValue() != 0;
+}
+
+} // namespace
+
+std::vector<pf::Range> VXEPUBExporter::unitRangesOfPageRange(pf::Range range, const pf::AttributedString* text,
+                                                             VXAutotitleConfiguration* configuration, uint64_t cap)
+{
+    const uint64_t end = std::min<uint64_t>(pf::maxRange(range), text->length());
+    struct Paragraph {
+        uint64_t start;
+        int64_t headingLevel;
+        bool inList;
+    };
+    std::vector<Paragraph> paragraphs;
+    int64_t topLevel = -1;
+    for (uint64_t position = range.location; position < end;) {
+        const int64_t level = headingLevelAt(text, position, configuration);
+        if (level >= 0 && (topLevel < 0 || level < topLevel))
+            topLevel = level;
+        paragraphs.push_back({position, level, isListParagraph(text, position)});
+        const pf::Range paragraph = rangeOfParagraphAtOffset(text, position);
+        position = std::max(pf::maxRange(paragraph), position + 1);
+    }
+    std::vector<pf::Range> units;
+    uint64_t unitStart = range.location;
+    // What comes before the first heading (a title, front matter) opens the
+    // first chapter's file rather than standing in one of its own.
+    bool unitHasHeading = false;
+    for (const Paragraph& paragraph : paragraphs) {
+        const bool chapter = topLevel >= 0 && paragraph.headingLevel == topLevel;
+        const bool full = paragraph.start - unitStart >= cap && !paragraph.inList;
+        if (paragraph.start != unitStart && ((chapter && unitHasHeading) || full)) {
+            units.push_back(pf::makeRange(unitStart, paragraph.start - unitStart));
+            unitStart = paragraph.start;
+            unitHasHeading = false;
+        }
+        unitHasHeading = unitHasHeading || paragraph.headingLevel >= 0;
+    }
+    units.push_back(pf::makeRange(unitStart, std::max(end, unitStart) - unitStart));
+    return units;
 }
 
 std::vector<pf::Range> VXEPUBExporter::pageRangesRanges(const pf::AttributedString* text)

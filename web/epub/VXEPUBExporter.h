@@ -68,6 +68,13 @@ public:
 
     // The ranges of the text's page styles, in order.
     static std::vector<pf::Range> pageRangesRanges(const pf::AttributedString* text);
+    // A page range cut into the files a reader loads one at a time: a file
+    // starts at each heading of the range's top structure level, and a file
+    // that grows past the cap ends at the next paragraph outside a list.
+    static constexpr uint64_t kUnitCharacterCap = 100000;
+    static std::vector<pf::Range> unitRangesOfPageRange(pf::Range range, const pf::AttributedString* text,
+                                                        VXAutotitleConfiguration* configuration,
+                                                        uint64_t cap = kUnitCharacterCap);
     // "image/png" and the others of the book's files; empty for the rest.
     static QString mediaTypeForExtension(const QString& extension);
     // An XHTML document holding the elements, with the style sheet.

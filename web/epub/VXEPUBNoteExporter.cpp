@@ -165,6 +165,13 @@ void VXEPUBNoteExporter::startStructureUnitLevel(int level)
     }
 }
 
+void VXEPUBNoteExporter::startNextFileOfStructureUnit()
+{
+    for (const auto& stream : streams_)
+        if (stream->placement() != EndOfDocument)
+            stream->pendingStart = stream->notes.size();
+}
+
 pf::Ref<pf::MutableArray> VXEPUBNoteExporter::noteBody(const NoteInfo& note, const VXXHTMLExportContext& context, bool withLinkBack)
 {
     const pf::AttributedString* text = note.note->text();

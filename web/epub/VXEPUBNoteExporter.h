@@ -38,6 +38,9 @@ public:
     void startContentUnitWithName(const QString& filename);
     // Level 1 where a page range's file begins, 0 where a paragraph does.
     void startStructureUnitLevel(int level);
+    // A further file of the same structure unit: the notes written so far
+    // stay where they were written and numbering goes on.
+    void startNextFileOfStructureUnit();
     // The bodies due where a paragraph (0) or a file (1) ends.
     pf::Ref<pf::MutableArray> elementsForStructureUnitEnd(int level, const VXXHTMLExportContext& context);
     // The endnotes files of the streams that have notes, after the last page range.
