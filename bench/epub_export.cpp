@@ -3,7 +3,9 @@
 // (tarsin-make-book) at 1,000, 4,000 and 16,000 of the tool's pages, so the
 // rows show how the time grows with the book; and on the 1,000-page book made
 // from pandoc's DOCX of the same Markdown beside the office suite converting
-// that DOCX to EPUB in the same run. Counters: bytes of the EPUB and peak
+// that DOCX to EPUB in the same run; and one paragraph holding 2,500 to
+// 20,000 note references (an RTF made here, imported untimed), whose rows
+// show the time following the notes. Counters: bytes of the EPUB and peak
 // resident memory in MiB.
 //
 // Needs /work/shared/tools/make_book.py (TARSIN_MAKE_BOOK names another),
@@ -11,6 +13,8 @@
 
 #include "bench/BenchBook.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -46,6 +50,30 @@ const MadeBook& madeBook(int pages)
     return book;
 }
 
+// A package of one paragraph holding that many footnote references.
+const MadeBook& notesParagraph(int notes)
+{
+    static std::map<int, MadeBook> made;
+    if (auto found = made.find(notes); found != made.end())
+        return found->second;
+    MadeBook& book = made[notes];
+    book.folder = std::make_unique<QTemporaryDir>();
+    QByteArray rtf = "{\\rtf1\\ansi\\pard ";
+    for (int i = 0; i < notes; ++i)
+        rtf += "word{\\chftn{\\footnote\\pard {\\chftn} note}} ";
+    rtf += "\\par}";
+    const QString source = book.folder->filePath(QStringLiteral("notes.rtf"));
+    book.package = book.folder->filePath(QStringLiteral("Notes.tarsin"));
+    QFile file(source);
+    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size())
+        book.error = "the RTF could not be written";
+    file.close();
+    if (book.error.empty() &&
+        !benchRunTool(benchBuildFolder() + QStringLiteral("/exchange-programs/tarsin-rtf-import"), {source, book.package}))
+        book.error = "tarsin-rtf-import did not make the package";
+    return book;
+}
+
 void reportEpub(benchmark::State& state, const QString& epub, double peakMiB)
 {
     state.counters["epub_bytes"] = double(QFileInfo(epub).size());
@@ -73,6 +101,14 @@ void BM_BookToEpub(benchmark::State& state)
     timeOurExport(state, book.package, book.folder->filePath(QStringLiteral("ours.epub")));
 }
 
+void BM_NotesParagraphToEpub(benchmark::State& state)
+{
+    const MadeBook& book = notesParagraph(int(state.range(0)));
+    if (!book.error.empty())
+        return state.SkipWithError(book.error.c_str());
+    timeOurExport(state, book.package, book.folder->filePath(QStringLiteral("ours.epub")));
+}
+
 void BM_DocxBookToEpub(benchmark::State& state)
 {
     const BenchBook& book = benchBook(kPeerBookPages, true);
@@ -95,5 +131,6 @@ void BM_OfficeSuiteDocxToEpub(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_BookToEpub)->Arg(1000)->Arg(4000)->Arg(16000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NotesParagraphToEpub)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocxBookToEpub)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OfficeSuiteDocxToEpub)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
