@@ -475,6 +475,38 @@ TEST(EPUBExport, ABookReadsInItsDirectionAndAnEmptyOneIsStillWhole)
     }
 }
 
+// A long stretch without headings is cut into files near the cap, never
+// inside a list, and the files hold the text whole and in order.
+TEST(EPUBExport, ALongTextWithoutHeadingsTakesFilesOfBoundedSize)
+{
+    auto body = pf::MutableDictionary::create();
+    auto listed = pf::MutableDictionary::create();
+    listed->setObjectForKey(pf::Number::withLongLong(1), kListLevel);
+    auto text = pf::MutableAttributedString::create();
+    const QString line = QString(99, QLatin1Char('x')) + QLatin1Char('\r');
+    const uint64_t cap = VXEPUBExporter::kUnitCharacterCap;
+    // Plain paragraphs up to just under the cap, then a list across it.
+    while (text->length() + line.size() < cap)
+        text->appendStringWithAttributes(line, body);
+    const uint64_t listStart = text->length();
+    for (int i = 0; i < 20; ++i)
+        text->appendStringWithAttributes(line, listed);
+    const uint64_t listEnd = text->length();
+    while (text->length() < 2 * cap + 5000)
+        text->appendStringWithAttributes(line, body);
+    const std::vector<pf::Range> units =
+        VXEPUBExporter::unitRangesOfPageRange(pf::makeRange(0, text->length()), text.get(), nullptr);
+    ASSERT_EQ(units.size(), 3u);
+    EXPECT_EQ(units[0].location, 0u);
+    EXPECT_EQ(pf::maxRange(units[0]), listEnd) << "the list stays in one file";
+    EXPECT_GT(pf::maxRange(units[0]), listStart);
+    EXPECT_EQ(pf::maxRange(units[1]), units[2].location);
+    EXPECT_EQ(pf::maxRange(units[2]), text->length());
+    EXPECT_EQ(units[1].location, pf::maxRange(units[0]));
+    EXPECT_GE(units[1].length, cap);
+    EXPECT_LT(units[1].length, cap + uint64_t(line.size()) + 1);
+}
+
 // What a notifier heard: each phase with how far it had come at each
 // report, a slice of the phase counted as the part of the whole it is.
 struct RecordedProgress : VXOperationProgressNotifier {
