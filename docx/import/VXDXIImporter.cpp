@@ -330,6 +330,23 @@ pf::Ref<pf::Dictionary> VXDXIImporter::styleListAttributesForID(const QString& i
     return pf::dynamicCast<pf::Dictionary>(result->copy());
 }
 
+void VXDXIImporter::setAutotitleConfiguration(VXAutotitleConfiguration* configuration)
+{
+    headingStreams_.emplace(configuration);
+}
+
+VXAutotitleStream* VXDXIImporter::headingStreamForLevel(int32_t level)
+{
+    return headingStreams_ ? headingStreams_->streamForLevel(level) : nullptr;
+}
+
+int32_t VXDXIImporter::styleOutlineLevelForID(const QString& identification)
+{
+    pf::Dictionary* styles = documentStylesDict();
+    auto* level = styles ? pf::as<pf::Number>(styles->objectForKey(kDXIStyleOutlinePrefix + identification)) : nullptr;
+    return level ? int32_t(level->longLongValue()) : -1;
+}
+
 pf::Ref<pf::Dictionary> VXDXIImporter::tableStyleForID(const QString& identification)
 {
     pf::Dictionary* styles = documentStylesDict();

@@ -38,6 +38,8 @@ protected:
         const QString here = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
         if (name == QLatin1String("tarsin-preview"))
             return here + QStringLiteral("/../preview/tarsin-preview");
+        if (name == QLatin1String("tarsin-export"))
+            return here + QStringLiteral("/../exchange-programs/tarsin-export");
         if (name == QLatin1String("tarsin-rtf-export"))
             return here + QStringLiteral("/../exchange-programs/tarsin-rtf-export");
         return here + QStringLiteral("/") + name;
@@ -197,6 +199,46 @@ TEST_F(DocxProgramTest, PagesWithinFifteenPercentAndListNumbersOfTheOfficeSuites
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+// A PDF's outline as mutool shows it: each entry as its depth and title.
+QStringList pdfOutline(const QString& path)
+{
+    QProcess mutool;
+    mutool.start(QStringLiteral("mutool"), {QStringLiteral("show"), path, QStringLiteral("outline")});
+    EXPECT_TRUE(mutool.waitForFinished(60000));
+    QStringList entries;
+    for (const QString& line : QString::fromUtf8(mutool.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const qsizetype quote = line.indexOf(QLatin1Char('"'));
+        if (quote < 0)
+            continue;
+        const qsizetype end = line.lastIndexOf(QLatin1Char('"'));
+        entries << QStringLiteral("%1 %2").arg(line.left(quote).count(QLatin1Char('\t')) - 1).arg(line.mid(quote + 1, end - quote - 1));
+    }
+    return entries;
+}
+
+// The headings of a file come in as the document's headings: the outline
+// of our PDF of the imported file is the office suite's PDF outline.
+TEST_F(DocxProgramTest, TheOutlineOfOurPDFIsTheOfficeSuitesOutlineOfTheFile)
+{
+    QFile file(fixturePath(QStringLiteral("outlines.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<QString, QStringList> theirs;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        if (!line.startsWith(QLatin1Char('#')) && !line.trimmed().isEmpty())
+            theirs[line.section(QLatin1Char('\t'), 0, 0)] << line.section(QLatin1Char('\t'), 1, 1) + QLatin1Char(' ')
+                                                                     + line.section(QLatin1Char('\t'), 2);
+    ASSERT_GE(theirs.size(), 5u);
+    for (const auto& [name, outline] : theirs) {
+        const QString package = folder_.filePath(name + QStringLiteral(".tarsin"));
+        const QString pdf = folder_.filePath(name + QStringLiteral(".pdf"));
+        ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {fixturePath(name + QStringLiteral(".docx")), package}).exitCode, 0)
+            << qPrintable(name);
+        ProgramRun exported = run(QStringLiteral("tarsin-export"), {package, pdf});
+        ASSERT_EQ(exported.exitCode, 0) << qPrintable(name) << ": " << qPrintable(exported.errors);
+        EXPECT_EQ(pdfOutline(pdf), outline) << qPrintable(name);
+    }
 }
 
 TEST_F(DocxProgramTest, ATableInItsGridStyleSetsOnAsManyPagesAsTheOfficeSuites)

@@ -399,6 +399,7 @@ pf::Ref<pf::MutableDictionary> VXTarsinDocument::documentDictionaryFromDOCXError
     VXTarsinDocumentSetup* setup = templateSetup(dictionary.get());
     pf::Ref<VXDXIImporter> importer = VXDXIImporter::initWithPackagePathStyleSetNoteStreamsDefaultParagraphDirection(
         path, model->styleSet(), model->noteStreamContainer()->streams(), setup->bindingDirection());
+    importer->setAutotitleConfiguration(model->autotitleConfiguration());
     if (!importer->runImport()) {
         pf::setError(outError, importer->error() ? pf::Ref<pf::Error>(importer->error())
                                                  : VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentUndefinedError));

@@ -1,0 +1,85 @@
+#include "docx/import/VXDXIHeadings.h"
+
+#include "attributes/styles/autotitle/VXAutotitleFormat.h"
+#include "foundation/logging/VXLog.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStream.h"
+
+#include "pf/Array.h"
+#include "pf/Dictionary.h"
+
+#include <algorithm>
+
+VXDXIHeadingStreams::VXDXIHeadingStreams(VXAutotitleConfiguration* configuration)
+    : configuration_(configuration)
+{
+    if (!configuration_)
+        return;
+    for (QString id = configuration_->firstStructureStreamIdentification(); !id.isEmpty() && !levels_.contains(id);) {
+        levels_ << id;
+        VXAutotitleStream* stream = configuration_->streamWithIdentification(id);
+        id = stream ? stream->childStreamIdentification() : QString();
+    }
+}
+
+VXDXIHeadingStreams::~VXDXIHeadingStreams() = default;
+
+VXAutotitleStream* VXDXIHeadingStreams::streamForLevel(int32_t level)
+{
+    if (!configuration_ || levels_.isEmpty() || level < 0)
+        return nullptr;
+    const QString& id = levels_[std::min<qsizetype>(level, levels_.size() - 1)];
+    if (!formatted_.contains(id)) {
+        formatted_ << id;
+        auto elements = pf::MutableArray::create();
+        elements->addObject(VXAutotitleFormatElement::titleElement());
+        configuration_->setStreamAttributeForKeyInStreamIndex(
+            VXAutotitleFormat::autotitleFormatWithElementsParagraphAttributes(elements.get(), nullptr),
+            QStringLiteral("main-format"), configuration_->streamIndexForStreamIdentification(id));
+    }
+    VXAutotitleStream* stream = configuration_->streamWithIdentification(id);
+    return stream && stream->identification() == id ? stream : nullptr;
+}
+
+bool VXDXIMakeHeadingOfLastParagraph(pf::MutableAttributedString* text, uint64_t start, VXAutotitleStream* stream)
+{
+    const uint64_t length = text->length();
+    // A page or column break that opens the heading's paragraph stays
+    // before its title.
+    while (start + 1 < length && (text->characterAtIndex(start) == QChar(0xF503) || text->characterAtIndex(start) == QChar(0x000C)))
+        ++start;
+    if (!stream || length == 0 || start >= length - 1)
+        return false;
+    const pf::Range title = pf::makeRange(start, length - 1 - start);
+    const QString characters = text->string().mid(qsizetype(start), qsizetype(title.length));
+    bool blank = true;
+    for (QChar c : characters) {
+        const char16_t u = c.unicode();
+        // Placeholders of objects and breaks, and line and paragraph
+        // separators: a title holds text alone.
+        if ((u >= 0xF400 && u <= 0xF8FF) || u == 0xFFFC || u < 0x0009 || (u > 0x0009 && u < 0x0020) || u == 0x2028
+            || u == 0x2029) {
+            VXLog_imp(1, "heading holding an object or break kept as a paragraph");
+            return false;
+        }
+        blank = blank && c.isSpace();
+    }
+    if (blank)
+        return false;
+    pf::Ref<pf::MutableAttributedString> titled = text->attributedSubstringFromRange(title)->mutableCopy();
+    titled->appendStringWithAttributes(QString(QChar(0x0003)), text->attributesAtIndex(maxRange(title) - 1, nullptr));
+    pf::Ref<pf::AttributedString> compiled = pf::dynamicCast<pf::AttributedString>(titled->copy());
+    VXAutotitleFormat* format = stream->mainFormat();
+    VXAutotitle::Values values;
+    values.streamIdentification = stream->identification();
+    values.attributedTitle = compiled;
+    values.modelStringLength = format ? format->modelStringLengthWithTitle(compiled.get()) : VXAutotitle::defaultModelStringLength();
+    pf::Ref<VXAutotitle> autotitle = VXAutotitle::initWithValues(std::move(values));
+    pf::Ref<pf::Dictionary> surrounding(text->attributesAtIndex(start, nullptr));
+    pf::Ref<pf::AttributedString> model = autotitle->modelStringMarker(surrounding.get(), nullptr);
+    if (!model)
+        return false;
+    text->replaceCharactersInRangeWithAttributedString(title, model.get());
+    return true;
+}
