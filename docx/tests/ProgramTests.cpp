@@ -40,6 +40,8 @@ protected:
             return here + QStringLiteral("/../preview/tarsin-preview");
         if (name == QLatin1String("tarsin-export"))
             return here + QStringLiteral("/../exchange-programs/tarsin-export");
+        if (name == QLatin1String("tarsin-rtf-import"))
+            return here + QStringLiteral("/../exchange-programs/tarsin-rtf-import");
         if (name == QLatin1String("tarsin-rtf-export"))
             return here + QStringLiteral("/../exchange-programs/tarsin-rtf-export");
         return here + QStringLiteral("/") + name;
@@ -238,6 +240,43 @@ TEST_F(DocxProgramTest, TheOutlineOfOurPDFIsTheOfficeSuitesOutlineOfTheFile)
         ProgramRun exported = run(QStringLiteral("tarsin-export"), {package, pdf});
         ASSERT_EQ(exported.exitCode, 0) << qPrintable(name) << ": " << qPrintable(exported.errors);
         EXPECT_EQ(pdfOutline(pdf), outline) << qPrintable(name);
+    }
+}
+
+// After a title page, each section shows its own running headers and
+// keeps the footers of the one before where it has none; the first-page
+// header stays on the first section's first page. The office suite's PDF of
+// the python-docx file (and of its RTF saving) shows, page by page:
+TEST_F(DocxProgramTest, ASectionAfterATitlePageShowsItsOwnHeadersAndKeepsTheFootersBefore)
+{
+    const QStringList hooters = {QStringLiteral("FIRST HEADER"), QStringLiteral("RUNNING HEADER"), QStringLiteral("SECOND HEADER"),
+                                 QStringLiteral("RUNNING FOOTER")};
+    const std::vector<QStringList> theirs = {{QStringLiteral("FIRST HEADER")},
+                                             {QStringLiteral("RUNNING HEADER"), QStringLiteral("RUNNING FOOTER")},
+                                             {QStringLiteral("SECOND HEADER"), QStringLiteral("RUNNING FOOTER")}};
+    for (const char* extension : {"docx", "rtf"}) {
+        SCOPED_TRACE(extension);
+        const QString source = fixturePath(QStringLiteral("titlepg-then-section.") + QLatin1String(extension));
+        const QString package = folder_.filePath(QStringLiteral("titlepg-%1.tarsin").arg(QLatin1String(extension)));
+        const QString pdf = folder_.filePath(QStringLiteral("titlepg-%1.pdf").arg(QLatin1String(extension)));
+        const QString converter = QLatin1String(extension) == QLatin1String("docx") ? QStringLiteral("tarsin-docx-convert")
+                                                                                      : QStringLiteral("tarsin-rtf-import");
+        ProgramRun converted = run(converter, {source, package});
+        ASSERT_EQ(converted.exitCode, 0) << qPrintable(converted.errors);
+        ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+        ASSERT_EQ(pdfPages(pdf), int(theirs.size()));
+        for (int page = 1; page <= int(theirs.size()); ++page) {
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+            ASSERT_TRUE(text.waitForFinished(30000));
+            const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+            QStringList ours;
+            for (const QString& hooter : hooters)
+                if (shown.contains(hooter))
+                    ours << hooter;
+            EXPECT_EQ(ours, theirs[size_t(page - 1)]) << "page " << page;
+        }
     }
 }
 

@@ -506,6 +506,7 @@ void VXRTFIDocumentBuilder::sectionWord(const VXRTFKeyword& row, int32_t n, bool
         break;
     case 2:
         pageRangeMarginsGiven_.fill(false);   // the document's again
+        differentFirstPage_ = false;          // a title page is the section's own
         numberOfColumns_ = 1;
         gutterWidth_ = 720;
         gutterLineOn_ = false;
