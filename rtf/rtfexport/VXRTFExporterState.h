@@ -43,6 +43,7 @@ public:
     bool baselineShiftWritten = false;
     int64_t tracking = 0;
     int32_t supersub = -1;
+    int32_t caseType = 0;       // capitals (1) or small capitals (2) written
     const VXParagraphAlignment* paragraphAlignment = nullptr;
     const VXParagraphDirection* paragraphDirection = nullptr;
     pf::Ref<VXParagraphMargins> paragraphMargins;
