@@ -14,7 +14,7 @@
 // bases and notes inside notes cannot loop.
 
 #include "docx/import/VXDXIBuilderContext.h"
-#include "docx/import/VXDXIHeadings.h"
+#include "structures/autotitles/VXImportedHeadings.h"
 #include "docx/package/VXDXIPackageAccessor.h"
 
 #include "pf/Array.h"
@@ -132,7 +132,7 @@ public:
     const char* className() const override { return "VXDXIImporter"; }
 
 private:
-    std::optional<VXDXIHeadingStreams> headingStreams_;
+    std::optional<VXImportedHeadingStreams> headingStreams_;
     enum class NotesKind { Footnotes, Endnotes };
     // Reads a part of the main document by relationship type with the reader
     // under the root element's name; none when missing or malformed (the

@@ -2,7 +2,7 @@
 
 #include "docx/import/VXDXIBuilderContext.h"
 #include "docx/import/VXDXIFieldFinishing.h"
-#include "docx/import/VXDXIHeadings.h"
+#include "structures/autotitles/VXImportedHeadings.h"
 #include "docx/import/VXDXIParagraphAttributesReader.h"
 #include "docx/import/VXDXIParagraphReader.h"
 #include "docx/import/VXDXISectionAttributesReader.h"
@@ -87,8 +87,9 @@ bool VXDXIStringReader::parserDidEndElement(VXXMLParser* parser, const QString& 
         // Headings of the main text (not of its cells, notes or headers).
         const int32_t level = paragraphReader_->paragraphAttributesReader()->outlineLevel();
         if (doSections_ && level >= 0 && context && paragraphStart_ <= outputString_->length())
-            static_cast<void>(VXDXIMakeHeadingOfLastParagraph(outputString_.get(), paragraphStart_,
-                                                              context->headingStreamForLevel(level)));
+            static_cast<void>(VXMakeHeadingOfParagraph(outputString_.get(),
+                                                       pf::makeRange(paragraphStart_, outputString_->length() - paragraphStart_),
+                                                       context->headingStreamForLevel(level)));
         if (doSections_)
             if (VXDXISectionAttributesReader* section = paragraphReader_->paragraphAttributesReader()->sectionAttributesReader())
                 terminateSectionWithAttributesReaderContext(section, context);

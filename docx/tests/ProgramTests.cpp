@@ -10,6 +10,7 @@
 
 #include "pf/UserDefaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -220,8 +221,10 @@ QStringList pdfOutline(const QString& path)
     return entries;
 }
 
-// The headings of a file come in as the document's headings: the outline
-// of our PDF of the imported file is the office suite's PDF outline.
+// The headings of a file come in as the document's headings and go out
+// with their levels: the outline of our PDF of the imported file, and of
+// the office suite's PDF of our RTF of it, is the office suite's PDF outline
+// of the file (a DOCX fixture by its name, an RTF one by its file's).
 TEST_F(DocxProgramTest, TheOutlineOfOurPDFIsTheOfficeSuitesOutlineOfTheFile)
 {
     QFile file(fixturePath(QStringLiteral("outlines.txt")));
@@ -232,14 +235,32 @@ TEST_F(DocxProgramTest, TheOutlineOfOurPDFIsTheOfficeSuitesOutlineOfTheFile)
             theirs[line.section(QLatin1Char('\t'), 0, 0)] << line.section(QLatin1Char('\t'), 1, 1) + QLatin1Char(' ')
                                                                      + line.section(QLatin1Char('\t'), 2);
     ASSERT_GE(theirs.size(), 5u);
+    QStringList ourRTF;
     for (const auto& [name, outline] : theirs) {
-        const QString package = folder_.filePath(name + QStringLiteral(".tarsin"));
-        const QString pdf = folder_.filePath(name + QStringLiteral(".pdf"));
-        ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {fixturePath(name + QStringLiteral(".docx")), package}).exitCode, 0)
-            << qPrintable(name);
+        const bool rtf = name.endsWith(QLatin1String(".rtf"));
+        const QString base = QString(name).replace(QLatin1Char('.'), QLatin1Char('-'));
+        const QString package = folder_.filePath(base + QStringLiteral(".tarsin"));
+        const QString pdf = folder_.filePath(base + QStringLiteral(".pdf"));
+        ProgramRun converted = rtf ? run(QStringLiteral("tarsin-rtf-import"), {fixturePath(name), package})
+                                   : run(QStringLiteral("tarsin-docx-convert"), {fixturePath(name + QStringLiteral(".docx")), package});
+        ASSERT_EQ(converted.exitCode, 0) << qPrintable(name) << ": " << qPrintable(converted.errors);
         ProgramRun exported = run(QStringLiteral("tarsin-export"), {package, pdf});
         ASSERT_EQ(exported.exitCode, 0) << qPrintable(name) << ": " << qPrintable(exported.errors);
         EXPECT_EQ(pdfOutline(pdf), outline) << qPrintable(name);
+        ourRTF << folder_.filePath(QStringLiteral("rtf/") + base + QStringLiteral(".rtf"));
+        QDir().mkpath(folder_.filePath(QStringLiteral("rtf")));
+        ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, ourRTF.back()}).exitCode, 0) << qPrintable(name);
+    }
+    QProcess office;
+    office.start(QStringLiteral("soffice"), QStringList{QStringLiteral("-env:UserInstallation=file://") + folder_.filePath(QStringLiteral("office")),
+                                                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                                        QStringLiteral("--outdir"), folder_.filePath(QStringLiteral("office-rtf"))}
+                                                + ourRTF);
+    ASSERT_TRUE(office.waitForFinished(300000));
+    for (const auto& [name, outline] : theirs) {
+        const QString base = QString(name).replace(QLatin1Char('.'), QLatin1Char('-'));
+        EXPECT_EQ(pdfOutline(folder_.filePath(QStringLiteral("office-rtf/") + base + QStringLiteral(".pdf"))), outline)
+            << "the office suite's reading of our RTF of " << qPrintable(name);
     }
 }
 

@@ -40,6 +40,7 @@ class VXTextLanguage;
 // A field instruction keeps at most this much of a link's address.
 inline constexpr qsizetype VXRTFMaxHyperlinkLength = 2048;
 
+class VXAutotitleConfiguration;
 class VXRTFIDocumentBuilder : public VXRTFParserOutput {
 public:
     // Without a context the builder matches its styles in a list of its own.
@@ -64,6 +65,10 @@ public:
     // After parsing: gives the runs character styles and removes overrides
     // that repeat their styles.
     void buildStyles(VXOperationProgressNotifier* notifier);
+    // After the parse: the main text's paragraphs of a heading style (an
+    // "outlinelevel" of their own or of their style) become autotitles of
+    // the configuration's structure streams of their levels.
+    void makeHeadingsAutotitles(VXAutotitleConfiguration* configuration);
 
     pf::MutableAttributedString* text() { return mainOutput_->text(); }
     double pageWidth() const { return pageWidth_; }

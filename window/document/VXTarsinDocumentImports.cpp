@@ -327,6 +327,7 @@ bool VXTarsinDocument::loadRTFDataRepresentationError(const QByteArray& data, pf
         } finish{progress};
         VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(data, &builder, progress)->parseRTF();
         builder.buildStyles(progress);
+        builder.makeHeadingsAutotitles(model->autotitleConfiguration());
 
         // Streams the file brought beside the template's.
         auto streams = pf::MutableArray::create();

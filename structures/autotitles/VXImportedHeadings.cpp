@@ -1,4 +1,4 @@
-#include "docx/import/VXDXIHeadings.h"
+#include "structures/autotitles/VXImportedHeadings.h"
 
 #include "attributes/styles/autotitle/VXAutotitleFormat.h"
 #include "foundation/logging/VXLog.h"
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-VXDXIHeadingStreams::VXDXIHeadingStreams(VXAutotitleConfiguration* configuration)
+VXImportedHeadingStreams::VXImportedHeadingStreams(VXAutotitleConfiguration* configuration)
     : configuration_(configuration)
 {
     if (!configuration_)
@@ -23,9 +23,9 @@ VXDXIHeadingStreams::VXDXIHeadingStreams(VXAutotitleConfiguration* configuration
     }
 }
 
-VXDXIHeadingStreams::~VXDXIHeadingStreams() = default;
+VXImportedHeadingStreams::~VXImportedHeadingStreams() = default;
 
-VXAutotitleStream* VXDXIHeadingStreams::streamForLevel(int32_t level)
+VXAutotitleStream* VXImportedHeadingStreams::streamForLevel(int32_t level)
 {
     if (!configuration_ || levels_.isEmpty() || level < 0)
         return nullptr;
@@ -42,9 +42,10 @@ VXAutotitleStream* VXDXIHeadingStreams::streamForLevel(int32_t level)
     return stream && stream->identification() == id ? stream : nullptr;
 }
 
-bool VXDXIMakeHeadingOfLastParagraph(pf::MutableAttributedString* text, uint64_t start, VXAutotitleStream* stream)
+bool VXMakeHeadingOfParagraph(pf::MutableAttributedString* text, pf::Range paragraph, VXAutotitleStream* stream)
 {
-    const uint64_t length = text->length();
+    const uint64_t length = std::min<uint64_t>(maxRange(paragraph), text->length());
+    uint64_t start = paragraph.location;
     // A page or column break that opens the heading's paragraph stays
     // before its title.
     while (start + 1 < length && (text->characterAtIndex(start) == QChar(0xF503) || text->characterAtIndex(start) == QChar(0x000C)))
