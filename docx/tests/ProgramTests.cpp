@@ -247,6 +247,32 @@ TEST_F(DocxProgramTest, TheOutlineOfOurPDFIsTheOfficeSuitesOutlineOfTheFile)
         ProgramRun exported = run(QStringLiteral("tarsin-export"), {package, pdf});
         ASSERT_EQ(exported.exitCode, 0) << qPrintable(name) << ": " << qPrintable(exported.errors);
         EXPECT_EQ(pdfOutline(pdf), outline) << qPrintable(name);
+        // Our EPUB's headings, as pandoc reads them, are the file's, and the
+        // book is sound.
+        const QString epub = folder_.filePath(base + QStringLiteral(".epub"));
+        ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, epub}).exitCode, 0) << qPrintable(name);
+        QProcess pandoc;
+        pandoc.start(QStringLiteral("pandoc"),
+                     {QStringLiteral("-f"), QStringLiteral("epub"), QStringLiteral("--wrap=none"), QStringLiteral("-t"),
+                      QStringLiteral("markdown-raw_html-native_spans-bracketed_spans-header_attributes-native_divs-fenced_divs"), epub});
+        ASSERT_TRUE(pandoc.waitForFinished(60000));
+        QStringList headings, titles;
+        for (const QString& line : QString::fromUtf8(pandoc.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1Char('#')))
+                headings << line.section(QLatin1Char(' '), 1).trimmed();
+        for (const QString& entry : outline)
+            titles << entry.section(QLatin1Char(' '), 1);
+        // The book adds the heading of its endnotes' page after them.
+        if (headings.size() == titles.size() + 1 && headings.back() == QLatin1String("Endnotes"))
+            headings.removeLast();
+        EXPECT_EQ(headings, titles) << qPrintable(name) << "'s EPUB";
+        if (name == QLatin1String("pandoc-reference")) {
+            QProcess check;
+            check.start(QStringLiteral("java"), {QStringLiteral("-jar"), QStringLiteral("/usr/share/java/epubcheck.jar"), epub});
+            ASSERT_TRUE(check.waitForFinished(120000));
+            EXPECT_TRUE(QString::fromUtf8(check.readAllStandardOutput() + check.readAllStandardError())
+                            .contains(QStringLiteral("Messages: 0 fatals / 0 errors / 0 warnings / 0 infos")));
+        }
         ourRTF << folder_.filePath(QStringLiteral("rtf/") + base + QStringLiteral(".rtf"));
         QDir().mkpath(folder_.filePath(QStringLiteral("rtf")));
         ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, ourRTF.back()}).exitCode, 0) << qPrintable(name);
