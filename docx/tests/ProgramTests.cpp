@@ -290,6 +290,33 @@ TEST_F(DocxProgramTest, TheOutlineOfOurPDFIsTheOfficeSuitesOutlineOfTheFile)
     }
 }
 
+// A word processor's contents link to bookmarks in the headings: each link
+// of our PDF opens a destination the file defines, on the heading's page.
+TEST_F(DocxProgramTest, LinksToBookmarksLandOnTheirHeadingsInThePDF)
+{
+    const QString package = folder_.filePath(QStringLiteral("links.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("links.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {fixturePath(QStringLiteral("bookmark-links.docx")), package}).exitCode, 0);
+    ProgramRun exported = run(QStringLiteral("tarsin-export"), {package, pdf});
+    ASSERT_EQ(exported.exitCode, 0) << qPrintable(exported.errors);
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--json"), pdf});
+    ASSERT_TRUE(qpdf.waitForFinished(60000));
+    const QString json = QString::fromUtf8(qpdf.readAllStandardOutput());
+    static const QRegularExpression dest(QStringLiteral("\"/Dest\":\\s*\"u:([^\"]+)\""));
+    QStringList links;
+    for (auto it = dest.globalMatch(json); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        // The outline's entries open destinations of their own too.
+        if (name.startsWith(QLatin1String("_Toc")))
+            links << name;
+        EXPECT_TRUE(json.contains(QStringLiteral("\"u:%1\",").arg(name))) << "no destination " << qPrintable(name);
+    }
+    EXPECT_EQ(links, (QStringList{QStringLiteral("_Toc1"), QStringLiteral("_Toc2"), QStringLiteral("_Toc3")}));
+    // The headings, a page apart after the contents, are the outline's.
+    EXPECT_EQ(pdfOutline(pdf), (QStringList{QStringLiteral("0 Introduction"), QStringLiteral("0 Method"), QStringLiteral("0 Results")}));
+}
+
 // After a title page, each section shows its own running headers and
 // keeps the footers of the one before where it has none; the first-page
 // header stays on the first section's first page. The office suite's PDF of

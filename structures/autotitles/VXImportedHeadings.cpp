@@ -42,6 +42,12 @@ VXAutotitleStream* VXImportedHeadingStreams::streamForLevel(int32_t level)
     return stream && stream->identification() == id ? stream : nullptr;
 }
 
+namespace {
+
+constexpr char16_t kBookmarkPlaceholder = 0xF6FB;
+
+} // namespace
+
 bool VXMakeHeadingOfParagraph(pf::MutableAttributedString* text, pf::Range paragraph, VXAutotitleStream* stream)
 {
     const uint64_t length = std::min<uint64_t>(maxRange(paragraph), text->length());
@@ -57,6 +63,8 @@ bool VXMakeHeadingOfParagraph(pf::MutableAttributedString* text, pf::Range parag
     bool blank = true;
     for (QChar c : characters) {
         const char16_t u = c.unicode();
+        if (u == kBookmarkPlaceholder)
+            continue;
         // Placeholders of objects and breaks, and line and paragraph
         // separators: a title holds text alone.
         if ((u >= 0xF400 && u <= 0xF8FF) || u == 0xFFFC || u < 0x0009 || (u > 0x0009 && u < 0x0020) || u == 0x2028
@@ -68,7 +76,18 @@ bool VXMakeHeadingOfParagraph(pf::MutableAttributedString* text, pf::Range parag
     }
     if (blank)
         return false;
+    // Bookmarks in the heading (the contents' links lead to them) stand
+    // after its autotitle, on its line, which still opens the paragraph as
+    // the exports look for it; the rest is the title.
+    pf::Ref<pf::MutableAttributedString> bookmarks = pf::MutableAttributedString::create();
     pf::Ref<pf::MutableAttributedString> titled = text->attributedSubstringFromRange(title)->mutableCopy();
+    for (uint64_t i = titled->length(); i > 0; --i)
+        if (titled->characterAtIndex(i - 1) == QChar(kBookmarkPlaceholder)) {
+            bookmarks->insertAttributedStringAtIndex(titled->attributedSubstringFromRange(pf::makeRange(i - 1, 1)).get(), 0);
+            titled->deleteCharactersInRange(pf::makeRange(i - 1, 1));
+        }
+    if (titled->length() == 0)
+        return false;
     titled->appendStringWithAttributes(QString(QChar(0x0003)), text->attributesAtIndex(maxRange(title) - 1, nullptr));
     pf::Ref<pf::AttributedString> compiled = pf::dynamicCast<pf::AttributedString>(titled->copy());
     VXAutotitleFormat* format = stream->mainFormat();
@@ -81,6 +100,7 @@ bool VXMakeHeadingOfParagraph(pf::MutableAttributedString* text, pf::Range parag
     pf::Ref<pf::AttributedString> model = autotitle->modelStringMarker(surrounding.get(), nullptr);
     if (!model)
         return false;
-    text->replaceCharactersInRangeWithAttributedString(title, model.get());
+    bookmarks->insertAttributedStringAtIndex(model.get(), 0);
+    text->replaceCharactersInRangeWithAttributedString(title, bookmarks.get());
     return true;
 }

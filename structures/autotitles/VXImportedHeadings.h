@@ -32,7 +32,7 @@ private:
 
 // Makes the paragraph of the range (its mark last) a heading in the
 // stream: its characters before the mark become the autotitle's title (a
-// break that opens it stays before). A paragraph with no text, or holding
+// break that opens it stays before, its bookmarks come after). A paragraph with no text, or holding
 // an object or break (a note, link, field, picture, table), stays as it
 // is, logged. Whether it became one.
 bool VXMakeHeadingOfParagraph(pf::MutableAttributedString* text, pf::Range paragraph, VXAutotitleStream* stream);
