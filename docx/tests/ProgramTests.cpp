@@ -454,6 +454,50 @@ TEST_F(DocxProgramTest, ThePaperOfTheFileIsTheDocumentsPaper)
     }
 }
 
+// Each page's size as pdfinfo gives it, rounded ("612 x 792").
+QStringList pageSizes(const QString& path)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("99"), path});
+    info.waitForFinished(30000);
+    QStringList sizes;
+    static const QRegularExpression size(QStringLiteral("^Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+)"),
+                                         QRegularExpression::MultilineOption);
+    for (auto it = size.globalMatch(QString::fromLatin1(info.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        sizes << QStringLiteral("%1 x %2").arg(std::lround(match.captured(1).toDouble())).arg(std::lround(match.captured(2).toDouble()));
+    }
+    return sizes;
+}
+
+// Each section keeps its own orientation: a portrait section after a
+// landscape one is upright again, from the DOCX and from the office suite's
+// RTF of it (whose sections give their paper, wider than high when turned),
+// page by page as the office suite's PDF of each.
+TEST_F(DocxProgramTest, EachSectionHasItsOwnOrientation)
+{
+    for (const char* extension : {"docx", "rtf"}) {
+        SCOPED_TRACE(extension);
+        const QString source = fixturePath(QStringLiteral("orientations.") + QLatin1String(extension));
+        const QString folder = folder_.filePath(QStringLiteral("office-") + QLatin1String(extension));
+        QProcess office;
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), folder,
+                      source});
+        ASSERT_TRUE(office.waitForFinished(180000));
+        const QStringList theirs = pageSizes(folder + QStringLiteral("/orientations.pdf"));
+        ASSERT_EQ(theirs, (QStringList{QStringLiteral("612 x 792"), QStringLiteral("792 x 612"), QStringLiteral("612 x 792")}));
+        const QString package = folder_.filePath(QStringLiteral("orientations-%1.tarsin").arg(QLatin1String(extension)));
+        const QString pdf = folder_.filePath(QStringLiteral("orientations-%1.pdf").arg(QLatin1String(extension)));
+        const QString converter = QLatin1String(extension) == QLatin1String("docx") ? QStringLiteral("tarsin-docx-convert")
+                                                                                      : QStringLiteral("tarsin-rtf-import");
+        ASSERT_EQ(run(converter, {source, package}).exitCode, 0);
+        ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+        EXPECT_EQ(pageSizes(pdf), theirs);
+    }
+}
+
 TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
 {
     // pandoc's lists: nested levels, lists starting at 5 and at 7 right

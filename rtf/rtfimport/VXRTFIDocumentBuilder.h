@@ -217,6 +217,10 @@ private:
     // Which of the section's left, right, top and bottom margins it gave.
     std::array<bool, 4> pageRangeMarginsGiven_{};
     bool pageRangeIsLandscape_ = false;
+    // The section's paper ("pgwsxn", "pghsxn", twips; 0 until given): a
+    // section wider than high is turned.
+    int32_t sectionPaperWidth_ = 0;
+    int32_t sectionPaperHeight_ = 0;
     int32_t pageRangeStartOn_ = 0;
     int32_t pictureType_ = 0, pictureXScale_ = 100, pictureYScale_ = 100;
     int32_t pictureTopCrop_ = 0, pictureBottomCrop_ = 0, pictureLeftCrop_ = 0, pictureRightCrop_ = 0;
