@@ -106,6 +106,23 @@ QString docxNumberingFormatValueOfNoteSymbol(int32_t symbol)
     }
 }
 
+int32_t VXDXNoteSymbolTypeOfNumberingFormat(const QString& format)
+{
+    if (format == QLatin1String("lowerRoman"))
+        return 2;
+    if (format == QLatin1String("upperRoman"))
+        return 3;
+    if (format == QLatin1String("lowerLetter"))
+        return 4;
+    if (format == QLatin1String("upperLetter"))
+        return 5;
+    if (format == QLatin1String("chicago"))
+        return 6;
+    if (format == QLatin1String("hebrew1"))
+        return 7;
+    return 0;
+}
+
 QString docxNumberingFormatValueOfPageNumber(int32_t type)
 {
     switch (type) {

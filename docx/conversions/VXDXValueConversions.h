@@ -38,6 +38,9 @@ QString docxVerticalAlignValueWithSupersubTypeValue(int32_t supersub);
 // `VXNoteSymbolType` and a page number's `VXPageNumberType`.
 QString docxNumberingFormatValueOfNumericNotation(int32_t notation);
 QString docxNumberingFormatValueOfNoteSymbol(int32_t symbol);
+// The `VXNoteSymbolType` of a note properties' `w:numFmt` (decimal, and
+// any format notes have no symbols for, as arabic numbers).
+int32_t VXDXNoteSymbolTypeOfNumberingFormat(const QString& format);
 QString docxNumberingFormatValueOfPageNumber(int32_t type);
 // One `w:tab` for a tab stop; a clearing one has `w:val` "clear" and no
 // leader.
