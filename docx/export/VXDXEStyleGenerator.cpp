@@ -1,5 +1,6 @@
 #include "docx/export/VXDXEStyleGenerator.h"
 
+#include "docx/conversions/VXDXValueConversions.h"
 #include "docx/export/VXDXEAttributesGenerator.h"
 #include "docx/export/VXDXESchemaOrder.h"
 
@@ -100,20 +101,6 @@ QString VXDXEStyleGenerator::registerParagraphStyle(VXParagraphStyle* style)
     return identifier;
 }
 
-namespace {
-
-// "Heading 1" … "Heading 9" in any case, spaced or not: levels 0 to 8.
-int32_t outlineLevelOfHeadingName(const QString& name)
-{
-    const QString compact = name.simplified().remove(QLatin1Char(' ')).toLower();
-    if (compact.size() != 8 || !compact.startsWith(QLatin1String("heading")))
-        return -1;
-    const QChar digit = compact.back();
-    return digit >= QLatin1Char('1') && digit <= QLatin1Char('9') ? digit.unicode() - '1' : -1;
-}
-
-} // namespace
-
 std::vector<QString> VXDXEStyleGenerator::uniqueNames() const
 {
     // Readers find styles by name too: a character style named as a
@@ -161,7 +148,7 @@ pf::Ref<VXXMLWriterElement> VXDXEStyleGenerator::styleElement(const Entry& entry
         if (!info.nextParagraphStyleID.isEmpty())
             children.push_back(VXDXEElements::value(QStringLiteral("w:next"), info.nextParagraphStyleID));
         VXDXEElementList paragraph = VXDXEAttributesGenerator::elementsForParagraphAttributes(style->attributes());
-        if (const int32_t level = outlineLevelOfHeadingName(style->styleName()); level >= 0)
+        if (const int32_t level = VXDXOutlineLevelOfHeadingName(style->styleName()); level >= 0)
             paragraph.push_back(VXDXEElements::value(QStringLiteral("w:outlineLvl"), QString::number(level)));
         if (auto pPr = VXDXESchemaOrder::sortedElementIfAny(QStringLiteral("w:pPr"), std::move(paragraph)))
             children.push_back(pPr);

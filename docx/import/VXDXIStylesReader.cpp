@@ -29,17 +29,6 @@ VXCharacterStyle* associatedCharacterStyle(const VXParagraphStyle* style)
     return optional ? pf::as<VXCharacterStyle>(optional->object()) : nullptr;
 }
 
-// "heading 1" … "heading 9" as the word processors name their built-in
-// headings ("Heading1" as pandoc's identifiers are): levels 0 to 8.
-int32_t outlineLevelOfHeadingName(const QString& name)
-{
-    QString compact = name.simplified().remove(QLatin1Char(' ')).toLower();
-    if (compact.size() != 8 || !compact.startsWith(QLatin1String("heading")))
-        return -1;
-    const QChar digit = compact.back();
-    return digit >= QLatin1Char('1') && digit <= QLatin1Char('9') ? digit.unicode() - '1' : -1;
-}
-
 } // namespace
 
 void VXDXIStylesReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*)
@@ -223,7 +212,7 @@ VXStyle* VXDXIStylesReader::instantiateStyleWithID(const QString& identification
             paragraphStyle->applyOverridesFromDictionary(overrides.get());
         }
         if (!cache->containsKey(kDXIStyleOutlinePrefix + identification) && !bodyText) {
-            const int32_t named = outlineLevelOfHeadingName(name);
+            const int32_t named = VXDXOutlineLevelOfHeadingName(name);
             if (named >= 0)
                 cache->setObjectForKey(pf::numLongLong(named), kDXIStyleOutlinePrefix + identification);
             else if (!basedOn.isEmpty())
