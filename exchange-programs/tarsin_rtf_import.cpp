@@ -26,7 +26,9 @@
 #include "attributes/styles/set/VXStyleSet.h"
 #include "attributes/styles/table/VXTableStyle.h"
 #include "attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/values/VXFloat.h"
+#include "structures/autotitles/VXAutotitle.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/notes/VXNoteStreamContainer.h"
 #include "structures/soup/VXSoup.h"
@@ -98,7 +100,8 @@ public:
     ImportDocumentOwner() : VXHeadlessDocumentModelOwner(QStringLiteral("unknown")) {}
 };
 
-bool writeDocument(const VXRTFImportedDocument& imported, const QString& path, pf::Ref<pf::Error>* outError)
+bool writeDocument(const VXRTFImportedDocument& imported, VXAutotitleConfiguration* headings, const QString& path,
+                   pf::Ref<pf::Error>* outError)
 {
     pf::Ref<VXStyleSet> styleSet = importStyleSet(imported.noteStreams);
     auto streams = pf::MutableArray::create();
@@ -107,10 +110,9 @@ bool writeDocument(const VXRTFImportedDocument& imported, const QString& path, p
     auto container = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
         streams.get(), VXFloat::initWithNumber(200).get(), VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr, nullptr);
     auto soup = VXSoup::create();
-    auto headings = VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get());
     auto textModel = VXTextModel::
         initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-            imported.text.get(), container, headings, styleSet, VXBibliographySetup::setupWithStyleSet(styleSet.get()), soup,
+            imported.text.get(), container, pf::Ref<VXAutotitleConfiguration>(headings), styleSet, VXBibliographySetup::setupWithStyleSet(styleSet.get()), soup,
             pf::Array::create().get(), VXStory::storyWithSoup(soup.get()), 0);
     ImportDocumentOwner owner;
     auto model = VXTarsinDocumentModel::initWithText(
@@ -151,7 +153,9 @@ int main(int argc, char** argv)
     VXRTFImportedDocument imported;
     pf::Ref<pf::Error> error;
     try {
-        if (!VXRTFImportDocument(input.readAll(), &imported, &error)) {
+        // The file's headings become the new document's autotitles.
+        auto headings = VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get());
+        if (!VXRTFImportDocument(input.readAll(), &imported, &error, headings.get())) {
             std::fprintf(stderr, "%s: %s\n", argv[1], error ? qPrintable(error->localizedDescription()) : "not RTF");
             return 1;
         }
@@ -163,12 +167,24 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s: %s\n", argv[4], qPrintable(text.errorString()));
                 return 1;
             }
-            QString plain = imported.text->string();
+            // A heading's run of placeholders as its title.
+            QString plain;
+            const QString& characters = imported.text->string();
+            for (uint64_t i = 0; i < uint64_t(characters.size()); ++i) {
+                pf::Range run;
+                auto* autotitle = pf::as<VXAutotitle>(imported.text->attributeAtIndex(kInlineAutotitleKey, i, &run));
+                if (!autotitle) {
+                    plain += characters[qsizetype(i)];
+                    continue;
+                }
+                plain += autotitle->attributedTitle()->string().chopped(1);
+                i = std::max(i, maxRange(run) - 1);
+            }
             plain.replace(QChar(0x000D), QChar(u'\n'));
             plain.remove(QChar(0x0003));
             text.write(plain.toUtf8());
         }
-        if (writeDocument(imported, QString::fromLocal8Bit(argv[2]), &error))
+        if (writeDocument(imported, headings.get(), QString::fromLocal8Bit(argv[2]), &error))
             return 0;
     } catch (const pf::Exception& failure) {
         std::fprintf(stderr, "%s: %s\n", argv[2], qPrintable(failure.reason()));

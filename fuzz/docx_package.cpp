@@ -13,7 +13,9 @@
 #include "docx/package/VXDXIPackageAccessor.h"
 #include "preview/startup/VXPreviewStartUp.h"
 
+#include "attributes/styles/autotitle/VXAutotitleStyle.h"
 #include "attributes/styles/set/VXStyleSet.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 
 #include "foundation/zip/VXZipWriter.h"
 
@@ -85,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         VXDXIPrepareProgram();
         return VXDXIImportStyleSet();
     }();
-    pf::Ref<VXDXIImporter> importer = VXDXIMakeImporter(packagePath(), styleSet.get());
+    // Headings become autotitles of a configuration, as the converter's do.
+    auto headings = VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get());
+    pf::Ref<VXDXIImporter> importer = VXDXIMakeImporter(packagePath(), styleSet.get(), headings.get());
     const bool imported = importer->runImport();
     // A failed import always says why (a successful one may have noted a
     // piece it left out).

@@ -8,6 +8,8 @@
 #include "rtf/rtfimport/VXRTFParser.h"
 
 #include "preview/startup/VXPreviewStartUp.h"
+#include "attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/notes/VXNote.h"
 #include "structures/testing/StructuresTestSupport.h"
 
@@ -44,5 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (text.isEmpty() || text.back() != QChar(0x0003))
         std::abort();
     builder.buildStyles(nullptr);
+    // The headings as the programs make them, in a configuration of their own.
+    builder.makeHeadingsAutotitles(
+        VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get()).get());
+    if (builder.text()->length() == 0 || builder.text()->string().back() != QChar(0x0003))
+        std::abort();
     return 0;
 }

@@ -16,6 +16,7 @@ tarsin-preview and the source folder.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -259,6 +260,39 @@ class OutlineEditingTest(window.SampleWindowTest):
         rows = wait_for_rows(self.run_, lambda r: len(r) == self.ROWS + 1)
         # A section like the one before it.
         self.assertEqual(row_levels(rows[1:]), [0, 1, 1, 1, 0, 1, 0])
+
+
+
+class ImportedOutlineTest(window.FolderTest):
+    """A file from elsewhere opened by a person: its headings are the pane's
+    rows, at the levels the office suite's PDF outline gives them
+    (docx/tests/fixtures/outlines.txt), for the DOCX and its RTF twin."""
+
+    def outline_levels(self, name):
+        levels = []
+        with open(os.path.join(window.SOURCE, "docx/tests/fixtures/outlines.txt"), encoding="utf-8") as f:
+            for line in f:
+                fields = line.rstrip("\n").split("\t")
+                if not line.startswith("#") and fields[0] == name:
+                    levels.append(int(fields[1]))
+        return levels
+
+    def test_an_imported_files_headings_are_the_panes_rows(self):
+        for fixture, name in (("pandoc-multilingual.docx", "pandoc-multilingual"),
+                              ("pandoc-multilingual.rtf", "pandoc-multilingual.rtf")):
+            with self.subTest(fixture):
+                expected = self.outline_levels(name)
+                self.assertEqual(len(expected), 3)
+                path = shutil.copy(os.path.join(window.SOURCE, "docx/tests/fixtures", fixture), self.dir)
+                run = window.Tarsin(path, os.path.join(self.dir, "home-" + fixture))
+                try:
+                    run.key("ctrl+alt+o")
+                    # The section's header, then one row per heading.
+                    rows = wait_for_rows(run, lambda r: len(r) == len(expected) + 1)
+                    self.assertEqual(len(rows), len(expected) + 1, rows)
+                    self.assertEqual(row_levels(rows[1:]), expected, rows)
+                finally:
+                    run.close()
 
 
 if __name__ == "__main__":

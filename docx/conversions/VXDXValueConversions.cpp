@@ -106,6 +106,32 @@ QString docxNumberingFormatValueOfNoteSymbol(int32_t symbol)
     }
 }
 
+int32_t VXDXOutlineLevelOfHeadingName(const QString& name)
+{
+    const QString compact = name.simplified().remove(QLatin1Char(' ')).toLower();
+    if (compact.size() != 8 || !compact.startsWith(QLatin1String("heading")))
+        return -1;
+    const QChar digit = compact.back();
+    return digit >= QLatin1Char('1') && digit <= QLatin1Char('9') ? digit.unicode() - '1' : -1;
+}
+
+int32_t VXDXNoteSymbolTypeOfNumberingFormat(const QString& format)
+{
+    if (format == QLatin1String("lowerRoman"))
+        return 2;
+    if (format == QLatin1String("upperRoman"))
+        return 3;
+    if (format == QLatin1String("lowerLetter"))
+        return 4;
+    if (format == QLatin1String("upperLetter"))
+        return 5;
+    if (format == QLatin1String("chicago"))
+        return 6;
+    if (format == QLatin1String("hebrew1"))
+        return 7;
+    return 0;
+}
+
 QString docxNumberingFormatValueOfPageNumber(int32_t type)
 {
     switch (type) {

@@ -73,33 +73,40 @@ pf::Ref<VXStyleSet> VXDXIImportStyleSet()
         lists);
 }
 
-pf::Ref<VXDXIImporter> VXDXIMakeImporter(const QString& docxPath, VXStyleSet* styleSet)
+pf::Ref<VXDXIImporter> VXDXIMakeImporter(const QString& docxPath, VXStyleSet* styleSet, VXAutotitleConfiguration* headings)
 {
-    return VXDXIImporter::initWithPackagePathStyleSetNoteStreamsDefaultParagraphDirection(
+    pf::Ref<VXDXIImporter> importer = VXDXIImporter::initWithPackagePathStyleSetNoteStreamsDefaultParagraphDirection(
         docxPath, styleSet, pf::Array::create().get(), VXParagraphDirection::leftToRight());
+    if (headings)
+        importer->setAutotitleConfiguration(headings);
+    return importer;
 }
 
 bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& packagePath, pf::Ref<pf::Error>* outError)
 {
     pf::Ref<VXStyleSet> styleSet = VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet();
-    pf::Ref<VXDXIImporter> importer = VXDXIMakeImporter(docxPath, styleSet.get());
+    auto headings = VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get());
+    pf::Ref<VXDXIImporter> importer = VXDXIMakeImporter(docxPath, styleSet.get(), headings.get());
     if (!importer->runImport()) {
         pf::setError(outError, pf::Ref<pf::Error>(importer->error()));
         return false;
     }
     return VXDXIWriteDocumentPackageFromText(importer->documentString(), importer->noteStreams(), styleSet.get(), packagePath,
-                                             outError, importer->pageSize());
+                                             outError, importer->pageSize(), headings.get());
 }
 
 bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Array* noteStreams, VXStyleSet* styleSet,
-                                       const QString& packagePath, pf::Ref<pf::Error>* outError, pf::Size paper)
+                                       const QString& packagePath, pf::Ref<pf::Error>* outError, pf::Size paper,
+                                       VXAutotitleConfiguration* given)
 {
     pf::Ref<pf::Array> noStreams = pf::Array::create();
     auto streams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
         noteStreams ? noteStreams : noStreams.get(), VXFloat::initWithNumber(200).get(),
         VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr, nullptr);
     auto soup = VXSoup::create();
-    auto headings = VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get());
+    pf::Ref<VXAutotitleConfiguration> headings =
+        given ? pf::Ref<VXAutotitleConfiguration>(given)
+              : VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get());
     auto textModel = VXTextModel::
         initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
             text, streams, headings, pf::Ref<VXStyleSet>(styleSet), VXBibliographySetup::setupWithStyleSet(styleSet), soup,

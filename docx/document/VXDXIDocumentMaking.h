@@ -12,6 +12,7 @@
 
 #include <QString>
 
+class VXAutotitleConfiguration;
 class VXDXIImporter;
 class VXStyleSet;
 
@@ -25,8 +26,10 @@ void VXDXIPrepareProgram();
 // The style set an imported document starts from.
 pf::Ref<VXStyleSet> VXDXIImportStyleSet();
 
-// An import of the file on that style set with the streams it starts with.
-pf::Ref<VXDXIImporter> VXDXIMakeImporter(const QString& docxPath, VXStyleSet* styleSet);
+// An import of the file on that style set with the streams it starts with;
+// with a configuration, the main text's headings become its autotitles.
+pf::Ref<VXDXIImporter> VXDXIMakeImporter(const QString& docxPath, VXStyleSet* styleSet,
+                                         VXAutotitleConfiguration* headings = nullptr);
 
 // Imports the DOCX and writes the document as a zipped package; false with
 // the reason (the import's error, or the saving's). Needs the registrations
@@ -36,7 +39,8 @@ bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& p
 
 // Writes a document of the text, its notes in those streams (none: no
 // notes), as a zipped package; on the paper given, made upright (a turned
-// page is its section's orientation), or the new document's when none is.
+// page is its section's orientation), or the new document's when none is;
+// its autotitles in the configuration given, else in a new default one.
 bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Array* noteStreams, VXStyleSet* styleSet,
                                        const QString& packagePath, pf::Ref<pf::Error>* outError,
-                                       pf::Size paper = pf::Size{});
+                                       pf::Size paper = pf::Size{}, VXAutotitleConfiguration* headings = nullptr);

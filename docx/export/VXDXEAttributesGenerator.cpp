@@ -57,9 +57,16 @@ QString onOff(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); 
 
 VXDXEElementList fontElements(const VXCharacterFont* font)
 {
+    // Readers name a font by its family and take bold and italic from
+    // their own elements: a face that only says those ("Bold", "Italic")
+    // stays out of the name; another ("Light", "Condensed") names a family
+    // of its own in their terms.
     const QString face = font->faceName();
-    const QString name = face.isEmpty() || face == QLatin1String("Regular") ? font->familyName()
-                                                                            : font->familyName() + u' ' + face;
+    static const QStringList traitFaces = {QStringLiteral("Regular"), QStringLiteral("Roman"), QStringLiteral("Normal"),
+                                           QStringLiteral("Book"), QStringLiteral("Bold"), QStringLiteral("Italic"),
+                                           QStringLiteral("Oblique"), QStringLiteral("Bold Italic"), QStringLiteral("Bold Oblique")};
+    const QString name = face.isEmpty() || traitFaces.contains(face, Qt::CaseInsensitive) ? font->familyName()
+                                                                                        : font->familyName() + u' ' + face;
     const uint32_t traits = font->fontTraits();
     return {VXDXEElements::element(QStringLiteral("w:rFonts"), {{QStringLiteral("w:ascii"), name},
                                                                {QStringLiteral("w:hAnsi"), name},

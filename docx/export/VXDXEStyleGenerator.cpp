@@ -1,5 +1,6 @@
 #include "docx/export/VXDXEStyleGenerator.h"
 
+#include "docx/conversions/VXDXValueConversions.h"
 #include "docx/export/VXDXEAttributesGenerator.h"
 #include "docx/export/VXDXESchemaOrder.h"
 
@@ -8,6 +9,8 @@
 #include "attributes/styles/set/VXStyleSetStyleArray.h"
 
 #include "pf/String.h"
+
+#include <QSet>
 
 VXDXEStyleGenerator::VXDXEStyleGenerator(const VXStyleSet* styleSet, const VXDXEOptions& options)
     : styleSet_(const_cast<VXStyleSet*>(styleSet)), options_(options)
@@ -98,10 +101,33 @@ QString VXDXEStyleGenerator::registerParagraphStyle(VXParagraphStyle* style)
     return identifier;
 }
 
-pf::Ref<VXXMLWriterElement> VXDXEStyleGenerator::styleElement(const Entry& entry) const
+std::vector<QString> VXDXEStyleGenerator::uniqueNames() const
+{
+    // Readers find styles by name too: a character style named as a
+    // paragraph style (a heading's own character style) takes " Char", and
+    // a later style of a name already given takes a number.
+    QSet<QString> paragraphNames, taken;
+    for (const Entry& entry : entries_)
+        if (entry.info.paragraph)
+            paragraphNames.insert(entry.info.style->styleName().toLower());
+    std::vector<QString> names;
+    for (const Entry& entry : entries_) {
+        QString base = entry.info.style->styleName();
+        if (!entry.info.paragraph && paragraphNames.contains(base.toLower()))
+            base += QStringLiteral(" Char");
+        QString name = base;
+        for (int n = 2; taken.contains(name.toLower()); ++n)
+            name = base + QStringLiteral(" %1").arg(n);
+        taken.insert(name.toLower());
+        names.push_back(name);
+    }
+    return names;
+}
+
+pf::Ref<VXXMLWriterElement> VXDXEStyleGenerator::styleElement(const Entry& entry, const QString& name) const
 {
     const StyleInfo& info = entry.info;
-    VXDXEElementList children = {VXDXEElements::value(QStringLiteral("w:name"), info.style->styleName()),
+    VXDXEElementList children = {VXDXEElements::value(QStringLiteral("w:name"), name),
                                  VXDXEElements::element(QStringLiteral("w:qFormat"))};
     if (!info.paragraph) {
         auto* style = static_cast<VXCharacterStyle*>(info.style.get());
@@ -121,8 +147,10 @@ pf::Ref<VXXMLWriterElement> VXDXEStyleGenerator::styleElement(const Entry& entry
         }
         if (!info.nextParagraphStyleID.isEmpty())
             children.push_back(VXDXEElements::value(QStringLiteral("w:next"), info.nextParagraphStyleID));
-        if (auto pPr = VXDXESchemaOrder::sortedElementIfAny(
-                QStringLiteral("w:pPr"), VXDXEAttributesGenerator::elementsForParagraphAttributes(style->attributes())))
+        VXDXEElementList paragraph = VXDXEAttributesGenerator::elementsForParagraphAttributes(style->attributes());
+        if (const int32_t level = VXDXOutlineLevelOfHeadingName(style->styleName()); level >= 0)
+            paragraph.push_back(VXDXEElements::value(QStringLiteral("w:outlineLvl"), QString::number(level)));
+        if (auto pPr = VXDXESchemaOrder::sortedElementIfAny(QStringLiteral("w:pPr"), std::move(paragraph)))
             children.push_back(pPr);
     }
     return VXDXEElements::element(QStringLiteral("w:style"),
@@ -140,7 +168,8 @@ pf::Ref<VXXMLWriterElement> VXDXEStyleGenerator::element() const
         {VXDXEElements::element(QStringLiteral("w:rPrDefault"), {},
                                 {VXDXEElements::element(QStringLiteral("w:rPr"), {},
                                                         VXDXESchemaOrder::sorted(QStringLiteral("w:rPr"), std::move(defaults)))})})};
-    for (const Entry& entry : entries_)
-        children.push_back(styleElement(entry));
+    const std::vector<QString> names = uniqueNames();
+    for (size_t i = 0; i < entries_.size(); ++i)
+        children.push_back(styleElement(entries_[i], names[i]));
     return VXDXEElements::root(QStringLiteral("w:styles"), {}, std::move(children));
 }

@@ -45,7 +45,9 @@ private:
     QString findEqual(const StyleInfo& info) const;
     QString add(StyleInfo info);
     void remember(VXStyle* style, const QString& identifier);
-    pf::Ref<VXXMLWriterElement> styleElement(const Entry& entry) const;
+    pf::Ref<VXXMLWriterElement> styleElement(const Entry& entry, const QString& name) const;
+    // The name each entry is written with, none given twice.
+    std::vector<QString> uniqueNames() const;
 
     pf::Ref<VXStyleSet> styleSet_;
     VXDXEOptions options_;

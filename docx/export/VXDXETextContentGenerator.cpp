@@ -130,8 +130,19 @@ pf::Ref<VXXMLWriterElement> paragraphElement(const VXDXETextContentGenerator::In
     pf::Ref<pf::Dictionary> paragraphAttributes = dictionaryByExtractingParagraphAttributes(first);
     pf::Ref<VXXMLWriterElement> breakProperties =
         context.paragraphBreakProperties(text->attributesAtIndex(maxRange(range) - 1, nullptr));
+    // A paragraph that opens with a heading (after a break) is one.
+    int64_t outlineLevel = -1;
+    for (uint64_t at = range.location; at < maxRange(range) && state.inMainDocumentFlow; ++at) {
+        const char16_t c = input.characters[qsizetype(at)].unicode();
+        if (c == VXDXEElements::kPageBreak || c == VXDXEElements::kColumnBreak)
+            continue;
+        if (auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, at, nullptr)))
+            outlineLevel = context.outlineLevelOfStream(autotitle->streamIdentification());
+        break;
+    }
     VXDXEElementList children;
-    if (auto pPr = context.paragraphProperties(paragraphAttributes.get(), listProperties, sectionProperties, breakProperties.get()))
+    if (auto pPr = context.paragraphProperties(paragraphAttributes.get(), listProperties, sectionProperties, breakProperties.get(),
+                                               outlineLevel))
         children.push_back(pPr);
     children.insert(children.end(), prefix.begin(), prefix.end());
     const VXDXETextState inner = state.withParagraph(VXAttributeEnumValue(first->objectForKey(xml_direction)),

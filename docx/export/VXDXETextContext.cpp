@@ -8,9 +8,11 @@
 #include "attributes/enums/VXSettingsEnums.h"
 #include "attributes/values/VXImageData.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStream.h"
 #include "structure-operations/navigation/VXCrossReferenceItems.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/measures/VXParagraphMargins.h"
 #include "attributes/styles/character/VXCharacterStyle.h"
 #include "structures/changes/VXChangeAuthor.h"
 #include "structures/changes/VXCharacterInsertionDeletion.h"
@@ -178,6 +180,13 @@ QString VXDXETextContext::registerImageData(VXImageData* data)
     return identifier;
 }
 
+int64_t VXDXETextContext::outlineLevelOfStream(const QString& identification) const
+{
+    VXAutotitleConfiguration* configuration = autotitleConfiguration();
+    VXAutotitleStream* stream = configuration ? configuration->streamWithIdentification(identification) : nullptr;
+    return stream && stream->isStructure() && stream->identification() == identification ? stream->level() : -1;
+}
+
 VXAutotitleMap* VXDXETextContext::autotitleMap()
 {
     if (!autotitleMap_) {
@@ -257,9 +266,12 @@ pf::Ref<VXXMLWriterElement> VXDXETextContext::runProperties(const pf::Dictionary
 pf::Ref<VXXMLWriterElement> VXDXETextContext::paragraphProperties(const pf::Dictionary* paragraphAttributes,
                                                                   VXXMLWriterElement* listProperties,
                                                                   VXXMLWriterElement* sectionProperties,
-                                                                  VXXMLWriterElement* breakProperties)
+                                                                  VXXMLWriterElement* breakProperties,
+                                                                  int64_t outlineLevel)
 {
     VXDXEElementList elements;
+    if (outlineLevel >= 0 && outlineLevel <= 8)
+        elements.push_back(VXDXEElements::value(QStringLiteral("w:outlineLvl"), QString::number(outlineLevel)));
     if (paragraphAttributes)
         for (const auto& entry : *paragraphAttributes) {
             const QString key = pf::stringValue(entry.key);
@@ -269,6 +281,12 @@ pf::Ref<VXXMLWriterElement> VXDXETextContext::paragraphProperties(const pf::Dict
                     elements.push_back(VXDXEElements::value(QStringLiteral("w:pStyle"), identifier));
                 continue;
             }
+            // A list item's level places it: margins of nothing beside the
+            // numbering would stand over the level's indents.
+            if (listProperties && key == xml_margins)
+                if (auto* margins = pf::as<VXParagraphMargins>(entry.value.get());
+                    margins && margins->start() == 0 && margins->indent() == 0 && margins->end() == 0)
+                    continue;
             VXDXEElementList some = VXDXEAttributesGenerator::elementsForParagraphAttribute(entry.value.get(), key, paragraphAttributes);
             elements.insert(elements.end(), some.begin(), some.end());
         }

@@ -58,7 +58,10 @@ public:
     pf::Ref<VXXMLWriterElement> runProperties(const pf::Dictionary* characterAttributes, const VXDXETextState& state);
     pf::Ref<VXXMLWriterElement> paragraphProperties(const pf::Dictionary* paragraphAttributes,
                                                     VXXMLWriterElement* listProperties, VXXMLWriterElement* sectionProperties,
-                                                    VXXMLWriterElement* breakProperties);
+                                                    VXXMLWriterElement* breakProperties, int64_t outlineLevel = -1);
+    // The outline level (0 the outermost) of a structure stream's
+    // autotitles, which readers take for headings; -1 for other streams.
+    int64_t outlineLevelOfStream(const QString& identification) const;
     // The paragraph mark's own revision, from its character's attributes.
     pf::Ref<VXXMLWriterElement> paragraphBreakProperties(const pf::Dictionary* attributes);
     // A new numbering definition for a run of list paragraphs.

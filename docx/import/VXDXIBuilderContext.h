@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class VXAutotitleStream;
 class VXChangeAuthor;
 class VXAnnotation;
 class VXImageData;
@@ -41,6 +42,12 @@ public:
     // The list attributes a paragraph style's own numbering gives its
     // paragraphs, or none.
     virtual pf::Ref<pf::Dictionary> styleListAttributesForID(const QString& identification) = 0;
+    // The outline level (0 to 8) a paragraph style gives its paragraphs,
+    // else -1.
+    virtual int32_t styleOutlineLevelForID(const QString& identification) = 0;
+    // The stream a heading of the main text at that outline level goes
+    // into, or none (the heading then stays a paragraph).
+    virtual VXAutotitleStream* headingStreamForLevel(int32_t level) = 0;
     // What the table style of that identifier sets (VXDXITableStyleReader.h),
     // or none.
     virtual pf::Ref<pf::Dictionary> tableStyleForID(const QString& identification) = 0;

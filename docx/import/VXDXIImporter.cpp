@@ -22,6 +22,7 @@
 #include "attributes/styles/character/VXCharacterStyle.h"
 #include "attributes/styles/list/VXListStyle.h"
 #include "attributes/styles/note/VXNoteStyle.h"
+#include "attributes/numbering/VXNumberSystems.h"
 #include "attributes/styles/note/VXNoteSymbolAttributes.h"
 #include "attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "attributes/styles/page/VXPageStyle.h"
@@ -89,7 +90,8 @@ QString parseFailureReason(VXXMLParserImp* parser)
 pf::Ref<VXDXIReader> settingsReader()
 {
     auto position = [] {
-        return VXDXIDictionaryReader::readerWithSubreaders({{QStringLiteral("w:pos"), VXDXIStringValueReader::reader()}});
+        return VXDXIDictionaryReader::readerWithSubreaders({{QStringLiteral("w:pos"), VXDXIStringValueReader::reader()},
+                                                            {QStringLiteral("w:numFmt"), VXDXIStringValueReader::reader()}});
     };
     return VXDXIDictionaryReader::readerWithSubreaders({
         {QStringLiteral("w:evenAndOddHeaders"), VXDXIBoolValueReader::reader()},
@@ -330,6 +332,23 @@ pf::Ref<pf::Dictionary> VXDXIImporter::styleListAttributesForID(const QString& i
     return pf::dynamicCast<pf::Dictionary>(result->copy());
 }
 
+void VXDXIImporter::setAutotitleConfiguration(VXAutotitleConfiguration* configuration)
+{
+    headingStreams_.emplace(configuration);
+}
+
+VXAutotitleStream* VXDXIImporter::headingStreamForLevel(int32_t level)
+{
+    return headingStreams_ ? headingStreams_->streamForLevel(level) : nullptr;
+}
+
+int32_t VXDXIImporter::styleOutlineLevelForID(const QString& identification)
+{
+    pf::Dictionary* styles = documentStylesDict();
+    auto* level = styles ? pf::as<pf::Number>(styles->objectForKey(kDXIStyleOutlinePrefix + identification)) : nullptr;
+    return level ? int32_t(level->longLongValue()) : -1;
+}
+
 pf::Ref<pf::Dictionary> VXDXIImporter::tableStyleForID(const QString& identification)
 {
     pf::Dictionary* styles = documentStylesDict();
@@ -550,6 +569,21 @@ VXNoteStream* VXDXIImporter::noteStream(NotesKind kind)
         textAttributes->setObjectForKey(pf::Ref<pf::Object>(textParagraph), xml_paragraph_style);
     }
     noteStyle->setNoteTextAttributes(textAttributes.get());
+    // The marks' numbers: the settings' "w:numFmt", else Word's defaults,
+    // lower roman for endnotes and decimal for footnotes.
+    auto* properties = pf::as<pf::Dictionary>(settingsDict()->objectForKey(foot ? QStringLiteral("w:footnotePr")
+                                                                               : QStringLiteral("w:endnotePr")));
+    const QString format = properties ? pf::stringValue(properties->objectForKey(QStringLiteral("w:numFmt"))) : QString();
+    const int32_t symbolType = VXDXNoteSymbolTypeOfNumberingFormat(format.isEmpty() ? (foot ? QStringLiteral("decimal")
+                                                                                             : QStringLiteral("lowerRoman"))
+                                                                                      : format);
+    if (auto* type = VXNoteSymbolType::noteSymbolTypeWithValue(symbolType)) {
+        if (noteStyle->noteSymbolAttributes())
+            noteStyle->setNoteSymbolAttributes(noteStyle->noteSymbolAttributes()->noteSymbolAttributesWithSymbolType(type).get());
+        if (noteStyle->referenceSymbolAttributes())
+            noteStyle->setReferenceSymbolAttributes(
+                noteStyle->referenceSymbolAttributes()->noteSymbolAttributesWithSymbolType(type).get());
+    }
     pf::Ref<pf::MutableDictionary> attributes = slot->attributes() ? slot->attributes()->mutableCopy() : pf::MutableDictionary::create();
     attributes->setObjectForKey(noteStyle, kNoteStyleKey);
     slot->setAttributes(attributes.get());

@@ -14,6 +14,7 @@
 // bases and notes inside notes cannot loop.
 
 #include "docx/import/VXDXIBuilderContext.h"
+#include "structures/autotitles/VXImportedHeadings.h"
 #include "docx/package/VXDXIPackageAccessor.h"
 
 #include "pf/Array.h"
@@ -69,6 +70,10 @@ public:
         return pf::make<VXDXIImporter>(packagePath, styleSet, noteStreams, defaultParagraphDirection);
     }
 
+    // The configuration of the document the text goes into: headings of
+    // the main text become its structure streams' autotitles. Without one
+    // they stay paragraphs of their heading styles.
+    void setAutotitleConfiguration(VXAutotitleConfiguration* configuration);
     bool runImport();
     pf::AttributedString* documentString() const { return documentString_.get(); }
     pf::Array* noteStreams() const { return noteStreams_.get(); }
@@ -100,6 +105,8 @@ public:
     pf::Ref<VXImageData> imageDataWithID(const QString& identification) override;
     VXStyle* styleForID(const QString& identification) override;
     pf::Ref<pf::Dictionary> styleListAttributesForID(const QString& identification) override;
+    int32_t styleOutlineLevelForID(const QString& identification) override;
+    VXAutotitleStream* headingStreamForLevel(int32_t level) override;
     pf::Ref<pf::Dictionary> tableStyleForID(const QString& identification) override;
     int64_t listNumberForNumberingIDLevel(const QString& identification, int32_t level) override;
     int64_t lastListNumberForNumberingIDLevel(const QString& identification, int32_t level) override;
@@ -125,6 +132,7 @@ public:
     const char* className() const override { return "VXDXIImporter"; }
 
 private:
+    std::optional<VXImportedHeadingStreams> headingStreams_;
     enum class NotesKind { Footnotes, Endnotes };
     // Reads a part of the main document by relationship type with the reader
     // under the root element's name; none when missing or malformed (the

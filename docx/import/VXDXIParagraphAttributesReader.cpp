@@ -25,6 +25,7 @@
 #include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include "pf/Array.h"
+#include "pf/Number.h"
 #include "pf/String.h"
 
 #include <algorithm>
@@ -208,10 +209,20 @@ pf::Ref<pf::Dictionary> VXDXIParagraphAttributesReader::paragraphAttributes() co
     }
     if (paragraphChange_)
         result->setObjectForKey(paragraphChange_, kParagraphAttributesChangeKey);
+    // The outline level is no attribute of the text (outlineLevel()).
+    if (!baseless_)
+        result->removeObjectForKey(kDXIOutlineLevelKey);
     pf::Ref<pf::Dictionary> made = sharing_.shared(pf::dynamicCast<pf::Dictionary>(result->copy()));
     if (!propertiesRead_)
         ofBaseAlone_ = {base_, made};
     return made;
+}
+
+int32_t VXDXIParagraphAttributesReader::outlineLevel() const
+{
+    auto* level = paragraphAttributes_ && !baseless_ ? pf::as<pf::Number>(paragraphAttributes_->objectForKey(kDXIOutlineLevelKey))
+                                                     : nullptr;
+    return level ? int32_t(level->longLongValue()) : -1;
 }
 
 void VXDXIParagraphAttributesReader::placeListItemAtItsOwnIndent(pf::MutableDictionary* result) const
@@ -320,9 +331,23 @@ bool VXDXIParagraphAttributesReader::parserDidStartElementAttributes(VXXMLParser
             set(VXFloat::floatWithNumber(number("w:before") / 20), xml_space_above);
         if (attributes && attributes->containsKey(QStringLiteral("w:after")))
             set(VXFloat::floatWithNumber(number("w:after") / 20), xml_space_below);
+    } else if (name == QLatin1String("w:outlineLvl")) {
+        // Level 9 is body text (kept in a style, where it stops the level
+        // of a heading name); a paragraph's own level stands over its
+        // style's.
+        const int64_t level = VXDXIntegerValue(val);
+        if ((level >= 0 && level <= 8) || (baseless_ && level == 9))
+            set(pf::numLongLong(level), kDXIOutlineLevelKey);
+        else
+            ownAttributes()->removeObjectForKey(kDXIOutlineLevelKey);
     } else if (name == QLatin1String("w:pStyle")) {
         if (auto* style = context ? dynamic_cast<VXParagraphStyle*>(context->styleForID(val)) : nullptr) {
             set(pf::Ref<pf::Object>(style), xml_paragraph_style);
+            if (!baseless_) {
+                const int32_t level = context->styleOutlineLevelForID(val);
+                if (level >= 0)
+                    set(pf::numLongLong(level), kDXIOutlineLevelKey);
+            }
             styleListAttributes_ = baseless_ ? nullptr : context->styleListAttributesForID(val);
             if (styleListAttributes_) {
                 // The instance is kept apart: it is no attribute of the text.

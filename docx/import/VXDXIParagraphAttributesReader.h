@@ -15,6 +15,10 @@ class VXCharacterStyle;
 // Where a style definition keeps the numbering instance of its own
 // "w:numPr", which paragraphs of the style are numbered by.
 inline const QString kDXIStyleNumberingIDKey = QStringLiteral("dxi-numId");
+// A paragraph's outline level (0 to 8) while the document is read: its own
+// "w:outlineLvl", else its style's; the import makes such paragraphs
+// headings and takes the key out of the text.
+inline const QString kDXIOutlineLevelKey = QStringLiteral("dxi-outline-level");
 class VXDXIRunAttributesReader;
 class VXDXISectionAttributesReader;
 
@@ -69,6 +73,8 @@ public:
     // else its style's; null when it names none (a paragraph that only
     // gives a level continues the list before it).
     QString numberingID() const;
+    // The paragraph's outline level (0 to 8), else -1.
+    int32_t outlineLevel() const;
     // None unless the paragraph held a "w:sectPr".
     VXDXISectionAttributesReader* sectionAttributesReader() const { return sectionReader_.get(); }
 

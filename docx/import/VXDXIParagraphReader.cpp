@@ -18,6 +18,7 @@
 #include "pf/Number.h"
 #include "attributes/styles/character/VXCharacterStyle.h"
 #include "structures/notes/VXNote.h"
+#include "structures/objects/VXBookmark.h"
 #include "structures/objects/VXHyperlink.h"
 #include "text/attributes/VXAttributeDictionaries.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
@@ -385,6 +386,20 @@ bool VXDXIParagraphReader::parserDidStartElementAttributes(VXXMLParser* parser, 
         // A content control's runs are the paragraph's own (its text is the
         // text shown, a placeholder's included); its properties are not.
     } else {
+        // A bookmark is a named place links and references lead to (every
+        // contents entry of a word processor's file links to its heading's);
+        // the word processor's own "_GoBack" is no place of the document.
+        if (VXDXIIsName(name, "w:bookmarkStart")) {
+            const QString bookmark = VXDXIAttribute(attributes, QStringLiteral("w:name"));
+            if (!bookmark.isEmpty() && bookmark != QLatin1String("_GoBack")) {
+                VXDXIBuilderContext* context = VXDXIContext(parser);
+                pf::Ref<pf::Dictionary> around =
+                    output_->length() > startOffset_ ? pf::Ref<pf::Dictionary>(output_->attributesAtIndex(output_->length() - 1, nullptr))
+                    : context                        ? context->defaultCharacterAttributes()
+                                                     : nullptr;
+                output_->appendAttributedString(VXBookmark::bookmarkWithTargetID(bookmark)->modelString(around.get()).get());
+            }
+        }
         if (VXDXIIsName(name, "w:commentRangeStart") || VXDXIIsName(name, "w:commentRangeEnd"))
             appendCommentMarkerCommentId(output_,
                                          VXDXIIsName(name, "w:commentRangeStart") ? kDXICommentRangeStartMarker

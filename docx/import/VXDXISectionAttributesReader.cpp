@@ -41,6 +41,7 @@ int pageTypeOf(const QString& type)
 void VXDXISectionAttributesReader::clear()
 {
     sectionType_ = 0;
+    titlePage_ = false;
     pageAttributes_ = nullptr;
     sectionAttributes_ = nullptr;
     pageSize_ = {595, 842};
@@ -89,8 +90,11 @@ pf::Ref<pf::MutableDictionary> VXDXISectionAttributesReader::pageAttributesLastP
     pf::Ref<pf::MutableDictionary> result = context ? context->defaultPageAttributes()->mutableCopy()
                                                     : pf::MutableDictionary::create();
     if (lastPageAttributes && !lastPageAttributes->isEmpty()) {
-        // Headers carry over from section to section; footers do not.
-        for (const QString& key : {kOddHeaderText, kOddHeaderVisible, kOddAutoHeaderHeight, kOddHeaderHeight})
+        // A section without a header or footer of a kind (first page, odd,
+        // even) keeps the one before it of that kind, headers and footers
+        // alike.
+        for (const QString& key : {kOddHeaderText, kOddHeaderVisible, kOddAutoHeaderHeight, kOddHeaderHeight, kOddFooterText,
+                                   kOddFooterVisible, kOddAutoFooterHeight, kOddFooterHeight})
             for (int pageType = 0; pageType <= 2; ++pageType) {
                 const QString converted = stringByConvertingSpreadPartAttributeToPageType(key, pageType);
                 if (pf::Object* value = lastPageAttributes->objectForKey(converted))
@@ -99,9 +103,10 @@ pf::Ref<pf::MutableDictionary> VXDXISectionAttributesReader::pageAttributesLastP
     }
     if (pageAttributes_)
         result->addEntriesFromDictionary(pageAttributes_.get());
-    if (VXBool::isYes(result->objectForKey(QStringLiteral("firstPageFooterVisibleOverride")))
-        || VXBool::isYes(result->objectForKey(QStringLiteral("firstPageHeaderVisibleOverride"))))
-        result->setObjectForKey(pf::Ref<pf::Object>(VXBool::yes()), kDifferentFirstPageOverride);
+    // Only a section that asks for a title page shows its first-page
+    // hooters, on its first page; every other page, and every page of a
+    // section that does not ask, shows the running ones.
+    result->setObjectForKey(pf::Ref<pf::Object>(titlePage_ ? VXBool::yes() : VXBool::no()), kDifferentFirstPageOverride);
     return result;
 }
 
@@ -135,6 +140,8 @@ bool VXDXISectionAttributesReader::parserDidStartElementAttributes(VXXMLParser* 
     if (name == QLatin1String("w:sectPrChange")) {
         // The section as it was before a tracked change.
         VXDXIMade(dummyReader_)->attachToParser(parser);
+    } else if (name == QLatin1String("w:titlePg")) {
+        titlePage_ = VXDXOnOffValue(VXDXIVal(attributes));
     } else if (name == QLatin1String("w:type")) {
         sectionType_ = dxSectionTypeValue(VXDXIVal(attributes));
     } else if (name == QLatin1String("w:pgSz")) {

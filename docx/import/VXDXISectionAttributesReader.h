@@ -36,6 +36,7 @@ private:
     bool readHooterReference(VXXMLParser* parser, pf::Dictionary* attributes, bool header);
 
     int32_t sectionType_ = 0;
+    bool titlePage_ = false;   // "w:titlePg": the first page has hooters of its own
     pf::Ref<pf::MutableDictionary> pageAttributes_;
     pf::Ref<pf::MutableDictionary> sectionAttributes_;
     pf::Size pageSize_{595, 842};

@@ -2,6 +2,7 @@
 
 #include "docx/import/VXDXIBuilderContext.h"
 #include "docx/import/VXDXIFieldFinishing.h"
+#include "structures/autotitles/VXImportedHeadings.h"
 #include "docx/import/VXDXIParagraphAttributesReader.h"
 #include "docx/import/VXDXIParagraphReader.h"
 #include "docx/import/VXDXISectionAttributesReader.h"
@@ -54,6 +55,7 @@ bool VXDXIStringReader::parserDidStartElementAttributes(VXXMLParser* parser, con
 {
     VXDXIBuilderContext* context = VXDXIContext(parser);
     if (VXDXIIsName(name, "w:p")) {
+        paragraphStart_ = outputString_->length();
         VXDXIMade(paragraphReader_)->attachToParserOutput(parser, outputString_.get());
     } else if (VXDXIIsName(name, "w:tbl")) {
         // A table inside a cell inside a table... is bounded.
@@ -82,6 +84,12 @@ bool VXDXIStringReader::parserDidEndElement(VXXMLParser* parser, const QString& 
     VXDXIBuilderContext* context = VXDXIContext(parser);
     if (VXDXIIsName(name, "w:p") && paragraphReader_) {
         paragraphReader_->finish(context);
+        // Headings of the main text (not of its cells, notes or headers).
+        const int32_t level = paragraphReader_->paragraphAttributesReader()->outlineLevel();
+        if (doSections_ && level >= 0 && context && paragraphStart_ <= outputString_->length())
+            static_cast<void>(VXMakeHeadingOfParagraph(outputString_.get(),
+                                                       pf::makeRange(paragraphStart_, outputString_->length() - paragraphStart_),
+                                                       context->headingStreamForLevel(level)));
         if (doSections_)
             if (VXDXISectionAttributesReader* section = paragraphReader_->paragraphAttributesReader()->sectionAttributesReader())
                 terminateSectionWithAttributesReaderContext(section, context);

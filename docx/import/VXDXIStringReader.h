@@ -58,6 +58,7 @@ private:
     bool doSections_ = false;
     bool didFinalizeOutput_ = false;
     uint64_t lastSectionEnd_ = 0;
+    uint64_t paragraphStart_ = 0;   // of the paragraph being read
 };
 
 class VXDXIDocumentReader : public VXDXIReader {

@@ -12,6 +12,7 @@
 #include "attributes/values/VXOptional.h"
 
 #include "pf/Array.h"
+#include "pf/Number.h"
 #include "pf/String.h"
 
 #include <vector>
@@ -189,6 +190,7 @@ VXStyle* VXDXIStylesReader::instantiateStyleWithID(const QString& identification
     auto* readRun = pf::as<pf::Dictionary>(definition->objectForKey(QStringLiteral("w:rPr")));
 
     if (auto* paragraphStyle = dynamic_cast<VXParagraphStyle*>(style.get())) {
+        bool bodyText = false;   // an explicit "w:outlineLvl" of 9
         if (auto* properties = pf::as<pf::Dictionary>(definition->objectForKey(QStringLiteral("w:pPr")))) {
             // The style's numbering is kept beside it, not in its overrides.
             pf::Ref<pf::MutableDictionary> overrides = properties->mutableCopy();
@@ -199,9 +201,23 @@ VXStyle* VXDXIStylesReader::instantiateStyleWithID(const QString& identification
                     numbering->setObjectForKey(pf::Ref<pf::Object>(level), kListLevel);
                 cache->setObjectForKey(numbering, kDXIStyleNumberingPrefix + identification);
             }
-            for (const QString& key : {kDXIStyleNumberingIDKey, kListLevel, kListStyleKey})
+            if (auto* level = pf::as<pf::Number>(overrides->objectForKey(kDXIOutlineLevelKey))) {
+                if (level->longLongValue() <= 8)
+                    cache->setObjectForKey(pf::Ref<pf::Object>(level), kDXIStyleOutlinePrefix + identification);
+                else
+                    bodyText = true;
+            }
+            for (const QString& key : {kDXIStyleNumberingIDKey, kListLevel, kListStyleKey, kDXIOutlineLevelKey})
                 overrides->removeObjectForKey(key);
             paragraphStyle->applyOverridesFromDictionary(overrides.get());
+        }
+        if (!cache->containsKey(kDXIStyleOutlinePrefix + identification) && !bodyText) {
+            const int32_t named = VXDXOutlineLevelOfHeadingName(name);
+            if (named >= 0)
+                cache->setObjectForKey(pf::numLongLong(named), kDXIStyleOutlinePrefix + identification);
+            else if (!basedOn.isEmpty())
+                if (pf::Object* inherited = cache->objectForKey(kDXIStyleOutlinePrefix + basedOn))
+                    cache->setObjectForKey(pf::Ref<pf::Object>(inherited), kDXIStyleOutlinePrefix + identification);
         }
         if (!cache->containsKey(kDXIStyleNumberingPrefix + identification) && !basedOn.isEmpty())
             if (pf::Object* inherited = cache->objectForKey(kDXIStyleNumberingPrefix + basedOn))

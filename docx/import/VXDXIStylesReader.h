@@ -21,6 +21,11 @@ inline const QString kDXIDefaultParagraphStyleID = QStringLiteral("dxi-default-p
 // the numbering of the style's "w:numPr" ("dxi-numId", "listLevel"),
 // inherited from its bases.
 inline const QString kDXIStyleNumberingPrefix = QStringLiteral("dxi-style-numbering:");
+// Beside the styles, under this prefix and the style's identifier: the
+// outline level (0 to 8) of a heading style, its own "w:outlineLvl", else
+// that of a name "heading 1" to "heading 9" (any case, spaces or none),
+// else its base's.
+inline const QString kDXIStyleOutlinePrefix = QStringLiteral("dxi-style-outline:");
 
 class VXDXIStylesReader : public VXDXIReader {
 public:

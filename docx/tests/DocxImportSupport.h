@@ -16,6 +16,7 @@
 #include "attributes/styles/list/VXListLevelAttributes.h"
 #include "attributes/styles/list/VXListStyle.h"
 #include "attributes/styles/set/VXStyleSet.h"
+#include "structures/autotitles/VXAutotitle.h"
 #include "structures/notes/VXNote.h"
 #include "attributes/styles/note/VXNoteSymbolAttributes.h"
 #include "structures/notes/VXNoteStream.h"
@@ -155,6 +156,14 @@ inline void appendReading(const pf::AttributedString* text, Lines& lines, QStrin
         case 0xFFFC:
             // Pictures have no text; the office suite leaves the text of
             // text boxes out of a plain-text reading too.
+        case 0xF6FB:
+            // Nor have bookmarks.
+            break;
+        case 0xF6FD:
+            // A heading's run of these: its title, once.
+            if (i == 0 || text->characterAtIndex(i - 1) != QChar(0xF6FD))
+                if (auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, i, nullptr)))
+                    line += autotitle->attributedTitle()->string().chopped(1);
             break;
         default:
             if (c != VXPageNumberVariableCharacter && c != VXTotalPagesVariableCharacter && c != 0x200B)

@@ -176,8 +176,10 @@ TEST(DocxProperties, CharacterAttributesBecomeFontsSizesAndLinesOncePerGroup)
     ASSERT_TRUE(font);
     const std::string fonts = xmlOf(VXDXEAttributesGenerator::elementsForCharacterAttributes(
         paragraphWith({{kCharacterMainFontKey, font}, {kCharacterMainSizeKey, pf::numDouble(11.5)}}).get(), {}));
-    EXPECT_EQ(fonts, std::string("<w:rFonts w:ascii='DejaVu Sans Bold' w:hAnsi='DejaVu Sans Bold' w:cs='DejaVu Sans Bold' "
-                                    "w:eastAsia='DejaVu Sans Bold'/><w:i w:val='0'/><w:iCs w:val='0'/><w:b w:val='1'/>"
+    // The family names the font; bold is its own element, as readers
+    // expect ("DejaVu Sans Bold" names no family they know).
+    EXPECT_EQ(fonts, std::string("<w:rFonts w:ascii='DejaVu Sans' w:hAnsi='DejaVu Sans' w:cs='DejaVu Sans' "
+                                    "w:eastAsia='DejaVu Sans'/><w:i w:val='0'/><w:iCs w:val='0'/><w:b w:val='1'/>"
                                     "<w:bCs w:val='1'/><w:sz w:val='23'/><w:szCs w:val='23'/>"));
 
     struct Line {

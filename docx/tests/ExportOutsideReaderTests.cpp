@@ -25,12 +25,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 using namespace docxtest;
 
@@ -313,6 +315,65 @@ TEST_F(DocxExportOutsideReaders, TheOfficeSuiteLaysOurFilesOutOnAsManyPages)
             << qPrintable(files[i]) << ": ours " << ourPages << ", theirs " << theirPages;
     }
     EXPECT_GT(endnotePages, 0) << "no file needs the endnotes' page";
+
+    // Our headings are the office suite's: the outline of its PDF of our
+    // file is the one of its PDF of the original (fixtures/outlines.txt).
+    QFile outlines(fixturePath(QStringLiteral("outlines.txt")));
+    ASSERT_TRUE(outlines.open(QIODevice::ReadOnly));
+    std::map<QString, QStringList> expected;
+    for (const QString& line : QString::fromUtf8(outlines.readAll()).split(u'\n'))
+        if (!line.startsWith(u'#') && !line.trimmed().isEmpty())
+            expected[line.section(u'\t', 0, 0)] << line.section(u'\t', 1, 1) + u' ' + line.section(u'\t', 2);
+    int compared = 0;
+    for (const char* name : kFixtures) {
+        const auto found = expected.find(QString::fromUtf8(name));
+        if (found == expected.end())
+            continue;
+        QStringList theirs;
+        for (const QString& line : runProgram(QStringLiteral("mutool"),
+                                              {QStringLiteral("show"), pdfFolder + u'/' + QString::fromUtf8(name) + QStringLiteral(".pdf"),
+                                               QStringLiteral("outline")},
+                                              home())
+                                       .split(u'\n'))
+            if (const qsizetype quote = line.indexOf(u'"'); quote >= 0)
+                theirs << QString::number(line.left(quote).count(u'\t') - 1) + u' '
+                              + line.mid(quote + 1, line.lastIndexOf(u'"') - quote - 1);
+        EXPECT_EQ(theirs, found->second) << name;
+        ++compared;
+    }
+    EXPECT_GE(compared, 3);
+}
+
+// What readers take for the styles and lists of our files: no two styles
+// share a name (a heading's character style beside its paragraph style), a
+// heading style carries its outline level, and a list paragraph's numbering
+// places it, with no indent of nothing beside it.
+TEST_F(DocxExportOutsideReaders, StylesHaveNamesOfTheirOwnAndListItemsTheirLevelsIndents)
+{
+    QStringList files{folder_->filePath(QStringLiteral("Sample.docx"))};
+    for (const char* name : kFixtures)
+        files << ours(name);
+    bool headingStyles = false, listParagraphs = false;
+    for (const QString& file : files) {
+        const QString styles = runProgram(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("word/styles.xml")}, home());
+        QStringList names;
+        for (const QRegularExpressionMatch& match : QRegularExpression(QStringLiteral("<w:name w:val='([^']*)'/>")).globalMatch(styles))
+            names << match.captured(1).toLower();
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size()) << qPrintable(file) << ": " << qPrintable(names.join(u','));
+        const QRegularExpression heading(QStringLiteral("<w:name w:val='[Hh]eading ?(\\d)'/>.*?</w:style>"));
+        for (const QRegularExpressionMatch& match : heading.globalMatch(styles)) {
+            headingStyles = true;
+            EXPECT_TRUE(match.captured(0).contains(QStringLiteral("<w:outlineLvl w:val='%1'/>").arg(match.captured(1).toInt() - 1)))
+                << qPrintable(match.captured(0));
+        }
+        const QString document = runProgram(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("word/document.xml")}, home());
+        for (const QRegularExpressionMatch& match : QRegularExpression(QStringLiteral("<w:pPr>((?:(?!</w:pPr>).)*<w:numPr>.*?)</w:pPr>")).globalMatch(document)) {
+            listParagraphs = true;
+            EXPECT_FALSE(match.captured(1).contains(QStringLiteral("<w:ind w:left='0' w:right='0' w:firstLine='0'/>"))) << qPrintable(match.captured(0));
+        }
+    }
+    EXPECT_TRUE(headingStyles);
+    EXPECT_TRUE(listParagraphs);
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "attributes/values/VXImageData.h"
 #include "attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "text/vocabulary/VXTextKeyLists.h"
+#include "attributes/numbering/VXNumberSystems.h"
+#include "attributes/styles/note/VXNoteSymbolAttributes.h"
 #include "structures/notes/VXNoteStream.h"
 #include "structures/objects/VXHyperlink.h"
 #include "structures/objects/VXInlineImage.h"
@@ -384,22 +386,37 @@ TEST_F(DocxImportTest, NotesCommentsAndHyperlinks)
 }
 
 // Endnotes go to a stream of their own, at the end of the document unless
-// the settings put them at the end of each section.
-TEST_F(DocxImportTest, EndnotesAndTheirPosition)
+// the settings put them at the end of each section, numbered as the
+// settings say, else as Word numbers them by default: lower roman (i, ii).
+TEST_F(DocxImportTest, EndnotesAndTheirPositionAndNumbers)
 {
     const QByteArray endnotes = "<w:endnotes xmlns:w=\"w\"><w:endnote w:id=\"3\"><w:p><w:r><w:t>End text</w:t></w:r></w:p>"
                                 "</w:endnote></w:endnotes>";
     const QByteArray body = para(run("A") + "<w:r><w:endnoteReference w:id=\"3\"/></w:r>");
-    const QByteArray settings[] = {"<w:settings xmlns:w=\"w\"/>",
-                                   "<w:settings xmlns:w=\"w\"><w:endnotePr><w:pos w:val=\"sectEnd\"/></w:endnotePr></w:settings>"};
-    for (int i = 0; i < 2; ++i) {
+    struct Case {
+        const char* settings;
+        int32_t position;
+        int32_t symbolType;   // 2 lower roman, 5 upper letters, 0 arabic
+    };
+    const Case cases[] = {
+        {"<w:settings xmlns:w=\"w\"/>", 2, 2},
+        {"<w:settings xmlns:w=\"w\"><w:endnotePr><w:pos w:val=\"sectEnd\"/></w:endnotePr></w:settings>", 3, 2},
+        {"<w:settings xmlns:w=\"w\"><w:endnotePr><w:numFmt w:val=\"upperLetter\"/></w:endnotePr></w:settings>", 2, 5},
+        {"<w:settings xmlns:w=\"w\"><w:endnotePr><w:numFmt w:val=\"decimal\"/></w:endnotePr></w:settings>", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
         Imported imported = import(body, relationship("rId1", "endnotes", "endnotes.xml") + relationship("rId2", "settings", "settings.xml"),
-                                   {{QStringLiteral("word/endnotes.xml"), endnotes}, {QStringLiteral("word/settings.xml"), settings[i]}});
-        ASSERT_TRUE(imported.ok) << i;
+                                   {{QStringLiteral("word/endnotes.xml"), endnotes}, {QStringLiteral("word/settings.xml"), c.settings}});
+        ASSERT_TRUE(imported.ok);
         auto* note = pf::as<VXNote>(imported.text()->attributeAtIndex(kInlineNoteKey, 1, nullptr));
-        ASSERT_TRUE(note) << i;
+        ASSERT_TRUE(note);
         EXPECT_EQ(note->text()->string(), QStringLiteral("End text") + kEOT);
-        EXPECT_EQ(imported.importer->endnoteStream()->notePosition(), i == 0 ? 2 : 3);
+        VXNoteStream* stream = imported.importer->endnoteStream();
+        EXPECT_EQ(stream->notePosition(), c.position);
+        pf::Ref<VXNoteSymbolAttributes> symbol = stream->referenceSymbolAttributes();
+        ASSERT_TRUE(symbol && symbol->symbolType());
+        EXPECT_EQ(symbol->symbolType()->value(), c.symbolType);
         EXPECT_EQ(imported.importer->noteStreams()->count(), 1u);
     }
     // A malformed endnotes part stops the import with its code.

@@ -10,6 +10,7 @@
 
 #include "pf/UserDefaults.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -38,6 +39,10 @@ protected:
         const QString here = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
         if (name == QLatin1String("tarsin-preview"))
             return here + QStringLiteral("/../preview/tarsin-preview");
+        if (name == QLatin1String("tarsin-export"))
+            return here + QStringLiteral("/../exchange-programs/tarsin-export");
+        if (name == QLatin1String("tarsin-rtf-import"))
+            return here + QStringLiteral("/../exchange-programs/tarsin-rtf-import");
         if (name == QLatin1String("tarsin-rtf-export"))
             return here + QStringLiteral("/../exchange-programs/tarsin-rtf-export");
         return here + QStringLiteral("/") + name;
@@ -199,6 +204,156 @@ TEST_F(DocxProgramTest, PagesWithinFifteenPercentAndListNumbersOfTheOfficeSuites
     EXPECT_GT(checked, 0);
 }
 
+// A PDF's outline as mutool shows it: each entry as its depth and title.
+QStringList pdfOutline(const QString& path)
+{
+    QProcess mutool;
+    mutool.start(QStringLiteral("mutool"), {QStringLiteral("show"), path, QStringLiteral("outline")});
+    EXPECT_TRUE(mutool.waitForFinished(60000));
+    QStringList entries;
+    for (const QString& line : QString::fromUtf8(mutool.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const qsizetype quote = line.indexOf(QLatin1Char('"'));
+        if (quote < 0)
+            continue;
+        const qsizetype end = line.lastIndexOf(QLatin1Char('"'));
+        entries << QStringLiteral("%1 %2").arg(line.left(quote).count(QLatin1Char('\t')) - 1).arg(line.mid(quote + 1, end - quote - 1));
+    }
+    return entries;
+}
+
+// The headings of a file come in as the document's headings and go out
+// with their levels: the outline of our PDF of the imported file, and of
+// the office suite's PDF of our RTF of it, is the office suite's PDF outline
+// of the file (a DOCX fixture by its name, an RTF one by its file's).
+TEST_F(DocxProgramTest, TheOutlineOfOurPDFIsTheOfficeSuitesOutlineOfTheFile)
+{
+    QFile file(fixturePath(QStringLiteral("outlines.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<QString, QStringList> theirs;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        if (!line.startsWith(QLatin1Char('#')) && !line.trimmed().isEmpty())
+            theirs[line.section(QLatin1Char('\t'), 0, 0)] << line.section(QLatin1Char('\t'), 1, 1) + QLatin1Char(' ')
+                                                                     + line.section(QLatin1Char('\t'), 2);
+    ASSERT_GE(theirs.size(), 5u);
+    QStringList ourRTF;
+    for (const auto& [name, outline] : theirs) {
+        const bool rtf = name.endsWith(QLatin1String(".rtf"));
+        const QString base = QString(name).replace(QLatin1Char('.'), QLatin1Char('-'));
+        const QString package = folder_.filePath(base + QStringLiteral(".tarsin"));
+        const QString pdf = folder_.filePath(base + QStringLiteral(".pdf"));
+        ProgramRun converted = rtf ? run(QStringLiteral("tarsin-rtf-import"), {fixturePath(name), package})
+                                   : run(QStringLiteral("tarsin-docx-convert"), {fixturePath(name + QStringLiteral(".docx")), package});
+        ASSERT_EQ(converted.exitCode, 0) << qPrintable(name) << ": " << qPrintable(converted.errors);
+        ProgramRun exported = run(QStringLiteral("tarsin-export"), {package, pdf});
+        ASSERT_EQ(exported.exitCode, 0) << qPrintable(name) << ": " << qPrintable(exported.errors);
+        EXPECT_EQ(pdfOutline(pdf), outline) << qPrintable(name);
+        // Our EPUB's headings, as pandoc reads them, are the file's, and the
+        // book is sound.
+        const QString epub = folder_.filePath(base + QStringLiteral(".epub"));
+        ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, epub}).exitCode, 0) << qPrintable(name);
+        QProcess pandoc;
+        pandoc.start(QStringLiteral("pandoc"),
+                     {QStringLiteral("-f"), QStringLiteral("epub"), QStringLiteral("--wrap=none"), QStringLiteral("-t"),
+                      QStringLiteral("markdown-raw_html-native_spans-bracketed_spans-header_attributes-native_divs-fenced_divs"), epub});
+        ASSERT_TRUE(pandoc.waitForFinished(60000));
+        QStringList headings, titles;
+        for (const QString& line : QString::fromUtf8(pandoc.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1Char('#')))
+                headings << line.section(QLatin1Char(' '), 1).trimmed();
+        for (const QString& entry : outline)
+            titles << entry.section(QLatin1Char(' '), 1);
+        // The book adds the heading of its endnotes' page after them.
+        if (headings.size() == titles.size() + 1 && headings.back() == QLatin1String("Endnotes"))
+            headings.removeLast();
+        EXPECT_EQ(headings, titles) << qPrintable(name) << "'s EPUB";
+        if (name == QLatin1String("pandoc-reference")) {
+            QProcess check;
+            check.start(QStringLiteral("java"), {QStringLiteral("-jar"), QStringLiteral("/usr/share/java/epubcheck.jar"), epub});
+            ASSERT_TRUE(check.waitForFinished(120000));
+            EXPECT_TRUE(QString::fromUtf8(check.readAllStandardOutput() + check.readAllStandardError())
+                            .contains(QStringLiteral("Messages: 0 fatals / 0 errors / 0 warnings / 0 infos")));
+        }
+        ourRTF << folder_.filePath(QStringLiteral("rtf/") + base + QStringLiteral(".rtf"));
+        QDir().mkpath(folder_.filePath(QStringLiteral("rtf")));
+        ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, ourRTF.back()}).exitCode, 0) << qPrintable(name);
+    }
+    QProcess office;
+    office.start(QStringLiteral("soffice"), QStringList{QStringLiteral("-env:UserInstallation=file://") + folder_.filePath(QStringLiteral("office")),
+                                                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                                        QStringLiteral("--outdir"), folder_.filePath(QStringLiteral("office-rtf"))}
+                                                + ourRTF);
+    ASSERT_TRUE(office.waitForFinished(300000));
+    for (const auto& [name, outline] : theirs) {
+        const QString base = QString(name).replace(QLatin1Char('.'), QLatin1Char('-'));
+        EXPECT_EQ(pdfOutline(folder_.filePath(QStringLiteral("office-rtf/") + base + QStringLiteral(".pdf"))), outline)
+            << "the office suite's reading of our RTF of " << qPrintable(name);
+    }
+}
+
+// A word processor's contents link to bookmarks in the headings: each link
+// of our PDF opens a destination the file defines, on the heading's page.
+TEST_F(DocxProgramTest, LinksToBookmarksLandOnTheirHeadingsInThePDF)
+{
+    const QString package = folder_.filePath(QStringLiteral("links.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("links.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {fixturePath(QStringLiteral("bookmark-links.docx")), package}).exitCode, 0);
+    ProgramRun exported = run(QStringLiteral("tarsin-export"), {package, pdf});
+    ASSERT_EQ(exported.exitCode, 0) << qPrintable(exported.errors);
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--json"), pdf});
+    ASSERT_TRUE(qpdf.waitForFinished(60000));
+    const QString json = QString::fromUtf8(qpdf.readAllStandardOutput());
+    static const QRegularExpression dest(QStringLiteral("\"/Dest\":\\s*\"u:([^\"]+)\""));
+    QStringList links;
+    for (auto it = dest.globalMatch(json); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        // The outline's entries open destinations of their own too.
+        if (name.startsWith(QLatin1String("_Toc")))
+            links << name;
+        EXPECT_TRUE(json.contains(QStringLiteral("\"u:%1\",").arg(name))) << "no destination " << qPrintable(name);
+    }
+    EXPECT_EQ(links, (QStringList{QStringLiteral("_Toc1"), QStringLiteral("_Toc2"), QStringLiteral("_Toc3")}));
+    // The headings, a page apart after the contents, are the outline's.
+    EXPECT_EQ(pdfOutline(pdf), (QStringList{QStringLiteral("0 Introduction"), QStringLiteral("0 Method"), QStringLiteral("0 Results")}));
+}
+
+// After a title page, each section shows its own running headers and
+// keeps the footers of the one before where it has none; the first-page
+// header stays on the first section's first page. The office suite's PDF of
+// the python-docx file (and of its RTF saving) shows, page by page:
+TEST_F(DocxProgramTest, ASectionAfterATitlePageShowsItsOwnHeadersAndKeepsTheFootersBefore)
+{
+    const QStringList hooters = {QStringLiteral("FIRST HEADER"), QStringLiteral("RUNNING HEADER"), QStringLiteral("SECOND HEADER"),
+                                 QStringLiteral("RUNNING FOOTER")};
+    const std::vector<QStringList> theirs = {{QStringLiteral("FIRST HEADER")},
+                                             {QStringLiteral("RUNNING HEADER"), QStringLiteral("RUNNING FOOTER")},
+                                             {QStringLiteral("SECOND HEADER"), QStringLiteral("RUNNING FOOTER")}};
+    for (const char* extension : {"docx", "rtf"}) {
+        SCOPED_TRACE(extension);
+        const QString source = fixturePath(QStringLiteral("titlepg-then-section.") + QLatin1String(extension));
+        const QString package = folder_.filePath(QStringLiteral("titlepg-%1.tarsin").arg(QLatin1String(extension)));
+        const QString pdf = folder_.filePath(QStringLiteral("titlepg-%1.pdf").arg(QLatin1String(extension)));
+        const QString converter = QLatin1String(extension) == QLatin1String("docx") ? QStringLiteral("tarsin-docx-convert")
+                                                                                      : QStringLiteral("tarsin-rtf-import");
+        ProgramRun converted = run(converter, {source, package});
+        ASSERT_EQ(converted.exitCode, 0) << qPrintable(converted.errors);
+        ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+        ASSERT_EQ(pdfPages(pdf), int(theirs.size()));
+        for (int page = 1; page <= int(theirs.size()); ++page) {
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"),
+                       {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+            ASSERT_TRUE(text.waitForFinished(30000));
+            const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+            QStringList ours;
+            for (const QString& hooter : hooters)
+                if (shown.contains(hooter))
+                    ours << hooter;
+            EXPECT_EQ(ours, theirs[size_t(page - 1)]) << "page " << page;
+        }
+    }
+}
+
 TEST_F(DocxProgramTest, ATableInItsGridStyleSetsOnAsManyPagesAsTheOfficeSuites)
 {
     // Forty rows in the word processors' grid style, whose single spacing
@@ -296,6 +451,50 @@ TEST_F(DocxProgramTest, ThePaperOfTheFileIsTheDocumentsPaper)
         ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
         ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
         EXPECT_EQ(firstPageSize(pdf).toStdString(), theirs.toStdString());
+    }
+}
+
+// Each page's size as pdfinfo gives it, rounded ("612 x 792").
+QStringList pageSizes(const QString& path)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("99"), path});
+    info.waitForFinished(30000);
+    QStringList sizes;
+    static const QRegularExpression size(QStringLiteral("^Page\\s+\\d+ size:\\s+([0-9.]+) x ([0-9.]+)"),
+                                         QRegularExpression::MultilineOption);
+    for (auto it = size.globalMatch(QString::fromLatin1(info.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        sizes << QStringLiteral("%1 x %2").arg(std::lround(match.captured(1).toDouble())).arg(std::lround(match.captured(2).toDouble()));
+    }
+    return sizes;
+}
+
+// Each section keeps its own orientation: a portrait section after a
+// landscape one is upright again, from the DOCX and from the office suite's
+// RTF of it (whose sections give their paper, wider than high when turned),
+// page by page as the office suite's PDF of each.
+TEST_F(DocxProgramTest, EachSectionHasItsOwnOrientation)
+{
+    for (const char* extension : {"docx", "rtf"}) {
+        SCOPED_TRACE(extension);
+        const QString source = fixturePath(QStringLiteral("orientations.") + QLatin1String(extension));
+        const QString folder = folder_.filePath(QStringLiteral("office-") + QLatin1String(extension));
+        QProcess office;
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), folder,
+                      source});
+        ASSERT_TRUE(office.waitForFinished(180000));
+        const QStringList theirs = pageSizes(folder + QStringLiteral("/orientations.pdf"));
+        ASSERT_EQ(theirs, (QStringList{QStringLiteral("612 x 792"), QStringLiteral("792 x 612"), QStringLiteral("612 x 792")}));
+        const QString package = folder_.filePath(QStringLiteral("orientations-%1.tarsin").arg(QLatin1String(extension)));
+        const QString pdf = folder_.filePath(QStringLiteral("orientations-%1.pdf").arg(QLatin1String(extension)));
+        const QString converter = QLatin1String(extension) == QLatin1String("docx") ? QStringLiteral("tarsin-docx-convert")
+                                                                                      : QStringLiteral("tarsin-rtf-import");
+        ASSERT_EQ(run(converter, {source, package}).exitCode, 0);
+        ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+        EXPECT_EQ(pageSizes(pdf), theirs);
     }
 }
 

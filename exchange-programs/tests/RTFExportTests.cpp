@@ -249,9 +249,9 @@ TEST(RTFExportFormatting, SizesUnderlinesColoursAndShifts)
 {
     const QByteArray rtf = exportedBody("{\\colortbl;\\red255\\green0\\blue0;}{\\fs24 twelve}"
                                         "{\\uldb double}{\\strike across}{\\cf1 red}{\\up6 raised}{\\super sup}"
-                                        " plain\\par");
+                                        "{\\scaps small} plain\\par");
     for (const char* word : {"\\fs24", "\\uldb", "\\ulnone", "\\strike", "\\strike0", "\\up6", "\\up0",
-                             "\\super", "\\nosupersub", "\\plain"})
+                             "\\super", "\\nosupersub", "\\scaps", "\\scaps0", "\\plain"})
         EXPECT_TRUE(hasWord(rtf, QString::fromLatin1(word))) << word << "\n" << rtf.constData();
     EXPECT_TRUE(rtf.contains("\\red255\\green0\\blue0;")) << rtf.constData();
 }

@@ -20,6 +20,8 @@
 #include "attributes/tabs/VXTabGroup.h"
 #include "document/maps/VXAutotitleMap.h"
 #include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStream.h"
 #include "structures/citations/VXExternalCitation.h"
 #include "structures/notes/VXNote.h"
 #include "structures/objects/VXInlineDate.h"
@@ -234,7 +236,16 @@ void VXRTFExporter::writeParagraphGroup(const pf::Dictionary* attributes, const 
         state->listStatus->resetStatus();
     }
 
-    const bool unchanged = state->paragraphWritten && direction == state->paragraphDirection &&
+    // A paragraph that opens with a structure stream's autotitle is a
+    // heading of that stream's level for readers.
+    int64_t outlineLevel = -1;
+    if (auto* autotitle = pf::as<VXAutotitle>(attributes ? attributes->objectForKey(kInlineAutotitleKey) : nullptr))
+        if (VXAutotitleStream* stream =
+                autotitleConfiguration_ ? autotitleConfiguration_->streamWithIdentification(autotitle->streamIdentification()) : nullptr;
+            stream && stream->isStructure() && stream->identification() == autotitle->streamIdentification() && stream->level() <= 8)
+            outlineLevel = stream->level();
+
+    const bool unchanged = state->paragraphWritten && outlineLevel == state->outlineLevel && direction == state->paragraphDirection &&
                            alignment == state->paragraphAlignment && above == state->spaceBefore &&
                            below == state->spaceAfter && sameObject(spacing.get(), state->lineSpacing.get()) &&
                            sameObject(margins.get(), state->paragraphMargins.get()) &&
@@ -259,7 +270,10 @@ void VXRTFExporter::writeParagraphGroup(const pf::Dictionary* attributes, const 
             buffer->writeTagParameter("sb", VXRTFTwips(above));
         if (below > 0)
             buffer->writeTagParameter("sa", VXRTFTwips(below));
+        if (outlineLevel >= 0)
+            buffer->writeTagParameter("outlinelevel", int32_t(outlineLevel));
     }
+    state->outlineLevel = outlineLevel;
     if (symbol) {
         writeListSymbol(attributes, call, state, symbol);
         state->breakEveryParagraph = true;

@@ -131,6 +131,7 @@ struct VXRTFExporter::RunContext {
     VXColor* color = nullptr;
     double baselineShift = 0;
     int32_t supersub = 0;
+    int32_t caseType = 0;
     pf::Ref<VXColor> highlight;
     int64_t tracking = 0;
     const VXTextLanguage* language = nullptr;
@@ -157,6 +158,7 @@ struct VXRTFExporter::RunContext {
         color = pf::as<VXColor>(resolveCharacterAttribute(d, kCharacterColorKey));
         baselineShift = VXAttributeFloatValue(resolveCharacterAttribute(d, kCharacterBaselineShiftKey));
         supersub = VXAttributeEnumValue(resolveCharacterAttribute(d, kCharacterSupersubKey));
+        caseType = VXAttributeEnumValue(resolveCharacterAttribute(d, kCharacterCaseTypeKey));
         tracking = VXAttributeIntegerValue(resolveCharacterAttribute(d, kCharacterTrackingKey));
         if (exportMarkers && d)
             if (pf::Object* marker = d->objectForKey(kMarkerKey))
@@ -268,6 +270,17 @@ void VXRTFExporter::writeRunFormatting(const RunContext& run, const VXRTFBodyCal
         else if (run.supersub == 2)
             buffer->writeTag("sub");
         state->supersub = run.supersub;
+    }
+    if (run.caseType != state->caseType) {
+        if (state->caseType == 1)
+            buffer->writeTagParameter("caps", 0);
+        else if (state->caseType == 2)
+            buffer->writeTagParameter("scaps", 0);
+        if (run.caseType == 1)
+            buffer->writeTag("caps");
+        else if (run.caseType == 2)
+            buffer->writeTag("scaps");
+        state->caseType = run.caseType == 1 || run.caseType == 2 ? run.caseType : 0;
     }
 }
 

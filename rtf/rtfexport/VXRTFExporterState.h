@@ -43,6 +43,8 @@ public:
     bool baselineShiftWritten = false;
     int64_t tracking = 0;
     int32_t supersub = -1;
+    int32_t caseType = 0;       // capitals (1) or small capitals (2) written
+    int64_t outlineLevel = -1;  // of the paragraph settings written, -1 for none
     const VXParagraphAlignment* paragraphAlignment = nullptr;
     const VXParagraphDirection* paragraphDirection = nullptr;
     pf::Ref<VXParagraphMargins> paragraphMargins;

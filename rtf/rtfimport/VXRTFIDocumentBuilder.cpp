@@ -19,16 +19,19 @@
 #include "attributes/styles/section/VXSectionStyle.h"
 #include "attributes/values/VXAbsorelativeFloat.h"
 #include "attributes/values/VXFloat.h"
+#include "structures/autotitles/VXImportedHeadings.h"
 #include "structures/notes/VXNoteStream.h"
 #include "structures/textmodel/VXEditGlobalDelegate.h"
 #include "structures/textmodel/VXOverrideCleanup.h"
 #include "text/attributes/VXAttributeDictionaries.h"
+#include "text/ranges/VXParagraphRanges.h"
 #include "unicode/encodings/VXTextEncodings.h"
 
 #include "pf/Error.h"
 #include "pf/Exception.h"
 #include "pf/Number.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -601,6 +604,30 @@ void VXRTFIDocumentBuilder::applyParagraphOutlineLevel()
         style = match ? pf::dynamicCast<VXParagraphStyle>(match) : made;
     }
     currState_.setAttributeForKey(style, xml_paragraph_style);
+}
+
+void VXRTFIDocumentBuilder::makeHeadingsAutotitles(VXAutotitleConfiguration* configuration)
+{
+    pf::MutableAttributedString* text = mainOutput_->text();
+    if (!configuration || !text)
+        return;
+    struct Heading {
+        pf::Range paragraph;
+        int32_t level;
+    };
+    std::vector<Heading> headings;
+    for (uint64_t offset = 0; offset < text->length();) {
+        const pf::Range paragraph = rangeOfParagraphAtOffset(text, offset);
+        auto* style = text->attributeAtIndex(xml_paragraph_style, offset, nullptr);
+        for (size_t level = 0; level < headingStyles_.size(); ++level)
+            if (headingStyles_[level] && style == headingStyles_[level].get())
+                headings.push_back({paragraph, int32_t(level)});
+        offset = std::max(maxRange(paragraph), offset + 1);
+    }
+    // From the end, so that the ranges before stay where they were found.
+    VXImportedHeadingStreams streams(configuration);
+    for (auto heading = headings.rbegin(); heading != headings.rend(); ++heading)
+        static_cast<void>(VXMakeHeadingOfParagraph(text, heading->paragraph, streams.streamForLevel(heading->level)));
 }
 
 void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* word, int32_t n, bool used)

@@ -40,6 +40,7 @@ class VXTextLanguage;
 // A field instruction keeps at most this much of a link's address.
 inline constexpr qsizetype VXRTFMaxHyperlinkLength = 2048;
 
+class VXAutotitleConfiguration;
 class VXRTFIDocumentBuilder : public VXRTFParserOutput {
 public:
     // Without a context the builder matches its styles in a list of its own.
@@ -64,6 +65,10 @@ public:
     // After parsing: gives the runs character styles and removes overrides
     // that repeat their styles.
     void buildStyles(VXOperationProgressNotifier* notifier);
+    // After the parse: the main text's paragraphs of a heading style (an
+    // "outlinelevel" of their own or of their style) become autotitles of
+    // the configuration's structure streams of their levels.
+    void makeHeadingsAutotitles(VXAutotitleConfiguration* configuration);
 
     pf::MutableAttributedString* text() { return mainOutput_->text(); }
     double pageWidth() const { return pageWidth_; }
@@ -212,6 +217,10 @@ private:
     // Which of the section's left, right, top and bottom margins it gave.
     std::array<bool, 4> pageRangeMarginsGiven_{};
     bool pageRangeIsLandscape_ = false;
+    // The section's paper ("pgwsxn", "pghsxn", twips; 0 until given): a
+    // section wider than high is turned.
+    int32_t sectionPaperWidth_ = 0;
+    int32_t sectionPaperHeight_ = 0;
     int32_t pageRangeStartOn_ = 0;
     int32_t pictureType_ = 0, pictureXScale_ = 100, pictureYScale_ = 100;
     int32_t pictureTopCrop_ = 0, pictureBottomCrop_ = 0, pictureLeftCrop_ = 0, pictureRightCrop_ = 0;

@@ -506,6 +506,9 @@ void VXRTFIDocumentBuilder::sectionWord(const VXRTFKeyword& row, int32_t n, bool
         break;
     case 2:
         pageRangeMarginsGiven_.fill(false);   // the document's again
+        differentFirstPage_ = false;          // a title page is the section's own
+        pageRangeIsLandscape_ = false;        // and so is a turned page
+        sectionPaperWidth_ = sectionPaperHeight_ = 0;
         numberOfColumns_ = 1;
         gutterWidth_ = 720;
         gutterLineOn_ = false;
@@ -532,6 +535,12 @@ void VXRTFIDocumentBuilder::sectionWord(const VXRTFKeyword& row, int32_t n, bool
         }
         break;
     case 9: pageRangeIsLandscape_ = n != 0 || !used; break;
+    case 18:
+    case 19:
+        (row.value == 18 ? sectionPaperWidth_ : sectionPaperHeight_) = std::max(0, n);
+        if (sectionPaperWidth_ > 0 && sectionPaperHeight_ > 0)
+            pageRangeIsLandscape_ = sectionPaperWidth_ > sectionPaperHeight_;
+        break;
     case 10: lineNumberingIncrement_ = 1; break;
     case 11: lineNumberingDistance_ = n == 0 ? 18 : n / 20.0; break;
     case 12: lineNumberingStart_ = n; break;

@@ -20,7 +20,8 @@ pf::Ref<pf::AttributedString> VXRTFReadAttributedString(const VXRTFTextImportReq
     return pf::dynamicCast<pf::AttributedString>(builder.text()->copy());
 }
 
-bool VXRTFImportDocument(const QByteArray& rtf, VXRTFImportedDocument* document, pf::Ref<pf::Error>* outError)
+bool VXRTFImportDocument(const QByteArray& rtf, VXRTFImportedDocument* document, pf::Ref<pf::Error>* outError,
+                         VXAutotitleConfiguration* headings)
 {
     try {
         VXRTFIDocumentBuilder builder(nullptr, nullptr);
@@ -28,6 +29,7 @@ bool VXRTFImportDocument(const QByteArray& rtf, VXRTFImportedDocument* document,
         pf::Ref<VXRTFParser> parser = VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(rtf, &builder, nullptr);
         parser->parseRTF();
         builder.buildStyles(nullptr);
+        builder.makeHeadingsAutotitles(headings);
         document->repairs = parser->repairs();
         document->text = builder.text()->mutableCopy();
         document->pageWidth = builder.pageWidth();

@@ -23,6 +23,8 @@ void VXRTFImportRegister();
 pf::Ref<pf::AttributedString> VXRTFReadAttributedString(const VXRTFTextImportRequest& request);
 
 // What a new document takes from an RTF file.
+class VXAutotitleConfiguration;
+
 struct VXRTFImportedDocument {
     pf::Ref<pf::MutableAttributedString> text;
     double pageWidth = 612;
@@ -39,6 +41,8 @@ struct VXRTFImportedDocument {
 };
 
 // Reads the file's bytes with styles built; false with the reason in the
-// error (the RTF reader's own words) when they cannot be read.
+// error (the RTF reader's own words) when they cannot be read. With a
+// configuration, the text's headings become its autotitles.
 [[nodiscard]]
-bool VXRTFImportDocument(const QByteArray& rtf, VXRTFImportedDocument* document, pf::Ref<pf::Error>* outError);
+bool VXRTFImportDocument(const QByteArray& rtf, VXRTFImportedDocument* document, pf::Ref<pf::Error>* outError,
+                         VXAutotitleConfiguration* headings = nullptr);

@@ -70,7 +70,7 @@ constexpr VXRTFKeyword kRTFKeywords[] = {
     {"sect", 10, 0, 0}, {"sectd", 10, 2, 0}, {"sbkcol", 10, 1, 0}, {"sbkpage", 10, 1, 1}, {"sbkeven", 10, 1, 3},
     {"sbkodd", 10, 1, 2}, {"sbknone", 10, 1, 0}, {"cols", 10, 3, 0}, {"colsx", 10, 4, 0}, {"linebetcol", 10, 5, 0},
     {"rtlsect", 10, 6, 1}, {"ltrsect", 10, 6, 0}, {"titlepg", 10, 7, 0}, {"sftnbj", 10, 14, 0},
-    {"sftntj", 10, 15, 0}, {"aendnotes", 10, 16, 0}, {"aenddoc", 10, 17, 0}, {"lndscpsxn", 10, 9, 0},
+    {"sftntj", 10, 15, 0}, {"aendnotes", 10, 16, 0}, {"aenddoc", 10, 17, 0}, {"lndscpsxn", 10, 9, 0}, {"pgwsxn", 10, 18, 0}, {"pghsxn", 10, 19, 0},
     {"marglsxn", 10, 8, 1}, {"margrsxn", 10, 8, 2}, {"margtsxn", 10, 8, 3}, {"margbsxn", 10, 8, 4},
     {"linemod", 10, 10, 0}, {"linex", 10, 11, 0}, {"linestarts", 10, 12, 0}, {"linerestart", 10, 13, 1},
     {"lineppage", 10, 13, 0}, {"linecont", 10, 13, 2},
@@ -91,7 +91,7 @@ constexpr VXRTFKeyword kRTFKeywords[] = {
 };
 
 constexpr uint32_t kRTFKeywordCount = uint32_t(sizeof(kRTFKeywords) / sizeof(kRTFKeywords[0]));
-static_assert(kRTFKeywordCount == 258, "the keyword table has one row for each word import knows");
+static_assert(kRTFKeywordCount == 260, "the keyword table has one row for each word import knows");
 
 // A hash of the table instead of a walk down it: the words are unique, so
 // the first equal row is the only one.

@@ -11,6 +11,8 @@
 #include "structures/objects/VXInlineDate.h"
 #include "structures/objects/VXTextBox.h"
 #include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStream.h"
 #include "structures/indexes/VXIndexMark.h"
 #include "structures/objects/VXBookmark.h"
 #include "structures/objects/VXReference.h"
@@ -38,6 +40,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -257,6 +260,20 @@ pf::Ref<pf::Object> noteReferenceElement(VXNote* note, const pf::Dictionary* run
     return VXXMLWriterElement::elementWithNameContent(QStringLiteral("span"), arrayContent(content.get()).get());
 }
 
+// A paragraph that opens with a structure stream's autotitle is a heading
+// of its level ("h1" to "h6", deeper levels "h6"); any other a "p".
+QString paragraphElementName(const pf::AttributedString* text, uint64_t offset, const VXXHTMLExportContext& context)
+{
+    VXAutotitleConfiguration* configuration = context.autotitleMap ? context.autotitleMap->autotitleConfiguration() : nullptr;
+    auto* autotitle = configuration && offset < text->length()
+                          ? pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, offset, nullptr))
+                          : nullptr;
+    VXAutotitleStream* stream = autotitle ? configuration->streamWithIdentification(autotitle->streamIdentification()) : nullptr;
+    if (!stream || !stream->isStructure() || stream->identification() != autotitle->streamIdentification())
+        return QStringLiteral("p");
+    return QStringLiteral("h%1").arg(std::clamp<int64_t>(stream->level() + 1, 1, 6));
+}
+
 } // namespace
 
 pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForSectionRange(pf::Range range, const pf::AttributedString* text,
@@ -277,7 +294,8 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForSectionRange(pf::Range ran
         } else {
             const pf::Range paragraph = rangeOfParagraphAtOffset(text, position);
             taken = pf::maxRange(paragraph) - position;
-            block = elementsForParagraphRange(pf::makeRange(position, taken), text, QStringLiteral("p"), context);
+            block = elementsForParagraphRange(pf::makeRange(position, taken), text, paragraphElementName(text, position, context),
+                                              context);
         }
         for (const auto& element : *block)
             elements->addObject(element);
@@ -366,7 +384,9 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range r
     }
     // A paragraph may not hold a table or a text box in its line, even
     // within a link: one that does is a block of its own.
-    const QString name = elementName == QLatin1String("p") && xhtmlHoldsBlock(content.get()) ? QStringLiteral("div") : elementName;
+    const bool heading = elementName.size() == 2 && elementName.front() == QLatin1Char('h') && elementName.back().isDigit();
+    const QString name =
+        (elementName == QLatin1String("p") || heading) && xhtmlHoldsBlock(content.get()) ? QStringLiteral("div") : elementName;
     elements->addObject(VXXMLWriterElement::elementWithNameAttributesContent(name, VXCSSTagAttributesDictionary(tag).get(),
                                                                              arrayContent(content.get()).get()));
     if (context.noteExporter) {

@@ -327,6 +327,7 @@ bool VXTarsinDocument::loadRTFDataRepresentationError(const QByteArray& data, pf
         } finish{progress};
         VXRTFParser::initWithRTFDataDocumentBuilderProgressNotifier(data, &builder, progress)->parseRTF();
         builder.buildStyles(progress);
+        builder.makeHeadingsAutotitles(model->autotitleConfiguration());
 
         // Streams the file brought beside the template's.
         auto streams = pf::MutableArray::create();
@@ -399,6 +400,7 @@ pf::Ref<pf::MutableDictionary> VXTarsinDocument::documentDictionaryFromDOCXError
     VXTarsinDocumentSetup* setup = templateSetup(dictionary.get());
     pf::Ref<VXDXIImporter> importer = VXDXIImporter::initWithPackagePathStyleSetNoteStreamsDefaultParagraphDirection(
         path, model->styleSet(), model->noteStreamContainer()->streams(), setup->bindingDirection());
+    importer->setAutotitleConfiguration(model->autotitleConfiguration());
     if (!importer->runImport()) {
         pf::setError(outError, importer->error() ? pf::Ref<pf::Error>(importer->error())
                                                  : VXTarsinDocumentErrorWithErrorCode(kVXTarsinDocumentUndefinedError));

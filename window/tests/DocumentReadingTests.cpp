@@ -10,6 +10,8 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/package/VXShowingBounds.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/autotitles/VXAutotitle.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
 #include "foundation/undo/VXUndoManager.h"
@@ -21,13 +23,29 @@
 #include <QImage>
 #include <QProcess>
 
+#include <algorithm>
+
 namespace {
 
 using doctest::DocumentTest;
 
+// The main text, each heading (a run of autotitle placeholders) as its
+// title: a file's headings come in as the document's headings.
 QString mainText(VXTarsinDocument* document)
 {
-    return document->documentModel()->documentAttributedString()->string();
+    const pf::AttributedString* text = document->documentModel()->documentAttributedString();
+    QString shown;
+    for (uint64_t i = 0; i < text->length(); ++i) {
+        pf::Range run;
+        auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, i, &run));
+        if (!autotitle) {
+            shown += text->characterAtIndex(i);
+            continue;
+        }
+        shown += autotitle->attributedTitle()->string().chopped(1);
+        i = std::max(i, maxRange(run) - 1);
+    }
+    return shown;
 }
 
 bool undoable(VXTarsinDocument* document) { return document->documentModel()->undoManager()->undoManager()->canUndo(); }
