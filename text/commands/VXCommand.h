@@ -140,6 +140,8 @@ enum class VXCommand : uint16_t {
     PasteCharacterAttributes,
     PasteParagraphAttributes,
     PasteListAttributes,
+    // The context menu's Comment submenu.
+    CommentMenu,
     AddComment,
     GoToPreviousComment,
     GoToNextComment,

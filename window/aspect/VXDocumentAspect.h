@@ -289,6 +289,11 @@ public:
     // text), as the link edit panel gives it back.
     bool validateInsertHyperlink();
     bool performInsertHyperlink();
+    // Add Comment: a comment over the selection (the word at the caret
+    // when none) of the main text or a note, its words then typed in the
+    // comments pane.
+    bool validateAddComment();
+    bool performAddComment();
     // Insert Table…: asks in the insert-table sheet, which opens on the
     // document's default table options; the choice becomes the new defaults
     // and the table is inserted at the selection of the text being edited,

@@ -241,6 +241,8 @@ bool VXDocumentAspect::validateChainedCommandForDocumentView(VXCommand command, 
         return validateInsertTable();
     if (command == VXCommand::InsertHyperlink)
         return validateInsertHyperlink();
+    if (command == VXCommand::AddComment)
+        return validateAddComment();
     return validateEditCommand(command);
 }
 
@@ -260,6 +262,8 @@ bool VXDocumentAspect::performChainedCommandForDocumentView(VXCommand command, V
         });
         return true;
     }
+    if (command == VXCommand::AddComment)
+        return performAddComment();
     return performPaneCommand(command);
 }
 
