@@ -843,6 +843,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
         } commands[] = {{VXCommand::InsertDate, &VXDocumentAspect::validateInsertDate, &VXDocumentAspect::performInsertDate},
                         {VXCommand::InsertHyperlink, &VXDocumentAspect::validateInsertHyperlink,
                          &VXDocumentAspect::performInsertHyperlink},
+                        {VXCommand::InsertPicture, &VXDocumentAspect::validateInsertPicture,
+                         &VXDocumentAspect::performInsertPicture},
                         {VXCommand::AddComment, &VXDocumentAspect::validateAddComment,
                          &VXDocumentAspect::performAddComment}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;

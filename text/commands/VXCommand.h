@@ -27,6 +27,8 @@ enum class VXCommand : uint16_t {
     // A field's insertions and paragraph commands.
     InsertDate,
     InsertImage,
+    // The Insert menu's picture from a file.
+    InsertPicture,
     InsertTextBox,
     InsertEquation,
     InsertSpecialCharacter,
