@@ -6,7 +6,9 @@ Comment, walked by keys) and from the Insert menu, the comment's words
 typed into its bubble in the comments pane, Control+Z and Control+Shift+Z
 between. Each step is judged on the screen (the bubble shows or goes) and
 in the package saved with Control+S; the DOCX exported from File ▸ Export
-holds the comment in word/comments.xml, anchored on the words it is on.
+holds the comment in word/comments.xml, anchored on the words it is on,
+and the PDF exported with "Export comments" ticked holds it as a note
+(mutool reads its annotations).
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -21,6 +23,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
+import tarsin_export_test as exports  # noqa: E402
 import tarsin_parts_test as parts  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
@@ -58,6 +61,10 @@ def bubble_pixels(shot, run):
                if is_bubble_fill(px[x, y]))
 
 
+# The PDF export's option: its row below the panel.
+PDF_COMMENTS = 4
+
+
 class CommentsTest(window.ManagedWindowTest):
     def setUp(self):
         super().setUp()
@@ -91,6 +98,15 @@ class CommentsTest(window.ManagedWindowTest):
             if (count > 50) == shown or time.time() > deadline:
                 break
         self.assertEqual(count > 50, shown, what)
+
+    # The export panels are driven as the exports' own test drives them.
+    open_panel = exports.ExportTest.open_panel
+    window_named = exports.ExportTest.window_named
+    window_named_gone = exports.ExportTest.window_named_gone
+    accessory = exports.ExportTest.accessory
+    tick = exports.ExportTest.tick
+    save_in_panel = exports.ExportTest.save_in_panel
+    export = exports.ExportTest.export
 
     def export_docx(self, path):
         """File ▸ Export ▸ Word by the menus' keys, the path typed into the
@@ -142,6 +158,12 @@ class CommentsTest(window.ManagedWindowTest):
                              f"<w:commentRangeEnd w:id=['\"]{ours[0]}['\"]/>", body, re.S)
         self.assertIsNotNone(anchored, "the comment is anchored on no words in word/document.xml")
         self.assertEqual(parts.plain(anchored.group(1)), WORD)
+
+        pdf = os.path.join(self.dir, "Comments.pdf")
+        self.export(self.run_, "PDF", pdf, ticks=[PDF_COMMENTS])
+        notes = subprocess.run(["mutool", "show", pdf, "grep"], capture_output=True, text=True, check=True).stdout
+        texts = re.findall(r"/Contents\((.*?)\)[^\n]*/Subtype/Text", notes)
+        self.assertIn(REMARK, texts, notes)
 
     def test_a_comment_from_the_context_menu_at_the_caret_then_from_the_insert_menu(self):
         window.click_first_line(self.run_)
