@@ -3,7 +3,8 @@
 // file URLs read for local files. Nothing may crash or read a file: the
 // listed paths are only collected.
 //
-// Input: one byte choosing the form (even: picture bytes, odd: URL list),
+// Input: one byte choosing the form (picture bytes, a picture for the
+// text, which GIF and WebP may be and which goes in as PNG, or a URL list),
 // then the bytes.
 
 #include "preview/startup/VXPreviewStartUp.h"
@@ -19,12 +20,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    if (data[0] % 2 == 0) {
+    if (data[0] % 3 == 0) {
         QString error;
         pf::Ref<VXImageData> image = VXImageDataFromBytes(bytes, QString(), &error);
         if (!image && error.isEmpty())
             std::abort();
         if (image && VXImageExtensionForBytes(bytes) != image->fileExtension())
+            std::abort();
+        return 0;
+    }
+    if (data[0] % 3 == 1) {
+        QString error;
+        pf::Ref<VXImageData> image = VXPictureDataFromBytes(bytes, QString(), &error);
+        if (!image && error.isEmpty())
+            std::abort();
+        // What goes in is of a format the document keeps, and decodes.
+        if (image && (VXImageExtensionForBytes(image->originalData()) != image->fileExtension()
+                      || image->image()->isMissingImage()))
             std::abort();
         return 0;
     }

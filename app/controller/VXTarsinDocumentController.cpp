@@ -842,7 +842,11 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
             bool (VXDocumentAspect::*perform)();
         } commands[] = {{VXCommand::InsertDate, &VXDocumentAspect::validateInsertDate, &VXDocumentAspect::performInsertDate},
                         {VXCommand::InsertHyperlink, &VXDocumentAspect::validateInsertHyperlink,
-                         &VXDocumentAspect::performInsertHyperlink}};
+                         &VXDocumentAspect::performInsertHyperlink},
+                        {VXCommand::InsertPicture, &VXDocumentAspect::validateInsertPicture,
+                         &VXDocumentAspect::performInsertPicture},
+                        {VXCommand::AddComment, &VXDocumentAspect::validateAddComment,
+                         &VXDocumentAspect::performAddComment}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
         for (const auto& entry : commands) {
             const auto perform = entry.perform;

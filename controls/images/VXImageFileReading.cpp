@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 void fail(QString* error, const QString& reason)
@@ -83,44 +85,93 @@ pf::Ref<VXImageData> VXImageDataFromBytes(const QByteArray& bytes, const QString
     return VXImageData::initWithDataExtensionOriginalFileName(bytes, extension, originalFileName);
 }
 
-pf::Ref<VXImageData> VXImageDataFromLocalFile(const QString& path, QString* error)
+namespace {
+
+// The bytes of a regular local file of a picture's size at most.
+std::optional<QByteArray> pictureFileBytes(const QString& path, QString* error)
 {
     const QFileInfo info(path);
     // Devices, pipes and folders are no pictures, and reading one could
     // wait for ever.
     if (!info.isFile()) {
         fail(error, QStringLiteral("“%1” is not a file.").arg(info.fileName()));
-        return nullptr;
+        return std::nullopt;
     }
     if (info.size() > VXMaximumImageFileBytes) {
         fail(error, QStringLiteral("“%1” is too large for a picture.").arg(info.fileName()));
-        return nullptr;
+        return std::nullopt;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         fail(error, QStringLiteral("“%1” cannot be read: %2").arg(info.fileName(), file.errorString()));
-        return nullptr;
+        return std::nullopt;
     }
-    const QByteArray bytes = file.read(VXMaximumImageFileBytes + 1);
+    QByteArray bytes = file.read(VXMaximumImageFileBytes + 1);
     if (bytes.size() > VXMaximumImageFileBytes) {
         fail(error, QStringLiteral("“%1” is too large for a picture.").arg(info.fileName()));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The formats the codec reads that documents do not keep.
+QString convertedExtensionForBytes(const QByteArray& bytes)
+{
+    if (startsWith(bytes, "GIF87a", 6) || startsWith(bytes, "GIF89a", 6))
+        return QStringLiteral("gif");
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return QStringLiteral("webp");
+    return QString();
+}
+
+} // namespace
+
+pf::Ref<VXImageData> VXImageDataFromLocalFile(const QString& path, QString* error)
+{
+    const std::optional<QByteArray> bytes = pictureFileBytes(path, error);
+    return bytes ? VXImageDataFromBytes(*bytes, QFileInfo(path).completeBaseName(), error) : nullptr;
+}
+
+pf::Ref<VXImageData> VXPictureDataFromBytes(const QByteArray& bytes, const QString& originalFileName, QString* error)
+{
+    const QString converted = convertedExtensionForBytes(bytes);
+    if (converted.isEmpty())
+        return VXImageDataFromBytes(bytes, originalFileName, error);
+    const VXImageCodec* codec = VXImageCodec::shared();
+    QString reason;
+    pf::Ref<VXImage> image = codec ? codec->imageWithDataExtension(bytes, converted, &reason) : nullptr;
+    if (!image || image->isMissingImage()) {
+        fail(error, reason.isEmpty() ? QStringLiteral("The picture cannot be read.") : reason);
         return nullptr;
     }
-    return VXImageDataFromBytes(bytes, info.completeBaseName(), error);
+    // Drawn at 72 dots per inch: a pixel a point, the size it had.
+    const QByteArray png = VXImageData::initWithDataExtensionOriginalFileName(bytes, converted, originalFileName)
+                               ->convertToBitmapWithResolution(72);
+    if (png.isEmpty()) {
+        fail(error, QStringLiteral("The picture cannot be turned into one a document keeps."));
+        return nullptr;
+    }
+    return VXImageDataFromBytes(png, originalFileName, error);
+}
+
+pf::Ref<VXImageData> VXPictureDataFromLocalFile(const QString& path, QString* error)
+{
+    const std::optional<QByteArray> bytes = pictureFileBytes(path, error);
+    return bytes ? VXPictureDataFromBytes(*bytes, QFileInfo(path).completeBaseName(), error) : nullptr;
 }
 
 pf::Ref<VXImageData> VXImageDataFromPasteboard(const pf::ui::Pasteboard& pasteboard, QString* error,
                                                const QStringList& filesAtEntry)
 {
     QStringList files = VXLocalFilesOfPasteboard(pasteboard);
-    const bool noBytes = pasteboard.availableTypeFromArray(
-                             {pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeTIFF, pf::ui::PasteboardTypePDF})
-                             .isEmpty();
+    const QStringList pictures = {pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeJPEG, pf::ui::PasteboardTypeTIFF,
+                                  pf::ui::PasteboardTypePDF};
+    const bool noBytes = pasteboard.availableTypeFromArray(pictures).isEmpty();
     if (files.isEmpty() && noBytes)
         files = filesAtEntry;
     if (!files.isEmpty())
         return VXImageDataFromLocalFile(files.first(), error);
-    for (const QString& type : {pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeTIFF, pf::ui::PasteboardTypePDF}) {
+    for (const QString& type : pictures) {
         if (!pasteboard.hasType(type))
             continue;
         const QByteArray bytes = pasteboard.dataForType(type);

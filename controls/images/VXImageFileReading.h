@@ -30,8 +30,8 @@ bool VXPasteboardOffersLocalImageFile(const pf::ui::Pasteboard& pasteboard);
 // The picture of a regular local file, or none with the reason.
 pf::Ref<VXImageData> VXImageDataFromLocalFile(const QString& path, QString* error);
 
-// The picture of a drop: its first local file when it names one, else the
-// PNG, TIFF or PDF bytes it carries, else the first of the files its drag
+// The picture of a drop or the clipboard: its first local file when it
+// names one, else the PNG, JPEG, TIFF or PDF bytes it carries, else the first of the files its drag
 // named when it entered (a drop from another program can come without
 // data on X, where the entry had them); none with the reason.
 pf::Ref<VXImageData> VXImageDataFromPasteboard(const pf::ui::Pasteboard& pasteboard, QString* error,
@@ -40,3 +40,9 @@ pf::Ref<VXImageData> VXImageDataFromPasteboard(const pf::ui::Pasteboard& pastebo
 // Image data whose bytes are of the type their signature names and decode:
 // none with the reason otherwise.
 pf::Ref<VXImageData> VXImageDataFromBytes(const QByteArray& bytes, const QString& originalFileName, QString* error);
+
+// A picture put into a document's text: as VXImageDataFromBytes, and GIF
+// and WebP pictures too, which the codec reads within the same limits and
+// which go in as PNG (a document keeps the formats every export writes).
+pf::Ref<VXImageData> VXPictureDataFromBytes(const QByteArray& bytes, const QString& originalFileName, QString* error);
+pf::Ref<VXImageData> VXPictureDataFromLocalFile(const QString& path, QString* error);

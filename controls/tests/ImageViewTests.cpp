@@ -9,6 +9,9 @@
 #include "platform-ui/testing/UiTestApplication.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -124,6 +127,65 @@ TEST(ImageFileReading, TakesPicturesByTheirBytesAndRefusesTheRestWithAReason)
     }
 }
 
+// A GIF of one white pixel (the image library reads GIF but writes none).
+static QByteArray tinyGIF()
+{
+    return QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                      "\x21\xf9\x04\x01\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                      "\x02\x02\x44\x01\x00\x3b",
+                      43);
+}
+
+// A picture of another format, as the image library writes it.
+static QByteArray writtenPicture(const char* format, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(30, 160, 60));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format)) << format;
+    return bytes;
+}
+
+// What goes into a document's text from a file: the formats a document
+// keeps as they are, GIF and WebP as PNG at their own size, and what does
+// not decode within the bounds refused with its reason.
+TEST(ImageFileReading, PicturesForTheTextKeepTheirFormatOrBecomePNG)
+{
+    Files files;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* extension;   // none: refused
+        pf::Size points;
+    };
+    const Case cases[] = {
+        {"a PNG", smallPNG(), "png", {12, 8}},
+        // At the 96 dots per inch the writer states.
+        {"a JPEG", writtenPicture("JPEG", {10, 20}), "jpeg", {7.5, 15}},
+        {"a GIF", tinyGIF(), "png", {1, 1}},
+        {"a WebP", writtenPicture("WEBP", {9, 7}), "png", {9, 7}},
+        {"20,000 × 20,000 pixels", declaredPNG(20000, 20000, 1), nullptr, {}},
+        {"a GIF that breaks off", tinyGIF().left(20), nullptr, {}},
+        {"words", "GIF89a, and then some words", nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        pf::Ref<VXImageData> data = VXPictureDataFromLocalFile(files.write(QStringLiteral("picture"), c.bytes), &error);
+        if (!c.extension) {
+            EXPECT_FALSE(data);
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_FALSE(error.contains(QLatin1Char('\n'))) << error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(data) << error.toStdString();
+        EXPECT_EQ(data->fileExtension(), c.extension);
+        EXPECT_EQ(data->image()->size(), c.points);
+    }
+}
+
 TEST(ImageFileReading, DropsNameOnlyLocalFilesAndTheirBytesDecide)
 {
     Files files;
@@ -144,6 +206,12 @@ TEST(ImageFileReading, DropsNameOnlyLocalFilesAndTheirBytesDecide)
     bytes.clearContents();
     bytes.setDataForType(smallPNG(), pf::ui::PasteboardTypePNG);
     EXPECT_TRUE(VXImageDataFromPasteboard(bytes, &error));
+    // Another program's JPEG, as the clipboard names it.
+    bytes.clearContents();
+    bytes.setDataForType(writtenPicture("JPEG", {6, 4}), pf::ui::pasteboardTypeForMimeType(QStringLiteral("image/jpeg")));
+    pf::Ref<VXImageData> jpeg = VXImageDataFromPasteboard(bytes, &error);
+    ASSERT_TRUE(jpeg) << error.toStdString();
+    EXPECT_EQ(jpeg->fileExtension(), "jpeg");
 }
 
 TEST(SimpleImageView, TakesADroppedPictureOnlyWhenEditableAndKeepsItsOwnWhenTheFileDoesNotLoad)

@@ -69,9 +69,14 @@ pf::Ref<VXContextualActionItem> VXMultipartEditor::pasteSpecialContextualAction(
 
 pf::Ref<VXContextualActionItem> VXMultipartEditor::commentContextualAction()
 {
-    return submenu("Comment", {chainItem(VXCommand::AddComment), VXContextualActionItem::seperatorItem(),
-                               chainItem(VXCommand::GoToPreviousComment),
-                               chainItem(VXCommand::GoToNextComment)});
+    // Titled by its row, as every submenu whose items may be on.
+    auto items = pf::MutableArray::create();
+    for (const pf::Ref<VXContextualActionItem>& entry :
+         {chainItem(VXCommand::AddComment), VXContextualActionItem::seperatorItem(),
+          chainItem(VXCommand::GoToPreviousComment), chainItem(VXCommand::GoToNextComment)})
+        items->addObject(entry);
+    return VXContextualActionItem::contextualActionItemWithCommandSubitemsAutoenablesItems(VXCommand::CommentMenu, items,
+                                                                                          true);
 }
 
 pf::Ref<pf::Array> VXMultipartEditor::tableFormulaContextualActionItems()

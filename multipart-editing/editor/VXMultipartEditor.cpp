@@ -6,6 +6,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "structures/notes/VXNote.h"
 #include "multipart-editing/adapters/VXAutotitleInlineEditorAdapter.h"
 #include "multipart-editing/adapters/VXCitationEditorAdapter.h"
@@ -168,9 +169,20 @@ void VXMultipartEditor::enableTriggers()
 void VXMultipartEditor::flushPendingChanges()
 {
     pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
-    if (current && current->documentPart() && current->documentPart()->isHooterType())
+    const bool hooter = current && current->documentPart() && current->documentPart()->isHooterType();
+    const bool comment = currentEditor_ && currentEditor_ == annotationEditor_.get();
+    if (!hooter && !comment)
+        return;
+    // The step of the copy's last edits closes first: closing it writes the
+    // copy back inside it. Written back after it closed (typing keeps its
+    // step open from beat to beat), the write-back would be a step of its
+    // own, which the next undo would take back alone, the copy keeping
+    // words the text no longer has.
+    if (VXUndoManager* undo = undoManagerForTextEditor(nullptr))
+        undo->closeAllOpenGroups();
+    if (hooter)
         documentEditor_->applyHooterChanges();
-    else if (currentEditor_ && currentEditor_ == annotationEditor_.get())
+    else
         documentEditor_->applyAnnotationOverrideChanges();
 }
 

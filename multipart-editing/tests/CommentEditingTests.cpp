@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 namespace {
 
 using namespace multiparttest;
@@ -174,6 +176,63 @@ TEST_F(CommentEditing, ALocationWithoutItsCommentIsRefusedOrLeavesNoEditor)
         type(QStringLiteral("x"));
     }
     EXPECT_TRUE(commentWordsAt(doc.model.get(), kCommentStart + 1).startsWith(QStringLiteral("Remark")));
+}
+
+
+// Add Comment as the window runs it: a comment over the word at the caret,
+// the caret in its text, the words typed there. Undo as the window runs it
+// (pending edits written back first) takes back the typing, copy and text
+// alike, then the comment; redo makes both again.
+TEST_F(CommentEditing, AnAddedCommentsWordsThenTheCommentAreEachOneStepOfUndo)
+{
+    VXUndoManager* undo = doc.model->undoManager();
+    // The comments over the first word ("-" where there is none), and the
+    // copy being edited.
+    // A comment's words without the marks that end its text.
+    auto plain = [](QString words) {
+        words.remove(QRegularExpression(QStringLiteral("[\\x{0000}-\\x{001f}\\x{2029}]")));
+        return words;
+    };
+    auto state = [&] {
+        const pf::AttributedString* text = doc.model->mainTextString();
+        QStringList found;
+        for (uint64_t i = 0; i < 7; ++i)
+            found << (text->attributeAtIndex(kAnnotationsKey, i, nullptr) ? plain(commentWordsAt(doc.model.get(), i))
+                                                                           : QStringLiteral("-"));
+        VXString* copy = doc.model->annotationOverrideTextWrapper();
+        return found.join(QLatin1Char('|')) + QStringLiteral(" / ")
+               + (copy ? plain(copy->attributedString()->string()) : QStringLiteral("none"));
+    };
+    auto step = [&](bool back) {
+        editor->flushPendingChanges();
+        back ? undo->undoManager()->undo() : undo->undoManager()->redo();
+        undo->idleBeat();
+        editor->flushPendingChanges();
+    };
+    editor->mainFlowEditor()->setSelectedRange(pf::makeRange(1, 0));
+    ASSERT_TRUE(editor->mainFlowEditor()->canAddAnnotation());
+    editor->mainFlowEditor()->addAnnotation();
+    undo->idleBeat();
+    ASSERT_EQ(editor->currentEditor(), editor->annotationEditor());
+    type(QStringLiteral("New words"));
+    const QString typed = QStringLiteral("New words|New words|New words|New words|New words|New words|-");
+    editor->flushPendingChanges();
+    EXPECT_EQ(state(), typed + QStringLiteral(" / New words"));
+
+    struct Expected {
+        bool back;
+        QString comments;
+    };
+    for (const Expected& e : {Expected{true, QStringLiteral("||||||-")}, Expected{true, QStringLiteral("-|-|-|-|-|-|-")},
+                              Expected{false, QStringLiteral("||||||-")}, Expected{false, typed}}) {
+        SCOPED_TRACE(e.comments.toStdString());
+        step(e.back);
+        const QString now = state();
+        EXPECT_EQ(now.section(QStringLiteral(" / "), 0, 0), e.comments);
+        // The copy in the bubble holds what the text holds.
+        if (doc.model->annotationOverrideTextWrapper() && e.comments != QStringLiteral("-|-|-|-|-|-|-"))
+            EXPECT_EQ(now.section(QStringLiteral(" / "), 1), e.comments.section(QLatin1Char('|'), 0, 0));
+    }
 }
 
 } // namespace

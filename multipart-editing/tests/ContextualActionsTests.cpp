@@ -130,6 +130,7 @@ std::string nameOf(const VXContextualActionItem& item)
         {VXCommand::RemoveSelectedHyperlink, "Remove Hyperlink"},
         {VXCommand::EditSelectedBookmark, "Edit Bookmark..."},
         {VXCommand::JumpToTargetReference, "Jump to Reference"},
+        {VXCommand::CommentMenu, "Comment"},
         {VXCommand::EditComment, "Edit Comment"},
         {VXCommand::DeleteComment, "Delete Comment"},
         {VXCommand::EditSelectedNote, "Go to Note"},

@@ -21,6 +21,7 @@ TEST(Pasteboard, TypesTravelAsTheDesktopsMimeTypesAndComeBack)
         {PasteboardTypeRTF, "text/rtf"},
         {PasteboardTypeHTML, "text/html"},
         {PasteboardTypePNG, "image/png"},
+        {PasteboardTypeJPEG, "image/jpeg"},
         {"com.vindar.tarsin.pasteboard.tarsin", "application/x-com.vindar.tarsin.pasteboard.tarsin"},
         {"VXTarsinTableCellArrayXML", "application/x-VXTarsinTableCellArrayXML"},
     };
@@ -31,7 +32,7 @@ TEST(Pasteboard, TypesTravelAsTheDesktopsMimeTypesAndComeBack)
     // What other programs offer under other names still reads as ours.
     EXPECT_EQ(pasteboardTypeForMimeType("text/plain"), PasteboardTypeString);
     EXPECT_EQ(pasteboardTypeForMimeType("application/rtf"), PasteboardTypeRTF);
-    EXPECT_EQ(pasteboardTypeForMimeType("image/jpeg"), "image/jpeg");
+    EXPECT_EQ(pasteboardTypeForMimeType("image/webp"), "image/webp");
 }
 
 TEST(Pasteboard, MemoryPasteboardKeepsTypesInOrderAndCountsClears)

@@ -27,6 +27,8 @@ enum class VXCommand : uint16_t {
     // A field's insertions and paragraph commands.
     InsertDate,
     InsertImage,
+    // The Insert menu's picture from a file.
+    InsertPicture,
     InsertTextBox,
     InsertEquation,
     InsertSpecialCharacter,
@@ -140,6 +142,8 @@ enum class VXCommand : uint16_t {
     PasteCharacterAttributes,
     PasteParagraphAttributes,
     PasteListAttributes,
+    // The context menu's Comment submenu.
+    CommentMenu,
     AddComment,
     GoToPreviousComment,
     GoToNextComment,

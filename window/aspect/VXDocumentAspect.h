@@ -29,6 +29,7 @@
 #include "pf/ui/Timer.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,7 @@ class VXTableAttributesPopover;
 class VXHooterTextEditorDialog;
 class VXHyperlink;
 class VXHyperlinkEditPanel;
+class VXImageData;
 class VXInsertTableSheet;
 class VXAspectConfiguration;
 class VXSortingDialogRunner;
@@ -289,6 +291,23 @@ public:
     // text), as the link edit panel gives it back.
     bool validateInsertHyperlink();
     bool performInsertHyperlink();
+    // Add Comment: a comment over the selection (the word at the caret
+    // when none) of the main text or a note, its words then typed in the
+    // comments pane.
+    bool validateAddComment();
+    bool performAddComment();
+    // Insert ▸ Picture… and the context menu's Insert Image…: a picture
+    // file chosen in the file dialog, inserted at the caret; one that does
+    // not read or decode within the bounds is refused in one line.
+    bool validateInsertPicture();
+    bool performInsertPicture();
+    bool insertPictureFromFile(const QString& path);
+    // The extensions the dialog offers (GIF and WebP go in as PNG).
+    static const QStringList& pictureFileExtensions();
+    // Paste when the clipboard holds another program's picture alone (PNG,
+    // JPEG or TIFF): read and refused as a picture file is.
+    static bool clipboardHoldsOnlyAPicture();
+    bool pastePictureFromClipboard();
     // Insert Table…: asks in the insert-table sheet, which opens on the
     // document's default table options; the choice becomes the new defaults
     // and the table is inserted at the selection of the text being edited,
@@ -470,6 +489,9 @@ public:
     pf::ui::View* getRulerOverlayTargetAndRect(pf::Rect* rect) override;
 
 private:
+    // Inserts the picture at the caret; without one, or where none can go,
+    // shows the refusal's line.
+    bool insertPicture(const pf::Ref<VXImageData>& picture, const QString& refusal);
     void buildViews();
     // The root view leaves the ruler's height above the pages, or none.
     void setRootViewRuler(pf::ui::View* ruler);

@@ -170,7 +170,7 @@ bool VXDocumentAspect::validateEditCommand(VXCommand command)
     case VXCommand::Copy:
         return editor && editor->hasSelection();
     case VXCommand::Paste:
-        return editor && editingEnabled() && generalPasteboardHasPastableText();
+        return editor && editingEnabled() && (generalPasteboardHasPastableText() || clipboardHoldsOnlyAPicture());
     case VXCommand::SelectAll:
         return editor != nullptr;
     case VXCommand::ListIncreaseLevel:
@@ -230,6 +230,8 @@ bool VXDocumentAspect::performPasteboardCommand(VXCommand command)
         editor->cutToPasteboard(pasteboard.get());
         return true;
     }
+    if (clipboardHoldsOnlyAPicture())
+        return pastePictureFromClipboard();
     return editor->pasteFromPasteboardSelect(pasteboard.get(), false);
 }
 
@@ -241,6 +243,10 @@ bool VXDocumentAspect::validateChainedCommandForDocumentView(VXCommand command, 
         return validateInsertTable();
     if (command == VXCommand::InsertHyperlink)
         return validateInsertHyperlink();
+    if (command == VXCommand::AddComment)
+        return validateAddComment();
+    if (command == VXCommand::InsertImage || command == VXCommand::InsertPicture)
+        return validateInsertPicture();
     return validateEditCommand(command);
 }
 
@@ -248,18 +254,22 @@ bool VXDocumentAspect::performChainedCommandForDocumentView(VXCommand command, V
 {
     // The table sheet and the link panel run loops of their own: each opens
     // once the menu has closed, if the pane is still there.
-    if (command == VXCommand::InsertTable || command == VXCommand::InsertHyperlink) {
-        const bool table = command == VXCommand::InsertTable;
-        pf::ui::Application::shared()->performLater([this, table, alive = std::weak_ptr<bool>(alive_)] {
+    if (command == VXCommand::InsertTable || command == VXCommand::InsertHyperlink || command == VXCommand::InsertImage
+        || command == VXCommand::InsertPicture) {
+        pf::ui::Application::shared()->performLater([this, command, alive = std::weak_ptr<bool>(alive_)] {
             if (alive.expired())
                 return;
-            if (table)
+            if (command == VXCommand::InsertTable)
                 performInsertTable();
-            else
+            else if (command == VXCommand::InsertHyperlink)
                 performInsertHyperlink();
+            else
+                performInsertPicture();
         });
         return true;
     }
+    if (command == VXCommand::AddComment)
+        return performAddComment();
     return performPaneCommand(command);
 }
 

@@ -46,6 +46,7 @@
 #include "pf/ui/Application.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/Timer.h"
+#include "pf/ui/Window.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
@@ -276,6 +277,21 @@ void VXTextDocumentView::draggingExited()
 
 bool VXTextDocumentView::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location)
 {
+    // What is dropped from another program is worked on next: the window
+    // takes the keyboard from the program the drag came from, the pages
+    // within it.
+    struct TakeKeyboard {
+        VXTextDocumentView* view;
+        ~TakeKeyboard()
+        {
+            if (!view)
+                return;
+            if (pf::ui::Window* window = view->window()) {
+                window->makeKeyAndShow();
+                view->makeFirstResponder();
+            }
+        }
+    } takeKeyboard{draggingSelection_ ? nullptr : this};
     // A drop whose entry was not seen (or whose kind an exit forgot) is
     // classed now; the view's own selection is text.
     if (dropKind_ == DropKind::None)

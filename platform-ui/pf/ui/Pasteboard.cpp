@@ -14,13 +14,14 @@ namespace {
 const QString OwnPrefix = QStringLiteral("application/x-");
 
 // The common types: ours first, the desktop's MIME name second.
-const std::array<std::pair<QString, QString>, 7>& commonTypes()
+const std::array<std::pair<QString, QString>, 8>& commonTypes()
 {
-    static const std::array<std::pair<QString, QString>, 7> table{{
+    static const std::array<std::pair<QString, QString>, 8> table{{
         {PasteboardTypeString, QStringLiteral("text/plain;charset=utf-8")},
         {PasteboardTypeRTF, QStringLiteral("text/rtf")},
         {PasteboardTypeHTML, QStringLiteral("text/html")},
         {PasteboardTypePNG, QStringLiteral("image/png")},
+        {PasteboardTypeJPEG, QStringLiteral("image/jpeg")},
         {PasteboardTypeTIFF, QStringLiteral("image/tiff")},
         {PasteboardTypePDF, QStringLiteral("application/pdf")},
         {PasteboardTypeURL, QStringLiteral("text/uri-list")},

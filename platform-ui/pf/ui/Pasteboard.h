@@ -20,6 +20,7 @@ inline const QString PasteboardTypeString = QStringLiteral("public.utf8-plain-te
 inline const QString PasteboardTypeRTF = QStringLiteral("public.rtf");
 inline const QString PasteboardTypeHTML = QStringLiteral("public.html");
 inline const QString PasteboardTypePNG = QStringLiteral("public.png");
+inline const QString PasteboardTypeJPEG = QStringLiteral("public.jpeg");
 inline const QString PasteboardTypeTIFF = QStringLiteral("public.tiff");
 inline const QString PasteboardTypePDF = QStringLiteral("com.adobe.pdf");
 inline const QString PasteboardTypeURL = QStringLiteral("public.url");

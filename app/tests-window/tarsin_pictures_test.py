@@ -1,0 +1,213 @@
+#!/usr/bin/python3
+"""Pictures put into tarsin's text under a real X server with a window
+manager, as a person puts them there: Insert ▸ Picture… opened by the menu's
+keys, the file's path typed into the file dialog and Return pressed; the
+context menu's Insert Image… opening the same dialog; PNG and JPEG bytes
+another program put on the clipboard (xclip) pasted with Control+V; a word
+dragged from another program and dropped on the page, after which the
+keys typed go into the text without a click. A picture of 20,000 × 20,000
+pixels, from a file or on the clipboard, is refused with one alert and the
+text stays as it was. What each step did is read from the package saved
+with Control+S: the pictures in its main text, and the pixels of the image
+files it holds.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures, the source folder and tarsin-drag-source.
+"""
+import io
+import os
+import re
+import struct
+import subprocess
+import sys
+import time
+import unittest
+import zipfile
+import zlib
+
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+
+DRAG_SOURCE = None
+DIALOG_TITLE = "Insert Picture"
+
+
+def huge_png(width=20000, height=20000):
+    """A PNG whose header states the size, with one row of data: the decoder
+    learns the size before it would decode a pixel."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"\0" * (width + 1)))
+            + chunk(b"IEND", b""))
+
+
+def picture_bytes(size, colour, kind):
+    out = io.BytesIO()
+    Image.new("RGB", size, colour).save(out, kind)
+    return out.getvalue()
+
+
+def package_pictures(path):
+    """The pixel sizes of the pictures the package's main text holds, in
+    the order of the text."""
+    with zipfile.ZipFile(path) as package:
+        xml = package.read("main.xml").decode()
+        names = package.namelist()
+        sizes = []
+        for ref, extension in re.findall(r"<image-data><image-ref>([^<]+)</image-ref><extension-hint>([^<]+)<", xml):
+            name = f"Images/{ref}.{extension}"
+            sizes.append(Image.open(io.BytesIO(package.read(name))).size if name in names else None)
+        return sizes
+
+
+class PicturesTest(window.ManagedWindowTest):
+    def setUp(self):
+        super().setUp()
+        os.environ["LANG"] = "en_US.UTF-8"
+        self.document = window.sample_copy(self.dir, "Pictures.tarsin")
+        self.run_ = Tarsin(self.document, os.path.join(self.dir, "home"))
+        self.addCleanup(self.run_.close)
+        self.holder = None
+        self.addCleanup(self.stop_holder)
+        self.run_.key("ctrl+End")
+
+    def stop_holder(self):
+        if self.holder:
+            self.holder.kill()
+            self.holder.wait()
+            self.holder = None
+
+    def pictures(self):
+        window.saved_by(self.document, lambda: self.run_.key("ctrl+s"))
+        return package_pictures(self.document)
+
+    def file(self, name, data):
+        path = os.path.join(self.dir, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def dialog(self, opening):
+        """The file dialog the keys open, once it has the keyboard."""
+        found = window.window_after(opening, "the Insert Picture dialog")
+        window.wait_for(lambda: DIALOG_TITLE in xdotool("getwindowname", window.focused_window()),
+                        "the keyboard in the Insert Picture dialog")
+        return found
+
+    def choose(self, path):
+        """Insert ▸ Picture… by the menu's keys, the path typed, Return."""
+        xdotool("windowfocus", "--sync", self.run_.window)
+        window.open_menu("alt+i")
+        dialog = self.dialog(lambda: xdotool("key", "t"))
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "15", path)
+        xdotool("key", "Return")
+        window.windows_gone([dialog], "the dialog to close")
+
+    def refused_once(self, what):
+        """One alert over the window, closed by Return."""
+        alert = window.wait_for(lambda: set(window.program_windows(self.run_.process.pid)) - {self.run_.window}
+                                - set(self.run_.palettes), f"the alert refusing {what}")
+        xdotool("key", "Return")
+        window.windows_gone(alert, "the alert to close")
+
+    def offer(self, data, target):
+        """Another program owning the clipboard with the picture."""
+        self.stop_holder()
+        self.holder = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", target, "-loops", "50"],
+                                       stdin=subprocess.PIPE)
+        self.holder.stdin.write(data)
+        self.holder.stdin.close()
+        window.wait_for(lambda: window.clipboard(target) == data, f"{target} on the clipboard")
+
+    def test_pictures_from_files_through_the_dialog_and_pasted_from_the_clipboard(self):
+        before = self.pictures()
+        self.choose(self.file("red.png", picture_bytes((40, 30), (200, 30, 30), "PNG")))
+        self.assertEqual(self.pictures(), before + [(40, 30)])
+        # A GIF goes in as PNG, at its own size.
+        self.choose(self.file("green.gif", picture_bytes((24, 12), (30, 200, 30), "GIF")))
+        self.assertEqual(self.pictures(), before + [(40, 30), (24, 12)])
+        # Too many pixels: refused, the text as it was.
+        self.choose(self.file("huge.png", huge_png()))
+        self.refused_once("the picture file of 20,000 × 20,000 pixels")
+        self.assertEqual(self.pictures(), before + [(40, 30), (24, 12)])
+
+        self.offer(picture_bytes((16, 8), (30, 30, 200), "PNG"), "image/png")
+        self.run_.key("ctrl+v")
+        self.assertEqual(self.pictures(), before + [(40, 30), (24, 12), (16, 8)])
+        self.offer(picture_bytes((10, 20), (200, 200, 30), "JPEG"), "image/jpeg")
+        self.run_.key("ctrl+v")
+        self.assertEqual(self.pictures(), before + [(40, 30), (24, 12), (16, 8), (10, 20)])
+        self.offer(huge_png(), "image/png")
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+v")
+        self.refused_once("the picture of 20,000 × 20,000 pixels on the clipboard")
+        # The program still answers: the last paste changed nothing.
+        self.assertEqual(self.pictures(), before + [(40, 30), (24, 12), (16, 8), (10, 20)])
+
+    def test_the_context_menus_insert_image_opens_the_dialog(self):
+        self.run_.key("ctrl+Home")
+        window.click_first_line(self.run_)
+        self.run_.wait_until_still()
+        before = set(window.shown_windows())
+        menu = window.window_after(lambda: xdotool("click", "3"), "the context menu")
+        # Walked up from the end, the first Up taking the last: Paragraph
+        # Style, Character Style, Marker, Comment, Hyperlink… and Insert
+        # Image… (the disabled Index is passed over).
+        xdotool("key", *["Up"] * 6, "Return")
+        window.windows_gone([menu], "the context menu to close")
+        found = window.wait_for(lambda: {w for w in set(window.shown_windows()) - before
+                                         if DIALOG_TITLE in xdotool("getwindowname", w)}, "the Insert Picture dialog")
+        xdotool("key", "Escape")
+        window.windows_gone(found, "Escape to close the dialog")
+
+    def test_after_a_drop_from_another_program_the_keys_go_to_the_text(self):
+        self.run_.key("ctrl+Home")
+        # The second line's first letter (the contents' first entry), where
+        # the word is dropped and the caret goes.
+        shot = self.run_.wait_until_still()
+        x, y, w, h = window.find_pages(shot, self.run_)[0]
+        px = shot.load()
+        inked = [r for r in range(y + 2, y + h) if any(sum(px[c, r]) < 300 for c in range(x + 2, x + w - 2))]
+        row = next(r for r, above in zip(inked[1:], inked) if r > above + 1)
+        first = min(c for c in range(x + 2, x + w - 2) if sum(px[c, row]) < 300)
+        report = os.path.join(self.dir, "drag-report.txt")
+        source = subprocess.Popen([DRAG_SOURCE, report, "text", "Quokka"])
+        self.addCleanup(source.wait)
+        self.addCleanup(source.kill)
+        start = window.drag_source_window(source, (x + 20, y + h - 200))
+        self.assertIsNotNone(start, "the drag source showed no window")
+        window.press_and_drag(start, (first + 1, row + 4))
+        # Pressed on, the other program has the keyboard, as after any click.
+        self.assertNotEqual(window.focused_window(), str(self.run_.window))
+        time.sleep(0.2)
+        xdotool("mousemove_relative", "--", "-1", "0")
+        time.sleep(0.4)
+        xdotool("mouseup", "1")
+
+        def heard():
+            if not os.path.exists(report):
+                return ""
+            with open(report) as f:
+                return f.read()
+        self.assertEqual(window.wait_for(heard, "the drag source to hear of the drop"), "taken")
+        window.wait_for_keyboard(self.run_.window, "the keyboard back in tarsin's window after the drop")
+        # Typed where the keyboard is, no window named.
+        xdotool("type", "--delay", "60", "zq")
+        self.run_.wait_until_still()
+        # (A contents entry is made anew from its heading: the dropped
+        # word does not stay in it, the keys typed after it do.)
+        self.assertIn("zq", window.main_text(self.saved()))
+
+    def saved(self):
+        window.saved_by(self.document, lambda: self.run_.key("ctrl+s"))
+        return self.document
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE, DRAG_SOURCE = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
