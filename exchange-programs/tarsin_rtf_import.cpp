@@ -38,6 +38,7 @@
 
 #include "pf/Array.h"
 #include "pf/Exception.h"
+#include "pf/WholeFileWriter.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -158,15 +159,14 @@ int main(int argc, char** argv)
         if (!imported.repairs.isEmpty())
             std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(imported.repairs));
         if (argc == 5) {
-            QFile text(QString::fromLocal8Bit(argv[4]));
-            if (!text.open(QIODevice::WriteOnly)) {
-                std::fprintf(stderr, "%s: %s\n", argv[4], qPrintable(text.errorString()));
-                return 1;
-            }
             QString plain = imported.text->string();
             plain.replace(QChar(0x000D), QChar(u'\n'));
             plain.remove(QChar(0x0003));
-            text.write(plain.toUtf8());
+            pf::Ref<pf::Error> written;
+            if (!pf::WholeFileWriter::writeWhole(QString::fromLocal8Bit(argv[4]), plain.toUtf8(), &written)) {
+                std::fprintf(stderr, "%s\n", qPrintable(written->localizedDescription()));
+                return 1;
+            }
         }
         if (writeDocument(imported, QString::fromLocal8Bit(argv[2]), &error))
             return 0;
