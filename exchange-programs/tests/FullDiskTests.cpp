@@ -49,17 +49,16 @@ struct Writer {
     QString name;            // the target's name
 };
 
-TEST(FullDisk, EveryWriterSaysWhichFileAndWhyAndLeavesTheOldFile)
+// Every program that writes a user's file, with its arguments; `outside` is
+// a folder for what a case writes beside its target.
+std::vector<Writer> writers(const QString& outside)
 {
-    if (!mountNamespacesAllowed())
-        GTEST_SKIP() << "no mount namespace can be made here";
-    QTemporaryDir outside;
     const QString sample = samplePath();
     const QString rtf = sourcePath(QStringLiteral("exchange-programs/tests/fixtures/notes.rtf"));
     const QString docx = sourcePath(QStringLiteral("docx/tests/fixtures/office-endnotes.docx"));
     const QString exportProgram = builtProgram(QStringLiteral("tarsin-export"));
     const QString at = QStringLiteral("@");
-    const std::vector<Writer> writers = {
+    return {
         {"EPUB export", exportProgram, {sample, at}, QStringLiteral("out.epub")},
         {"PDF export", exportProgram, {sample, at}, QStringLiteral("out.pdf")},
         {"DOCX export", exportProgram, {sample, at}, QStringLiteral("out.docx")},
@@ -68,7 +67,7 @@ TEST(FullDisk, EveryWriterSaysWhichFileAndWhyAndLeavesTheOldFile)
         {"RTF export", builtProgram(QStringLiteral("tarsin-rtf-export")), {sample, at}, QStringLiteral("out.rtf")},
         {"RTF import", builtProgram(QStringLiteral("tarsin-rtf-import")), {rtf, at}, QStringLiteral("out.tarsin")},
         {"RTF import's text", builtProgram(QStringLiteral("tarsin-rtf-import")),
-         {rtf, outside.filePath(QStringLiteral("beside.tarsin")), QStringLiteral("--text"), at}, QStringLiteral("out.txt")},
+         {rtf, outside + QStringLiteral("/beside.tarsin"), QStringLiteral("--text"), at}, QStringLiteral("out.txt")},
         {"DOCX import", builtProgram(QStringLiteral("../docx/tarsin-docx-convert")), {docx, at}, QStringLiteral("out.tarsin")},
         {"DOCX converter's export", builtProgram(QStringLiteral("../docx/tarsin-docx-convert")),
          {QStringLiteral("--export"), sample, at}, QStringLiteral("out.docx")},
@@ -76,12 +75,27 @@ TEST(FullDisk, EveryWriterSaysWhichFileAndWhyAndLeavesTheOldFile)
         {"thumbnail", builtProgram(QStringLiteral("../preview/tarsin-thumbnail")),
          {QStringLiteral("-s"), QStringLiteral("64"), sample, at}, QStringLiteral("out.png")},
     };
+}
+
+QStringList argumentsFor(const Writer& writer, const QString& target)
+{
+    QStringList arguments;
+    for (const QString& argument : writer.arguments)
+        arguments << (argument == QStringLiteral("@") ? target : argument);
+    return arguments;
+}
+
+TEST(FullDisk, EveryWriterSaysWhichFileAndWhyAndLeavesTheOldFile)
+{
+    if (!mountNamespacesAllowed())
+        GTEST_SKIP() << "no mount namespace can be made here";
+    QTemporaryDir outside;
     // Larger than any write of the programs can be buffered in one piece.
     QByteArray oldBytes;
     for (int i = 0; i < 5959; ++i)
         oldBytes.append(char('a' + i % 26));
     const QString full = QString::fromLocal8Bit(std::strerror(ENOSPC));
-    for (const Writer& writer : writers) {
+    for (const Writer& writer : writers(outside.path())) {
         SCOPED_TRACE(writer.what);
         const QString mount = outside.filePath(QStringLiteral("full"));
         ASSERT_TRUE(QDir().mkpath(mount));
@@ -89,8 +103,7 @@ TEST(FullDisk, EveryWriterSaysWhichFileAndWhyAndLeavesTheOldFile)
         writeFile(old, oldBytes);
         QStringList arguments = {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), QString::fromLatin1(kFullDiskScript),
                                  QStringLiteral("sh"), mount, old, writer.name, writer.program};
-        for (const QString& argument : writer.arguments)
-            arguments << (argument == at ? mount + QLatin1Char('/') + writer.name : argument);
+        arguments << argumentsFor(writer, mount + QLatin1Char('/') + writer.name);
         const ProgramRun run = runTool(QStringLiteral("unshare"), arguments);
         EXPECT_NE(run.exitCode, 0) << run.err.toStdString();
         EXPECT_LT(run.exitCode, 90) << run.err.toStdString();
@@ -102,6 +115,25 @@ TEST(FullDisk, EveryWriterSaysWhichFileAndWhyAndLeavesTheOldFile)
                   (QStringList{QStringLiteral("fill"), writer.name}));
         for (const QString& leftover : {old, old + QStringLiteral(".after"), old + QStringLiteral(".listing")})
             QFile::remove(leftover);
+    }
+}
+
+// A target of the longest name a file system allows is written, and
+// nothing is left beside it: the temporary files have short names of their
+// own.
+TEST(FullDisk, TheLongestNamesAreWrittenWithNothingBeside)
+{
+    QTemporaryDir outside;
+    QTemporaryDir folder;
+    for (const Writer& writer : writers(outside.path())) {
+        SCOPED_TRACE(writer.what);
+        const QString extension = QLatin1Char('.') + QFileInfo(writer.name).suffix();
+        const QString name = QString(255 - extension.size(), QLatin1Char('n')) + extension;
+        const ProgramRun run = runTool(writer.program, argumentsFor(writer, folder.filePath(name)));
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_GT(QFileInfo(folder.filePath(name)).size(), 0);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
+        QFile::remove(folder.filePath(name));
     }
 }
 
