@@ -68,6 +68,27 @@ double thumbnailSeconds(const QByteArray& paragraphs)
     return double(clock.nsecsElapsed()) / 1e9;
 }
 
+// Seconds to read, flow and draw the first page into a PDF, as the preview
+// does: the PDF's glyph-to-text record meets the whole cluster.
+double previewSeconds(const QByteArray& paragraphs)
+{
+    QTemporaryDir folder;
+    const QString package = hostile::packageFolder(
+        folder.filePath(QStringLiteral("Growth.tarsin")),
+        hostile::mainXMLWithText(QStringLiteral(TARSIN_SAMPLE_DOCUMENT), paragraphs));
+    QElapsedTimer clock;
+    clock.start();
+    auto loader = VXTarsinDocumentLoaderAndRenderer::initWithFilePathUti(package, VXDocumentTypeIdentifierForPath(package));
+    if (!loader->loadingError() && loader->plannedPages()->count() > 0) {
+        const pf::Size page = loader->firstPageSize();
+        auto context = pf::GraphicsContext::createPDF(folder.filePath(QStringLiteral("page.pdf")), page.width, page.height);
+        loader->renderToPDFContext(context.get(), 1);
+        context->finish();
+    }
+    loader = nullptr;
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
 double appendSeconds(int size)
 {
     QElapsedTimer clock;
@@ -102,6 +123,19 @@ void BM_ThumbnailGrowth(benchmark::State& state, Maker make)
     for (auto _ : state)
         for (int i = 0; i < 4; ++i)
             seconds[size_t(i)] = thumbnailSeconds(make(first << i));
+    reportGrowth(state, first, seconds);
+}
+
+// The same growth on the preview's road: a PDF of the first page.
+void BM_PreviewGrowth(benchmark::State& state, Maker make)
+{
+    VXPreviewStartUp();
+    const int first = int(state.range(0));
+    std::array<double, 4> seconds{};
+    previewSeconds(make(first));
+    for (auto _ : state)
+        for (int i = 0; i < 4; ++i)
+            seconds[size_t(i)] = previewSeconds(make(first << i));
     reportGrowth(state, first, seconds);
 }
 
@@ -146,6 +180,8 @@ BENCHMARK(BM_ParagraphMemory)->Args({100, 1})->Args({1000000, 1})->Args({1000000
 
 BENCHMARK_CAPTURE(BM_ThumbnailGrowth, table_rows, &hostile::tableOfRows)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_ThumbnailGrowth, combining_marks, &marks)->Arg(8000)->Iterations(1)->Unit(benchmark::kSecond);
+// 25,000 to 200,000 marks in one cluster.
+BENCHMARK_CAPTURE(BM_PreviewGrowth, combining_marks, &marks)->Arg(25000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_ThumbnailGrowth, hebrew_marks, &hebrewMarks)->Arg(8000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_ThumbnailGrowth, footnotes, &hostile::footnotes)->Arg(2500)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_ThumbnailGrowth, plain_paragraph_peer, &plainParagraph)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);

@@ -40,6 +40,7 @@
 
 #include "pf/Array.h"
 #include "pf/Exception.h"
+#include "pf/WholeFileWriter.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -162,11 +163,6 @@ int main(int argc, char** argv)
         if (!imported.repairs.isEmpty())
             std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(imported.repairs));
         if (argc == 5) {
-            QFile text(QString::fromLocal8Bit(argv[4]));
-            if (!text.open(QIODevice::WriteOnly)) {
-                std::fprintf(stderr, "%s: %s\n", argv[4], qPrintable(text.errorString()));
-                return 1;
-            }
             // A heading's run of placeholders as its title.
             QString plain;
             const QString& characters = imported.text->string();
@@ -182,7 +178,11 @@ int main(int argc, char** argv)
             }
             plain.replace(QChar(0x000D), QChar(u'\n'));
             plain.remove(QChar(0x0003));
-            text.write(plain.toUtf8());
+            pf::Ref<pf::Error> written;
+            if (!pf::WholeFileWriter::writeWhole(QString::fromLocal8Bit(argv[4]), plain.toUtf8(), &written)) {
+                std::fprintf(stderr, "%s\n", qPrintable(written->localizedDescription()));
+                return 1;
+            }
         }
         if (writeDocument(imported, headings.get(), QString::fromLocal8Bit(argv[2]), &error))
             return 0;

@@ -7,6 +7,7 @@
 #include "controls/views/VXSimpleColorView.h"
 
 #include "pf/UserDefaults.h"
+#include "pf/WholeFileWriter.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"
@@ -15,7 +16,6 @@
 #include "pf/ui/Window.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #ifndef TARSIN_SUPPORT_MAIL_ADDRESS
 #define TARSIN_SUPPORT_MAIL_ADDRESS ""
@@ -193,13 +193,13 @@ bool VXSupportDialog::saveAsFile()
     }
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
     const QByteArray bytes = makeSupportForm().fileText(recipient()).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    pf::Ref<pf::Error> error;
+    if (!pf::WholeFileWriter::writeWhole(path, bytes, &error)) {
         // The dialog stays open with everything typed.
         pf::ui::Alert alert;
         alert.messageText = VXLocalizedString("The message could not be saved");
-        alert.informativeText = file.errorString();
+        alert.informativeText = error->localizedDescription();
         alert.runModal(window_.get());
         return false;
     }

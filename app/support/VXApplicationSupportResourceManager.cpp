@@ -6,11 +6,11 @@
 #include "pf/Dictionary.h"
 #include "pf/Paths.h"
 #include "pf/String.h"
+#include "pf/WholeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -38,8 +38,7 @@ bool writeDictionaryAtomically(const pf::Dictionary* dictionary, const QString& 
     const QByteArray bytes = pf::writeBinaryPropertyList(dictionary, &error);
     if (bytes.isNull())
         return false;
-    QSaveFile output(path);
-    return output.open(QIODevice::WriteOnly) && output.write(bytes) == bytes.size() && output.commit();
+    return pf::WholeFileWriter::writeWhole(path, bytes, nullptr);
 }
 
 } // namespace

@@ -21,10 +21,12 @@
 #include "foundation/zip/VXZippedFileWrappers.h"
 #include "document/format/VXTarsinXMLArchiver.h"
 #include "document/format/VXTarsinXMLUnarchiver.h"
+#include "attributes/xml/VXDocumentFormat.h"
 
 #include "pf/Number.h"
 #include "pf/Paths.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -217,7 +219,36 @@ bool VXWriteDocumentPackageToPath(const pf::Dictionary* documentDictionary, cons
             return false;
         }
     }
-    return package->writeToPath(path, outError);
+    return VXWritePackageFileWrapperToPath(package.get(), path, outError);
+}
+
+bool VXIsDocumentPackageFolder(const QString& folder)
+{
+    const QDir dir(folder);
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    bool hasMain = false;
+    for (const QFileInfo& entry : dir.entryInfoList(all)) {
+        const QString name = entry.fileName();
+        if (entry.isSymLink())
+            return false;
+        if (name == QLatin1String("main.xml") || name == QLatin1String("main.xml.gz")) {
+            if (!entry.isFile())
+                return false;
+            hasMain = true;
+            continue;
+        }
+        if (!entry.isDir() || (name != VXXMLImagesFolder && name != VXXMLCitationsFolder && name != VXXMLTemplateInfoFolder))
+            return false;
+        for (const QFileInfo& inner : QDir(entry.filePath()).entryInfoList(all))
+            if (inner.isSymLink() || !inner.isFile())
+                return false;
+    }
+    return hasMain;
+}
+
+bool VXWritePackageFileWrapperToPath(const pf::FileWrapper* package, const QString& path, pf::Ref<pf::Error>* outError)
+{
+    return package->writeToPath(path, outError, &VXIsDocumentPackageFolder);
 }
 
 pf::Ref<pf::FileWrapper> VXDocumentPackageFileWrapperWithZippedData(const QByteArray& zipped, pf::Ref<pf::Error>* outError)

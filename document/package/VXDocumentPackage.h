@@ -72,8 +72,20 @@ pf::Ref<pf::MutableDictionary>
 documentDictionaryFromPackageFileWrapperStyleEnvironmentChangeAuthorListFormatVersionDeltaStyleSetResolverMatchingMethodApplyDefaultsDefaultLanguageDefaultNominalZoomPercentDefaultSpreadModeError(
     const VXPackageReadingParameters& reading);
 
+// Whether the folder is a document package, which a save may replace: its
+// main document ("main.xml", or "main.xml.gz") and nothing but the side
+// folders of pictures, references and template information, holding files.
+// Anything foreign in it (the user's own folder of that name) means no.
+bool VXIsDocumentPackageFolder(const QString& folder);
+
+// Writes a package (folder or zipped) at the path, replacing what is there
+// only once the new item is complete; a folder there is replaced only when
+// it is a package (above), any other is refused and left as it was.
+[[nodiscard]] bool VXWritePackageFileWrapperToPath(const pf::FileWrapper* package, const QString& path,
+                                                   pf::Ref<pf::Error>* outError);
+
 // Writes the document dictionary's package at the path, as a folder or
-// zipped, replacing what is there only once the new item is complete.
+// zipped, as VXWritePackageFileWrapperToPath does.
 [[nodiscard]]
 bool VXWriteDocumentPackageToPath(const pf::Dictionary* documentDictionary, const QString& path, bool zipped,
                                   pf::Ref<pf::Error>* outError);

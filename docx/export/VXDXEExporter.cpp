@@ -11,14 +11,12 @@
 #include "structures/shared/VXOperationProgressNotifier.h"
 #include "structures/textmodel/VXTextModel.h"
 
+#include "pf/WholeFileWriter.h"
+
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -91,18 +89,20 @@ bool VXDXEExporter::writeToPath(const QString& path, VXOperationProgressNotifier
             *outError = exportError(path, reason);
         return false;
     };
+    // The archive is written into a file with no name beside the target
+    // (or a short hidden one), flushed and put in place only when whole.
     const QFileInfo target(path);
     if (target.isDir())
         return fail(QStringLiteral("it is a folder"));
     if (target.exists() && !target.isFile())
         return fail(QStringLiteral("it is not a regular file"));
-    // A name beside the target, so the rename stays on one file system.
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        return fail(temporary.errorString());
-    temporary.close();
-    const QString temporaryPath = temporary.fileName();
-    pf::Ref<VXZipWriter> zip = VXZipWriter::zipWriterWithDestFilePath(temporaryPath);
+    // The system's reason of a failure of the file itself.
+    const auto systemReason = [](const pf::Error* error) { return QString::fromLocal8Bit(std::strerror(int(error->code()))); };
+    pf::WholeFileWriter file(path);
+    pf::Ref<pf::Error> fileError;
+    if (!file.open(&fileError))
+        return fail(systemReason(fileError.get()));
+    pf::Ref<VXZipWriter> zip = VXZipWriter::zipWriterWithDestFilePath(file.temporaryPath());
     bool written = false;
     try {
         written = writeToZip(zip.get(), progress);
@@ -115,17 +115,7 @@ bool VXDXEExporter::writeToPath(const QString& path, VXOperationProgressNotifier
         const QString reason = zip->error() ? zip->error()->localizedDescription() : QStringLiteral("the archive could not be written");
         return fail(reason);
     }
-    // The temporary file is private; the document gets the permissions of
-    // the file it replaces, or those a new file would have.
-    if (target.exists()) {
-        QFile::setPermissions(temporaryPath, QFile::permissions(path));
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(QFile::encodeName(temporaryPath).constData(), 0666 & ~mask);
-    }
-    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    temporary.setAutoRemove(false);
+    if (!file.commit(&fileError))
+        return fail(systemReason(fileError.get()));
     return true;
 }

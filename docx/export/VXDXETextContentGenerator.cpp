@@ -12,6 +12,7 @@
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/notes/VXNote.h"
 #include "structures/objects/VXBookmark.h"
+#include "structures/objects/VXExportedLink.h"
 #include "structures/objects/VXHyperlink.h"
 #include "structures/citations/VXExternalCitation.h"
 #include "structures/indexes/VXIndexMark.h"
@@ -326,9 +327,15 @@ bool inlineObjectElements(const VXDXETextContentGenerator::Input& input, uint64_
                 shown->addAttributeValueRange(kCharacterColorKey, context.options().hyperlinkColor, all);
         }
         VXDXEElementList runs = runsOfShownText(shown.get(), kHyperlinkKey, state, context);
-        if (!link->urlString().isEmpty() && !runs.empty())
+        // Only addresses a reader may follow without harm become links (a
+        // place in the document, a bookmark); the rest stay plain text.
+        const VXExportedLink target = VXExportedLinkForAddress(link->urlString());
+        if (target.kind == VXExportedLink::Web && !runs.empty())
             elements.push_back(VXDXEElements::element(QStringLiteral("w:hyperlink"),
-                                                      {{QStringLiteral("r:id"), context.hyperlinkRelationship(link->urlString())}},
+                                                      {{QStringLiteral("r:id"), context.hyperlinkRelationship(target.address)}},
+                                                      std::move(runs)));
+        else if (target.kind == VXExportedLink::Fragment && !runs.empty())
+            elements.push_back(VXDXEElements::element(QStringLiteral("w:hyperlink"), {{QStringLiteral("w:anchor"), target.address}},
                                                       std::move(runs)));
         else
             elements.insert(elements.end(), runs.begin(), runs.end());

@@ -32,6 +32,7 @@ const std::vector<Format>& formats()
     static const std::vector<Format> all = {
         {"pdf", "%PDF-1.5 the old export\n", QStringLiteral("qpdf"), {QStringLiteral("--check")}},
         {"epub", "the old book\n", QStringLiteral("unzip"), {QStringLiteral("-tq")}},
+        {"docx", "the old letter\n", QStringLiteral("unzip"), {QStringLiteral("-tq")}},
     };
     return all;
 }
@@ -77,13 +78,15 @@ TEST(ExportProgram, AFailureSaysWhyAndLeavesTheTargetAsItWas)
     }
 }
 
-// Killed at any moment of its run, the program leaves the old file or the
-// whole new one, and nothing beside it.
+// Killed at any moment of its run (SIGKILL and SIGTERM by turns), the
+// program leaves the old file or the whole new one, and nothing beside it
+// nor in the temporary folder.
 TEST(ExportProgram, AKilledExportLeavesTheOldFileOrTheWholeNewOne)
 {
     for (const Format& format : formats()) {
         SCOPED_TRACE(format.extension);
         QTemporaryDir folder;
+        QTemporaryDir temporary;
         const QString name = QStringLiteral("out.") + QString::fromLatin1(format.extension);
         const QString target = folder.filePath(name);
         int sawOld = 0, sawNew = 0;
@@ -96,13 +99,15 @@ TEST(ExportProgram, AKilledExportLeavesTheOldFileOrTheWholeNewOne)
             QProcess process;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+            environment.insert(QStringLiteral("TMPDIR"), temporary.path());
             process.setProcessEnvironment(environment);
             process.start(builtProgram(QStringLiteral("tarsin-export")), {samplePath(), target});
             ASSERT_TRUE(process.waitForStarted());
             QThread::msleep(delay);
-            ::kill(pid_t(process.processId()), SIGKILL);
+            ::kill(pid_t(process.processId()), (delay / 150) % 2 ? SIGTERM : SIGKILL);
             process.waitForFinished();
             EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+            EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
             if (contentsOf(target) == format.old) {
                 ++sawOld;
                 continue;

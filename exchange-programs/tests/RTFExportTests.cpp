@@ -460,12 +460,13 @@ TEST(RTFExportFields, HyperlinkAddressIsEscapedSoNoAddressEndsTheFieldEarly)
 {
     auto text = pf::MutableAttributedString::create(QString(QChar(0xF702)) + QChar(0x000D));
     auto link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
-        pf::AttributedString::create(QStringLiteral("shown")).get(), QStringLiteral("https://a.example/\"x\\y"), false, 1);
+        pf::AttributedString::create(QStringLiteral("shown")).get(), QStringLiteral("#a\"x\\y"), false, 1);
     text->addAttributeValueRange(kHyperlinkKey, link, pf::makeRange(0, 1));
     const QByteArray rtf =
         VXRTFExporter::initWithDocumentString(text.get(), nullptr, nullptr, nullptr, false, true, false, false, 1)
             ->produceRTF(nullptr, nullptr);
-    EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst{ HYPERLINK \"https://a.example/\\\\\"x\\\\\\\\y\"}}{\\fldrslt{"))
+    // A place in the document (the only kind of address that may hold both).
+    EXPECT_TRUE(rtf.contains("{\\field{\\*\\fldinst{ HYPERLINK \\\\l \"a\\\\\"x\\\\\\\\y\"}}{\\fldrslt{"))
         << rtf.constData();
     EXPECT_TRUE(rtf.contains("shown"));
 
@@ -476,7 +477,7 @@ TEST(RTFExportFields, HyperlinkAddressIsEscapedSoNoAddressEndsTheFieldEarly)
     auto* read = dynamic_cast<VXHyperlink*>(
         back->document.text->attributeAtIndex(kHyperlinkKey, uint64_t(plain.indexOf(QChar(0xF702))), nullptr));
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->urlString(), QStringLiteral("https://a.example/\"x\\y"));
+    EXPECT_EQ(read->urlString(), QStringLiteral("#a\"x\\y"));
 }
 
 TEST(RTFExportSeam, ModelTextCopiesAsPasteboardRTF)

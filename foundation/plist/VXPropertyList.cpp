@@ -8,9 +8,9 @@
 #include "pf/Dictionary.h"
 #include "pf/Number.h"
 #include "pf/String.h"
+#include "pf/WholeFileWriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cmath>
@@ -357,10 +357,10 @@ QByteArray VXPropertyListData(const pf::Object* root)
 bool VXWritePropertyListToFile(const pf::Object* root, const QString& path, pf::Ref<pf::Error>* outError)
 {
     QByteArray bytes = VXPropertyListData(root);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    pf::Ref<pf::Error> error;
+    if (!pf::WholeFileWriter::writeWhole(path, bytes, &error)) {
         pf::setError(outError, pf::Error::make(VXPropertyListErrorDomain, VXPropertyListUnwritableFile,
-                                               QStringLiteral("Cannot write %1: %2").arg(path, file.errorString())));
+                                               error->localizedDescription()));
         return false;
     }
     return true;

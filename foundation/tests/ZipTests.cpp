@@ -193,7 +193,7 @@ TEST_F(ZipTest, WriterStatesAndErrors)
     ASSERT_TRUE(failing->error());
     EXPECT_EQ(failing->error()->domain(), VXZipWriterErrorDomain);
     EXPECT_EQ(failing->error()->code(), 1);
-    EXPECT_EQ(failing->error()->localizedDescription(), QStringLiteral("Failed to open destination file"));
+    EXPECT_EQ(failing->error()->localizedDescription(), QStringLiteral("Failed to open destination file (No such file or directory)"));
     EXPECT_FALSE(failing->addFileDataCompress(QStringLiteral("b"), "b", true));
     failing->close();
     EXPECT_EQ(failing->status(), VXZipWriter::Failed);

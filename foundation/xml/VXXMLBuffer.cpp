@@ -5,8 +5,8 @@
 #include "pf/Error.h"
 #include "pf/Exception.h"
 #include "pf/String.h"
+#include "pf/WholeFileWriter.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
@@ -660,14 +660,8 @@ QByteArray VXXMLBuffer::makeDataYesCopy() const
 
 bool VXXMLBuffer::writeToFile(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(storage_.constData(), qint64(logicalSize_)) != qint64(logicalSize_)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return pf::WholeFileWriter::writeWhole(path, QByteArray::fromRawData(storage_.constData(), qsizetype(logicalSize_)),
+                                           nullptr);
 }
 
 QString VXXMLBuffer::description() const

@@ -7,6 +7,8 @@
 #include "pf/String.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 const QString kZipWriterFailureReasonKey = QStringLiteral("NSLocalizedFailureReason");
@@ -28,6 +30,7 @@ pf::Ref<VXZipWriter> VXZipWriter::zipWriterWithDestFilePath(const QString& path)
 bool VXZipWriter::addFileDataCompress(const QString& name, const QByteArray& data, bool compress)
 {
     if (status_ == NotOpened) {
+        errno = 0;
         zipFileHandle_ = vxzip::createArchive(destFilePath_);
         if (!zipFileHandle_) {
             setErrorCode(OpenDestinationFailed);
@@ -37,6 +40,7 @@ bool VXZipWriter::addFileDataCompress(const QString& name, const QByteArray& dat
     }
     if (status_ != Open)
         return false;
+    errno = 0;
     if (vxzip::openNewEntry(zipFileHandle_, name, defaultZipFileInfo(), compress) != ZIP_OK) {
         setErrorCode(OpenItemFailed);
         return false;
@@ -44,11 +48,13 @@ bool VXZipWriter::addFileDataCompress(const QString& name, const QByteArray& dat
     constexpr qsizetype chunk = 1 << 20;
     for (qsizetype at = 0; at < data.size(); at += chunk) {
         auto n = static_cast<unsigned>(std::min(chunk, data.size() - at));
+        errno = 0;
         if (zipWriteInFileInZip(zipFileHandle_, data.constData() + at, n) != ZIP_OK) {
             setErrorCode(WriteItemFailed);
             return false;
         }
     }
+    errno = 0;
     if (zipCloseFileInZip(zipFileHandle_) != ZIP_OK) {
         setErrorCode(CloseItemFailed);
         return false;
@@ -60,6 +66,7 @@ void VXZipWriter::close()
 {
     if (status_ != Open)
         return;
+    errno = 0;
     int result = zipClose(zipFileHandle_, nullptr);
     zipFileHandle_ = nullptr;
     if (result != ZIP_OK) {
@@ -71,7 +78,11 @@ void VXZipWriter::close()
 
 void VXZipWriter::setErrorCode(int32_t code)
 {
+    // The system's reason, when a write or the close of the file failed.
+    const int reason = errno;
     QString text = errorCodeToString(code);
+    if (reason != 0 && code != NoError)
+        text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(reason)));
     auto info = pf::Dictionary::withStringKeys({{kZipWriterFailureReasonKey, pf::str(text)}});
     error_ = pf::Error::make(VXZipWriterErrorDomain, code, text, info);
     if (status_ == Open && zipFileHandle_) {

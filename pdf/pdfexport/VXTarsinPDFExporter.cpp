@@ -9,11 +9,12 @@
 #include "rendering/page/VXTextShowingPage.h"
 
 #include "pf/GraphicsContext.h"
+#include "pf/WholeFileWriter.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimeZone>
 
+#include <cerrno>
 #include <cmath>
 
 #include <malloc.h>
@@ -101,37 +102,25 @@ void VXTarsinPDFExporter::setErrorCode(ErrorCode code, const QString& details)
 bool VXTarsinPDFExporter::exportPDFToPath(const QString& destination, VXOperationProgressNotifier* notifier)
 {
     setErrorCode(NoError);
-    const QFileInfo target(destination);
-    // Only a file is replaced: a folder would lose what it holds, and a
-    // device or a pipe would be replaced by a plain file.
-    if (target.exists() && !target.isFile()) {
-        setErrorCode(ExistingFileNotDeleted, QStringLiteral("%1 is not a file").arg(destination));
-        return false;
-    }
     // The pages go into a file of the destination's folder that has no name
-    // until it is complete; it then takes the destination's place in one
-    // step. A process killed on the way leaves nothing behind.
-    QSaveFile file(destination);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setErrorCode(NoPDFContext, QStringLiteral("%1: %2").arg(destination, file.errorString()));
+    // until it is complete and flushed; it then takes the destination's place
+    // in one step. A folder, a device or a pipe there is refused, a failure
+    // or a kill on the way leaves what stood there.
+    pf::WholeFileWriter file(destination);
+    pf::Ref<pf::Error> fileError;
+    if (!file.open(&fileError)) {
+        setErrorCode(fileError->code() == EISDIR || fileError->code() == EINVAL ? ExistingFileNotDeleted : NoPDFContext,
+                     fileError->localizedDescription());
         return false;
     }
-    const QString drawingPath = QStringLiteral("/proc/self/fd/%1").arg(file.handle());
-    if (access("/proc/self/fd", F_OK) != 0) {
-        file.cancelWriting();
-        setErrorCode(NoPDFContext, QStringLiteral("%1: the system's /proc is not there to draw through").arg(destination));
-        return false;
-    }
-    if (!drawPDFToPath(drawingPath, notifier)) {
-        file.cancelWriting();
+    if (!drawPDFToPath(file.temporaryPath(), notifier)) {
         // The file drawn into has no name the user knows: name the destination.
         const auto code = ErrorCode(error_->code());
         setErrorCode(code, details_.isEmpty() ? destination : QStringLiteral("%1: %2").arg(destination, details_));
         return false;
     }
-    if (!file.commit()) {
-        setErrorCode(NotCopiedToDestination, QStringLiteral("%1: %2").arg(destination, file.errorString()));
+    if (!file.commit(&fileError)) {
+        setErrorCode(NotCopiedToDestination, fileError->localizedDescription());
         return false;
     }
     return true;

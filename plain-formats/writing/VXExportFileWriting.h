@@ -1,8 +1,7 @@
 #pragma once
-// Writing an exported file whole or not at all: the bytes go into a
-// temporary file beside the target, which replaces the target only once
-// every byte is written. A failure leaves what stood there and says which
-// file and why.
+// Writing an exported file whole or not at all, by pf/WholeFileWriter.h: a
+// failure (a full disk, a folder at the path) leaves what stood there and
+// says in one line which file and why.
 
 #include "pf/Error.h"
 

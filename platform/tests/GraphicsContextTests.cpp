@@ -1,5 +1,6 @@
 #include "pf/FontFace.h"
 #include "pf/GraphicsContext.h"
+#include "pf/PDFGlyphTexts.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -388,3 +389,32 @@ TEST(GraphicsContext, AWriteThatFailsFailsThePdf)
     EXPECT_FALSE(whole->writeFailed());
     EXPECT_GT(QFileInfo(folder.filePath(QStringLiteral("whole.pdf"))).size(), 100);
 }
+
+namespace {
+
+// One cluster of a letter with 200,000 marks, a glyph the font's map gives
+// for none of its characters, and 300 characters left for that glyph: the
+// marks take their own glyphs in one pass, and the glyph's entry holds no
+// more than the bound.
+TEST(PDFGlyphTexts, AHugeClusterIsMappedInOnePassAndItsEntryBounded)
+{
+    const pf::Ref<pf::FontFace> face = pf::FontFace::open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0);
+    ASSERT_TRUE(face);
+    pf::FontFace::lockFreeType();
+    const uint16_t acute = uint16_t(FT_Get_Char_Index(face->ftFace(), 0x0301));
+    const uint16_t b = uint16_t(FT_Get_Char_Index(face->ftFace(), 'B'));
+    pf::FontFace::unlockFreeType();
+    constexpr int kMarks = 200000;
+    std::vector<uint16_t> glyphs(size_t(kMarks) + 1, acute);
+    glyphs[0] = b;
+    const QString text = QStringLiteral("a") + QString(kMarks, QChar(0x0301)) + QString(300, QLatin1Char('c'));
+    const QByteArray utf8 = text.toUtf8();
+    pf::PDFGlyphTexts texts;
+    texts.noteClusters(*face, glyphs.data(), glyphs.size(), utf8, {{int(utf8.size()), int(glyphs.size())}}, true);
+    const QByteArray* ofB = texts.textOf(pf::PDFGlyphTexts::key(0, b));
+    ASSERT_TRUE(ofB);
+    EXPECT_EQ(*ofB, "a" + QByteArray(127, 'c'));
+    EXPECT_FALSE(texts.textOf(pf::PDFGlyphTexts::key(0, acute)));   // left to the font's map
+}
+
+} // namespace

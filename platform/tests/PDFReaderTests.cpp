@@ -12,8 +12,9 @@ namespace {
 
 // A PDF of a catalog, a page tree of one page, and streams: a plain one
 // several pages of memory long (so that a mapped reader lets whole pages
-// go), a compressed one, and one whose length is an object of its own.
-QByteArray pdfReaderTestFile(const QByteArray& longData, const QByteArray& packedData)
+// go), a compressed one, and one whose length is an object of its own. The
+// page tree's kids may be given.
+QByteArray pdfReaderTestFile(const QByteArray& longData, const QByteArray& packedData, const QByteArray& kids = "3 0 R")
 {
     QByteArray packed(int(compressBound(uLong(packedData.size()))), '\0');
     uLongf packedSize = uLongf(packed.size());
@@ -28,7 +29,7 @@ QByteArray pdfReaderTestFile(const QByteArray& longData, const QByteArray& packe
         file.append(QByteArray::number(number)).append(" 0 obj\n").append(body).append("\nendobj\n");
     };
     add(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    add(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    add(2, "<< /Type /Pages /Kids [" + kids + "] /Count 1 >>");
     add(3, "<< /Type /Page /Parent 2 0 R /Contents [4 0 R 5 0 R] >>");
     add(4, "<< /Length " + QByteArray::number(longData.size()) + " >>\nstream\n" + longData + "\nendstream");
     add(5, "<< /Length 6 0 R /Filter /FlateDecode >>\nstream\n" + packed + "\nendstream");
@@ -92,6 +93,31 @@ TEST(PDFReader, AFileThatIsNoPdfOrIsMissingIsRefused)
         EXPECT_FALSE(pf::PDFReader::readFile(path)) << text.left(20).toStdString();
     }
     EXPECT_FALSE(pf::PDFReader::readFile(dir.filePath("missing.pdf")));
+}
+
+} // namespace
+
+namespace {
+
+// Numbers of the file past what an int holds are read as no object, never
+// converted as they are (the input fuzzing found: a reference to object
+// 9,999,999,999 in the value after "startxref").
+TEST(PDFReader, NumbersOutOfRangeAreCheckedBeforeTheyAreConverted)
+{
+    QFile found(qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/fuzz/corpus/pdf_reader/reference-past-int.pdf"));
+    ASSERT_TRUE(found.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(pf::PDFReader::read(found.readAll()));
+
+    auto reader = pf::PDFReader::read(pdfReaderTestFile("x", "y", "99999999999999999999 0 R 9999999999 0 R 3 0 R"));
+    ASSERT_TRUE(reader);
+    const pf::PDFValue tree = reader->object(2);
+    ASSERT_TRUE(tree.get("Kids"));
+    const pf::PDFValue& kids = *tree.get("Kids");
+    ASSERT_EQ(kids.items.size(), 3u);
+    EXPECT_EQ(kids.items[0].object, 0);
+    EXPECT_EQ(kids.items[1].object, 0);
+    EXPECT_EQ(kids.items[2].object, 3);
+    EXPECT_EQ(reader->pages().size(), 1u);
 }
 
 } // namespace

@@ -14,9 +14,16 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <QDir>
+
 #include <atomic>
 #include <cmath>
+#include <csignal>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pf;
 
@@ -257,4 +264,49 @@ TEST(UserDefaultsStandard, LivesUnderTheConfigurationHomeByBundleIdentifier)
     standard->setBoolForKey(true, "diagnostic-logging");
     EXPECT_TRUE(QFileInfo::exists(standard->path()));
     EXPECT_TRUE(UserDefaults::withPath(standard->path())->boolForKey("diagnostic-logging"));
+}
+
+// A change the disk cannot take (files may not grow past a few hundred
+// bytes: EFBIG, as on a full disk) leaves the file byte for byte and nothing
+// beside it; the change stays for the session and goes out with the next
+// one the disk takes. Keys and values QSettings itself would escape come back
+// as they were, read by QSettings.
+TEST_F(UserDefaultsTest, AChangeTheDiskCannotTakeLeavesTheFileAndStaysForTheSession)
+{
+    {
+        Ref<UserDefaults> first = UserDefaults::withPath(iniPath());
+        first->setStringForKey(QStringLiteral("kept, with a comma; and = signs"), QStringLiteral("Group/kept key"));
+        first->setStringForKey(QStringLiteral("שלום"), QStringLiteral("ünïcode"));
+    }
+    QFile before(iniPath());
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+    const pid_t child = pftest::forkTestChild();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(old.size() + 64), rlim_t(old.size() + 64)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Ref<UserDefaults> defaults = UserDefaults::withPath(iniPath());
+        const QString big(4000, QLatin1Char('b'));
+        defaults->setStringForKey(big, QStringLiteral("big"));
+        _exit(defaults->stringForKey(QStringLiteral("big")) == big && !defaults->synchronize() ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    QFile after(iniPath());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("prefs.ini")});
+
+    Ref<UserDefaults> again = UserDefaults::withPath(iniPath());
+    again->setStringForKey(QStringLiteral("later"), QStringLiteral("next"));
+    const QSettings read(iniPath(), QSettings::IniFormat);
+    EXPECT_TRUE(read.contains(QStringLiteral("Group/kept key")));
+    EXPECT_EQ(again->stringForKey(QStringLiteral("Group/kept key")), QStringLiteral("kept, with a comma; and = signs"));
+    EXPECT_EQ(again->stringForKey(QStringLiteral("ünïcode")), QStringLiteral("שלום"));
+    EXPECT_EQ(again->stringForKey(QStringLiteral("next")), QStringLiteral("later"));
 }

@@ -187,8 +187,13 @@ int runThumbnail(int side, uint64_t pageNumber, const QString& document, const Q
         return complain(kThumbnailName, QStringLiteral("%1: the picture could not be made").arg(path));
     context->scale(fit.scale, fit.scale);
     const bool drawn = loader->renderToThumbnailContext(context.get(), pageIndex) && context->ok();
-    if (drawn && !context->writePNG(output.temporaryPath()))
-        return complain(kThumbnailName, QStringLiteral("%1: cannot be written").arg(path));
+    if (drawn) {
+        const QByteArray png = context->pngData();
+        if (png.isEmpty())
+            return complain(kThumbnailName, QStringLiteral("%1: the picture could not be made").arg(path));
+        if (!output.write(png, &reason))
+            return complain(kThumbnailName, reason);
+    }
     const bool committed = commitOutput(kThumbnailName, output, context.get(), drawn, document, path);
     leaveToTheProcessEnd(std::move(loader));
     return committed ? 0 : 1;

@@ -30,6 +30,7 @@
 #include "text/helpers/VXModelTextHelpers.h"
 #include "structures/notes/VXNoteStream.h"
 #include "structures/objects/VXBookmark.h"
+#include "structures/objects/VXExportedLink.h"
 #include "structures/objects/VXGraphicObject.h"
 #include "structures/objects/VXHyperlink.h"
 #include "structures/objects/VXReference.h"
@@ -490,17 +491,31 @@ void VXRTFExporter::writeHyperlink(pf::Object* linkObject, const VXRTFBodyCall& 
     if (!link)
         return;
     VXRTFBuffer* buffer = call.buffer;
+    // Only addresses a reader may follow without harm become fields; the
+    // rest leave their shown text, plain.
+    const VXExportedLink target = VXExportedLinkForAddress(link->urlString());
+    if (target.kind == VXExportedLink::None) {
+        if (pf::AttributedString* shown = link->displayText()) {
+            bool scratch = false;
+            buffer->openGroup();
+            writeNestedText(shown, call, call.insideTable, true, &scratch, &scratch);
+            buffer->closeGroup();
+        }
+        return;
+    }
     buffer->openGroup();
     buffer->writeTag("field");
     buffer->openGroup();
     buffer->writeTag("*");
     buffer->writeTag("fldinst");
     buffer->openGroup();
-    buffer->writeUnicodeString(QStringLiteral(" HYPERLINK \""));
+    // A place in the document is the field's \l switch.
+    buffer->writeUnicodeString(target.kind == VXExportedLink::Fragment ? QStringLiteral(" HYPERLINK \\l \"")
+                                                                       : QStringLiteral(" HYPERLINK \""));
     // Inside the quoted argument a reader takes \" and \\ as a quote and a
     // backslash; unescaped, a quote in the address would end it early.
     QString address;
-    for (QChar c : link->urlString()) {
+    for (QChar c : target.address) {
         if (c == u'"' || c == u'\\')
             address += u'\\';
         address += c;

@@ -13,11 +13,11 @@
 #include "pf/Paths.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
+#include "pf/WholeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <mutex>
 
@@ -152,11 +152,11 @@ bool VXRTFFontManager::saveAndReleaseFontMappingTable()
         const QByteArray archive = pf::keyedArchiveWithRootObject(entries.get(), &error);
         resources->setObjectForKey(pf::Data::make(archive), kMappingResourceKey);
         const QByteArray bytes = archive.isNull() ? QByteArray() : pf::writeBinaryPropertyList(resources.get(), &error);
-        QSaveFile file(path);
-        saved = !bytes.isNull() && QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
-                && file.write(bytes) == bytes.size() && file.commit();
+        pf::Ref<pf::Error> writing;
+        saved = !bytes.isNull() && QDir().mkpath(QFileInfo(path).absolutePath())
+                && pf::WholeFileWriter::writeWhole(path, bytes, &writing);
         if (!saved)
-            VXLog_imp(1, "RTF font mappings not saved: %s", qPrintable(path));
+            VXLog_imp(1, "RTF font mappings not saved: %s", qPrintable(writing ? writing->localizedDescription() : path));
     }
     fontMappingTable_.clear();
     fontMappingTableMadeChanges_ = false;

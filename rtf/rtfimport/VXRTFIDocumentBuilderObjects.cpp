@@ -823,6 +823,10 @@ void VXRTFIDocumentBuilder::closeFieldInstruction(const QString& instructionText
                 ++i;
             address += instruction[i];
         }
+        // The \l switch names a place in the document, not an address.
+        const qsizetype keyword = instruction.indexOf(QStringLiteral("HYPERLINK"));
+        if (instruction.mid(keyword, quote - keyword).contains(QStringLiteral("\\l")))
+            address.prepend(QLatin1Char('#'));
         fieldHyperlinkURL_ = linkAddress(address);
         fieldInstruction_ = 4;
     }

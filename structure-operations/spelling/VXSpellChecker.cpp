@@ -7,6 +7,7 @@
 
 #include "pf/NotificationCenter.h"
 #include "pf/SpellChecker.h"
+#include "pf/WholeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,12 +165,18 @@ bool VXSpellCheckerImp::learnWordLanguage(const QString& word, const QString& la
         return false;
     const QString path = learnedWordListFilePath();
     if (!path.isEmpty()) {
+        // The list is written whole with the word at its end: an append cut
+        // short by a full disk would leave half a word in it.
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (file.open(QIODevice::Append | QIODevice::WriteOnly))
-            file.write(word.toUtf8() + "\n");
-        else
-            VXLog_imp(1, "VXSpellChecker: cannot write the learned words at %@", path);
+        QFile old(path);
+        QByteArray list;
+        const bool readable = !old.exists() || (old.open(QIODevice::ReadOnly) && (list = old.readAll(), true));
+        if (!list.isEmpty() && !list.endsWith('\n'))
+            list += '\n';
+        pf::Ref<pf::Error> error;
+        if (!readable || !pf::WholeFileWriter::writeWhole(path, list + word.toUtf8() + "\n", &error))
+            VXLog_imp(1, "VXSpellChecker: cannot write the learned words at %@: %@", path,
+                      error ? error->localizedDescription() : old.errorString());
     }
     pf::NotificationCenter::defaultCenter().postNotification(VXSpellCheckerLearnedWordListChanged, this);
     return true;

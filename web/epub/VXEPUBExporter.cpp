@@ -26,7 +26,9 @@
 #include "text/ranges/VXParagraphRanges.h"
 #include "structures/shared/VXOperationProgressNotifier.h"
 
+#include "pf/Descriptor.h"
 #include "pf/Number.h"
+#include "pf/Paths.h"
 #include "pf/String.h"
 
 #include <QDateTime>
@@ -34,7 +36,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <map>
+#include <optional>
 
 struct VXEPUBExporter::ContentUnit {
     enum Type { CoverPage = 0, PageRange = 1, Endnotes = 2 };
@@ -553,14 +559,22 @@ bool VXEPUBExporter::exportedData(QByteArray* data, pf::Ref<pf::Error>* outError
     if (!input_.setup || !input_.documentText)
         return fail(QStringLiteral("nothing to export"));
     try {
-        VXPrivateTemporaryFolder folder;
+        // Each pass's book goes into a file with no name in the temporary
+        // folder, so an export killed on the way leaves nothing there; where
+        // the file system has no such files, into a private folder, which
+        // the next run clears when this one dies.
+        std::optional<VXPrivateTemporaryFolder> folder;
+        const int unnamed = ::open(QFile::encodeName(pf::temporaryDirectory()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        const pf::FileDescriptor unnamedFile(unnamed);
+        if (unnamed < 0 || ::access("/proc/self/fd", F_OK) != 0)
+            folder.emplace();
         VXPXXrefResolver resolver(input_.autotitleConfiguration, input_.variableProvider,
                                   input_.setup->cssExportOptions ? input_.setup->cssExportOptions->placeholderTextForPageNumberReferences()
                                                                  : QString());
         Progress progress(notifier_, &cancelled_);
         QString last;
         for (int pass = 1;; ++pass) {
-            last = folder.item(QStringLiteral("book-%1.zip").arg(pass));
+            last = folder ? folder->item(QStringLiteral("book-%1.zip").arg(pass)) : QStringLiteral("/proc/self/fd/%1").arg(unnamed);
             pf::Ref<VXZipWriter> zip = VXZipWriter::zipWriterWithDestFilePath(last);
             const bool written = Pass(input_, zip.get(), &resolver, &progress).run();
             zip->close();

@@ -8,6 +8,7 @@
 #include "window/document/VXTarsinDocumentTypes.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/package/VXDocumentPackage.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "foundation/zip/VXZippedFileWrappers.h"
@@ -82,7 +83,7 @@ bool writePackageFile(VXTarsinDocument* document, const QString& type, bool zipp
         return false;
     try {
         pf::Ref<pf::FileWrapper> file = zipped ? fileWrapperByZipping(package.get()) : package;
-        return file->writeToPath(path, error);
+        return VXWritePackageFileWrapperToPath(file.get(), path, error);
     } catch (const pf::Exception& caught) {
         *thrown = caught.reason();
         return false;
@@ -235,7 +236,7 @@ void VXTarsinDocument::writeTreeOnWorker(AutosaveWrite& write)
 {
     try {
         pf::Ref<pf::FileWrapper> file = write.zipped ? fileWrapperByZipping(write.package.get()) : write.package;
-        write.written = file->writeToPath(write.path, &write.error);
+        write.written = VXWritePackageFileWrapperToPath(file.get(), write.path, &write.error);
     } catch (const pf::Exception& failure) {
         write.error = VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentCannotZip, failure.reason());
     } catch (const std::exception& failure) {

@@ -8,6 +8,7 @@
 #include "window/document/VXTarsinDocument.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/package/VXDocumentPackage.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/document/VXTarsinDocumentTypes.h"
 
@@ -194,7 +195,7 @@ bool VXTarsinDocument::putBackSavedVersion(pf::Ref<pf::Error>* outError)
         return true;
     }
     pf::Ref<pf::FileWrapper> kept = pf::FileWrapper::readFromPath(savedVersionPath_, outError);
-    if (!kept || !kept->writeToPath(fileURL_, outError))
+    if (!kept || !VXWritePackageFileWrapperToPath(kept.get(), fileURL_, outError))
         return false;
     rememberFileModificationDate();
     dropSavedVersion();

@@ -9,6 +9,7 @@
 #include "window/sheets/VXDocumentProgressSheet.h"
 
 #include "document/flow/VXPlannedPage.h"
+#include "document/package/VXDocumentPackage.h"
 #include "document/flow/VXRenderedPage.h"
 
 #include "document/format/VXTarsinXMLArchiver.h"
@@ -139,7 +140,7 @@ bool VXTarsinDocument::saveToURLOfTypeForSaveOperationError(const QString& path,
         fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(type, nullptr, false, false, outError);
     if (!wrapper)
         return false;
-    if (!wrapper->writeToPath(path, outError))
+    if (!VXWritePackageFileWrapperToPath(wrapper.get(), path, outError))
         return false;
     if (operation == kSaveToOperation)
         return true;
@@ -338,7 +339,7 @@ bool VXTarsinDocument::tarsinSaveAsTemplate()
     // Templates are folders.
     pf::Ref<pf::FileWrapper> wrapper = fileWrapperOfTypeDocumentDictionarySupplementAsyncForceSaveAsPackageError(
         VXTarsinDocumentDocumentType, nullptr, false, true, &error);
-    if (!wrapper || !wrapper->writeToPath(path, &error)) {
+    if (!wrapper || !VXWritePackageFileWrapperToPath(wrapper.get(), path, &error)) {
         pf::ui::Alert alert;
         alert.messageText = QStringLiteral("Could not save document as template.");
         alert.informativeText = error ? error->localizedDescription() : QString();

@@ -103,6 +103,13 @@ public:
     // leave their folder (empty, ".", "..", or holding "/") are refused
     // before writing.
     [[nodiscard]] bool writeToPath(const QString& path, Ref<Error>* outError) const;
+    // The same where a folder standing at the path is replaced only when the
+    // check finds it is one this kind of writer made (a document package);
+    // any other folder is refused ("is a folder, not the document to write")
+    // and left as it was. It is asked before the new item is written and
+    // again once it is whole, just before the replacement.
+    using ReplaceableFolderCheck = bool (*)(const QString& folder);
+    [[nodiscard]] bool writeToPath(const QString& path, Ref<Error>* outError, ReplaceableFolderCheck mayReplace) const;
 
     const char* className() const override { return "FileWrapper"; }
 

@@ -7,6 +7,7 @@
 #include "pf/FileWrapper.h"
 
 #include "pf/Descriptor.h"
+#include "pf/FileError.h"
 #include "pf/FileReplacement.h"
 #include "pf/WorkProgress.h"
 
@@ -230,9 +231,15 @@ bool FileWrapperDisk::write(int dirfd, const QByteArray& name, const FileWrapper
     if (ok && ::fsync(fd.get()) != 0)
         ok = fail(outError, errno, "Could not write “%1”", path);
     noteWorkProgress();
-    if (ok && held)
-        *held = std::move(fd);
-    return ok;
+    if (!ok)
+        return false;
+    // The close is checked too: some file systems tell of a failed write
+    // only there. A second descriptor of the same open file keeps the lock.
+    if (held)
+        *held = FileDescriptor(::dup(fd.get()));
+    if (::close(fd.release()) != 0)
+        return fail(outError, errno, "Could not write “%1”", path);
+    return true;
 }
 
 bool FileWrapperDisk::writeChildren(int fd, const FileWrapper& w, const QString& path, Ref<Error>* outError)
@@ -254,6 +261,11 @@ Ref<FileWrapper> FileWrapper::readFromPath(const QString& path, Ref<Error>* outE
 
 bool FileWrapper::writeToPath(const QString& path, Ref<Error>* outError) const
 {
+    return writeToPath(path, outError, nullptr);
+}
+
+bool FileWrapper::writeToPath(const QString& path, Ref<Error>* outError, ReplaceableFolderCheck mayReplace) const
+{
     ItemPlace place;
     if (!resolveItemPlace(path, &place, outError))
         return false;
@@ -270,13 +282,25 @@ bool FileWrapper::writeToPath(const QString& path, Ref<Error>* outError) const
     else
         recoverInterruptedSavesOfFile(parentfd.get(), place);
 
+    // A folder that is not what this writer makes is never thrown away.
+    const auto folderRefused = [&] {
+        struct stat st;
+        if (!mayReplace || ::fstatat(parentfd.get(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(st.st_mode) || mayReplace(target))
+            return false;
+        setError(outError, fileError(EISDIR, QStringLiteral("%1: is a folder, not the document to write").arg(path), target));
+        return true;
+    };
+    if (folderRefused())
+        return false;
+
     const QByteArray temporary = temporarySiblingName(place.name);
     FileDescriptor held;   // keeps the temporary item marked as in use until it is in place
     bool ok = FileWrapperDisk::write(parentfd.get(), temporary, *this, target, outError, &held,
                                      permissionsToKeep(parentfd.get(), place.name, directory_));
     if (ok) {
         reportSaveStep("written");
-        ok = replaceWithTemporary(parentfd.get(), temporary, place, directory_, outError);
+        ok = !folderRefused() && replaceWithTemporary(parentfd.get(), temporary, place, directory_, outError);
     }
     if (!ok) {
         removeTree(place.parent + QLatin1Char('/') + QFile::decodeName(temporary));

@@ -8,8 +8,14 @@
 #include "pf/SettingsText.h"
 #include "pf/String.h"
 
+#include "pf/WholeFileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace pf {
 
@@ -29,10 +35,114 @@ UserDefaults* UserDefaults::standard()
 
 Ref<UserDefaults> UserDefaults::withPath(const QString& iniPath) { return make<UserDefaults>(iniPath); }
 
-UserDefaults::UserDefaults(const QString& iniPath)
-    : path_(iniPath), settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)),
-      registered_(MutableDictionary::create())
+namespace {
+
+// A file in a scratch folder of its own, for QSettings to read or write: it
+// caches what it read by path, so each use is a new path.
+struct ScratchSettingsFile {
+    QTemporaryDir folder{temporaryDirectory() + QStringLiteral("/tarsin-settings-XXXXXX")};
+    QString path() const { return folder.filePath(QStringLiteral("settings.ini")); }
+};
+
+// The values of an INI file's bytes, as QSettings reads them; false when
+// the scratch file cannot be made.
+bool parseSettings(const QByteArray& bytes, std::map<QString, QVariant>* values)
 {
+    values->clear();
+    ScratchSettingsFile scratch;
+    QFile copy(scratch.path());
+    if (!scratch.folder.isValid() || !copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
+        return false;
+    copy.close();
+    const QSettings settings(scratch.path(), QSettings::IniFormat);
+    for (const QString& key : settings.allKeys())
+        (*values)[key] = settings.value(key);
+    return true;
+}
+
+// The bytes of an INI file of the values, as QSettings writes them, or none.
+// QSettings says nothing when its own writing fails (a full disk), so the
+// bytes count only when they read back as the values.
+std::optional<QByteArray> settingsBytes(const std::map<QString, QVariant>& values)
+{
+    ScratchSettingsFile scratch;
+    if (!scratch.folder.isValid())
+        return std::nullopt;
+    {
+        QSettings settings(scratch.path(), QSettings::IniFormat);
+        for (const auto& [key, value] : values)
+            settings.setValue(key, value);
+        settings.sync();
+    }
+    QByteArray bytes;
+    QFile file(scratch.path());
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        bytes = file.readAll();
+    }
+    std::map<QString, QVariant> read;
+    if (!parseSettings(bytes, &read) || read != values)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+UserDefaults::UserDefaults(const QString& iniPath) : path_(iniPath), registered_(MutableDictionary::create())
+{
+    readLocked();
+}
+
+bool UserDefaults::readLocked()
+{
+    stored_.clear();
+    decoded_.clear();
+    QFile file(path_);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("The settings “%s” could not be read: %s", qPrintable(path_), qPrintable(file.errorString()));
+        return false;
+    }
+    if (!parseSettings(file.readAll(), &stored_)) {
+        qWarning("The settings “%s” could not be read: the temporary folder “%s” could not take them", qPrintable(path_),
+                 qPrintable(temporaryDirectory()));
+        return false;
+    }
+    return true;
+}
+
+bool UserDefaults::writeLocked()
+{
+    // Over the file as it stands now: another process may have changed it.
+    if (!readLocked())
+        return false;
+    std::map<QString, QVariant> values = stored_;
+    for (const auto& [key, value] : unwritten_) {
+        if (value)
+            values[key] = *value;
+        else
+            values.erase(key);
+    }
+    const std::optional<QByteArray> bytes = settingsBytes(values);
+    if (!bytes) {
+        qWarning("The settings “%s” could not be written: the temporary folder “%s” could not take them",
+                 qPrintable(path_), qPrintable(temporaryDirectory()));
+        return false;
+    }
+    Ref<Error> error;
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
+        qWarning("Could not write “%s”: its folder cannot be made", qPrintable(path_));
+        return false;
+    }
+    if (!WholeFileWriter::writeWhole(path_, *bytes, &error)) {
+        qWarning("%s", qPrintable(error->localizedDescription()));
+        return false;
+    }
+    stored_ = std::move(values);
+    unwritten_.clear();
+    return true;
 }
 
 UserDefaults::~UserDefaults() = default;
@@ -50,9 +160,18 @@ Object* UserDefaults::storedObjectLocked(const QString& key) const
     auto cached = decoded_.find(key);
     if (cached != decoded_.end())
         return cached->second.get();
-    if (key.isEmpty() || !settings_->contains(key))
+    if (key.isEmpty())
         return nullptr;
-    QVariant raw = settings_->value(key);
+    QVariant raw;
+    if (auto unwritten = unwritten_.find(key); unwritten != unwritten_.end()) {
+        if (!unwritten->second)
+            return nullptr;
+        raw = *unwritten->second;
+    } else if (auto stored = stored_.find(key); stored != stored_.end()) {
+        raw = stored->second;
+    } else {
+        return nullptr;
+    }
     // A hand-written value with commas comes back from QSettings as a list.
     QString text = raw.userType() == QMetaType::QStringList ? raw.toStringList().join(QStringLiteral(", "))
                                                              : raw.toString();
@@ -65,7 +184,13 @@ Object* UserDefaults::storedObjectLocked(const QString& key) const
 QStringList UserDefaults::storedKeys() const
 {
     std::lock_guard<std::mutex> guard(lock_);
-    QStringList keys = settings_->allKeys();
+    QStringList keys;
+    for (const auto& [key, value] : stored_)
+        if (!unwritten_.count(key))
+            keys << key;
+    for (const auto& [key, value] : unwritten_)
+        if (value)
+            keys << key;
     keys.sort();
     return keys;
 }
@@ -135,8 +260,8 @@ void UserDefaults::setObjectForKey(const Ref<Object>& value, const QString& key)
     QString text = settingsTextFromObject(value.get());   // throws before anything changes
     {
         std::lock_guard<std::mutex> guard(lock_);
-        settings_->setValue(key, text);
-        settings_->sync();
+        unwritten_[key] = text;
+        writeLocked();
         // Keep what a fresh reader would see, so the kind read back never
         // depends on whether the value came from this session or the file.
         decoded_[key] = objectFromSettingsText(text);
@@ -165,8 +290,8 @@ void UserDefaults::removeObjectForKey(const QString& key)
         return;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        settings_->remove(key);
-        settings_->sync();
+        unwritten_[key] = std::nullopt;
+        writeLocked();
         decoded_.erase(key);
     }
     NotificationCenter::defaultCenter().postNotification(UserDefaultsDidChangeNotification, this);
@@ -175,8 +300,10 @@ void UserDefaults::removeObjectForKey(const QString& key)
 bool UserDefaults::synchronize()
 {
     std::lock_guard<std::mutex> guard(lock_);
-    settings_->sync();
-    return settings_->status() == QSettings::NoError;
+    if (!unwritten_.empty())
+        return writeLocked();
+    readLocked();
+    return true;
 }
 
 } // namespace pf

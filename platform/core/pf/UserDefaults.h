@@ -1,12 +1,16 @@
 #pragma once
-// The user's preferences: values by key, stored in an INI file through
-// QSettings, with registered defaults as the fallback.
+// The user's preferences: values by key, stored in an INI file in QSettings'
+// form, with registered defaults as the fallback.
 //
 // The file of the standard instance is
 // $XDG_CONFIG_HOME/<bundle identifier>/<bundle identifier>.ini. Every value is
 // stored as a typed literal (see SettingsText.h), so strings, booleans,
 // integers, doubles, data, arrays and dictionaries read back as what was
-// written. Each change is written to disk at once. A value that the file holds
+// written. Each change is written to disk at once, over the file as it then
+// stands, whole or not at all (pf/WholeFileWriter.h; QSettings only reads
+// and makes the bytes, in a scratch file, since its own writing leaves a cut
+// file on a full disk); a change that could not be written is logged, kept
+// for the session and written with the next one. A value that the file holds
 // but that cannot be read as a literal (a hand edit) reads as a string.
 
 #include "pf/Array.h"
@@ -15,13 +19,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
-class QSettings;
 
 namespace pf {
 
@@ -72,11 +77,18 @@ public:
 
 private:
     Object* storedObjectLocked(const QString& key) const;
+    // The file's values as it stands now; false when it stands but cannot be
+    // read (then nothing may be written over it).
+    bool readLocked();
+    // Writes the file's values with the changes not yet written, whole;
+    // false (the changes kept) when it cannot.
+    bool writeLocked();
 
     QString path_;
     mutable std::mutex lock_;
-    std::unique_ptr<QSettings> settings_;
-    mutable std::map<QString, Ref<Object>> decoded_;   // stored values already read
+    std::map<QString, QVariant> stored_;                    // the file's values, as QSettings reads them
+    std::map<QString, std::optional<QString>> unwritten_;   // changes not yet in the file (none: removed)
+    mutable std::map<QString, Ref<Object>> decoded_;        // stored values already read
     Ref<MutableDictionary> registered_;
 };
 

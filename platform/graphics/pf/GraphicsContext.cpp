@@ -856,4 +856,18 @@ bool GraphicsContext::writePNG(const QString& path)
     return cairo_surface_write_to_png(surface_, path.toUtf8().constData()) == CAIRO_STATUS_SUCCESS;
 }
 
+QByteArray GraphicsContext::pngData()
+{
+    drawHeldGlyphs();
+    cairo_surface_flush(surface_);
+    QByteArray png;
+    const auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<QByteArray*>(closure)->append(reinterpret_cast<const char*>(data), qsizetype(length));
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(surface_, append, &png) != CAIRO_STATUS_SUCCESS)
+        return {};
+    return png;
+}
+
 } // namespace pf

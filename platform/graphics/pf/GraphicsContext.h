@@ -220,6 +220,8 @@ public:
     bool finish();
     // Writes an image context as a PNG file; true on success.
     [[nodiscard]] bool writePNG(const QString& path);
+    // The PNG file of an image context; empty when it cannot be made.
+    QByteArray pngData();
     // Whether every drawing so far succeeded.
     bool ok() const;
     // Why drawing failed, in Cairo's words; empty while nothing failed.

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <unordered_map>
+#include <vector>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -12,6 +15,21 @@ namespace pf {
 namespace {
 
 constexpr size_t kGlyphsOfAPageLimit = 4 * 1024 * 1024;
+// The most characters one glyph's entry in a font's Unicode map holds: the
+// map's strings may hold 512 bytes of UTF-16, and a cluster of a hundred
+// thousand marks would otherwise give one glyph all of them.
+constexpr qsizetype kCharactersOfAGlyphLimit = 128;
+
+// The text cut to the limit, at a character's end.
+QByteArray boundedText(const QByteArray& utf8)
+{
+    qsizetype characters = 0;
+    for (qsizetype at = 0; at < utf8.size(); ++at) {
+        if ((uchar(utf8[at]) & 0xC0) != 0x80 && ++characters > kCharactersOfAGlyphLimit)
+            return utf8.left(at);
+    }
+    return utf8;
+}
 
 // The glyph the font's character map gives for a character.
 uint32_t nominalGlyph(const FontFace& face, char32_t c)
@@ -46,7 +64,7 @@ void PDFGlyphTexts::note(uint32_t glyphKey, const QByteArray& text)
 {
     if (text.isEmpty() || texts_.contains(glyphKey))
         return;
-    texts_.insert(glyphKey, text);
+    texts_.insert(glyphKey, boundedText(text));
     pageHasTexts_ = true;
 }
 
@@ -76,16 +94,28 @@ void PDFGlyphTexts::noteClusters(const FontFace& face, const uint16_t* glyphs, s
             continue;
         // Glyphs the character map leads to, then the rest with the rest.
         // Elongations that stretch a letter (kashidas) are no character of
-        // the text; the font's map gives them theirs.
+        // the text; the font's map gives them theirs. Each glyph takes the
+        // first character not yet taken that the map gives it: the
+        // characters wait in order under their glyph, so a cluster costs
+        // one look-up per character and per glyph.
         QList<uint> points = QString::fromUtf8(text).toUcs4();
         std::vector<bool> pointUsed(size_t(points.size()), false);
+        std::unordered_map<uint32_t, std::vector<qsizetype>> waiting;   // by nominal glyph, in text order
+        for (qsizetype p = 0; p < points.size(); ++p)
+            waiting[nominalGlyph(face, points[p])].push_back(p);
+        std::unordered_map<uint32_t, size_t> taken;   // how many of each glyph's characters are taken
         std::vector<uint16_t> rest;
         const uint32_t elongation = nominalGlyph(face, 0x0640);
         for (int g = 0; g < cluster.glyphs; ++g) {
             bool matched = elongation != 0 && own[g] == elongation;
-            for (qsizetype p = 0; p < points.size() && !matched; ++p)
-                if (!pointUsed[size_t(p)] && nominalGlyph(face, points[p]) == own[g])
-                    pointUsed[size_t(p)] = matched = true;
+            if (!matched) {
+                auto found = waiting.find(own[g]);
+                size_t& next = taken[own[g]];
+                if (found != waiting.end() && next < found->second.size()) {
+                    pointUsed[size_t(found->second[next++])] = true;
+                    matched = true;
+                }
+            }
             if (!matched)
                 rest.push_back(own[g]);
         }

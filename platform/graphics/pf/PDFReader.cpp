@@ -282,7 +282,8 @@ bool PDFLexer::parse(PDFValue* value, QByteArray* keyword, int depth)
             if (isNumber(generation) && !generation.contains('.') && at_ < size_ && data_[at_] == 'R'
                 && (at_ + 1 >= size_ || !isRegular(data_[at_ + 1]))) {
                 ++at_;
-                *value = PDFValue::reference(int(value->number));
+                // A number past those a file may have refers to no object.
+                *value = PDFValue::reference(objectNumberOf(*value));
             } else {
                 at_ = back;
             }
@@ -403,8 +404,14 @@ bool PDFReader::readCrossReferences()
             offsets_.resize(size_t(from + n), -1);
         for (int i = 0; i < n; ++i, at += 20) {
             const char* entry = data + at;
-            if (entry[17] == 'n')
-                offsets_[size_t(from + i)] = qsizetype(std::strtoll(entry, nullptr, 10));
+            // The offset is the entry's first ten digits, read there alone:
+            // a run of digits past the entry could reach past the file.
+            if (entry[17] != 'n')
+                continue;
+            qsizetype offset = 0;
+            for (int d = 0; d < 10 && entry[d] >= '0' && entry[d] <= '9'; ++d)
+                offset = offset * 10 + (entry[d] - '0');
+            offsets_[size_t(from + i)] = offset;
         }
         lexer.moveTo(at);
     }
