@@ -173,6 +173,13 @@ public:
     uint32_t autoindentStatus() override;
     QStringList selectedAutotitleStreams() override;
     void applyContinuationOverridesOnSetup() override;
+    // Control+1 to Control+4 and body text: the paragraph at the caret
+    // becomes a heading of the structure stream at that level of the tree
+    // (its leading text the title), or, for level 0, a plain paragraph in
+    // the set's "Body Text" style (else its default paragraph style). One
+    // undo step; false (and nothing changed) without such a stream.
+    bool canApplyHeadingLevel(int level);
+    bool applyHeadingLevel(int level);
     void editAutotitleConfiguration() override;
     void configureFormattingForStreamWithIDMention(const QString& streamIdentification, bool mention) override;
     pf::Ref<VXAutotitle> selectedAutoTitleForAutotitlePalette() override;
