@@ -457,6 +457,16 @@ public:
     VXTrackChangesInfoProvider* trackChangesInfoProviderForTextEditor(VXTextEditor* editor) override;
     const VXTrackChangesDisplayMode* trackChangesDisplayModeForTextEditor(VXTextEditor*) override;
     const VXAutotitleConfiguration* autotitleConfigurationForTextEditor(VXTextEditor*) override;
+    // In the main text, a paragraph style that a structure stream's main
+    // format gives its headings makes the paragraph a heading of that
+    // stream; another style makes a heading a plain paragraph first.
+    bool applyParagraphStyleAsHeadingForTextEditor(VXTextEditor* editor, pf::Object* style) override;
+    // The main text's paragraph at the caret as a heading of the structure
+    // stream: its leading words the title, the caret after the heading; an
+    // empty paragraph gets an empty title, selected. One undo step.
+    void makeParagraphHeadingOfStream(const QString& streamIdentification);
+    // Whether the main text's paragraph at the caret is a structure heading.
+    bool paragraphAtCaretIsStructureHeading();
     void adjustStatusForTextEditor(VXTextEditor*) override;
     VXEditUIProvider* editUIProviderForTextEditor(VXTextEditor*) override;
     // A style made from the text of any part goes to the pane to be shaped.

@@ -10,9 +10,6 @@
 #include "attributes/styles/paragraph/VXParagraphStyle.h"
 #include "attributes/styles/set/VXStyleSet.h"
 #include "attributes/styles/set/VXStyleSetStyleArray.h"
-#include "structure-operations/maintenance/VXAutotitleParagraphLevels.h"
-#include "text/editing/VXString.h"
-#include "unicode/database/VXUDB.h"
 #include "text-editing/attributes/VXEditUIProvider.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
@@ -227,35 +224,17 @@ bool VXDocumentAspect::applyHeadingLevel(int level)
         owner_->documentAspectWillPerformAction(*this);
     VXUndoManager* undo = documentModel_->undoManager();
     undo->closeAllOpenGroups();
-    VXString* text = documentModel_->mainTextWrapper();
-    const pf::Range at = editor->currentMainDocumentRange();
     if (level > 0) {
-        const bool hadText = text && at.location < text->length() &&
-                             text->getParagraphRangeAtOffset(at.location).length > 1;
-        editor->applyAutotitleLevelManipulationTypeStreamIdentification(
-            VXAutotitleLevelOfStream, VXHeadingStreamForLevel(autotitleConfiguration(), level));
+        editor->makeParagraphHeadingOfStream(VXHeadingStreamForLevel(autotitleConfiguration(), level));
         undo->closeAllOpenGroups();
-        // A paragraph that had words keeps the caret at its end, where the
-        // writer goes on; an empty one leaves its new title selected for
-        // typing.
-        const pf::Range now = editor->currentMainDocumentRange();
-        if (hadText && text && now.location < text->length()) {
-            const pf::Range paragraph = text->getParagraphRangeAtOffset(now.location);
-            uint64_t end = pf::maxRange(paragraph);
-            const char16_t last = end > paragraph.location ? text->getCharacterAtIndex(end - 1) : 0;
-            if (end > paragraph.location && (VXUDBCharacterIsParagraphBreak(last) || last == 0x0003))
-                --end;
-            editor->selectDocumentTextRangeScroll(VXDocumentTextRange::plainLocation(end).get(), 1);
-        }
         return true;
     }
-    // A heading becomes a plain paragraph first, keeping its title as text.
-    if (text && at.location < text->length()) {
-        const pf::Range paragraph = text->getParagraphRangeAtOffset(at.location);
-        pf::Range run{pf::NotFound, 0};
-        if (firstStructureAutotitleInRangeAutotitleRangeAutotitleConfiguration(text->attributedString(), paragraph, &run,
-                                                                              autotitleConfiguration()))
-            editor->applyAutotitleLevelManipulationTypeStreamIdentification(VXAutotitleLevelClear, QString());
+    // A heading becomes a plain paragraph in the set's default paragraph
+    // style (the writer's body text), keeping its title as text.
+    if (editor->paragraphAtCaretIsStructureHeading()) {
+        editor->applyAutotitleLevelManipulationTypeStreamIdentification(VXAutotitleLevelClear, QString());
+        undo->closeAllOpenGroups();
+        return true;
     }
     VXStyleSet* set = documentModel_->styleSet();
     pf::Object* body = VXWriterParagraphStyleNamed(set, writer_styles::kBodyText);
