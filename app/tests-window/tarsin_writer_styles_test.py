@@ -27,7 +27,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 import tarsin_session_test as session  # noqa: E402
 from tarsin_outline_test import pane_rows, row_levels, wait_for_rows  # noqa: E402
-from tarsin_window_test import Tarsin, program_windows, wait_for, xdotool  # noqa: E402
+from tarsin_mouse_test import words_on_page  # noqa: E402
+from tarsin_window_test import program_windows, wait_for, xdotool  # noqa: E402
 
 EXPORT = None
 # Style > (Body Text, Heading 1 to 4, separator, Paragraph Style).
@@ -164,6 +165,40 @@ class WriterStylesTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.assertEqual(self.save(saved)[5], ("Heading 1", "0:0", "A second part"))
         self.run_.key("ctrl+alt+0")
         self.assertEqual(self.save(saved)[5], (*body, "A second part"))
+
+
+    def test_typing_over_a_new_headings_placeholder_keeps_the_heading_and_a_double_click_opens_its_popover(self):
+        self.new_document()
+        saved = os.path.join(self.dir, "New.tarsin")
+        # Control+1 on an empty paragraph: a heading with its placeholder
+        # title selected, which typing replaces.
+        self.type("Hello\r")
+        self.run_.key("ctrl+1")
+        self.assertEqual(self.save(saved)[1], ("Heading 1", "0:0", "untitled"))
+        self.type("Chapter Two")
+        self.assertEqual(self.save(saved)[1], ("Heading 1", "0:0", "Chapter Two"))
+        # Return leaves the title; the next words are body text.
+        self.type("\rBody after.")
+        self.assertEqual(self.save(saved)[1:], [("Heading 1", "0:0", "Chapter Two"), ("Body Text", None, "Body after.")])
+
+        # A new heading just inserted, still selected: a double click on its
+        # title opens its popover at once.
+        self.type("\r")
+        self.run_.key("ctrl+2")
+        self.assertEqual(self.save(saved)[3], ("Heading 2", "1:0", "untitled"))
+        pdf = os.path.join(self.dir, "heading.pdf")
+        subprocess.run([EXPORT, saved, pdf, "--format", "pdf"], check=True, capture_output=True,
+                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        words = [w for w in words_on_page(pdf, 1) if w[0] == "untitled"]
+        self.assertTrue(words, "no new heading on the PDF's first page")
+        pages = window.find_pages(self.run_.wait_until_still(), self.run_)
+        self.assertTrue(pages, "no page on the screen")
+        _, x0, y0, x1, y1 = words[0]
+        point = (int(pages[0][0] + (x0 + x1) / 2), int(pages[0][1] + (y0 + y1) / 2))
+        before = set(program_windows(self.run_.process.pid))
+        xdotool("mousemove", str(point[0]), str(point[1]))
+        xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        wait_for(lambda: set(program_windows(self.run_.process.pid)) - before, "the heading's popover")
 
 
 if __name__ == "__main__":

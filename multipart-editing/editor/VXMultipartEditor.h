@@ -572,6 +572,14 @@ private:
     // The adapter of the citation or hyperlink editor when one is current.
     VXRenderedInlineEditorAdapter* currentRenderedInlineAdapter() const;
     bool returnOnSelectedElement();
+public:
+    // With an autotitle of the main text or a note selected as a whole,
+    // the editor of its title takes the selection, the whole title
+    // selected, so that what is typed next replaces the title and keeps the
+    // autotitle. False (nothing changed) for any other selection and for a
+    // format that shows no title.
+    bool enterSelectedAutotitleTitle();
+private:
     VXXRefMap* xrefMap();
     pf::Ref<VXDocumentTextRange> moveTextLocation(const VXDocumentTextRange* location, int32_t direction,
                                                   int32_t granularity, bool maintainLocationFit);

@@ -35,6 +35,8 @@
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"
 
+#include <algorithm>
+
 namespace {
 
 // Every kind of placeholder is dug into.
@@ -130,6 +132,27 @@ void VXMultipartEditor::makeParagraphHeadingOfStream(const QString& streamIdenti
     if (!text || at.location >= text->length())
         return;
     const bool hadText = text->getParagraphRangeAtOffset(at.location).length > 1;
+    const VXAutotitleConfiguration* configuration = documentEditor_->autotitleConfiguration();
+    VXAutotitleStream* stream = configuration ? configuration->streamWithIdentification(streamIdentification) : nullptr;
+    if (!hadText && stream && !paragraphAtCaretIsStructureHeading()) {
+        // An empty paragraph: a new heading there, its placeholder title
+        // selected for typing over.
+        pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+        const pf::Ref<pf::AttributedString> string = documentEditor_->attributedStringAtRange(current.get());
+        const uint64_t offset = string && string->length() > 0 ? std::min<uint64_t>(current->fineOffset(), string->length() - 1) : 0;
+        pf::Ref<pf::Dictionary> surrounding(string && string->length() > 0 ? string->attributesAtIndex(offset, nullptr) : nullptr);
+        VXAutotitle::Values values;
+        values.streamIdentification = streamIdentification;
+        values.attributedTitle = VXAutotitle::compileAttributedTitleWithOptionalInitialStringFormatSurroundingAttributes(
+            nullptr, stream->mainFormat(), surrounding.get());
+        values.modelStringLength = stream->mainFormat()
+                                       ? stream->mainFormat()->modelStringLengthWithTitle(values.attributedTitle.get())
+                                       : VXAutotitle::defaultModelStringLength();
+        pf::Ref<VXAutotitle> autotitle = VXAutotitle::initWithValues(std::move(values));
+        if (pf::Ref<VXDocumentTextRange> placed = documentEditor_->insertAutotitleAtLocation(autotitle.get(), current.get()))
+            selectDocumentTextRangeScroll(placed.get(), 1);
+        return;
+    }
     applyAutotitleLevelManipulationTypeStreamIdentification(VXAutotitleLevelInsert, streamIdentification);
     // A paragraph that had words keeps the caret at its end, where the
     // writer goes on; an empty one leaves its new title selected for typing.
