@@ -99,8 +99,20 @@ class WriterStylesTest(window.ManagedWindowTest, window.SampleWindowTest):
         Control+S after."""
         if os.path.exists(path):
             window.save_by_key(self.run_, path)
-        else:
-            window.WindowTest.save_as(None, self.run_, path)
+            return paragraphs(path)
+        # The save panel: the program's one new window (the sample's window
+        # stands beside the new document's).
+        before = set(program_windows(self.run_.process.pid))
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+shift+s")
+        panel = wait_for(lambda: [w for w in program_windows(self.run_.process.pid) if w not in before],
+                         "the save panel")[-1]
+        window.wait_for_keyboard(panel, "the keyboard in the save panel")
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "20", path)
+        xdotool("key", "Return")
+        wait_for(lambda: window.file_version(path) is not None, "Save As to write the file")
+        xdotool("windowfocus", "--sync", self.run_.window)
         return paragraphs(path)
 
     def pdf_outline(self, path):
