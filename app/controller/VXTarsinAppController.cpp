@@ -236,8 +236,12 @@ void VXTarsinAppController::newFromDefault()
 void VXTarsinAppController::tarsinOpenTemplate(const VXTemplateID* templateID)
 {
     if (!templateID) {
-        if (documents_.showTemplateBrowser)
-            documents_.showTemplateBrowser();
+        // The browser shows only when there are templates: without any,
+        // the person is told so rather than shown nothing.
+        if (documents_.showTemplateBrowser && !documents_.showTemplateBrowser() && documents_.presentError)
+            documents_.presentError(VXLocalizedString("No templates were found."),
+                                    VXLocalizedString("Templates saved with Save As Template, and those installed "
+                                                      "with the program, are listed here."));
         return;
     }
     const pf::Ref<VXAssetItem> asset = VXTemplateManager::sharedManager()->assetItemForTemplateID(templateID);

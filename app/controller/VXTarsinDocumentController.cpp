@@ -58,6 +58,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <cstdio>
 
 namespace {
@@ -687,6 +688,19 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeStyleMenu(VXOpened
 {
     VXOpenedDocument* doc = &document;
     return std::make_unique<VXUpdatingMenu>(QStringLiteral("St&yle"), [doc](pf::ui::Menu& menu) {
+        // The paragraph at the caret as a heading of a level, or body text.
+        VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
+        const bool editable = aspect && !doc->document()->sheetBlocking();
+        const VXCommand levels[] = {VXCommand::ApplyBodyText, VXCommand::ApplyHeading1, VXCommand::ApplyHeading2,
+                                    VXCommand::ApplyHeading3, VXCommand::ApplyHeading4};
+        for (int level = 0; level < int(std::size(levels)); ++level)
+            addCommandItem(menu, levels[level],
+                           [doc, level] {
+                               if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                                   current->applyHeadingLevel(level);
+                           },
+                           editable && aspect->canApplyHeadingLevel(level));
+        menu.addSeparator();
         addListItem(menu, VXCommand::ApplyParagraphStyle, [](pf::ui::Menu& styles) {
             VXNewParagraphStyleManager::sharedManager()->copyItemsInto(styles);
         });

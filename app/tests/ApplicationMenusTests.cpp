@@ -41,6 +41,7 @@
 #include "libraries/stylesets/VXStyleSetManager.h"
 #include "libraries/templates/VXTemplateManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/autotitles/VXAutotitle.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/parts/VXDocumentPart.h"
 #include "structure-operations/lists/VXListOperations.h"
@@ -410,6 +411,70 @@ TEST_F(ApplicationMenus, TheAlternateNewDoesWhatNewDoesNot)
     EXPECT_EQ(browserShown_, 2);
     choose({"Help", "Welcome to Tarsin"});
     EXPECT_EQ(welcomeShown_, 1);
+}
+
+TEST_F(ApplicationMenus, BrowseWithNoTemplatesSaysSoInsteadOfShowingNothing)
+{
+    // The program's browser shows only when it has templates to show.
+    controller_.showTemplateBrowser = [this] {
+        ++browserShown_;
+        return false;
+    };
+    choose({"File", "New from Template", "Browse"});
+    EXPECT_EQ(browserShown_, 1);
+    EXPECT_EQ(errors_, QStringList{QStringLiteral("No templates were found.")});
+    EXPECT_EQ(controller_.documents().size(), 1u);
+}
+
+TEST_F(ApplicationMenus, TheStyleMenusHeadingItemsMakeTheParagraphAtTheCaretAHeadingAndBodyTextAgain)
+{
+    // A new document has the writer's headings; the items carry their keys.
+    choose({"File", "New with Default"});
+    ASSERT_EQ(controller_.documents().size(), 2u);
+    VXOpenedDocument& made = *controller_.documents().back();
+    VXDocumentAspect* aspect = made.window()->currentAspect();
+    ASSERT_TRUE(aspect);
+    aspect->currentTextEditor()->typeStringAtSelectionTextLanguage(QStringLiteral("Opening"), nullptr);
+    auto styleItem = [&](const char* title) -> pf::ui::MenuItem* {
+        for (const auto& menu : made.window()->menuBar()->menus()) {
+            if (plainTitle(menu->title()) != "Style")
+                continue;
+            menu->update();
+            for (const auto& entry : menu->items())
+                if (plainTitle(entry->title) == title)
+                    return entry.get();
+        }
+        return nullptr;
+    };
+    const struct {
+        const char* title;
+        const char* key;
+    } items[] = {{"Body Text", "Ctrl+Alt+0"}, {"Heading 1", "Ctrl+1"}, {"Heading 2", "Ctrl+2"},
+                 {"Heading 3", "Ctrl+3"}, {"Heading 4", "Ctrl+4"}};
+    for (const auto& expected : items) {
+        pf::ui::MenuItem* entry = styleItem(expected.title);
+        ASSERT_TRUE(entry) << expected.title;
+        EXPECT_EQ(entry->keyEquivalent, expected.key) << expected.title;
+        EXPECT_TRUE(entry->enabled) << expected.title;
+    }
+    auto chooseStyle = [&](const char* title) {
+        pf::ui::MenuItem* entry = styleItem(title);
+        ASSERT_TRUE(entry) << title;
+        entry->action(*entry);
+        uitest::settle();
+    };
+    auto headingStream = [&]() -> QString {
+        const pf::AttributedString* text = made.model()->mainTextString();
+        auto* heading = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, 0, nullptr));
+        return heading ? heading->streamIdentification() : QString();
+    };
+    chooseStyle("Heading 2");
+    EXPECT_EQ(headingStream(), QStringLiteral("1:0"));
+    chooseStyle("Heading 1");
+    EXPECT_EQ(headingStream(), QStringLiteral("0:0"));
+    chooseStyle("Body Text");
+    EXPECT_EQ(headingStream(), QString());
+    EXPECT_TRUE(made.model()->mainTextString()->string().startsWith(QStringLiteral("Opening")));
 }
 
 TEST_F(ApplicationMenus, PreferencesOpenByTheirShortcutAsOneWindowKeptForTheRun)

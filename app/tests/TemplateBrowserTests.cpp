@@ -277,6 +277,41 @@ TEST_F(TemplateBrowser, TheFolderListHasItsHeadersAndTheGridAFoldersTemplatesWit
     grid.setDataSource(nullptr);
 }
 
+TEST_F(TemplateBrowser, AGarbageTemplateIsRefusedWithOneLineAndALinkOutOfTheLibraryIsNotListed)
+{
+    // A package of junk, and a package that is a link to a folder outside
+    // the library (holding what could pass for a document).
+    const QString letters = libraryFolder("Letters");
+    QDir().mkpath(letters + "/Junk.tartem");
+    QFile junk(letters + "/Junk.tartem/main.xml");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArrayLiteral("\x89PNG not a document <archive"));
+    junk.close();
+    QTemporaryDir outside;
+    QFile::copy(qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/Sample.tarsin", outside.path() + "/main.zip");
+    ASSERT_TRUE(QFile::link(outside.path(), letters + "/Outside.tartem"));
+    VXTemplateManager::sharedManager()->didModifyTemplates();
+
+    // Each refusal is one alert; no document opens.
+    QStringList errors;
+    controller_.presentError = [&errors](const QString& message, const QString&) { errors << message; };
+    pf::ui::Alert::setResponder([&errors](const pf::ui::Alert& alert) {
+        errors << alert.messageText;
+        return 0;
+    });
+    VXTarsinAppController application(controller_);
+    application.tarsinOpenTemplate(letter("Junk").get());
+    EXPECT_EQ(errors.size(), 1) << errors.join(" | ").toStdString();
+    EXPECT_TRUE(controller_.documents().empty());
+
+    browser();
+    EXPECT_FALSE(gridNames().contains(QStringLiteral("Outside"))) << gridNames().join(", ").toStdString();
+    errors.clear();
+    application.tarsinOpenTemplate(letter("Outside").get());
+    EXPECT_EQ(errors.size(), 1) << errors.join(" | ").toStdString();
+    EXPECT_TRUE(controller_.documents().empty());
+}
+
 TEST_F(TemplateBrowser, TheMenuMakesATemplateTheDefaultAndDeletesOnlyWhenConfirmed)
 {
     VXOpenTemplateWindow& window = browser();

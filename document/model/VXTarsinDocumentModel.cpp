@@ -33,7 +33,8 @@
 VXTarsinDocumentModel::VXTarsinDocumentModel() = default;
 
 pf::Ref<VXTarsinDocumentModel> VXTarsinDocumentModel::initWithText(const pf::AttributedString* text,
-                                                                   const VXDocumentServices& services)
+                                                                   const VXDocumentServices& services,
+                                                                   VXStyleSet* styleSet)
 {
     auto model = pf::make<VXTarsinDocumentModel>();
     VXTarsinDocumentModel* self = model.get();
@@ -45,7 +46,7 @@ pf::Ref<VXTarsinDocumentModel> VXTarsinDocumentModel::initWithText(const pf::Att
     auto noIndexes = pf::Array::create();
     self->textModel_ = VXEditableTextModel::
         initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-            text, nullptr, nullptr, nullptr, nullptr, VXSoup::create(), noIndexes.get(), nullptr,
+            text, nullptr, nullptr, styleSet, nullptr, VXSoup::create(), noIndexes.get(), nullptr,
             static_cast<uint64_t>(-1));
     self->textModel_->setControllerUndoManager(self, self->undoManager_.get());
 

@@ -119,8 +119,11 @@ public:
     // A new model around the main text, with an empty setup, info, maps and
     // author list; nothing to undo. The services are what the model asks of
     // the layers above it; they are active on this thread while it lives.
+    // The style set, when given, is the text model's (with its notes,
+    // headings and bibliography made from it); else the editing delegate's.
     static pf::Ref<VXTarsinDocumentModel> initWithText(
-        const pf::AttributedString* text, const VXDocumentServices& services = VXDocumentServices::current());
+        const pf::AttributedString* text, const VXDocumentServices& services = VXDocumentServices::current(),
+        VXStyleSet* styleSet = nullptr);
     ~VXTarsinDocumentModel() override;
 
     const VXDocumentServices& services() const { return services_; }

@@ -457,6 +457,16 @@ public:
     VXTrackChangesInfoProvider* trackChangesInfoProviderForTextEditor(VXTextEditor* editor) override;
     const VXTrackChangesDisplayMode* trackChangesDisplayModeForTextEditor(VXTextEditor*) override;
     const VXAutotitleConfiguration* autotitleConfigurationForTextEditor(VXTextEditor*) override;
+    // In the main text, a paragraph style that a structure stream's main
+    // format gives its headings makes the paragraph a heading of that
+    // stream; another style makes a heading a plain paragraph first.
+    bool applyParagraphStyleAsHeadingForTextEditor(VXTextEditor* editor, pf::Object* style) override;
+    // The main text's paragraph at the caret as a heading of the structure
+    // stream: its leading words the title, the caret after the heading; an
+    // empty paragraph gets an empty title, selected. One undo step.
+    void makeParagraphHeadingOfStream(const QString& streamIdentification);
+    // Whether the main text's paragraph at the caret is a structure heading.
+    bool paragraphAtCaretIsStructureHeading();
     void adjustStatusForTextEditor(VXTextEditor*) override;
     VXEditUIProvider* editUIProviderForTextEditor(VXTextEditor*) override;
     // A style made from the text of any part goes to the pane to be shaped.
@@ -562,6 +572,14 @@ private:
     // The adapter of the citation or hyperlink editor when one is current.
     VXRenderedInlineEditorAdapter* currentRenderedInlineAdapter() const;
     bool returnOnSelectedElement();
+public:
+    // With an autotitle of the main text or a note selected as a whole,
+    // the editor of its title takes the selection, the whole title
+    // selected, so that what is typed next replaces the title and keeps the
+    // autotitle. False (nothing changed) for any other selection and for a
+    // format that shows no title.
+    bool enterSelectedAutotitleTitle();
+private:
     VXXRefMap* xrefMap();
     pf::Ref<VXDocumentTextRange> moveTextLocation(const VXDocumentTextRange* location, int32_t direction,
                                                   int32_t granularity, bool maintainLocationFit);

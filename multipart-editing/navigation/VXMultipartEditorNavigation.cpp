@@ -36,6 +36,8 @@
 #include "text/parts/VXDocumentPart.h"
 #include "text/ranges/VXQuantizing.h"
 #include "text-editing/typing/VXTextEditor.h"
+#include "text/editing/VXString.h"
+#include "unicode/database/VXUDB.h"
 
 #include "pf/Array.h"
 
@@ -196,16 +198,48 @@ bool VXMultipartEditor::textEditorDoCommand(VXTextEditor* editor, VXCommand comm
     }
 }
 
+bool VXMultipartEditor::enterSelectedAutotitleTitle()
+{
+    if (!documentEditor_ || (currentEditor_ && currentEditor_ == autotitleEditor_.get()))
+        return false;
+    pf::Ref<VXDocumentTextRange> selected = selectedInlineLocation();
+    if (!selected || selected->inlineType() != kILT_Autotitle || partOrMain(selected.get())->isHooterType())
+        return false;
+    pf::Ref<VXDocumentTextRange> placeholder = selected->locationBySteppingOutOfInline();
+    pf::Ref<pf::AttributedString> text = documentEditor_->attributedStringAtRange(placeholder.get());
+    auto* autotitle = text && placeholder->fineOffset() < text->length()
+        ? pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, placeholder->fineOffset(), nullptr))
+        : nullptr;
+    const VXAutotitleConfiguration* configuration = owner_ ? owner_->autotitleConfigurationForMultipartEditor(this) : nullptr;
+    VXAutotitleStream* stream = autotitle && configuration ? configuration->streamWithIdentification(autotitle->streamIdentification()) : nullptr;
+    if (!autotitle || (stream && stream->mainFormat() && !stream->mainFormat()->containsTitleElement()))
+        return false;
+    const uint64_t title = autotitle->attributedTitle() ? autotitle->attributedTitle()->length() : 0;
+    selectDocumentTextRangeScroll(selected->locationBySettingFineRange(pf::makeRange(0, title > 0 ? title - 1 : 0)).get(), 1);
+    return currentEditor_ && currentEditor_ == autotitleEditor_.get();
+}
+
 bool VXMultipartEditor::returnOnSelectedElement()
 {
     if (currentEditor_ && currentEditor_ == autotitleEditor_.get() && autotitleAdapter_) {
-        // Return leaves the title being edited, after the autotitle.
+        // Return leaves the title being edited, after the autotitle; at the
+        // end of the title of a heading that ends its paragraph it also
+        // starts the next paragraph, as after any typed line.
         const pf::Range run = autotitleAdapter_->autotitleRange();
-        if (run.location != pf::NotFound)
+        const pf::Range typed = currentEditor_->selectedRange();
+        VXString* title = currentEditor_->stringModel();
+        const bool atTitleEnd = typed.length == 0 && title && typed.location + 1 >= title->length();
+        if (run.location != pf::NotFound) {
             selectDocumentTextRangeScroll(VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
                                               VXDocumentPart::mainColumnPart(), pf::makeRange(pf::maxRange(run), 0))
                                               .get(),
                                           2);
+            const pf::AttributedString* main = documentEditor_->mainTextString();
+            const uint64_t after = pf::maxRange(run);
+            const char16_t next = main && after < main->length() ? main->characterAtIndex(after).unicode() : 0;
+            if (atTitleEnd && isEditingMainFlow() && (VXUDBCharacterIsParagraphBreak(next) || next == 0x0003))
+                mainFlowEditor_->insertBreak(u'\r');
+        }
         return true;
     }
     if (VXRenderedInlineEditorAdapter* adapter = currentRenderedInlineAdapter()) {

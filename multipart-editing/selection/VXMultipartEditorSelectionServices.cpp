@@ -12,6 +12,13 @@
 #include "foundation/logging/VXLog.h"
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStream.h"
+#include "structures/autotitles/VXAutotitleStreamTree.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/autotitle/VXAutotitleFormat.h"
+#include "text/editing/VXString.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "unicode/database/VXUDB.h"
 #include "structure-operations/conversions/VXTextConversions.h"
 #include "structure-operations/maintenance/VXAutotitleParagraphLevels.h"
 #include "structure-operations/maintenance/VXFlattening.h"
@@ -27,6 +34,8 @@
 
 #include "pf/MutableAttributedString.h"
 #include "pf/String.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +111,84 @@ bool VXMultipartEditor::applyAutotitleLevelManipulationTypeStreamIdentification(
         selection)
         selectDocumentTextRangeScroll(selection.get(), 1);
     return true;
+}
+
+bool VXMultipartEditor::paragraphAtCaretIsStructureHeading()
+{
+    VXString* text = documentEditor_ ? documentEditor_->mainTextWrapper() : nullptr;
+    const pf::Range at = currentMainDocumentRange();
+    if (!text || at.location >= text->length())
+        return false;
+    pf::Range run{pf::NotFound, 0};
+    return firstStructureAutotitleInRangeAutotitleRangeAutotitleConfiguration(
+               text->attributedString(), text->getParagraphRangeAtOffset(at.location), &run,
+               documentEditor_->autotitleConfiguration()) != nullptr;
+}
+
+void VXMultipartEditor::makeParagraphHeadingOfStream(const QString& streamIdentification)
+{
+    VXString* text = documentEditor_ ? documentEditor_->mainTextWrapper() : nullptr;
+    const pf::Range at = currentMainDocumentRange();
+    if (!text || at.location >= text->length())
+        return;
+    const bool hadText = text->getParagraphRangeAtOffset(at.location).length > 1;
+    const VXAutotitleConfiguration* configuration = documentEditor_->autotitleConfiguration();
+    VXAutotitleStream* stream = configuration ? configuration->streamWithIdentification(streamIdentification) : nullptr;
+    if (!hadText && stream && !paragraphAtCaretIsStructureHeading()) {
+        // An empty paragraph: a new heading there, its placeholder title
+        // selected for typing over.
+        pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+        const pf::Ref<pf::AttributedString> string = documentEditor_->attributedStringAtRange(current.get());
+        const uint64_t offset = string && string->length() > 0 ? std::min<uint64_t>(current->fineOffset(), string->length() - 1) : 0;
+        pf::Ref<pf::Dictionary> surrounding(string && string->length() > 0 ? string->attributesAtIndex(offset, nullptr) : nullptr);
+        VXAutotitle::Values values;
+        values.streamIdentification = streamIdentification;
+        values.attributedTitle = VXAutotitle::compileAttributedTitleWithOptionalInitialStringFormatSurroundingAttributes(
+            nullptr, stream->mainFormat(), surrounding.get());
+        values.modelStringLength = stream->mainFormat()
+                                       ? stream->mainFormat()->modelStringLengthWithTitle(values.attributedTitle.get())
+                                       : VXAutotitle::defaultModelStringLength();
+        pf::Ref<VXAutotitle> autotitle = VXAutotitle::initWithValues(std::move(values));
+        if (pf::Ref<VXDocumentTextRange> placed = documentEditor_->insertAutotitleAtLocation(autotitle.get(), current.get()))
+            selectDocumentTextRangeScroll(placed.get(), 1);
+        return;
+    }
+    applyAutotitleLevelManipulationTypeStreamIdentification(VXAutotitleLevelInsert, streamIdentification);
+    // A paragraph that had words keeps the caret at its end, where the
+    // writer goes on; an empty one leaves its new title selected for typing.
+    const pf::Range now = currentMainDocumentRange();
+    if (!hadText || now.location >= text->length())
+        return;
+    const pf::Range paragraph = text->getParagraphRangeAtOffset(now.location);
+    uint64_t end = pf::maxRange(paragraph);
+    const char16_t last = end > paragraph.location ? text->getCharacterAtIndex(end - 1) : 0;
+    if (end > paragraph.location && (VXUDBCharacterIsParagraphBreak(last) || last == 0x0003))
+        --end;
+    selectDocumentTextRangeScroll(VXDocumentTextRange::plainLocation(end).get(), 1);
+}
+
+bool VXMultipartEditor::applyParagraphStyleAsHeadingForTextEditor(VXTextEditor* editor, pf::Object* style)
+{
+    if (!editor || editor != mainFlowEditor_.get() || !documentEditor_ || !style)
+        return false;
+    const VXAutotitleConfiguration* configuration = documentEditor_->autotitleConfiguration();
+    const VXAutotitleStreamTree* tree = configuration ? configuration->streamTree() : nullptr;
+    for (uint64_t i = 0; tree && i < tree->streamCount(); ++i) {
+        if (!tree->streamIsStructureForStreamIndex(i))
+            continue;
+        const QString identification = tree->streamIdentificationForStreamIndex(i);
+        VXAutotitleStream* stream = configuration->streamWithIdentification(identification);
+        VXAutotitleFormat* format = stream ? stream->mainFormat() : nullptr;
+        const pf::Dictionary* attributes = format ? format->paragraphAttributes() : nullptr;
+        if (attributes && attributes->objectForKey(xml_paragraph_style) == style) {
+            makeParagraphHeadingOfStream(identification);
+            return true;
+        }
+    }
+    // Another style: a heading becomes a plain paragraph, its title text.
+    if (paragraphAtCaretIsStructureHeading())
+        applyAutotitleLevelManipulationTypeStreamIdentification(VXAutotitleLevelReset, QString());
+    return false;
 }
 
 void VXMultipartEditor::acceptOrRejectSelectedRevisions(bool accept)

@@ -52,6 +52,16 @@ public:
     virtual pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForAttributesEditor(pf::Object* facet) = 0;
     // The refusal sound (a style save with nothing to save).
     virtual void beepForAttributesEditor(pf::Object* facet) = 0;
+    // A paragraph style chosen for the selection's paragraph: true when the
+    // owner made the paragraph a heading of the style's level instead (the
+    // style is the heading format's), which then applies nothing more. A
+    // heading given another style may become a plain paragraph first.
+    virtual bool applyParagraphStyleAsHeadingForAttributesEditor(pf::Object* style, pf::Object* facet)
+    {
+        (void)style;
+        (void)facet;
+        return false;
+    }
 
     // ---- what only the page facet asks, answered where a header or footer
     // is being edited (elsewhere: none, 0, nothing) ----

@@ -193,6 +193,9 @@ void VXParagraphEditorImp::setCurrentParagraphStyleSmartCharacterStyleApplicatio
                                                               : pf::Ref<pf::Object>(style);
     if (!pf::as<VXParagraphStyle>(chosen.get()))
         return;
+    // A heading style makes the paragraph a heading of its level.
+    if (owner_->applyParagraphStyleAsHeadingForAttributesEditor(chosen.get(), this))
+        return;
     applyParagraphAttributeAtSelection(xml_paragraph_style, chosen, smart);
 }
 

@@ -296,6 +296,7 @@ public:
     bool editingEnabledForAttributesEditor(pf::Object* facet) override;
     bool markerEditingEnabledForAttributesEditor(pf::Object* facet) override;
     void showLockedStyleSetAlertForAttributesEditor(pf::Object* facet) override;
+    bool applyParagraphStyleAsHeadingForAttributesEditor(pf::Object* style, pf::Object* facet) override;
     bool editStyleForAttributesEditor(VXStyle* style, pf::Object* facet) override;
     // None, logged, while the editor is not working.
     pf::Ref<VXTextFrameAccessorProvider> textFrameAccessorProviderForAttributesEditor(pf::Object* facet) override;

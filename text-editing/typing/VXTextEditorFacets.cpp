@@ -23,6 +23,11 @@ void VXTextEditor::leaveUndoManagerOpenForAttributesEditor(pf::Object*)
         undo->leaveOpen();
 }
 
+bool VXTextEditor::applyParagraphStyleAsHeadingForAttributesEditor(pf::Object* style, pf::Object*)
+{
+    return owner_ && owner_->applyParagraphStyleAsHeadingForTextEditor(this, style);
+}
+
 const VXAutotitleConfiguration* VXTextEditor::autotitleConfigurationForEditor(pf::Object*)
 {
     return owner_ ? owner_->autotitleConfigurationForTextEditor(this) : nullptr;

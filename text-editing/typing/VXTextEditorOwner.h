@@ -40,6 +40,12 @@ public:
     // Whether deleted text disappears (none: it stays visible).
     virtual const VXTrackChangesDisplayMode* trackChangesDisplayModeForTextEditor(VXTextEditor*) { return nullptr; }
     virtual const VXAutotitleConfiguration* autotitleConfigurationForTextEditor(VXTextEditor*) { return nullptr; }
+    // See VXAttributesEditorOwner::applyParagraphStyleAsHeadingForAttributesEditor.
+    virtual bool applyParagraphStyleAsHeadingForTextEditor(VXTextEditor*, pf::Object* style)
+    {
+        (void)style;
+        return false;
+    }
     virtual VXElementLengthChangeNotificationClient* lengthChangeNotificationClientForTextEditor(VXTextEditor*)
     {
         return nullptr;

@@ -175,6 +175,14 @@ public:
     uint32_t autoindentStatus() override;
     QStringList selectedAutotitleStreams() override;
     void applyContinuationOverridesOnSetup() override;
+    // Control+1 to Control+4 and body text: the paragraph at the caret
+    // becomes a heading of the structure stream at that level of the tree
+    // (its leading text the title), or, for level 0, a plain paragraph: a
+    // heading in the set's default paragraph style, another paragraph in
+    // its "Body Text" style (else the default). One undo step; false (and
+    // nothing changed) without such a stream.
+    bool canApplyHeadingLevel(int level);
+    bool applyHeadingLevel(int level);
     void editAutotitleConfiguration() override;
     void configureFormattingForStreamWithIDMention(const QString& streamIdentification, bool mention) override;
     pf::Ref<VXAutotitle> selectedAutoTitleForAutotitlePalette() override;

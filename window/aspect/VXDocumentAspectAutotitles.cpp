@@ -6,6 +6,12 @@
 #include "window/aspect/VXDocumentAspect.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/settings/VXWriterStyleSet.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "attributes/styles/set/VXStyleSetStyleArray.h"
+#include "text-editing/attributes/VXEditUIProvider.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/records/VXGeometryFunctions.h"
@@ -200,6 +206,48 @@ void VXDocumentAspect::applyAutotitleLevelManipulationTypeStreamIdentification(i
     VXMultipartEditor* editor = multipartEditor();
     if (!editor || !editingEnabled() || !editor->applyAutotitleLevelManipulationTypeStreamIdentification(type, streamIdentification))
         VXInterfaceServices::shared().beep();
+}
+
+bool VXDocumentAspect::canApplyHeadingLevel(int level)
+{
+    if (!multipartEditor() || !documentModel_ || !editingEnabled())
+        return false;
+    return level == 0 || !VXHeadingStreamForLevel(autotitleConfiguration(), level).isEmpty();
+}
+
+bool VXDocumentAspect::applyHeadingLevel(int level)
+{
+    if (!canApplyHeadingLevel(level))
+        return false;
+    VXMultipartEditor* editor = multipartEditor();
+    if (owner_)
+        owner_->documentAspectWillPerformAction(*this);
+    VXUndoManager* undo = documentModel_->undoManager();
+    undo->closeAllOpenGroups();
+    if (level > 0) {
+        editor->makeParagraphHeadingOfStream(VXHeadingStreamForLevel(autotitleConfiguration(), level));
+        undo->closeAllOpenGroups();
+        return true;
+    }
+    // A heading becomes a plain paragraph in the set's default paragraph
+    // style (the writer's body text), keeping its title as text.
+    if (editor->paragraphAtCaretIsStructureHeading()) {
+        editor->applyAutotitleLevelManipulationTypeStreamIdentification(VXAutotitleLevelClear, QString());
+        undo->closeAllOpenGroups();
+        return true;
+    }
+    VXStyleSet* set = documentModel_->styleSet();
+    pf::Object* body = VXWriterParagraphStyleNamed(set, writer_styles::kBodyText);
+    if (!body && set && set->paragraphStylesArray())
+        body = set->paragraphStylesArray()->defaultStyle();
+    VXTextEditor* textEditor = currentTextEditor();
+    auto* paragraphs = textEditor ? dynamic_cast<VXParagraphStyleUIClient*>(
+                                        textEditor->attributesEditorForKey(VXParagraphAttributesEditorKey))
+                                  : nullptr;
+    if (paragraphs && body)
+        paragraphs->setCurrentParagraphStyleSmartCharacterStyleApplication(body, true);
+    undo->closeAllOpenGroups();
+    return true;
 }
 
 void VXDocumentAspect::applyContinuationOverridesOnSetup()

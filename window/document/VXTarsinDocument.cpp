@@ -12,6 +12,7 @@
 #include "window/views/VXCommandTable.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/settings/VXWriterStyleSet.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
@@ -59,14 +60,16 @@ pf::Ref<VXTarsinDocument> VXTarsinDocument::create() { return pf::make<VXTarsinD
 VXTarsinDocument::VXTarsinDocument()
 {
     initializeClass();
-    pf::Ref<VXStyleSet> styleSet = VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet();
+    // A new document has the writer's styles and headings; a document read
+    // from a file replaces the model with its own.
+    pf::Ref<VXStyleSet> styleSet = VXWriterStyleSet();
     pf::Ref<VXTextLanguage> language = VXEditGlobalDelegateManager::delegate()->defaultLanguage();
     pf::Ref<VXTarsinDocumentSetup> setup = VXTarsinDocumentSetup::defaultDocumentSetup();
     documentModel_ = VXTarsinDocumentModel::initWithText(
         tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
             QString(), styleSet.get(), setup->bindingDirection(), language.get(), true, true)
             .get(),
-        VXTarsinLayoutServices::documentServices());
+        VXTarsinLayoutServices::documentServices(), styleSet.get());
     documentModel_->setOwner(this);
     adjustUndoManagerToPreferences();
     openingDate_ = QDateTime::currentDateTimeUtc();

@@ -303,6 +303,13 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ApplyCharacterStyle, "applyCharacterStyle:", "&Character Style", kApp, {}, {}, true},
     {VXCommand::ApplySectionStyle, "applySectionStyle:", "&Section Style", kApp, {}, {}, true},
     {VXCommand::ApplyPageStyle, "applyPageStyle:", "Pa&ge Style", kApp, {}, {}, true},
+    // The paragraph at the caret as a heading of a level, or body text
+    // again; Control+0 is Actual Size, so body text takes Control+Alt+0.
+    {VXCommand::ApplyHeading1, "tarsinApplyHeading1:", "Heading &1", VXCommandContextAspect, {letter('1', C)}, {}},
+    {VXCommand::ApplyHeading2, "tarsinApplyHeading2:", "Heading &2", VXCommandContextAspect, {letter('2', C)}, {}},
+    {VXCommand::ApplyHeading3, "tarsinApplyHeading3:", "Heading &3", VXCommandContextAspect, {letter('3', C)}, {}},
+    {VXCommand::ApplyHeading4, "tarsinApplyHeading4:", "Heading &4", VXCommandContextAspect, {letter('4', C)}, {}},
+    {VXCommand::ApplyBodyText, "tarsinApplyBodyText:", "&Body Text", VXCommandContextAspect, {letter('0', C | A)}, {}},
     {VXCommand::TogglePalettes, "togglePalettes:", "Toggle Palettes", kApp, {letter('*', C)}, {}},
     {VXCommand::ResetPalettes, "resetPalettes:", "Reset Palettes", kApp, {}, {}},
     {VXCommand::ShowPalette, "showPalette:", "&Palettes", kApp, {}, {}, true},

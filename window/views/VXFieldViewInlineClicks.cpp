@@ -19,6 +19,15 @@ namespace {
 constexpr uint32_t kInlineClickScroll = 1;
 constexpr double kInlineClickHoldSeconds = 0.5;
 
+// The autotitle whose title the first click of a double click entered (it
+// was selected as a whole): the second click opens its editor, as on an
+// autotitle that was not selected.
+pf::Ref<VXDocumentTextRange>& titleEnteredByClick()
+{
+    static pf::Ref<VXDocumentTextRange> entered;
+    return entered;
+}
+
 bool inlineClickCurrentRangeFits(VXMultipartEditor& editor, const VXDocumentTextRange* location)
 {
     pf::Ref<VXDocumentTextRange> current = editor.currentDocumentTextRange();
@@ -116,7 +125,13 @@ VXInlineClickResult VXHandleEditableTextInlineClick(pf::ui::View& view, const pf
                                                     bool canEditAutotitles, bool mouseWentUp)
 {
     const bool option = VXInlineClickWithOption(event);
+    pf::Ref<VXDocumentTextRange> entered = std::move(titleEnteredByClick());
     if (inlineClickCurrentRangeFits(editor, location.get())) {
+        if (event.clickCount == 2 && !option && entered && location->inlineType() == kILT_Autotitle) {
+            pf::Ref<VXDocumentTextRange> whole = documentModel.rangeOfTextInlineAtLocation(location.get());
+            if (whole && whole->isEqualToDocumentTextRange(entered.get()))
+                return VXInlineClickToOwner;
+        }
         // The caret is already in the object's text: clicks place it there,
         // except that Option-double-click takes the whole object.
         if (event.clickCount != 2 || !option)
@@ -147,6 +162,8 @@ VXInlineClickResult VXHandleEditableTextInlineClick(pf::ui::View& view, const pf
         --length;
     editor.selectDocumentTextRangeScroll(location->locationBySettingFineRange(pf::makeRange(0, length)).get(),
                                          kInlineClickScroll);
+    if (location->inlineType() == kILT_Autotitle)
+        titleEnteredByClick() = whole;
     return VXInlineClickHandled;
 }
 

@@ -350,7 +350,10 @@ void VXTextDocumentView::flushKeyBuffer()
     if (!current)
         return;
     VXTarsinDocumentModel* model = editor->documentEditor();
-    if (!text.isEmpty()) {
+    // Typed over a selected autotitle, the text replaces its title.
+    if (!text.isEmpty() && editor->enterSelectedAutotitleTitle())
+        current = editor->currentEditor();
+    if (!text.isEmpty() && current) {
         wrapTypingChangeWithType(0, [&] {
             if (model)
                 model->disableTriggers();
