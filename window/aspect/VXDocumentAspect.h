@@ -131,8 +131,10 @@ public:
     // The note manager's client while the pane is current: its notes go in
     // at the selection of the main text, each insertion one undo step.
     void insertNoteForStream(VXNoteStream* stream) override;
-    // Nothing yet: the note-stream window is not part of the program.
+    // Nothing yet: the note-stream window is not part of the program, so
+    // "Configure Notes..." stays disabled.
     void configureNotes() override {}
+    bool canConfigureNotes() override { return false; }
     bool canInsertNotes() override;
     VXNoteStreamContainer* noteStreamContainerForNoteManager(VXNoteManager* manager) override;
     void insertTextAsNoteInStreamWithID(const QString& text, const QString& streamIdentification) override;
