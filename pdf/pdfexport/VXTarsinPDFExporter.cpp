@@ -223,7 +223,7 @@ void VXTarsinPDFExporter::addOutline(pf::GraphicsContext* context, VXOperationPr
         return;
     startPhase(notifier, QStringLiteral("Adding structure items to outline"));
     VXPDFOutlineWriter::writeOutlineToContext(outline.get(), autotitleMap_, variableProvider_, includeBookmarks_,
-                                              context);
+                                              context, separateTagStreams_);
     finishPhase(notifier);
 }
 

@@ -54,6 +54,9 @@ public:
     void setRenderingDelegate(VXRenderingDelegate* delegate) { renderingDelegate_ = delegate; }
     void setExportOutline(bool on) { exportOutline_ = on; }
     void setIncludeBookmarks(bool on) { includeBookmarks_ = on; }
+    // The headings under "Structure", each caption stream's captions and
+    // the bookmarks in outline groups of their own.
+    void setSeparateTagStreams(bool on) { separateTagStreams_ = on; }
     // The comments and changes of a text range a page shows (the document
     // model answers them); with it the comments become the pages' notes.
     using AnnotationCollector =
@@ -90,6 +93,7 @@ private:
     VXRenderingDelegate* renderingDelegate_ = nullptr;
     bool exportOutline_ = true;
     bool includeBookmarks_ = false;
+    bool separateTagStreams_ = false;
     bool exportAnnotations_ = false;
     AnnotationCollector collectAnnotations_;
     pf::Ref<pf::Error> error_;

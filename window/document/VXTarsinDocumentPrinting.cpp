@@ -11,6 +11,7 @@
 
 #include "pdf/pdfexport/VXRenderedPageArray.h"
 #include "pdf/pdfexport/VXTarsinPDFExporter.h"
+#include "rendering/page/VXPrintRenderingDelegate.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
@@ -132,6 +133,8 @@ bool VXTarsinDocument::printPages(pf::ui::PrintJobSettings settings, pf::Ref<pf:
         VXPrintedPages pages(documentModel_.get(), uint64_t(settings.firstPage - 1), uint64_t(settings.lastPage - 1));
         VXTarsinPDFExporter exporter(&pages);
         exporter.setExportOutline(false);
+        VXPrintRenderingDelegate delegate(documentModel_->printPrintMarkers());
+        exporter.setRenderingDelegate(&delegate);
         if (!exporter.exportPDFToPath(pdf, nullptr))
             return fail(exporter.error() ? VXErrorReason(exporter.error()) : VXLocalizedString("the pages could not be drawn"));
         QString reason;
