@@ -19,6 +19,11 @@
 #include "text/parts/VXDocumentPart.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "rendering/page/VXTextShowingPage.h"
+#include "controls/colors/VXTarsinUIColorManager.h"
+#include "attributes/colors/VXColor.h"
+#include "attributes/styles/VXTextModelStyleAdditions.h"
+#include "structures/objects/VXHyperlink.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
 #include "pf/ui/ScrollView.h"
@@ -252,6 +257,68 @@ TEST_F(PaneEditing, AFocusedPaneDrawsItsCaretAndNothingElseOnThePage)
     // On the page's first line, in its left part (the text's start).
     EXPECT_LT(top, height / 3);
     EXPECT_LT(left, width / 2);
+}
+
+// Each display colour of the Appearance pane, once the user's own colour is
+// chosen for it, shows on the pages at their next drawing, and the default
+// comes back when it is chosen again: the caret, a link's text and the
+// headings' background (shown while the autotitle frames are).
+TEST_F(PaneEditing, TheDisplayColoursChosenShowOnThePagesAndTheDefaultComesBack)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    // "Tarsin", the sample's first word, as a link.
+    pf::Ref<pf::Dictionary> characters =
+        dictionaryByExtractingCharacterAttributes(model->mainTextString()->attributesAtIndex(0, nullptr));
+    pf::Ref<VXHyperlink> link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+        pf::AttributedString::create(QStringLiteral("Tarsin"), characters).get(), QStringLiteral("https://example.org/"), true, 0);
+    model->insertHyperlinkAtLocation(
+        link.get(), VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                                    pf::makeRange(0, 6)).get());
+    model->setDocumentViewOptions(model->documentViewOptions() | 0x2000000);
+    uitest::settle();
+    pane.setIsFocused(true);
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    // The pure red pixels of the first two pages as they draw now.
+    auto redPixels = [&] {
+        int red = 0;
+        for (uint64_t index : {0, 1}) {
+            VXPageView* page = pane.documentView()->getPageViewWithIndex(index);
+            if (!page)
+                continue;
+            std::unique_ptr<pf::GraphicsContext> image = page->drawIntoImage();
+            cairo_surface_t* surface = cairo_get_target(image->cairoContext());
+            cairo_surface_flush(surface);
+            const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const unsigned char* p = cairo_image_surface_get_data(surface) + y * stride + x * 4;   // B, G, R, A
+                    red += p[2] > 200 && p[1] < 50 && p[0] < 50;
+                }
+        }
+        return red;
+    };
+    ASSERT_EQ(redPixels(), 0);
+    VXTarsinUIColorManager* colours = VXTarsinUIColorManager::sharedManager();
+    const pf::Ref<VXColor> red = VXColor::initWithSRGBRedGreenBlueAlpha(1, 0, 0, 1);
+    const struct {
+        QString type;
+        int fewest;   // red pixels the colour gives at least
+    } cases[] = {{VXTarsinUIColorManager::colorTypeCaret(), 10},
+                 {VXTarsinUIColorManager::colorTypeHyperlink(), 40},
+                 {VXTarsinUIColorManager::colorTypeAutotitle(), 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        colours->setCustomColorForTypeSecondary(red.get(), c.type, false);
+        EXPECT_EQ(redPixels(), 0) << "a colour of the user's own shows only once chosen";
+        colours->setDefaultColorForType(QStringLiteral("custom"), c.type);
+        EXPECT_GT(redPixels(), c.fewest);
+        colours->setDefaultColorForType(QStringLiteral("default"), c.type);
+        EXPECT_EQ(redPixels(), 0);
+    }
 }
 
 TEST_F(PaneEditing, FindNextShowsThePageOfTheMatch)
