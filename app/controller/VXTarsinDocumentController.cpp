@@ -1051,4 +1051,14 @@ void VXTarsinDocumentController::addDocumentViewItems(pf::ui::Menu& menu, VXOpen
     addDocumentItem(menu, shown, VXCommand::ToggleTrackChanges, [shown] {
         pf::ui::Application::shared()->performLater([shown] { shown->trackChangesButton(); });
     });
+    // The changes of the selection, in the pane in front.
+    VXDocumentAspect* aspect = document.window() ? document.window()->currentAspect() : nullptr;
+    VXOpenedDocument* doc = &document;
+    for (const VXCommand command : {VXCommand::AcceptChange, VXCommand::RejectChange})
+        addCommandItem(menu, command,
+                       [doc, command] {
+                           if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                               current->performEditCommand(command);
+                       },
+                       aspect && aspect->validateEditCommand(command));
 }

@@ -242,4 +242,6 @@ enum class VXCommand : uint16_t {
     AutoIndentDecreaseLevel,
     AutoIndentClearLevel,
     AutoIndentToggleContinue,
+    AcceptChange,
+    RejectChange,
 };

@@ -60,6 +60,8 @@ bool paneEditCommand(VXCommand command)
     case VXCommand::ListIncreaseLevel:
     case VXCommand::ListDecreaseLevel:
     case VXCommand::ListResetLevel:
+    case VXCommand::AcceptChange:
+    case VXCommand::RejectChange:
         return true;
     default:
         return false;
@@ -177,6 +179,10 @@ bool VXDocumentAspect::validateEditCommand(VXCommand command)
     case VXCommand::ListDecreaseLevel:
     case VXCommand::ListResetLevel:
         return editingEnabled() && getListAttributesEditor();
+    case VXCommand::AcceptChange:
+    case VXCommand::RejectChange:
+        // The changes the selection holds, or the one at the caret.
+        return editingEnabled() && multipartEditor() && multipartEditor()->hasSelectedRevisions();
     default:
         return false;
     }
@@ -211,6 +217,17 @@ bool VXDocumentAspect::performEditCommand(VXCommand command)
     case VXCommand::ListResetLevel:
         getListAttributesEditor()->resetListLevelToLevelZero();
         return true;
+    case VXCommand::AcceptChange:
+    case VXCommand::RejectChange: {
+        // One undo step, whatever the selection holds.
+        VXUndoManager* undo = documentModel_ ? documentModel_->undoManager() : nullptr;
+        if (undo)
+            undo->closeAllOpenGroups();
+        multipartEditor()->acceptOrRejectSelectedRevisions(command == VXCommand::AcceptChange);
+        if (undo)
+            undo->closeAllOpenGroups();
+        return true;
+    }
     default:
         return false;
     }

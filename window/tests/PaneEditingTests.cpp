@@ -20,6 +20,7 @@
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "rendering/page/VXTextShowingPage.h"
 #include "controls/colors/VXTarsinUIColorManager.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/colors/VXColor.h"
 #include "attributes/styles/VXTextModelStyleAdditions.h"
 #include "structures/objects/VXHyperlink.h"
@@ -318,6 +319,54 @@ TEST_F(PaneEditing, TheDisplayColoursChosenShowOnThePagesAndTheDefaultComesBack)
         EXPECT_GT(redPixels(), c.fewest);
         colours->setDefaultColorForType(QStringLiteral("default"), c.type);
         EXPECT_EQ(redPixels(), 0);
+    }
+}
+
+// The text with a mark after each character that an insertion still tracked holds.
+QString withTrackedInsertions(const pf::AttributedString* text)
+{
+    QString marked;
+    for (uint64_t i = 0; i < text->length(); ++i) {
+        marked += text->string().at(qsizetype(i));
+        if (text->attributeAtIndex(kCharacterInsertionKey, i, nullptr))
+            marked += QChar(0x2020);
+    }
+    return marked;
+}
+
+// Accept Change and Reject Change act on the changes the pane's selection
+// holds: over the whole text they give what the model's own accepting or
+// rejecting of every change gives, as one undo step; with no change in the
+// selection they are off.
+TEST_F(PaneEditing, AcceptAndRejectChangeGiveTheModelsOwnResultAsOneUndoStep)
+{
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "accept" : "reject");
+        const VXCommand command = accept ? VXCommand::AcceptChange : VXCommand::RejectChange;
+        const QString copy = path(QStringLiteral("Reference-%1.tarsin").arg(accept));
+        ASSERT_TRUE(QFile::copy(doctest::samplePath(), copy));
+        pf::Ref<VXTarsinDocument> reference = open(copy);
+        ASSERT_TRUE(reference);
+        reference->documentModel()->exitTrackChangesByAcceptingOrRejectingAllRevisions(accept);
+        const QString expected = withTrackedInsertions(reference->documentModel()->mainTextString());
+        reference->close();
+
+        std::unique_ptr<PaneWindowFixture> fixture = openSample();
+        ASSERT_TRUE(fixture);
+        VXDocumentAspect& pane = fixture->pane(0);
+        VXTarsinDocumentModel* model = fixture->model();
+        const QString before = withTrackedInsertions(model->mainTextString());
+        ASSERT_NE(before, expected) << "the sample holds a change";
+        pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+        EXPECT_FALSE(pane.validateEditCommand(command)) << "no change at the start of the text";
+        pane.currentTextEditor()->selectAll();
+        ASSERT_TRUE(pane.validateEditCommand(command));
+        EXPECT_TRUE(pane.performEditCommand(command));
+        EXPECT_EQ(withTrackedInsertions(model->mainTextString()), expected);
+        EXPECT_FALSE(pane.validateEditCommand(command)) << "no change left in the selection";
+        ASSERT_TRUE(pane.validateEditCommand(VXCommand::Undo));
+        pane.performEditCommand(VXCommand::Undo);
+        EXPECT_EQ(withTrackedInsertions(model->mainTextString()), before);
     }
 }
 
