@@ -772,6 +772,14 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
         }
         menu.addSeparator();
         addListItem(menu, VXCommand::SetSpellingWhileTyping, &VXTarsinAppController::addSpellingItems);
+        // The misspellings and the comments of the pane in front.
+        for (const VXCommand command : {VXCommand::NextMisspelling, VXCommand::DeleteAllComments})
+            addCommandItem(menu, command,
+                           [doc, command] {
+                               if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                                   current->performEditCommand(command);
+                           },
+                           aspect && aspect->validateEditCommand(command));
         if (applicationController)
             addListItem(menu, VXCommand::AutoExpander, [doc](pf::ui::Menu& expander) {
                 VXDocumentAspect* front = doc->window() ? doc->window()->currentAspect() : nullptr;

@@ -244,4 +244,6 @@ enum class VXCommand : uint16_t {
     AutoIndentToggleContinue,
     AcceptChange,
     RejectChange,
+    NextMisspelling,
+    DeleteAllComments,
 };

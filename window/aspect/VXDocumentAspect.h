@@ -494,6 +494,11 @@ private:
     bool replaceEditedAutotitle(const VXDocumentTextRange* location, const VXAutotitle* old, VXAutotitle* edited,
                                 VXMarkerType* marker);
 
+    // Next Misspelling, and the selection where the last search found
+    // nothing (the next one starts from the top).
+    bool nextMisspelling();
+    pf::Ref<VXDocumentTextRange> lastFailedSpellingScanRange_;
+
     uint64_t aspectIndex_;
     VXTarsinDocumentModel* documentModel_;
     VXDocumentAspectOwner* owner_;

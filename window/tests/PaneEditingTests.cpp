@@ -21,6 +21,8 @@
 #include "rendering/page/VXTextShowingPage.h"
 #include "controls/colors/VXTarsinUIColorManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "structure-operations/revisions/VXRevisionMarks.h"
+#include "structures/objects/VXAnnotation.h"
 #include "attributes/colors/VXColor.h"
 #include "attributes/styles/VXTextModelStyleAdditions.h"
 #include "structures/objects/VXHyperlink.h"
@@ -368,6 +370,40 @@ TEST_F(PaneEditing, AcceptAndRejectChangeGiveTheModelsOwnResultAsOneUndoStep)
         pane.performEditCommand(VXCommand::Undo);
         EXPECT_EQ(withTrackedInsertions(model->mainTextString()), before);
     }
+}
+
+// Delete All Comments takes every comment of the document away as one undo
+// step, and that undo brings each back whole: its identifier, its place and
+// its text. With none left it is off.
+TEST_F(PaneEditing, DeleteAllCommentsIsOneUndoStepThatBringsEveryCommentBackWhole)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    // The comments of the main text, offset by offset: identifier and text.
+    auto comments = [model] {
+        QStringList found;
+        const pf::AttributedString* text = model->mainTextString();
+        for (uint64_t i = 0; i < text->length(); ++i)
+            if (pf::Ref<VXAnnotation> comment = getMostRelevantAnnotationForOffset(text, i))
+                found << QStringLiteral("%1:%2:%3").arg(i).arg(comment->annotationID()).arg(comment->content()->string());
+        return found;
+    };
+    const QStringList before = comments();
+    ASSERT_FALSE(before.isEmpty()) << "the sample holds a comment";
+    const QString text = model->mainTextString()->string();
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
+    EXPECT_TRUE(pane.performEditCommand(VXCommand::DeleteAllComments));
+    EXPECT_TRUE(comments().isEmpty());
+    EXPECT_FALSE(probeForAnnotations(model->mainTextString()));
+    EXPECT_EQ(model->mainTextString()->string(), text) << "the commented words stay";
+    EXPECT_FALSE(pane.validateEditCommand(VXCommand::DeleteAllComments)) << "no comment left";
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::Undo));
+    pane.performEditCommand(VXCommand::Undo);
+    EXPECT_EQ(comments(), before);
+    EXPECT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
 }
 
 TEST_F(PaneEditing, FindNextShowsThePageOfTheMatch)
