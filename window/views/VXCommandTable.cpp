@@ -320,7 +320,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::AutoIndentToggleContinue, "autoIndentToggleContinue:", "Toggle Continue", kApp, {letter('\'', C)}, {}},
     {VXCommand::AcceptChange, "acceptChange:", "Accept Change", VXCommandContextAspect, {}, {}},
     {VXCommand::RejectChange, "rejectChange:", "Reject Change", VXCommandContextAspect, {}, {}},
-    {VXCommand::NextMisspelling, "checkSpelling:", "Next Misspelling", VXCommandContextAspect, {letter(';', C)}, {}},
+    {VXCommand::NextMisspelling, "checkSpelling:", "Next &Misspelling", VXCommandContextAspect, {}, {}},
     {VXCommand::DeleteAllComments, "tarsinDeleteAllComments:", "Delete All Comments", VXCommandContextAspect, {}, {}},
 };
 
