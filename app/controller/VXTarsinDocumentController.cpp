@@ -786,6 +786,14 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
         }
         menu.addSeparator();
         addListItem(menu, VXCommand::SetSpellingWhileTyping, &VXTarsinAppController::addSpellingItems);
+        // The misspellings and the comments of the pane in front.
+        for (const VXCommand command : {VXCommand::NextMisspelling, VXCommand::DeleteAllComments})
+            addCommandItem(menu, command,
+                           [doc, command] {
+                               if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                                   current->performEditCommand(command);
+                           },
+                           aspect && aspect->validateEditCommand(command));
         if (applicationController)
             addListItem(menu, VXCommand::AutoExpander, [doc](pf::ui::Menu& expander) {
                 VXDocumentAspect* front = doc->window() ? doc->window()->currentAspect() : nullptr;
@@ -1069,4 +1077,14 @@ void VXTarsinDocumentController::addDocumentViewItems(pf::ui::Menu& menu, VXOpen
     addDocumentItem(menu, shown, VXCommand::ToggleTrackChanges, [shown] {
         pf::ui::Application::shared()->performLater([shown] { shown->trackChangesButton(); });
     });
+    // The changes of the selection, in the pane in front.
+    VXDocumentAspect* aspect = document.window() ? document.window()->currentAspect() : nullptr;
+    VXOpenedDocument* doc = &document;
+    for (const VXCommand command : {VXCommand::AcceptChange, VXCommand::RejectChange})
+        addCommandItem(menu, command,
+                       [doc, command] {
+                           if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                               current->performEditCommand(command);
+                       },
+                       aspect && aspect->validateEditCommand(command));
 }

@@ -46,7 +46,7 @@ ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyph
 # Controls as rectangles of the pane (x, y from its bottom left, width, height).
 CONTROLS = {
     "general": {"remember undo": (190, 295, 170, 22), "undo steps": (365, 294, 60, 24)},
-    "appearance": {"insertion point": (190, 322, 220, 24)},
+    "appearance": {"insertion point": (190, 322, 220, 24), "document background": (190, 294, 220, 24)},
     "openandsave": {"save every": (190, 323, 110, 22), "backups": (190, 267, 110, 22)},
     "docsetup": {"author name": (190, 378, 250, 24)},
     "typography": {"quotes": (190, 211, 250, 22)},
@@ -381,6 +381,41 @@ class PreferencesTest(window.ManagedWindowTest):
             with open(path, encoding="utf-8") as f:
                 values.append(f.read())
         return sorted(values)
+
+    def grey_pixels(self, run, grey):
+        """How many pixels of the document window have exactly the grey."""
+        x, y, w, h = run.geometry()
+        shot = window.screenshot().crop((x, y, x + w, y + h)).convert("RGB")
+        return sum(count for count, pixel in shot.getcolors(w * h) if pixel == (grey, grey, grey))
+
+    def choose_background(self, run, origin, keys):
+        menus = len(visible_sizes(run))
+        self.click(origin, "appearance", "document background")
+        window.wait_for(lambda: len(visible_sizes(run)) > menus, "the document background's popup")
+        xdotool("key", *keys, "Return")
+
+    def test_the_document_background_chosen_shows_behind_the_pages_at_once_and_default_brings_it_back(self):
+        run = self.start()
+        # The view's own grey behind the pages while the default is kept.
+        default_grey, light_grey = 127, 170
+        before = window.wait_for(lambda: self.grey_pixels(run, default_grey) or None, "the grey behind the pages")
+        self.assertGreater(before, 20000)
+        origin = self.open_preferences(run)
+        self.find_buttons(run, origin)
+        origin = self.show_pane(run, origin, "appearance")
+        # "Light Grey (old default)" follows "Default background"; without
+        # its picture it shows as light grey.
+        self.choose_background(run, origin, ["Down"])
+        self.settings_holding(r"VXTarsinDocumentBackgroundColorType-default-color=.*light-grey")
+        window.wait_for(lambda: self.grey_pixels(run, light_grey) > before // 2 or None,
+                        "the light grey behind the pages")
+        self.assertLess(self.grey_pixels(run, default_grey), before // 4)
+        # Back to the default: the view's own grey again.
+        self.choose_background(run, origin, ["Up"])
+        self.settings_holding(r"VXTarsinDocumentBackgroundColorType-default-color=.*default")
+        window.wait_for(lambda: self.grey_pixels(run, default_grey) > before // 2 or None,
+                        "the default grey behind the pages again")
+        self.assertLess(self.grey_pixels(run, light_grey), before // 4)
 
     def test_a_tag_added_and_typed_is_stored_and_listed_when_the_window_opens_again(self):
         run = self.start()

@@ -6,6 +6,7 @@
 #include "web/epub/VXEPUBSetupPreparation.h"
 #include "pdf/pdfexport/VXRenderedPageArray.h"
 #include "pdf/pdfexport/VXTarsinPDFExporter.h"
+#include "rendering/page/VXPrintRenderingDelegate.h"
 #include "rtf/rtfexport/VXRTFExporter.h"
 #include "plain-formats/opml/VXOPMLExporter.h"
 #include "plain-formats/writing/VXExportFileWriting.h"
@@ -164,10 +165,14 @@ bool VXExportPDF(VXExportSource& source, const VXExportChoices& choices, const Q
     const VXDocumentExportSettings settings = source.exportSettings();
     SourceRenderedPages pages(source, planned);
     VXTarsinPDFExporter exporter(&pages);
+    // Markers are drawn as the document prints them.
+    VXPrintRenderingDelegate delegate(settings.printMarkers);
+    exporter.setRenderingDelegate(&delegate);
     exporter.setOutlineSources(source.autotitleMap(), source.xrefMap() ? source.xrefMap()->bookmarksMap() : nullptr,
                                source.variableProvider());
     exporter.setExportOutline(settings.pdfOutline || choices.pdfOutline);
     exporter.setIncludeBookmarks(settings.pdfBookmarksInOutline || choices.pdfBookmarksInOutline);
+    exporter.setSeparateTagStreams(settings.pdfSeparateTagFlows);
     // Comments become the pages' notes only where there are any to show.
     VXEditableTextModel* text = source.textModel();
     if ((settings.pdfAnnotations || choices.pdfComments) &&

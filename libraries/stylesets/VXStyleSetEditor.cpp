@@ -41,7 +41,15 @@ VXStyleSetEditor::~VXStyleSetEditor()
         pf::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
-void VXStyleSetEditor::registerEditorMaker(VXStyleKind kind, EditorMaker maker) { styleSetEditorMakers()[kind] = std::move(maker); }
+void VXStyleSetEditor::registerEditorMaker(VXStyleKind kind, EditorMaker maker)
+{
+    if (maker)
+        styleSetEditorMakers()[kind] = std::move(maker);
+    else
+        styleSetEditorMakers().erase(kind);
+}
+
+bool VXStyleSetEditor::hasEditorMaker(VXStyleKind kind) { return styleSetEditorMakers().count(kind) > 0; }
 
 // ---- session ----
 

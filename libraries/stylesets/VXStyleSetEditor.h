@@ -35,6 +35,9 @@ public:
     ~VXStyleSetEditor() override;
 
     static void registerEditorMaker(VXStyleKind kind, EditorMaker maker);
+    // Whether a style of the kind has an editor to open (a maker is
+    // registered for it); the window offers Edit only for those.
+    static bool hasEditorMaker(VXStyleKind kind);
     // Asked when an editor with pending changes steps to another style; the
     // window sets it. Without one, the step is cancelled.
     void setUnsavedChangesQuestion(UnsavedChangesQuestion question) { unsavedChangesQuestion_ = std::move(question); }

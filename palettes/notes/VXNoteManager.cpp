@@ -29,6 +29,8 @@ public:
         if (!client)
             return false;
         if (action == kNoteManagerConfigureAction) {
+            if (!client->canConfigureNotes())
+                return false;
             client->configureNotes();
             return true;
         }
@@ -82,7 +84,9 @@ pf::Ref<pf::Array> VXNoteManager::contextualActionItems()
     VXNoteStreamContainer* container = frontClient_ ? frontClient_->noteStreamContainerForNoteManager(this) : nullptr;
     if (!container)
         return pf::MutableArray::create();
-    uint32_t options = VXNoteMenuItemsAddConfigure | VXNoteMenuItemsEnableConfigure;
+    uint32_t options = VXNoteMenuItemsAddConfigure;
+    if (frontClient_->canConfigureNotes())
+        options |= VXNoteMenuItemsEnableConfigure;
     if (frontClient_->editingEnabled() && frontClient_->canInsertNotes())
         options |= VXNoteMenuItemsEnableStreams;
     return container->contextualActionItemsWithTargetInsertActionOptions(target_.get(), kNoteManagerInsertAction,

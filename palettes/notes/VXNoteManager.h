@@ -43,7 +43,7 @@ public:
 
     // One item per stream of the front client's document, then
     // "Configure Notes..."; the streams are enabled only while the client
-    // may insert, "Configure Notes..." only with a client.
+    // may insert, "Configure Notes..." only while the client can configure.
     pf::Ref<pf::Array> contextualActionItems();
     // "Insert Note" with those items as its subitems.
     pf::Ref<VXContextualActionItem> contextualActionItem() override;

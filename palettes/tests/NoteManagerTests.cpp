@@ -4,6 +4,7 @@
 
 #include "structures/notes/VXNoteStream.h"
 #include "structures/notes/VXNoteStreamContainer.h"
+#include "structures/shared/VXContextualActionItem.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
 
@@ -22,6 +23,7 @@ public:
     void insertNoteForStream(VXNoteStream* stream) override { inserted.push_back(stream); }
     void configureNotes() override { ++configures; }
     bool canInsertNotes() override { return canInsert; }
+    bool canConfigureNotes() override { return canConfigure; }
     bool editingEnabled() override { return editing; }
     VXNoteStreamContainer* noteStreamContainerForNoteManager(VXNoteManager*) override { return container.get(); }
     void insertTextAsNoteInStreamWithID(const QString& text, const QString& identification) override
@@ -31,6 +33,7 @@ public:
 
     pf::Ref<VXNoteStreamContainer> container;
     bool canInsert = true;
+    bool canConfigure = true;
     bool editing = true;
     std::vector<VXNoteStream*> inserted;
     std::vector<QString> textNotes;
@@ -79,6 +82,20 @@ TEST_F(NoteManager, TheNoteMenuListsTheStreamsEnabledOnlyWhereNotesMayGoIn)
             EXPECT_EQ(menu_.items()[i]->enabled, c.streamsEnabled) << i;
         EXPECT_TRUE(menu_.items()[4]->enabled);
     }
+    // A client with nowhere to configure notes shows the item disabled,
+    // and choosing it anyway reaches nothing.
+    client_.canConfigure = false;
+    manager_.adjustForClient(&client_);
+    ASSERT_EQ(menu_.items().size(), 5u);
+    EXPECT_FALSE(menu_.items()[4]->enabled);
+    pf::Ref<pf::Array> items = manager_.contextualActionItems();
+    auto* configure = pf::as<VXContextualActionItem>(items->objectAtIndex(4));
+    ASSERT_TRUE(configure);
+    EXPECT_FALSE(configure->isEnabled());
+    configure->setEnabled(true);
+    configure->performAction();
+    EXPECT_EQ(client_.configures, 0);
+    client_.canConfigure = true;
     // The upper-case shortcut is the key in lower case, with the command
     // and option keys.
     EXPECT_EQ(menu_.items()[0]->keyEquivalent, "Ctrl+Alt+F");

@@ -7,6 +7,8 @@
 #include "structures/shared/VXOperationProgressNotifier.h"
 #include "rendering/page/VXPDFOutlineWriter.h"
 #include "rendering/page/VXTextShowingPage.h"
+#include "rendering/annotations/VXAnnotationsPane.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/WholeFileWriter.h"
@@ -69,6 +71,8 @@ QString plainCommentText(const pf::AttributedString* text)
 
 // The size of a note's icon on the page.
 constexpr double kNoteIconSize = 16;
+// The commented and changed text marked up as the pane's bubbles show it.
+constexpr uint32_t kAnnotationHighlights = 0x80;
 
 } // namespace
 
@@ -157,10 +161,13 @@ bool VXTarsinPDFExporter::drawPDFToPath(const QString& path, VXOperationProgress
 
 bool VXTarsinPDFExporter::drawPages(pf::GraphicsContext* context, VXOperationProgressNotifier* notifier)
 {
-    startPhase(notifier, QStringLiteral("Generating pages"));
+    startPhase(notifier, printingProgress_ ? VXLocalizedString("Printing...") : QStringLiteral("Generating pages"));
     const uint64_t count = pages_->pageCount();
     uint64_t drawn = 0;
     for (uint64_t i = 0; i < count; ++i) {
+        if (printingProgress_ && notifier)
+            notifier->updatePhaseDescription(
+                VXLocalizedString("Printing page %u").replace(QLatin1String("%u"), QString::number(firstPageNumber_ + i)));
         reportProgress(notifier, double(i) / double(count) * 100);
         pf::Ref<VXRenderedPage> page = pages_->renderedPageWithIndex(i);
         if (!page)
@@ -171,7 +178,10 @@ bool VXTarsinPDFExporter::drawPages(pf::GraphicsContext* context, VXOperationPro
         // Whatever the context held before, the page starts white.
         context->setFillColor(1, 1, 1, 1);
         context->fillRect(pageRect);
-        page->renderInRectContextRenderOptionsRenderingDelegate(pageRect, context, kRenderOptions, renderingDelegate_);
+        if (drawAnnotationsPane_)
+            drawPageBesideAnnotationsPane(context, page.get());
+        else
+            page->renderInRectContextRenderOptionsRenderingDelegate(pageRect, context, kRenderOptions, renderingDelegate_);
         context->restoreGState();
         if (exportAnnotations_)
             addCommentNotes(context, page.get());
@@ -212,7 +222,7 @@ void VXTarsinPDFExporter::addOutline(pf::GraphicsContext* context, VXOperationPr
         return;
     startPhase(notifier, QStringLiteral("Adding structure items to outline"));
     VXPDFOutlineWriter::writeOutlineToContext(outline.get(), autotitleMap_, variableProvider_, includeBookmarks_,
-                                              context);
+                                              context, separateTagStreams_);
     finishPhase(notifier);
 }
 
@@ -248,4 +258,40 @@ void VXTarsinPDFExporter::addCommentNotes(pf::GraphicsContext* context, VXRender
         note.written = dateOfTimeStamp(location->timeStamp());
         context->addPDFTextNote({{at.x, at.y}, {kNoteIconSize, kNoteIconSize}}, note);
     }
+}
+
+void VXTarsinPDFExporter::drawPageBesideAnnotationsPane(pf::GraphicsContext* context, VXRenderedPage* page) const
+{
+    const pf::Size size = page->bounds().size;
+    const double width = size.width, height = size.height;
+    auto pane = VXAnnotationsPane::initWithSizeOwnerDrawUserNameDrawDate({VXAnnotationsPane::kPaneWidth, height}, nullptr,
+                                                                        true, true);
+    const std::vector<pf::Ref<VXAnnotationLocation>> locations = annotationLocationsWithRenderedPage(page);
+    if (!locations.empty()) {
+        auto placed = pf::MutableArray::create();
+        for (const pf::Ref<VXAnnotationLocation>& location : locations)
+            placed->addObject(pf::Ref<pf::Object>(location));
+        pane->setAnnotationLocationsPageOffset(placed.get(), 0);
+    }
+    // The pane and the page side by side, scaled together into the page.
+    const pf::Size paneSize = pane->size();
+    const double scale = width / (paneSize.width + annotationsPaneMargin_ + width);
+    const pf::Rect paneRect{{annotationsPaneMargin_, height / 2 - scale * paneSize.height / 2},
+                            {scale * paneSize.width, scale * paneSize.height}};
+    const pf::Rect pageRect{{pf::maxX(paneRect), height / 2 - scale * height / 2}, {scale * width, scale * height}};
+    context->saveGState();
+    context->translate(pageRect.origin.x, pageRect.origin.y);
+    context->scale(scale, scale);
+    page->renderInRectContextRenderOptionsRenderingDelegate({{0, 0}, size}, context, kRenderOptions | kAnnotationHighlights,
+                                                            renderingDelegate_);
+    context->restoreGState();
+    context->saveGState();
+    context->translate(paneRect.origin.x, paneRect.origin.y);
+    context->scale(scale, scale);
+    pane->drawInContextRectRenderOptionsRenderingDelegate(context, pane->nominalRect(), kRenderOptions, renderingDelegate_);
+    context->restoreGState();
+    auto* showing = dynamic_cast<VXTextShowingPage*>(page);
+    const double leftMargin = showing ? showing->textPageContentBounds().origin.x : 0;
+    pane->drawConnectionsInContext(context, pageRect, scale, paneRect, scale, leftMargin, false,
+                                   kRenderOptions | kAnnotationHighlights);
 }

@@ -54,6 +54,9 @@ public:
     void setRenderingDelegate(VXRenderingDelegate* delegate) { renderingDelegate_ = delegate; }
     void setExportOutline(bool on) { exportOutline_ = on; }
     void setIncludeBookmarks(bool on) { includeBookmarks_ = on; }
+    // The headings under "Structure", each caption stream's captions and
+    // the bookmarks in outline groups of their own.
+    void setSeparateTagStreams(bool on) { separateTagStreams_ = on; }
     // The comments and changes of a text range a page shows (the document
     // model answers them); with it the comments become the pages' notes.
     using AnnotationCollector =
@@ -62,6 +65,24 @@ public:
     {
         exportAnnotations_ = on;
         collectAnnotations_ = std::move(collector);
+    }
+
+    // Each page drawn scaled beside the column of its comments' and
+    // changes' bubbles (the annotations pane, on its left, `margin` from the
+    // page's edge), as the window shows them; the collector answers what a
+    // page's texts hold.
+    void setDrawAnnotationsPaneBeside(bool on, double margin, AnnotationCollector collector)
+    {
+        drawAnnotationsPane_ = on;
+        annotationsPaneMargin_ = margin;
+        collectAnnotations_ = std::move(collector);
+    }
+    // Printing: the progress phase is "Printing..." and names each page
+    // ("Printing page %u"), counted from the first page's number.
+    void setPrintingProgress(uint64_t firstPageNumber)
+    {
+        printingProgress_ = true;
+        firstPageNumber_ = firstPageNumber;
     }
 
     // The whole export; on false, `error` says why and the destination is
@@ -82,6 +103,7 @@ private:
     // The annotation locations of the texts the page shows, placed on it.
     std::vector<pf::Ref<VXAnnotationLocation>> annotationLocationsWithRenderedPage(VXRenderedPage* page) const;
     void addCommentNotes(pf::GraphicsContext* context, VXRenderedPage* page) const;
+    void drawPageBesideAnnotationsPane(pf::GraphicsContext* context, VXRenderedPage* page) const;
 
     VXRenderedPageArray* pages_;
     VXAutotitleMap* autotitleMap_ = nullptr;
@@ -90,7 +112,12 @@ private:
     VXRenderingDelegate* renderingDelegate_ = nullptr;
     bool exportOutline_ = true;
     bool includeBookmarks_ = false;
+    bool separateTagStreams_ = false;
     bool exportAnnotations_ = false;
+    bool drawAnnotationsPane_ = false;
+    double annotationsPaneMargin_ = 0;
+    bool printingProgress_ = false;
+    uint64_t firstPageNumber_ = 1;
     AnnotationCollector collectAnnotations_;
     pf::Ref<pf::Error> error_;
     QString details_;   // of the error, without its message

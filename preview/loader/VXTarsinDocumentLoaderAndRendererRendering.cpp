@@ -1,6 +1,6 @@
 // Drawing: each planned page made into its rendered page and drawn on an
-// opaque white page of its own size, with its background and content and
-// no editor marks.
+// opaque white page of its own size, with its background and content, the
+// markers when the document prints them, and no editor marks.
 
 #include "preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 
@@ -9,6 +9,7 @@
 #include "document/maps/VXOutlineMap.h"
 #include "structures/crossrefs/VXXRefMap.h"
 #include "rendering/page/VXPDFOutlineWriter.h"
+#include "rendering/page/VXPrintRenderingDelegate.h"
 
 pf::Size VXTarsinDocumentLoaderAndRenderer::pageSizeAtIndex(uint64_t index)
 {
@@ -53,6 +54,8 @@ uint64_t VXTarsinDocumentLoaderAndRenderer::renderPlannedPagesInContext(const pf
                                                                         uint64_t pageLimit, bool isPDFContext)
 {
     uint64_t drawn = 0;
+    // Markers are drawn as the document prints them.
+    VXPrintRenderingDelegate delegate(exportSettings().printMarkers);
     for (uint64_t i = 0; pages && i < pages->count() && (pageLimit == 0 || drawn < pageLimit); ++i) {
         pf::Ref<VXRenderedPage> page =
             static_cast<VXPlannedPage*>(pages->objectAtIndex(i))->makeRenderedPageForLayoutOwner(this, this);
@@ -65,7 +68,7 @@ uint64_t VXTarsinDocumentLoaderAndRenderer::renderPlannedPagesInContext(const pf
         // Whatever the context held before, the page starts white.
         context->setFillColor(1, 1, 1, 1);
         context->fillRect(pageRect);
-        page->renderInRectContextRenderOptionsRenderingDelegate(pageRect, context, kRenderOptions, nullptr);
+        page->renderInRectContextRenderOptionsRenderingDelegate(pageRect, context, kRenderOptions, &delegate);
         context->restoreGState();
         if (isPDFContext)
             context->endPage();

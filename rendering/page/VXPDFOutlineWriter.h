@@ -5,6 +5,11 @@
 // under the heading they follow. Each entry opens the named destination its
 // item set when its page was drawn: a heading or caption the autotitle's
 // unique identification, a bookmark its cross-reference target.
+//
+// With the tag streams apart, the headings stand under one "Structure"
+// entry, and each caption stream's captions under an entry named after the
+// stream, in the streams' order, then the bookmarks under "Bookmarks"; each
+// such group entry opens its first entry's place.
 
 #include "pf/GraphicsContext.h"
 
@@ -20,7 +25,7 @@ public:
     // PDF or the outline is empty.
     static int writeOutlineToContext(const VXOutlineMap* outline, const VXAutotitleMap* autotitles,
                                      VXTextVariableProvider* variableProvider, bool includeBookmarks,
-                                     pf::GraphicsContext* context);
+                                     pf::GraphicsContext* context, bool separateTagStreams = false);
 
     // The caption as an entry shows it: control characters (the tab after a
     // number, the end of an autotitle's text) read as spaces, and runs of

@@ -251,4 +251,8 @@ enum class VXCommand : uint16_t {
     AutoIndentDecreaseLevel,
     AutoIndentClearLevel,
     AutoIndentToggleContinue,
+    AcceptChange,
+    RejectChange,
+    NextMisspelling,
+    DeleteAllComments,
 };

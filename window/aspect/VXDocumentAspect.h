@@ -133,8 +133,10 @@ public:
     // The note manager's client while the pane is current: its notes go in
     // at the selection of the main text, each insertion one undo step.
     void insertNoteForStream(VXNoteStream* stream) override;
-    // Nothing yet: the note-stream window is not part of the program.
+    // Nothing yet: the note-stream window is not part of the program, so
+    // "Configure Notes..." stays disabled.
     void configureNotes() override {}
+    bool canConfigureNotes() override { return false; }
     bool canInsertNotes() override;
     VXNoteStreamContainer* noteStreamContainerForNoteManager(VXNoteManager* manager) override;
     void insertTextAsNoteInStreamWithID(const QString& text, const QString& streamIdentification) override;
@@ -521,6 +523,11 @@ private:
     // One undo step; false (a beep) when another autotitle stands there now.
     bool replaceEditedAutotitle(const VXDocumentTextRange* location, const VXAutotitle* old, VXAutotitle* edited,
                                 VXMarkerType* marker);
+
+    // Next Misspelling, and the selection where the last search found
+    // nothing (the next one starts from the top).
+    bool nextMisspelling();
+    pf::Ref<VXDocumentTextRange> lastFailedSpellingScanRange_;
 
     uint64_t aspectIndex_;
     VXTarsinDocumentModel* documentModel_;

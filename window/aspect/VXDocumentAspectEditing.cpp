@@ -24,6 +24,7 @@
 #include "foundation/undo/VXUndoManager.h"
 #include "text/parts/VXDocumentPart.h"
 #include "structure-operations/revisions/VXAnnotationLocation.h"
+#include "structure-operations/revisions/VXRevisionMarks.h"
 #include "text/editing/VXString.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
@@ -60,6 +61,10 @@ bool paneEditCommand(VXCommand command)
     case VXCommand::ListIncreaseLevel:
     case VXCommand::ListDecreaseLevel:
     case VXCommand::ListResetLevel:
+    case VXCommand::AcceptChange:
+    case VXCommand::RejectChange:
+    case VXCommand::NextMisspelling:
+    case VXCommand::DeleteAllComments:
         return true;
     default:
         return false;
@@ -177,6 +182,14 @@ bool VXDocumentAspect::validateEditCommand(VXCommand command)
     case VXCommand::ListDecreaseLevel:
     case VXCommand::ListResetLevel:
         return editingEnabled() && getListAttributesEditor();
+    case VXCommand::AcceptChange:
+    case VXCommand::RejectChange:
+        // The changes the selection holds, or the one at the caret.
+        return editingEnabled() && multipartEditor() && multipartEditor()->hasSelectedRevisions();
+    case VXCommand::NextMisspelling:
+        return documentModel_ && multipartEditor() && spellCheckerForEditorController(nullptr);
+    case VXCommand::DeleteAllComments:
+        return editingEnabled() && multipartEditor() && documentModel_ && probeForAnnotations(documentModel_->mainTextString());
     default:
         return false;
     }
@@ -211,6 +224,30 @@ bool VXDocumentAspect::performEditCommand(VXCommand command)
     case VXCommand::ListResetLevel:
         getListAttributesEditor()->resetListLevelToLevelZero();
         return true;
+    case VXCommand::AcceptChange:
+    case VXCommand::RejectChange: {
+        // One undo step, whatever the selection holds.
+        VXUndoManager* undo = documentModel_ ? documentModel_->undoManager() : nullptr;
+        if (undo)
+            undo->closeAllOpenGroups();
+        multipartEditor()->acceptOrRejectSelectedRevisions(command == VXCommand::AcceptChange);
+        if (undo)
+            undo->closeAllOpenGroups();
+        return true;
+    }
+    case VXCommand::NextMisspelling:
+        return nextMisspelling();
+    case VXCommand::DeleteAllComments: {
+        // Every comment of the selection (or of the document) goes in one
+        // undo step, and comes back whole with it.
+        VXUndoManager* undo = documentModel_ ? documentModel_->undoManager() : nullptr;
+        if (undo)
+            undo->closeAllOpenGroups();
+        multipartEditor()->deleteAllOrSelectedAnnotations();
+        if (undo)
+            undo->closeAllOpenGroups();
+        return true;
+    }
     default:
         return false;
     }
@@ -541,6 +578,33 @@ bool VXDocumentAspect::editorControllerWillSwitchToDocumentTextRange(VXEditorCon
 bool VXDocumentAspect::shouldFocusEditorAfterSwitchForEditorController(VXEditorController*)
 {
     return documentIsFocused();
+}
+
+bool VXDocumentAspect::nextMisspelling()
+{
+    VXMultipartEditor* editor = multipartEditor();
+    VXSpellChecker* checker = spellCheckerForEditorController(nullptr);
+    if (!editor || !checker || !documentModel_)
+        return false;
+    pf::Ref<VXDocumentTextRange> current = editor->currentDocumentTextRange();
+    pf::Ref<VXDocumentTextRange> start = current ? current->endLocation() : nullptr;
+    // After a search that found nothing from here, and from a header or a
+    // footer (which the walk does not enter), the search starts at the top.
+    const bool again = current && lastFailedSpellingScanRange_
+                       && current->isEqualToDocumentTextRange(lastFailedSpellingScanRange_.get());
+    if (!start || again || (current->documentPart() && current->documentPart()->isHooterType()))
+        start = VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(VXDocumentPart::mainColumnPart(),
+                                                                               VXTextLocationMakePlain(0));
+    lastFailedSpellingScanRange_ = nullptr;
+    pf::Ref<VXDocumentTextRange> found = documentModel_->findNextMisspelledWordStartAtSpellChecker(start.get(), checker);
+    if (!found) {
+        // Nothing left: the next search starts from the top.
+        lastFailedSpellingScanRange_ = current;
+        pf::ui::Application::beep();
+        return true;
+    }
+    editor->selectDocumentTextRangeScroll(found.get(), 2);
+    return true;
 }
 
 void VXDocumentAspect::renderSpellingMarksAgain()

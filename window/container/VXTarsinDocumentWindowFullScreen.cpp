@@ -6,6 +6,7 @@
 
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/views/VXTextDocumentView.h"
 
 bool VXTarsinDocumentWindow::inFullScreenMode() const { return window_->isFullScreen(); }
 
@@ -47,6 +48,10 @@ void VXTarsinDocumentWindow::windowDidChangeFullScreen(bool entered)
         adjustPaletteSpacer(entered);
     }
     const std::vector<VXDocumentAspect*> aspects = allAspects();
+    // The pages stand on the full-screen background while it lasts.
+    for (VXDocumentAspect* aspect : aspects)
+        if (VXTextDocumentView* view = aspect->documentView())
+            view->setFullScreen(entered);
     for (size_t index = 0; index < aspects.size() && index < viewStatesAcrossFullScreen_.size(); ++index)
         aspects[index]->setViewState(viewStatesAcrossFullScreen_[index]);
     viewStatesAcrossFullScreen_.clear();

@@ -39,6 +39,7 @@
 class VXAttributeReplaceSheet;
 class VXAuthorColor;
 class VXDocumentProgressSheet;
+class VXOperationProgressNotifier;
 class VXRenderingDelegate;
 class VXChangeAuthorList;
 class VXDocumentStyleEnvironment;
@@ -363,8 +364,12 @@ public:
     // is told in an alert.
     void printShowingPrintPanel(bool showPanel);
     // The pages of the settings' range (kept within the document) as one
-    // PDF, handed to the print system; false with the reason.
-    bool printPages(pf::ui::PrintJobSettings settings, pf::Ref<pf::Error>* outError);
+    // PDF, handed to the print system; false with the reason. Each page
+    // stands beside its comments while the annotations pane shows; the
+    // progress (the application's progress panel unless given) names each
+    // page.
+    bool printPages(pf::ui::PrintJobSettings settings, pf::Ref<pf::Error>* outError,
+                    VXOperationProgressNotifier* progress = nullptr);
     // Where printing asks and where the pages go (the desktop's dialog and
     // CUPS unless set). Tests and drivers set them.
     using PrintPanelRunner = std::function<bool(VXTarsinDocument*, const pf::ui::PrintPanelOptions&, pf::ui::PrintJobSettings*)>;

@@ -8,15 +8,19 @@
 
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/printing/VXDocumentPrintPanel.h"
+#include "window/sheets/VXProgressPanel.h"
 
 #include "pdf/pdfexport/VXRenderedPageArray.h"
 #include "pdf/pdfexport/VXTarsinPDFExporter.h"
+#include "rendering/page/VXPrintRenderingDelegate.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "foundation/zip/VXPrivateTemporaryFolder.h"
 #include "foundation/zip/VXZipException.h"
+#include "structure-operations/revisions/VXAnnotationLocation.h"
+#include "structures/shared/VXOperationProgressNotifier.h"
 #include "attributes/interface/VXLocalization.h"
 
 #include "pf/ui/Alert.h"
@@ -57,6 +61,9 @@ private:
     uint64_t first_;
     uint64_t last_;
 };
+
+// The room left of a printed page's comments, within what printers print.
+constexpr double kPrintedAnnotationsPaneMargin = 18;
 
 uint64_t plannedPageCount(VXTarsinDocumentModel* model)
 {
@@ -111,7 +118,8 @@ void VXTarsinDocument::printShowingPrintPanel(bool showPanel)
     alert.runModal(textEditorWindow());
 }
 
-bool VXTarsinDocument::printPages(pf::ui::PrintJobSettings settings, pf::Ref<pf::Error>* outError)
+bool VXTarsinDocument::printPages(pf::ui::PrintJobSettings settings, pf::Ref<pf::Error>* outError,
+                                  VXOperationProgressNotifier* progress)
 {
     auto fail = [outError](const QString& reason) {
         VXLog_message(1, QStringLiteral("Printing error: %1").arg(reason));
@@ -132,7 +140,20 @@ bool VXTarsinDocument::printPages(pf::ui::PrintJobSettings settings, pf::Ref<pf:
         VXPrintedPages pages(documentModel_.get(), uint64_t(settings.firstPage - 1), uint64_t(settings.lastPage - 1));
         VXTarsinPDFExporter exporter(&pages);
         exporter.setExportOutline(false);
-        if (!exporter.exportPDFToPath(pdf, nullptr))
+        VXPrintRenderingDelegate delegate(documentModel_->printPrintMarkers());
+        exporter.setRenderingDelegate(&delegate);
+        // The comments stand beside their pages as the window shows them.
+        if (documentModel_->annotationsPaneVisible())
+            exporter.setDrawAnnotationsPaneBeside(true, kPrintedAnnotationsPaneMargin,
+                                                  [model = documentModel_.get()](const VXDocumentTextRange* range) {
+                                                      return model->exportAnnotationLocations(range);
+                                                  });
+        exporter.setPrintingProgress(uint64_t(settings.firstPage));
+        VXOperationProgressNotifier* notifier = progress ? progress : VXProgressPanel::sharedPanel();
+        notifier->operationDidStart(VXLocalizedString("Printing"));
+        const bool drawn = exporter.exportPDFToPath(pdf, notifier);
+        notifier->operationDidFinish();
+        if (!drawn)
             return fail(exporter.error() ? VXErrorReason(exporter.error()) : VXLocalizedString("the pages could not be drawn"));
         QString reason;
         const bool sent = printJobSubmitter() ? printJobSubmitter()(pdf, displayName(), settings, &reason)

@@ -63,7 +63,8 @@ public:
     int cellStateForRowTableView(int64_t, VXTableView&) override { return 0; }
     void tableViewDoubleClickInRowIndexEvent(VXTableView&, int64_t, const pf::ui::MouseEvent&) override
     {
-        if (kind_)
+        // Only a kind with an editor answers a double click.
+        if (kind_ && VXStyleSetEditor::hasEditorMaker(*kind_))
             window_.editStyle(*kind_);
     }
     void tableViewWriteToDragPasboardForRowIndex(VXTableView& table, pf::ui::Pasteboard& pasteboard, int64_t row) override
@@ -207,7 +208,7 @@ void VXStyleSetsWindow::loadWindow()
         addButtons_[k] = button(x, top - 132, 30, "+", [this, kind] { addStyle(kind); });
         duplicateButtons_[k] = button(x + 35, top - 132, 30, QString(QChar(0x2398)), [this, kind] { duplicateStyle(kind); });
         deleteButtons_[k] = button(x + 70, top - 132, 30, QString(QChar(0x2212)), [this, kind] { deleteStyle(kind); });
-        button(x + 105, top - 132, 65, VXLocalizedString("Edit"), [this, kind] { editStyle(kind); });
+        editButtons_[k] = button(x + 105, top - 132, 65, VXLocalizedString("Edit"), [this, kind] { editStyle(kind); });
     }
 
     QStringList allTypes;
@@ -262,6 +263,7 @@ void VXStyleSetsWindow::showForDocument(VXStyleSetDocument* document)
         setsTable_->setSelectedRowNotify(session_.indexOfEditableStyleSet(session_.currentEditableSet()), false);
         adjustToNewSetSelection();
     }
+    adjustEditButtons();
     window_->makeKeyAndShow();
 }
 
@@ -309,8 +311,17 @@ void VXStyleSetsWindow::adjustToNewSetSelection()
     for (size_t k = 0; k < size_t(VXStyleKindCount); ++k)
         for (VXBlockBasedButton* button : {addButtons_[k], duplicateButtons_[k], deleteButtons_[k]})
             button->setEnabled(!locked);
+    adjustEditButtons();
     adjustShortcutPopup(VXStyleKind::Character);
     adjustShortcutPopup(VXStyleKind::Paragraph);
+}
+
+void VXStyleSetsWindow::adjustEditButtons()
+{
+    // Edit opens the selected style's editor: kinds without one offer none.
+    for (VXStyleKind kind : VXAllStyleKinds)
+        if (VXBlockBasedButton* button = editButtons_[size_t(VXStyleKindIndex(kind))])
+            button->setEnabled(VXStyleSetEditor::hasEditorMaker(kind));
 }
 
 void VXStyleSetsWindow::reloadStyleTables()
@@ -594,6 +605,10 @@ void VXStyleSetsWindow::editStyle(VXStyleKind kind)
     const int64_t row = stylesTable(kind)->selectedRow();
     if (!set || !styles || row < 0 || size_t(row) >= styles->count())
         return;
+    if (!VXStyleSetEditor::hasEditorMaker(kind)) {
+        beep();
+        return;
+    }
     VXStyleEditor* editor =
         session_.styleEditorForStyleStyleSetCreate(kind, styles->styleAtIndex(size_t(row)), set->editableSet(), true);
     if (auto* modal = dynamic_cast<VXModalStyleEditor*>(editor))

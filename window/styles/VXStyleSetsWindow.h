@@ -92,6 +92,9 @@ public:
     VXCheckboxButton* lockedButton() const { return lockedBox_; }
     VXBlockBasedButton* makeGlobalButton() const { return makeGlobalButton_; }
     VXBlockBasedButton* addStyleButton(VXStyleKind kind) const { return addButtons_[size_t(VXStyleKindIndex(kind))]; }
+    VXBlockBasedButton* editStyleButton(VXStyleKind kind) const { return editButtons_[size_t(VXStyleKindIndex(kind))]; }
+    // Enables each kind's Edit button while the kind has an editor.
+    void adjustEditButtons();
     // The only feedback of a refused action; tests count it.
     std::function<void()> beep;
 
@@ -118,6 +121,7 @@ private:
     std::array<VXBlockBasedButton*, VXStyleKindCount> addButtons_ = {};
     std::array<VXBlockBasedButton*, VXStyleKindCount> duplicateButtons_ = {};
     std::array<VXBlockBasedButton*, VXStyleKindCount> deleteButtons_ = {};
+    std::array<VXBlockBasedButton*, VXStyleKindCount> editButtons_ = {};
     VXBlockBasedButton* deleteSetButton_ = nullptr;
     VXCheckboxButton* lockedBox_ = nullptr;
     VXBlockBasedButton* makeGlobalButton_ = nullptr;

@@ -13,6 +13,15 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "plain-formats/plaintext/VXPlainTextExporter.h"
+#include "attributes/colors/VXFColor.h"
+#include "attributes/styles/autotitle/VXAutotitleFormat.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStream.h"
+#include "structures/objects/VXBookmark.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "pf/String.h"
+#include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/enums/VXSettingsEnums.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/language/VXTextLanguage.h"
@@ -21,11 +30,15 @@
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/FilePanel.h"
+#include "pf/ui/Printing.h"
 
+#include <QColor>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <span>
@@ -420,6 +433,213 @@ TEST_F(DocumentExportRoadsTest, ChangesNoLongerTrackedStayRevisionsByEveryRoad)
     EXPECT_TRUE(maskedParts(path(QStringLiteral("window/Exported.rtf"))).at(QString()).contains("\\revtbl"));
 }
 
+// The share of the pixels of the word's box, as pdftotext finds it on the
+// page, that have the colour (within a few steps of each channel), in the
+// page drawn at 72 dots per inch by pdftoppm; -1 when the word is not there.
+double shareOfWordBoxInColour(const QString& pdf, int page, const QString& word, QColor colour, const QString& scratch)
+{
+    const QString boxes = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                                                             QString::number(page), QStringLiteral("-l"),
+                                                                             QString::number(page), pdf, QStringLiteral("-")}));
+    static const QRegularExpression wordBox(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QRect box;
+    for (auto it = wordBox.globalMatch(boxes); it.hasNext() && box.isNull();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(5) == word)
+            box = QRect(QPoint(int(std::ceil(m.captured(1).toDouble())), int(std::ceil(m.captured(2).toDouble()))),
+                        QPoint(int(m.captured(3).toDouble()) - 1, int(m.captured(4).toDouble()) - 1));
+    }
+    if (box.isNull())
+        return -1;
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QString::number(page),
+                                     QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, scratch});
+    const QImage image(scratch + QStringLiteral(".png"));
+    if (image.isNull())
+        return -1;
+    int inColour = 0, all = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            ++all;
+            inColour += std::abs(pixel.red() - colour.red()) <= 6 && std::abs(pixel.green() - colour.green()) <= 6 &&
+                        std::abs(pixel.blue() - colour.blue()) <= 6;
+        }
+    return all ? double(inColour) / all : -1;
+}
+
+// The colour a marker is drawn in, as 8-bit sRGB.
+QColor markerColour(int32_t marker)
+{
+    const VXFColor colour = VXMarkerType::fColorWithMarkerTypeValue(marker);
+    double components[5] = {};
+    VXFColorWriteComponents(colour, components);
+    if (VXFColorColorSpace(colour) == VXColorSpaceTypeGenericGrayGamma22)
+        return QColor::fromRgbF(float(components[0]), float(components[0]), float(components[0]));
+    return QColor::fromRgbF(float(components[0]), float(components[1]), float(components[2]));
+}
+
+// A marked word is drawn in its marker's colour in print and in every PDF
+// while the document prints markers, and without it otherwise: the
+// window's export, the export program, the preview program and the pages
+// printing sends to the print system.
+TEST_F(DocumentExportRoadsTest, MarkersShowInPrintAndEveryPDFOnlyWhileTheDocumentPrintsThem)
+{
+    VXTarsinDocumentModel* model = document_->documentModel();
+    const QString word = QStringLiteral("written");
+    const qsizetype at = model->documentAttributedString()->string().indexOf(word + QStringLiteral(" in English"));
+    ASSERT_GT(at, 0);
+    model->documentAttributedString()->addAttributeValueRange(
+        kMarkerKey, pf::Ref<pf::Object>(VXMarkerType::markerTypeWithValue(1)), pf::makeRange(uint64_t(at), uint64_t(word.size())));
+    const QColor marker = markerColour(1);
+    ASSERT_NE(marker, QColor(Qt::white));
+    QString printed;
+    VXTarsinDocument::setPrintJobSubmitter([&printed](const QString& pdf, const QString&, const pf::ui::PrintJobSettings&,
+                                                      QString*) {
+        QFile::remove(printed);
+        return QFile::copy(pdf, printed);
+    });
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "markers printed" : "markers not printed");
+        model->setPrintPrintMarkers(on);
+        const QString saved = saveSample();
+        const QString road = on ? QStringLiteral("on") : QStringLiteral("off");
+        QDir(folder()).mkpath(road);
+        std::vector<std::pair<QString, QString>> pdfs;
+        exportWith(&VXTarsinDocument::tarsinExportPDF, road + QStringLiteral("/window.pdf"));
+        pdfs.emplace_back(QStringLiteral("the window's export"), path(road + QStringLiteral("/window.pdf")));
+        for (const QString program : {kExportAny, QStringLiteral("preview/tarsin-preview")}) {
+            const QString output = path(road + QLatin1Char('/') + QFileInfo(program).fileName() + QStringLiteral(".pdf"));
+            QProcess exporting;
+            exporting.start(exportProgram(program), {saved, output});
+            ASSERT_TRUE(exporting.waitForFinished(120000));
+            ASSERT_EQ(exporting.exitCode(), 0) << exporting.readAllStandardError().toStdString();
+            pdfs.emplace_back(program, output);
+        }
+        printed = path(road + QStringLiteral("/printed.pdf"));
+        pf::ui::PrintJobSettings settings;
+        settings.lastPage = 1000;
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(document_->printPages(settings, &error));
+        pdfs.emplace_back(QStringLiteral("printing"), printed);
+        for (const auto& [what, pdf] : pdfs) {
+            SCOPED_TRACE(what.toStdString());
+            const double share = shareOfWordBoxInColour(pdf, 2, word, marker, path(road + QStringLiteral("/page")));
+            ASSERT_GE(share, 0) << "the word is on page 2";
+            // The marker fills the box but for the glyphs' own pixels;
+            // without it only a few of the glyphs' smoothed edges come
+            // near the marker's grey.
+            if (on)
+                EXPECT_GT(share, 0.4);
+            else
+                EXPECT_LT(share, 0.05);
+        }
+    }
+    VXTarsinDocument::setPrintJobSubmitter(nullptr);
+    EXPECT_TRUE(alerts_.alerts.empty());
+}
+
+
+// The PDF's outline as mutool lists it, one entry a line: its depth in
+// tabs and its title, without the places entries open.
+QStringList outlineEntries(const QString& pdf)
+{
+    QStringList entries;
+    for (const QString& line : QString::fromUtf8(run(QStringLiteral("mutool"), {QStringLiteral("show"), pdf, QStringLiteral("outline")}))
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype quote = line.indexOf(QLatin1Char('"'));
+        const qsizetype end = line.lastIndexOf(QLatin1Char('"'));
+        if (quote < 0 || end <= quote)
+            continue;
+        const qsizetype depth = line.left(quote).count(QLatin1Char('\t')) - 1;
+        entries << QString(depth, QLatin1Char('>')) + line.mid(quote + 1, end - quote - 1);
+    }
+    return entries;
+}
+
+// With captions apart from headings the outline has the headings under
+// "Structure", then one group per caption stream in the streams' order
+// (not the text's), then "Bookmarks"; without it, as before: captions and
+// bookmarks under the heading they follow. The window and the export
+// program write the same outline.
+TEST_F(DocumentExportRoadsTest, CaptionsApartFromHeadingsGroupTheOutlineByStreamThenBookmarks)
+{
+    VXTarsinDocumentModel* model = document_->documentModel();
+    VXAutotitleConfiguration* configuration = model->autotitleConfiguration();
+    QString streams[2];
+    const char* names[2] = {"Figures", "Tables"};
+    for (int i = 0; i < 2; ++i) {
+        const uint64_t index = configuration->addStreamBelowStreamIndexSuggestedIdentificationIsStructure(
+            configuration->streamCount(), QString::fromLatin1(names[i]).toLower(), false);
+        streams[i] = configuration->streamIdentificationForStreamIndex(index);
+        configuration->setStreamAttributeForKeyInStreamIndex(pf::str(QString::fromLatin1(names[i])), VXAutotitleStreamName, index);
+    }
+    // The table's caption comes first in the text, the figure's stream first in the configuration.
+    auto insertCaption = [&](const QString& stream, const QString& title, const QString& before) {
+        const qsizetype at = model->documentAttributedString()->string().indexOf(before);
+        ASSERT_GT(at, 0) << before.toStdString();
+        VXAutotitle::Values values;
+        values.streamIdentification = stream;
+        values.attributedTitle = VXAutotitle::compileAttributedTitleWithOptionalInitialStringFormatSurroundingAttributes(
+            &title, configuration->streamWithIdentification(stream)->mainFormat(), nullptr);
+        VXAutotitleFormat* format = configuration->streamWithIdentification(stream)->mainFormat();
+        values.modelStringLength =
+            format ? format->modelStringLengthWithTitle(values.attributedTitle.get()) : VXAutotitle::defaultModelStringLength();
+        ASSERT_TRUE(model->insertAutotitleAtLocation(VXAutotitle::initWithValues(std::move(values)).get(),
+                                                     VXDocumentTextRange::plainLocation(uint64_t(at)).get()));
+    };
+    insertCaption(streams[1], QStringLiteral("Counts"), QStringLiteral("It holds"));
+    insertCaption(streams[0], QStringLiteral("Harbour"), QStringLiteral("This sentence was added"));
+    const qsizetype mark = model->documentAttributedString()->string().indexOf(QStringLiteral("words and"));
+    ASSERT_GT(mark, 0);
+    ASSERT_TRUE(model->insertBookmarkAtLocation(VXBookmark::bookmarkWithTargetID(QStringLiteral("harbour-view")).get(),
+                                                VXDocumentTextRange::plainLocation(uint64_t(mark)).get()));
+    model->setPDFExportOutline(true);
+    model->setPDFIncludeBookmarksInOutline(true);
+    for (const bool apart : {false, true}) {
+        SCOPED_TRACE(apart ? "captions apart" : "captions with the headings");
+        model->setPDFSeparateTagFlows(apart);
+        const QString saved = saveSample();
+        const QString road = apart ? QStringLiteral("apart") : QStringLiteral("together");
+        QDir(folder()).mkpath(road);
+        exportWith(&VXTarsinDocument::tarsinExportPDF, road + QStringLiteral("/window.pdf"));
+        const QString byProgram = path(road + QStringLiteral("/program.pdf"));
+        QProcess exporting;
+        exporting.start(exportProgram(kExportAny), {saved, byProgram});
+        ASSERT_TRUE(exporting.waitForFinished(120000));
+        ASSERT_EQ(exporting.exitCode(), 0) << exporting.readAllStandardError().toStdString();
+        const QStringList outline = outlineEntries(path(road + QStringLiteral("/window.pdf")));
+        EXPECT_EQ(outlineEntries(byProgram), outline);
+        auto entryOf = [&](const QString& title) {
+            for (const QString& entry : outline)
+                if (QString(entry).remove(QLatin1Char('>')).contains(title))
+                    return entry;
+            return QString();
+        };
+        if (apart) {
+            ASSERT_GE(outline.size(), 9) << outline.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(outline.front(), QStringLiteral("Structure"));
+            EXPECT_EQ(outline.mid(1, 3), QStringList({QStringLiteral(">1 English"), QStringLiteral(">>1.1 A table"),
+                                                      QStringLiteral(">>1.2 A picture")}));
+            const QStringList groups = outline.mid(outline.size() - 6);
+            EXPECT_EQ(groups[0], QStringLiteral("Figures"));
+            EXPECT_TRUE(groups[1].startsWith(QLatin1Char('>')) && groups[1].contains(QStringLiteral("Harbour"))) << groups[1].toStdString();
+            EXPECT_EQ(groups[2], QStringLiteral("Tables"));
+            EXPECT_TRUE(groups[3].startsWith(QLatin1Char('>')) && groups[3].contains(QStringLiteral("Counts"))) << groups[3].toStdString();
+            EXPECT_EQ(groups.mid(4), QStringList({QStringLiteral("Bookmarks"), QStringLiteral(">harbour-view")}));
+        } else {
+            EXPECT_EQ(outline.mid(0, 1), QStringList{QStringLiteral("1 English")});
+            EXPECT_FALSE(outline.contains(QStringLiteral("Structure")));
+            EXPECT_FALSE(outline.contains(QStringLiteral("Bookmarks")));
+            // The captions and the bookmark under the first heading, which they follow.
+            for (const QString& title : {QStringLiteral("Counts"), QStringLiteral("Harbour"), QStringLiteral("harbour-view")})
+                EXPECT_TRUE(entryOf(title).startsWith(QStringLiteral(">")) && !entryOf(title).startsWith(QStringLiteral(">>")))
+                    << title.toStdString() << ": " << outline.join(QLatin1Char('|')).toStdString();
+        }
+    }
+    EXPECT_TRUE(alerts_.alerts.empty());
+}
 
 TEST_F(DocumentExportTest, PlainTextIsWrittenInTheChosenEncodingWithOrWithoutNotes)
 {

@@ -8,10 +8,12 @@
 #include "window/printing/VXDocumentPrintPanel.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "structures/shared/VXOperationProgressNotifier.h"
 
 #include "pf/ui/Printing.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -110,6 +112,82 @@ TEST_F(DocumentPrintingTest, TheMarkersChoiceIsKeptOnlyWhenThePersonPrinted)
     document_->printShowingPrintPanel(true);
     EXPECT_EQ(model->printPrintMarkers(), !before);
     EXPECT_EQ(submitted_.size(), 1u);
+}
+
+// Records the phases and the descriptions the printing reports.
+class RecordingProgress : public VXOperationProgressNotifier {
+public:
+    void operationDidStart(const QString& title) override { said.push_back(QStringLiteral("operation ") + title); }
+    void operationDidFinish() override { said.push_back(QStringLiteral("done")); }
+    void phaseDidStart(const QString& title) override { said.push_back(QStringLiteral("phase ") + title); }
+    void updatePhaseProgress(double) override {}
+    void phaseDidFinish() override {}
+    void updatePhaseDescription(const QString& description) override { said.push_back(description); }
+    std::vector<QString> said;
+};
+
+// The words of the page as pdftotext finds them, each with its left edge.
+std::vector<std::pair<QString, double>> pageWords(const QString& pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    static const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    std::vector<std::pair<QString, double>> words;
+    for (auto it = word.globalMatch(QString::fromUtf8(process.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.emplace_back(m.captured(2), m.captured(1).toDouble());
+    }
+    return words;
+}
+
+// With the annotations pane shown, each printed page has its comments'
+// text on its left, the page's own text beside it; without it, none. The
+// progress names each page printed.
+TEST_F(DocumentPrintingTest, CommentsArePrintedBesideTheirPagesWhileThePaneShowsAndEachPageIsNamed)
+{
+    QString printed;
+    VXTarsinDocument::setPrintJobSubmitter([&printed, this](const QString& pdf, const QString&, const pf::ui::PrintJobSettings&,
+                                                            QString*) {
+        printed = path(QStringLiteral("printed-%1.pdf").arg(submitted_.size()));
+        submitted_.push_back(pdfPageCount(pdf));
+        return QFile::copy(pdf, printed);
+    });
+    VXTarsinDocumentModel* model = document_->documentModel();
+    auto firstLeft = [](const std::vector<std::pair<QString, double>>& words, const QString& text) {
+        for (const auto& [word, left] : words)
+            if (word == text)
+                return left;
+        return -1.0;
+    };
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "the pane shown" : "the pane hidden");
+        model->setAnnotationsPaneVisible(shown);
+        pf::ui::PrintJobSettings settings;
+        settings.firstPage = 2;
+        settings.lastPage = 3;
+        RecordingProgress progress;
+        pf::Ref<pf::Error> error;
+        ASSERT_TRUE(document_->printPages(settings, &error, &progress));
+        EXPECT_EQ(progress.said, (std::vector<QString>{QStringLiteral("operation Printing"), QStringLiteral("phase Printing..."),
+                                                       QStringLiteral("Printing page 2"), QStringLiteral("Printing page 3"),
+                                                       QStringLiteral("done")}));
+        // Page 2 holds the comment "A comment on these words." on "these words".
+        const std::vector<std::pair<QString, double>> words = pageWords(printed, 1);
+        const double commented = firstLeft(words, QStringLiteral("these"));
+        ASSERT_GE(commented, 0) << "the commented words are on the first page printed";
+        const double comment = firstLeft(words, QStringLiteral("comment"));
+        const double body = firstLeft(words, QStringLiteral("This"));
+        if (shown) {
+            ASSERT_GE(comment, 0) << "the comment's text is printed";
+            EXPECT_LT(comment, body) << "the comment stands left of the page's text";
+        } else {
+            // "comment" is also a word of the page's own text ("a comment on these words").
+            EXPECT_GT(comment, body - 1);
+        }
+    }
+    EXPECT_TRUE(alerts_.alerts.empty());
 }
 
 TEST_F(DocumentPrintingTest, APrinterThatRefusesTheJobIsTold)

@@ -18,7 +18,16 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structure-operations/spelling/VXSpellChecker.h"
 
+#include "attributes/language/VXTextLanguage.h"
+#include "structures/notes/VXNote.h"
+#include "text/vocabulary/VXInlineObjectInterfaces.h"
+#include "text/attributes/VXAttributeDictionaries.h"
+#include "text/parts/VXDocumentPart.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
+
 #include "pf/String.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +198,180 @@ TEST_F(DocumentSpelling, TheSpellAsYouTypeSettingTakesEffectInOpenDocuments)
     EXPECT_EQ(marksOfWord(document->documentModel()), (std::vector<bool>{true, true}));
     VXTextEditor::setDefaultSpellAsYouTypeMode(0);
     document->close();
+}
+
+} // namespace
+
+namespace {
+
+// The words hunspell rejects in the text with the named dictionary.
+QStringList hunspellMisspelled(const QString& text, const QString& dictionary)
+{
+    QProcess hunspell;
+    hunspell.start("hunspell", {"-l", "-i", "utf-8", "-d", QStringLiteral("/usr/share/hunspell/") + dictionary});
+    hunspell.write(text.toUtf8() + "\n");
+    hunspell.closeWriteChannel();
+    EXPECT_TRUE(hunspell.waitForFinished(30000));
+    return QString::fromUtf8(hunspell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+bool isHebrew(QChar c) { return c.unicode() >= 0x0590 && c.unicode() <= 0x05FF; }
+bool isArabic(QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; }
+bool isPlaceholder(QChar c) { return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF; }
+
+class NextMisspelling : public DocumentSpelling {
+protected:
+    pf::Ref<VXTextLanguage> language(const QString& name, const QString& dictionary)
+    {
+        return VXTextLanguage::initWithNameIdentifierOpenTypeLanguageSpellingLanguageInputMethodID(
+            name, QStringLiteral("test-") + dictionary, 0, dictionary, QString());
+    }
+    // Hebrew letters in Hebrew, Arabic letters in Arabic, the rest English.
+    void setLanguagesByScript(pf::MutableAttributedString* text)
+    {
+        const QString plain = text->string();
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            VXTextLanguage* chosen = isHebrew(plain[i]) ? hebrew_.get() : isArabic(plain[i]) ? arabic_.get() : english_.get();
+            text->addAttributeValueRange(kTextLanguageKey, pf::Ref<pf::Object>(chosen), pf::makeRange(uint64_t(i), 1));
+        }
+    }
+    void setLanguagesEverywhere(VXTarsinDocumentModel* model)
+    {
+        pf::MutableAttributedString* main = model->mainTextString();
+        setLanguagesByScript(main);
+        forEachInner(main, [this](pf::MutableAttributedString* inner) { setLanguagesByScript(inner); });
+    }
+    // The notes' and the cells' texts at their places in the main text.
+    template <typename F>
+    static void forEachInner(const pf::AttributedString* main, F&& each)
+    {
+        for (uint64_t i = 0; i < main->length(); ++i) {
+            if (auto* note = pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, i, nullptr));
+                note && main->string().at(qsizetype(i)) == QChar(VXNoteCharacter))
+                each(note->text());
+            if (auto* group = pf::as<VXTableRowGroupInterface>(main->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr));
+                group && main->string().at(qsizetype(i)) == QChar(VXTableRowGroupCharacter))
+                for (uint64_t c = 0; c < group->cellCount(); ++c)
+                    each(group->cellAtIndex(c)->contents());
+        }
+    }
+    // What hunspell rejects, stretch by stretch of one spelling language,
+    // with the notes' and cells' words at their places.
+    static QStringList oracle(const pf::AttributedString* text, bool inner = false)
+    {
+        QStringList words;
+        QString stretch;
+        QString dictionary;
+        auto flush = [&] {
+            if (!dictionary.isEmpty() && !stretch.trimmed().isEmpty())
+                words << hunspellMisspelled(stretch, dictionary);
+            stretch.clear();
+        };
+        const QString plain = text->string();
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            const QChar c = plain[i];
+            if (isPlaceholder(c) || c == QChar(0x0003) || c == '\r' || c == '\f') {
+                flush();
+                if (!inner) {
+                    const pf::Dictionary* attributes = text->attributesAtIndex(uint64_t(i), nullptr);
+                    if (auto* note = attributes ? pf::as<VXNote>(attributes->objectForKey(kInlineNoteKey)) : nullptr;
+                        note && c == QChar(VXNoteCharacter))
+                        words << oracle(note->text(), true);
+                    if (auto* group = attributes ? pf::as<VXTableRowGroupInterface>(attributes->objectForKey(kInlineTableRowGroupKey)) : nullptr;
+                        group && c == QChar(VXTableRowGroupCharacter))
+                        for (uint64_t cell = 0; cell < group->cellCount(); ++cell)
+                            words << oracle(group->cellAtIndex(cell)->contents(), true);
+                }
+                continue;
+            }
+            VXTextLanguage* language = resolveTextLanguage(text->attributesAtIndex(uint64_t(i), nullptr));
+            const QString spelling = language ? language->spellingLanguage() : QString();
+            if (spelling != dictionary) {
+                flush();
+                dictionary = spelling;
+            }
+            stretch += c;
+        }
+        flush();
+        return words;
+    }
+
+    pf::Ref<VXTextLanguage> english_ = language(QStringLiteral("English"), QStringLiteral("en_US"));
+    pf::Ref<VXTextLanguage> hebrew_ = language(QStringLiteral("Hebrew"), QStringLiteral("he_IL"));
+    pf::Ref<VXTextLanguage> arabic_ = language(QStringLiteral("Arabic"), QStringLiteral("ar"));
+};
+
+// Next Misspelling, pressed again and again from the top of a document in
+// English, Hebrew and Arabic with notes and a table, selects exactly the
+// words hunspell rejects in each stretch with that stretch's dictionary, in
+// reading order (a note's words at its mark, the cells' at the table); past
+// the last one it beeps and keeps the selection, and the next press starts
+// from the top again.
+TEST_F(NextMisspelling, StopsAtTheWordsHunspellRejectsInEachLanguageThroughNotesAndCells)
+{
+    uitest::application();
+    pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+    ASSERT_TRUE(document);
+    // A misspelling at the start of the first note and of the first cell.
+    bool noteDone = false, cellDone = false;
+    forEachInner(document->documentModel()->mainTextString(), [&](pf::MutableAttributedString* inner) {
+        const bool isNote = inner->string().contains(QStringLiteral("footnote"));
+        if ((isNote && !noteDone) || (!isNote && !cellDone && !inner->string().contains(QStringLiteral("footnote")))) {
+            (isNote ? noteDone : cellDone) = true;
+            inner->replaceCharactersInRangeWithString(pf::makeRange(0, 0), isNote ? QStringLiteral("Nottte ") : QStringLiteral("Celll "));
+        }
+    });
+    ASSERT_TRUE(noteDone && cellDone);
+    setLanguagesEverywhere(document->documentModel());
+    doctest::PaneWindowFixture fixture(document);
+    VXDocumentAspect& pane = fixture.pane(0);
+    VXTarsinDocumentModel* model = fixture.model();
+    VXMultipartEditor* editor = pane.multipartEditor();
+    // One misspelling typed in each language's sentence.
+    const struct {
+        QString before;
+        QString word;
+        VXTextLanguage* language;
+    } typed[] = {{QStringLiteral("written in English."), QStringLiteral("wrods "), english_.get()},
+                 {QStringLiteral("כתוב בעברית"), QStringLiteral("שגיאהה "), hebrew_.get()},
+                 {QStringLiteral("مكتوبة باللغة"), QStringLiteral("خطأأأ "), arabic_.get()}};
+    for (const auto& entry : typed) {
+        const qsizetype at = model->mainTextString()->string().indexOf(entry.before);
+        ASSERT_GE(at, 0) << entry.before.toStdString();
+        ASSERT_TRUE(editor->selectDocumentTextRangeScroll(VXDocumentTextRange::plainRange(pf::makeRange(uint64_t(at), 0)).get(), 0));
+        pane.currentTextEditor()->typeStringAtSelectionTextLanguage(entry.word, entry.language);
+        VXIdleBeatManager::sharedManager()->idleBeat();
+    }
+    const QStringList expected = oracle(model->mainTextString());
+    for (const auto& entry : typed)
+        EXPECT_TRUE(expected.contains(entry.word.trimmed())) << "hunspell rejects " << entry.word.toStdString();
+
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(VXDocumentTextRange::plainRange(pf::makeRange(0, 0)).get(), 0));
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::NextMisspelling));
+    QStringList walked;
+    QStringList parts;
+    pf::Ref<VXDocumentTextRange> last;
+    for (int guard = 0; guard <= expected.size() + 5; ++guard) {
+        ASSERT_TRUE(pane.performEditCommand(VXCommand::NextMisspelling));
+        pf::Ref<VXDocumentTextRange> at = editor->currentDocumentTextRange();
+        ASSERT_TRUE(at);
+        if (last && at->isEqualToDocumentTextRange(last.get()))
+            break;
+        walked << model->substringAtRange(at.get());
+        parts << QString::number(at->documentPart() ? at->documentPart()->type() : 0);
+        last = at;
+    }
+    EXPECT_EQ(walked, expected);
+    const qsizetype note = walked.indexOf(QStringLiteral("Nottte"));
+    ASSERT_GE(note, 0) << "the walk goes into the notes";
+    EXPECT_EQ(parts[note], QString::number(kDP_Note));
+    EXPECT_TRUE(walked.contains(QStringLiteral("Celll"))) << "the walk goes into the cells";
+    for (const auto& entry : typed)
+        EXPECT_TRUE(walked.contains(entry.word.trimmed()));
+    // After the search that found nothing, the next press starts at the top.
+    ASSERT_TRUE(pane.performEditCommand(VXCommand::NextMisspelling));
+    ASSERT_FALSE(walked.isEmpty());
+    EXPECT_EQ(model->substringAtRange(editor->currentDocumentTextRange().get()), walked.first());
 }
 
 } // namespace

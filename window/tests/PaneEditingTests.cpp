@@ -19,6 +19,14 @@
 #include "text/parts/VXDocumentPart.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "rendering/page/VXTextShowingPage.h"
+#include "controls/colors/VXTarsinUIColorManager.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structure-operations/revisions/VXRevisionMarks.h"
+#include "structures/objects/VXAnnotation.h"
+#include "attributes/colors/VXColor.h"
+#include "attributes/styles/VXTextModelStyleAdditions.h"
+#include "structures/objects/VXHyperlink.h"
+#include "text/locations/VXDocumentTextRange.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
 #include "pf/ui/ScrollView.h"
@@ -252,6 +260,150 @@ TEST_F(PaneEditing, AFocusedPaneDrawsItsCaretAndNothingElseOnThePage)
     // On the page's first line, in its left part (the text's start).
     EXPECT_LT(top, height / 3);
     EXPECT_LT(left, width / 2);
+}
+
+// Each display colour of the Appearance pane, once the user's own colour is
+// chosen for it, shows on the pages at their next drawing, and the default
+// comes back when it is chosen again: the caret, a link's text and the
+// headings' background (shown while the autotitle frames are).
+TEST_F(PaneEditing, TheDisplayColoursChosenShowOnThePagesAndTheDefaultComesBack)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    // "Tarsin", the sample's first word, as a link.
+    pf::Ref<pf::Dictionary> characters =
+        dictionaryByExtractingCharacterAttributes(model->mainTextString()->attributesAtIndex(0, nullptr));
+    pf::Ref<VXHyperlink> link = VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(
+        pf::AttributedString::create(QStringLiteral("Tarsin"), characters).get(), QStringLiteral("https://example.org/"), true, 0);
+    model->insertHyperlinkAtLocation(
+        link.get(), VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                                    pf::makeRange(0, 6)).get());
+    model->setDocumentViewOptions(model->documentViewOptions() | 0x2000000);
+    uitest::settle();
+    pane.setIsFocused(true);
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    // The pure red pixels of the first two pages as they draw now.
+    auto redPixels = [&] {
+        int red = 0;
+        for (uint64_t index : {0, 1}) {
+            VXPageView* page = pane.documentView()->getPageViewWithIndex(index);
+            if (!page)
+                continue;
+            std::unique_ptr<pf::GraphicsContext> image = page->drawIntoImage();
+            cairo_surface_t* surface = cairo_get_target(image->cairoContext());
+            cairo_surface_flush(surface);
+            const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const unsigned char* p = cairo_image_surface_get_data(surface) + y * stride + x * 4;   // B, G, R, A
+                    red += p[2] > 200 && p[1] < 50 && p[0] < 50;
+                }
+        }
+        return red;
+    };
+    ASSERT_EQ(redPixels(), 0);
+    VXTarsinUIColorManager* colours = VXTarsinUIColorManager::sharedManager();
+    const pf::Ref<VXColor> red = VXColor::initWithSRGBRedGreenBlueAlpha(1, 0, 0, 1);
+    const struct {
+        QString type;
+        int fewest;   // red pixels the colour gives at least
+    } cases[] = {{VXTarsinUIColorManager::colorTypeCaret(), 10},
+                 {VXTarsinUIColorManager::colorTypeHyperlink(), 40},
+                 {VXTarsinUIColorManager::colorTypeAutotitle(), 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        colours->setCustomColorForTypeSecondary(red.get(), c.type, false);
+        EXPECT_EQ(redPixels(), 0) << "a colour of the user's own shows only once chosen";
+        colours->setDefaultColorForType(QStringLiteral("custom"), c.type);
+        EXPECT_GT(redPixels(), c.fewest);
+        colours->setDefaultColorForType(QStringLiteral("default"), c.type);
+        EXPECT_EQ(redPixels(), 0);
+    }
+}
+
+// The text with a mark after each character that an insertion still tracked holds.
+QString withTrackedInsertions(const pf::AttributedString* text)
+{
+    QString marked;
+    for (uint64_t i = 0; i < text->length(); ++i) {
+        marked += text->string().at(qsizetype(i));
+        if (text->attributeAtIndex(kCharacterInsertionKey, i, nullptr))
+            marked += QChar(0x2020);
+    }
+    return marked;
+}
+
+// Accept Change and Reject Change act on the changes the pane's selection
+// holds: over the whole text they give what the model's own accepting or
+// rejecting of every change gives, as one undo step; with no change in the
+// selection they are off.
+TEST_F(PaneEditing, AcceptAndRejectChangeGiveTheModelsOwnResultAsOneUndoStep)
+{
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "accept" : "reject");
+        const VXCommand command = accept ? VXCommand::AcceptChange : VXCommand::RejectChange;
+        const QString copy = path(QStringLiteral("Reference-%1.tarsin").arg(accept));
+        ASSERT_TRUE(QFile::copy(doctest::samplePath(), copy));
+        pf::Ref<VXTarsinDocument> reference = open(copy);
+        ASSERT_TRUE(reference);
+        reference->documentModel()->exitTrackChangesByAcceptingOrRejectingAllRevisions(accept);
+        const QString expected = withTrackedInsertions(reference->documentModel()->mainTextString());
+        reference->close();
+
+        std::unique_ptr<PaneWindowFixture> fixture = openSample();
+        ASSERT_TRUE(fixture);
+        VXDocumentAspect& pane = fixture->pane(0);
+        VXTarsinDocumentModel* model = fixture->model();
+        const QString before = withTrackedInsertions(model->mainTextString());
+        ASSERT_NE(before, expected) << "the sample holds a change";
+        pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+        EXPECT_FALSE(pane.validateEditCommand(command)) << "no change at the start of the text";
+        pane.currentTextEditor()->selectAll();
+        ASSERT_TRUE(pane.validateEditCommand(command));
+        EXPECT_TRUE(pane.performEditCommand(command));
+        EXPECT_EQ(withTrackedInsertions(model->mainTextString()), expected);
+        EXPECT_FALSE(pane.validateEditCommand(command)) << "no change left in the selection";
+        ASSERT_TRUE(pane.validateEditCommand(VXCommand::Undo));
+        pane.performEditCommand(VXCommand::Undo);
+        EXPECT_EQ(withTrackedInsertions(model->mainTextString()), before);
+    }
+}
+
+// Delete All Comments takes every comment of the document away as one undo
+// step, and that undo brings each back whole: its identifier, its place and
+// its text. With none left it is off.
+TEST_F(PaneEditing, DeleteAllCommentsIsOneUndoStepThatBringsEveryCommentBackWhole)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    // The comments of the main text, offset by offset: identifier and text.
+    auto comments = [model] {
+        QStringList found;
+        const pf::AttributedString* text = model->mainTextString();
+        for (uint64_t i = 0; i < text->length(); ++i)
+            if (pf::Ref<VXAnnotation> comment = getMostRelevantAnnotationForOffset(text, i))
+                found << QStringLiteral("%1:%2:%3").arg(i).arg(comment->annotationID()).arg(comment->content()->string());
+        return found;
+    };
+    const QStringList before = comments();
+    ASSERT_FALSE(before.isEmpty()) << "the sample holds a comment";
+    const QString text = model->mainTextString()->string();
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
+    EXPECT_TRUE(pane.performEditCommand(VXCommand::DeleteAllComments));
+    EXPECT_TRUE(comments().isEmpty());
+    EXPECT_FALSE(probeForAnnotations(model->mainTextString()));
+    EXPECT_EQ(model->mainTextString()->string(), text) << "the commented words stay";
+    EXPECT_FALSE(pane.validateEditCommand(VXCommand::DeleteAllComments)) << "no comment left";
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::Undo));
+    pane.performEditCommand(VXCommand::Undo);
+    EXPECT_EQ(comments(), before);
+    EXPECT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
 }
 
 TEST_F(PaneEditing, FindNextShowsThePageOfTheMatch)

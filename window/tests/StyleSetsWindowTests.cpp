@@ -35,6 +35,9 @@
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -310,6 +313,18 @@ TEST_F(StyleSetsWindowTest, ASlowSecondClickOnTheSelectedRowStartsARenameAndOthe
     uitest::settle(0.4);
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(characters()->isEditing());
+
+    // Without an editor for the kind, a double click opens nothing and
+    // starts no rename.
+    VXStyleSetEditor::registerEditorMaker(VXStyleKind::Character, nullptr);
+    uitest::settle(0.5);
+    click(secondRow);
+    click(secondRow, true);
+    uitest::settle(0.4);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(session_->styleEditors(VXStyleKind::Character).empty());
+    EXPECT_FALSE(characters()->isEditing());
+    characters()->endEditing(false);
     VXCharacterStyleEditor::registerWithStyleSetEditor();
 
     // A locked set renames nothing.
@@ -319,6 +334,30 @@ TEST_F(StyleSetsWindowTest, ASlowSecondClickOnTheSelectedRowStartsARenameAndOthe
     click(secondRow);
     uitest::settle(0.4);
     EXPECT_FALSE(characters()->isEditing());
+}
+
+// Edit is offered for exactly the kinds whose styles have an editor; a
+// press on another kind's Edit beeps and opens nothing.
+TEST_F(StyleSetsWindowTest, EditIsEnabledOnlyForTheKindsWithAnEditor)
+{
+    const std::vector<VXStyleKind> withEditor = {VXStyleKind::Character, VXStyleKind::Paragraph, VXStyleKind::Section};
+    for (VXStyleKind kind : VXAllStyleKinds) {
+        const bool expected = std::find(withEditor.begin(), withEditor.end(), kind) != withEditor.end();
+        EXPECT_EQ(VXStyleSetEditor::hasEditorMaker(kind), expected) << VXStyleKindIndex(kind);
+        ASSERT_TRUE(window_->editStyleButton(kind));
+        EXPECT_EQ(window_->editStyleButton(kind)->isEnabled(), expected) << VXStyleKindIndex(kind);
+    }
+    // A kind losing its editor loses its Edit, and pressing it anyway beeps.
+    VXStyleSetEditor::registerEditorMaker(VXStyleKind::Paragraph, nullptr);
+    window_->adjustEditButtons();
+    EXPECT_FALSE(window_->editStyleButton(VXStyleKind::Paragraph)->isEnabled());
+    paragraphs()->setSelectedRowNotify(0, false);
+    window_->editStyle(VXStyleKind::Paragraph);
+    EXPECT_EQ(beeps_, 1);
+    EXPECT_TRUE(session_->styleEditors(VXStyleKind::Paragraph).empty());
+    VXParagraphStyleEditor::registerWithStyleSetEditor();
+    window_->adjustEditButtons();
+    EXPECT_TRUE(window_->editStyleButton(VXStyleKind::Paragraph)->isEnabled());
 }
 
 TEST_F(StyleSetsWindowTest, TheCharacterEditorsSaveReachesADocumentUsingTheStyleAndCancelChangesNothing)

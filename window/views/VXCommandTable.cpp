@@ -327,6 +327,10 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::AutoIndentDecreaseLevel, "autoIndentDecreaseLevel:", "Outdent Level", kApp, {letter('[', C)}, {}},
     {VXCommand::AutoIndentClearLevel, "autoIndentClearLevel:", "Clear Level", kApp, {letter('\\', C)}, {}},
     {VXCommand::AutoIndentToggleContinue, "autoIndentToggleContinue:", "Toggle Continue", kApp, {letter('\'', C)}, {}},
+    {VXCommand::AcceptChange, "acceptChange:", "Accept Change", VXCommandContextAspect, {}, {}},
+    {VXCommand::RejectChange, "rejectChange:", "Reject Change", VXCommandContextAspect, {}, {}},
+    {VXCommand::NextMisspelling, "checkSpelling:", "Next &Misspelling", VXCommandContextAspect, {}, {}},
+    {VXCommand::DeleteAllComments, "tarsinDeleteAllComments:", "Delete All Comments", VXCommandContextAspect, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -338,7 +342,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::AutoIndentToggleContinue) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::DeleteAllComments) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 

@@ -12,6 +12,9 @@
 #include "attributes/colors/VXFColorGraphics.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "paragraph/drawing/VXRenderingColors.h"
+#include "controls/colors/VXTarsinUIColorManager.h"
+
+#include "pf/NotificationCenter.h"
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/Appearance.h"
@@ -36,6 +39,18 @@ VXFColor documentBackgroundColor() { return VXFColorMakeGray(0.5, 1); }
 VXFColor darkDocumentBackgroundColor() { return VXFColorMakeGray(0.157, 1); }
 VXFColor darkTextBackgroundColor() { return VXFColorMakeGray(0.12, 1); }
 
+// The user's background of the type, or none while the default is kept.
+std::optional<VXFColor> chosenBackgroundColor(const QString& type)
+{
+    const VXTarsinUIColorManager* manager = VXTarsinUIColorManager::sharedManager();
+    if (manager->defaultColorIdentifierForType(type) == QLatin1String("default"))
+        return std::nullopt;
+    const VXTarsinUIColor chosen = manager->defaultColorForType(type);
+    if (!chosen.color)
+        return std::nullopt;
+    return chosen.color->fColor();
+}
+
 } // namespace
 
 VXTextDocumentView::VXTextDocumentView()
@@ -48,10 +63,16 @@ VXTextDocumentView::VXTextDocumentView()
     // The pointer follows the zones of the page under the mouse.
     setTracksMouseMoves(true);
     registerForDraggedTypes(draggedTypes());
+    colorChangedToken_ = pf::NotificationCenter::defaultCenter().addObserver(
+        VXTarsinUIColorManagerColorChanged, nullptr, [this](const pf::Notification&) {
+            adjustScrollBackgroundColorForIsCompact(true);
+            setNeedsDisplay();
+        });
 }
 
 VXTextDocumentView::~VXTextDocumentView()
 {
+    pf::NotificationCenter::defaultCenter().removeObserver(colorChangedToken_);
     // The page views are still there: the drop indicator leaves them.
     if (dropSpotView_)
         dropSpotView_->removeExtraDrwingHandler(this);
@@ -458,16 +479,30 @@ void VXTextDocumentView::adjustScrollBackgroundColorForIsCompact(bool force)
     if (!force && compact == cacheLastIsCompact_)
         return;
     cacheLastIsCompact_ = compact;
-    if (pf::ui::Appearance::isDark())
-        backgroundColor_ = compact ? darkTextBackgroundColor() : darkDocumentBackgroundColor();
+    const std::optional<VXFColor> chosen =
+        chosenBackgroundColor(fullScreen_ ? VXTarsinUIColorManager::colorTypeFullscreenBackground()
+                                          : VXTarsinUIColorManager::colorTypeDocumentBackground());
+    if (compact)
+        backgroundColor_ = pf::ui::Appearance::isDark() ? darkTextBackgroundColor() : screenBackgroundColor_;
+    else if (chosen)
+        backgroundColor_ = *chosen;
     else
-        backgroundColor_ = compact ? screenBackgroundColor_ : documentBackgroundColor();
+        backgroundColor_ = pf::ui::Appearance::isDark() ? darkDocumentBackgroundColor() : documentBackgroundColor();
     refreshAllPages();
     if (scrollView_) {
         double rgba[4] = {0, 0, 0, 1};
         VXFColorGetRGBA(backgroundColor_, rgba);
         scrollView_->setBackgroundColor(rgba[0], rgba[1], rgba[2], rgba[3]);
     }
+}
+
+void VXTextDocumentView::setFullScreen(bool fullScreen)
+{
+    if (fullScreen == fullScreen_)
+        return;
+    fullScreen_ = fullScreen;
+    adjustScrollBackgroundColorForIsCompact(true);
+    setNeedsDisplay();
 }
 
 void VXTextDocumentView::setScreenBackgroundColor(VXFColor color)

@@ -128,6 +128,11 @@ public:
     // Colours.
     void adjustScrollBackgroundColorForIsCompact(bool force);
     void setScreenBackgroundColor(VXFColor color);
+    // Behind the pages in full screen the user's full-screen background
+    // shows, else the document background (each the view's own grey while
+    // the user keeps the default).
+    void setFullScreen(bool fullScreen);
+    bool fullScreen() const { return fullScreen_; }
     VXFColor screenBackgroundColor() const { return screenBackgroundColor_; }
     VXFColor backgroundColor() const { return backgroundColor_; }
     void refreshAllPages();
@@ -472,6 +477,10 @@ private:
     VXFColor screenBackgroundColor_;
     VXFColor backgroundColor_;
     bool cacheLastIsCompact_ = false;
+    bool fullScreen_ = false;
+    // The display colours' change notice: the background and every page
+    // are drawn again with the new colours.
+    uint64_t colorChangedToken_ = 0;
     bool inhibitPageRefresh_ = false;
     uint64_t trackingGuidesPageIndexPlusOne_ = 0;
     // The object overlay: the bar (a subview), what it shows and where.
