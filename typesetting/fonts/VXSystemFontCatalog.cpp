@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -267,6 +268,24 @@ std::vector<const VXSystemFontEntry*> VXSystemFontCatalog::membersOfFamily(const
             members.push_back(&entries_[index]);
     }
     return members;
+}
+
+std::vector<const VXSystemFontEntry*> VXSystemFontCatalog::membersOfFamilyInStyleOrder(const QString& family) const
+{
+    std::vector<const VXSystemFontEntry*> members = membersOfFamily(family);
+    std::stable_sort(members.begin(), members.end(),
+                     [](const VXSystemFontEntry* a, const VXSystemFontEntry* b) { return VXFontStyleSortsBefore(*a, *b); });
+    return members;
+}
+
+bool VXFontStyleSortsBefore(const VXSystemFontEntry& a, const VXSystemFontEntry& b)
+{
+    const auto key = [](const VXSystemFontEntry& e) {
+        return std::make_tuple(e.width != FC_WIDTH_NORMAL, e.width, e.weight, e.slant);
+    };
+    if (key(a) != key(b))
+        return key(a) < key(b);
+    return a.face < b.face;
 }
 
 uint32_t VXSystemFontCatalog::traitsOfFont(const QString& postscriptName) const
