@@ -376,6 +376,16 @@ QString VXFontManager::substituteFontToFontWithNameWithCharacterScript(const QSt
                                                                        int32_t script)
 {
     const VXSystemFontCatalog& catalog = VXSystemFontCatalog::shared();
+    // Hebrew and Arabic text in a font without them takes the face of the
+    // same design that fontconfig lists for the language (Noto Sans gives
+    // Noto Sans Hebrew and Noto Sans Arabic, in the base font's weight),
+    // not the first font that happens to hold the letters.
+    const char* language = script == VXUDBScriptHebrew ? "he" : script == VXUDBScriptArabic ? "ar" : nullptr;
+    if (language) {
+        const QString ofDesign = catalog.fallbackOfDesignForCharacter(postscriptName, character, QLatin1String(language));
+        if (!ofDesign.isEmpty())
+            return ofDesign;
+    }
     const QString fallback = catalog.fallbackForCharacter(postscriptName, character);
     const auto replacedBy = [&](const char* prefix, const char* replacement) -> QString {
         if (!fallback.startsWith(QLatin1String(prefix)))

@@ -426,3 +426,56 @@ QString VXSystemFontCatalog::fallbackForCharacter(const QString& basePostscriptN
     }
     return {};
 }
+
+QString VXSystemFontCatalog::fallbackOfDesignForCharacter(const QString& basePostscriptName, uint32_t codePoint,
+                                                          const QString& language) const
+{
+    const VXSystemFontEntry* base = entryForPostscriptName(basePostscriptName);
+    if (!base || language.isEmpty())
+        return {};
+    const QStringList baseWords = base->family.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool serif = baseWords.contains(QLatin1String("Serif"), Qt::CaseInsensitive);
+    const QByteArray lang = language.toLatin1();
+    const VXSystemFontEntry* best = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(fallbackLock_);
+        FcConfig* config = fontConfiguration();
+        PatternPtr pattern(FcPatternCreate());
+        FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(lang.constData()));
+        FcCharSet* wanted = FcCharSetCreate();
+        FcCharSetAddChar(wanted, codePoint);
+        FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted);
+        FcCharSetDestroy(wanted);
+        FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        FontSetPtr sorted(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
+        int bestScore = 0;
+        for (int i = 0; sorted && i < sorted->nfont; ++i) {
+            FcPattern* font = sorted->fonts[i];
+            FcCharSet* charset = nullptr;
+            FcLangSet* languages = nullptr;
+            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || !FcCharSetHasChar(charset, codePoint))
+                continue;
+            if (FcPatternGetLangSet(font, FC_LANG, 0, &languages) != FcResultMatch ||
+                FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(lang.constData())) == FcLangDifferentLang)
+                continue;
+            const VXSystemFontEntry* entry = entryForPostscriptName(patternString(font, FC_POSTSCRIPT_NAME));
+            if (!entry)
+                continue;
+            const QStringList words = entry->family.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            int shared = 0;
+            while (shared < words.size() && shared < baseWords.size() &&
+                   words[shared].compare(baseWords[shared], Qt::CaseInsensitive) == 0)
+                ++shared;
+            const int score = shared * 2 +
+                              (serif && language == QLatin1String("ar") && words.contains(QLatin1String("Naskh")) ? 1 : 0);
+            if (shared > 0 && score > bestScore) {
+                best = entry;
+                bestScore = score;
+            }
+        }
+    }
+    return best ? convertFontToFamily(basePostscriptName, best->family) : QString();
+}

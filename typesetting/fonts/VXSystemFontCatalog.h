@@ -77,6 +77,16 @@ public:
     // base font's family: the first font in its sorted list that has the
     // character. Empty when no installed font has it.
     QString fallbackForCharacter(const QString& basePostscriptName, uint32_t codePoint) const;
+    // The font for a character of a script whose language fontconfig knows
+    // (for example "he", "ar") that is of the base font's design: among the
+    // fonts fontconfig lists for that language, in its order, holding the
+    // character, the one whose family shares the most leading words with
+    // the base font's family ("Noto Sans" gives "Noto Sans Hebrew"); a
+    // serif design's Arabic is its Naskh where the words tie. Its member
+    // nearest the base font's weight and slant. Empty when no such font
+    // shares a word with the base font's family.
+    QString fallbackOfDesignForCharacter(const QString& basePostscriptName, uint32_t codePoint,
+                                         const QString& language) const;
 
 private:
     VXSystemFontCatalog();

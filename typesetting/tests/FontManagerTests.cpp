@@ -231,6 +231,47 @@ TEST_F(FontManager, CharactersFallBackToAFontThatHasThem)
     EXPECT_FALSE(manager->substituteFontToFontWithCharacter(nullptr, 'A'));
 }
 
+// Hebrew and Arabic in a Noto face fall back to the face of the same design
+// fontconfig lists for the language, in the base font's weight, where it is
+// installed; elsewhere to a font that has the letters all the same.
+TEST_F(FontManager, HebrewAndArabicFallBackToTheFaceOfTheSameDesign)
+{
+    struct Case {
+        const char* base;
+        uint32_t character;
+        const char* language;
+        const char* family;
+    };
+    const Case cases[] = {{"NotoSans-Regular", 0x05D0, "he", "Noto Sans Hebrew"},
+                          {"NotoSans-Bold", 0x05D0, "he", "Noto Sans Hebrew"},
+                          {"NotoSerif-Regular", 0x05D0, "he", "Noto Serif Hebrew"},
+                          {"NotoSans-Regular", 0x0628, "ar", "Noto Sans Arabic"},
+                          {"NotoSerif-Italic", 0x0628, "ar", "Noto Naskh Arabic"}};
+    const VXSystemFontCatalog& catalog = VXSystemFontCatalog::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.base) + " " + c.language);
+        VXFont* base = manager->getFontWithPostscriptName(c.base);
+        if (!base)
+            continue;   // the base font is not installed: nothing to fall back from
+        VXFont* fallback = manager->substituteFontToFontWithCharacter(base, c.character);
+        const QString pattern = QString(":lang=%1:charset=%2").arg(QLatin1String(c.language)).arg(c.character, 0, 16);
+        const QStringList families = runTool("fc-list", {pattern, "family"}).split('\n', Qt::SkipEmptyParts);
+        if (families.isEmpty()) {
+            EXPECT_FALSE(fallback);
+            continue;
+        }
+        ASSERT_TRUE(fallback);
+        EXPECT_NE(fallback->getGlyphID(c.character), VXNoGlyph);
+        const QString family = QLatin1String(c.family);
+        if (!std::any_of(families.begin(), families.end(), [&](const QString& f) { return f.split(',').contains(family); }))
+            continue;   // that face is not installed
+        const VXSystemFontEntry* entry = catalog.entryForPostscriptName(fallback->postscriptName());
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->family, family);
+        EXPECT_EQ(fallback->postscriptName(), catalog.convertFontToFamily(QLatin1String(c.base), family));
+    }
+}
+
 // Noto Serif comes in one width with the core fonts and in four with the
 // extra ones (SemiCondensed, Condensed and ExtraCondensed faces of every
 // weight, all in the family "Noto Serif"); each width that is installed must
