@@ -248,14 +248,12 @@ pf::Ref<VXCharacterFont> VXFontManager::characterFontWithPostscriptName(const QS
 
 VXFont* VXFontManager::getDefaultFont()
 {
-    if (VXFont* font = getFontWithPostscriptName(QStringLiteral("Helvetica")))
+    // The default family's default face, else the installed font fontconfig
+    // finds best for it.
+    if (VXFont* font = getFontWithFamilyFace(VXDefaultFontFamily, nameOfDefaultFaceInFamily(VXDefaultFontFamily));
+        font && !isSubstitutedFamily(VXDefaultFontFamily))
         return font;
-    VXLog_imp(1, "VXFontManager:getDefaultFont failed to find helvetica");
-    if (VXFont* font = getFontWithPostscriptName(QStringLiteral("LucidaGrande")))
-        return font;
-    // Neither is installed on most systems here: the installed font that
-    // fontconfig finds best for Helvetica stands in.
-    return getFontWithPostscriptName(VXSystemFontCatalog::shared().bestMatchForFamily(QStringLiteral("Helvetica"), 0));
+    return getFontWithPostscriptName(VXSystemFontCatalog::shared().bestMatchForFamily(VXDefaultFontFamily, 0));
 }
 
 QString VXFontManager::nameOfSystemFont()
@@ -363,7 +361,8 @@ VXFont* VXFontManager::substituteFontToFontWithCharacter(VXFont* font, uint32_t 
         getFontWithPostscriptName(substituteFontToFontWithNameWithCharacterScript(font->postscriptName(), character, script));
     if (substitute && substitute->getGlyphID(character) == VXNoGlyph)
         substitute = getFontWithPostscriptName(
-            substituteFontToFontWithNameWithCharacterScript(QStringLiteral("Helvetica"), character, script));
+            substituteFontToFontWithNameWithCharacterScript(getDefaultFont() ? getDefaultFont()->postscriptName() : QString(),
+                                                            character, script));
     if (!substitute)
         return nullptr;
     if (substitute->getGlyphID(character) != VXNoGlyph)
@@ -465,9 +464,9 @@ bool VXFontManager::getFontFamilyFaceWithRTFFontNameRtfFontTypeTryPostscriptName
         const char* face;
     };
     static const RTFFamily kRTFFamilies[] = {
-        {"Helvetica Neue", "Regular"}, {"Times New Roman", "Regular"}, {"Helvetica Neue", "Regular"},
-        {"Courier New", "Regular"},    {"Zapfino", "Regular"},         {"Apple Chancery", "Chancery"},
-        {"Symbol", "Regular"},         {"Helvetica Neue", "Regular"},
+        {"Noto Sans", "Regular"},   {"Times New Roman", "Regular"}, {"Noto Sans", "Regular"},
+        {"Courier New", "Regular"}, {"Zapfino", "Regular"},         {"Apple Chancery", "Chancery"},
+        {"Symbol", "Regular"},      {"Noto Sans", "Regular"},
     };
     if (rtfFontType >= 0 && rtfFontType < int(std::size(kRTFFamilies))) {
         if (family)

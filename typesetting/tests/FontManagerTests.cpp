@@ -8,6 +8,8 @@
 #include "typesetting/fonts/VXFontManager.h"
 #include "typesetting/fonts/VXSystemFontCatalog.h"
 
+#include "attributes/fonts/VXCharacterFont.h"
+
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"
 
@@ -140,13 +142,13 @@ TEST_F(FontManager, DefaultFontIsARealInstalledFont)
     VXFont* font = manager->getDefaultFont();
     ASSERT_TRUE(font);
     EXPECT_GT(font->numOfGlyphs(), 0);
-    if (!installedFont("Helvetica") && !installedFont("LucidaGrande")) {
-        EXPECT_EQ(font->postscriptName(), fcMatch("Helvetica"));
-    }
+    // The default family's regular face where it is installed, else
+    // fontconfig's best match for it.
+    EXPECT_EQ(font->postscriptName(), fcMatch("Noto Sans:weight=80:slant=0"));
     EXPECT_FALSE(manager->nameOfSystemFont().isEmpty());
     auto system = VXCharacterFont::systemFont();
     ASSERT_TRUE(system);
-    EXPECT_EQ(system->familyName(), "Helvetica Neue");
+    EXPECT_EQ(system->familyName(), VXDefaultFontFamily);
     EXPECT_TRUE(pf::as<VXFont>(system->effectiveFont()));
 }
 
