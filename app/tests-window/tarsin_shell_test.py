@@ -507,7 +507,9 @@ class NewFromTextTest(Runs):
         second = self.new_from_text("Second\n".encode())
         self.assertEqual(second.wait(timeout=30), 0)
         other = wait_for(lambda: [w for w in visible_windows(first.pid) if w != made], what="the second document")[0]
-        self.assertIn("Untitled", window_name(other))
+        # Numbered, so that the windows can be told apart.
+        self.assertIn("Untitled 2", window_name(other))
+        self.assertNotIn("Untitled 2", window_name(made))
         self.assertEqual(self.copied_text(other).rstrip("\n"), "Second")
         self.assertEqual(self.running(), [first.pid], "one process")
 
