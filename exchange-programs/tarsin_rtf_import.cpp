@@ -13,6 +13,7 @@
 #include "document/package/VXDocumentPackage.h"
 #include "layout/engine/VXTarsinLayoutServices.h"
 #include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXNoteEnums.h"
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/enums/VXSettingsEnums.h"
 #include "attributes/language/VXTextLanguage.h"
@@ -30,6 +31,7 @@
 #include "attributes/values/VXFloat.h"
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/notes/VXNoteStream.h"
 #include "structures/notes/VXNoteStreamContainer.h"
 #include "structures/soup/VXSoup.h"
 #include "structures/story/VXStory.h"
@@ -101,12 +103,43 @@ public:
     ImportDocumentOwner() : VXHeadlessDocumentModelOwner(QStringLiteral("unknown")) {}
 };
 
+// The file's note streams, with a footnote and an endnote stream of the
+// default note style added where the file has none of that kind: every
+// document has both, as a new one does, so that notes can be added to an
+// import of a file without notes.
+std::vector<pf::Ref<VXNoteStream>> withDefaultNoteStreams(std::vector<pf::Ref<VXNoteStream>> streams)
+{
+    const auto has = [&](bool endnote) {
+        return std::any_of(streams.begin(), streams.end(), [&](const pf::Ref<VXNoteStream>& stream) {
+            VXNoteStyle* style = stream->noteStyle();
+            const int32_t position = style && style->notePosition() ? style->notePosition()->value() : 0;
+            return (position >= 2) == endnote;   // 2 and 3: at the end of the document or the section
+        });
+    };
+    for (const bool endnote : {false, true}) {
+        if (has(endnote))
+            continue;
+        const QString name = endnote ? QStringLiteral("Endnote") : QStringLiteral("Footnote");
+        VXNoteStyle::Values values =
+            VXNoteStyle::defaultValues(VXCharacterStyle::defaultCharacterStyle(), VXParagraphStyle::defaultParagraphStyle());
+        values.notePosition = pf::Ref<VXNotePosition>(VXNotePosition::notePositionWithValue(endnote ? 2 : 0));
+        auto style = VXNoteStyle::initWithNameStyleIDValues(name, VXGenerateUniqueStyleID(VXStyleKind::Note), values);
+        auto made = VXNoteStream::initWithNameNoteStyle(name, style.get());
+        // The footnotes take the key a new document's do (Control+Alt+N).
+        streams.push_back(VXNoteStream::initWithNameIdentificationAttributesShortcutStartingIndex(
+            made->name(), made->identification(), made->attributes(), endnote ? QString() : QStringLiteral("N"),
+            made->startingIndex()));
+    }
+    return streams;
+}
+
 bool writeDocument(const VXRTFImportedDocument& imported, VXAutotitleConfiguration* headings, const QString& path,
                    pf::Ref<pf::Error>* outError)
 {
-    pf::Ref<VXStyleSet> styleSet = importStyleSet(imported.noteStreams);
+    const std::vector<pf::Ref<VXNoteStream>> noteStreams = withDefaultNoteStreams(imported.noteStreams);
+    pf::Ref<VXStyleSet> styleSet = importStyleSet(noteStreams);
     auto streams = pf::MutableArray::create();
-    for (const auto& stream : imported.noteStreams)
+    for (const auto& stream : noteStreams)
         streams->addObject(stream);
     auto container = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
         streams.get(), VXFloat::initWithNumber(200).get(), VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr, nullptr);

@@ -26,6 +26,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// The document windows open now: each new one cascades from the last.
+int openDocumentWindows = 0;
+// The step between cascaded windows, and how many steps before they start
+// again at the screen's corner.
+constexpr double kCascadeStep = 22;
+constexpr int kCascadeSteps = 8;
+
+} // namespace
+
 VXOpenedDocument::~VXOpenedDocument()
 {
     stopLayingOutTheRest();
@@ -35,6 +46,8 @@ VXOpenedDocument::~VXOpenedDocument()
         document_->close();
         document_->setWindowSide(nullptr);
     }
+    if (window_)
+        --openDocumentWindows;
     window_.reset();
 }
 
@@ -160,8 +173,13 @@ void VXOpenedDocument::makeWindowAndShow()
     // The bottom bar's row comes on top, so that the panes keep the room
     // they had without it.
     const double height = std::max(200.0, screen.size.height - 80 + VXDocumentBottomBar::kHeight);
+    // Below and right of the windows open already (the screen's y runs
+    // upwards: the top comes down, the bottom stays), not over them.
+    const double step = kCascadeStep * (openDocumentWindows % kCascadeSteps);
+    const double across = std::min(step, std::max(0.0, screen.size.width - width - 40));
     window_ = std::make_unique<VXTarsinDocumentWindow>(
-        this, pf::makeRect(screen.origin.x + 20, screen.origin.y + 20, width, height));
+        this, pf::makeRect(screen.origin.x + 20 + across, screen.origin.y + 20, width, std::max(200.0, height - step)));
+    ++openDocumentWindows;
     window_->configureAspects(false);
     window_->show();
     window_->textWasRendered();

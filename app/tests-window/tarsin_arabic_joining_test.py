@@ -15,6 +15,7 @@ beside it: its beh and yeh are drawn as the plain word's (a teh cut off from
 its word would leave the yeh in its final form, which is drawn otherwise).
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -41,7 +42,7 @@ def make_document(path):
     style = main.index("<character-style ref='cs-0'>")
     style_end = main.index("</character-style>", style)
     cs = main[style:style_end]
-    cs = cs.replace("<font-family>Helvetica Neue</font-family>", "<font-family>Noto Naskh Arabic</font-family>")
+    cs = re.sub("<font-family>[^<]*</font-family>", "<font-family>Noto Naskh Arabic</font-family>", cs)
     cs = cs.replace("<main-font-size value='13'/>", "<main-font-size value='36'/>")
     main = main[:style] + cs + main[style_end:]
     opening = "<section style='ss-0' column-order='ltr'>"

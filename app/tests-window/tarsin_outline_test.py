@@ -24,6 +24,8 @@ import unittest
 import zipfile
 from xml.etree import ElementTree
 
+from PIL import ImageChops
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 import tarsin_session_test as session  # noqa: E402
@@ -73,6 +75,21 @@ def pane_rows(shot, run):
     return rows
 
 
+def blinking_caret(pages):
+    """The box of the caret blinking on the pages (x, y, w, h on the
+    screen, as the pages' box is): where two pictures of them differ by a
+    caret's bar."""
+    box = window.box(pages)
+    first = screenshot().crop(box)
+
+    def blinked():
+        found = ImageChops.difference(screenshot().crop(box), first).getbbox()
+        return found if found and window.is_caret_box(found) else None
+
+    found = window.wait_for(blinked, "the caret to blink on the page")
+    return (box[0] + found[0], box[1] + found[1], found[2] - found[0], found[3] - found[1])
+
+
 def heading_titles(path):
     """The titles of the autotitles in a package's main text, in order."""
     if os.path.isdir(path):
@@ -110,6 +127,17 @@ class OutlinePaneTest(window.SampleWindowTest):
         xdotool("click", "1")
         # The list keeps the keyboard; Tab takes it into the text at the row.
         xdotool("key", "--clearmodifiers", "Tab")
+        # The heading came to the view's top, as a navigator brings it (not
+        # to its bottom edge): the caret, on the line after the heading,
+        # blinks near the top of the pages.
+        pages = window.find_pages(screenshot(), run)
+        self.assertTrue(pages, "no page on the screen")
+        left = min(p[0] for p in pages)
+        top = min(p[1] for p in pages)
+        caret = blinking_caret((left, top, max(p[0] + p[2] for p in pages) - left,
+                                max(p[1] + p[3] for p in pages) - top))
+        view_top = min(p[1] for p in pages)
+        self.assertLess(caret[1] - view_top, 120, f"the caret at {caret}, the view's top at {view_top}")
         # The pane takes the clicks and keys in their order: nothing to wait for.
         xdotool("type", "Q")
         window.save_by_key(run, self.document)

@@ -54,6 +54,12 @@ def is_passing_window(wid):
     return any(name in kind for name in ("_MENU", "_TOOLTIP", "_COMBO", "_NOTIFICATION"))
 
 
+def window_origin(window_id):
+    """The window's top left corner on the screen."""
+    values = dict(line.split("=") for line in window.xdotool("getwindowgeometry", "--shell", window_id).split())
+    return int(values["X"]), int(values["Y"])
+
+
 def window_name(wid):
     return subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True).stdout.strip()
 
@@ -507,7 +513,13 @@ class NewFromTextTest(Runs):
         second = self.new_from_text("Second\n".encode())
         self.assertEqual(second.wait(timeout=30), 0)
         other = wait_for(lambda: [w for w in visible_windows(first.pid) if w != made], what="the second document")[0]
-        self.assertIn("Untitled", window_name(other))
+        # Numbered, so that the windows can be told apart.
+        self.assertIn("Untitled 2", window_name(other))
+        self.assertNotIn("Untitled 2", window_name(made))
+        # Cascaded: below and right of the first, not over it.
+        first_at, second_at = window_origin(made), window_origin(other)
+        self.assertGreater(second_at[0], first_at[0], f"{first_at} then {second_at}")
+        self.assertGreater(second_at[1], first_at[1], f"{first_at} then {second_at}")
         self.assertEqual(self.copied_text(other).rstrip("\n"), "Second")
         self.assertEqual(self.running(), [first.pid], "one process")
 

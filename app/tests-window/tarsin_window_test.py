@@ -780,6 +780,9 @@ class WindowTest(unittest.TestCase):
         shot = run.wait_until_still()
         pages = find_pages(shot, run)
         self.assertTrue(pages, "no page on the screen")
+        # Untitled, the window is named as the save panel proposes: the
+        # imported file's name.
+        self.assertIn(os.path.splitext(os.path.basename(fixture))[0], xdotool("getwindowname", run.window))
         saved = os.path.join(self.dir, "saved.tarsin")
         self.save_as(run, saved)
         with open(original, "rb") as f:

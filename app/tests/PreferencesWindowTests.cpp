@@ -206,8 +206,9 @@ TEST_F(PreferencesWindow, WithNothingStoredThePanesShowTheDefaults)
     EXPECT_EQ(c.general_pageUpAndDown_()->indexOfSelectedItem(), 0);
     EXPECT_TRUE(c.general_limitQuickViewCheckbox_()->isOn());
     EXPECT_EQ(c.general_limitQuickViewField_()->stringValue(), "10");
-    EXPECT_TRUE(c.general_undoCacheClearWithSaveRadio_()->isOn());
-    EXPECT_FALSE(c.general_undoCacheRememberLastRadio_()->isOn());
+    // Saving keeps the undo history unless the person asks otherwise.
+    EXPECT_FALSE(c.general_undoCacheClearWithSaveRadio_()->isOn());
+    EXPECT_TRUE(c.general_undoCacheRememberLastRadio_()->isOn());
     EXPECT_EQ(c.general_undoCacheStepsLimit_()->stringValue(), "30");
     // Nothing leaves the machine until the person says so.
     EXPECT_EQ(c.general_updatesRule_()->indexOfSelectedItem(), 0);
@@ -273,8 +274,8 @@ TEST_F(PreferencesWindow, EachControlStoresItsSettingAtOnceForTheNextRunAndAWind
          Integer, 25, [](Controller& c) { return c.general_limitQuickViewField_()->stringValue() == "25"; }},
         {"preview limit off", [](Controller& c) { click(c.general_limitQuickViewCheckbox_()); }, "VXQuickViewPreviewLimit",
          Integer, -1, [](Controller& c) { return !c.general_limitQuickViewCheckbox_()->isOn(); }},
-        {"undo kept", [](Controller& c) { click(c.general_undoCacheRememberLastRadio_()); }, "VXClearsUndoWhenSaving", Bool,
-         false, [](Controller& c) { return c.general_undoCacheRememberLastRadio_()->isOn(); }},
+        {"undo cleared", [](Controller& c) { click(c.general_undoCacheClearWithSaveRadio_()); }, "VXClearsUndoWhenSaving", Bool,
+         true, [](Controller& c) { return c.general_undoCacheClearWithSaveRadio_()->isOn(); }},
         {"undo steps beyond the most", [](Controller& c) { type(c.general_undoCacheStepsLimit_(), "250"); },
          "VXUndoStepsLimit", Integer, 200,
          [](Controller& c) { return c.general_undoCacheStepsLimit_()->stringValue() == "200"; }},
@@ -436,6 +437,7 @@ TEST_F(PreferencesWindow, WrongNumbersAreRefusedOrCorrected)
     click(c.general_limitQuickViewCheckbox_());
     EXPECT_EQ(nextRun()->integerForKey("VXQuickViewPreviewLimit"), 10);
 
+    click(c.general_undoCacheClearWithSaveRadio_());
     click(c.general_undoCacheRememberLastRadio_());
     type(c.general_undoCacheStepsLimit_(), "0");
     EXPECT_EQ(nextRun()->integerForKey("VXUndoStepsLimit"), 1);

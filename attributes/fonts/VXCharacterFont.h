@@ -26,6 +26,12 @@ class VXXMLDecoder;
 class VXXMLObjectBuilding;
 
 // Font traits: bit 0 italic, bit 1 bold.
+// The family of new documents' text, of the program's own texts and of the
+// stand-in for a font nothing names: Debian's Noto Sans, which the program's
+// packages install. Hebrew and Arabic in it fall back to the Noto faces of
+// those scripts (the font manager asks fontconfig by language).
+inline const QString VXDefaultFontFamily = QStringLiteral("Noto Sans");
+
 inline constexpr uint32_t VXCharacterFontItalicTrait = 1;
 inline constexpr uint32_t VXCharacterFontBoldTrait = 2;
 

@@ -38,7 +38,7 @@ public:
                 return characterFontWithFamilyFace(pf::Ref<pf::Object>(font->family()),
                                                    pf::Ref<pf::Object>(pf::str(faceNameToGenericFaceName(face))));
             },
-            [] { return characterFontWithFamilyFace(QStringLiteral("Helvetica Neue"), QStringLiteral("Regular")); },
+            [] { return characterFontWithFamilyFace(VXDefaultFontFamily, QStringLiteral("Regular")); },
             // The installed test families name their faces "<family>-<face>".
             [](const QString& postScriptName, QString* family, QString* face) {
                 const qsizetype dash = postScriptName.indexOf(QLatin1Char('-'));
@@ -81,7 +81,7 @@ public:
     }
 
 private:
-    static QStringList families() { return {QStringLiteral("Times"), QStringLiteral("Helvetica Neue")}; }
+    static QStringList families() { return {QStringLiteral("Times"), QStringLiteral("Noto Sans")}; }
     bool isInstalled() const { return families().contains(familyName()); }
     bool bold() const { return fontTraits() & VXCharacterFontBoldTrait; }
     bool italic() const { return fontTraits() & VXCharacterFontItalicTrait; }

@@ -63,7 +63,7 @@ TEST(CharacterFont, FullGenericAndNullFonts)
         {font(open(), pf::str("Bold")), true},
         {font(open(), pf::str("Regular")), false},
         {font(pf::str("Times"), open()), true},
-        {font(pf::str("Helvetica Neue"), open()), false},
+        {font(pf::str("Noto Sans"), open()), false},
         {null, true},
         {VXCharacterFont::characterFontWithFamilyFace("Times", "Bold"), true},
         {VXCharacterFont::characterFontWithFamilyFace("Times", "Italic"), false},
@@ -73,7 +73,7 @@ TEST(CharacterFont, FullGenericAndNullFonts)
     EXPECT_TRUE(VXCharacterFont::characterFontWithFamilyFace("Times", "Black")
                     ->isEqualToGenericFont(font(open(), pf::str("Bold")).get()));
 
-    EXPECT_EQ(VXCharacterFont::systemFont()->stringDescription(), "Helvetica Neue Regular");
+    EXPECT_EQ(VXCharacterFont::systemFont()->stringDescription(), "Noto Sans Regular");
     EXPECT_EQ(font(open(), pf::str("Bold"))->stringDescription(), "Bold");
     EXPECT_EQ(font(pf::str("Times"), open())->stringDescription(), "Times");
     EXPECT_EQ(null->stringDescription(), "");
@@ -84,9 +84,9 @@ TEST(CharacterFont, ResolvingGoesThroughTheConcreteClass)
 {
     TestFontRegistration registration;
     auto bold = VXCharacterFont::boldSystemFont();
-    EXPECT_EQ(bold->stringDescription(), "Helvetica Neue Bold");
+    EXPECT_EQ(bold->stringDescription(), "Noto Sans Bold");
     EXPECT_EQ(VXCharacterFont::italicSystemFont()->convertMakeBold(true)->faceName(), "Bold Italic");
-    EXPECT_EQ(pf::stringValue(bold->effectiveFont()), "Helvetica Neue-Bold");
+    EXPECT_EQ(pf::stringValue(bold->effectiveFont()), "Noto Sans-Bold");
     EXPECT_EQ(VXCharacterFont::characterFontWithDefaultFaceOfFamily("Times")->faceName(), "Regular");
     EXPECT_EQ(VXCharacterFont::characterFontWithDefaultFaceOfFamily("Nowhere"), nullptr);
 

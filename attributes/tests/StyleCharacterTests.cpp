@@ -30,7 +30,7 @@ TEST_F(StyleCharacterTest, NewStyleResolvesTheBaseDefaultsInEveryVariation)
     EXPECT_FALSE(style->hasVariations());
     EXPECT_TRUE(style->styleID().startsWith(QLatin1String("VXCS-")));
     for (int v = 0; v < 8; ++v) {
-        EXPECT_TRUE(pf::isEqual(style->mainFontInVariation(v), font("Helvetica Neue", "Regular").get()));
+        EXPECT_TRUE(pf::isEqual(style->mainFontInVariation(v), font("Noto Sans", "Regular").get()));
         EXPECT_EQ(style->mainFontSizeInVariation(v)->floatValue(), 12.0f);
         EXPECT_EQ(style->fillColorInVariation(v), VXColor::blackColor());
         EXPECT_EQ(style->textLanguageInVariation(v), VXTextLanguage::noneLanguage());
@@ -63,7 +63,7 @@ TEST_F(StyleCharacterTest, VariationHoldsOnlyWhatDiffersFromTheBase)
 TEST_F(StyleCharacterTest, BaseFamilyChangeCarriesVariationsOfThatFamilyAlong)
 {
     auto style = VXCharacterStyle::create();
-    style->setMainFontInVariation(font("Helvetica Neue", "Bold").get(), 1);
+    style->setMainFontInVariation(font("Noto Sans", "Bold").get(), 1);
     style->setMainFontInVariation(font("Courier", "Italic").get(), 2);
     style->setMainFontInVariation(font("Times", "Regular").get(), 0);
     EXPECT_TRUE(pf::isEqual(style->mainFontInVariation(1), font("Times", "Bold").get()))
@@ -107,9 +107,9 @@ TEST_F(StyleCharacterTest, MatchingValuePrefersPositionThenLineThenItalicThenBol
               uint64_t(0b10'01'11));
 
     auto style = VXCharacterStyle::create();
-    style->setMainFontInVariation(font("Helvetica Neue", "Bold").get(), 1);                    // score 1
-    style->setMainFontInVariation(font("Helvetica Neue", "Italic").get(), 2);                  // score 2
-    style->setMainFontInVariation(font("Helvetica Neue", "Italic").get(), 3);                  // score 2 too
+    style->setMainFontInVariation(font("Noto Sans", "Bold").get(), 1);                    // score 1
+    style->setMainFontInVariation(font("Noto Sans", "Italic").get(), 2);                  // score 2
+    style->setMainFontInVariation(font("Noto Sans", "Italic").get(), 3);                  // score 2 too
     style->setSupersubTypeInVariation(VXSupersubType::superscript(), 4);                        // score 16
     const struct {
         uint64_t value;
@@ -129,7 +129,7 @@ TEST_F(StyleCharacterTest, SummaryOfANewStyle)
 {
     const QStringList lines = VXCharacterStyle::create()->summeryForVariation(0).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 13);
-    EXPECT_EQ(lines[0], QStringLiteral("Main font: Helvetica Neue Regular 12.000"));
+    EXPECT_EQ(lines[0], QStringLiteral("Main font: Noto Sans Regular 12.000"));
     EXPECT_EQ(lines[1], QStringLiteral("No secondary font"));
     EXPECT_TRUE(lines[2].startsWith(QLatin1String("Fill colour: ")));
     EXPECT_EQ(lines.mid(3, 4), (QStringList{QStringLiteral("No stroke"), QStringLiteral("No line"),
@@ -202,7 +202,7 @@ TEST_F(StyleCharacterTest, StyleElementWithMissingPartsStillHasEightVariations)
     EXPECT_EQ(style->trackingInVariation(0)->intValue(), 4);
     EXPECT_EQ(style->trackingInVariation(7)->intValue(), 4) << "absent variations are empty, not missing";
     EXPECT_TRUE(style->shortcut().isEmpty());
-    EXPECT_TRUE(pf::isEqual(style->mainFontInVariation(0), font("Helvetica Neue", "Regular").get()));
+    EXPECT_TRUE(pf::isEqual(style->mainFontInVariation(0), font("Noto Sans", "Regular").get()));
 }
 
 TEST_F(StyleCharacterTest, CacheMatchesStylesMadeFromTheSameFont)

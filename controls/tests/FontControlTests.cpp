@@ -178,11 +178,22 @@ TEST_F(FontControls, AFamilyThisMachineLacksIsShownByNameInParentheses)
     EXPECT_TRUE(popup.sendAction());
     EXPECT_EQ(popup.itemAtIndex(0)->title, "(" + vanished + ")");
 
+    // Its faces are those of the installed family standing in for it, in
+    // their order and in parentheses, so that Bold can be chosen.
     VXFacePopup faces(makeRect(0, 0, 160, 22));
     faces.setFamily(pf::String::make(vanished));
-    ASSERT_GE(faces.numberOfItems(), 1);
-    EXPECT_EQ(faces.itemAtIndex(0)->title, "(Regular)");
-    EXPECT_EQ(faces.selectedFace()->description(), "Regular");
+    VXFontManager* manager = VXFontManager::fontManager();
+    QString standIn, face;
+    ASSERT_TRUE(manager->getFontFamilyFaceWithPostscriptName(
+        &standIn, &face, manager->getPostscriptNameWithFamilyFace(vanished, manager->nameOfDefaultFaceInFamily(vanished))));
+    QStringList expected;
+    for (const QString& name : manager->allFacesInFamily(standIn))
+        expected.append("(" + name + ")");
+    EXPECT_EQ(fontControlTitles(faces).join('|').remove('[').remove(']'), expected.join('|'));
+    EXPECT_TRUE(expected.contains("(Bold)")) << expected.join(' ').toStdString();
+    faces.setSelectedFace(pf::String::make("Bold").get());
+    EXPECT_EQ(faces.selectedItem()->title, "(Bold)");
+    EXPECT_EQ(faces.numberOfItems(), expected.size());
 }
 
 TEST_F(FontControls, FacePopupListsAFamilysFacesOrTheGenericOnesForAMixedFamily)

@@ -390,7 +390,7 @@ void convertFromTarsin11Format(pf::MutableAttributedString* s)
         QString family, face;
         if (!font || !VXCharacterFont::familyFaceWithPostScriptName(font->name(), &family, &face) || family.isEmpty() ||
             face.isEmpty()) {
-            family = QStringLiteral("Helvetica Neue");
+            family = VXDefaultFontFamily;
             face = QStringLiteral("Regular");
         }
         const float points = size ? size->floatValue() : 0.0f;

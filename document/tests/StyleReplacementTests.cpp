@@ -200,7 +200,7 @@ TEST_F(StyleReplacementTest, EveryAreaListsTheCombinationsOfTheDocumentsOwnStyle
         {1, {QStringLiteral("◆ Aside (Base)")}},
         {2, {QStringLiteral("◆ Aside (Base)")}},
         {3, {QStringLiteral("◆ Aside (B)")}},
-        {4, {QStringLiteral("◆ Aside (Base)"), QStringLiteral("◆ Helvetica Neue Regular 13 (Base)")}},
+        {4, {QStringLiteral("◆ Aside (Base)"), QStringLiteral("◆ Noto Sans Regular 13 (Base)")}},
         {5, {QStringLiteral("◆ Aside (Base)")}},
         {6, {QStringLiteral("◆ Aside (C)")}},
     };

@@ -19,6 +19,8 @@
 #include "structures/textmodel/VXTextModel.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
 
+#include "attributes/fonts/VXCharacterFont.h"
+
 #include "pf/ArchivedObjects.h"
 #include "pf/Number.h"
 
@@ -100,7 +102,7 @@ TEST(TextCompatibility, BinaryMainTextsRunTheStepsOfTheirVersion)
             EXPECT_TRUE(expected->isDeeplyEqualIgnoreStyleIDs(style, true));
             // Equal fonts and sizes share one style.
             EXPECT_EQ(s->attributeAtIndex(kCharacterStyleKey, 2, nullptr), style);
-            auto fallback = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor("Helvetica Neue", "Regular", 12,
+            auto fallback = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(VXDefaultFontFamily, "Regular", 12,
                                                                                  VXColor::blackColor());
             EXPECT_TRUE(fallback->isDeeplyEqualIgnoreStyleIDs(s->attributeAtIndex(kCharacterStyleKey, 3, nullptr), true));
         } else {

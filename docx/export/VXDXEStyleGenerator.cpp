@@ -5,6 +5,7 @@
 #include "docx/export/VXDXESchemaOrder.h"
 
 #include "attributes/colors/VXColor.h"
+#include "attributes/fonts/VXCharacterFont.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/set/VXStyleSetStyleArray.h"
 
@@ -20,7 +21,7 @@ VXDXEStyleGenerator::VXDXEStyleGenerator(const VXStyleSet* styleSet, const VXDXE
 VXCharacterStyle* VXDXEStyleGenerator::defaultCharacterStyle()
 {
     static const pf::Ref<VXCharacterStyle> style = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(
-        QStringLiteral("Helvetica Neue"), QStringLiteral("Regular"), 11.0, VXColor::blackColor());
+        VXDefaultFontFamily, QStringLiteral("Regular"), 11.0, VXColor::blackColor());
     return style.get();
 }
 

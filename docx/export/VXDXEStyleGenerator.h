@@ -33,7 +33,7 @@ public:
     pf::Ref<VXXMLWriterElement> element() const;
 
     static QString nominalID(const StyleInfo& info);
-    // The document's default run properties: 11-point Helvetica Neue, black.
+    // The document's default run properties: 11-point default family (Noto Sans), black.
     static VXCharacterStyle* defaultCharacterStyle();
 
 private:

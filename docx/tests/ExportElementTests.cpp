@@ -274,7 +274,7 @@ TEST(DocxStyles, ATextWithoutStylesHasOnlyTheDocumentDefaults)
 {
     VXDXEStyleGenerator styles(nullptr, {});
     const QString part = QString::fromStdString(xmlOf(styles.element().get()));
-    EXPECT_TRUE(part.contains(QStringLiteral("<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii='Helvetica Neue'")))
+    EXPECT_TRUE(part.contains(QStringLiteral("<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii='Noto Sans'")))
         << qPrintable(part);
     EXPECT_TRUE(part.contains(QStringLiteral("<w:color w:val='000000'/>"))) << qPrintable(part);
     EXPECT_TRUE(part.contains(QStringLiteral("<w:sz w:val='22'/>"))) << qPrintable(part);

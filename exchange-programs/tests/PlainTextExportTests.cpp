@@ -203,10 +203,11 @@ TEST(PlainTextParagraphBreaks, NamesAndTheirUnits)
     EXPECT_EQ(buffer->getString(), QStringLiteral("\u2028\r\n\r\n"));
 }
 
-TEST(PlainTextExportOptions, StartAsUnicodeWithQuestionMarksAndNotesAndKeepTheUsersChoice)
+TEST(PlainTextExportOptions, StartAsUTF8WithQuestionMarksAndNotesAndKeepTheUsersChoice)
 {
     const VXPlainTextExportOptions fresh = VXPlainTextExportOptions::fromUserDefaults();
-    EXPECT_EQ(fresh.encoding, 0);
+    EXPECT_EQ(fresh.encoding, VXEncodingUTF8);
+    EXPECT_EQ(VXPlainTextExportOptions{}.encoding, VXEncodingUTF8);
     EXPECT_EQ(fresh.noMappingBehaviour, 2);
     EXPECT_TRUE(fresh.exportNotes);
     VXPlainTextExportOptions chosen{6, 4, false, true};

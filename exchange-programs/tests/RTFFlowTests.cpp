@@ -299,3 +299,51 @@ TEST(RTFImportFlow, ThePaperTheFileNamesIsTheDocumentsPaper)
 }
 
 } // namespace
+
+// A file without notes imports with the footnote and endnote streams every
+// document has: the footnotes on Control+Alt+N, the endnotes at the end of
+// the document; a file with footnotes keeps its own and gains the endnotes.
+TEST(RTFImportFlow, AnImportHasAFootnoteAndAnEndnoteStream)
+{
+    QTemporaryDir folder;
+    const QString config = folder.path() + QStringLiteral("/config");
+    QDir().mkpath(config);
+    const struct {
+        const char* name;
+        const char* rtf;
+        const char* footnoteName;
+    } cases[] = {
+        {"plain", "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0 Plain {\\b Bold} end.\\par}", "Footnote"},
+        {"footnote", "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0 Text{\\chftn{\\footnote\\pard\\chftn A note.}}\\par}",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = folder.path() + QLatin1Char('/') + QLatin1String(c.name) + QStringLiteral(".rtf");
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.rtf);
+        file.close();
+        const QString package = folder.path() + QLatin1Char('/') + QLatin1String(c.name) + QStringLiteral(".tarsin");
+        ASSERT_TRUE(runProgram(builtProgram(QStringLiteral("tarsin-rtf-import")), {source, package}, config));
+        QString xml;
+        ASSERT_TRUE(runProgram(QStringLiteral("unzip"), {QStringLiteral("-p"), package, QStringLiteral("main.xml")}, config, &xml));
+        static const QRegularExpression stream(QStringLiteral("<note-stream ref='[^']*'><name>([^<]*)</name>.*?<shortcut(?:/>|>([^<]*)</shortcut>).*?<note-style>([^<]*)</note-style>"));
+        QStringList positions, shortcuts, names;
+        for (const QRegularExpressionMatch& m : stream.globalMatch(xml)) {
+            names.append(m.captured(1));
+            shortcuts.append(m.captured(2));
+            const QRegularExpression style(QStringLiteral("<note-style ref='%1'>.*?<note-position value='([^']*)'/>")
+                                               .arg(QRegularExpression::escape(m.captured(3))));
+            positions.append(style.match(xml).captured(1));
+        }
+        ASSERT_EQ(positions.size(), 2) << xml.left(2000).toStdString();
+        EXPECT_NE(positions[0], QStringLiteral("end-of-document"));
+        EXPECT_EQ(positions[1], QStringLiteral("end-of-document"));
+        EXPECT_EQ(names[1], QStringLiteral("Endnote"));
+        if (c.footnoteName) {
+            EXPECT_EQ(names[0], QLatin1String(c.footnoteName));
+            EXPECT_EQ(shortcuts[0], QStringLiteral("N"));
+        }
+    }
+}

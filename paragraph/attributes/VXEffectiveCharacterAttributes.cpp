@@ -73,6 +73,17 @@ pf::Ref<VXFont> effectiveFontOf(const pf::Object* value)
     if (!font)
         return nullptr;
     pf::Ref<pf::Object> effective = font->effectiveFont();
+    if (!effective && !font->isGenericFont()) {
+        // A font made without a stand-in (an import's font table, a trait
+        // stepped from such a font) draws as it does once the document is
+        // read back from its package: in the stand-in of its family and
+        // face, so that the window and the preview draw the same glyphs and
+        // no word of a missing face is left blank.
+        if (pf::Ref<VXCharacterFont> substituted =
+                VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::Ref<pf::Object>(font->family()),
+                                                                     pf::Ref<pf::Object>(font->face()), true))
+            effective = substituted->effectiveFont();
+    }
     return pf::Ref<VXFont>(pf::as<VXFont>(effective.get()));
 }
 

@@ -20,7 +20,8 @@
 #include <cstdint>
 
 // The interface font's family; a substitute stands in where it is missing.
-inline const QString kVXInterfaceFontFamily = QStringLiteral("Helvetica Neue");
+// The same family as VXDefaultFontFamily (attributes/fonts/VXCharacterFont.h).
+inline const QString kVXInterfaceFontFamily = QStringLiteral("Noto Sans");
 
 // Plain strings.
 // The string (with the end-of-text character) in the interface font, Bold or

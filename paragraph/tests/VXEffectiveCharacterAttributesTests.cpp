@@ -17,6 +17,8 @@
 #include "typesetting/glyphs/VXGGGlyph.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 
+#include "pf/String.h"
+
 #include <cstring>
 #include <functional>
 
@@ -312,13 +314,43 @@ TEST_F(EffectiveCharacterAttributes, EachCharacterGetsTheFontTheSecondaryScriptA
     }
 }
 
+// A font this machine lacks, made without a stand-in as an import makes the
+// fonts of its table (and a trait stepped from one), draws in the stand-in
+// the same font gets when the document is read from its package: no word of
+// a missing face is blank, and every program draws the same glyphs.
+TEST_F(EffectiveCharacterAttributes, AMissingFontDrawsInTheStandInItsPackageGets)
+{
+    for (const char* face : {"Regular", "Bold", "Italic", "Bold Italic"}) {
+        SCOPED_TRACE(face);
+        // A family of its own for each face: the first substitution enters
+        // every face of the stand-in.
+        const QString family = QStringLiteral("No Such Family Anywhere ") + QLatin1String(face);
+        auto missing = paratest::characterFont(family, face);
+        ASSERT_FALSE(paratest::vxFont(missing));
+        auto e = resolve(dict({{kCharacterStyleKey, obj(paratest::dejaVuStyle(12))},
+                               {kCharacterMainFontKey, obj(missing)},
+                               {kCharacterSecondaryFontKey, obj(missing)}}));
+        auto read = VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::str(family), pf::str(face), true);
+        ASSERT_TRUE(paratest::vxFont(read));
+        EXPECT_EQ(e->mainFont(), paratest::vxFont(read));
+        EXPECT_FALSE(EqualFontMetrics(e->fontMetrics(), VXFontMetrics{}));
+        double size = 0;
+        uint16_t glyph = VXNoGlyph;
+        bool substituted = true;
+        EXPECT_EQ(e->glypherForCharScriptSizeGlyphIDWasSubStituted('A', 2, &size, &glyph, &substituted), e->mainFont());
+        EXPECT_NE(glyph, VXNoGlyph);
+        EXPECT_FALSE(substituted);
+    }
+}
+
 TEST_F(EffectiveCharacterAttributes, WithoutAnyFontACharacterHasNoGlyphAndZeroMetrics)
 {
-    auto missing = paratest::characterFont("No Such Family Anywhere", "Regular");
-    ASSERT_FALSE(paratest::vxFont(missing));
+    // A font with no family (a face only) names nothing to draw with.
+    auto open = VXCharacterFont::characterFontWithFamilyFace(QString(), QStringLiteral("Regular"));
+    ASSERT_TRUE(open->isGenericFont());
     auto e = resolve(dict({{kCharacterStyleKey, obj(paratest::dejaVuStyle(12))},
-                           {kCharacterMainFontKey, obj(missing)},
-                           {kCharacterSecondaryFontKey, obj(missing)}}));
+                           {kCharacterMainFontKey, obj(open)},
+                           {kCharacterSecondaryFontKey, obj(open)}}));
     EXPECT_TRUE(EqualFontMetrics(e->fontMetrics(), VXFontMetrics{}));
     double size = 0;
     uint16_t glyph = 0;
@@ -327,10 +359,10 @@ TEST_F(EffectiveCharacterAttributes, WithoutAnyFontACharacterHasNoGlyphAndZeroMe
     EXPECT_EQ(glyph, VXNoGlyph);
     EXPECT_FALSE(substituted);
 
-    // A secondary font that is missing leaves its script to the main font.
+    // A secondary font that names nothing leaves its script to the main font.
     auto style = paratest::dejaVuStyle(10);
     style->setSecondaryFontScriptInVariation(VXScript::scriptWithValue(1), 0);
-    auto halfMissing = resolve(dict({{kCharacterStyleKey, obj(style)}, {kCharacterSecondaryFontKey, obj(missing)}}));
+    auto halfMissing = resolve(dict({{kCharacterStyleKey, obj(style)}, {kCharacterSecondaryFontKey, obj(open)}}));
     for (uint32_t character : {0x05D0u, 0x0378u}) {
         VXFont* font = halfMissing->glypherForCharScriptSizeGlyphIDWasSubStituted(character, 1, &size, &glyph, &substituted);
         ASSERT_TRUE(font) << character;

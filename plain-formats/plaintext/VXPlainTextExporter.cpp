@@ -65,7 +65,7 @@ void registerExportOptionDefaults()
     static std::once_flag once;
     std::call_once(once, [] {
         pf::UserDefaults::standard()->registerDefaults(
-            pf::Dictionary::withStringKeys({{kDefaultExportEncodingKey, pf::Number::withInteger(0)},
+            pf::Dictionary::withStringKeys({{kDefaultExportEncodingKey, pf::Number::withInteger(VXEncodingUTF8)},
                                             {kDefaultExportNoMappingBehaviourKey, pf::Number::withInteger(2)},
                                             {kDefaultPlainTextExportNotesKey, pf::Number::withBool(true)}})
                 .get());

@@ -5,6 +5,7 @@
 // the main text, and the whole encoded in one of the plain-text encodings.
 
 #include "plain-formats/plaintext/VXPlainTextBuffer.h"
+#include "unicode/encodings/VXTextEncodings.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
@@ -35,7 +36,7 @@ inline const QString kDefaultExportEncodingKey = QStringLiteral("VXDefaultExport
 inline const QString kDefaultExportNoMappingBehaviourKey = QStringLiteral("VXDefaultExportNoMappingBehaviour");
 inline const QString kDefaultPlainTextExportNotesKey = QStringLiteral("VXDefaultPlainTextExportNotes");
 struct VXPlainTextExportOptions {
-    int32_t encoding = 0;          // VXEncoding value; Unicode
+    int32_t encoding = VXEncodingUTF8;   // VXEncoding value; UTF-8 without a byte-order mark, as Linux tools read it
     int32_t noMappingBehaviour = 2;
     bool exportNotes = true;
     bool includeURLWithHyperlinks = false;

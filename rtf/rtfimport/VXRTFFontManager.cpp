@@ -228,7 +228,7 @@ bool VXRTFFontManager::resolveFontTableCheckPostscriptNamesBlockPanel(VXRTIFFont
             font = VXCharacterFont::characterFontWithFamilyFace(family, face);
         if (!font) {
             matched = false;
-            font = VXCharacterFont::characterFontWithFamilyFace(QStringLiteral("Helvetica Neue"), QStringLiteral("Regular"));
+            font = VXCharacterFont::characterFontWithFamilyFace(VXDefaultFontFamily, QStringLiteral("Regular"));
         }
         record.characterFont = font;
         record.nameMatched = matched;

@@ -3,7 +3,7 @@
 // by number, family class and character set, and becomes the font the user
 // chose for that name before (the saved mapping table), else is matched to
 // an installed family through the font registry (fontconfig's list of
-// installed fonts), with a class substitute or Helvetica Neue Regular when
+// installed fonts), with a class substitute or the default family Regular when
 // the name is not found. Import never fails on fonts.
 
 #include "attributes/fonts/VXCharacterFont.h"

@@ -4,6 +4,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/fonts/VXCharacterFont.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/measures/VXLineSpacing.h"
 #include "attributes/measures/VXParagraphMargins.h"
@@ -368,7 +369,7 @@ pf::Ref<pf::Dictionary> VXRTFIBuilderState::resolvedAttributesDefaultEncodingFra
         pf::Ref<VXCharacterFont> fallback;
         if (!defaultFont) {
             VXLog_imp(1, "VXRTFIBuilderState:resolvedAttributes: defualt font is nil");
-            fallback = VXCharacterFont::characterFontWithFamilyFace(QStringLiteral("Helvetica Neue"), QStringLiteral("Regular"));
+            fallback = VXCharacterFont::characterFontWithFamilyFace(VXDefaultFontFamily, QStringLiteral("Regular"));
             defaultFont = fallback.get();
         }
         if (!unresolvedFont_ && defaultFont) {

@@ -8,6 +8,7 @@
 #include "foundation/strings/VXNoncharacters.h"
 #include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/fonts/VXCharacterFont.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/language/VXTextLanguage.h"
 #include "attributes/measures/VXLineSpacing.h"
@@ -62,7 +63,7 @@ VXRTFIDocumentBuilder::VXRTFIDocumentBuilder(VXStyleContext* styleContext, VXTex
     currState_.output = mainOutput_;
     currState_.outputType = 1;
     currState_.setAttributes(defaultAttributes().get());
-    defaultFont_ = VXCharacterFont::characterFontWithFamilyFace(QStringLiteral("Helvetica Neue"), QStringLiteral("Regular"));
+    defaultFont_ = VXCharacterFont::characterFontWithFamilyFace(VXDefaultFontFamily, QStringLiteral("Regular"));
     tableOfFonts_.setFontNumber(0);
     tableOfFonts_.setFontEncoding(3);
 }

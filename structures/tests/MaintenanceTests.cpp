@@ -19,6 +19,8 @@
 #include "structures/noteediting/VXStreamChangeSession.h"
 #include "attributes/styles/set/VXStyleSet.h"
 
+#include "attributes/fonts/VXCharacterFont.h"
+
 #include "pf/Number.h"
 
 using texttest::TestRowGroup;
@@ -150,7 +152,7 @@ TEST(OverrideCleanup, ConsolidationMakesStylesFromFontsAndReportsEvery200Runs)
 
     auto* style = pf::as<VXCharacterStyle>(text->attributeAtIndex(kCharacterStyleKey, 0, nullptr));
     ASSERT_TRUE(style);
-    EXPECT_TRUE(style->styleName().startsWith("Helvetica Neue ")) << style->styleName().toStdString();
+    EXPECT_TRUE(style->styleName().startsWith(VXDefaultFontFamily + " ")) << style->styleName().toStdString();
     EXPECT_TRUE(style->styleName().endsWith(" 12")) << style->styleName().toStdString();
     EXPECT_FALSE(style->styleID().isEmpty());
     EXPECT_TRUE(pf::isEqual(style->attributeForKeyVariation(kCharacterColorKey, 0), VXColor::blackColor()));

@@ -30,7 +30,7 @@
 namespace {
 
 // The family and size a run without font attributes is taken to have.
-const QString kConsolidationDefaultFamily = QStringLiteral("Helvetica Neue");
+const QString kConsolidationDefaultFamily = VXDefaultFontFamily;
 constexpr double kConsolidationDefaultSize = 12.0;
 // Runs between two progress reports while consolidating.
 constexpr int kConsolidationReportInterval = 200;

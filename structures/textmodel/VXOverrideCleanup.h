@@ -19,6 +19,6 @@ void cleanupStringByRemovingRedundantOverridesClearRenderingCachesDigIntoHooters
 
 // Gives every run a character style of its main font's family (in the
 // family's default face), its size and black, matched in the context; runs
-// without fonts take Helvetica Neue Regular 12. Table cells and notes too.
+// without fonts take the default family (Noto Sans) Regular 12. Table cells and notes too.
 void consolidateToStylesWithContextProgressNotifier(pf::MutableAttributedString* text, VXStyleContext* context,
                                                    VXOperationProgressNotifier* progressNotifier);

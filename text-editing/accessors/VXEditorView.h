@@ -18,6 +18,9 @@ public:
     // Scrolls so that the rectangle is shown: without force, only when it is
     // not shown already; with center, the rectangle comes to the middle.
     virtual void scrollToShowRectForceCenter(pf::Rect rect, bool force, bool center) = 0;
+    // Scrolls so that the rectangle's top stands at the view's top (a
+    // heading chosen in the outline); a view that cannot, shows it.
+    virtual void scrollToShowRectAtTop(pf::Rect rect) { scrollToShowRectForceCenter(rect, true, false); }
 
     // From the other view's space into this one's, and back; none means the
     // window itself.

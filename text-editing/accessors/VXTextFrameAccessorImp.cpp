@@ -89,12 +89,14 @@ void VXTextFrameAccessorImp::scrollToShowEdgedRangeBehavior(VXEdgedRange range, 
         return;
     switch (behavior) {
     case 1:
-    case 2:
-    case 4: {
+    case 2: {
         const pf::Rect rect = VXAffineTransformApplyToRect(transform_, unionRectForEdgedRange(range));
-        view_->scrollToShowRectForceCenter(rect, behavior != 1, behavior != 4);
+        view_->scrollToShowRectForceCenter(rect, behavior != 1, true);
         break;
     }
+    case 4:
+        view_->scrollToShowRectAtTop(VXAffineTransformApplyToRect(transform_, unionRectForEdgedRange(range)));
+        break;
     case 3:
         if (page_)
             view_->scrollToShowRectForceCenter(

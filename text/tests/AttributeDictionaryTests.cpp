@@ -241,7 +241,7 @@ TEST_F(AttributeDictionaries, ResolutionPrefersTheRunThenItsStyle)
     auto inVariation = attrs({{kCharacterStyleKey, style}, {kCharacterStyleVariationKey, variation3}});
     EXPECT_EQ(resolveMainFont(inVariation.get()), bold.get());
     EXPECT_EQ(resolveCharacterAttribute(inVariation.get(), kCharacterMainFontKey), bold.get());
-    auto own = VXCharacterFont::characterFontWithFamilyFace("Helvetica Neue", "Italic");
+    auto own = VXCharacterFont::characterFontWithFamilyFace("Noto Sans", "Italic");
     auto overridden = attrs({{kCharacterStyleKey, style}, {kCharacterMainFontKey, own}});
     EXPECT_EQ(resolveMainFont(overridden.get()), own.get());
 
@@ -295,10 +295,10 @@ TEST_F(AttributeDictionaries, FontConversionsStoreRemoveOrKeep)
 {
     auto style = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor("Times", "Regular", 12, VXColor::blackColor());
     auto d = attrs({{kCharacterStyleKey, style}})->mutableCopy();
-    applyMainFontFamilyApplyByResolving(d.get(), "Helvetica Neue", true);
+    applyMainFontFamilyApplyByResolving(d.get(), "Noto Sans", true);
     auto* main = pf::as<VXCharacterFont>(d->objectForKey(kCharacterMainFontKey));
     ASSERT_TRUE(main);
-    EXPECT_EQ(main->familyName(), "Helvetica Neue");
+    EXPECT_EQ(main->familyName(), "Noto Sans");
     EXPECT_EQ(main->faceName(), "Regular");
 
     convertFontFaceToBoldApplyByResolving(d.get(), true, true);

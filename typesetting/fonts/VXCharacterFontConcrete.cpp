@@ -1,6 +1,7 @@
 #include "typesetting/fonts/VXCharacterFontConcrete.h"
 
 #include "typesetting/fonts/VXFontManager.h"
+#include "attributes/fonts/VXCharacterFont.h"
 #include "foundation/logging/VXLog.h"
 
 #include "pf/Null.h"
@@ -162,9 +163,9 @@ pf::Ref<VXCharacterFont> VXCharacterFontConcrete::characterFontWithDefaultFaceOf
 
 pf::Ref<VXCharacterFont> VXCharacterFontConcrete::systemFont()
 {
-    // The interface's family is rarely installed here; it is substituted as a
-    // document's missing font is, so that it always draws.
-    return VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::str(QStringLiteral("Helvetica Neue")),
+    // Substituted as a document's missing font is where the default family
+    // is not installed, so that it always draws.
+    return VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::str(VXDefaultFontFamily),
                                                                  pf::str(VXGenericFaceRegularName), true);
 }
 

@@ -106,9 +106,15 @@ bool VXFontDirectory::insertFontFaceWithFamilyName(pf::Ref<VXFontFace> face, con
         existing->insertFace(std::move(face));
         return false;
     }
-    auto made = VXFontFamily::initWithNameFacesDefaultFaceIsSubstituted(family, {face}, face, true);
+    return addSubstitutedFontFamily(VXFontFamily::initWithNameFacesDefaultFaceIsSubstituted(family, {face}, face, true));
+}
+
+bool VXFontDirectory::addSubstitutedFontFamily(pf::Ref<VXFontFamily> made)
+{
+    if (familyWithFamilyName(made->name()))
+        return false;
     // Before the first family whose name sorts after it.
-    const auto at = std::upper_bound(fontList_.begin(), fontList_.end(), family,
+    const auto at = std::upper_bound(fontList_.begin(), fontList_.end(), made->name(),
                                      [](const QString& name, const pf::Ref<VXFontFamily>& existing) {
                                          return VXFontNameSortsBefore(name, existing->name());
                                      });

@@ -63,6 +63,9 @@ public:
     VXFontFamily* familyWithFamilyName(const QString& family) const;
     VXFontFace* faceWithFamilyNameFaceName(const QString& family, const QString& face) const;
     void addFontFamily(pf::Ref<VXFontFamily> family);
+    // Puts a family the machine lacks in name order; answers false (and
+    // adds nothing) when there is one of that name already.
+    bool addSubstitutedFontFamily(pf::Ref<VXFontFamily> family);
     // Adds a face to a family, making a new substituted family when there is
     // none of that name; answers whether it made the family.
     bool insertFontFaceWithFamilyName(pf::Ref<VXFontFace> face, const QString& family);

@@ -8,6 +8,14 @@
 #include "pf/NotificationCenter.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// fontconfig's weight of a regular face.
+constexpr int kRegularWeight = 80;
+
+} // namespace
 
 // --- the platform's directory ----------------------------------------------------
 
@@ -27,11 +35,22 @@ VXFontFace* VXFontManagerInternal_Classic::determineDefaultFace(const std::vecto
             return face->get();
     }
     const VXSystemFontCatalog& catalog = VXSystemFontCatalog::shared();
+    // Of the plain faces, the one nearest the regular weight: the list is in
+    // weight order, so the first plain face may be a light one.
+    VXFontFace* plain = nullptr;
+    int plainDistance = 0;
     for (const auto& face : faces) {
         const VXSystemFontEntry* entry = catalog.entryForPostscriptName(face->postscriptName());
-        if (entry && !entry->hasSymbolicTraits())
-            return face.get();
+        if (!entry || entry->hasSymbolicTraits())
+            continue;
+        const int distance = std::abs(entry->weight - kRegularWeight);
+        if (!plain || distance < plainDistance) {
+            plain = face.get();
+            plainDistance = distance;
+        }
     }
+    if (plain)
+        return plain;
     for (const auto& face : faces) {
         if (catalog.traitsOfFont(face->postscriptName()) == 0)
             return face.get();
@@ -49,7 +68,7 @@ void VXFontManagerInternal_Classic::buildSystemFontList()
         if (family.startsWith('.'))
             continue;
         std::vector<pf::Ref<VXFontFace>> faces;
-        for (const VXSystemFontEntry* member : catalog.membersOfFamily(family))
+        for (const VXSystemFontEntry* member : catalog.membersOfFamilyInStyleOrder(family))
             faces.push_back(VXFontFace::initWithNamePostscriptNameIsSubstituted(member->face, member->postscriptName, false));
         if (faces.empty()) {
             VXLog_imp(1, "%s: Font family %@ has no members", "buildSystemFontList", family);
@@ -80,6 +99,20 @@ void VXFontManagerInternal_Classic::addSubstitutedFontToSystemFontListFacePostsc
         VXFontFace::initWithNamePostscriptNameIsSubstituted(face, postscriptName, true), family);
     if (didAddFamily)
         *didAddFamily = made;
+}
+
+bool VXFontManagerInternal_Classic::addSubstitutedFamilyWithFacesOfFamily(const QString& family, const QString& standIn)
+{
+    if (systemFontDirectory_->familyWithFamilyName(family))
+        return false;
+    std::vector<pf::Ref<VXFontFace>> faces;
+    for (const VXSystemFontEntry* member : VXSystemFontCatalog::shared().membersOfFamilyInStyleOrder(standIn))
+        faces.push_back(VXFontFace::initWithNamePostscriptNameIsSubstituted(member->face, member->postscriptName, true));
+    if (faces.empty())
+        return false;
+    pf::Ref<VXFontFace> defaultFace(determineDefaultFace(faces));
+    return systemFontDirectory_->addSubstitutedFontFamily(
+        VXFontFamily::initWithNameFacesDefaultFaceIsSubstituted(family, std::move(faces), defaultFace, true));
 }
 
 bool VXFontManagerInternal_Classic::fontFamilyWithPostscriptNameFace(const QString& postscriptName, QString* family,
@@ -215,14 +248,12 @@ pf::Ref<VXCharacterFont> VXFontManager::characterFontWithPostscriptName(const QS
 
 VXFont* VXFontManager::getDefaultFont()
 {
-    if (VXFont* font = getFontWithPostscriptName(QStringLiteral("Helvetica")))
+    // The default family's default face, else the installed font fontconfig
+    // finds best for it.
+    if (VXFont* font = getFontWithFamilyFace(VXDefaultFontFamily, nameOfDefaultFaceInFamily(VXDefaultFontFamily));
+        font && !isSubstitutedFamily(VXDefaultFontFamily))
         return font;
-    VXLog_imp(1, "VXFontManager:getDefaultFont failed to find helvetica");
-    if (VXFont* font = getFontWithPostscriptName(QStringLiteral("LucidaGrande")))
-        return font;
-    // Neither is installed on most systems here: the installed font that
-    // fontconfig finds best for Helvetica stands in.
-    return getFontWithPostscriptName(VXSystemFontCatalog::shared().bestMatchForFamily(QStringLiteral("Helvetica"), 0));
+    return getFontWithPostscriptName(VXSystemFontCatalog::shared().bestMatchForFamily(VXDefaultFontFamily, 0));
 }
 
 QString VXFontManager::nameOfSystemFont()
@@ -278,22 +309,37 @@ QString VXFontManager::convertGenericFaceNameToFaceNameInFamily(const QString& g
 
 VXFont* VXFontManager::makeSubstituteForFamilyFace(const QString& family, const QString& face)
 {
-    // The installed font fontconfig finds best for the missing family, in
-    // the traits of the face asked for.
-    const QString generic = VXCharacterFont::faceNameToGenericFaceName(face);
-    uint32_t traits = 0;
-    if (generic == VXGenericFaceBoldName || generic == VXGenericFaceBoldItalicName)
-        traits |= VXFontTraitBold;
-    if (generic == VXGenericFaceItalicName || generic == VXGenericFaceBoldItalicName)
-        traits |= VXFontTraitItalic;
-    VXFont* substitute = getFontWithPostscriptName(VXSystemFontCatalog::shared().bestMatchForFamily(family, traits));
-    if (!substitute)
-        substitute = getDefaultFont();
-    if (!substitute)
-        return nullptr;
+    // One rule for every face of a family this machine lacks, whichever
+    // face is met first and in whichever program: the family is entered
+    // with the faces of the installed family fontconfig finds best for it
+    // (its metric twin where the font packages name one), so that a face of
+    // the same name draws in that face and the face list offers them all;
+    // a face the stand-in has no face of that name for draws in the
+    // installed font fontconfig finds best in the face's traits.
     bool didAddFamily = false;
-    platformManager_->addSubstitutedFontToSystemFontListFacePostscriptName(family, face, substitute->postscriptName(),
-                                                                          &didAddFamily);
+    if (platformManager_->allFacesInFamily(family).isEmpty()) {
+        const VXSystemFontCatalog& catalog = VXSystemFontCatalog::shared();
+        if (const VXSystemFontEntry* standIn = catalog.entryForPostscriptName(catalog.bestMatchForFamily(family, 0)))
+            didAddFamily = platformManager_->addSubstitutedFamilyWithFacesOfFamily(family, standIn->family);
+    }
+    VXFont* substitute = getFontWithFamilyFace(family, face);
+    if (!substitute) {
+        const QString generic = VXCharacterFont::faceNameToGenericFaceName(face);
+        uint32_t traits = 0;
+        if (generic == VXGenericFaceBoldName || generic == VXGenericFaceBoldItalicName)
+            traits |= VXFontTraitBold;
+        if (generic == VXGenericFaceItalicName || generic == VXGenericFaceBoldItalicName)
+            traits |= VXFontTraitItalic;
+        substitute = getFontWithPostscriptName(VXSystemFontCatalog::shared().bestMatchForFamily(family, traits));
+        if (!substitute)
+            substitute = getDefaultFont();
+        if (substitute) {
+            bool made = false;
+            platformManager_->addSubstitutedFontToSystemFontListFacePostscriptName(family, face,
+                                                                                  substitute->postscriptName(), &made);
+            didAddFamily = didAddFamily || made;
+        }
+    }
     if (didAddFamily)
         pf::NotificationCenter::defaultCenter().postNotification(VXFontManagerAddedSubstitutedFontFamily, this);
     return substitute;
@@ -315,7 +361,8 @@ VXFont* VXFontManager::substituteFontToFontWithCharacter(VXFont* font, uint32_t 
         getFontWithPostscriptName(substituteFontToFontWithNameWithCharacterScript(font->postscriptName(), character, script));
     if (substitute && substitute->getGlyphID(character) == VXNoGlyph)
         substitute = getFontWithPostscriptName(
-            substituteFontToFontWithNameWithCharacterScript(QStringLiteral("Helvetica"), character, script));
+            substituteFontToFontWithNameWithCharacterScript(getDefaultFont() ? getDefaultFont()->postscriptName() : QString(),
+                                                            character, script));
     if (!substitute)
         return nullptr;
     if (substitute->getGlyphID(character) != VXNoGlyph)
@@ -328,6 +375,16 @@ QString VXFontManager::substituteFontToFontWithNameWithCharacterScript(const QSt
                                                                        int32_t script)
 {
     const VXSystemFontCatalog& catalog = VXSystemFontCatalog::shared();
+    // Hebrew and Arabic text in a font without them takes the face of the
+    // same design that fontconfig lists for the language (Noto Sans gives
+    // Noto Sans Hebrew and Noto Sans Arabic, in the base font's weight),
+    // not the first font that happens to hold the letters.
+    const char* language = script == VXUDBScriptHebrew ? "he" : script == VXUDBScriptArabic ? "ar" : nullptr;
+    if (language) {
+        const QString ofDesign = catalog.fallbackOfDesignForCharacter(postscriptName, character, QLatin1String(language));
+        if (!ofDesign.isEmpty())
+            return ofDesign;
+    }
     const QString fallback = catalog.fallbackForCharacter(postscriptName, character);
     const auto replacedBy = [&](const char* prefix, const char* replacement) -> QString {
         if (!fallback.startsWith(QLatin1String(prefix)))
@@ -407,9 +464,9 @@ bool VXFontManager::getFontFamilyFaceWithRTFFontNameRtfFontTypeTryPostscriptName
         const char* face;
     };
     static const RTFFamily kRTFFamilies[] = {
-        {"Helvetica Neue", "Regular"}, {"Times New Roman", "Regular"}, {"Helvetica Neue", "Regular"},
-        {"Courier New", "Regular"},    {"Zapfino", "Regular"},         {"Apple Chancery", "Chancery"},
-        {"Symbol", "Regular"},         {"Helvetica Neue", "Regular"},
+        {"Noto Sans", "Regular"},   {"Times New Roman", "Regular"}, {"Noto Sans", "Regular"},
+        {"Courier New", "Regular"}, {"Zapfino", "Regular"},         {"Apple Chancery", "Chancery"},
+        {"Symbol", "Regular"},      {"Noto Sans", "Regular"},
     };
     if (rtfFontType >= 0 && rtfFontType < int(std::size(kRTFFamilies))) {
         if (family)

@@ -37,6 +37,10 @@ public:
     virtual void addSubstitutedFontToSystemFontListFacePostscriptName(const QString& family, const QString& face,
                                                                       const QString& postscriptName,
                                                                       bool* didAddFamily) = 0;
+    // Enters a family this machine lacks with the faces of the installed
+    // family that stands in for it, in that order, each by its own name and
+    // PostScript name; answers whether the family was new.
+    virtual bool addSubstitutedFamilyWithFacesOfFamily(const QString& family, const QString& standIn) = 0;
     virtual bool fontFamilyWithPostscriptNameFace(const QString& postscriptName, QString* family, QString* face) = 0;
     virtual QString nameOfDefaultFaceInFamily(const QString& family) = 0;
     virtual bool isSubstitutedFamily(const QString& family) = 0;
@@ -51,6 +55,7 @@ public:
     QString postscriptNameWithFamilyFace(const QString& family, const QString& face) override;
     void addSubstitutedFontToSystemFontListFacePostscriptName(const QString& family, const QString& face,
                                                               const QString& postscriptName, bool* didAddFamily) override;
+    bool addSubstitutedFamilyWithFacesOfFamily(const QString& family, const QString& standIn) override;
     bool fontFamilyWithPostscriptNameFace(const QString& postscriptName, QString* family, QString* face) override;
     QString nameOfDefaultFaceInFamily(const QString& family) override;
     bool isSubstitutedFamily(const QString& family) override;

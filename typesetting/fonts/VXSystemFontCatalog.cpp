@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -269,6 +270,24 @@ std::vector<const VXSystemFontEntry*> VXSystemFontCatalog::membersOfFamily(const
     return members;
 }
 
+std::vector<const VXSystemFontEntry*> VXSystemFontCatalog::membersOfFamilyInStyleOrder(const QString& family) const
+{
+    std::vector<const VXSystemFontEntry*> members = membersOfFamily(family);
+    std::stable_sort(members.begin(), members.end(),
+                     [](const VXSystemFontEntry* a, const VXSystemFontEntry* b) { return VXFontStyleSortsBefore(*a, *b); });
+    return members;
+}
+
+bool VXFontStyleSortsBefore(const VXSystemFontEntry& a, const VXSystemFontEntry& b)
+{
+    const auto key = [](const VXSystemFontEntry& e) {
+        return std::make_tuple(e.width != FC_WIDTH_NORMAL, e.width, e.weight, e.slant);
+    };
+    if (key(a) != key(b))
+        return key(a) < key(b);
+    return a.face < b.face;
+}
+
 uint32_t VXSystemFontCatalog::traitsOfFont(const QString& postscriptName) const
 {
     const VXSystemFontEntry* entry = entryForPostscriptName(postscriptName);
@@ -406,4 +425,57 @@ QString VXSystemFontCatalog::fallbackForCharacter(const QString& basePostscriptN
             return name;
     }
     return {};
+}
+
+QString VXSystemFontCatalog::fallbackOfDesignForCharacter(const QString& basePostscriptName, uint32_t codePoint,
+                                                          const QString& language) const
+{
+    const VXSystemFontEntry* base = entryForPostscriptName(basePostscriptName);
+    if (!base || language.isEmpty())
+        return {};
+    const QStringList baseWords = base->family.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool serif = baseWords.contains(QLatin1String("Serif"), Qt::CaseInsensitive);
+    const QByteArray lang = language.toLatin1();
+    const VXSystemFontEntry* best = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(fallbackLock_);
+        FcConfig* config = fontConfiguration();
+        PatternPtr pattern(FcPatternCreate());
+        FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(lang.constData()));
+        FcCharSet* wanted = FcCharSetCreate();
+        FcCharSetAddChar(wanted, codePoint);
+        FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted);
+        FcCharSetDestroy(wanted);
+        FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        FontSetPtr sorted(FcFontSort(config, pattern.get(), FcFalse, nullptr, &result));
+        int bestScore = 0;
+        for (int i = 0; sorted && i < sorted->nfont; ++i) {
+            FcPattern* font = sorted->fonts[i];
+            FcCharSet* charset = nullptr;
+            FcLangSet* languages = nullptr;
+            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch || !FcCharSetHasChar(charset, codePoint))
+                continue;
+            if (FcPatternGetLangSet(font, FC_LANG, 0, &languages) != FcResultMatch ||
+                FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(lang.constData())) == FcLangDifferentLang)
+                continue;
+            const VXSystemFontEntry* entry = entryForPostscriptName(patternString(font, FC_POSTSCRIPT_NAME));
+            if (!entry)
+                continue;
+            const QStringList words = entry->family.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            int shared = 0;
+            while (shared < words.size() && shared < baseWords.size() &&
+                   words[shared].compare(baseWords[shared], Qt::CaseInsensitive) == 0)
+                ++shared;
+            const int score = shared * 2 +
+                              (serif && language == QLatin1String("ar") && words.contains(QLatin1String("Naskh")) ? 1 : 0);
+            if (shared > 0 && score > bestScore) {
+                best = entry;
+                bestScore = score;
+            }
+        }
+    }
+    return best ? convertFontToFamily(basePostscriptName, best->family) : QString();
 }

@@ -33,6 +33,11 @@ struct VXSystemFontEntry {
     bool hasSymbolicTraits() const;
 };
 
+// The order of a family's faces in a list: the faces of normal width first,
+// then narrower before wider; within one width by weight, lightest first,
+// the upright face before its italic or oblique; the name last.
+bool VXFontStyleSortsBefore(const VXSystemFontEntry& a, const VXSystemFontEntry& b);
+
 // Trait bits: italic 1, bold 2.
 inline constexpr uint32_t VXFontTraitItalic = 1;
 inline constexpr uint32_t VXFontTraitBold = 2;
@@ -49,6 +54,8 @@ public:
     QStringList families() const;
     // The members of a family in fontconfig's order; empty for an unknown one.
     std::vector<const VXSystemFontEntry*> membersOfFamily(const QString& family) const;
+    // The same in the order a face list shows them (VXFontStyleSortsBefore).
+    std::vector<const VXSystemFontEntry*> membersOfFamilyInStyleOrder(const QString& family) const;
 
     uint32_t traitsOfFont(const QString& postscriptName) const;
     // The member of family nearest to the font: in slant first, then width,
@@ -70,6 +77,16 @@ public:
     // base font's family: the first font in its sorted list that has the
     // character. Empty when no installed font has it.
     QString fallbackForCharacter(const QString& basePostscriptName, uint32_t codePoint) const;
+    // The font for a character of a script whose language fontconfig knows
+    // (for example "he", "ar") that is of the base font's design: among the
+    // fonts fontconfig lists for that language, in its order, holding the
+    // character, the one whose family shares the most leading words with
+    // the base font's family ("Noto Sans" gives "Noto Sans Hebrew"); a
+    // serif design's Arabic is its Naskh where the words tie. Its member
+    // nearest the base font's weight and slant. Empty when no such font
+    // shares a word with the base font's family.
+    QString fallbackOfDesignForCharacter(const QString& basePostscriptName, uint32_t codePoint,
+                                         const QString& language) const;
 
 private:
     VXSystemFontCatalog();

@@ -8,6 +8,8 @@
 #include "typesetting/fonts/VXFontManager.h"
 #include "typesetting/fonts/VXSystemFontCatalog.h"
 
+#include "attributes/fonts/VXCharacterFont.h"
+
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"
 
@@ -85,8 +87,54 @@ TEST_F(FontManager, DirectoryIsSortedAndEachFamilyHasItsRegularFaceAsDefault)
     const QStringList families = manager->allFamilies();
     EXPECT_TRUE(std::is_sorted(families.begin(), families.end(), VXFontNameSortsBefore));
     EXPECT_EQ(manager->nameOfDefaultFaceInFamily("Noto Serif"), "Regular");
-    EXPECT_EQ(manager->nameOfDefaultFaceInFamily("DejaVu Sans"), "Book");   // no "Regular": the face without traits
+    // No "Regular": the face without traits nearest the regular weight,
+    // though the lighter "ExtraLight" comes first in the list.
+    EXPECT_EQ(manager->nameOfDefaultFaceInFamily("DejaVu Sans"), "Book");
     EXPECT_TRUE(manager->nameOfDefaultFaceInFamily("No Such Family").isEmpty());
+    // Every family's faces are listed in width, weight and slant order,
+    // whichever fonts are installed.
+    const VXSystemFontCatalog& catalog = VXSystemFontCatalog::shared();
+    for (const QString& family : families) {
+        if (manager->isSubstitutedFamily(family))
+            continue;
+        const QStringList faces = manager->allFacesInFamily(family);
+        for (qsizetype i = 1; i < faces.size(); ++i) {
+            const VXSystemFontEntry* before =
+                catalog.entryForPostscriptName(manager->getPostscriptNameWithFamilyFace(family, faces[i - 1]));
+            const VXSystemFontEntry* after =
+                catalog.entryForPostscriptName(manager->getPostscriptNameWithFamilyFace(family, faces[i]));
+            ASSERT_TRUE(before && after) << family.toStdString();
+            EXPECT_FALSE(VXFontStyleSortsBefore(*after, *before))
+                << family.toStdString() << ": " << faces[i - 1].toStdString() << " before " << faces[i].toStdString();
+        }
+    }
+}
+
+// A family's faces as a face list shows them, whatever order fontconfig
+// lists them in: normal width first, then by weight, upright before slanted.
+TEST_F(FontManager, FacesAreInWidthWeightAndSlantOrder)
+{
+    const auto entry = [](const char* face, int weight, int slant, int width) {
+        VXSystemFontEntry e;
+        e.postscriptName = QStringLiteral("Serif-") + QString::fromLatin1(face).remove(' ');
+        e.family = QStringLiteral("Serif");
+        e.face = QString::fromLatin1(face);
+        e.file = "/nowhere.ttf";
+        e.weight = weight;
+        e.slant = slant;
+        e.width = width;
+        return e;
+    };
+    const VXSystemFontCatalog catalog({entry("Condensed Bold", 200, 0, 75), entry("Bold Italic", 200, 100, 100),
+                                       entry("Light", 50, 0, 100), entry("Italic", 80, 100, 100),
+                                       entry("Condensed", 80, 0, 75), entry("Bold", 200, 0, 100),
+                                       entry("Expanded", 80, 0, 125), entry("Regular", 80, 0, 100),
+                                       entry("Black", 210, 0, 100)});
+    QStringList order;
+    for (const VXSystemFontEntry* member : catalog.membersOfFamilyInStyleOrder("Serif"))
+        order.append(member->face);
+    EXPECT_EQ(order, (QStringList{"Light", "Regular", "Italic", "Bold", "Bold Italic", "Black", "Condensed",
+                                  "Condensed Bold", "Expanded"}));
 }
 
 TEST_F(FontManager, DefaultFontIsARealInstalledFont)
@@ -94,13 +142,13 @@ TEST_F(FontManager, DefaultFontIsARealInstalledFont)
     VXFont* font = manager->getDefaultFont();
     ASSERT_TRUE(font);
     EXPECT_GT(font->numOfGlyphs(), 0);
-    if (!installedFont("Helvetica") && !installedFont("LucidaGrande")) {
-        EXPECT_EQ(font->postscriptName(), fcMatch("Helvetica"));
-    }
+    // The default family's regular face where it is installed, else
+    // fontconfig's best match for it.
+    EXPECT_EQ(font->postscriptName(), fcMatch("Noto Sans:weight=80:slant=0"));
     EXPECT_FALSE(manager->nameOfSystemFont().isEmpty());
     auto system = VXCharacterFont::systemFont();
     ASSERT_TRUE(system);
-    EXPECT_EQ(system->familyName(), "Helvetica Neue");
+    EXPECT_EQ(system->familyName(), VXDefaultFontFamily);
     EXPECT_TRUE(pf::as<VXFont>(system->effectiveFont()));
 }
 
@@ -126,11 +174,29 @@ TEST_F(FontManager, MissingFamilyIsSubstitutedByFontconfigsMatchAndRecordedOnce)
     EXPECT_EQ(manager->getPostscriptNameWithFamilyFace(family, "Bold"), font->postscriptName());
     EXPECT_EQ(notifications, 1);
 
-    // Again, and another face of the same family: no new family.
+    // Again, and another face of the same family: no new family. The family
+    // offers the faces of its stand-in, in their order, each drawn by the
+    // stand-in's face of that name, so that Italic (or any other) can be chosen.
     VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::str(family), pf::str("Bold"), true);
     auto italic = VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::str(family), pf::str("Italic"), true);
     EXPECT_EQ(notifications, 1);
-    EXPECT_EQ(manager->allFacesInFamily(family), (QStringList{"Bold", "Italic"}));
+    QString standIn, boldFace;
+    ASSERT_TRUE(manager->getFontFamilyFaceWithPostscriptName(&standIn, &boldFace, font->postscriptName()));
+    QStringList standInFaces;
+    for (const VXSystemFontEntry* member : VXSystemFontCatalog::shared().membersOfFamilyInStyleOrder(standIn)) {
+        standInFaces.append(member->face);
+        EXPECT_EQ(manager->getPostscriptNameWithFamilyFace(family, member->face), member->postscriptName);
+        EXPECT_TRUE(manager->isSubstitutedFaceInFamily(member->face, family));
+    }
+    EXPECT_EQ(manager->allFacesInFamily(family), standInFaces);
+    EXPECT_TRUE(pf::as<VXFont>(italic->effectiveFont()));
+    EXPECT_EQ(manager->nameOfDefaultFaceInFamily(family), manager->nameOfDefaultFaceInFamily(standIn));
+    // A face the stand-in has no face of that name for: fontconfig's best
+    // match in its traits, entered beside the others.
+    auto odd = VXCharacterFont::initWithFamilyFaceCreateFMSubstitute(pf::str(family), pf::str("Poster Bold"), true);
+    ASSERT_TRUE(pf::as<VXFont>(odd->effectiveFont()));
+    EXPECT_TRUE(manager->allFacesInFamily(family).contains("Poster Bold"));
+    EXPECT_EQ(notifications, 1);
     // The font behind the substitute's PostScript name is still its own family's.
     QString realFamily, realFace;
     ASSERT_TRUE(manager->getFontFamilyFaceWithPostscriptName(&realFamily, &realFace, font->postscriptName()));
@@ -165,6 +231,47 @@ TEST_F(FontManager, CharactersFallBackToAFontThatHasThem)
     }
     EXPECT_FALSE(manager->substituteFontToFontWithCharacter(latin, 0x10FFFD));   // no font has it
     EXPECT_FALSE(manager->substituteFontToFontWithCharacter(nullptr, 'A'));
+}
+
+// Hebrew and Arabic in a Noto face fall back to the face of the same design
+// fontconfig lists for the language, in the base font's weight, where it is
+// installed; elsewhere to a font that has the letters all the same.
+TEST_F(FontManager, HebrewAndArabicFallBackToTheFaceOfTheSameDesign)
+{
+    struct Case {
+        const char* base;
+        uint32_t character;
+        const char* language;
+        const char* family;
+    };
+    const Case cases[] = {{"NotoSans-Regular", 0x05D0, "he", "Noto Sans Hebrew"},
+                          {"NotoSans-Bold", 0x05D0, "he", "Noto Sans Hebrew"},
+                          {"NotoSerif-Regular", 0x05D0, "he", "Noto Serif Hebrew"},
+                          {"NotoSans-Regular", 0x0628, "ar", "Noto Sans Arabic"},
+                          {"NotoSerif-Italic", 0x0628, "ar", "Noto Naskh Arabic"}};
+    const VXSystemFontCatalog& catalog = VXSystemFontCatalog::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.base) + " " + c.language);
+        VXFont* base = manager->getFontWithPostscriptName(c.base);
+        if (!base)
+            continue;   // the base font is not installed: nothing to fall back from
+        VXFont* fallback = manager->substituteFontToFontWithCharacter(base, c.character);
+        const QString pattern = QString(":lang=%1:charset=%2").arg(QLatin1String(c.language)).arg(c.character, 0, 16);
+        const QStringList families = runTool("fc-list", {pattern, "family"}).split('\n', Qt::SkipEmptyParts);
+        if (families.isEmpty()) {
+            EXPECT_FALSE(fallback);
+            continue;
+        }
+        ASSERT_TRUE(fallback);
+        EXPECT_NE(fallback->getGlyphID(c.character), VXNoGlyph);
+        const QString family = QLatin1String(c.family);
+        if (!std::any_of(families.begin(), families.end(), [&](const QString& f) { return f.split(',').contains(family); }))
+            continue;   // that face is not installed
+        const VXSystemFontEntry* entry = catalog.entryForPostscriptName(fallback->postscriptName());
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->family, family);
+        EXPECT_EQ(fallback->postscriptName(), catalog.convertFontToFamily(QLatin1String(c.base), family));
+    }
 }
 
 // Noto Serif comes in one width with the core fonts and in four with the

@@ -29,6 +29,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -340,7 +341,20 @@ void VXTarsinDocument::setFileURL(const QString& path)
 
 QString VXTarsinDocument::displayName() const
 {
-    return fileURL_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(fileURL_).fileName();
+    if (!fileURL_.isEmpty())
+        return QFileInfo(fileURL_).fileName();
+    if (!originalFilePath_.isEmpty() && !openedFromTemplate_)
+        return QFileInfo(originalFilePath_).completeBaseName();
+    if (untitledNumber_ == 0) {
+        std::set<int> taken;
+        for (const VXTarsinDocument* other : openDocuments())
+            if (other != this && other->fileURL_.isEmpty())
+                taken.insert(other->untitledNumber_);
+        untitledNumber_ = 1;
+        while (taken.count(untitledNumber_))
+            ++untitledNumber_;
+    }
+    return untitledNumber_ == 1 ? QStringLiteral("Untitled") : QStringLiteral("Untitled %1").arg(untitledNumber_);
 }
 
 VXTarsinDocument* VXTarsinDocument::openDocumentWithFile(const QString& path)

@@ -172,7 +172,10 @@ public:
     void setFileURL(const QString& path);
     QString fileType() const { return fileType_; }
     void setFileType(const QString& type) { fileType_ = type; }
-    // The file's name without the folders, or "Untitled".
+    // The file's name without the folders; for an import, the name the save
+    // panel proposes (the imported file's, without its extension); else
+    // "Untitled", "Untitled 2", ...: the lowest number no other open untitled
+    // document has, kept while the document is open.
     QString displayName() const;
     bool isDocumentEdited() const { return changeCount_ != 0; }
     // Changes the person has not saved: edits since the last save, or edits
@@ -667,6 +670,8 @@ private:
     QString originalFilePath_;
     QString originalFileType_;
     bool openedFromTemplate_ = false;
+    // Its number among untitled documents, given when first named (0: none yet).
+    mutable int untitledNumber_ = 0;
     QDateTime openingDate_;
     uint64_t citationChangeCount_ = 0;
     bool closed_ = false;

@@ -122,7 +122,7 @@ void initializeOnce(ClassState* state)
             {{kStoryPointFontSizeKey, pf::Number::withDouble(11)},
              {kAuthorNameKey, pf::String::make(systemFullName())},
              {kAuthorColorKey, pf::String::make(firstColor ? firstColor->vxxmlValue() : QString())},
-             {kClearsUndoKey, pf::Number::withBool(true)},
+             {kClearsUndoKey, pf::Number::withBool(false)},   // saving keeps the undo history
              {kUndoStepsKey, pf::Number::withInteger(30)},
              {kPackagesKey, pf::Number::withBool(false)},
              {kZoomModeKey, pf::Number::withInteger(0)},

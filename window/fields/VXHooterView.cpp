@@ -40,7 +40,7 @@ VXHooterView::VXHooterView(const pf::Rect& frame) : pf::ui::View(frame)
     accessibility_ = std::make_unique<VXHooterViewAccessibility>(*this);
     paragraphStyle_ = pf::Ref<VXParagraphStyle>(VXParagraphStyle::systemParagraphStyle());
     paragraphDirection_ = VXParagraphDirection::leftToRight();
-    characterStyle_ = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(QStringLiteral("Helvetica Neue"),
+    characterStyle_ = VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(VXDefaultFontFamily,
                                                                            QStringLiteral("Regular"), 12.0,
                                                                            VXColor::blackColor());
     undoManager_ = VXUndoManager::initWithUndoManagerOwnerIgnoreFirstLeaveOpen(this, true);

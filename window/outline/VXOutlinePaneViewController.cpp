@@ -470,8 +470,9 @@ void VXOutlinePaneViewController::navigateToItemAtIndex(uint64_t row)
         return;
     ++blockSelectionRefresh_;
     if (item->isAutotitle()) {
+        // The heading comes to the view's top, as a navigator brings it.
         controller->navigateToAutotitleWithMapIndexPositionAtTopFocus(
-            outlineMap_->autotitleMapIndexWithOutlineMapIndex(item->indexInOutlineMap), item->isStructureAutotitle(), false);
+            outlineMap_->autotitleMapIndexWithOutlineMapIndex(item->indexInOutlineMap), true, false);
     } else if (item->type == VXOutlineItemPlainBookmark) {
         controller->navigateToBookmarkWithMapIndexFocus(outlineMap_->bookmarkMapIndexWithOutlineMapIndex(item->indexInOutlineMap),
                                                         false);

@@ -77,6 +77,25 @@ void VXPageEditorView::scrollToShowRectForceCenter(pf::Rect rect, bool force, bo
     scroll->scrollRectToVisible(inDocument);
 }
 
+void VXPageEditorView::scrollToShowRectAtTop(pf::Rect rect)
+{
+    pf::ui::ScrollView* scroll = pageEditorViewEnclosingScrollView(view_);
+    pf::ui::View* document = scroll ? scroll->documentView() : nullptr;
+    if (!document)
+        return;
+    const VXAffineTransform fromView = transformToWindow();
+    VXPageEditorView documentSide(document);
+    const VXAffineTransform toDocument = VXAffineTransformInvert(documentSide.transformToWindow());
+    const pf::Rect inDocument =
+        VXAffineTransformApplyToRect(VXAffineTransformConcat(fromView, toDocument), rect);
+    const pf::Rect visible = scroll->documentVisibleRect();
+    // Across, the least scroll that shows it.
+    const bool across = pf::minX(inDocument) >= pf::minX(visible) && pf::maxX(inDocument) <= pf::maxX(visible);
+    const double x = across ? visible.origin.x : inDocument.origin.x;
+    const double y = document->isFlipped() ? pf::minY(inDocument) : pf::maxY(inDocument) - visible.size.height;
+    scroll->scrollPoint({x, std::floor(y)});
+}
+
 void VXPageEditorView::setExtraDrawingHandler(VXExtraDrawingHandler* handler)
 {
     if (auto* drawing = dynamic_cast<VXExtraDrawingView*>(view_))

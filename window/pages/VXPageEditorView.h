@@ -26,6 +26,7 @@ public:
     void setNeedsDisplayInRect(pf::Rect rect) override;
     // Scrolls the nearest enclosing scroll view.
     void scrollToShowRectForceCenter(pf::Rect rect, bool force, bool center) override;
+    void scrollToShowRectAtTop(pf::Rect rect) override;
     void setExtraDrawingHandler(VXExtraDrawingHandler* handler) override;
     void removeExtraDrwingHandler(VXExtraDrawingHandler* handler) override;
     void refreshExtraDrawingInRect(pf::Rect rect) override;

@@ -45,7 +45,7 @@ TEST_F(DocumentClassTest, PreferencesAreKeptWithinTheirBounds)
     VXTarsinDocument::setDefaultStoryPointFontSize(14);
     EXPECT_EQ(VXCharacterStyle::storyPointCharacterStyle()->mainFontSizeInVariation(0)->doubleValue(), 14);
     VXTarsinDocument::setDefaultStoryPointFontSize(11);
-    EXPECT_TRUE(VXTarsinDocument::clearUndoWhenSaving());
+    EXPECT_FALSE(VXTarsinDocument::clearUndoWhenSaving()) << "saving keeps the undo history by default";
     EXPECT_EQ(VXTarsinDocument::undoCacheStepsLimit(), 30);
     EXPECT_FALSE(VXTarsinDocument::saveDocumentsAsPackages());
     EXPECT_EQ(VXTarsinDocument::writableTypesForSaveOperation(VXTarsinDocument::kSaveOperation),
@@ -55,6 +55,11 @@ TEST_F(DocumentClassTest, PreferencesAreKeptWithinTheirBounds)
 
 TEST_F(DocumentClassTest, EditsAndUndoMoveTheChangeCountAndASaveClearsTheHistory)
 {
+    // The person chose to clear the history on saving (by default it stays).
+    VXTarsinDocument::setClearsWhenSaving(true);
+    struct Restore {
+        ~Restore() { VXTarsinDocument::setClearsWhenSaving(false); }
+    } restore;
     ASSERT_TRUE(QFile::copy(doctest::samplePath(), path("Edited.tarsin")));
     pf::Ref<VXTarsinDocument> document = open(path("Edited.tarsin"));
     ASSERT_TRUE(document);
@@ -75,6 +80,20 @@ TEST_F(DocumentClassTest, EditsAndUndoMoveTheChangeCountAndASaveClearsTheHistory
                                                               VXTarsinDocument::kSaveOperation, nullptr));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_FALSE(undo->undoManager()->canUndo()) << "the history ends at a save";
+
+    // By default a save keeps it.
+    VXTarsinDocument::setClearsWhenSaving(false);
+    ASSERT_TRUE(QFile::copy(doctest::samplePath(), path("Kept.tarsin")));
+    pf::Ref<VXTarsinDocument> kept = open(path("Kept.tarsin"));
+    ASSERT_TRUE(kept);
+    VXUndoManager* keptUndo = kept->documentModel()->undoManager();
+    std::function<void()> again = [&] { keptUndo->undoManager()->registerUndo(again); };
+    keptUndo->willChange()->registerUndo(again);
+    keptUndo->closeAllOpenGroups();
+    ASSERT_TRUE(kept->saveToURLOfTypeForSaveOperationError(kept->fileURL(), VXTarsinZippedDocumentDocumentType,
+                                                          VXTarsinDocument::kSaveOperation, nullptr));
+    EXPECT_FALSE(kept->isDocumentEdited());
+    EXPECT_TRUE(keptUndo->undoManager()->canUndo()) << "the history stays across a save";
 }
 
 // A window whose focus is in an editor that knows one command.

@@ -626,6 +626,11 @@ QString mainTextIn(VXTarsinDocument* document)
 // and a close asked during the write waits for it before it decides.
 TEST_F(DocumentClosingTest, APersonsSaveWritesBesideTheWindowAndLeavesWhatIsTypedMeanwhileUnsaved)
 {
+    // The person chose to clear the history on saving (by default it stays).
+    VXTarsinDocument::setClearsWhenSaving(true);
+    struct Restore {
+        ~Restore() { VXTarsinDocument::setClearsWhenSaving(false); }
+    } restore;
     pf::Ref<VXTarsinDocument> document = editedSampleAt(QStringLiteral("Saved.tarsin"));
     ASSERT_TRUE(document);
     const QString file = document->fileURL();
@@ -795,8 +800,9 @@ TEST_F(DocumentClosingTest, AWriterThatStandsStillIsKilledAndThePersonsSaveIsWri
             VXTarsinDocument::autosaveDocumentsInPlaceAtAPause();
             document->waitForAutosaveWrite();
         } else {
-            EXPECT_FALSE(document->documentModel()->undoManager()->undoManager()->canUndo())
-                << "the history did not end when the person saved";
+            // By default the person's save keeps the history.
+            EXPECT_TRUE(document->documentModel()->undoManager()->undoManager()->canUndo())
+                << "the history ended when the person saved";
         }
         EXPECT_FALSE(document->isDocumentEdited()) << "the Save did not count";
         EXPECT_EQ(mainTextIn(open(file).get()), saved) << "the file is not the text of the moment of saving";

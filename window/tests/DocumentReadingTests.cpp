@@ -109,7 +109,11 @@ TEST_F(DocumentReadingTest, PackagesKeepTheirFileAndEverythingElseOpensUntitled)
         EXPECT_FALSE(undoable(document.get())) << "reading leaves nothing to undo";
         if (!c.keepsFile) {
             EXPECT_EQ(document->fileType(), VXTarsinDocumentDocumentType);
-            EXPECT_EQ(document->displayName(), QStringLiteral("Untitled"));
+            // An import is named as the save panel proposes, a new document
+            // from a template "Untitled".
+            EXPECT_EQ(document->displayName(), document->openedFromTemplate()
+                                                   ? QStringLiteral("Untitled")
+                                                   : QFileInfo(at).completeBaseName());
         }
         // Saving an opened copy goes where the person says, never over the original.
         VXTarsinDocument::setSavePathChooser([&](VXTarsinDocument*, bool) { return path(QStringLiteral("copy.tarsin")); });

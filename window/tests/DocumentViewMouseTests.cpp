@@ -1530,8 +1530,10 @@ TEST_F(DocumentViewTrackerFeedback, SelectedCellsAreTintedAndTheTintFollowsTheSe
                 const QRect word = wordRect(cellWord(row, column));
                 if (selected)
                     EXPECT_TRUE(change.bounds.contains(word)) << c.what << ": cell " << row << "," << column << " not tinted";
-                else
-                    EXPECT_FALSE(change.bounds.intersects(word)) << c.what << ": cell " << row << "," << column << " tinted";
+                else   // the word's middle band: pdftotext's box spans the face's whole ascent and descent,
+                       // which for an Arabic face reaches into the rows beside
+                    EXPECT_FALSE(change.bounds.intersects(word.adjusted(0, word.height() / 4, 0, -word.height() / 4)))
+                        << c.what << ": cell " << row << "," << column << " tinted";
             }
         EXPECT_GT(change.pixels, change.bounds.width() * change.bounds.height() * 8 / 10) << c.what << ": not a fill";
         // The cells' blank paper darkened by a tenth.

@@ -1,5 +1,6 @@
 #include "attributes/styles/character/VXCharacterStyle.h"
 
+#include "attributes/fonts/VXCharacterFont.h"
 #include "attributes/xml/VXAttributeNameTables.h"
 #include "attributes/xml/VXAttributeValueBuilders.h"
 #include "attributes/legacy/VXLegacyDecoding.h"
@@ -25,7 +26,6 @@ namespace {
 
 const QString kVariations = QStringLiteral("variations");
 const QString kVariation = QStringLiteral("variation");
-const QString kHelveticaNeue = QStringLiteral("Helvetica Neue");
 const QString kCharacterStyleRegular = QStringLiteral("Regular");
 
 constexpr int kMainFont = 0, kMainSize = 1, kSecondaryScript = 2, kSecondaryFont = 3, kSecondaryScale = 4,
@@ -84,7 +84,7 @@ VXCharacterStyle::VXCharacterStyle(const QString& name, const QString& shortcut,
 
 pf::Ref<VXCharacterStyle> VXCharacterStyle::create()
 {
-    auto style = initWithMainFontFamilyFaceSizeColor(kHelveticaNeue, kCharacterStyleRegular, 12, VXColor::blackColor());
+    auto style = initWithMainFontFamilyFaceSizeColor(VXDefaultFontFamily, kCharacterStyleRegular, 12, VXColor::blackColor());
     style->setStyleID(generateUniqueStyleID());
     return style;
 }
@@ -135,7 +135,7 @@ void VXCharacterStyle::ensureBaseVariation()
 pf::Ref<pf::Dictionary> VXCharacterStyle::defaultbaseVariationDict()
 {
     auto d = pf::MutableDictionary::create();
-    auto font = VXCharacterFont::characterFontWithFamilyFace(kHelveticaNeue, kCharacterStyleRegular);
+    auto font = VXCharacterFont::characterFontWithFamilyFace(VXDefaultFontFamily, kCharacterStyleRegular);
     if (font)
         d->setObjectForKey(font, kCharacterMainFontKey);
     d->setObjectForKey(pf::Number::withFloat(12.0f), kCharacterMainSizeKey);
@@ -173,7 +173,7 @@ namespace {
 VXCharacterStyle* builtIn(const QString& face, double size, VXColor* color)
 {
     // Kept for the life of the process.
-    return VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(kHelveticaNeue, face, size, color).detach();
+    return VXCharacterStyle::initWithMainFontFamilyFaceSizeColor(VXDefaultFontFamily, face, size, color).detach();
 }
 
 } // namespace

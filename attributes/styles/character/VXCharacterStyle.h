@@ -43,7 +43,7 @@ public:
     {
         return pf::make<VXCharacterStyle>(name, shortcut, styleID, variations);
     }
-    // Helvetica Neue Regular 12, black, with a new ID.
+    // The default family (VXDefaultFontFamily) Regular 12, black, with a new ID.
     static pf::Ref<VXCharacterStyle> create();
     static pf::Ref<VXCharacterStyle> initWithCharacterStyleName(const QString& name);
     static pf::Ref<VXCharacterStyle> initWithCharacterStyleUniqueID(const VXCharacterStyle* style, bool uniqueID);
