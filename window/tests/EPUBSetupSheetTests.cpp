@@ -226,14 +226,16 @@ TEST_F(EPUBSetupExportTest, TheCoverAndOrderChosenReachTheBookAndTheDocumentKeep
     EXPECT_EQ(identities(stored->spine.get()), chosen);
     const QStringList after = spineFilesOfBook(path(QStringLiteral("Book.epub")));
     // The book as it came, then with the cover first and the text's unit
-    // before the contents.
-    ASSERT_EQ(before.size(), 2) << before.join(' ').toStdString();
+    // (a file for each of the sample's three chapters) before the contents.
+    ASSERT_EQ(before.size(), 4) << before.join(' ').toStdString();
     EXPECT_EQ(before.at(0), QStringLiteral("toc.xhtml"));
-    EXPECT_TRUE(before.at(1).startsWith(QStringLiteral("content-unit")));
-    ASSERT_EQ(after.size(), 3) << after.join(' ').toStdString();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(before.at(i).startsWith(QStringLiteral("content-unit")));
+    ASSERT_EQ(after.size(), 5) << after.join(' ').toStdString();
     EXPECT_EQ(after.at(0), QStringLiteral("cover-page.xhtml"));
-    EXPECT_TRUE(after.at(1).startsWith(QStringLiteral("content-unit")));
-    EXPECT_EQ(after.at(2), QStringLiteral("toc.xhtml"));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(after.at(i).startsWith(QStringLiteral("content-unit")));
+    EXPECT_EQ(after.at(4), QStringLiteral("toc.xhtml"));
 }
 
 TEST_F(EPUBSetupExportTest, SaveKeepsTheSetupWithoutABookAndCancelChangesNothing)
