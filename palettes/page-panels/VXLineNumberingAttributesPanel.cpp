@@ -99,7 +99,7 @@ void VXLineNumberingAttributesPanel::loadPanel()
     distanceFormatter_ = VXMeasureUnitFormatter::initWithMeasureUnitUsesSingleUnitShowsUnitPrecisionCanBeNegative(0, true, true, 1, false);
     seperatorFormatter_ = VXMeasureUnitFormatter::initWithMeasureUnitUsesSingleUnitShowsUnitPrecisionCanBeNegative(0, true, true, 1, false);
 
-    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kLnpWidth, kLnpHeight), pf::ui::Window::Floating,
+    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kLnpWidth, kLnpHeight), pf::ui::Window::Floating | pf::ui::Window::KeepsKeyboard,
                                               VXLocalizedString("Line Numbering"));
     auto* surface = static_cast<LnpSurface*>(panel_->setContentView(
         std::make_unique<LnpSurface>(pf::makeRect(0, 0, kLnpWidth, kLnpHeight), [this] { saveFrame(); })));
@@ -109,7 +109,9 @@ void VXLineNumberingAttributesPanel::loadPanel()
         panel_->orderOut();
         return false;
     };
+    // Escape drops what a field holds unsent, then closes the panel.
     VXAnswerReturnAndEscape(*panel_, nullptr, [this] {
+        adjust(restartMode_->isEnabled());
         saveFrame();
         panel_->orderOut();
     });

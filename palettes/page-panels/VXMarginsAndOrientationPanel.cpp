@@ -82,7 +82,7 @@ void VXMarginsAndOrientationPanel::showPanel()
 
 void VXMarginsAndOrientationPanel::loadPanel()
 {
-    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kMopWidth, kMopHeight), pf::ui::Window::Floating,
+    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kMopWidth, kMopHeight), pf::ui::Window::Floating | pf::ui::Window::KeepsKeyboard,
                                               VXLocalizedString("Margins and Orientation"));
     auto* surface = static_cast<MopSurface*>(panel_->setContentView(
         std::make_unique<MopSurface>(pf::makeRect(0, 0, kMopWidth, kMopHeight), [this] { saveFrame(); })));
@@ -92,7 +92,9 @@ void VXMarginsAndOrientationPanel::loadPanel()
         panel_->orderOut();
         return false;
     };
+    // Escape drops what a field holds unsent, then closes the panel.
     VXAnswerReturnAndEscape(*panel_, nullptr, [this] {
+        adjust();
         saveFrame();
         panel_->orderOut();
     });
