@@ -33,6 +33,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 const QString VXLineNumberingAttributesPanel::frameName = QStringLiteral("LineNumberingAttributes");
 
@@ -391,16 +392,11 @@ bool VXLineNumberingAttributesPanel::typedInteger(pf::ui::TextField* field, int6
 
 bool VXLineNumberingAttributesPanel::typedPoints(pf::ui::TextField* field, const VXMeasureUnitFormatter& formatter, double* points)
 {
-    pf::Ref<pf::Object> value;
-    QString error;
-    bool ok = formatter.getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) && value;
-    if (ok) {
-        if (auto* number = pf::as<VXFloat>(value.get()))
-            *points = number->number();
-        else
-            *points = pf::doubleValue(value.get(), 0);
-        ok = *points >= 0;
-    }
+    // A number and at most one unit it knows (pt, cm, mm, in), never negative.
+    const std::optional<double> typed = formatter.pointsForTypedMeasure(field->stringValue(), nullptr);
+    const bool ok = typed && *typed >= 0;
+    if (ok)
+        *points = *typed;
     if (!ok) {
         VXInterfaceServices::shared().beep();
         adjust(true);
