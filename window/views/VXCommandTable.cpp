@@ -446,8 +446,11 @@ void VXInterpretKeyEvent(VXCommandResponder& responder, const pf::ui::KeyEvent& 
         return;
     }
     // Text comes from keys without Control; Alt may be the layout's own
-    // third level, which then types.
-    if (!(event.modifiers & pf::ui::ModifierControl) && VXKeyTextIsPrintable(event.characters)) {
+    // third level, which then types. An Alt chord that gives the key's
+    // plain character is a shortcut nothing answered (no menu has it as its
+    // mnemonic): it types nothing.
+    const bool altChord = (event.modifiers & pf::ui::ModifierOption) && event.characters == event.charactersIgnoringModifiers;
+    if (!(event.modifiers & pf::ui::ModifierControl) && !altChord && VXKeyTextIsPrintable(event.characters)) {
         responder.insertKeyText(event.characters);
         return;
     }
