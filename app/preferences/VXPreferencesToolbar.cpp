@@ -2,8 +2,10 @@
 
 #include "controls/drawing/VXUIDrawing.h"
 
+#include "pf/Geometry.h"
 #include "pf/GraphicsContext.h"
 #include "pf/ui/Appearance.h"
+#include "pf/ui/Application.h"
 #include "pf/ui/Window.h"
 
 #include <algorithm>
@@ -111,6 +113,10 @@ void VXPreferencesToolbar::setSelectedItemIndex(int index, bool /*animate*/)
         pf::Rect content = owner->contentRect();
         content.origin.y += content.size.height - contentHeight;
         content.size.height = contentHeight;
+        // A taller pane lifts the window rather than hang it off the screen.
+        const pf::Rect screen = pf::ui::Application::mainScreen().visibleFrame;
+        if (content.origin.y < screen.origin.y)
+            content.origin.y = std::min(screen.origin.y, pf::maxY(screen) - contentHeight);
         owner->setContentRect(content);
     }
     if (holder) {

@@ -11,6 +11,7 @@
 #include "libraries/templates/VXTemplateManager.h"
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
 #include "attributes/interface/VXLocalization.h"
+#include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXSimpleColorView.h"
 
 #include "pf/String.h"
@@ -88,8 +89,11 @@ VXPreferencesWindowController::~VXPreferencesWindowController()
 
 void VXPreferencesWindowController::showWindow()
 {
-    if (!window_)
+    if (!window_) {
         loadWindow();
+        // First shown in the middle of the screen, whole, at its pane's height.
+        VXCentreWindowOnMainScreen(*window_);
+    }
     window_->makeKeyAndShow();
 }
 
@@ -109,6 +113,9 @@ void VXPreferencesWindowController::loadWindow()
         windowWillClose();
         return true;
     };
+    // Escape closes it, as its close box does (a field's edit is sent first,
+    // as the close box sends it).
+    VXAnswerReturnAndEscape(*window_, nullptr, [this] { window_->close(); });
     windowDidLoad();
 }
 

@@ -3,6 +3,7 @@
 #include "app/support/VXTarsinVersion.h"
 
 #include "controls/buttons/VXLinkButton.h"
+#include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXSimpleColorView.h"
 
@@ -70,6 +71,8 @@ void VXAboutPanel::makePanel()
     versionLabel_ = static_cast<VXLinkButton*>(content->addSubview(std::move(version)));
     content->addSubview(std::make_unique<VXLabelView>(pf::makeRect(20, 20, kPanelWidth - 40, 110), kCredits, 12, false));
     adjustVersionField();
+    // Escape closes it, as its close box does.
+    VXAnswerReturnAndEscape(*window_, nullptr, [this] { window_->close(); });
 }
 
 void VXAboutPanel::show()

@@ -279,6 +279,24 @@ class HeaderTableTest(unittest.TestCase):
         self.assertEqual(len(list(saved["first"].iter("page-number"))), 1, "a page number went outside the cell")
         self.assertEqual(text_outside_tables(saved["first"]).strip(), headers.HEADERS["first"])
 
+    def test_text_typed_right_after_the_table_is_inserted_goes_into_its_first_cell(self):
+        """Where the caret is drawn after Table…: the first cell, not the
+        header's text before the table."""
+        run = self.run_ = window.Tarsin(self.document, os.path.join(self.dir, "home"))
+        run.key("ctrl+Home")
+        dialog, origin, size = self.open_dialog()
+        self.insert_table(run, origin)
+        window.wait_for_keyboard(dialog, "the keyboard back in the header dialog")
+        window.xdotool("type", "--window", dialog, "--delay", "80", "T1")
+        self.save_dialog(origin, size, dialog)
+
+        saved = self.save()
+        cells = cell_texts(saved["first"])
+        self.assertGreaterEqual(len(cells), 4, cells)
+        self.assertEqual(cells[0], "T1")
+        self.assertEqual(cells[1:], [""] * (len(cells) - 1), "other cells took the text")
+        self.assertEqual(text_outside_tables(saved["first"]).strip(), headers.HEADERS["first"])
+
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW = sys.argv[1:5]

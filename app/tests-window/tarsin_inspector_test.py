@@ -135,6 +135,30 @@ class InspectorTest(window.ManagedWindowTest):
         finally:
             run.close()
 
+    def test_a_size_typed_over_the_size_list_is_taken_as_typed(self):
+        """16 typed over the open list is 16 (the list's type-ahead would
+        land on 11), a size the list lacks is taken too, and one beyond a
+        font's sizes is refused, the list staying open for another."""
+        document = window.sample_copy(self.dir)
+        before = first_line_runs(document)
+        run = Tarsin(document, os.path.join(self.dir, "home"))
+        try:
+            origin = palette_window(run)
+            self.assertIsNotNone(origin, "the character palette did not show")
+            run.key("ctrl+Home")
+            run.key("ctrl+shift+Right")
+            word = before[0][0].split(" ")[0]
+            for keys, size in ((["1", "6"], 16), (["1", "7", "period", "5"], 17.5),
+                               (["9", "9", "9", "9", "9", "Return", "2", "2"], 22)):
+                self.choose(origin, SIZE, keys)
+                window.save_by_key(run, document)
+                runs = first_line_runs(document)
+                self.assertEqual(runs[0][0].strip(), word, runs)
+                self.assertEqual(float(runs[0][1]), size, (keys, runs))
+                self.assertEqual(runs[-1][1:], before[-1][1:], "the rest of the line changed too")
+        finally:
+            run.close()
+
     def test_tracking_stepped_in_the_palette_is_saved_and_undone_one_press_at_a_time(self):
         document = window.sample_copy(self.dir)
         before = first_line_tracking(document)

@@ -87,7 +87,7 @@ class Keyboard:
         self.d = display.Display()
         self.codes = {}
         for name in list("abcdefghijklmnopqrstuvwxyz") + ["apostrophe", "Return", "Left", "Home",
-                                                          "Control_L", "Shift_L", "Caps_Lock"]:
+                                                          "Control_L", "Shift_L", "Caps_Lock", "Alt_L"]:
             self.codes[name] = self.d.keysym_to_keycode(XK.string_to_keysym(name))
             assert self.codes[name], name
         # The group switch the keymap's option puts on Scroll Lock.
@@ -179,6 +179,9 @@ class KeysTest(unittest.TestCase):
         keys.letters("c")                       # bold
         keys.press("b", "Control_L")
         keys.letters("d")
+        for letter in "tsqzg":                  # Alt chords no menu answers: nothing
+            keys.press(letter, "Alt_L")
+        keys.press("t", "Alt_L", "Shift_L")
         keys.press("l", "Control_L", "Shift_L")  # Hebrew, on its keyboard
         keys.letters("akuo")                    # שלום
         keys.press("l", "Control_L", "Shift_L")  # English, on its keyboard

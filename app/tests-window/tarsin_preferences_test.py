@@ -417,6 +417,55 @@ class PreferencesTest(window.ManagedWindowTest):
                         "the default grey behind the pages again")
         self.assertLess(self.grey_pixels(run, light_grey), before // 4)
 
+    def test_preferences_and_about_open_whole_on_the_screen_and_close_with_escape(self):
+        """Preferences once opened low on the screen and grew below its
+        bottom edge; neither it nor About closed with Escape."""
+        run = self.start()
+        root = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True).stdout
+        screen = (int(re.search(r"Width: (\d+)", root).group(1)), int(re.search(r"Height: (\d+)", root).group(1)))
+
+        def whole_on_screen(corner, size, what):
+            self.assertGreaterEqual(min(corner), 0, what)
+            self.assertLessEqual(corner[0] + size[0], screen[0], what)
+            self.assertLessEqual(corner[1] + size[1], screen[1], what)
+
+        origin = self.open_preferences(run)
+        whole_on_screen(origin, size_of("general"), "the preferences window is partly off the screen")
+        # A tall pane keeps it on the screen too.
+        self.find_buttons(run, origin)
+        origin = self.show_pane(run, origin, "openandsave")
+        whole_on_screen(origin, size_of("openandsave"), "the Open & Save pane hangs off the screen")
+        origin = self.show_pane(run, origin, "general")
+
+        # Escape with a field being edited: the window closes, the typed
+        # value is kept, and the keyboard goes back to the document.
+        self.click(origin, "general", "remember undo")
+        self.click(origin, "general", "undo steps")
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "37")
+        xdotool("key", "Escape")
+        window.wait_for(lambda: preferences_window(run, "general", timeout=0) is None, "Escape to close Preferences")
+        window.wait_for_keyboard(run.window, "the keyboard back on the document")
+        self.settings_holding("VXUndoStepsLimit=37")
+        # Escape again goes to the document, and opens nothing.
+        self.reopen_preferences(run, "general")
+        xdotool("key", "Escape")
+        window.wait_for(lambda: preferences_window(run, "general", timeout=0) is None, "Escape to close Preferences")
+
+        # About, from the Help menu: Escape closes it as well.
+        window.wait_for_keyboard(run.window, "the keyboard back on the document")
+        window.open_menu("alt+h")
+        xdotool("key", "Return")
+        others = lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^About Tarsin$"],  # noqa: E731
+                                        capture_output=True, text=True).stdout.split()
+        about = window.wait_for(others, "the About panel")
+        window.wait_for_keyboard(about[0], "the keyboard in the About panel")
+        about_window = [(size, corner) for w, size, corner in visible_windows(run) if w == about[0]][0]
+        whole_on_screen(about_window[1], about_window[0], "the About panel is partly off the screen")
+        xdotool("key", "Escape")
+        window.wait_for(lambda: not others(), "Escape to close About")
+        window.wait_for_keyboard(run.window, "the keyboard back on the document")
+
     def test_a_tag_added_and_typed_is_stored_and_listed_when_the_window_opens_again(self):
         run = self.start()
         origin = self.open_preferences(run)

@@ -337,6 +337,42 @@ class TableRowsTest(window.ManagedWindowTest):
         finally:
             run.close()
 
+    def test_typing_after_insert_table_goes_into_its_first_cell(self):
+        """The caret drawn in the new table's first cell is where the
+        letters typed next go, and Tab goes on to the second cell."""
+        run = self.open_table("typed")
+        try:
+            run.key("ctrl+Home")
+            run.key("End")
+            window.open_menu("alt+a")
+            xdotool("key", "Return")
+            sheet, origin = window.window_and_corner_of_size(run, SHEET_SIZE)
+            self.assertIsNotNone(origin, "the insert-table sheet did not open")
+            window.wait_for_keyboard(sheet, "the keyboard in the insert-table sheet")
+            window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS["first preview"], pause=0)
+            for field in ("rows", "columns"):
+                window.click_in_window(origin, SHEET_SIZE, SHEET_CONTROLS[field], pause=0)
+                xdotool("key", "--clearmodifiers", "ctrl+a")
+                xdotool("type", "2")
+                xdotool("key", "Tab")
+            xdotool("key", "Return")
+            self.assertTrue(window.window_of_size_gone(run, SHEET_SIZE), "the sheet stayed open")
+            window.wait_for_keyboard(run.window, "the keyboard back on the page")
+            xdotool("type", "--delay", "60", "T1")
+            xdotool("key", "Tab")
+            xdotool("type", "--delay", "60", "T2")
+            saved = os.path.join(self.dir, "typed.tarsin")
+            window.WindowTest.save_as(self, run, saved)
+            grids = self.table_grids(saved)
+            self.assertEqual(grids[0], (2, 2, ["T1", "T2", "", ""]), grids)
+            self.assertEqual(grids[1], (2, 2, [text for row in ROWS for text in row]))
+            # Nowhere but in the cell (the text's characters hold the cells').
+            text = window.main_text(saved)
+            self.assertTrue(text.startswith("Before"), text[:20])
+            self.assertEqual(text.count("T1"), 1, text[:40])
+        finally:
+            run.close()
+
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]

@@ -40,6 +40,7 @@
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Appearance.h"
+#include "pf/ui/Application.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"
@@ -826,6 +827,7 @@ protected:
 TEST_F(PreferencesToolbarWindow, SwitchingPanesFitsTheWindowBelowItsTopEdge)
 {
     EXPECT_EQ(bar_->selectedItem(), 0);
+    window_->setContentRect(pf::makeRect(100, 300, 400, 172));
     const double topEdge = top();
     bar_->setSelectedItemIndex(2, false);
     EXPECT_EQ(window_->contentRect().size.height, 72 + 250);
@@ -839,6 +841,13 @@ TEST_F(PreferencesToolbarWindow, SwitchingPanesFitsTheWindowBelowItsTopEdge)
     window_->setContentRect(pf::makeRect(100, 100, 400, 500));
     bar_->setSelectedItemIndex(2, false);
     EXPECT_EQ(window_->contentRect().size.height, 500);
+    // Low on the screen, a taller pane lifts the window to keep it whole.
+    bar_->setSelectedItemIndex(0, false);
+    const pf::Rect screen = pf::ui::Application::mainScreen().visibleFrame;
+    window_->setContentRect(pf::makeRect(100, screen.origin.y + 20, 400, 172));
+    bar_->setSelectedItemIndex(2, false);
+    EXPECT_EQ(window_->contentRect().size.height, 72 + 250);
+    EXPECT_EQ(window_->contentRect().origin.y, screen.origin.y);
 }
 
 TEST_F(PreferencesToolbarWindow, APressSelectsOnlyWhenReleasedInsideItsButton)

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -208,4 +209,44 @@ bool VXMeasureUnitFormatter::getObjectValueForStringErrorDescription(pf::Ref<pf:
     if (supportsAbsorelative_)
         return succeed(VXAbsorelativeFloat::absorelativeFloatWithValueIsAbsolute(value, !relative));
     return succeed(pf::Number::withFloat(value));
+}
+
+std::optional<double> VXMeasureUnitFormatter::pointsForTypedMeasure(const QString& typed, QString* refusal) const
+{
+    auto refuse = [&](const QString& why) -> std::optional<double> {
+        if (refusal)
+            *refusal = why;
+        return std::nullopt;
+    };
+    const QString text = typed.trimmed();
+    float number = 0;
+    const qsizetype used = scanNumber(text, &number);
+    if (used == 0 || !std::isfinite(number))
+        return refuse(pf::stringWithFormat(VXLocalizedString("\u201c%@\u201d is not a measure: type a number, then pt, cm, mm or in."), text));
+    const QString unit = text.mid(used).trimmed().toLower();
+    double factor = pointsPerUnit(effectiveUnit());
+    auto named = [&unit](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (unit == QLatin1String(name) || unit == VXLocalizedString(name))
+                return true;
+        return false;
+    };
+    if (named({"pt", "pts", "point", "points"}))
+        factor = 1.0;
+    else if (named({"cm"}))
+        factor = VXPointsPerCentimeter;
+    else if (named({"mm"}))
+        factor = VXPointsPerCentimeter / 10;
+    else if (named({"in", "inch", "inches"}))
+        factor = VXPointsPerInch;
+    else if (!unit.isEmpty())
+        return refuse(pf::stringWithFormat(VXLocalizedString("\u201c%@\u201d is not a unit: use pt, cm, mm or in."), text.mid(used).trimmed()));
+    if (number < 0 && !canBeNegative_)
+        return refuse(VXLocalizedString("The value cannot be negative."));
+    const double points = double(number) * factor;
+    if (std::fabs(points) > double(std::numeric_limits<float>::max()))
+        return refuse(pf::stringWithFormat(VXLocalizedString("\u201c%@\u201d is not a measure: type a number, then pt, cm, mm or in."), text));
+    if (refusal)
+        refusal->clear();
+    return points;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class VXMeasureUnitFormatter : public pf::Object {
 public:
@@ -38,6 +39,13 @@ public:
     // object is left as it is and the error text set.
     bool getObjectValueForStringErrorDescription(pf::Ref<pf::Object>* object, const QString& text,
                                                  QString* errorDescription) const;
+
+    // Reads a measure typed by the user strictly, the whole text: a number
+    // and at most one unit after it (pt, cm, mm or in; none is the
+    // formatter's unit). The points; none for a text that is no such
+    // measure, or negative where negatives are not allowed, with a sentence
+    // saying why in `refusal`.
+    std::optional<double> pointsForTypedMeasure(const QString& text, QString* refusal) const;
 
     const char* className() const override { return "VXMeasureUnitFormatter"; }
 

@@ -15,6 +15,8 @@
 
 #include <QLocale>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +77,47 @@ TEST_F(Measures, FormattingAndReadingInTheUsersUnit)
     auto points = VXMeasureUnitFormatter::initWithMeasureUnitUsesSingleUnitShowsUnitPrecisionCanBeNegative(0, true, true, 1, false);
     EXPECT_EQ(format(points, pf::Number::withDouble(36.25)), "36.2 pt");
     EXPECT_EQ(readPoints(points, "2"), 2.0f);
+}
+
+// What a person types into a measure field, read strictly: the whole text
+// a number and one known unit, or refused with the reason.
+TEST_F(Measures, ATypedMeasureIsReadWithItsUnitOrRefusedWithTheReason)
+{
+    useUnit(1);   // the ruler's unit: centimetres
+    auto f = VXMeasureUnitFormatter::create();
+    const struct {
+        const char* typed;
+        std::optional<double> points;
+        const char* reason;   // a part of the refusal
+    } cases[] = {
+        {"2 cm", 2 * VXPointsPerCentimeter, nullptr},
+        {"15mm", 1.5 * VXPointsPerCentimeter, nullptr},
+        {" 1 in ", 72, nullptr},
+        {"3 inches", 216, nullptr},
+        {"12 pt", 12, nullptr},
+        {"12 PT", 12, nullptr},
+        {"2", 2 * VXPointsPerCentimeter, nullptr},   // no unit: the ruler's
+        {"abc", std::nullopt, "is not a measure"},
+        {"", std::nullopt, "is not a measure"},
+        {"2 furlongs", std::nullopt, "\u201cfurlongs\u201d is not a unit"},
+        {"2 cm 3", std::nullopt, "is not a unit"},
+        {"-1 cm", std::nullopt, "cannot be negative"},
+        {"1e40", std::nullopt, "is not a measure"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString refusal = QStringLiteral("stale");
+        const std::optional<double> points = f->pointsForTypedMeasure(QString::fromUtf8(c.typed), &refusal);
+        ASSERT_EQ(points.has_value(), c.points.has_value());
+        if (c.points) {
+            EXPECT_NEAR(*points, *c.points, 1e-3);
+            EXPECT_TRUE(refusal.isEmpty());
+        } else {
+            EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.reason))) << refusal.toStdString();
+        }
+    }
+    auto negative = VXMeasureUnitFormatter::initWithMeasureUnitUsesSingleUnitShowsUnitPrecisionCanBeNegative(0, true, true, 1, true);
+    EXPECT_EQ(negative->pointsForTypedMeasure(QStringLiteral("-3"), nullptr), -3.0);
 }
 
 TEST_F(Measures, RelativeValuesAndTheNullSentinel)

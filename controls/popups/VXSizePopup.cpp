@@ -5,10 +5,14 @@
 
 #include "foundation/logging/VXLog.h"
 #include "attributes/interface/VXLocalization.h"
+#include "attributes/xml/VXValueBuilders.h"
 #include "pf/Null.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 
+#include <QLocale>
+
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -33,6 +37,18 @@ VXSizePopup::VXSizePopup(const pf::Rect& frame) : PopUpButton(frame)
         return panel->getOtherSize(currentSize);
     };
     configureMenu();
+    // A size typed over the open list is taken as it is, within the sizes
+    // a font may have: the list's own type-ahead would pick another.
+    takesTyped = [this](const QString& text) {
+        bool ok = false;
+        QString plain = text;
+        const double size = QLocale().toDouble(plain, &ok);
+        const double read = ok ? size : plain.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!ok || !std::isfinite(read) || read <= 0 || read > VXXMLMaximumFontSize)
+            return false;
+        adjustToSize(read);
+        return true;
+    };
 }
 
 pf::Object* VXSizePopup::otherItemMarker()

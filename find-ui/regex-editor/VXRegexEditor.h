@@ -17,6 +17,7 @@
 
 #include "pf/AttributedString.h"
 #include "pf/ui/Pasteboard.h"
+#include "pf/ui/Pasteboard.h"
 #include "pf/ui/View.h"
 
 #include <QHash>
@@ -25,10 +26,11 @@
 #include <memory>
 #include <optional>
 
-// The pasteboard types of copied fragments.
+// The pasteboard types of copied fragments; the plain text is the desktop's,
+// so that other programs read a copied expression as text.
 inline const QString kVXRegexXMLType = QStringLiteral("VXRegexXMLType");
 inline const QString kVXRegexGroupOffsetType = QStringLiteral("VXRegexGroupOffsetType");
-inline const QString kVXRegexPlainStringType = QStringLiteral("text/plain");
+inline const QString kVXRegexPlainStringType = pf::ui::PasteboardTypeString;
 
 class VXRegexEditor : public pf::ui::View, public VXUndoManagerOwner {
 public:
@@ -177,6 +179,9 @@ public:
     void mouseUp(const pf::ui::MouseEvent& event) override;
     void keyDown(const pf::ui::KeyEvent& event) override;
     bool performKeyEquivalent(const pf::ui::KeyEvent& event) override;
+    // Its editing keys are its own, not the Edit menu's: they act on the
+    // field, never on the document behind it.
+    bool takesKeyEquivalentBeforeMenus(const pf::ui::KeyEvent& event) const override;
     void insertText(const QString& text) override;
     void setMarkedText(const QString& text, pf::Range selectedRange) override;
     void unmarkText() override;

@@ -387,9 +387,29 @@ void VXRegexEditor::keyDown(const pf::ui::KeyEvent& event)
     View::keyDown(event);
 }
 
+namespace {
+
+// The field's own editing keys: Control with A, C, X, V, Z (Shift+Z and Y
+// redo), no Alt.
+bool regexEditorEditingKey(const pf::ui::KeyEvent& event)
+{
+    if (!(event.modifiers & (pf::ui::ModifierCommand | pf::ui::ModifierControl)) ||
+        (event.modifiers & pf::ui::ModifierOption))
+        return false;
+    const QString key = event.charactersIgnoringModifiers.toLower();
+    return key.size() == 1 && QStringLiteral("acxvzy").contains(key);
+}
+
+} // namespace
+
+bool VXRegexEditor::takesKeyEquivalentBeforeMenus(const pf::ui::KeyEvent& event) const
+{
+    return isFirstResponder() && regexEditorEditingKey(event);
+}
+
 bool VXRegexEditor::performKeyEquivalent(const pf::ui::KeyEvent& event)
 {
-    if (!isFirstResponder() || !(event.modifiers & (pf::ui::ModifierCommand | pf::ui::ModifierControl)))
+    if (!isFirstResponder() || !regexEditorEditingKey(event))
         return false;
     const QString key = event.charactersIgnoringModifiers.toLower();
     const bool shift = event.modifiers & pf::ui::ModifierShift;
@@ -404,6 +424,8 @@ bool VXRegexEditor::performKeyEquivalent(const pf::ui::KeyEvent& event)
         selectAll();
     else if (key == QLatin1String("z"))
         shift ? redo() : undo();
+    else if (key == QLatin1String("y"))
+        redo();
     else
         return false;
     if (!done)

@@ -33,6 +33,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 const QString VXLineNumberingAttributesPanel::frameName = QStringLiteral("LineNumberingAttributes");
 
@@ -99,7 +100,7 @@ void VXLineNumberingAttributesPanel::loadPanel()
     distanceFormatter_ = VXMeasureUnitFormatter::initWithMeasureUnitUsesSingleUnitShowsUnitPrecisionCanBeNegative(0, true, true, 1, false);
     seperatorFormatter_ = VXMeasureUnitFormatter::initWithMeasureUnitUsesSingleUnitShowsUnitPrecisionCanBeNegative(0, true, true, 1, false);
 
-    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kLnpWidth, kLnpHeight), pf::ui::Window::Floating,
+    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kLnpWidth, kLnpHeight), pf::ui::Window::Floating | pf::ui::Window::KeepsKeyboard,
                                               VXLocalizedString("Line Numbering"));
     auto* surface = static_cast<LnpSurface*>(panel_->setContentView(
         std::make_unique<LnpSurface>(pf::makeRect(0, 0, kLnpWidth, kLnpHeight), [this] { saveFrame(); })));
@@ -109,7 +110,9 @@ void VXLineNumberingAttributesPanel::loadPanel()
         panel_->orderOut();
         return false;
     };
+    // Escape drops what a field holds unsent, then closes the panel.
     VXAnswerReturnAndEscape(*panel_, nullptr, [this] {
+        adjust(restartMode_->isEnabled());
         saveFrame();
         panel_->orderOut();
     });
@@ -389,16 +392,11 @@ bool VXLineNumberingAttributesPanel::typedInteger(pf::ui::TextField* field, int6
 
 bool VXLineNumberingAttributesPanel::typedPoints(pf::ui::TextField* field, const VXMeasureUnitFormatter& formatter, double* points)
 {
-    pf::Ref<pf::Object> value;
-    QString error;
-    bool ok = formatter.getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) && value;
-    if (ok) {
-        if (auto* number = pf::as<VXFloat>(value.get()))
-            *points = number->number();
-        else
-            *points = pf::doubleValue(value.get(), 0);
-        ok = *points >= 0;
-    }
+    // A number and at most one unit it knows (pt, cm, mm, in), never negative.
+    const std::optional<double> typed = formatter.pointsForTypedMeasure(field->stringValue(), nullptr);
+    const bool ok = typed && *typed >= 0;
+    if (ok)
+        *points = *typed;
     if (!ok) {
         VXInterfaceServices::shared().beep();
         adjust(true);

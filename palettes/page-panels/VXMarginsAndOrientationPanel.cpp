@@ -12,6 +12,7 @@
 #include "controls/views/VXLabelView.h"
 #include "controls/windows/VXTarsinBorderlessWindow.h"
 
+#include "pf/Format.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
@@ -21,6 +22,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 const QString VXMarginsAndOrientationPanel::frameName = QStringLiteral("MarginsAndOrientationPanel");
@@ -28,11 +30,14 @@ const QString VXMarginsAndOrientationPanel::frameName = QStringLiteral("MarginsA
 namespace {
 
 constexpr double kMopWidth = 236;
-constexpr double kMopHeight = 178;
+// Room under the fields for a refusal of two lines.
+constexpr double kMopHeight = 214;
 constexpr double kMopInset = 12;
 constexpr double kMopRow = 30;
 constexpr double kMopCaptionWidth = 62;
 constexpr double kMopFieldWidth = 70;
+// The text must keep this much of the page across and down.
+constexpr double kMopLeastTextExtent = 36;
 
 // The panel's surface: its colour, and a press anywhere but on a control
 // drags the window; where it was dropped is kept for the next run.
@@ -77,12 +82,13 @@ void VXMarginsAndOrientationPanel::showPanel()
         restoreFrame();
     }
     adjust();
+    showRefusal(QString());
     panel_->show();
 }
 
 void VXMarginsAndOrientationPanel::loadPanel()
 {
-    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kMopWidth, kMopHeight), pf::ui::Window::Floating,
+    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kMopWidth, kMopHeight), pf::ui::Window::Floating | pf::ui::Window::KeepsKeyboard,
                                               VXLocalizedString("Margins and Orientation"));
     auto* surface = static_cast<MopSurface*>(panel_->setContentView(
         std::make_unique<MopSurface>(pf::makeRect(0, 0, kMopWidth, kMopHeight), [this] { saveFrame(); })));
@@ -92,7 +98,9 @@ void VXMarginsAndOrientationPanel::loadPanel()
         panel_->orderOut();
         return false;
     };
+    // Escape drops what a field holds unsent, then closes the panel.
     VXAnswerReturnAndEscape(*panel_, nullptr, [this] {
+        adjust();
         saveFrame();
         panel_->orderOut();
     });
@@ -138,6 +146,8 @@ void VXMarginsAndOrientationPanel::loadPanel()
     field(4.6, kMopInset, Margin::Inner);
     outerCaption_ = caption(3.9, second, "Right:");
     field(4.6, second, Margin::Outer);
+    refusal_ = static_cast<VXLabelView*>(surface->addSubview(
+        std::make_unique<VXLabelView>(place(5.5, kMopInset, kMopWidth - 2 * kMopInset, 30), QString(), 10, false)));
 }
 
 // The window's origin as "x y"; the size is always the panel's own.
@@ -230,15 +240,15 @@ void VXMarginsAndOrientationPanel::landscapeOrientationButton()
         adjust();
 }
 
-std::optional<double> VXMarginsAndOrientationPanel::typedPoints(const pf::ui::TextField* field) const
+std::optional<double> VXMarginsAndOrientationPanel::typedPoints(const pf::ui::TextField* field, QString* refusal) const
 {
-    pf::Ref<pf::Object> value;
-    QString error;
-    if (!formatter_->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value)
-        return std::nullopt;
-    if (auto* number = pf::as<VXFloat>(value.get()))
-        return number->number();
-    return pf::doubleValue(value.get(), 0);
+    return formatter_->pointsForTypedMeasure(field->stringValue(), refusal);
+}
+
+void VXMarginsAndOrientationPanel::showRefusal(const QString& text)
+{
+    if (refusal_)
+        refusal_->setText(text);
 }
 
 void VXMarginsAndOrientationPanel::marginField(Margin margin)
@@ -250,13 +260,33 @@ void VXMarginsAndOrientationPanel::marginField(Margin margin)
     const auto shown = shownText_.find(field);
     if (shown != shownText_.end() && shown->second == field->stringValue())
         return;
-    const std::optional<double> points = typedPoints(field);
-    if (!points || *points < 0) {
+    QString refusal;
+    std::optional<double> points = typedPoints(field, &refusal);
+    pf::Ref<VXPageMarginsAndOrientation> value = current();
+    // The margin with its opposite must leave the text some room on the page.
+    if (points) {
+        if (const std::optional<pf::Size> page = owner_.currentPageSizeForMargins()) {
+            const bool across = margin == Margin::Outer || margin == Margin::Inner;
+            const double opposite = margin == Margin::Top      ? value->bottomMargin()
+                                    : margin == Margin::Bottom ? value->topMargin()
+                                    : margin == Margin::Outer  ? value->innerMargin()
+                                                               : value->outerMargin();
+            const double most = std::max(0.0, (across ? page->width : page->height) - opposite - kMopLeastTextExtent);
+            if (*points > most) {
+                refusal = pf::stringWithFormat(
+                    VXLocalizedString("Too large: the text would have no room on the page. At most %@."),
+                    formatter_->stringForObjectValue(VXFloat::floatWithNumber(most).get()));
+                points.reset();
+            }
+        }
+    }
+    if (!points) {
         VXInterfaceServices::shared().beep();
         adjust();
+        showRefusal(refusal);
         return;
     }
-    pf::Ref<VXPageMarginsAndOrientation> value = current();
+    showRefusal(QString());
     switch (margin) {
     case Margin::Top: owner_.setCurrentMarginsAndOrientation(value->marginsAndOrierntationBySettingTopMargin(*points)); break;
     case Margin::Bottom: owner_.setCurrentMarginsAndOrientation(value->marginsAndOrierntationBySettingBottomMargin(*points)); break;

@@ -8,11 +8,15 @@
 //
 // The window is made on the first `showPanel`; until then `adjust` and the
 // actions have no controls to work on and do nothing. It floats above the
-// document without taking its focus but while a margin is typed, so the
-// document stays the one the inspectors follow, and it stays usable while
-// a modal window (the page style editor) runs.
+// document and keeps the keyboard while it shows (Escape closes it), and it
+// stays usable while a modal window (the page style editor) runs.
+//
+// A margin is typed with its unit (pt, cm, mm, in; none is the ruler's) and
+// taken only when it leaves room for the text on the page; otherwise a line
+// under the fields says why and the margin keeps its value.
 
 #include "pf/NotificationCenter.h"
+#include "pf/Geometry.h"
 #include "pf/Object.h"
 
 #include <QString>
@@ -38,6 +42,9 @@ public:
     virtual pf::Ref<VXPageMarginsAndOrientation> getCurrentMarginsAndOrientation() = 0;
     virtual void setCurrentMarginsAndOrientation(const pf::Ref<VXPageMarginsAndOrientation>& value) = 0;
     virtual bool marginsAndOrientationsPanelEnabled() = 0;
+    // The page the margins are for, as laid out; none when not known (the
+    // margins are then checked only for being measures).
+    virtual std::optional<pf::Size> currentPageSizeForMargins() { return std::nullopt; }
 };
 
 class VXMarginsAndOrientationPanel {
@@ -72,6 +79,8 @@ public:
     pf::ui::TextField* field(Margin margin) const { return fields_[int(margin)]; }
     VXLabelView* outerMarginCaption() const { return outerCaption_; }
     VXLabelView* innerMarginCaption() const { return innerCaption_; }
+    // Why the last margin typed was refused; empty once one is taken.
+    VXLabelView* refusalLine() const { return refusal_; }
 
 private:
     void loadPanel();
@@ -79,7 +88,8 @@ private:
     void restoreFrame();
     pf::Ref<VXPageMarginsAndOrientation> current() const;
     void showText(pf::ui::TextField* field, const QString& text);
-    std::optional<double> typedPoints(const pf::ui::TextField* field) const;
+    std::optional<double> typedPoints(const pf::ui::TextField* field, QString* refusal) const;
+    void showRefusal(const QString& text);
 
     VXMarginsAndOrientationPanelOwner& owner_;
     pf::Ref<VXMeasureUnitFormatter> formatter_;
@@ -91,5 +101,6 @@ private:
     pf::ui::TextField* fields_[4] = {};
     VXLabelView* outerCaption_ = nullptr;
     VXLabelView* innerCaption_ = nullptr;
+    VXLabelView* refusal_ = nullptr;
     std::unordered_map<const pf::ui::TextField*, QString> shownText_;
 };

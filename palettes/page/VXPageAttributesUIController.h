@@ -82,6 +82,10 @@ public:
     // Sent to the target editor as the page's margins override.
     void setCurrentMarginsAndOrientation(const pf::Ref<VXPageMarginsAndOrientation>& value) override;
     bool marginsAndOrientationsPanelEnabled() override { return isEnabled(); }
+    std::optional<pf::Size> currentPageSizeForMargins() override
+    {
+        return targetEditor_ ? targetEditor_->currentPageSize() : std::nullopt;
+    }
 
     // ---- the controls, for the tests ----
     VXCheckboxButton* differentFirstPageCheckbox() { return surface(), differentFirst_; }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,14 +33,14 @@ public:
 // beside it with two fields and a button between them.
 struct FloatingKeysScene {
     Window document{makeRect(100, 100, 300, 200), Window::Titled};
-    Window palette{makeRect(450, 100, 200, 100), Window::Floating};
+    Window palette;
     FloatingKeysPage* page = nullptr;
     TextField* first = nullptr;
     TextField* second = nullptr;
     QPushButton* button = nullptr;
     std::string sent;
 
-    FloatingKeysScene()
+    explicit FloatingKeysScene(uint32_t style = Window::Floating) : palette(makeRect(450, 100, 200, 100), style)
     {
         page = static_cast<FloatingKeysPage*>(
             document.setContentView(std::make_unique<FloatingKeysPage>(makeRect(0, 0, 300, 200))));
@@ -173,6 +174,63 @@ TEST(FloatingKeyboard, AFieldThatCannotBeEditedTakesNoKeyboard)
     scene.first->setEditable(false);
     scene.clickIn(FloatingKeysScene::edit(scene.first));
     EXPECT_TRUE(scene.documentHasKeys());
+}
+
+// A panel standing for a popover has the keys from its showing to its
+// hiding, whichever way it hides.
+TEST(FloatingKeyboard, APanelThatKeepsTheKeyboardHoldsItUntilItHides)
+{
+    uitest::application();
+    struct Closing {
+        const char* name;
+        std::function<void(FloatingKeysScene&)> close;
+    };
+    for (const Closing& closing :
+         {Closing{"Escape", [](FloatingKeysScene& s) { s.press(Qt::Key_Escape); }},
+          Closing{"a press in the document",
+                  [](FloatingKeysScene& s) { s.clickIn(s.page->nativeWidget()); }},
+          Closing{"the document made key", [](FloatingKeysScene& s) {
+                      s.document.makeKeyAndShow();
+                      uitest::settle();
+                  }}}) {
+        SCOPED_TRACE(closing.name);
+        FloatingKeysScene scene(Window::Floating | Window::KeepsKeyboard);
+        // As the panels do: a close only hides it.
+        scene.palette.shouldClose = [&] {
+            scene.palette.orderOut();
+            return false;
+        };
+        ASSERT_TRUE(scene.palette.holdsKeyboardForField()) << "shown, it has the keyboard";
+        EXPECT_EQ(QApplication::focusWidget(), FloatingKeysScene::edit(scene.first));
+        scene.type("17");
+        EXPECT_EQ(scene.first->stringValue(), "17") << "the selected value is typed over";
+        // Round its fields both ways, never out to the page.
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return})
+            scene.press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), FloatingKeysScene::edit(scene.second));
+        scene.clickIn(scene.button);
+        EXPECT_TRUE(scene.palette.holdsKeyboardForField()) << "its button leaves it the keyboard";
+        scene.type("q");
+        EXPECT_EQ(scene.page->typed, "");
+        EXPECT_NE(scene.sent.find("first=17;"), std::string::npos) << scene.sent;
+        closing.close(scene);
+        EXPECT_FALSE(scene.palette.isVisible());
+        EXPECT_TRUE(scene.documentHasKeys());
+        scene.type("x");
+        EXPECT_EQ(scene.page->typed, "x");
+    }
+}
+
+TEST(FloatingKeyboard, EscapeTakenByThePanelsOwnKeysLeavesItOpen)
+{
+    uitest::application();
+    FloatingKeysScene scene(Window::Floating | Window::KeepsKeyboard);
+    int escapes = 0;
+    scene.palette.keyEquivalent = [&](const KeyEvent& key) { return key.key == Key::Escape && ++escapes; };
+    scene.press(Qt::Key_Escape);
+    EXPECT_EQ(escapes, 1);
+    EXPECT_TRUE(scene.palette.isVisible());
+    EXPECT_TRUE(scene.palette.holdsKeyboardForField());
 }
 
 } // namespace

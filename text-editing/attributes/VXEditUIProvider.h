@@ -7,6 +7,7 @@
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
+#include "pf/Geometry.h"
 #include "pf/Object.h"
 
 #include <QString>
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class VXAppliedCharacterAttributes;
@@ -201,6 +203,9 @@ public:
     virtual void setDisplayedPageType(int32_t pageType) = 0;
     // Whether the palette should show the page type the view shows now.
     virtual bool shouldReadDisplayedPageType() const = 0;
+    // The size of the laid-out page that shows the selection (its
+    // orientation applied); none before it is laid out.
+    virtual std::optional<pf::Size> currentPageSize() { return std::nullopt; }
 };
 
 class VXPageStyleUIClient {

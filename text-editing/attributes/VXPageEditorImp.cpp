@@ -1,5 +1,7 @@
 #include "text-editing/attributes/VXPageEditorImp.h"
 
+#include "text-editing/accessors/VXTextFrameAccessorImp.h"
+#include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 #include "text-editing/attributes/VXAttributesEditorOwner.h"
 #include "text-editing/attributes/VXSelectedStyles.h"
 
@@ -18,6 +20,7 @@
 #include "text/helpers/VXModelTextHelpers.h"
 #include "text/vocabulary/VXTextKeyLists.h"
 #include "paragraph/attributes/VXEffectivePageAttributes.h"
+#include "rendering/page/VXTextShowingPage.h"
 
 #include "pf/NotificationCenter.h"
 
@@ -74,6 +77,22 @@ pf::Ref<VXEffectivePageAttributes> VXPageEditorImp::getCurrentPageAttributes()
     auto withHeight = attributes->mutableCopy();
     withHeight->setObjectForKey(VXFloat::floatWithNumber(owner_->hooterHeightOverrideValueForEditor(this)), heightKey);
     return VXEffectivePageAttributes::initWithPageAttributes(withHeight.get());
+}
+
+std::optional<pf::Size> VXPageEditorImp::currentPageSize()
+{
+    if (isBlocker_ || !owner_)
+        return std::nullopt;
+    pf::Ref<VXTextFrameAccessorProvider> provider = owner_->textFrameAccessorProviderForAttributesEditor(this);
+    pf::Ref<VXTextFrameAccessorImp> accessor =
+        provider ? provider->textFrameAccessorAtOffset(owner_->selectionRangeForAttributesEditor(this).location) : nullptr;
+    VXTextShowingPage* page = accessor ? accessor->enclosingRenderedPage() : nullptr;
+    if (!page)
+        return std::nullopt;
+    const pf::Size size = page->textPageBounds().size;
+    if (size.width <= 0 || size.height <= 0)
+        return std::nullopt;
+    return size;
 }
 
 void VXPageEditorImp::setCurrentPageAttribute(const QString& key, const pf::Ref<pf::Object>& value)

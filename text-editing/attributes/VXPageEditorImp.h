@@ -44,6 +44,7 @@ public:
     // Shows the first page of that type among the range's first three.
     void setDisplayedPageType(int32_t pageType) override;
     bool shouldReadDisplayedPageType() const override { return needToReadPageType_; }
+    std::optional<pf::Size> currentPageSize() override;
     VXDocumentStyleEnvironment* styleEnvironment() override;
     pf::Ref<pf::Array> getSelectedPageStyles(pf::Ref<pf::Array>* overridden) override;
     pf::Ref<pf::Array> getPrivatePageStyles() override;

@@ -87,6 +87,15 @@ enum class VXCommand : uint16_t {
     MoveToEndOfDocument,
     MoveToBeginningOfDocumentAndModifySelection,
     MoveToEndOfDocumentAndModifySelection,
+    // A screen up or down, and the previous or next page's top.
+    MoveScreenUp,
+    MoveScreenDown,
+    MoveScreenUpAndModifySelection,
+    MoveScreenDownAndModifySelection,
+    MoveToPreviousPage,
+    MoveToNextPage,
+    MoveToPreviousPageAndModifySelection,
+    MoveToNextPageAndModifySelection,
     // Scrolling.
     ScrollPageUp,
     ScrollPageDown,

@@ -6,6 +6,8 @@
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXTextLocation.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/styles/set/VXDocumentStyleEnvironment.h"
@@ -97,6 +99,15 @@ bool VXDocumentAspect::performInsertTable(std::function<void(VXInsertTableSheet&
         sheet.tableStyle(), sheet.effectiveTemplate(), sheet.tableDirection(), nullptr);
     if (at == pf::NotFound)
         return false;
+    // Typing goes on in the first cell, where the caret is drawn: the
+    // caret at the table's offset would type into the text before it.
     editor->setSelectedRange(pf::makeRange(at, 0));
+    if (VXMultipartEditor* multipart = multipartEditor())
+        if (pf::Ref<VXDocumentTextRange> here = multipart->currentDocumentTextRange())
+            multipart->selectDocumentTextRangeScroll(
+                VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(here->documentPartRef(),
+                                                                               VXTextLocationMakeTableCell(at, 0, 0))
+                    .get(),
+                1);
     return true;
 }

@@ -27,6 +27,7 @@
 #include "text/editing/VXString.h"
 #include "text/helpers/VXModelTextHelpers.h"
 #include "text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXTextLocation.h"
 #include "text/parts/VXDocumentPart.h"
 #include "palettes/objects/VXImageEditPopover.h"
 #include "palettes/objects/VXTextBoxEditPopover.h"
@@ -97,12 +98,19 @@ void VXHooterView::tarsinInsertTable(const std::function<void(VXInsertTableSheet
     // The sheet's loop may have let the field's flags or text change.
     if (!canInsertTable())
         return;
+    uint64_t table = pf::NotFound;
     wrapChangesBlock([&](VXTextEditor* editor) {
-        const uint64_t table = editor->insertTableWithStyleTableTemplateDirectionContentRows(
+        table = editor->insertTableWithStyleTableTemplateDirectionContentRows(
             sheet.tableStyle(), sheet.effectiveTemplate(), sheet.tableDirection(), nullptr);
         if (table != pf::NotFound)
             editor->setSelectedRange(pf::makeRange(table, 0));
     });
+    // Typing goes on in the first cell, where the caret is drawn.
+    if (table != pf::NotFound)
+        selectTableCellRange(VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                                 VXDocumentPart::mainColumnPart(),
+                                 VXTextLocationRangeMake(VXTextLocationMakeTableCell(table, 0, 0), 0))
+                                 .get());
 }
 
 // ---- links

@@ -161,14 +161,16 @@ TEST(DocumentView, ASpreadChangeKeepsTheSlotIndexAtTheTop)
     EXPECT_EQ(pane.view->visiblePageIndexesRange().location, 4u);
 }
 
-TEST(DocumentView, PageKeysMoveAScreenOrASlotByTheDefault)
+TEST(DocumentView, AltPageKeysScrollAScreenOrASlotByTheDefault)
 {
     const bool stored = VXTextDocumentView::reveresePageUpAndDownMethod();
     for (bool reverse : {false, true}) {
         VXTextDocumentView::setReveresePageUpAndDownMethod(reverse);
         Pane pane(6);
+        // Alt with Page Down only scrolls (Page Down alone moves the caret).
         pf::ui::KeyEvent pageDownKey;
         pageDownKey.key = pf::ui::Key::PageDown;
+        pageDownKey.modifiers = pf::ui::ModifierOption;
         pane.view->keyDown(pageDownKey);   // scrollPageDown
         const double slotStep = pane.slot(1).origin.y;
         const double screenStep = pane.scroll.contentSize().height - 10;

@@ -162,6 +162,8 @@ TEST_F(HooterDialogPane, ATableAndALinkInTheHeaderAreSavedIntoThePackage)
         offered = field->validateAction(QStringLiteral("tarsinInsertTable:"));
         field->editor()->setSelectedRange(pf::makeRange(uint64_t(kOddHeader.size()), 0));
         field->tarsinInsertTable([](VXInsertTableSheet& sheet) { sheet.insertTable(); });
+        // The caret was left in the new table's first cell: back to the header's words.
+        field->leaveTableCell(pf::makeRange(0, 7));
         field->hyperlinkEditor = [&](const VXHyperlink& link, const pf::Dictionary*) {
             return VXHyperlink::initWithDisplayTextUrlStringDisplayAsLinkIdentification(link.displayText(), address, true, 0);
         };

@@ -428,6 +428,8 @@ protected:
         field_->editor()->setSelectedRange(pf::makeRange(0, 0));
         tableRun_ = insertTable(1, 2);
         ASSERT_NE(tableRun_.location, pf::NotFound);
+        // Out of the first cell, where the insertion left the caret.
+        field_->leaveTableCell(pf::makeRange(0, 0));
         boxOffset_ = uint64_t(field_->text()->getString().indexOf(QStringLiteral("one"))) + 3;
         field_->editor()->setSelectedRange(pf::makeRange(boxOffset_, 0));
         field_->tarsinInsertTextBox();

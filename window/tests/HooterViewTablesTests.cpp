@@ -127,6 +127,10 @@ protected:
         field_->editor()->setSelectedRange(pf::makeRange(1, 0));
         tableRun_ = insertTable(2, 2);
         ASSERT_NE(tableRun_.location, pf::NotFound);
+        // Table… leaves the caret in the first cell: the tests start from
+        // the field's own text, the caret before the table.
+        ASSERT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(0)));
+        field_->leaveTableCell(pf::makeRange(tableRun_.location, 0));
         field_->getUndoManager()->closeAllOpenGroups();
         window_->window->show();
         uitest::settle(0.1);

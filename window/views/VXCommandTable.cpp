@@ -133,14 +133,29 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::MoveToEndOfDocumentAndModifySelection, "moveToEndOfDocumentAndModifySelection:", nullptr, kText,
      {key(Key::End, C | S)}, VXKeyMovement{4, 4, true}},
 
-    {VXCommand::ScrollPageUp, "scrollPageUp:", nullptr, kText,
-     {key(Key::PageUp), key(Key::PageUp, S), key(Key::PageUp, C), key(Key::PageUp, C | S)}, {}},
-    {VXCommand::ScrollPageDown, "scrollPageDown:", nullptr, kText,
-     {key(Key::PageDown), key(Key::PageDown, S), key(Key::PageDown, C), key(Key::PageDown, C | S)}, {}},
-    {VXCommand::PageUp, "pageUp:", nullptr, kText,
-     {key(Key::PageUp, A), key(Key::PageUp, A | S), key(Key::PageUp, A | C), key(Key::PageUp, A | C | S)}, {}},
-    {VXCommand::PageDown, "pageDown:", nullptr, kText,
-     {key(Key::PageDown, A), key(Key::PageDown, A | S), key(Key::PageDown, A | C), key(Key::PageDown, A | C | S)}, {}},
+    // Page Up and Down move the caret a screen, Control with them to a
+    // page's top; with Alt they only scroll (a slot or a screen, as the
+    // preference has it).
+    {VXCommand::MoveScreenUp, "moveScreenUp:", nullptr, VXCommandContextTextView, {key(Key::PageUp)}, {}},
+    {VXCommand::MoveScreenDown, "moveScreenDown:", nullptr, VXCommandContextTextView, {key(Key::PageDown)}, {}},
+    {VXCommand::MoveScreenUpAndModifySelection, "moveScreenUpAndModifySelection:", nullptr, VXCommandContextTextView,
+     {key(Key::PageUp, S)}, {}},
+    {VXCommand::MoveScreenDownAndModifySelection, "moveScreenDownAndModifySelection:", nullptr,
+     VXCommandContextTextView, {key(Key::PageDown, S)}, {}},
+    {VXCommand::MoveToPreviousPage, "moveToPreviousPage:", nullptr, VXCommandContextTextView, {key(Key::PageUp, C)},
+     {}},
+    {VXCommand::MoveToNextPage, "moveToNextPage:", nullptr, VXCommandContextTextView, {key(Key::PageDown, C)}, {}},
+    {VXCommand::MoveToPreviousPageAndModifySelection, "moveToPreviousPageAndModifySelection:", nullptr,
+     VXCommandContextTextView, {key(Key::PageUp, C | S)}, {}},
+    {VXCommand::MoveToNextPageAndModifySelection, "moveToNextPageAndModifySelection:", nullptr,
+     VXCommandContextTextView, {key(Key::PageDown, C | S)}, {}},
+
+    {VXCommand::ScrollPageUp, "scrollPageUp:", nullptr, kText, {key(Key::PageUp, A), key(Key::PageUp, A | C)}, {}},
+    {VXCommand::ScrollPageDown, "scrollPageDown:", nullptr, kText, {key(Key::PageDown, A), key(Key::PageDown, A | C)},
+     {}},
+    {VXCommand::PageUp, "pageUp:", nullptr, kText, {key(Key::PageUp, A | S), key(Key::PageUp, A | C | S)}, {}},
+    {VXCommand::PageDown, "pageDown:", nullptr, kText, {key(Key::PageDown, A | S), key(Key::PageDown, A | C | S)},
+     {}},
 
     {VXCommand::DeleteBackward, "deleteBackward:", nullptr, kEveryText | VXCommandContextSidePane, {key(Key::Backspace), key(Key::Backspace, S)}, {}},
     {VXCommand::DeleteForward, "deleteForward:", nullptr, kEveryText | VXCommandContextSidePane, {key(Key::Delete), key(Key::Delete, S)}, {}},
@@ -444,8 +459,11 @@ void VXInterpretKeyEvent(VXCommandResponder& responder, const pf::ui::KeyEvent& 
         return;
     }
     // Text comes from keys without Control; Alt may be the layout's own
-    // third level, which then types.
-    if (!(event.modifiers & pf::ui::ModifierControl) && VXKeyTextIsPrintable(event.characters)) {
+    // third level, which then types. An Alt chord that gives the key's
+    // plain character is a shortcut nothing answered (no menu has it as its
+    // mnemonic): it types nothing.
+    const bool altChord = (event.modifiers & pf::ui::ModifierOption) && event.characters == event.charactersIgnoringModifiers;
+    if (!(event.modifiers & pf::ui::ModifierControl) && !altChord && VXKeyTextIsPrintable(event.characters)) {
         responder.insertKeyText(event.characters);
         return;
     }

@@ -187,6 +187,13 @@ public:
     void scrollPageDown();
     void scrollToBeginningOfDocument();
     void scrollToEndOfDocument();
+    // Page Up and Down: the view scrolls a screen and the caret (the
+    // selection's moving end, with extend) goes a screen up or down in its
+    // text, where it stood on the screen. Only scrolls without an editor.
+    void moveScreenExtend(bool down, bool extend);
+    // Control+Page Up and Down: the caret to the top of the page before or
+    // after the caret's; the view shows that page.
+    void moveToNeighbourPageExtend(bool next, bool extend);
     // Whether Page Up and Down move a screen (the default) or a slot.
     static bool reveresePageUpAndDownMethod();
     static void setReveresePageUpAndDownMethod(bool flag);

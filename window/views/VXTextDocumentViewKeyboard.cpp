@@ -6,6 +6,7 @@
 #include "window/views/VXCommandTable.h"
 #include "window/views/VXTextDocumentView.h"
 #include "window/views/VXTextDocumentViewAccessibility.h"
+#include "window/pages/VXPageView.h"
 
 #include "multipart-editing/controller/VXEditorController.h"
 
@@ -19,6 +20,7 @@
 #include "text-editing/typing/VXTextEditor.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -242,6 +244,23 @@ bool VXTextDocumentView::performEditorCommand(VXCommand command)
         return true;
     case VXCommand::PageDown:
         pageDown();
+        return true;
+    case VXCommand::MoveScreenUp:
+    case VXCommand::MoveScreenDown:
+    case VXCommand::MoveScreenUpAndModifySelection:
+    case VXCommand::MoveScreenDownAndModifySelection:
+        moveScreenExtend(command == VXCommand::MoveScreenDown || command == VXCommand::MoveScreenDownAndModifySelection,
+                         command == VXCommand::MoveScreenUpAndModifySelection ||
+                             command == VXCommand::MoveScreenDownAndModifySelection);
+        return true;
+    case VXCommand::MoveToPreviousPage:
+    case VXCommand::MoveToNextPage:
+    case VXCommand::MoveToPreviousPageAndModifySelection:
+    case VXCommand::MoveToNextPageAndModifySelection:
+        moveToNeighbourPageExtend(command == VXCommand::MoveToNextPage ||
+                                      command == VXCommand::MoveToNextPageAndModifySelection,
+                                  command == VXCommand::MoveToPreviousPageAndModifySelection ||
+                                      command == VXCommand::MoveToNextPageAndModifySelection);
         return true;
     default:
         break;
@@ -579,4 +598,63 @@ void VXTextDocumentView::moveSelectionEndInDirectionGranularityExtend(int32_t di
         return;
     }
     editor->setSelectionEndLocationExtend(moved.get(), extend);
+}
+
+void VXTextDocumentView::moveScreenExtend(bool down, bool extend)
+{
+    VXMultipartEditor* editor = keyboardEditor();
+    const double topBefore = visibleRect().origin.y;
+    down ? screenDown() : screenUp();
+    if (!editor)
+        return;
+    pf::Ref<VXDocumentTextRange> end = editor->selectionEndLocationForMovementInDirectionPreferStoredLocation(down ? 4 : 3, extend);
+    const pf::Rect caret = end ? boundingRectForLocation(end.get(), nullptr, false) : pf::ZeroRect;
+    if (caret.size.height <= 0) {
+        pf::ui::Application::beep();
+        return;
+    }
+    // As far as the view scrolled; a screen where it could scroll no
+    // further (the caret then goes to the first or last line).
+    double step = visibleRect().origin.y - topBefore;
+    if (step == 0)
+        step = (down ? 1 : -1) * std::max(1.0, visibleRect().size.height - 10);
+    const pf::Rect bounds = this->bounds();
+    const double y = std::clamp(pf::midY(caret) + step, pf::minY(bounds), pf::maxY(bounds) - 1);
+    // Within the text the caret is in: the main text across its pages, or
+    // the note, cell or header it stands in.
+    pf::Ref<VXDocumentTextRange> moved = documentLocationAtPointLimitingLocation({pf::minX(caret), y}, end.get());
+    if (!moved) {
+        pf::ui::Application::beep();
+        return;
+    }
+    editor->setSelectionEndLocationExtend(moved.get(), extend);
+}
+
+void VXTextDocumentView::moveToNeighbourPageExtend(bool next, bool extend)
+{
+    VXMultipartEditor* editor = keyboardEditor();
+    if (!editor || pageCount() == 0) {
+        next ? actualPageDown() : actualPageUp();
+        return;
+    }
+    pf::Ref<VXDocumentTextRange> end = editor->selectionEndLocationForMovementInDirectionPreferStoredLocation(next ? 4 : 3, extend);
+    std::vector<VXLocationRect> pieces;
+    if (end)
+        boundingRectForLocation(end.get(), &pieces, false);
+    const uint64_t current = pieces.empty() ? getVisiblePageIndex() : pieces.front().pageView->pageIndex();
+    if ((!next && current == 0) || (next && current + 1 >= pageCount())) {
+        pf::ui::Application::beep();
+        return;
+    }
+    const uint64_t target = next ? current + 1 : current - 1;
+    if (!extend) {
+        scrollToPagePutCursor(target, true);
+        return;
+    }
+    // The main text's start on that page, as the caret put there finds it.
+    scrollToPage(target);
+    const pf::Rect frame = map_.frameForPageWithIndex(target, owner_ && owner_->documentBindingRTL());
+    const pf::Ref<VXDocumentTextRange> limit = VXDocumentTextRange::plainRange(pf::makeRange(0, 0));
+    if (pf::Ref<VXDocumentTextRange> location = documentLocationAtPointLimitingLocation(frame.origin, limit.get()))
+        editor->setSelectionEndLocationExtend(location.get(), true);
 }

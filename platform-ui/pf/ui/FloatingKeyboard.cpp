@@ -9,7 +9,10 @@
 
 namespace pf::ui {
 
-FloatingKeyboard::FloatingKeyboard(QWidget& window) : window_(window), lender_(QApplication::activeWindow())
+FloatingKeyboard::FloatingKeyboard(QWidget& window, bool keepsWhileShown,
+                                   std::function<bool(const QKeyEvent&)> offerKey)
+    : window_(window), lender_(QApplication::activeWindow()), keepsWhileShown_(keepsWhileShown),
+      offerKey_(std::move(offerKey))
 {
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusChanged(now); });
     qApp->installEventFilter(this);
@@ -31,10 +34,35 @@ bool FloatingKeyboard::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
+    case QEvent::Show:
+        // Once the window system has the window: only then can it be given
+        // the keyboard.
+        if (keepsWhileShown_ && widget == &window_)
+            QTimer::singleShot(0, this, [this] {
+                if (!lent_ && window_.isVisible())
+                    takeKeyboardAsShown();
+            });
+        return false;
+    case QEvent::Hide:
+        if (keepsWhileShown_ && widget == &window_ && lent_)
+            giveBack();
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        if (keepsWhileShown_ && !isOurs(widget))
+            return pressClosesWindow(widget);
         if (!isOurs(widget))
             return false;
+        if (keepsWhileShown_) {
+            // A press on one of its buttons ends the field's editing first
+            // (the field sends its value) and leaves the keyboard here.
+            if (lent_ && !takesTyping(widget))
+                if (QWidget* focused = window_.focusWidget(); focused && takesTyping(focused))
+                    window_.setFocus(Qt::MouseFocusReason);
+            if (!lent_)
+                lendTo(takesTyping(widget) ? widget : &window_);
+            return false;
+        }
         // A press on any other control ends the editing first, so that
         // what it opens or does leaves the keyboard with the page.
         if (!lent_ && takesTyping(widget))
@@ -55,12 +83,17 @@ bool FloatingKeyboard::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
     case Qt::Key_Escape:
+        if (keepsWhileShown_) {
+            if (!offerKey_ || !offerKey_(*key))
+                closeWindow();
+            return true;
+        }
         giveBack();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // The field takes the value first; the keyboard goes back after.
-        if (takesTyping(widget))
+        if (takesTyping(widget) && !keepsWhileShown_)
             QTimer::singleShot(0, this, [this] {
                 if (lent_)
                     giveBack();
@@ -70,7 +103,8 @@ bool FloatingKeyboard::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Backtab:
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
-        if (!moveToNextField(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)))
+        if (!moveToNextField(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))
+            && !keepsWhileShown_)
             giveBack();
         return true;
     default:
@@ -82,11 +116,15 @@ void FloatingKeyboard::activationChanged(QWidget* widget)
 {
     if (!widget->isWindow() || !widget->isActiveWindow())
         return;
+    if (widget != &window_ && keepsWhileShown_ && standsAbove(widget))
+        return;
     if (widget != &window_) {
         // Another window took the keyboard (a click in the document).
         lender_ = widget;
         if (lent_)
             endLoan();
+        if (keepsWhileShown_ && window_.isVisible())
+            closeWindow();
         return;
     }
     // Made active while no field asked for it: a window system that does
@@ -109,6 +147,54 @@ void FloatingKeyboard::lendTo(QWidget* field)
     setTakesFocus(true);
     window_.activateWindow();
     field->setFocus(Qt::MouseFocusReason);
+}
+
+QWidget* FloatingKeyboard::firstField() const
+{
+    for (QWidget* w = window_.nextInFocusChain(); w && w != &window_; w = w->nextInFocusChain())
+        if (isOurs(w) && takesTyping(w) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void FloatingKeyboard::takeKeyboardAsShown()
+{
+    QWidget* field = firstField();
+    lendTo(field ? field : &window_);
+    // What is typed first replaces the value, as in a field reached by Tab.
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+}
+
+// The window's own close, which may keep it (its shouldClose hides it).
+void FloatingKeyboard::closeWindow()
+{
+    if (window_.isVisible())
+        window_.close();
+}
+
+bool FloatingKeyboard::pressClosesWindow(QWidget* pressed)
+{
+    // A menu or a list the window opened belongs to it for the while.
+    if (!window_.isVisible() || pressed->window()->windowType() == Qt::Popup)
+        return false;
+    if (standsAbove(pressed->window()))
+        return false;
+    closeWindow();
+    // A press in another floating window (the palette that opened it, on
+    // the button that did) only closes it; one in a window that takes the
+    // keyboard goes on, as the window manager has already given it that
+    // window on the press.
+    return pressed->window()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+// A window this one opened over itself (a popover of one of its buttons).
+bool FloatingKeyboard::standsAbove(const QWidget* window) const
+{
+    for (const QWidget* w = window->parentWidget(); w; w = w->parentWidget())
+        if (w->window() == &window_)
+            return true;
+    return false;
 }
 
 void FloatingKeyboard::giveBack()
@@ -137,7 +223,7 @@ void FloatingKeyboard::focusChanged(QWidget* now)
         return;
     if (!isOurs(now))
         endLoan();
-    else if (!takesTyping(now))
+    else if (!takesTyping(now) && !keepsWhileShown_)
         giveBack();
 }
 
@@ -147,9 +233,15 @@ bool FloatingKeyboard::moveToNextField(bool forward)
     if (!from)
         return false;
     // The chain runs round through the window itself: reaching it means
-    // there is no field further on.
+    // there is no field further on; a window that keeps the keyboard goes
+    // on round from its other end.
     auto step = [forward](QWidget* w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
-    for (QWidget* w = step(from); w && w != from && w != &window_; w = step(w)) {
+    for (QWidget* w = step(from); w && w != from; w = step(w)) {
+        if (w == &window_) {
+            if (!keepsWhileShown_)
+                return false;
+            continue;
+        }
         if (isOurs(w) && takesTyping(w) && w->isVisible()) {
             w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;

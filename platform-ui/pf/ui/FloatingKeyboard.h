@@ -8,18 +8,33 @@
 // the focus going to one. A click in another window ends the loan by
 // itself; a menu opened for a moment does not. Tab and Backtab go from
 // field to field and pass over buttons and pop-ups.
+//
+// A window that keeps the keyboard (a panel standing for a popover) is lent
+// it as it shows, its first field selected, and keeps it until it hides:
+// Tab and Backtab go round its fields, Return leaves the keyboard in it,
+// Escape is offered to the window's own keys and else closes it, and a
+// press in another of the program's windows (swallowed in a palette), or
+// another window taking the keyboard, closes it. The keyboard goes back as
+// it hides.
 // Inside the interface layer only.
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+class QKeyEvent;
+
 namespace pf::ui {
 
 class FloatingKeyboard : public QObject {
 public:
-    // The window's widget must outlive the keeper.
-    explicit FloatingKeyboard(QWidget& window);
+    // The window's widget must outlive the keeper. offerKey is given the
+    // keys a window that keeps the keyboard answers itself (Escape); true
+    // when it took the key.
+    FloatingKeyboard(QWidget& window, bool keepsWhileShown = false,
+                     std::function<bool(const QKeyEvent&)> offerKey = nullptr);
     ~FloatingKeyboard() override;
 
     // Whether the window holds the keyboard for one of its fields.
@@ -35,6 +50,11 @@ private:
     bool isOurs(const QWidget* widget) const;
     void activationChanged(QWidget* widget);
     void lendTo(QWidget* field);
+    void takeKeyboardAsShown();
+    void closeWindow();
+    bool pressClosesWindow(QWidget* pressed);
+    bool standsAbove(const QWidget* window) const;
+    QWidget* firstField() const;
     void giveBack();
     void endLoan();
     void focusChanged(QWidget* now);
@@ -46,6 +66,8 @@ private:
     QPointer<QWidget> lender_;
     bool lent_ = false;
     bool givingBack_ = false;
+    const bool keepsWhileShown_;
+    std::function<bool(const QKeyEvent&)> offerKey_;
 };
 
 } // namespace pf::ui

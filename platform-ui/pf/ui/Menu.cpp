@@ -4,7 +4,11 @@
 #include <QActionGroup>
 #include <QIcon>
 #include <QImage>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLocale>
+#include <QToolTip>
 #include <QMenu>
 #include <QPixmap>
 #include <QWidget>
@@ -231,8 +235,75 @@ Size Menu::popUpSize() const
     return {double(size.width()), double(size.height())};
 }
 
+namespace {
+
+// What is typed into a menu that takes a number: gathered, shown, handed on.
+class TypedNumberKeys : public QObject {
+public:
+    TypedNumberKeys(QMenu& menu, const std::function<bool(const QString&)>& takes) : menu_(menu), takes_(takes) {}
+    bool taken = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const QString text = key->text();
+        const QString separator = QLocale().decimalPoint();
+        if (text.size() == 1 && (text[0].isDigit() || text == separator || text == QLatin1String("."))) {
+            typed_ += text;
+            show();
+            return true;
+        }
+        if (key->key() == Qt::Key_Backspace && !typed_.isEmpty()) {
+            typed_.chop(1);
+            show();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !typed_.isEmpty()) {
+            if (takes_(typed_)) {
+                taken = true;
+                QToolTip::hideText();
+                menu_.close();
+            } else {
+                QApplication::beep();
+                typed_.clear();
+                show();
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void show()
+    {
+        if (typed_.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(menu_.mapToGlobal(QPoint(0, 0)), typed_, &menu_);
+    }
+
+    QMenu& menu_;
+    const std::function<bool(const QString&)>& takes_;
+    QString typed_;
+};
+
+} // namespace
+
 MenuItem* Menu::popUp(const View& view, Point location, const MenuItem* positioned)
 {
+    return popUpTakingTyped(view, location, positioned, nullptr, nullptr);
+}
+
+MenuItem* Menu::popUpTakingTyped(const View& view, Point location, const MenuItem* positioned,
+                                 const std::function<bool(const QString&)>& takesTyped, bool* typedTaken)
+{
+    if (typedTaken)
+        *typedTaken = false;
     updateTree(*this);
     std::unique_ptr<QMenu> native = makeNativeMenu();
     // Separators and submenus stand for no item: without an item to
@@ -253,7 +324,20 @@ MenuItem* Menu::popUp(const View& view, Point location, const MenuItem* position
         QObject::connect(native.get(), &QMenu::aboutToShow, native.get(), [menu = native.get(), at] {
             menu->setActiveAction(at);
         });
+    std::unique_ptr<TypedNumberKeys> typed;
+    if (takesTyped) {
+        typed = std::make_unique<TypedNumberKeys>(*native, takesTyped);
+        native->installEventFilter(typed.get());
+    }
     QAction* chosen = native->exec(global, at);
+    if (typed) {
+        QToolTip::hideText();
+        native->removeEventFilter(typed.get());
+        if (typedTaken)
+            *typedTaken = typed->taken;
+        if (typed->taken)
+            return nullptr;
+    }
     if (!chosen)
         return nullptr;
     auto* item = static_cast<MenuItem*>(chosen->data().value<void*>());

@@ -65,6 +65,14 @@ public:
     // positioned there) and waits for the choice; runs the chosen item's
     // action and answers it, or none when the menu was dismissed.
     MenuItem* popUp(const View& view, Point location, const MenuItem* positioned = nullptr);
+    // The same for a menu that also takes a typed number (a size): digits
+    // and the decimal separator typed while it shows gather in a tip at its
+    // top, Backspace takes the last back, and Return hands them to
+    // takesTyped in place of choosing an item. When takesTyped answers true
+    // the menu closes and *typedTaken is set (the answer is none); false
+    // beeps and clears what was typed, the menu staying.
+    MenuItem* popUpTakingTyped(const View& view, Point location, const MenuItem* positioned,
+                               const std::function<bool(const QString&)>& takesTyped, bool* typedTaken);
     // The size the menu takes on the screen when it pops up.
     Size popUpSize() const;
 

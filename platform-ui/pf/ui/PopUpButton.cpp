@@ -106,7 +106,11 @@ void PopUpButton::mouseDown(const MouseEvent&)
 {
     if (!enabled_ || menu_->items().empty())
         return;
-    MenuItem* chosen = menu_->popUp(*this, {0, isFlipped() ? 0 : bounds().size.height}, selectedItem());
+    bool typed = false;
+    MenuItem* chosen = menu_->popUpTakingTyped(*this, {0, isFlipped() ? 0 : bounds().size.height}, selectedItem(),
+                                               takesTyped, &typed);
+    if (typed && action)
+        action(*this);
     if (!chosen)
         return;
     const auto& items = menu_->items();

@@ -37,8 +37,11 @@ public:
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
 
-    // Sent after the user chose an item.
+    // Sent after the user chose an item, or typed a value takesTyped took.
     std::function<void(PopUpButton&)> action;
+    // A pop-up of numbers may also take one typed while its menu shows
+    // (Menu::popUpTakingTyped); true when it took it (and selected it).
+    std::function<bool(const QString&)> takesTyped;
 
     void drawRect(GraphicsContext& context, const Rect& dirtyRect) override;
     void mouseDown(const MouseEvent& event) override;

@@ -142,6 +142,10 @@ public:
     // answering true consumes it, false sends it on to keyDown. The
     // shortcuts of the window's menus come before both.
     virtual bool performKeyEquivalent(const KeyEvent&) { return false; }
+    // A key equivalent the view takes before the window's menus while it
+    // has the keyboard (a field's own Select All, Copy, Undo …, whose keys
+    // the Edit menu's items also hold): it goes to performKeyEquivalent.
+    virtual bool takesKeyEquivalentBeforeMenus(const KeyEvent&) const { return false; }
     // A view that does not handle a key calls View::keyDown: the key then
     // goes on to its superview and at last to its window's key equivalent.
     virtual void keyDown(const KeyEvent&) { keyWasUnhandled_ = true; }

@@ -163,6 +163,13 @@ bool ViewWidget::event(QEvent* event)
                 return moved;
             }
         }
+        // Asked before the shortcuts of the menus: a view's own keys are
+        // then sent to it as a press.
+        if (event->type() == QEvent::ShortcutOverride
+            && view_.takesKeyEquivalentBeforeMenus(keyEventFrom(*static_cast<QKeyEvent*>(event), EventType::KeyDown))) {
+            event->accept();
+            return true;
+        }
         if (event->type() == QEvent::ToolTip && showToolTipAtPoint(*static_cast<QHelpEvent*>(event)))
             return true;
         return QWidget::event(event);

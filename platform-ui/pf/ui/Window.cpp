@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
@@ -113,7 +114,9 @@ Window::Window(const Rect& contentRect, uint32_t style, const QString& title)
     setContentRect(contentRect);
     setContentView(std::make_unique<View>(makeRect(0, 0, width(contentRect), height(contentRect))));
     if (style & Floating)
-        keyboard_ = std::make_unique<FloatingKeyboard>(*widget_);
+        keyboard_ = std::make_unique<FloatingKeyboard>(*widget_, style & KeepsKeyboard, [this](const QKeyEvent& key) {
+            return keyEquivalent && keyEquivalent(keyEventFromQt(key));
+        });
 }
 
 Window::~Window()

@@ -26,6 +26,15 @@ public:
         // borderless panels that follow a control, palettes), but while one
         // of its text fields is edited.
         Floating = 8,
+        // With Floating: a panel that stands for a popover. It takes the
+        // keyboard when it shows (its first field) and keeps it while it
+        // shows: Tab and Shift+Tab go round its fields, Escape is offered
+        // to keyEquivalent and closes it when nothing takes it there, a
+        // press in another of the program's windows closes it (one in a
+        // palette goes no further), and so does another window taking the
+        // keyboard. When it hides the keyboard goes back to the window that
+        // had it.
+        KeepsKeyboard = 16,
     };
 
     Window(const Rect& contentRect, uint32_t style, const QString& title = QString());
