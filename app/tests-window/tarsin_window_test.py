@@ -8,6 +8,7 @@ the page on the screen, pixel for pixel, with the page tarsin-preview draws
 of the same document (its PDF drawn by pdftocairo at the window's scale).
 """
 import atexit
+import json
 import os
 import re
 import shutil
@@ -80,6 +81,31 @@ def data_home():
         _DATA_HOME.append(tempfile.mkdtemp(prefix="tarsin-window-data-"))
         atexit.register(shutil.rmtree, _DATA_HOME[0], True)
     return _DATA_HOME[0]
+
+
+def kept_copies(data, process=None):
+    """The copies of unsaved changes kept in the data folder (of one
+    process, when given), each with its description."""
+    folder = os.path.join(data, "com.vindar.tarsin", "Recovery")
+    found = []
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if not name.endswith(".tarsin"):
+            continue
+        path = os.path.join(folder, name)
+        try:
+            with open(path + ".info", encoding="utf-8") as f:
+                info = json.load(f)
+        except (OSError, ValueError):
+            info = {}
+        if process is None or info.get("process") == process:
+            found.append((path, info))
+    return found
+
+
+def forget_kept_copies(data, process):
+    for path, _ in kept_copies(data, process):
+        shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
+        os.remove(path + ".info")
 
 
 def is_palette_window(window_id):
@@ -252,6 +278,7 @@ class Tarsin:
         # The user's libraries of the runs stay in a folder of the test
         # program's, unless a test put them elsewhere.
         env.setdefault("XDG_DATA_HOME", data_home())
+        self.data_home = env["XDG_DATA_HOME"]
         self.process = subprocess.Popen([TARSIN, document], env=env)
         self.window = None
         deadline = time.time() + PATIENCE
@@ -307,6 +334,9 @@ class Tarsin:
     def close(self):
         self.process.kill()
         self.process.wait()
+        # A run killed after a minute of edits leaves a copy of them, which
+        # the next start would offer: the test's next run starts afresh.
+        forget_kept_copies(self.data_home, self.process.pid)
 
 
 def clipboard(target):

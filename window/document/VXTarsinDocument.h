@@ -45,6 +45,7 @@ class VXDocumentStyleEnvironment;
 class VXSpreadMode;
 class VXEPUBSetup;
 struct VXExportChoices;
+struct VXKeptCopy;
 enum class VXExportFormatID;
 class VXDocumentPrintPanel;
 class VXDocumentSetupSheet;
@@ -461,9 +462,18 @@ public:
     static bool processIsRunning(qint64 processId);
     void performAutosave(const pf::Notification& notification);
     void performAutoBackup(const pf::Notification& notification);
-    // The backup's path: "Backup" in the application's support folder, the
-    // document's name with "~" and the document extension.
+    // The backup beat keeps a copy of every document with changes the
+    // person has not saved, titled or not, in the folder of kept copies
+    // (VXKeptCopies); it goes when the person saves, gives the changes up
+    // or closes the document, and stays when the session ends.
+    // The copy's path, the document's own for its life.
     QString backupPath() const;
+    // Writes the copy now, and its description; false (logged) on failure.
+    bool keepCopyOfChanges();
+    void removeKeptCopy();
+    // A kept copy opened as the document it was: with its file, when it had
+    // one, and edited; the copy stays the document's own until it is saved.
+    static pf::Ref<VXTarsinDocument> openKeptCopy(const VXKeptCopy& copy, pf::Ref<pf::Error>* outError);
     void idleBeat() override;
     // Analytics dimensions of loads and saves.
     QString analyticsDocumentType() const;
@@ -658,6 +668,9 @@ private:
     QString savedVersionPath_;
     int64_t changeCount_ = 0;
     bool changesSinceLastBackup_ = false;
+    mutable QString keptCopyPath_;
+    bool keptCopyWritten_ = false;
+    bool keepCopyAtClose_ = false;
     bool clearWhenSaving_ = true;
     QString originalFilePath_;
     QString originalFileType_;
