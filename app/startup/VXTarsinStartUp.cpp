@@ -6,15 +6,22 @@
 #include "docx/document/VXDXIDocumentMaking.h"
 #include "rtf/rtfexport/VXRTFExport.h"
 #include "rtf/rtfimport/VXRTFImport.h"
+#include "preview/loader/VXPreviewEditDelegate.h"
 #include "preview/startup/VXPreviewStartUp.h"
 #include "layout/notes/VXNoteEditingImp.h"
 #include "structure-operations/navigation/VXMainTextNoteFinder.h"
 #include "window/controls/VXControlLibraryStores.h"
 #include "window/document/VXTarsinDocument.h"
 
+#include "pf/Paths.h"
+
 void VXTarsinStartUp()
 {
     VXPreviewStartUp();
+    // The words the user taught the spell checker, one list a language, in
+    // the user's data folder: read as each language is first checked.
+    VXPreviewEditDelegate::shared()->setLearnedWordListFolder(pf::applicationSupportDirectory() +
+                                                             QStringLiteral("/Learned Words"));
     // The importers of the other formats the program opens.
     VXDXIPrepareProgram();
     VXRTFImportRegister();
