@@ -701,6 +701,9 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
             // The sheet runs its own loop: it starts once the menu has closed.
             pf::ui::Application::shared()->performLater([doc] { doc->document()->tarsinShowDocumentSetup(); });
         });
+        addDocumentItem(menu, doc->document(), VXCommand::ShowPageSetup, [doc] {
+            pf::ui::Application::shared()->performLater([doc] { doc->document()->runPageLayout(); });
+        });
         addCommandItem(menu, VXCommand::RevertDocumentToSaved,
                        [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },
                        !doc->path().isEmpty() && doc->document()->hasChangesNotSavedByPerson());

@@ -242,4 +242,6 @@ enum class VXCommand : uint16_t {
     AutoIndentDecreaseLevel,
     AutoIndentClearLevel,
     AutoIndentToggleContinue,
+    // The File menu, added last so the ids before it keep their values.
+    ShowPageSetup,
 };

@@ -336,6 +336,9 @@ public:
     // info replace the model's (one undo step each), unless editing is
     // blocked, which beeps and keeps them. Cancel changes nothing.
     void tarsinShowDocumentSetup();
+    // The page setup panel: the document's paper size and orientation, as
+    // one step to undo.
+    void runPageLayout();
     // Replacing attribute combinations by styles: the combinations the
     // document uses, collected behind the progress panel, in the sheet over
     // the window; after OK the ones given a replacement are replaced (one

@@ -318,6 +318,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::AutoIndentDecreaseLevel, "autoIndentDecreaseLevel:", "Outdent Level", kApp, {letter('[', C)}, {}},
     {VXCommand::AutoIndentClearLevel, "autoIndentClearLevel:", "Clear Level", kApp, {letter('\\', C)}, {}},
     {VXCommand::AutoIndentToggleContinue, "autoIndentToggleContinue:", "Toggle Continue", kApp, {letter('\'', C)}, {}},
+    {VXCommand::ShowPageSetup, "runPageLayout:", "Pa&ge Setup…", kDoc, {letter('p', C | S)}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -329,7 +330,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::AutoIndentToggleContinue) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::ShowPageSetup) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
