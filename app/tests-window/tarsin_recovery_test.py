@@ -78,7 +78,7 @@ class RecoveryTest(unittest.TestCase):
 
     def start_to_offer(self):
         """A start with no document: the offer is the first window shown."""
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.home)
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=window.pin_settings(self.home))
         process = subprocess.Popen([window.TARSIN], env=env)
         self.processes.append(process)
         offer = wait_for(lambda: window.program_windows(process.pid), what="the offer of the kept copy")[0]
@@ -210,7 +210,7 @@ class RecoveryTest(unittest.TestCase):
         shown = dict(os.environ, DISPLAY=f":{number}")
         wait_for(lambda: subprocess.run(["xdpyinfo"], env=shown, capture_output=True).returncode == 0,
                  what="the display of the test's own")
-        env = dict(shown, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.home)
+        env = dict(shown, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=window.pin_settings(self.home))
         process = subprocess.Popen([window.TARSIN, package], env=env)
         self.processes.append(process)
 

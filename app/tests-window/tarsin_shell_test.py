@@ -108,7 +108,7 @@ class Runs(unittest.TestCase):
         shutil.rmtree(self.dir, True)
 
     def env(self, **extra):
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.config,
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=window.pin_settings(self.config),
                    XDG_DATA_HOME=self.data, XDG_RUNTIME_DIR=self.runtime)
         env.update(extra)
         return env

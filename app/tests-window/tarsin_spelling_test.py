@@ -14,6 +14,7 @@ they stay learned in another document after a restart.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -130,8 +131,8 @@ class SpellingTest(window.ManagedWindowTest):
             os.environ["XDG_DATA_HOME"] = self.saved_data_home
         super().tearDown()
 
-    def open(self):
-        self.run_ = Tarsin(self.document, self.home)
+    def open(self, pin_spelling=True):
+        self.run_ = Tarsin(self.document, self.home, pin_spelling=pin_spelling)
         shot = self.run_.key("Next")
         self.page = find_pages(shot, self.run_)[0]
 
@@ -189,6 +190,16 @@ class SpellingTest(window.ManagedWindowTest):
     def save(self):
         window.saved_by(self.document, lambda: self.run_.key("ctrl+s"))
         return main_xml(self.document)
+
+    def test_a_new_user_sees_misspelt_words_of_the_body_a_note_and_a_cell_marked(self):
+        # Settings as a first start finds them: none of the test's.
+        shutil.rmtree(self.home)
+        self.open(pin_spelling=False)
+        every = [True] * (len(self.guesses) + 1)
+        self.assertEqual(self.wait_marks(every), every, "the body's misspelt word is not marked")
+        self.assertTrue(self.marked(IN_NOTE), "the footnote's misspelt word is not marked")
+        self.assertTrue(self.marked(IN_CELL), "the table cell's misspelt word is not marked")
+        self.assertFalse(self.marked("page"), "a word spelt right is marked")
 
     def test_a_misspelt_word_is_marked_and_offers_hunspells_suggestions(self):
         self.open()
