@@ -142,7 +142,12 @@ def pin_settings(home):
     folder = os.path.join(home, "com.vindar.tarsin")
     path = os.path.join(folder, "com.vindar.tarsin.ini")
     os.makedirs(folder, exist_ok=True)
-    text = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
+    if os.path.isdir(path):
+        return home
+    text = ""
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
     if re.search(r"^" + SPELLING_KEY + r"\s*=", text, re.M):
         return home
     line = SPELLING_KEY + '="0"\n'
