@@ -17,6 +17,7 @@
 #include "window/imports/VXImportPanels.h"
 #include "window/views/VXTextDocumentView.h"
 #include "window/views/VXCommandTable.h"
+#include "window/document/VXKeptCopies.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
 #include "window/styles/VXNewPageStyleManager.h"
@@ -53,7 +54,9 @@
 #include "window/aspect/VXDocumentAspect.h"
 #include "pf/ui/MenuBar.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -205,6 +208,46 @@ QString VXTarsinDocumentController::defaultTemplatePath()
 QString VXTarsinDocumentController::defaultImportTemplatePath()
 {
     return firstTemplatePath({defaultImportTemplateID(), defaultTemplateID(), VXTemplateManager::blankTemplateID()});
+}
+
+bool VXTarsinDocumentController::offerKeptCopies()
+{
+    bool opened = false;
+    for (const VXKeptCopy& copy : VXKeptCopies::leftBehind(VXTarsinDocument::processIsRunning)) {
+        pf::ui::Alert offer;
+        offer.style = pf::ui::Alert::Style::Informational;
+        offer.messageText = QStringLiteral("Recover the unsaved changes of “%1”?").arg(copy.displayName());
+        const QString when = QLocale().toString(QDateTime::fromSecsSinceEpoch(copy.keptAt), QLocale::ShortFormat);
+        offer.informativeText =
+            QStringLiteral("Tarsin ended without saving them; they were kept at %1. Recover opens them in a window, "
+                           "Discard deletes them.")
+                .arg(when);
+        // Escape answers the last button: it keeps the copy for the next start.
+        offer.buttons = {QStringLiteral("Recover"), QStringLiteral("Discard"), QStringLiteral("Later")};
+        const int answer = offer.runModal(nullptr);
+        if (answer == 1) {
+            VXKeptCopies::remove(copy.path);
+            VXLog_imp(2, "the kept changes of %@ were discarded", copy.displayName());
+            continue;
+        }
+        if (answer != 0)
+            continue;   // offered again at the next start
+        pf::Ref<pf::Error> error;
+        std::unique_ptr<VXOpenedDocument> document = VXOpenedDocument::openKeptCopy(copy, &error);
+        if (!document) {
+            const QString reason = error ? VXErrorReason(error.get()) : QStringLiteral("It does not read.");
+            // Not offered again, and not deleted.
+            const QString aside = VXKeptCopies::setAside(copy.path);
+            VXLog_imp(1, "the kept changes of %@ could not be recovered (%@), set aside in %@", copy.displayName(), reason,
+                      aside.isEmpty() ? copy.path : aside);
+            tellError(QStringLiteral("The kept changes of “%1” could not be recovered.").arg(copy.displayName()),
+                      error.get());
+            continue;
+        }
+        addDocument(std::move(document));
+        opened = true;
+    }
+    return opened;
 }
 
 bool VXTarsinDocumentController::openNewDocumentFromTemplateAtPath(const QString& templatePath)
@@ -658,6 +701,9 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
         addDocumentItem(menu, doc->document(), VXCommand::ShowDocumentSetup, [doc] {
             // The sheet runs its own loop: it starts once the menu has closed.
             pf::ui::Application::shared()->performLater([doc] { doc->document()->tarsinShowDocumentSetup(); });
+        });
+        addDocumentItem(menu, doc->document(), VXCommand::ShowPageSetup, [doc] {
+            pf::ui::Application::shared()->performLater([doc] { doc->document()->runPageLayout(); });
         });
         addCommandItem(menu, VXCommand::RevertDocumentToSaved,
                        [this, doc] { pf::ui::Application::shared()->performLater([this, doc] { revertDocument(*doc); }); },

@@ -92,6 +92,13 @@ public:
     void keepChangesForSessionEnd();
     // Then the program ends, also from inside an open question or panel.
     void endSession();
+    // At the start, before anything else: each copy of unsaved changes that
+    // a run which ended without a word (killed, the display lost, told to
+    // end) left behind is offered in turn: Recover opens it as the document
+    // it was, Discard deletes it, Later (and Escape) keeps it for the next
+    // start. A copy that does not read is told of in one alert and set
+    // aside. Answers whether any document opened.
+    bool offerKeptCopies();
     const std::vector<std::unique_ptr<VXOpenedDocument>>& documents() const { return documents_; }
 
     // The next preset after the current zoom (or before it, for Zoom Out).

@@ -66,6 +66,15 @@ std::unique_ptr<VXOpenedDocument> VXOpenedDocument::newUntitled()
     return withDocument(VXTarsinDocument::create(), QString());
 }
 
+std::unique_ptr<VXOpenedDocument> VXOpenedDocument::openKeptCopy(const VXKeptCopy& copy, pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<VXTarsinDocument> document = VXTarsinDocument::openKeptCopy(copy, outError);
+    if (!document)
+        return nullptr;
+    const QString path = document->fileURL();
+    return withDocument(std::move(document), path);
+}
+
 std::unique_ptr<VXOpenedDocument> VXOpenedDocument::withDocument(pf::Ref<VXTarsinDocument> document,
                                                                  const QString& openedPath)
 {

@@ -18,6 +18,7 @@
 #include <memory>
 
 class VXTarsinDocument;
+struct VXKeptCopy;
 class VXTarsinDocumentModel;
 class VXTarsinDocumentWindow;
 
@@ -45,6 +46,10 @@ public:
     static std::unique_ptr<VXOpenedDocument> openAtPath(const QString& path, pf::Ref<pf::Error>* outError);
     // An empty untitled document in the default styles and page setup.
     static std::unique_ptr<VXOpenedDocument> newUntitled();
+    // A copy kept of unsaved changes, opened as the document it was (see
+    // VXTarsinDocument::openKeptCopy); none, with the reason, when it does
+    // not read.
+    static std::unique_ptr<VXOpenedDocument> openKeptCopy(const VXKeptCopy& copy, pf::Ref<pf::Error>* outError);
     ~VXOpenedDocument() override;
 
     VXTarsinDocument* document() const { return document_.get(); }

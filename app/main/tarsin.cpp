@@ -84,6 +84,7 @@ int main(int argc, char** argv)
     });
     VXWelcomeToTarsinWindow welcome(controller);
     delegate.showWelcomeWindow = [&welcome] { welcome.show(); };
+    delegate.offerKeptCopies = [&controller] { return controller.offerKeptCopies(); };
     controller.showWelcomeWindow = [&welcome] { welcome.show(); };
     controller.documentDidOpen = [&welcome] { welcome.relatedWindowDidOpen(); };
     VXOpenTemplateWindow templateBrowser(controller);

@@ -264,8 +264,9 @@ void VXPreferencesWindowController::opensave_autobackupField()
 
 void VXPreferencesWindowController::opensave_openBackupFolder()
 {
+    // Where the copies of unsaved changes are kept.
     const QString folder =
-        VXApplicationSupportResourceManager::sharedManager().resourceFolderPathCreatingFolders(QStringLiteral("Backup"));
+        VXApplicationSupportResourceManager::sharedManager().resourceFolderPathCreatingFolders(QStringLiteral("Recovery"));
     if (!folder.isEmpty())
         pf::ui::openAddressWithDesktop(QUrl::fromLocalFile(folder).toString());
 }

@@ -178,6 +178,10 @@ void VXTarsinApplicationDelegate::installSteps()
     // The documents named at launch open here, once the libraries they
     // draw on are in place; without any, the person is welcomed.
     sequence_.setStep(kTSSS_ShowWelcomeWindow, [this] {
+        // Work an earlier run could not save comes first; recovered, it
+        // stands in for the welcome.
+        if (offerKeptCopies && offerKeptCopies())
+            triggerWelcomeWindow_ = false;
         if (triggerWelcomeWindow_ && showWelcomeWindow) {
             triggerWelcomeWindow_ = false;
             showWelcomeWindow();

@@ -124,6 +124,10 @@ public:
 
     // Shows the welcome window.
     std::function<void()> showWelcomeWindow;
+    // Offers the copies of unsaved changes an earlier run left, before the
+    // welcome window and the documents named at launch; true when one was
+    // recovered (then the welcome window does not show).
+    std::function<bool()> offerKeptCopies;
     // Sent when no document of those named at launch opened.
     std::function<void()> noDocumentOpened;
 

@@ -13,7 +13,7 @@ through the save panel, which proposes the import's name in its folder);
 Don't Save writes nothing; Cancel leaves the window with its text and its
 caret, which the session proves by typing on and saving. SIGTERM asks
 nothing and keeps the work, also while the question is open: a package in
-its own file, an import in the backup folder. Without unsaved work nothing is asked. Last, a kill -9 after
+its own file, an import in the folder of kept copies. Without unsaved work nothing is asked. Last, a kill -9 after
 the autosave interval (made a second through the environment) leaves the
 edit in the package's file or, for an import, in the backup copy; and
 after such an autosave, Don't Save, Revert to Saved and Save As to another
@@ -124,7 +124,15 @@ class ClosingTest(unittest.TestCase):
         return path
 
     def backup(self):
-        return os.path.join(self.data, BUNDLE, "Backup", "untitled~.tarsin")
+        """The copy kept of unsaved changes (the newest), or a path of none."""
+        folder = os.path.join(self.data, BUNDLE, "Recovery")
+        copies = sorted((os.path.join(folder, name) for name in os.listdir(folder) if name.endswith(".tarsin")),
+                        key=os.path.getmtime) if os.path.isdir(folder) else []
+        return copies[-1] if copies else os.path.join(folder, "none.tarsin")
+
+    def forget_kept_copies(self):
+        """The next start offers no copy (tarsin_recovery_test.py answers the offer)."""
+        shutil.rmtree(os.path.join(self.data, BUNDLE, "Recovery"), ignore_errors=True)
 
     # ---- a person's steps ----
 
@@ -293,13 +301,14 @@ class ClosingTest(unittest.TestCase):
                 self.type(run, TYPED)
                 # A package autosaves in its own file; an untitled import is
                 # backed up.
-                kept = self.backup() if kind == "rtf" else path
-                wait_for(lambda: main_text(kept).startswith(TYPED), what=f"the autosaved edit in {kept}")
+                kept = self.backup if kind == "rtf" else lambda: path
+                wait_for(lambda: main_text(kept()).startswith(TYPED), what=f"the autosaved edit in {kept()}")
                 run.process.send_signal(signal.SIGKILL)
                 self.assertEqual(run.process.wait(timeout=window.PATIENCE), -signal.SIGKILL)
-                self.assertTrue(main_text(kept).startswith(TYPED))
+                self.assertTrue(main_text(kept()).startswith(TYPED))
                 run.close()
                 self.runs.remove(run)
+                self.forget_kept_copies()
                 if kind == "package":
                     # The copy of the package as opened outlived the kill;
                     # the next start removes it, the autosaved file stands.

@@ -110,7 +110,7 @@ class EarlyKeysTest(window.ManagedWindowTest):
     def type_at_once_and_save(self, document, home, text):
         """Opens the document, types the text as soon as the window has the
         keyboard, saves by the key and quits; the saved main text."""
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=home,
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=window.pin_settings(home),
                    XDG_DATA_HOME=window.data_home())
         process = subprocess.Popen([window.TARSIN, document], env=env)
         self.processes.append(process)

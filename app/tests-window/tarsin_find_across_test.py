@@ -67,7 +67,7 @@ class Program:
     """One run of the program on several documents, a window each."""
 
     def __init__(self, documents, home):
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=home)
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=window.pin_settings(home))
         env.setdefault("XDG_DATA_HOME", window.data_home())
         self.process = subprocess.Popen([window.TARSIN, *documents], env=env)
         self.windows = {}

@@ -110,7 +110,7 @@ def first_and_last_previews(document, folder):
     out = os.path.join(folder, "pages-1")
     os.makedirs(out, exist_ok=True)
     subprocess.run([window.PICTURES, document, "1", out, "--as-pane"], check=True,
-                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=os.path.join(folder, "home")))
+                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=window.pin_settings(os.path.join(folder, "home"))))
     count = len([n for n in os.listdir(out) if n.startswith("page-")])
     if not count:
         raise AssertionError(f"no page drawn of {document}")
@@ -155,7 +155,7 @@ class Launched:
     program is still laying out the rest."""
 
     def __init__(self, document, home):
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=home, XDG_DATA_HOME=window.data_home())
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=window.pin_settings(home), XDG_DATA_HOME=window.data_home())
         self.process = subprocess.Popen([window.TARSIN, document], env=env)
         self.window = None
         deadline = time.time() + 120

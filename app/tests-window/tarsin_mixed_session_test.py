@@ -70,7 +70,7 @@ class MixedSessionTest(window.ManagedWindowTest):
     def new_document_window(self):
         """tarsin started without a document: the welcome window, whose
         marked button Return presses, gives an untitled document's window."""
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.home,
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=window.pin_settings(self.home),
                    XDG_DATA_HOME=window.data_home())
         self.process = subprocess.Popen([window.TARSIN], env=env)
         welcome = window.wait_for(lambda: [w for w in window.program_windows(self.process.pid)

@@ -71,7 +71,7 @@ class OutsideTest(window.ManagedWindowTest):
         self.home = os.path.join(self.dir, "home")
         self.trace = os.path.join(self.dir, "connects.txt")
         proxy = f"http://127.0.0.1:{self.recorder.port}"
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.home,
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=window.pin_settings(self.home),
                    XDG_DATA_HOME=window.data_home(), no_proxy="", NO_PROXY="")
         for name in ("http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY"):
             env[name] = proxy

@@ -113,14 +113,15 @@ class Runs(unittest.TestCase):
                 process.wait()
         shutil.rmtree(self.dir, True)
 
-    def env(self, **extra):
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.config,
+    def env(self, pin_spelling=True, **extra):
+        config = window.pin_settings(self.config) if pin_spelling else self.config
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=config,
                    XDG_DATA_HOME=self.data, XDG_RUNTIME_DIR=self.runtime)
         env.update(extra)
         return env
 
-    def start(self, *arguments, **extra):
-        process = subprocess.Popen([window.TARSIN, *arguments], env=self.env(**extra))
+    def start(self, *arguments, pin_spelling=True, **extra):
+        process = subprocess.Popen([window.TARSIN, *arguments], env=self.env(pin_spelling, **extra))
         self.processes.append(process)
         return process
 
@@ -182,7 +183,8 @@ class ShellTest(Runs):
                 shutil.rmtree(os.path.join(self.config, BUNDLE), True)
                 if kind == "a folder":
                     os.makedirs(ini)
-                process = self.start(self.documents[0])
+                # The settings stay as the case made them.
+                process = self.start(self.documents[0], pin_spelling=False)
                 try:
                     wait_for(lambda: visible_windows(process.pid), what="the document window")
                     wait = "cannot be read" if kind == "a folder" else "No settings file"

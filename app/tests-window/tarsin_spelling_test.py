@@ -4,15 +4,17 @@ as a person meets it.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview. The settings
-check spelling word by word as the user types. The document is the sample
-with one misspelt word twice in its English text; where its words stand on
-the screen comes from the word boxes of tarsin-preview's PDF. A word is
-marked when its box on the screen is tinted red. The context menu opens by
-a right click and its items are taken by keys; the hunspell program is the
-oracle of the suggestions.
+check spelling word by word as the user types. The document is the sample with one misspelt
+word twice in its English text; where its words stand on the screen comes
+from the word boxes of tarsin-preview's PDF. A word is marked when a red
+wave runs under its letters, with no tint behind them. The context menu
+opens by a right click and its items are taken by keys; the hunspell
+program is the oracle of the suggestions. Learned words are the user's:
+they stay learned in another document after a restart.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -108,6 +110,9 @@ class SpellingTest(window.ManagedWindowTest):
         super().setUp()
         self.home = os.path.join(self.dir, "home")
         write_settings(self.home)
+        # The user's data folder (their learned words) of the test's own.
+        self.saved_data_home = os.environ.get("XDG_DATA_HOME")
+        os.environ["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
         self.document = os.path.join(self.dir, "Spelling.tarsin")
         self.guesses = hunspell_suggestions(WORD)
         self.assertTrue(self.guesses)
@@ -120,10 +125,14 @@ class SpellingTest(window.ManagedWindowTest):
     def tearDown(self):
         if self.run_:
             self.run_.close()
+        if self.saved_data_home is None:
+            os.environ.pop("XDG_DATA_HOME", None)
+        else:
+            os.environ["XDG_DATA_HOME"] = self.saved_data_home
         super().tearDown()
 
-    def open(self):
-        self.run_ = Tarsin(self.document, self.home)
+    def open(self, pin_spelling=True):
+        self.run_ = Tarsin(self.document, self.home, pin_spelling=pin_spelling)
         shot = self.run_.key("Next")
         self.page = find_pages(shot, self.run_)[0]
 
@@ -134,12 +143,20 @@ class SpellingTest(window.ManagedWindowTest):
         return (int(self.page[0] + x0), int(self.page[1] + y0), int(self.page[0] + x1), int(self.page[1] + y1))
 
     def marked(self, text, nth=0):
-        """Whether the word's box on the screen is tinted red."""
+        """Whether a red wave runs under the word: red in most columns of
+        the band from its baseline's height to a little below its box, and
+        no tint behind its upper half."""
         left, top, right, bottom = self.box(text, nth)
-        px = screenshot().load()
-        tinted = sum(1 for y in range(top, bottom) for x in range(left, right)
-                     if px[x, y][0] > px[x, y][1] + 25 and px[x, y][0] > px[x, y][2] + 25)
-        return tinted > (right - left) * (bottom - top) // 4
+        shot = screenshot()
+        px = shot.load()
+        bottom_of_screen = shot.size[1]
+
+        def red(x, y):
+            return px[x, y][0] > px[x, y][1] + 60 and px[x, y][0] > px[x, y][2] + 60
+        band = range(top + (bottom - top) * 2 // 3, min(bottom + 4, bottom_of_screen))
+        columns = sum(1 for x in range(left, right) if any(red(x, y) for y in band))
+        behind = sum(1 for y in range(top, (top + bottom) // 2) for x in range(left, right) if red(x, y))
+        return columns > (right - left) * 2 // 3 and behind == 0
 
     def wait_marks(self, expected, timeout=window.PATIENCE):
         """The marks of every occurrence once they are as expected, or as
@@ -162,9 +179,27 @@ class SpellingTest(window.ManagedWindowTest):
         # A click or a key sent while the menu still shows only closes it.
         window.windows_gone(menu, "the context menu to close")
 
+    def learned_lists(self):
+        folder = os.path.join(os.environ["XDG_DATA_HOME"], BUNDLE, "Learned Words")
+        found = {}
+        for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                found[name] = f.read().split()
+        return found
+
     def save(self):
         window.saved_by(self.document, lambda: self.run_.key("ctrl+s"))
         return main_xml(self.document)
+
+    def test_a_new_user_sees_misspelt_words_of_the_body_a_note_and_a_cell_marked(self):
+        # Settings as a first start finds them: none of the test's.
+        shutil.rmtree(self.home)
+        self.open(pin_spelling=False)
+        every = [True] * (len(self.guesses) + 1)
+        self.assertEqual(self.wait_marks(every), every, "the body's misspelt word is not marked")
+        self.assertTrue(self.marked(IN_NOTE), "the footnote's misspelt word is not marked")
+        self.assertTrue(self.marked(IN_CELL), "the table cell's misspelt word is not marked")
+        self.assertFalse(self.marked("page"), "a word spelt right is marked")
 
     def test_a_misspelt_word_is_marked_and_offers_hunspells_suggestions(self):
         self.open()
@@ -201,9 +236,9 @@ class SpellingTest(window.ManagedWindowTest):
 
     def test_words_of_notes_and_cells_are_marked_and_learning_a_word_unmarks_it_everywhere(self):
         """The word stands in the main text, the footnote, a table cell and a
-        text box;
-        Learn on one occurrence takes every mark of it away without a
-        click, and leaves the other words' marks."""
+        text box; Learn on one occurrence takes every mark of it away
+        without a click, and leaves the other words' marks; after Control+Q
+        and a new start it stays learned in another document."""
         make_document(self.document, len(self.guesses), box=f"{IN_BOX} {WORD}")
         pdf = os.path.join(self.dir, "boxed.pdf")
         subprocess.run([PREVIEW, self.document, pdf], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
@@ -230,6 +265,27 @@ class SpellingTest(window.ManagedWindowTest):
         self.assertTrue(self.marked(OTHER), "Learn took another word's mark")
         self.assertTrue(self.marked(IN_NOTE) and self.marked(IN_CELL) and self.marked(IN_BOX),
                         "Learn took the marks of the note, the cell or the box")
+
+        # Learned for good: after a restart another document (the same
+        # words, a new file) has it unmarked, and its other words marked.
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+q")
+        self.assertEqual(self.run_.process.wait(timeout=window.PATIENCE), 0)
+        self.run_ = None
+        self.document = os.path.join(self.dir, "Another.tarsin")
+        make_document(self.document, len(self.guesses))
+        pdf = os.path.join(self.dir, "another.pdf")
+        subprocess.run([PREVIEW, self.document, pdf], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        self.words = words_on_page(pdf, 2)
+        self.open()
+        deadline = time.time() + window.PATIENCE
+        while time.time() < deadline and not (self.marked(OTHER) and self.marked(IN_NOTE)):
+            time.sleep(0.3)
+        self.assertTrue(self.marked(OTHER) and self.marked(IN_NOTE) and self.marked(IN_CELL),
+                        "the other document is not checked")
+        self.assertEqual(self.wait_marks([False] * (len(self.guesses) + 1), timeout=1),
+                         [False] * (len(self.guesses) + 1),
+                         f"the learned word is marked again after a restart (learned: {self.learned_lists()})")
 
     def test_ignore_removes_every_mark_of_the_word_and_lasts_through_save_and_reopen(self):
         self.open()

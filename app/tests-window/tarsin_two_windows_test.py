@@ -34,7 +34,7 @@ class TwoWindows:
     document."""
 
     def __init__(self, documents, home):
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=home,
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=window.pin_settings(home),
                    XDG_DATA_HOME=window.data_home())
         self.process = subprocess.Popen([window.TARSIN] + list(documents), env=env)
         self.windows = {}

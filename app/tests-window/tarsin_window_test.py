@@ -8,6 +8,7 @@ the page on the screen, pixel for pixel, with the page tarsin-preview draws
 of the same document (its PDF drawn by pdftocairo at the window's scale).
 """
 import atexit
+import json
 import os
 import re
 import shutil
@@ -63,7 +64,7 @@ def preview_pages(document, folder, scale=1):
     out = os.path.join(folder, f"pages-{scale}")
     os.makedirs(out, exist_ok=True)
     subprocess.run([PICTURES, document, str(scale), out, "--as-pane"], check=True,
-                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=os.path.join(folder, "home")))
+                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=pin_settings(os.path.join(folder, "home"))))
     count = len([n for n in os.listdir(out) if n.startswith("page-")])
     return [Image.open(os.path.join(out, f"page-{i}.png")).convert("RGB") for i in range(1, count + 1)]
 
@@ -80,6 +81,31 @@ def data_home():
         _DATA_HOME.append(tempfile.mkdtemp(prefix="tarsin-window-data-"))
         atexit.register(shutil.rmtree, _DATA_HOME[0], True)
     return _DATA_HOME[0]
+
+
+def kept_copies(data, process=None):
+    """The copies of unsaved changes kept in the data folder (of one
+    process, when given), each with its description."""
+    folder = os.path.join(data, "com.vindar.tarsin", "Recovery")
+    found = []
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if not name.endswith(".tarsin"):
+            continue
+        path = os.path.join(folder, name)
+        try:
+            with open(path + ".info", encoding="utf-8") as f:
+                info = json.load(f)
+        except (OSError, ValueError):
+            info = {}
+        if process is None or info.get("process") == process:
+            found.append((path, info))
+    return found
+
+
+def forget_kept_copies(data, process):
+    for path, _ in kept_copies(data, process):
+        shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
+        os.remove(path + ".info")
 
 
 def is_palette_window(window_id):
@@ -103,6 +129,35 @@ def palette_settings(home, visible, palette="paragraph"):
     with open(os.path.join(folder, "com.vindar.tarsin.ini"), "w") as f:
         f.write('[General]\nVXPaletteConfigurations="{\\"tests\\" = ' + layout +
                 '; \\"VXLastUsedConfigurationKey\\" = \\"tests\\"; }"\n')
+
+
+SPELLING_KEY = "vxSpellAsYouTypeMode"
+
+
+def pin_settings(home):
+    """The home's settings with spelling while typing off unless the test
+    set it: the window then draws no marks the preview's pictures lack.
+    Tests of spelling set the mode themselves, or start with
+    pin_spelling=False to meet the program's own default."""
+    folder = os.path.join(home, "com.vindar.tarsin")
+    path = os.path.join(folder, "com.vindar.tarsin.ini")
+    os.makedirs(folder, exist_ok=True)
+    if os.path.isdir(path):
+        return home
+    text = ""
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    if re.search(r"^" + SPELLING_KEY + r"\s*=", text, re.M):
+        return home
+    line = SPELLING_KEY + '="0"\n'
+    if re.search(r"^\[General\]\s*$", text, re.M):
+        text = re.sub(r"^\[General\]\s*?\n", lambda m: m.group(0) + line, text, count=1, flags=re.M)
+    else:
+        text = "[General]\n" + line + text
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return home
 
 
 def hide_palettes(home):
@@ -247,11 +302,14 @@ def press_and_drag(start, at):
 class Tarsin:
     """One run of the program on a document, with its window."""
 
-    def __init__(self, document, home):
+    def __init__(self, document, home, pin_spelling=True):
+        if pin_spelling:
+            pin_settings(home)
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=home)
         # The user's libraries of the runs stay in a folder of the test
         # program's, unless a test put them elsewhere.
         env.setdefault("XDG_DATA_HOME", data_home())
+        self.data_home = env["XDG_DATA_HOME"]
         self.process = subprocess.Popen([TARSIN, document], env=env)
         self.window = None
         deadline = time.time() + PATIENCE
@@ -307,6 +365,9 @@ class Tarsin:
     def close(self):
         self.process.kill()
         self.process.wait()
+        # A run killed after a minute of edits leaves a copy of them, which
+        # the next start would offer: the test's next run starts afresh.
+        forget_kept_copies(self.data_home, self.process.pid)
 
 
 def clipboard(target):
@@ -949,7 +1010,7 @@ class WindowTest(unittest.TestCase):
         self.assertTrue(text.startswith(words_pasted + "Tarsin sample document"), text[:80])
 
     def test_the_same_document_given_twice_opens_one_window(self):
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=self.home,
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=pin_settings(self.home),
                    XDG_DATA_HOME=data_home())
         process = subprocess.Popen([TARSIN, self.sample(), os.path.join(SOURCE, "extensions/../extensions/sample/Sample.tarsin")],
                                    env=env)
@@ -974,7 +1035,7 @@ class WindowTest(unittest.TestCase):
         # items are installed: the settings live apart from the document.
         settings = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, settings, True)
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=settings, XDG_DATA_HOME=data_home())
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=pin_settings(settings), XDG_DATA_HOME=data_home())
         process = subprocess.Popen([TARSIN, bad], env=env)
         try:
             found = wait_for(lambda: program_windows(process.pid), "the alert")

@@ -232,7 +232,8 @@ TEST_F(PreferencesWindow, WithNothingStoredThePanesShowTheDefaults)
     EXPECT_EQ(c.opensave_autosaveField_()->stringValue(), "15");
     EXPECT_TRUE(c.opensave_autosaveRelaunchNote_()->isHidden());
     EXPECT_TRUE(c.opensave_autobackupCheckbox_()->isOn());
-    EXPECT_EQ(c.opensave_autobackupField_()->stringValue(), "30");
+    // Unsaved changes are kept every minute.
+    EXPECT_EQ(c.opensave_autobackupField_()->stringValue(), "1");
     EXPECT_TRUE(c.opensave_new_document_show_template_browser_()->isOn());
     EXPECT_FALSE(c.opensave_new_document_use_default_template_()->isOn());
     EXPECT_FALSE(c.opensave_saveDocumentsAsPackages_()->isOn());

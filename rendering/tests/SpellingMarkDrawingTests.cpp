@@ -1,8 +1,8 @@
 // Spelling marks from the model's spelling state: a paragraph whose words
 // carry the spelling mark is set through the line provider and the
 // single-frame engine; its line marks exactly those words, and on screen
-// the marks are tinted under the words, in both directions, while print
-// shows none.
+// a red wave runs under each of them, in both directions, with no tint
+// behind the letters, while print shows none.
 
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
@@ -14,6 +14,8 @@
 #include "typesetting/glyphs/VXRenderingDelegate.h"
 
 #include "pf/MutableAttributedString.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +60,7 @@ struct SpellingCase {
     std::vector<pf::Range> misspelled;
 };
 
-TEST(SpellingMarkDrawing, MarkedWordsAreTintedOnScreenOnly)
+TEST(SpellingMarkDrawing, MarkedWordsAreUnderlinedWithAWaveOnScreenOnly)
 {
     linetest::startUp();
     const std::vector<SpellingCase> cases = {
@@ -87,8 +89,18 @@ TEST(SpellingMarkDrawing, MarkedWordsAreTintedOnScreenOnly)
         line->drawStrike(screen.get(), {{0, 0}, {double(width), double(height)}},
                          VXRenderOptionStrikeMarkup | VXRenderOptionOnScreen, nullptr);
         line->drawStrike(print.get(), {{0, 0}, {double(width), double(height)}}, VXRenderOptionStrikeMarkup, nullptr);
-        // Just under the baseline, below the letters' ink and above the line's bottom.
-        const int y = int(10 + line->baseline() - 1);
+        // The wave runs under the baseline, half-way down the descent; the
+        // letters' middle has no mark behind it.
+        const double wave = 10 + line->baseline() - line->lineDescent() / 2;
+        const int middleOfLetters = int(10 + line->baseline() + line->lineAscent() / 3);
+        // Red somewhere in the band of the wave in the columns around x.
+        auto waveAt = [wave](pf::GraphicsContext& image, int x) {
+            for (int dx = -2; dx <= 2; ++dx)
+                for (int y = int(std::floor(wave - 2.5)); y <= int(std::ceil(wave + 2.5)); ++y)
+                    if (tintedRed(surfacePixel(image, x + dx, y)))
+                        return true;
+            return false;
+        };
         for (size_t i = 0; i < c.misspelled.size(); ++i) {
             const VXSpellingMark mark = marks->markAtIndex(i);
             EXPECT_EQ(mark.startOffset, c.misspelled[i].location);
@@ -102,9 +114,12 @@ TEST(SpellingMarkDrawing, MarkedWordsAreTintedOnScreenOnly)
             EXPECT_NEAR(10 + mark.leftX, r.origin.x, 0.5);
             EXPECT_NEAR(10 + mark.rightX, pf::maxX(r), 0.5);
             const int middle = int(pf::midX(r));
-            EXPECT_TRUE(tintedRed(surfacePixel(*screen, middle, y)));
-            EXPECT_FALSE(tintedRed(surfacePixel(*print, middle, y)));
-            EXPECT_FALSE(tintedRed(surfacePixel(*screen, int(pf::maxX(r)) + 3, y))) << "the space after the word";
+            EXPECT_TRUE(waveAt(*screen, middle));
+            EXPECT_TRUE(waveAt(*screen, int(r.origin.x) + 3)) << "the wave spans the word";
+            EXPECT_FALSE(waveAt(*print, middle));
+            EXPECT_FALSE(waveAt(*screen, int(pf::maxX(r)) + 4)) << "the space after the word";
+            for (int x = int(r.origin.x); x < int(pf::maxX(r)); ++x)
+                EXPECT_FALSE(tintedRed(surfacePixel(*screen, x, middleOfLetters))) << "a tint behind the letters at " << x;
         }
     }
 }

@@ -367,13 +367,23 @@ TEST_F(TextBoxRendering, SpellingMarksOfARightToLeftLineSpanTheirWordsOnScreen)
     EXPECT_NEAR(mark.rightX, startX - line->origin().x, 1e-9);
     EXPECT_NEAR(mark.leftX, endX - line->origin().x, 1e-9);
 
-    // Drawn by hand: translucent red over white is (255, 204, 204).
+    // Drawn by hand: a red wave along the origin's height, nothing above
+    // it where a tint once stood, nothing beside the word.
     auto image = whiteImage(220, 40);
     marks->drawMarksInContext(image.get(), {10, 5}, 12);
+    auto redInColumn = [&image](int x, int from, int to) {
+        for (int y = from; y <= to; ++y) {
+            const RGBA pixel = surfacePixel(*image, x, y);
+            if (pixel[0] > pixel[1] + 40 && pixel[0] > pixel[2] + 40)
+                return true;
+        }
+        return false;
+    };
+    for (int x = int(10 + mark.leftX) + 1; x < int(10 + mark.rightX); ++x)
+        EXPECT_TRUE(redInColumn(x, 2, 8)) << x;
     const int middle = int(10 + (mark.leftX + mark.rightX) / 2);
-    EXPECT_TRUE(near(surfacePixel(*image, middle, 10), RGBA{255, 204, 204, 255}, 2));
-    EXPECT_TRUE(near(surfacePixel(*image, middle, 18), RGBA{255, 255, 255, 255}, 0));   // above the line's height
-    EXPECT_TRUE(near(surfacePixel(*image, int(10 + mark.leftX) - 2, 10), RGBA{255, 255, 255, 255}, 0));
+    EXPECT_FALSE(redInColumn(middle, 9, 18));
+    EXPECT_FALSE(redInColumn(int(10 + mark.leftX) - 2, 0, 20));
 }
 
 

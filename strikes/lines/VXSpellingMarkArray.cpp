@@ -94,11 +94,31 @@ void VXSpellingMarkArray::layout(VXLineStrike* line)
 
 void VXSpellingMarkArray::drawMarksInContext(pf::GraphicsContext* context, pf::Point lineOrigin, double lineHeight)
 {
-    if (!context)
+    if (!context || marks_->count() == 0)
         return;
-    context->setFillColor(1, 0, 0, 0.2);
+    // The wavy underline desktops mark misspellings with: red, a wave of
+    // 4 points a period, 1.5 high either side of the line along the origin
+    // (kept inside a line of little height).
+    const double amplitude = std::clamp(lineHeight / 4, 0.5, 1.5);
+    const double halfPeriod = 2;
+    context->saveGState();
+    context->setStrokeColor(0.86, 0.08, 0.08, 1);
+    context->setLineWidth(1);
     for (uint64_t i = 0; i < marks_->count(); ++i) {
         const VXSpellingMark mark = markAtIndex(i);
-        context->fillRect({{lineOrigin.x + mark.leftX, lineOrigin.y}, {mark.rightX - mark.leftX, lineHeight}});
+        const double left = lineOrigin.x + mark.leftX, right = lineOrigin.x + mark.rightX;
+        if (!(right > left))
+            continue;
+        context->beginPath();
+        context->moveTo({left, lineOrigin.y});
+        double side = 1;
+        for (double x = left; x < right; x += halfPeriod, side = -side) {
+            const double next = std::min(x + halfPeriod, right);
+            const double middle = (x + next) / 2;
+            context->curveTo({middle, lineOrigin.y + side * amplitude * 1.3}, {middle, lineOrigin.y + side * amplitude * 1.3},
+                             {next, lineOrigin.y});
+        }
+        context->strokePath();
     }
+    context->restoreGState();
 }

@@ -2,7 +2,7 @@
 // The misspelled stretches of one line: offsets relative to the line's
 // logical offset, and, once the line is laid out, their left and right x
 // relative to the line's origin. The line owns the array, lays it out before
-// drawing and draws the marks behind its text.
+// drawing and draws the marks under its words.
 
 #include "foundation/containers/VXStructMutableArray.h"
 #include "strikes/lines/VXLineDecorations.h"
@@ -37,8 +37,9 @@ public:
     // In right-to-left text a mark's start may lie right of its end; the
     // smaller x is always the left one.
     void layout(VXLineStrike* line) override;
-    // Red at 20 % opacity from the origin up by the line's height; the fill
-    // colour stays set in the context.
+    // A red wavy underline of each mark along the origin's height (the line
+    // passes a point under its baseline), no higher than a quarter of the
+    // line's height either side; the context's state is left as it was.
     void drawMarksInContext(pf::GraphicsContext* context, pf::Point lineOrigin, double lineHeight) override;
     void clearMarks() override { marks_->removeAllData(); }
 

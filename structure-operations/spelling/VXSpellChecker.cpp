@@ -32,10 +32,10 @@ void reportSpellingServiceProblem(const QString& language)
     VXLog_imp(1, "VXSpellChecker: spelling service problem: no dictionary for \"%@\"", language);
 }
 
-QString learnedWordListFilePath()
+QString learnedWordListFilePath(const QString& language)
 {
     VXEditGlobalDelegate* delegate = VXEditGlobalDelegateManager::delegateIfSet();
-    return delegate ? delegate->learnedWordListFilePath() : QString();
+    return delegate && !language.isEmpty() ? delegate->learnedWordListFilePath(language) : QString();
 }
 
 // A learned-word list holds no more than this; the rest is not read.
@@ -77,13 +77,16 @@ QStringList dictionariesForAnyLanguage(QStringView text, pf::Range range)
 // own script.
 std::optional<std::vector<pf::Range>> misspelledWords(QStringView text, pf::Range range, const QString& language)
 {
-    if (language != kAnyLanguage)
+    if (language != kAnyLanguage) {
+        VXSpellCheckerImp::loadLearnedWords(language);
         return pf::SpellChecker::shared().misspelledWordsInRange(text, range, language);
+    }
     // Text without letters has no misspelled word.
     std::optional<std::vector<pf::Range>> all = std::vector<pf::Range>{};
     const QStringList dictionaries = dictionariesForAnyLanguage(text, range);
     bool served = dictionaries.isEmpty();
     for (const QString& dictionary : dictionaries) {
+        VXSpellCheckerImp::loadLearnedWords(dictionary);
         auto found = pf::SpellChecker::shared().misspelledWordsInRange(text, range, dictionary);
         if (!found)
             continue;
@@ -118,11 +121,11 @@ QString VXSpellCheckerImp::dictionaryForWordOfAnyLanguage(QStringView word)
     return others;
 }
 
-void VXSpellCheckerImp::loadLearnedWords()
+void VXSpellCheckerImp::loadLearnedWords(const QString& language)
 {
     static std::mutex lock;
     static QSet<QString> loaded;
-    const QString path = learnedWordListFilePath();
+    const QString path = learnedWordListFilePath(language);
     if (path.isEmpty())
         return;
     {
@@ -139,7 +142,7 @@ void VXSpellCheckerImp::loadLearnedWords()
         return;
     }
     for (const QString& word : learnedWordsInList(file.read(kLearnedWordListLimit)))
-        pf::SpellChecker::shared().addLearnedWord(word);
+        pf::SpellChecker::shared().addLearnedWord(word, language);
 }
 
 QStringList VXSpellCheckerImp::learnedWordsInList(const QByteArray& bytes)
@@ -156,14 +159,15 @@ QStringList VXSpellCheckerImp::learnedWordsInList(const QByteArray& bytes)
 
 bool VXSpellCheckerImp::learnWordLanguage(const QString& word, const QString& language)
 {
-    (void)language;   // learned words pass in every language, as one personal list
-    loadLearnedWords();
+    // Text of no language learns the word in the dictionary that checks it.
+    const QString dictionary = language.isEmpty() || language == kAnyLanguage ? dictionaryForWordOfAnyLanguage(word) : language;
+    loadLearnedWords(dictionary);
     // A leading '*' would forbid the word in a personal dictionary, and a
     // slash would start its flags.
     if (word.startsWith(QLatin1Char('*')) || word.contains(QLatin1Char('/')) ||
-        !pf::SpellChecker::shared().addLearnedWord(word))
+        !pf::SpellChecker::shared().addLearnedWord(word, dictionary))
         return false;
-    const QString path = learnedWordListFilePath();
+    const QString path = learnedWordListFilePath(dictionary);
     if (!path.isEmpty()) {
         // The list is written whole with the word at its end: an append cut
         // short by a full disk would leave half a word in it.
@@ -185,7 +189,6 @@ bool VXSpellCheckerImp::learnWordLanguage(const QString& word, const QString& la
 std::vector<pf::Range> VXSpellCheckerImp::checkSpellingOfStringRangeLanguage(const pf::AttributedString* text,
                                                                              pf::Range range, const QString& language)
 {
-    loadLearnedWords();
     if (!text || range.location >= text->length())
         return {};
     range.length = std::min(range.length, text->length() - range.location);
@@ -218,7 +221,6 @@ pf::Range VXSpellCheckerImp::misspelledWordRangeAtOffsetInStringLanguage(uint64_
     const pf::Range none = pf::makeRange(pf::NotFound, 0);
     if (offset > uint64_t(text.size()))
         return none;
-    loadLearnedWords();
     const pf::Range paragraph = getParagraphRangeAtOffsetIncludeEOT(VXTextView(text), offset, false);
     auto found = misspelledWords(text, paragraph, language);
     if (!found) {

@@ -74,13 +74,15 @@ public:
                                                           const QString& language) override;
     std::optional<QStringList> guessesForWordRangeInStringLanguage(pf::Range range, const QString& text,
                                                                    const QString& language) override;
-    // Known to every dictionary from now on, and appended to the learned-word
-    // list file the edit delegate names (one word a line, as Hunspell reads
-    // a personal dictionary), so that the next start knows it too.
+    // Known to the language's dictionary from now on (text of no language:
+    // the dictionary that checks the word), and appended to that language's
+    // learned-word list file the edit delegate names (one word a line, as
+    // Hunspell reads a personal dictionary), so that the next start knows
+    // it too.
     bool learnWordLanguage(const QString& word, const QString& language) override;
-    // Reads the learned-word list file the edit delegate names, once for
-    // each file named (checking does this first).
-    static void loadLearnedWords();
+    // Reads the language's learned-word list file the edit delegate names,
+    // once for each file named (checking in the language does this first).
+    static void loadLearnedWords(const QString& language);
     // The words of a learned-word list's bytes, in order; a line's affix
     // flags (after a slash) are left out.
     static QStringList learnedWordsInList(const QByteArray& bytes);

@@ -22,8 +22,13 @@ class VXStyleSet;
 class VXEditGlobalDelegate {
 public:
     virtual ~VXEditGlobalDelegate() = default;
-    // Empty when no words are learned yet.
-    virtual QString learnedWordListFilePath() { return QString(); }
+    // The file of the words learned in the spelling language (a dictionary's
+    // name), one a line; empty when none are kept.
+    virtual QString learnedWordListFilePath(const QString& language)
+    {
+        (void)language;
+        return QString();
+    }
     virtual pf::Ref<VXTextLanguage> defaultLanguage() = 0;
     virtual pf::Ref<VXStyleSet> getDefaultStyleSet() = 0;
     // None for a code the application does not know.

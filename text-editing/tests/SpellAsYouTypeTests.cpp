@@ -17,10 +17,12 @@
 #include "structures/textmodel/VXEditGlobalDelegate.h"
 #include "attributes/styles/set/VXStyleSet.h"
 
+#include "pf/SpellChecker.h"
 #include "pf/String.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QSet>
@@ -199,7 +201,7 @@ TEST_F(SpellAsYouTypeTest, TheContextMenuOffersGuessesAndIgnoresAWordInThisDocum
 class LearnedListDelegate : public VXEditGlobalDelegate {
 public:
     LearnedListDelegate(VXEditGlobalDelegate* program, QString path) : program_(program), path_(std::move(path)) {}
-    QString learnedWordListFilePath() override { return path_; }
+    QString learnedWordListFilePath(const QString& language) override { return path_ + QLatin1Char('/') + language; }
     pf::Ref<VXTextLanguage> defaultLanguage() override { return program_->defaultLanguage(); }
     pf::Ref<VXStyleSet> getDefaultStyleSet() override { return program_->getDefaultStyleSet(); }
 
@@ -212,14 +214,15 @@ TEST_F(SpellAsYouTypeTest, ALearnedWordIsNoLongerMarkedAnywhereAndIsKeptInTheLea
 {
     VXEditGlobalDelegate* program = VXEditGlobalDelegateManager::delegate();
     QTemporaryDir home;
-    const QString list = home.filePath(QStringLiteral("spelling/learned-words"));
+    // One list a language.
+    const QString list = home.filePath(QStringLiteral("spelling/en_US"));
     // A word learned before the program started is read from the list.
     QDir().mkpath(home.filePath(QStringLiteral("spelling")));
     QFile earlier(list);
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.write("quorpelish\n");
     earlier.close();
-    LearnedListDelegate delegate(program, list);
+    LearnedListDelegate delegate(program, home.filePath(QStringLiteral("spelling")));
     VXEditGlobalDelegateManager::setDelegate(&delegate);
 
     VXTextEditor::setDefaultSpellAsYouTypeMode(1);
@@ -258,6 +261,12 @@ TEST_F(SpellAsYouTypeTest, ALearnedWordIsNoLongerMarkedAnywhereAndIsKeptInTheLea
     VXSpellCheckerImp otherDocument;
     EXPECT_TRUE(otherDocument.checkSpellingOfStringRangeLanguage(doc_.model->mainTextString(), paragraph,
                                                                  QStringLiteral("en_US")).empty());
+    // Learned in English, the word is the English list's alone: another
+    // language's dictionary is not taught it, and its list stays apart.
+    EXPECT_TRUE(pf::SpellChecker::shared().learnedWords(QStringLiteral("en_US")).contains(QStringLiteral("zimbrath")));
+    EXPECT_FALSE(pf::SpellChecker::shared().learnedWords(QStringLiteral("he_IL")).contains(QStringLiteral("zimbrath")));
+    EXPECT_FALSE(pf::SpellChecker::shared().learnedWords().contains(QStringLiteral("zimbrath")));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("spelling/he_IL"))));
     // What no personal dictionary can hold is refused.
     EXPECT_FALSE(otherDocument.learnWordLanguage(QStringLiteral("*forbidden"), QStringLiteral("en_US")));
     EXPECT_FALSE(otherDocument.learnWordLanguage(QStringLiteral("two\nlines"), QStringLiteral("en_US")));

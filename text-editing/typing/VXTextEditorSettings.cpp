@@ -25,7 +25,9 @@ void VXTextEditor::registerDefaults()
 {
     static const bool registered = [] {
         auto defaults = pf::MutableDictionary::create();
-        defaults->setObjectForKey(pf::Number::withInteger(0), kSpellAsYouTypeModeKey);
+        // Spelling is checked word by word as the user types until they
+        // turn it off.
+        defaults->setObjectForKey(pf::Number::withInteger(1), kSpellAsYouTypeModeKey);
         defaults->setObjectForKey(pf::Number::withBool(true), kFixHebrewQuotesKey);
         pf::UserDefaults::standard()->registerDefaults(defaults.get());
         return true;

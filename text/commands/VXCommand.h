@@ -264,4 +264,6 @@ enum class VXCommand : uint16_t {
     RejectChange,
     NextMisspelling,
     DeleteAllComments,
+    // The File menu, added last so the ids before it keep their values.
+    ShowPageSetup,
 };

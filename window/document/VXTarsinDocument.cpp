@@ -99,6 +99,10 @@ void VXTarsinDocument::close()
         return;
     // A write of the beat in progress ends first: its outcome is the file's.
     waitForAutosaveWrite();
+    // Closed by the person, the changes were saved or given up; at the
+    // session's end the copy stays for the next start.
+    if (!keepCopyAtClose_)
+        removeKeptCopy();
     closed_ = true;
     stopSpellingCheck();
     autosaveRetry_.reset();

@@ -46,6 +46,7 @@ class VXDocumentStyleEnvironment;
 class VXSpreadMode;
 class VXEPUBSetup;
 struct VXExportChoices;
+struct VXKeptCopy;
 enum class VXExportFormatID;
 class VXDocumentPrintPanel;
 class VXDocumentSetupSheet;
@@ -339,6 +340,9 @@ public:
     // info replace the model's (one undo step each), unless editing is
     // blocked, which beeps and keeps them. Cancel changes nothing.
     void tarsinShowDocumentSetup();
+    // The page setup panel: the document's paper size and orientation, as
+    // one step to undo.
+    void runPageLayout();
     // Replacing attribute combinations by styles: the combinations the
     // document uses, collected behind the progress panel, in the sheet over
     // the window; after OK the ones given a replacement are replaced (one
@@ -469,9 +473,18 @@ public:
     static bool processIsRunning(qint64 processId);
     void performAutosave(const pf::Notification& notification);
     void performAutoBackup(const pf::Notification& notification);
-    // The backup's path: "Backup" in the application's support folder, the
-    // document's name with "~" and the document extension.
+    // The backup beat keeps a copy of every document with changes the
+    // person has not saved, titled or not, in the folder of kept copies
+    // (VXKeptCopies); it goes when the person saves, gives the changes up
+    // or closes the document, and stays when the session ends.
+    // The copy's path, the document's own for its life.
     QString backupPath() const;
+    // Writes the copy now, and its description; false (logged) on failure.
+    bool keepCopyOfChanges();
+    void removeKeptCopy();
+    // A kept copy opened as the document it was: with its file, when it had
+    // one, and edited; the copy stays the document's own until it is saved.
+    static pf::Ref<VXTarsinDocument> openKeptCopy(const VXKeptCopy& copy, pf::Ref<pf::Error>* outError);
     void idleBeat() override;
     // Analytics dimensions of loads and saves.
     QString analyticsDocumentType() const;
@@ -666,6 +679,9 @@ private:
     QString savedVersionPath_;
     int64_t changeCount_ = 0;
     bool changesSinceLastBackup_ = false;
+    mutable QString keptCopyPath_;
+    bool keptCopyWritten_ = false;
+    bool keepCopyAtClose_ = false;
     bool clearWhenSaving_ = true;
     QString originalFilePath_;
     QString originalFileType_;

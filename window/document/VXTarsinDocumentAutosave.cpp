@@ -1,8 +1,10 @@
 // Keeping work safe: the timed autosave of documents that have a file, the
-// backup copy in the application's support folder, and the idle beat.
+// copy kept of unsaved changes in the folder of kept copies, and the idle
+// beat.
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "window/document/VXKeptCopies.h"
 #include "window/document/VXSnapshotWriteProcess.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/document/VXTarsinDocumentTypes.h"
@@ -26,7 +28,9 @@
 #include "pf/ui/Alert.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <future>
@@ -318,26 +322,116 @@ void VXTarsinDocument::finishPersonsSaveWrite(const AutosaveWrite& write)
 
 QString VXTarsinDocument::backupPath() const
 {
-    const QString folder = pf::applicationSupportDirectory() + QStringLiteral("/Backup");
-    const QString name = fileURL_.isEmpty() ? QStringLiteral("untitled") : QFileInfo(fileURL_).completeBaseName();
-    return folder + QLatin1Char('/') + name + QLatin1Char('~') + QLatin1Char('.') + VXTarsinDocumentExtension;
+    if (keptCopyPath_.isEmpty())
+        keptCopyPath_ = VXKeptCopies::newCopyPath();
+    return keptCopyPath_;
+}
+
+bool VXTarsinDocument::keepCopyOfChanges()
+{
+    const QString path = backupPath();
+    pf::Ref<pf::Error> error;
+    // Written whole through a temporary and a rename: the copy before is
+    // there until the new one has taken its place.
+    if (!QDir().mkpath(QFileInfo(path).path()) ||
+        !saveToURLOfTypeForSaveOperationError(path, VXTarsinDocumentDocumentType, kSaveToOperation, &error)) {
+        VXLog_imp(1, "keeping a copy of %@ in %@ failed: %@", displayName(), path,
+                  error ? error->localizedDescription() : QString());
+        return false;
+    }
+    keptCopyWritten_ = true;
+    VXKeptCopy copy;
+    copy.path = path;
+    copy.process = QCoreApplication::applicationPid();
+    copy.file = fileURL_;
+    copy.keptAt = QDateTime::currentSecsSinceEpoch();
+    if (QString reason; !VXKeptCopies::writeInfo(copy, &reason))
+        VXLog_imp(1, "describing the copy of %@ in %@ failed: %@", displayName(), path, reason);
+    return true;
+}
+
+void VXTarsinDocument::removeKeptCopy()
+{
+    if (!keptCopyWritten_)
+        return;
+    VXKeptCopies::remove(keptCopyPath_);
+    keptCopyWritten_ = false;
+    // Edits made since the last beat are still to keep.
+    if (isDocumentEdited())
+        changesSinceLastBackup_ = true;
 }
 
 void VXTarsinDocument::performAutoBackup(const pf::Notification&)
 {
     if (closed_ || !changesSinceLastBackup_)
         return;
-    const QString path = backupPath();
-    pf::Ref<pf::Error> error;
-    if (!QDir().mkpath(QFileInfo(path).path()) ||
-        !saveToURLOfTypeForSaveOperationError(path, VXTarsinDocumentDocumentType, kSaveToOperation, &error))
-        VXLog_imp(1, "auto-backup to %@ failed: %@", path, error ? error->localizedDescription() : QString());
+    // Changes undone back to the file, or saved meanwhile: nothing to keep.
+    if (!hasChangesNotSavedByPerson()) {
+        removeKeptCopy();
+        changesSinceLastBackup_ = false;
+        return;
+    }
+    keepCopyOfChanges();
     // Cleared also when the write failed: the next change sets it again.
     // Only the first change of an undo step counts as a change here, so the
     // backup also ends the typing run, as an autosave does: the letters
     // typed after it start a step of their own and reach the next backup.
     changesSinceLastBackup_ = false;
     documentModel_->undoManager()->setIgnoreNextLeaveOpen(true);
+}
+
+namespace {
+
+bool isDocumentPackageType(const QString& type)
+{
+    return type == VXTarsinDocumentDocumentType || type == VXTarsinZippedDocumentDocumentType;
+}
+
+} // namespace
+
+pf::Ref<VXTarsinDocument> VXTarsinDocument::openKeptCopy(const VXKeptCopy& copy, pf::Ref<pf::Error>* outError)
+{
+    pf::setError(outError, nullptr);
+    pf::Ref<VXTarsinDocument> document = create();
+    const QString type = VXDocumentTypeForFileAtPath(copy.path);
+    if (!isDocumentPackageType(type)) {
+        document->close();
+        pf::setError(outError, VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError,
+                                                                   QStringLiteral("It is not a document package.")));
+        return nullptr;
+    }
+    if (!document->readFromURLOfTypeError(copy.path, type, outError)) {
+        document->close();
+        return nullptr;
+    }
+    // The document it was: its own file, when it had one that still stands
+    // as a document, otherwise untitled; in either case edited, so that
+    // closing asks and Save writes it where it belongs.
+    const QString file = copy.file;
+    const QString fileType = file.isEmpty() ? QString() : VXDocumentTypeForFileAtPath(file);
+    if (!file.isEmpty() && (!QFileInfo::exists(file) || isDocumentPackageType(fileType))) {
+        document->setFileURL(file);
+        document->setFileType(QFileInfo::exists(file) ? fileType : VXTarsinZippedDocumentDocumentType);
+        document->rememberFileModificationDate();
+    } else {
+        document->setFileURL(QString());
+        document->setFileType(VXTarsinDocumentDocumentType);
+    }
+    document->originalFilePath_ = file;
+    // The copy is this run's now, under a name of this run's: a start
+    // meanwhile does not offer it.
+    VXKeptCopy own = copy;
+    own.path = VXKeptCopies::newCopyPath();
+    own.process = QCoreApplication::applicationPid();
+    if (!QFile::rename(copy.path, own.path))
+        own.path = copy.path;
+    QFile::remove(VXKeptCopies::infoPath(copy.path));
+    if (QString reason; !VXKeptCopies::writeInfo(own, &reason))
+        VXLog_imp(1, "describing the copy %@ failed: %@", own.path, reason);
+    document->keptCopyPath_ = own.path;
+    document->keptCopyWritten_ = true;
+    document->updateChangeCount(kChangeDone);
+    return document;
 }
 
 void VXTarsinDocument::idleBeat()

@@ -93,6 +93,10 @@ QString VXTarsinDocument::keepChangesAtSessionEnd()
     if (!isDocumentEdited())
         return QString();
     documentModel_->undoManager()->closeAllOpenGroups();
+    // The copy kept of the changes stays for the next start to offer,
+    // whatever else is written.
+    const bool kept = keepCopyOfChanges();
+    keepCopyAtClose_ = kept;
     pf::Ref<pf::Error> error;
     // Where autosave would write, it writes now: the document's own file,
     // unless another program changed it since.
@@ -104,22 +108,12 @@ QString VXTarsinDocument::keepChangesAtSessionEnd()
             return path;
         VXLog_imp(1, "saving %@ at the session's end failed: %@", path, error ? error->localizedDescription() : QString());
     }
-    // Otherwise a copy in the backup folder. Several untitled documents
-    // would share one backup name: each later one gets a number.
-    static QSet<QString> written;
-    QString path = backupPath();
-    const QFileInfo named(path);
-    for (int n = 2; written.contains(path); ++n)
-        path = named.path() + QLatin1Char('/') + named.completeBaseName() + QStringLiteral(" %1.").arg(n) + named.suffix();
-    if (!QDir().mkpath(QFileInfo(path).path()) ||
-        !saveToURLOfTypeForSaveOperationError(path, VXTarsinDocumentDocumentType, kSaveToOperation, &error)) {
-        VXLog_imp(1, "keeping the changes of %@ at the session's end failed: %@", displayName(),
-                  error ? error->localizedDescription() : QString());
+    if (!kept) {
+        VXLog_imp(1, "keeping the changes of %@ at the session's end failed", displayName());
         return QString();
     }
-    written.insert(path);
-    VXLog_imp(2, "the unsaved changes of %@ were kept in %@", displayName(), path);
-    return path;
+    VXLog_imp(2, "the unsaved changes of %@ were kept in %@", displayName(), backupPath());
+    return backupPath();
 }
 
 // ---- the file as the person saved it ----

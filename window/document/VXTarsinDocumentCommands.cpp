@@ -15,12 +15,14 @@
 #include "document/settings/VXViewOptions.h"
 #include "document/setup/VXTarsinDocumentInfo.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "attributes/enums/VXSettingsEnums.h"
 #include "attributes/interface/VXLocalization.h"
 
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/PageSetupPanel.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ bool isExportOrPrintAction(const QString& action)
     for (const VXExportFormat& format : VXExportFormats())
         if (action == QLatin1String(format.command))
             return true;
-    for (const char* name : {"printDocument:", "tarsinShowDocumentSetup:"})
+    for (const char* name : {"printDocument:", "tarsinShowDocumentSetup:", "runPageLayout:"})
         if (action == QLatin1String(name))
             return true;
     return false;
@@ -218,4 +220,34 @@ void VXTarsinDocument::tarsinShowDocumentSetup()
     }
     documentModel_->setDocumentSetup(sheet.documentSetup());
     documentModel_->setDocumentInfo(sheet.documentInfo());
+}
+
+void VXTarsinDocument::runPageLayout()
+{
+    flushChanges();
+    pf::ui::PaperChoice choice;
+    const pf::Size paper = documentModel_->paperSize();
+    choice.width = paper.width;
+    choice.height = paper.height;
+    choice.landscape = documentModel_->paperOrientationIsLandscape();
+    if (!pf::ui::runPageSetupPanel(textEditorWindow(), &choice))
+        return;
+    if (!editingEnabled()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    const pf::Size chosen{choice.width, choice.height};
+    if (chosen == paper && choice.landscape == documentModel_->paperOrientationIsLandscape())
+        return;
+    // The paper and the orientation are one step: what came before is
+    // closed, and so is this step once made.
+    VXUndoManager* undo = documentModel_->undoManager();
+    undo->closeAllOpenGroups();
+    if (chosen != paper) {
+        auto setup = pf::dynamicCast<VXTarsinDocumentSetup>(documentModel_->documentSetup()->copy());
+        setup->setPaperSize(chosen);
+        documentModel_->setDocumentSetup(setup);
+    }
+    documentModel_->setPaperOrientationIsLandscape(choice.landscape);
+    undo->closeAllOpenGroups();
 }

@@ -110,7 +110,7 @@ void initializeOnce(ClassState* state)
         store()->integerForKey(kAutosaveIntervalKey));
 
     registerOne(VXTarsinDocument::AutoBackupEnabledKey, pf::Number::withBool(true));
-    registerOne(VXTarsinDocument::AutoBackupIntervalKey, pf::Number::withDouble(30.0));
+    registerOne(VXTarsinDocument::AutoBackupIntervalKey, pf::Number::withDouble(1.0));
     if (!isStored(kMatchingMethodKey)) {
         registerOne(kMatchingMethodKey, pf::Number::withInteger(0));
         if (isStored(kOldGlobalStylesKey))

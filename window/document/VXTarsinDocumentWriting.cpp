@@ -158,6 +158,9 @@ void VXTarsinDocument::takeSavedFile(const QString& path, bool folder, int32_t o
         putBackSavedVersionBeforeLeavingFile();
     else if (operation != kAutosaveOperation)
         dropSavedVersion();
+    // Saved by the person: the copy kept of the changes has done its work.
+    if (operation != kAutosaveOperation)
+        removeKeptCopy();
     setFileURL(path);
     setFileType(folder ? VXTarsinDocumentDocumentType : VXTarsinZippedDocumentDocumentType);
     rememberFileModificationDate();

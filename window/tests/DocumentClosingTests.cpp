@@ -26,6 +26,8 @@
 #include "pf/FileWrapperTesting.h"
 #include "pf/Paths.h"
 #include "pf/WorkProgress.h"
+#include "window/document/VXKeptCopies.h"
+#include "window/document/VXTarsinDocumentErrors.h"
 #include "window/document/VXSnapshotWriteProcess.h"
 #include "window/aspect/VXDocumentAspect.h"
 
@@ -147,7 +149,7 @@ protected:
         }
         return document;
     }
-    QString backupFolder() const { return pf::applicationSupportDirectory() + QStringLiteral("/Backup"); }
+    QString backupFolder() const { return pf::applicationSupportDirectory() + QStringLiteral("/Recovery"); }
     // A support folder of the test's own: the copies kept there by other
     // tests running beside this one are not its business.
     void SetUp() override
@@ -257,19 +259,22 @@ TEST_F(DocumentClosingTest, TheSessionsEndKeepsEveryEditWithoutAsking)
     QThread::msleep(20);
     ASSERT_TRUE(doctest::writeBytes(path(QStringLiteral("Theirs.tarsin")), "their bytes"));
 
-    // Autosave writes in place: so does the session's end.
+    // Autosave writes in place: so does the session's end, and a copy is
+    // kept for the next start to offer.
+    const QString titledCopy = titled->backupPath();
     EXPECT_EQ(titled->keepChangesAtSessionEnd(), titled->fileURL());
     EXPECT_FALSE(titled->isDocumentEdited());
     // Another program's file is not written over: a copy keeps the edit.
     const QString theirCopy = theirs->keepChangesAtSessionEnd();
-    EXPECT_EQ(theirCopy, backupFolder() + QStringLiteral("/Theirs~.tarsin"));
+    EXPECT_EQ(theirCopy, theirs->backupPath());
+    EXPECT_EQ(QFileInfo(theirCopy).path(), backupFolder());
     EXPECT_EQ(doctest::fileBytes(path(QStringLiteral("Theirs.tarsin"))), QByteArray("their bytes"));
     // Two untitled documents: two copies, neither over the other.
     const QString firstCopy = first->keepChangesAtSessionEnd();
     const QString secondCopy = second->keepChangesAtSessionEnd();
-    EXPECT_EQ(firstCopy, backupFolder() + QStringLiteral("/untitled~.tarsin"));
-    EXPECT_EQ(secondCopy, backupFolder() + QStringLiteral("/untitled~ 2.tarsin"));
-    for (const QString& kept : {titled->fileURL(), theirCopy, firstCopy, secondCopy}) {
+    EXPECT_EQ(QFileInfo(firstCopy).path(), backupFolder());
+    EXPECT_NE(firstCopy, secondCopy);
+    for (const QString& kept : {titled->fileURL(), titledCopy, theirCopy, firstCopy, secondCopy}) {
         SCOPED_TRACE(kept.toStdString());
         pf::Ref<VXTarsinDocument> copy = open(kept);
         ASSERT_TRUE(copy);
@@ -286,8 +291,123 @@ TEST_F(DocumentClosingTest, TheSessionsEndKeepsEveryEditWithoutAsking)
     pf::Ref<VXTarsinDocument> unsaved = editedSampleAt(QStringLiteral("Manual.tarsin"));
     ASSERT_TRUE(unsaved);
     const QByteArray before = doctest::fileBytes(path(QStringLiteral("Manual.tarsin")));
-    EXPECT_EQ(unsaved->keepChangesAtSessionEnd(), backupFolder() + QStringLiteral("/Manual~.tarsin"));
+    EXPECT_EQ(unsaved->keepChangesAtSessionEnd(), unsaved->backupPath());
     EXPECT_EQ(doctest::fileBytes(path(QStringLiteral("Manual.tarsin"))), before);
+    // Closed after the session's end, the documents leave their copies for
+    // the next start.
+    for (VXTarsinDocument* document : {titled.get(), theirs.get(), first.get(), second.get(), unsaved.get()})
+        document->close();
+    for (const QString& kept : {titledCopy, theirCopy, firstCopy, secondCopy})
+        EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+}
+
+// What an earlier run left in the folder of kept copies: a copy under a name
+// of that run's, with the description it wrote.
+QString leaveAsEarlierRun(const QString& copy, const QString& name, const QByteArray& info)
+{
+    const QString left = VXKeptCopies::folder() + QLatin1Char('/') + name;
+    EXPECT_TRUE(QFile::copy(copy, left));
+    EXPECT_TRUE(doctest::writeBytes(VXKeptCopies::infoPath(left), info));
+    return left;
+}
+
+TEST_F(DocumentClosingTest, CopiesAnEarlierRunLeftAreFoundAndRecoverAsTheDocumentsTheyWere)
+{
+    VXTarsinDocument::setAutosaveModePreference(VXTarsinDocument::kAutosaveOff);
+    VXTarsinDocument::resetClassForTesting();
+    pf::Ref<VXTarsinDocument> titled = editedSampleAt(QStringLiteral("Kept.tarsin"));
+    pf::Ref<VXTarsinDocument> untitled = editedImport(QStringLiteral("Kept.txt"));
+    ASSERT_TRUE(titled && untitled);
+    const QString titledCopy = titled->keepChangesAtSessionEnd();
+    const QString untitledCopy = untitled->keepChangesAtSessionEnd();
+    const QString file = titled->fileURL();
+    titled->close();
+    untitled->close();
+    // This run's own copies are never offered to it.
+    EXPECT_TRUE(VXKeptCopies::leftBehind([](qint64) { return false; }).empty());
+
+    VXKeptCopy described;
+    described.process = 999999;
+    described.file = file;
+    described.keptAt = 1000;
+    const QString leftTitled = leaveAsEarlierRun(titledCopy, QStringLiteral("999999-1-1.tarsin"), VXKeptCopies::encodeInfo(described));
+    described.file.clear();
+    described.keptAt = 2000;
+    const QString leftUntitled = leaveAsEarlierRun(untitledCopy, QStringLiteral("999999-1-2.tarsin"), VXKeptCopies::encodeInfo(described));
+    // A copy cut in half, with a description cut short too.
+    const QByteArray whole = doctest::fileBytes(untitledCopy);
+    const QString cut = VXKeptCopies::folder() + QStringLiteral("/999999-1-3.tarsin");
+    ASSERT_TRUE(doctest::writeBytes(cut, whole.left(whole.size() / 2)));
+    ASSERT_TRUE(doctest::writeBytes(VXKeptCopies::infoPath(cut), VXKeptCopies::encodeInfo(described).left(9)));
+
+    // While their program runs they are its own.
+    EXPECT_TRUE(VXKeptCopies::leftBehind([](qint64 process) { return process == 999999; }).size() == 1u)
+        << "only the copy of no known program is offered";
+    const std::vector<VXKeptCopy> left = VXKeptCopies::leftBehind([](qint64) { return false; });
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0].path, leftTitled) << "oldest first";
+    EXPECT_EQ(left[0].file, file);
+    EXPECT_EQ(left[0].displayName(), QStringLiteral("Kept.tarsin"));
+    EXPECT_EQ(left[1].path, leftUntitled);
+    EXPECT_EQ(left[1].displayName(), QStringLiteral("Untitled"));
+    EXPECT_EQ(left[2].path, cut);
+    EXPECT_EQ(left[2].process, 0);
+
+    // Recovered: the titled one has its file back, the untitled none; both
+    // are edited, hold the edit, and keep the copy as their own.
+    pf::Ref<pf::Error> error;
+    pf::Ref<VXTarsinDocument> recovered = VXTarsinDocument::openKeptCopy(left[0], &error);
+    ASSERT_TRUE(recovered);
+    EXPECT_EQ(recovered->fileURL(), file);
+    EXPECT_TRUE(recovered->isDocumentEdited());
+    EXPECT_EQ(commentsIn(recovered.get()), QStringLiteral("edited"));
+    EXPECT_TRUE(QFileInfo::exists(recovered->backupPath()));
+    pf::Ref<VXTarsinDocument> recoveredUntitled = VXTarsinDocument::openKeptCopy(left[1], &error);
+    ASSERT_TRUE(recoveredUntitled);
+    EXPECT_TRUE(recoveredUntitled->fileURL().isEmpty());
+    EXPECT_TRUE(recoveredUntitled->isDocumentEdited());
+    EXPECT_EQ(commentsIn(recoveredUntitled.get()), QStringLiteral("edited import"));
+    // Now this run's: a start beside it does not offer them.
+    EXPECT_EQ(VXKeptCopies::leftBehind(VXTarsinDocument::processIsRunning).size(), 1u);
+    // Saved, the copy goes.
+    const QString recoveredCopy = recovered->backupPath();
+    ASSERT_TRUE(recovered->saveDocumentNow());
+    EXPECT_FALSE(QFileInfo::exists(recoveredCopy));
+    EXPECT_EQ(commentsIn(open(file).get()), QStringLiteral("edited"));
+
+    // The one cut in half is refused with a reason, and set aside whole.
+    EXPECT_FALSE(VXTarsinDocument::openKeptCopy(left[2], &error));
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(VXErrorReason(error.get()).isEmpty());
+    const QString aside = VXKeptCopies::setAside(cut);
+    EXPECT_EQ(doctest::fileBytes(aside), whole.left(whole.size() / 2));
+    EXPECT_FALSE(QFileInfo::exists(cut));
+    recoveredUntitled->close();
+    EXPECT_TRUE(VXKeptCopies::leftBehind([](qint64) { return false; }).empty());
+}
+
+TEST(KeptCopyDescriptions, WhatIsNoDescriptionGivesACopyOfNoKnownProgramOrFile)
+{
+    const struct {
+        const char* bytes;
+        qint64 process;
+        const char* file;
+    } cases[] = {
+        {"", 0, ""},
+        {"{", 0, ""},
+        {"[1,2]", 0, ""},
+        {"{\"process\":12,\"file\":\"/a/b.tarsin\"}", 12, "/a/b.tarsin"},
+        {"{\"process\":-5,\"file\":\"relative.tarsin\"}", 0, ""},
+        {"{\"process\":1e300,\"file\":7}", 0, ""},
+        {"{\"process\":\"12\",\"file\":\"/a/../b.tarsin\"}", 0, "/b.tarsin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const VXKeptCopy copy = VXKeptCopies::decodeInfo(QByteArray(c.bytes), QStringLiteral("/k/1.tarsin"));
+        EXPECT_EQ(copy.path, QStringLiteral("/k/1.tarsin"));
+        EXPECT_EQ(copy.process, c.process);
+        EXPECT_EQ(copy.file, QString::fromUtf8(c.file));
+    }
 }
 
 TEST(FollowedLinks, TheQuestionNamesTheAddressAndOpensOnlyOnOpen)

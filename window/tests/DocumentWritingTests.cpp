@@ -7,6 +7,7 @@
 #include "window/tests/DocumentTestSupport.h"
 
 #include "window/document/VXDocumentSafetyTimers.h"
+#include "window/document/VXKeptCopies.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
@@ -24,6 +25,7 @@
 #include "pf/Paths.h"
 #include "pf/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QThread>
@@ -247,32 +249,52 @@ TEST_F(DocumentWritingTest, ATemplateIsSavedAsAFolderWithTheTemplateExtension)
     EXPECT_TRUE(fromTemplate->fileURL().isEmpty());
 }
 
-TEST_F(DocumentWritingTest, TheBackupGoesToTheSupportFolderOncePerRoundOfChanges)
+TEST_F(DocumentWritingTest, EveryDocumentWithUnsavedChangesIsKeptOncePerRoundOfChangesUntilSavedOrClosed)
 {
     pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Report.tarsin"));
     ASSERT_TRUE(document);
     pf::Ref<VXTarsinDocument> untitled = VXTarsinDocument::create();
-    const QString backup = pf::applicationSupportDirectory() + QStringLiteral("/Backup/Report~.tarsin");
+    pf::Ref<VXTarsinDocument> other = VXTarsinDocument::create();
+    const QString backup = document->backupPath();
+    // Each document has a copy of its own in the folder of kept copies.
+    EXPECT_EQ(QFileInfo(backup).path(), VXKeptCopies::folder());
+    EXPECT_EQ(QFileInfo(untitled->backupPath()).path(), VXKeptCopies::folder());
+    EXPECT_NE(untitled->backupPath(), other->backupPath());
     EXPECT_EQ(document->backupPath(), backup);
-    EXPECT_EQ(untitled->backupPath(), pf::applicationSupportDirectory() + QStringLiteral("/Backup/untitled~.tarsin"));
-    QFile::remove(backup);
     const QByteArray original = doctest::fileBytes(path("Report.tarsin"));
 
     document->updateChangeCount(VXTarsinDocument::kChangeDone);
     document->updateChangeCount(VXTarsinDocument::kChangeDone);
+    untitled->updateChangeCount(VXTarsinDocument::kChangeDone);
     pf::NotificationCenter::defaultCenter().postNotification(VXAutoBackupNotification, nullptr);
     ASSERT_TRUE(QFileInfo::exists(backup));
+    ASSERT_TRUE(QFileInfo::exists(untitled->backupPath()));
+    EXPECT_FALSE(QFileInfo::exists(other->backupPath())) << "a document without changes is not kept";
     pf::Ref<VXTarsinDocument> copy = open(backup);
     ASSERT_TRUE(copy);
     // The backup is a copy: the document keeps its file, type and edits.
     EXPECT_EQ(document->fileURL(), QFileInfo(path("Report.tarsin")).canonicalFilePath());
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_EQ(doctest::fileBytes(path("Report.tarsin")), original);
+    // Its description names the document's file and this program.
+    const VXKeptCopy described = VXKeptCopies::decodeInfo(doctest::fileBytes(VXKeptCopies::infoPath(backup)), backup);
+    EXPECT_EQ(described.file, document->fileURL());
+    EXPECT_EQ(described.process, QCoreApplication::applicationPid());
     // No edits since: the next beat writes nothing.
     QFile::remove(backup);
     pf::NotificationCenter::defaultCenter().postNotification(VXAutoBackupNotification, nullptr);
     EXPECT_FALSE(QFileInfo::exists(backup));
+    // Saved by the person, or closed, the copy goes.
+    document->updateChangeCount(VXTarsinDocument::kChangeDone);
+    pf::NotificationCenter::defaultCenter().postNotification(VXAutoBackupNotification, nullptr);
+    ASSERT_TRUE(QFileInfo::exists(backup));
+    ASSERT_TRUE(document->saveDocumentNow());
+    EXPECT_FALSE(QFileInfo::exists(backup));
+    EXPECT_FALSE(QFileInfo::exists(VXKeptCopies::infoPath(backup)));
+    const QString untitledCopy = untitled->backupPath();
     untitled->close();
+    EXPECT_FALSE(QFileInfo::exists(untitledCopy));
+    other->close();
     copy->close();
 }
 
@@ -361,7 +383,7 @@ TEST_F(DocumentWritingTest, TheTimersTickAtTheIntervalsInForceAndDocumentsSaveAn
     ManualTimers clock;
     {
         VXDocumentSafetyTimers timers(clock.timer());
-        ASSERT_EQ(clock.intervals, (std::vector<double>{300, 1800}));
+        ASSERT_EQ(clock.intervals, (std::vector<double>{300, 60}));
         pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Ticked.tarsin"));
         ASSERT_TRUE(document);
         const QString backup = document->backupPath();
@@ -384,7 +406,7 @@ TEST_F(DocumentWritingTest, TheTimersTickAtTheIntervalsInForceAndDocumentsSaveAn
     VXTarsinDocument::resetClassForTesting();
     ManualTimers next;
     VXDocumentSafetyTimers inPlace(next.timer());
-    EXPECT_EQ(next.intervals, (std::vector<double>{VXTarsinDocument::kAutosaveInPlaceInterval, 1800}));
+    EXPECT_EQ(next.intervals, (std::vector<double>{VXTarsinDocument::kAutosaveInPlaceInterval, 60}));
     EXPECT_TRUE(VXTarsinDocument::autosavesInPlace());
     // In place: an edited document with a file is saved to it on the beat;
     // one that another program changed waits for the person's own save.

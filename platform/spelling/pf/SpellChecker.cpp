@@ -80,6 +80,9 @@ SpellChecker::Dictionary* SpellChecker::dictionaryNamed(const QString& name)
         dictionary->hunspell = std::move(hunspell);
         for (const QString& word : learnedWords_)
             teach(dictionary.get(), word);
+        if (auto own = learnedWordsOfDictionary_.find(key); own != learnedWordsOfDictionary_.end())
+            for (const QString& word : own->second)
+                teach(dictionary.get(), word);
         break;
     }
     Dictionary* result = dictionary->hunspell ? dictionary.get() : nullptr;
@@ -96,7 +99,7 @@ void SpellChecker::teach(Dictionary* dictionary, const QString& word)
     dictionary->hunspell->add(std::string(bytes.constData(), size_t(bytes.size())));
 }
 
-bool SpellChecker::addLearnedWord(const QString& word)
+bool SpellChecker::addLearnedWord(const QString& word, const QString& dictionary)
 {
     if (word.isEmpty())
         return false;
@@ -104,19 +107,34 @@ bool SpellChecker::addLearnedWord(const QString& word)
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return false;
     std::lock_guard<std::mutex> guard(lock_);
+    if (!dictionary.isEmpty()) {
+        if (!isUsableDictionaryName(dictionary))
+            return false;
+        const std::string key = dictionary.toStdString();
+        QStringList& own = learnedWordsOfDictionary_[key];
+        if (own.contains(word))
+            return true;
+        own << word;
+        if (auto found = dictionaries_.find(key); found != dictionaries_.end() && found->second->hunspell)
+            teach(found->second.get(), word);
+        return true;
+    }
     if (learnedWords_.contains(word))
         return true;
     learnedWords_ << word;
-    for (auto& [name, dictionary] : dictionaries_)
-        if (dictionary->hunspell)
-            teach(dictionary.get(), word);
+    for (auto& [name, open] : dictionaries_)
+        if (open->hunspell)
+            teach(open.get(), word);
     return true;
 }
 
-QStringList SpellChecker::learnedWords()
+QStringList SpellChecker::learnedWords(const QString& dictionary)
 {
     std::lock_guard<std::mutex> guard(lock_);
-    return learnedWords_;
+    if (dictionary.isEmpty())
+        return learnedWords_;
+    auto found = learnedWordsOfDictionary_.find(dictionary.toStdString());
+    return found == learnedWordsOfDictionary_.end() ? QStringList() : found->second;
 }
 
 bool SpellChecker::hasDictionary(const QString& name)

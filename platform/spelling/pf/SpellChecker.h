@@ -47,9 +47,11 @@ public:
 
     // Teaches every dictionary the word, those opened later too, as a
     // personal word list does; false for a word no dictionary can hold (one
-    // with a line break or another control character).
-    bool addLearnedWord(const QString& word);
-    QStringList learnedWords();
+    // with a line break or another control character). Given a dictionary's
+    // name, teaches that dictionary alone (a language's own list).
+    bool addLearnedWord(const QString& word, const QString& dictionary = QString());
+    // The words taught every dictionary, or the one dictionary alone.
+    QStringList learnedWords(const QString& dictionary = QString());
 
 private:
     struct Dictionary;
@@ -60,6 +62,7 @@ private:
     std::mutex lock_;
     std::unordered_map<std::string, std::unique_ptr<Dictionary>> dictionaries_;
     QStringList learnedWords_;
+    std::unordered_map<std::string, QStringList> learnedWordsOfDictionary_;
 };
 
 } // namespace pf
