@@ -2,12 +2,16 @@
 // document: the programs' shared start-up, then what making documents from
 // imports, reading RTF and copying for other programs need, the user's
 // libraries behind the controls, and the interface's application.
+// Spelling while typing, on for a new user, starts off: the tests compare
+// the window's pages with pages drawn without marks, and the spelling tests
+// turn it on themselves.
 
 #include "docx/document/VXDXIDocumentMaking.h"
 #include "rtf/rtfexport/VXRTFExport.h"
 #include "rtf/rtfimport/VXRTFImport.h"
 #include "preview/startup/VXPreviewStartUp.h"
 #include "platform-ui/testing/UiTestApplication.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "window/controls/VXControlLibraryStores.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +29,7 @@ public:
         VXRTFExportRegister();
         VXPlainTextExportRegister();
         VXInstallControlLibraryStores();
+        VXTextEditor::setDefaultSpellAsYouTypeMode(0);
     }
 };
 
