@@ -88,10 +88,11 @@ class BarsTest(window.SampleWindowTest):
         x0, y0, w, h = self.run_.geometry()
         self.bar_top(shot)
         pages = find_pages(shot, self.run_)
-        # Page Down brings the second page's top under the pane's top; eight
-        # notches of the wheel without Control scroll it down to the middle,
-        # away from the top that a zoom keeps by itself.
-        self.run_.key("Next")
+        # Alt+Page Down (the view's scroll, where Page Down moves the caret)
+        # brings the second page's top under the pane's top; eight notches of
+        # the wheel without Control scroll it down to the middle, away from
+        # the top that a zoom keeps by itself.
+        self.run_.key("alt+Next")
         xdotool("mousemove", str(x0 + w // 2), str(y0 + h // 2))
         xdotool("click", "--repeat", "8", "--delay", "30", "4")
         shot = self.run_.wait_until_still()

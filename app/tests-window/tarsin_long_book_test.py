@@ -157,6 +157,7 @@ class Launched:
     def __init__(self, document, home):
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=window.pin_settings(home), XDG_DATA_HOME=window.data_home())
         self.process = subprocess.Popen([window.TARSIN, document], env=env)
+        self.data_home = env["XDG_DATA_HOME"]
         self.window = None
         deadline = time.time() + 120
         while time.time() < deadline:

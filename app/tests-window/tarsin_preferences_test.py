@@ -253,6 +253,12 @@ class PreferencesTest(window.ManagedWindowTest):
         self.assertIsNotNone(ImageChops.difference(first, second).getbbox(), what)
 
     def test_settings_changed_in_each_pane_are_stored_at_once_and_shown_after_a_restart(self):
+        # The history is kept across saves by default: start from clearing
+        # it, so that the radio's click is a change.
+        folder = os.path.join(self.home, "com.vindar.tarsin")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "com.vindar.tarsin.ini"), "w", encoding="utf-8") as f:
+            f.write('[General]\nVXClearsUndoWhenSaving="true"\n')
         run = self.start()
         origin = self.open_preferences(run)
         self.find_buttons(run, origin)

@@ -125,14 +125,23 @@ def is_arabic(c):
 def unexplained_text_differences(printed, reference):
     """The lines of the printed text that differ from the reference's. The
     printer's PostScript keeps no record of what an Arabic ligature or
-    joined form stands for, so a line of Arabic comes back with letters
-    missing or changed: such a line need only be Arabic still. Every other
-    line, and the count of lines, must be equal."""
-    a, b = printed.splitlines(), reference.splitlines()
+    joined form stands for, so Arabic comes back with letters missing or
+    changed, and pdftotext may cut such a line in two where the lost
+    letters leave a gap: each run of Arabic lines need only stand where the
+    reference has one and be Arabic still. Every other line, and the count
+    of lines outside Arabic, must be equal."""
+    def runs(text):
+        lines = []
+        for line in text.splitlines():
+            arabic = any(map(is_arabic, line))
+            if arabic and lines and lines[-1] == "<Arabic>":
+                continue
+            lines.append("<Arabic>" if arabic else line)
+        return lines
+    a, b = runs(printed), runs(reference)
     if len(a) != len(b):
         return [("line count", len(a), len(b))]
-    return [(i, x, y) for i, (x, y) in enumerate(zip(a, b))
-            if x != y and not (any(map(is_arabic, y)) and any(map(is_arabic, x)))]
+    return [(i, x, y) for i, (x, y) in enumerate(zip(a, b)) if x != y]
 
 
 def placed_words(path, page):

@@ -133,7 +133,8 @@ class SpellingTest(window.ManagedWindowTest):
 
     def open(self, pin_spelling=True):
         self.run_ = Tarsin(self.document, self.home, pin_spelling=pin_spelling)
-        shot = self.run_.key("Next")
+        # The view's scroll to the next page (Page Down alone moves the caret).
+        shot = self.run_.key("alt+Next")
         self.page = find_pages(shot, self.run_)[0]
 
     def box(self, text, nth=0):
