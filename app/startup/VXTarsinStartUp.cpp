@@ -12,6 +12,7 @@
 #include "window/controls/VXControlLibraryStores.h"
 #include "window/document/VXTarsinDocument.h"
 
+#include "attributes/styles/set/VXStyleSet.h"
 #include "structures/textmodel/VXEditGlobalDelegate.h"
 
 #include "pf/Paths.h"

@@ -150,8 +150,10 @@ class ExportTest(window.ManagedWindowTest):
         xdotool("mousemove_relative", "--", "1", "0")
         window.still_region(sheet_box)
         xdotool("mouseup", "1")
-        # Export, at the sheet's bottom right: the sheet takes the click
-        # after the drop.
+        # Export, at the sheet's bottom right: the sheet takes the click once
+        # it has drawn the drop (on a loaded machine a click sooner is lost
+        # to the drag's end).
+        window.still_region(sheet_box)
         xdotool("mousemove", str(x + 415), str(y + h - 28))
         xdotool("click", "1")
 
