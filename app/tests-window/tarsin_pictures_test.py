@@ -82,8 +82,30 @@ class PicturesTest(window.ManagedWindowTest):
             self.holder = None
 
     def pictures(self):
-        window.saved_by(self.document, lambda: self.run_.key("ctrl+s"))
+        self.save()
         return package_pictures(self.document)
+
+    def save(self):
+        """Control+S, back once the package is a new version. A shortcut
+        pressed while the window manager is still handing the keyboard
+        back from a closed dialog reaches a window that is not yet active
+        and is dropped, so the keys are pressed again, up to three times,
+        as long as no window of the program stands over the document."""
+        for _ in range(3):
+            before = window.file_version(self.document)
+            window.wait_for_keyboard(self.run_.window, "the keyboard in the document's window")
+            self.run_.key("ctrl+s")
+            try:
+                window.wait_for(lambda: window.file_version(self.document) not in (before, None),
+                                "a save", timeout=40)
+                return
+            except AssertionError:
+                over = (set(window.program_windows(self.run_.process.pid)) - {self.run_.window}
+                        - set(self.run_.palettes))
+                if over:
+                    names = [xdotool("getwindowname", w).strip() for w in over]
+                    raise AssertionError(f"no save: windows stand over the document: {names}")
+        raise AssertionError(f"three presses of Control+S saved nothing to {self.document}")
 
     def file(self, name, data):
         path = os.path.join(self.dir, name)
@@ -107,6 +129,7 @@ class PicturesTest(window.ManagedWindowTest):
         xdotool("type", "--delay", "15", path)
         xdotool("key", "Return")
         window.windows_gone([dialog], "the dialog to close")
+        window.wait_for_keyboard(self.run_.window, "the keyboard back in the document after the dialog")
 
     def refused_once(self, what):
         """One alert over the window, closed by Return."""
