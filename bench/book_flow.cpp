@@ -38,6 +38,7 @@
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "layout/lines/VXLineProviderImp.h"
 #include "strikes/lines/VXContainerStrike.h"
 
@@ -217,7 +218,10 @@ void BM_BookOpenAndFlow(benchmark::State& state)
 }
 BENCHMARK(BM_BookOpenAndFlow)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-enum class BookEdit { Keystroke, Deletion, Return, ParagraphFormat, PageBreak };
+// NoteKeystroke is a letter typed into the note whose reference stands at
+// the edit's offset: the note's own text part, edited as the editor edits
+// it, with the flow that follows.
+enum class BookEdit { Keystroke, Deletion, Return, ParagraphFormat, PageBreak, NoteKeystroke };
 
 // Read in place: the edited text's string() would copy the whole book.
 bool isBookLetter(const pf::AttributedString* text, uint64_t at)
@@ -318,9 +322,19 @@ private:
 };
 
 // One edit of the kind at the place; `index` counts the edits made.
+// The first note reference at or after the offset (the text's length if none).
+uint64_t noteReferenceAtOrAfter(const VXTarsinDocumentModel* model, uint64_t offset)
+{
+    const pf::AttributedString* text = model->mainTextString();
+    while (offset < text->length() && text->characterAtIndex(offset) != QChar(VXNoteCharacter))
+        ++offset;
+    return offset;
+}
+
 void applyBookEdit(VXTarsinDocumentModel* model, BookEdit edit, uint64_t at, size_t index)
 {
     switch (edit) {
+    case BookEdit::NoteKeystroke: bookDocumentReplaceNoteText(model, at, pf::makeRange(1, 0), QStringLiteral("x")); break;
     case BookEdit::Keystroke: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("x")); break;
     case BookEdit::Deletion: bookDocumentReplaceText(model, pf::makeRange(at, 1), QString()); break;
     case BookEdit::Return: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\r")); break;
@@ -341,6 +355,8 @@ uint64_t afterBookEdit(VXTarsinDocumentModel* model, BookEdit edit, uint64_t at)
 
 uint64_t beforeBookEdit(const VXTarsinDocumentModel* model, BookEdit edit, uint64_t at)
 {
+    if (edit == BookEdit::NoteKeystroke)
+        return noteReferenceAtOrAfter(model, at);
     return edit == BookEdit::Deletion || edit == BookEdit::Keystroke ? letterAtOrAfter(model, at) : at;
 }
 
@@ -660,6 +676,8 @@ BENCHMARK_CAPTURE(BM_BookEdit, deletion_page500, 1000, BookEdit::Deletion, 499)-
 BENCHMARK_CAPTURE(BM_BookEdit, return_page500, 1000, BookEdit::Return, 499)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10, 1000, BookEdit::ParagraphFormat, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, page_break_page10, 1000, BookEdit::PageBreak, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, note_keystroke_page10, 1000, BookEdit::NoteKeystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, note_keystroke_page500, 1000, BookEdit::NoteKeystroke, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page10_furnished, 1000, BookEdit::Keystroke, 9, true)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page500_furnished, 1000, BookEdit::Keystroke, 499, true)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, page_break_page10_furnished, 1000, BookEdit::PageBreak, 9, true)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -668,6 +686,7 @@ BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page2000_4000, 4000, BookEdit::Keystrok
 BENCHMARK_CAPTURE(BM_BookEdit, deletion_page2000_4000, 4000, BookEdit::Deletion, 1999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, return_page2000_4000, 4000, BookEdit::Return, 1999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, page_break_page10_4000, 4000, BookEdit::PageBreak, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, note_keystroke_page500_4000, 4000, BookEdit::NoteKeystroke, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10_4000, 4000, BookEdit::ParagraphFormat, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The book tool writes the same paragraphs in the same order at any length,
 // so page 10 and page 500 hold the same text in every book: their rows
@@ -683,6 +702,8 @@ BENCHMARK_CAPTURE(BM_BookEdit, deletion_last_page_16000, 16000, BookEdit::Deleti
 BENCHMARK_CAPTURE(BM_BookEdit, return_page10_16000, 16000, BookEdit::Return, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, return_page8000_16000, 16000, BookEdit::Return, 7999)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, return_last_page_16000, 16000, BookEdit::Return, kLastPage)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, note_keystroke_page10_16000, 16000, BookEdit::NoteKeystroke, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, note_keystroke_page500_16000, 16000, BookEdit::NoteKeystroke, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10_16000, 16000, BookEdit::ParagraphFormat, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page8000_16000, 16000, BookEdit::ParagraphFormat, 7999)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_last_page_16000, 16000, BookEdit::ParagraphFormat, kLastPage)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();

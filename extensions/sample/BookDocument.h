@@ -48,6 +48,12 @@ pf::Ref<VXTarsinDocumentModel> bookDocumentOpen(const QString& path, VXTarsinDoc
 // whose end flows the document. The characters take the attributes at the
 // range's start.
 void bookDocumentReplaceText(VXTarsinDocumentModel* model, pf::Range range, const QString& characters);
+// An edit of a note's own text as the editor makes it, through the note's
+// text part, and the flow it sets off: the characters replace the range of
+// the text of the note whose reference stands at `reference` in the main
+// text. False, and nothing done, when no note's reference stands there or
+// the range is not in its text.
+bool bookDocumentReplaceNoteText(VXTarsinDocumentModel* model, uint64_t reference, pf::Range range, const QString& characters);
 // The space above the paragraphs the range touches, in points.
 void bookDocumentSetSpaceAbove(VXTarsinDocumentModel* model, pf::Range range, double points);
 // In one edit: a picture of the size that the text wraps around on both

@@ -20,7 +20,10 @@
 #include "text/helpers/VXModelTextHelpers.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
+#include "structures/notes/VXNote.h"
 #include "structures/objects/VXInlineImage.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include <algorithm>
@@ -89,6 +92,28 @@ void bookDocumentReplaceText(VXTarsinDocumentModel* model, pf::Range range, cons
         replaceTextInRangeWithStringLocationLengthChangeClientChangeAuthorShouldHideDeletionAutotitleConfiguration(
             wrapper, range, characters, nullptr, nullptr, nullptr, false, model->textModel()->autotitleConfiguration());
     });
+}
+
+bool bookDocumentReplaceNoteText(VXTarsinDocumentModel* model, uint64_t reference, pf::Range range, const QString& characters)
+{
+    const pf::AttributedString* main = model->mainTextString();
+    if (reference >= main->length() || main->characterAtIndex(reference) != QChar(VXNoteCharacter))
+        return false;
+    auto* note = pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, reference, nullptr));
+    if (!note || range.location + range.length > note->text()->length())
+        return false;
+    pf::Ref<VXDocumentPart> part =
+        VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), VXTextLocationMakePlain(reference)));
+    pf::Ref<pf::AttributedString> replacement =
+        pf::AttributedString::create(characters, note->text()->attributesAtIndex(std::min(range.location, note->text()->length() - 1), nullptr));
+    model->disableTriggers();
+    model->replaceTextInRangeWithAttributedString(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            part, VXTextLocationRangeMake(VXTextLocationMakePlain(range.location), range.length))
+            .get(),
+        replacement.get());
+    model->enableTriggers();
+    return true;
 }
 
 void bookDocumentSetSpaceAbove(VXTarsinDocumentModel* model, pf::Range range, double points)

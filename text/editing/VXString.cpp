@@ -2,6 +2,7 @@
 
 #include "text/attributes/VXAttributeDictionaries.h"
 #include "attributes/keys/VXKeySet.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 #include "foundation/logging/VXLog.h"
 #include "text/helpers/VXModelTextHelpers.h"
 #include "text/ranges/VXParagraphRanges.h"
@@ -217,12 +218,40 @@ void VXString::applyRawDamageDelta(pf::Range range, int64_t delta)
     endModification();
 }
 
-void VXString::noteChanged(pf::Object*)
+void VXString::noteChanged(pf::Object* note)
 {
     cache_statisticsValid_ = false;
     startModification();
-    demage_->changeInRange(pf::makeRange(0, 0));
+    // A note is laid out beside its reference: the change is the
+    // reference's, so the flow takes up at the page before it and keeps
+    // the pages after it once they settle, as for an edit of the reference's
+    // own paragraph. A note whose reference is not in this text damages the
+    // text from its start.
+    const uint64_t reference = note ? noteReferenceOffset(note) : pf::NotFound;
+    demage_->changeInRange(reference != pf::NotFound ? pf::makeRange(reference, 1) : pf::makeRange(0, 0));
     endModification();
+}
+
+uint64_t VXString::noteReferenceOffset(pf::Object* note)
+{
+    const auto holdsReference = [&](uint64_t at) {
+        return at < text_->length() && text_->characterAtIndex(at) == QChar(VXNoteCharacter) &&
+               text_->attributeAtIndex(kInlineNoteKey, at, nullptr) == note;
+    };
+    // Typing in a note changes it again and again with the text around it
+    // standing still: the last place found is tried before the text is read.
+    if (note == lastChangedNote_ && holdsReference(lastChangedNoteReference_))
+        return lastChangedNoteReference_;
+    const VXTextView view(*text_);
+    const uint64_t length = text_->length();
+    for (uint64_t at = view.firstUnitBetween(0, length, VXNoteCharacter, VXNoteCharacter); at < length;
+         at = view.firstUnitBetween(at + 1, length, VXNoteCharacter, VXNoteCharacter))
+        if (holdsReference(at)) {
+            lastChangedNote_ = note;
+            lastChangedNoteReference_ = at;
+            return at;
+        }
+    return pf::NotFound;
 }
 
 // ---- copy and replace ----

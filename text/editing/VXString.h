@@ -215,6 +215,8 @@ private:
     void applyAttributePrimitive(const QString& key, const pf::Ref<pf::Object>& value, pf::Range range, bool page);
     void setRowGroupShallow(const pf::Ref<pf::Object>& rowGroup, uint64_t tableOffset);
     bool endOfTextAlreadyFollows() const;
+    // The offset of the note's reference in this text, or pf::NotFound.
+    uint64_t noteReferenceOffset(pf::Object* note);
 
     pf::Ref<pf::MutableAttributedString> text_;
     bool hasPageAndSection_;
@@ -229,6 +231,10 @@ private:
     pf::Ref<VXMutableNonRetainingArray<VXStringClient>> nonRetainedClients_;
     pf::Ref<pf::MutableDictionary> cookies_;
     bool noAtomicReplace_ = false;
+    // Where the note last changed had its reference, checked against the
+    // text before use (the address is compared, never followed).
+    const pf::Object* lastChangedNote_ = nullptr;
+    uint64_t lastChangedNoteReference_ = 0;
 };
 
 // The key of the location cookie of a one-off cell wrapper.

@@ -23,6 +23,7 @@
 #include "layout/pages/VXShiftPieces.h"
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/lines/VXLineStrike.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -201,13 +202,14 @@ protected:
     QTemporaryDir folder_;
 };
 
-enum class BookEditKind { Type, TypeWord, Delete, DeleteWords, Return, JoinParagraphs, SpaceAbove, TypeIntoHeading, PageBreak, Count };
+enum class BookEditKind { Type, TypeWord, Delete, DeleteWords, Return, JoinParagraphs, SpaceAbove, TypeIntoHeading, PageBreak,
+                          TypeIntoNote, LinesIntoNote, Count };
 
 const char* bookEditName(BookEditKind kind)
 {
     static const char* const names[] = {"type",          "type a word",     "delete",      "delete words",
                                         "return",        "join paragraphs", "space above", "type into a heading's label",
-                                        "page break"};
+                                        "page break",    "type into a note", "lines into a note"};
     return names[size_t(kind)];
 }
 
@@ -228,6 +230,13 @@ std::string applyBookEdit(VXTarsinDocumentModel* model, std::mt19937& random)
         if (start < 0 || end - start < 2)
             return "no heading";
         at = uint64_t(start) + 1 + random() % uint64_t(end - start - 1);
+    } else if (kind == BookEditKind::TypeIntoNote || kind == BookEditKind::LinesIntoNote) {
+        // A note's reference at or after the place (the first one if none).
+        const qsizetype reference = text.indexOf(QChar(VXNoteCharacter), qsizetype(at));
+        const qsizetype found = reference >= 0 ? reference : text.indexOf(QChar(VXNoteCharacter));
+        if (found < 0)
+            return "no note";
+        at = uint64_t(found);
     } else if (kind == BookEditKind::JoinParagraphs) {
         // A paragraph end between two plain paragraphs (letters or a full
         // stop on both sides).
@@ -257,6 +266,12 @@ std::string applyBookEdit(VXTarsinDocumentModel* model, std::mt19937& random)
         break;
     case BookEditKind::PageBreak: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\f")); break;
     case BookEditKind::SpaceAbove: bookDocumentSetSpaceAbove(model, pf::makeRange(at, 1), double(6 * (random() % 4))); break;
+    // A letter that fits on the note's line, or lines that make the note
+    // taller, so that the text of its page moves on.
+    case BookEditKind::TypeIntoNote: bookDocumentReplaceNoteText(model, at, pf::makeRange(1, 0), QStringLiteral("x")); break;
+    case BookEditKind::LinesIntoNote:
+        bookDocumentReplaceNoteText(model, at, pf::makeRange(0, 0), QStringLiteral("One\u2028Two\u2028Three\u2028"));
+        break;
     case BookEditKind::Count: break;
     }
     return bookEditName(kind) + where;
@@ -373,6 +388,50 @@ void expectToldEnds(const std::optional<VXPagesChange>& told, const VXPagesChang
 // and the model tells which pages at either end each flow left in place,
 // since the flow before and across all of them (a view that holds no
 // pages reads only the stretch between).
+// Typing into a footnote of the middle chapter lays out only the pages
+// around its reference: the pages well before and after it are the old
+// pages themselves, and every page equals the saved text's flowed from
+// scratch, for a letter that fits the note's line and for lines that make
+// the note taller and push its page's text on.
+TEST_F(BookEditFlowTest, ANoteEditLaysOutThePagesAroundItsReferenceAlone)
+{
+    const QString path = folder_.filePath(QStringLiteral("Notes.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(bookDocumentWriteToPath(bookEditJSON(4, 3), path, &error)) << (error ? error->localizedDescription().toStdString() : "");
+    pf::Ref<VXTarsinDocumentModel> model = openBook(path);
+    ASSERT_TRUE(model);
+    model->flowTextAndUpdateXrefs();
+    const QString text = model->mainTextString()->string();
+    const qsizetype reference = text.indexOf(QChar(VXNoteCharacter), text.size() / 2);
+    ASSERT_GE(reference, 0);
+    const pf::Array* pages = model->plannedPages();
+    uint64_t notePage = 0;
+    while (notePage + 1 < pages->count() &&
+           static_cast<VXPlannedPage*>(pages->objectAtIndex(notePage + 1))->logicalOffset() <= uint64_t(reference))
+        ++notePage;
+    ASSERT_GE(notePage, 3u);
+    ASSERT_GE(pages->count(), notePage + 4);
+    struct Edit {
+        const char* name;
+        pf::Range range;
+        QString characters;
+    };
+    const Edit edits[] = {{"a letter", pf::makeRange(1, 0), QStringLiteral("x")},
+                          {"three lines", pf::makeRange(0, 0), QStringLiteral("One\u2028Two\u2028Three\u2028")}};
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const std::vector<pf::Ref<pf::Object>> before = model->plannedPages()->objects();
+        ASSERT_TRUE(bookDocumentReplaceNoteText(model.get(), uint64_t(reference), edit.range, edit.characters));
+        const pf::Array* after = model->plannedPages();
+        for (uint64_t p = 0; p + 2 < notePage; ++p)
+            EXPECT_EQ(after->objectAtIndex(p), before[p].get()) << "page " << p << " was laid out again";
+        EXPECT_EQ(after->objectAtIndex(after->count() - 1), before.back().get()) << "the last page was laid out again";
+        pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
+        ASSERT_TRUE(fresh);
+        ASSERT_EQ(bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get())), std::string());
+    }
+}
+
 TEST_F(BookEditFlowTest, KeptPagesAreHandedOverFromTheOldPagesUnlessSomethingElseHoldsThem)
 {
     struct Edit {
