@@ -54,6 +54,10 @@ void bookDocumentReplaceText(VXTarsinDocumentModel* model, pf::Range range, cons
 // text. False, and nothing done, when no note's reference stands there or
 // the range is not in its text.
 bool bookDocumentReplaceNoteText(VXTarsinDocumentModel* model, uint64_t reference, pf::Range range, const QString& characters);
+// A note stream added after the document's others whose notes stand at the
+// end of the document, in the first stream's style, with no note in it
+// yet, and the flow that follows; none when the document has no stream.
+pf::Ref<class VXNoteStream> bookDocumentAddEndNoteStream(VXTarsinDocumentModel* model);
 // The space above the paragraphs the range touches, in points.
 void bookDocumentSetSpaceAbove(VXTarsinDocumentModel* model, pf::Range range, double points);
 // In one edit: a picture of the size that the text wraps around on both

@@ -21,6 +21,10 @@
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
 #include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStream.h"
+#include "structures/notes/VXNoteStreamContainer.h"
+#include "attributes/enums/VXNoteEnums.h"
+#include "layout/pages/VXColumnStatus.h"
 #include "structures/objects/VXInlineImage.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/parts/VXDocumentPart.h"
@@ -114,6 +118,24 @@ bool bookDocumentReplaceNoteText(VXTarsinDocumentModel* model, uint64_t referenc
         replacement.get());
     model->enableTriggers();
     return true;
+}
+
+pf::Ref<VXNoteStream> bookDocumentAddEndNoteStream(VXTarsinDocumentModel* model)
+{
+    VXNoteStreamContainer* container = model->noteStreamContainer();
+    auto* first = container && container->streams() && container->streams()->count()
+                      ? pf::as<VXNoteStream>(container->streams()->objectAtIndex(0))
+                      : nullptr;
+    if (!first)
+        return nullptr;
+    pf::Ref<VXNoteStream> endNotes = VXNoteStream::initWithNameNoteStyle(QStringLiteral("Endnotes"), first->noteStyle());
+    endNotes->setAttributeForKey(pf::Ref<pf::Object>(VXNotePosition::notePositionWithValue(VXNotePositionEndOfDocument)),
+                                 kNotePositionTypeOverride);
+    pf::Ref<pf::MutableArray> streams = container->streams()->mutableCopy();
+    streams->addObject(endNotes);
+    container->setStreams(streams.get());
+    model->flowTextAndUpdateXrefs();
+    return endNotes;
 }
 
 void bookDocumentSetSpaceAbove(VXTarsinDocumentModel* model, pf::Range range, double points)

@@ -110,6 +110,7 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     mainLogicalOffset_ = 0;
     lastWrappableInlineOffsetPlusOne_ = 0;
     noteState_->reset();
+    setEndNotes_ = false;
     listStatus_->resetStatus();
     lineProvider_->lineProviderStart();
     lineProvider_->flowStart();
@@ -149,6 +150,11 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     const bool reachedTheEnd = mainLogicalOffset_ >= textLength_;
     finishRun();
     settledPagesReadBefore_ = {};
+    // A flow that settled kept pages with no end notes (it keeps none
+    // otherwise) and set none before them; one that stopped short has not
+    // seen the rest of the text.
+    if (map && !settled_)
+        map->setMayHoldEndNotes(!reachedTheEnd || setEndNotes_);
     // A flow that made every page leaves them as read, so that the next
     // edit's check reads only the pages the flows after it made, not the
     // whole book again; and its last lines frozen, as an edit's flow

@@ -399,7 +399,7 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
         return {};
     const std::vector<VXPlannedPageImp*>& pages = read.pages;
     uint64_t highest = pages.size() > 0 ? pages.size() - 1 : 0;
-    if (collectsEndNotes(noteStreams))
+    if (collectsEndNotes(noteStreams) && (!map || map->mayHoldEndNotes()))
         highest = std::min(highest, pagesBeforeFirstEndNoteReference(pages));
     const uint64_t lowest = highest > kPagesTriedBeforeTheDamage ? highest - kPagesTriedBeforeTheDamage : 1;
     for (uint64_t next = highest; next >= lowest && next > 0; --next) {

@@ -443,8 +443,13 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
 {
     VXReflowSettlePoint point;
     const uint64_t changedEnd = cache.changedTextEnd();
+    // Notes at the end of a section, range or document wait from their
+    // reference to where they are set; a document whose pages hold none
+    // keeps its pages as one with no such stream.
+    const VXPageMapImp* notesMap = pageProvider.pageMap();
+    const bool endNotesMayStand = reflowpages::collectsEndNotes(noteStreams) && (!notesMap || notesMap->mayHoldEndNotes());
     if (changedEnd == 0 || offset < changedEnd || waitingNotes || pageIndex == 0 ||
-        !pageProvider.mayKeepPagesFromIndex(pageIndex) || reflowpages::collectsEndNotes(noteStreams))
+        !pageProvider.mayKeepPagesFromIndex(pageIndex) || endNotesMayStand)
         return point;
     const int64_t oldOffset = int64_t(offset) - cache.textDelta();
     const uint64_t oldIndex = oldOffset < 0 ? pf::NotFound : oldPageStartingAt(cache, pageIndex, uint64_t(oldOffset));

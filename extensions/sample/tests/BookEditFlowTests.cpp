@@ -14,7 +14,11 @@
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/package/VXDocumentPackage.h"
+#include "layout/notes/VXNoteEditingImp.h"
 #include "layout/notes/VXNoteReference.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStream.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
@@ -35,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -426,6 +431,60 @@ TEST_F(BookEditFlowTest, ANoteEditLaysOutThePagesAroundItsReferenceAlone)
         for (uint64_t p = 0; p + 2 < notePage; ++p)
             EXPECT_EQ(after->objectAtIndex(p), before[p].get()) << "page " << p << " was laid out again";
         EXPECT_EQ(after->objectAtIndex(after->count() - 1), before.back().get()) << "the last page was laid out again";
+        pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
+        ASSERT_TRUE(fresh);
+        ASSERT_EQ(bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get())), std::string());
+    }
+}
+
+// A stream of notes set at the end of the document that holds no note
+// leaves an edit keeping the pages after it, as a document without the
+// stream does; a note moved into it and back, and the edits between, flow
+// to the pages of the saved text flowed from scratch (pages kept with an end
+// note on them would show it as it was).
+TEST_F(BookEditFlowTest, AnEmptyEndNoteStreamKeepsLaterPagesAndANoteMovedIntoItFlowsAsFromScratch)
+{
+    const QString path = folder_.filePath(QStringLiteral("EndNotes.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(bookDocumentWriteToPath(bookEditJSON(5, 3), path, &error)) << (error ? error->localizedDescription().toStdString() : "");
+    pf::Ref<VXTarsinDocumentModel> model = openBook(path);
+    ASSERT_TRUE(model);
+    model->flowTextAndUpdateXrefs();
+    pf::Ref<VXNoteStream> endNotes = bookDocumentAddEndNoteStream(model.get());
+    ASSERT_TRUE(endNotes);
+    const QString text = model->mainTextString()->string();
+    const qsizetype reference = text.indexOf(QChar(VXNoteCharacter), text.size() / 2);
+    ASSERT_GE(reference, 0);
+    auto* note = dynamic_cast<VXNoteEditingImp*>(
+        pf::as<VXNote>(model->mainTextString()->attributeAtIndex(kInlineNoteKey, uint64_t(reference), nullptr)));
+    ASSERT_TRUE(note);
+    const pf::Ref<VXNoteStream> footnotes = note->stream();
+    uint64_t typedAt = uint64_t(text.size() / 5);
+    while (!bookEditIsLetterPair(text, typedAt))
+        ++typedAt;
+    const auto typeALetter = [&] { bookDocumentReplaceText(model.get(), pf::makeRange(typedAt, 0), QStringLiteral("x")); };
+    const auto moveNote = [&](VXNoteStream* stream) {
+        model->disableTriggers();
+        note->setStreamWithUndo(stream);
+        model->enableTriggers();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        bool keepsTheLastPage;
+    };
+    const Step steps[] = {{"a letter", typeALetter, true},
+                          {"the note moved to the end notes", [&] { moveNote(endNotes.get()); }, false},
+                          {"a letter beside an end note", typeALetter, false},
+                          {"the note moved back", [&] { moveNote(footnotes.get()); }, false},
+                          {"a letter once more", typeALetter, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::vector<pf::Ref<pf::Object>> before = model->plannedPages()->objects();
+        step.edit();
+        if (step.keepsTheLastPage)
+            EXPECT_EQ(model->plannedPages()->objectAtIndex(model->plannedPages()->count() - 1), before.back().get())
+                << "the last page was laid out again";
         pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
         ASSERT_TRUE(fresh);
         ASSERT_EQ(bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get())), std::string());
