@@ -211,8 +211,11 @@ TEST_P(VXReflowResumePointTest, anEditKeepsThePagesBeforeItUntouchedAndFlowsAsFr
 
     // The kept pages are the first ones, the same objects as before with
     // the same lines and notes, and all of them end before the damage.
+    // From the first page not kept to the edited one the pages are laid out
+    // again; pages after it may be old ones the flow kept once it settled
+    // (they are as from scratch, above).
     const uint64_t kept = pagesKeptFromTheStart(before.get(), again.pages.get());
-    for (uint64_t p = kept; p < again.pages->count(); ++p)
+    for (uint64_t p = kept; p < again.pages->count() && flowtest::pageAt(again.pages.get(), p)->logicalOffset() <= damage.start; ++p)
         EXPECT_EQ(before->indexOfObjectIdenticalTo(again.pages->objectAtIndex(p)), pf::NotFound) << "page " << p;
     for (uint64_t p = 0; p < kept; ++p) {
         EXPECT_EQ(flowtest::describePage(flowtest::pageAt(again.pages.get(), p)), described[p]) << "page " << p;

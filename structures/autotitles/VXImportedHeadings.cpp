@@ -59,7 +59,8 @@ bool VXMakeHeadingOfParagraph(pf::MutableAttributedString* text, pf::Range parag
     if (!stream || length == 0 || start >= length - 1)
         return false;
     const pf::Range title = pf::makeRange(start, length - 1 - start);
-    const QString characters = text->string().mid(qsizetype(start), qsizetype(title.length));
+    // Read in place: the whole text is the document read so far.
+    const QString characters = text->substringWithRange(title);
     bool blank = true;
     for (QChar c : characters) {
         const char16_t u = c.unicode();

@@ -245,11 +245,13 @@ QString VXTarsinPreviewView::getString() const { return text_->string(); }
 uint64_t VXTarsinPreviewView::length() const { return text_->length(); }
 char16_t VXTarsinPreviewView::getCharacterAtIndex(uint64_t index) const
 {
-    return index < length() ? char16_t(text_->string().at(qsizetype(index)).unicode()) : 0;
+    return index < length() ? char16_t(text_->characterAtIndex(index).unicode()) : 0;
 }
 QString VXTarsinPreviewView::substringWithRange(pf::Range range) const
 {
-    return text_->string().mid(qsizetype(range.location), qsizetype(range.length));
+    if (range.location >= length())
+        return {};
+    return text_->substringWithRange(pf::makeRange(range.location, std::min(range.length, length() - range.location)));
 }
 
 // The whole text is one paragraph.
