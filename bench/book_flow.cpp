@@ -486,10 +486,17 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     runBookEdits(state, opened, edit, letterAtOrAfter(model, pageStart + 40));
 }
 
-// The edit after a flow that had nothing to do (asked for again with no
-// change since, as a view's request may): the first edit after it, and
-// the steady ones, cost what they cost after opening.
-void BM_BookEditAfterIdleFlow(benchmark::State& state, int bookPages, BookEdit edit, int page)
+// What is done to the opened book before its edits are timed:
+// - IdleFlow: a flow that has nothing to do (asked for again with no change
+//   since, as a view's request may); the first edit after it, and the
+//   steady ones, should cost what they cost after opening;
+// - EndNoteStream: a second note stream whose notes stand at the end of the
+//   document, as an imported document has, though no note uses it; an
+//   edit of the main text, with no end note anywhere, should cost what it
+//   costs without the stream.
+enum class BookSetUp { IdleFlow, EndNoteStream };
+
+void BM_BookEditAfterSetUp(benchmark::State& state, int bookPages, BookEdit edit, int page, BookSetUp setUp)
 {
     OpenedBook opened = openKeystrokeBook(bookPages);
     if (!opened.model)
@@ -497,25 +504,11 @@ void BM_BookEditAfterIdleFlow(benchmark::State& state, int bookPages, BookEdit e
     VXTarsinDocumentModel* model = opened.model.get();
     QElapsedTimer timer;
     timer.start();
-    model->flowTextAndUpdateXrefs();
-    state.counters["idle_flow_ms"] = double(timer.nsecsElapsed()) / 1e6;
-    const uint64_t pageStart = static_cast<VXPlannedPage*>(model->plannedPages()->objectAtIndex(uint64_t(page)))->logicalOffset();
-    state.counters["page"] = double(page + 1);
-    runBookEdits(state, opened, edit, letterAtOrAfter(model, pageStart + 40));
-}
-
-// The book with a second note stream whose notes stand at the end of the
-// document, as an imported document has, though no note uses it: an edit
-// of the main text, with no end note waiting anywhere, costs what it costs
-// without the stream.
-void BM_BookEditBesideEndNoteStream(benchmark::State& state, int bookPages, BookEdit edit, int page)
-{
-    OpenedBook opened = openKeystrokeBook(bookPages);
-    if (!opened.model)
-        return state.SkipWithError(opened.error.c_str());
-    VXTarsinDocumentModel* model = opened.model.get();
-    if (!bookDocumentAddEndNoteStream(model))
+    if (setUp == BookSetUp::IdleFlow)
+        model->flowTextAndUpdateXrefs();
+    else if (!bookDocumentAddEndNoteStream(model))
         return state.SkipWithError("the book has no note stream");
+    state.counters["set_up_ms"] = double(timer.nsecsElapsed()) / 1e6;
     const uint64_t pageStart = static_cast<VXPlannedPage*>(model->plannedPages()->objectAtIndex(uint64_t(page)))->logicalOffset();
     state.counters["page"] = double(page + 1);
     runBookEdits(state, opened, edit, letterAtOrAfter(model, pageStart + 40));
@@ -713,9 +706,9 @@ BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10, 1000, BookEdit::Paragrap
 BENCHMARK_CAPTURE(BM_BookEdit, page_break_page10, 1000, BookEdit::PageBreak, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, note_keystroke_page10, 1000, BookEdit::NoteKeystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, note_keystroke_page500, 1000, BookEdit::NoteKeystroke, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_BookEditAfterIdleFlow, keystroke_page10, 1000, BookEdit::Keystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_BookEditAfterIdleFlow, keystroke_page500, 1000, BookEdit::Keystroke, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_BookEditBesideEndNoteStream, keystroke_page500, 1000, BookEdit::Keystroke, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page10_after_idle_flow, 1000, BookEdit::Keystroke, 9, BookSetUp::IdleFlow)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page500_after_idle_flow, 1000, BookEdit::Keystroke, 499, BookSetUp::IdleFlow)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page500_beside_end_note_stream, 1000, BookEdit::Keystroke, 499, BookSetUp::EndNoteStream)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page10_furnished, 1000, BookEdit::Keystroke, 9, true)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page500_furnished, 1000, BookEdit::Keystroke, 499, true)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, page_break_page10_furnished, 1000, BookEdit::PageBreak, 9, true)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,7 @@
 // chapter starts a page under a numbered heading; its paragraphs carry their
 // footnotes, and its tables are tables of three columns.
 
+#include "structures/notes/VXNoteStream.h"
 #include "structures/tables/VXNewTableRowGroup.h"
 
 #include "pf/Dictionary.h"
@@ -57,7 +58,7 @@ bool bookDocumentReplaceNoteText(VXTarsinDocumentModel* model, uint64_t referenc
 // A note stream added after the document's others whose notes stand at the
 // end of the document, in the first stream's style, with no note in it
 // yet, and the flow that follows; none when the document has no stream.
-pf::Ref<class VXNoteStream> bookDocumentAddEndNoteStream(VXTarsinDocumentModel* model);
+pf::Ref<VXNoteStream> bookDocumentAddEndNoteStream(VXTarsinDocumentModel* model);
 // The space above the paragraphs the range touches, in points.
 void bookDocumentSetSpaceAbove(VXTarsinDocumentModel* model, pf::Range range, double points);
 // In one edit: a picture of the size that the text wraps around on both
