@@ -85,6 +85,25 @@ class PicturesTest(window.ManagedWindowTest):
         self.save()
         return package_pictures(self.document)
 
+    def keyboard_to_document(self):
+        """The keyboard in the document's window. The program asks for it
+        back when a dialog closes, but a window manager on a loaded display
+        may turn the request down as too late; then it is given as a person
+        gives it, by activating the window."""
+        try:
+            window.wait_for(lambda: window.focused_window() == str(self.run_.window),
+                            "the keyboard back in the document", timeout=20)
+        except AssertionError:
+            focused = window.focused_window()
+            print(f"the keyboard did not come back by itself (it is in {focused}, "
+                  f"{subprocess.run(['xdotool', 'getwindowname', focused], capture_output=True, text=True).stdout.strip()!r}; "
+                  f"the program shows {window.program_windows(self.run_.process.pid)}, the document is {self.run_.window}): "
+                  "the window is activated", file=sys.stderr)
+            if os.environ.get("TARSIN_TEST_SHOTS"):
+                window.screenshot().save(os.path.join(os.environ["TARSIN_TEST_SHOTS"], f"focus-{os.getpid()}.png"))
+            xdotool("windowactivate", "--sync", self.run_.window)
+            window.wait_for_keyboard(self.run_.window, "the keyboard in the activated document window")
+
     def save(self):
         """Control+S, back once the package is a new version. A shortcut
         pressed while the window manager is still handing the keyboard
@@ -93,7 +112,7 @@ class PicturesTest(window.ManagedWindowTest):
         as long as no window of the program stands over the document."""
         for _ in range(3):
             before = window.file_version(self.document)
-            window.wait_for_keyboard(self.run_.window, "the keyboard in the document's window")
+            self.keyboard_to_document()
             self.run_.key("ctrl+s")
             try:
                 window.wait_for(lambda: window.file_version(self.document) not in (before, None),
@@ -103,6 +122,8 @@ class PicturesTest(window.ManagedWindowTest):
                 over = (set(window.program_windows(self.run_.process.pid)) - {self.run_.window}
                         - set(self.run_.palettes))
                 if over:
+                    if os.environ.get("TARSIN_TEST_SHOTS"):
+                        window.screenshot().save(os.path.join(os.environ["TARSIN_TEST_SHOTS"], f"over-{os.getpid()}.png"))
                     names = [xdotool("getwindowname", w).strip() for w in over]
                     raise AssertionError(f"no save: windows stand over the document: {names}")
         raise AssertionError(f"three presses of Control+S saved nothing to {self.document}")
@@ -129,12 +150,13 @@ class PicturesTest(window.ManagedWindowTest):
         xdotool("type", "--delay", "15", path)
         xdotool("key", "Return")
         window.windows_gone([dialog], "the dialog to close")
-        window.wait_for_keyboard(self.run_.window, "the keyboard back in the document after the dialog")
 
     def refused_once(self, what):
-        """One alert over the window, closed by Return."""
+        """One alert over the window, closed by Return once it has the
+        keyboard."""
         alert = window.wait_for(lambda: set(window.program_windows(self.run_.process.pid)) - {self.run_.window}
                                 - set(self.run_.palettes), f"the alert refusing {what}")
+        window.wait_for(lambda: window.focused_window() in alert, f"the keyboard in the alert refusing {what}")
         xdotool("key", "Return")
         window.windows_gone(alert, "the alert to close")
 
@@ -185,6 +207,7 @@ class PicturesTest(window.ManagedWindowTest):
         window.windows_gone([menu], "the context menu to close")
         found = window.wait_for(lambda: {w for w in set(window.shown_windows()) - before
                                          if DIALOG_TITLE in xdotool("getwindowname", w)}, "the Insert Picture dialog")
+        window.wait_for(lambda: window.focused_window() in found, "the keyboard in the Insert Picture dialog")
         xdotool("key", "Escape")
         window.windows_gone(found, "Escape to close the dialog")
 

@@ -25,6 +25,15 @@ QStringList filtersOf(const std::vector<FileType>& types)
 
 QWidget* widgetOf(Window* window) { return window ? window->nativeWidget() : nullptr; }
 
+// The keyboard back to the window the dialog stood over, as the person
+// left it: the window system hands it to whichever window it picks once a
+// dialog closes, which need not be the document's.
+void giveKeyboardBack(Window* parent)
+{
+    if (QWidget* widget = widgetOf(parent); widget && widget->isVisible())
+        widget->activateWindow();
+}
+
 // Puts the accessory's widget into the panel's layout for one run and takes
 // it out again when the run ends, however it ends.
 class AccessoryPlacement {
@@ -86,6 +95,7 @@ QString runOpenPanel(Window* parent, const OpenPanelOptions& options)
         AccessoryPlacement placement(dialog, options.accessory);
         accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     }
+    giveKeyboardBack(parent);
     return accepted ? dialog.selectedFiles().constFirst() : QString();
 }
 
@@ -103,6 +113,7 @@ QString runSavePanel(Window* parent, const SavePanelOptions& options, size_t* ch
         AccessoryPlacement placement(dialog, options.accessory);
         accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     }
+    giveKeyboardBack(parent);
     if (!accepted)
         return QString();
     QString path = dialog.selectedFiles().constFirst();
