@@ -1079,8 +1079,10 @@ void VXTarsinDocumentController::addWindowPaneItems(pf::ui::Menu& menu, VXOpened
         addCommandItem(menu, entry.id, later([value](VXTarsinDocumentWindow& w) { w.setSplitViewMode(value); }))
             ->state = stateOf(mode == value);
     }
-    addCommandItem(menu, VXCommand::SwitchToNextPane, later([](VXTarsinDocumentWindow& w) { w.switchToNextAspect(); }),
-                   window->allAspects().size() > 1);
+    addCommandItem(menu, VXCommand::SwitchToNextPane,
+                   later([](VXTarsinDocumentWindow& w) { w.switchToPane(nullptr, true); }));
+    addCommandItem(menu, VXCommand::SwitchToPreviousPane,
+                   later([](VXTarsinDocumentWindow& w) { w.switchToPane(nullptr, false); }));
     addCommandItem(menu, VXCommand::FullScreen, later([](VXTarsinDocumentWindow& w) { w.switchToFullScreen(); }))
         ->state = stateOf(window->inFullScreenMode());
     menu.addSeparator();

@@ -34,6 +34,8 @@
 #include "palettes/tables/VXTablePalette.h"
 #include "palettes/tables/VXTableTPalette.h"
 #include "palettes/windows/VXTPaletteWindow.h"
+#include "pf/ui/Window.h"
+#include "window/container/VXTarsinDocumentWindow.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
 #include "window/styles/VXNewListStyleManager.h"
 #include "window/styles/VXTableStyleManager.h"
@@ -233,6 +235,14 @@ void VXTarsinApplicationDelegate::applicationOpenUntitledFile()
 void VXTarsinApplicationDelegate::initPalettes()
 {
     VXTPaletteWindow::installAsGroupWindows();
+    // F6 in a palette goes on round the panes of the document window.
+    pf::ui::Window::setPaneSwitcher([](pf::ui::Window& from, bool forward) {
+        VXTarsinDocumentWindow* window = VXTarsinDocumentWindow::lastMainWindow();
+        if (!window)
+            return false;
+        window->switchToPane(&from, forward);
+        return true;
+    });
     VXTPaletteManager& manager = VXTPaletteManager::sharedManager();
     registerSharedPalette(VXCharacterTPalette::sharedPalette());
     registerSharedPalette(VXParagraphTPalette::sharedPalette());

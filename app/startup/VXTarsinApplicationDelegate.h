@@ -79,7 +79,9 @@ public:
     // The palettes menu's actions.
     static void togglePalettes() { VXTPaletteManager::sharedManager().togglePalettes(); }
     static void resetPalettePositions() { VXTPaletteManager::sharedManager().resetPalettePositions(); }
-    static void showPalette(VXTPalette* palette) { VXTPaletteManager::sharedManager().revealPalette(palette); }
+    // Shown from its menu, the palette takes the keyboard (Escape gives it
+    // back to the page).
+    static void showPalette(VXTPalette* palette);
 
     // ---- the Format menu's list items (VXTarsinApplicationDelegateListLevels.cpp) ----
     // The list item holds the list level commands of the pane in front.

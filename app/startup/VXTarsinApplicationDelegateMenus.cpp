@@ -10,6 +10,10 @@
 #include "app/documents/VXOpenedDocument.h"
 #include "app/support/VXApplicationSupportResourceManager.h"
 #include "palettes/framework/VXTPalette.h"
+#include "palettes/framework/VXTPaletteHeap.h"
+#include "palettes/framework/VXTPaletteHeapGroup.h"
+#include "palettes/framework/VXTPaletteManager.h"
+#include "palettes/windows/VXTPaletteWindow.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocument.h"
@@ -24,6 +28,8 @@
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 
 #include "pf/Array.h"
+#include "pf/ui/Application.h"
+#include "pf/ui/Window.h"
 #include "pf/GraphicsContext.h"
 #include "pf/TextLabel.h"
 #include "pf/String.h"
@@ -380,6 +386,27 @@ void VXTarsinApplicationDelegate::buildPalettesMenu(pf::ui::Menu& menu)
             if (VXTPalette* palette = paletteWithID(identification))
                 menu.addItemWithTitle(palette->paletteTitle(), [palette](pf::ui::MenuItem&) { showPalette(palette); });
     }
+}
+
+void VXTarsinApplicationDelegate::showPalette(VXTPalette* palette)
+{
+    VXTPaletteManager& manager = VXTPaletteManager::sharedManager();
+    manager.revealPalette(palette);
+    VXTPaletteHeap* heap = manager.heapForPalette(palette);
+    VXTPaletteHeapGroup* group = heap ? heap->group() : nullptr;
+    auto* shown = group ? dynamic_cast<VXTPaletteWindow*>(group->observer()) : nullptr;
+    if (!shown || !group->isVisible())
+        return;
+    // Once the menu has closed and its bar has given the page its focus
+    // back, and the window system has shown the window.
+    pf::ui::Window* window = &shown->window();
+    pf::ui::Application::shared()->performLater([window, group] {
+        pf::ui::Application::shared()->performLater([window, group] {
+            for (VXTPaletteHeapGroup* visible : VXTPaletteManager::sharedManager().visibleGroups())
+                if (visible == group && window->isVisible())
+                    window->takeKeyboard();
+        });
+    });
 }
 
 std::vector<QStringList> VXTarsinApplicationDelegate::defaultPaletteGroups()

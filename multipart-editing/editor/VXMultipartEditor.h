@@ -35,6 +35,7 @@ enum : int32_t { VXMoveByTableCell = 5 };
 // The outline level command of a paragraph break typed at a heading.
 enum : int32_t { kAutotitleLevelForParagraphBreak = 9 };
 
+class VXArrowMovementsHelper;
 class VXAttributesEditor;
 class VXAutotitleInlineEditorAdapter;
 class VXCellSpec;
@@ -187,11 +188,21 @@ public:
     VXTextLocationEdge textLocationEdgeForSteppingOutOfTableCellWithLocationInDirection(const VXDocumentTextRange* location,
                                                                                         int32_t direction);
     // None where the move cannot go (the caller beeps): out of a table by
-    // cells, out of a table while extending from inside it.
-    pf::Ref<VXDocumentTextRange> moveLocationInDirectionGranularityMaintainLocationFit(const VXDocumentTextRange* location,
-                                                                                       int32_t direction,
-                                                                                       int32_t granularity,
-                                                                                       bool maintainLocationFit);
+    // cells, out of a table while extending from inside it. After a move
+    // left or right by a character within its line, stepStart (when asked
+    // for) is the location on the caret's side of the character crossed:
+    // where two runs of opposite directions meet, one place has two
+    // offsets, and an extension from a caret anchors at this one so that
+    // it selects the character crossed.
+    pf::Ref<VXDocumentTextRange> moveLocationInDirectionGranularityMaintainLocationFit(
+        const VXDocumentTextRange* location, int32_t direction, int32_t granularity, bool maintainLocationFit,
+        pf::Ref<VXDocumentTextRange>* stepStart = nullptr);
+    // Shift and an arrow: the selection end moves to the location. After a
+    // character step within a line (stepStart given) the selection is the
+    // characters drawn between the anchor's place and the caret's, from the
+    // first to the last in logical order, so that over text of both
+    // directions it takes what the caret crossed.
+    void extendSelectionFromStepStartToLocation(const VXDocumentTextRange* stepStart, const VXDocumentTextRange* location);
 
     // ---- the element selected, cells, Return and Tab, jumps, counts ----
     // The inline element, table or run a plain selection covers exactly, as
@@ -581,8 +592,10 @@ public:
     bool enterSelectedAutotitleTitle();
 private:
     VXXRefMap* xrefMap();
+    pf::Ref<VXArrowMovementsHelper> arrowHelperForLocation(const VXDocumentTextRange* location);
     pf::Ref<VXDocumentTextRange> moveTextLocation(const VXDocumentTextRange* location, int32_t direction,
-                                                  int32_t granularity, bool maintainLocationFit);
+                                                  int32_t granularity, bool maintainLocationFit,
+                                                  pf::Ref<VXDocumentTextRange>* stepStart);
 
     VXMultipartEditorOwner* owner_;
     uint64_t configurationMask_;

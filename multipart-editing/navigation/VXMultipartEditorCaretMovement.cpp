@@ -32,6 +32,8 @@ VXTableRowGroupArray rowGroupsOf(const std::vector<pf::Ref<pf::Object>>& rows)
 
 uint64_t lengthOf(const pf::AttributedString* text) { return text ? text->length() : 0; }
 
+uint64_t distance(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
+
 } // namespace
 
 pf::Ref<pf::AttributedString> VXMultipartEditor::currentAttributedStringAtLocation(const VXDocumentTextRange* location)
@@ -125,6 +127,69 @@ void VXMultipartEditor::setSelectionEndLocationExtend(const VXDocumentTextRange*
     selectDocumentTextRangeScroll(location, 1);
 }
 
+void VXMultipartEditor::extendSelectionFromStepStartToLocation(const VXDocumentTextRange* stepStart,
+                                                               const VXDocumentTextRange* location)
+{
+    VXSelection* selection = currentEditor_ ? currentEditor_->selection() : nullptr;
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    // Where the selection's fixed end stands on the line: beside the
+    // character crossed when it starts from a caret, else where the last
+    // such step left it.
+    VXCharacterEdge anchor;
+    bool placed = false;
+    if (stepStart && selection && current && current->isTextLocation() && location && location->isTextLocation()) {
+        if (selection->isCaret()) {
+            anchor = stepStart->characterEdge();
+            placed = true;
+        } else {
+            placed = selection->visualAnchorEnd(&anchor, nullptr);
+        }
+    }
+    pf::Ref<VXArrowMovementsHelper> helper = placed ? arrowHelperForLocation(location) : nullptr;
+    const VXCharacterEdge end = location ? location->characterEdge() : VXCharacterEdge{};
+    pf::Range crossed;
+    if (!helper || !helper->rangeOfCharactersBetweenEdges(anchor, end, &crossed)) {
+        // Across lines the range runs from the anchor to the end.
+        setSelectionEndLocationExtend(location, true);
+        return;
+    }
+    if (crossed.length == 0) {
+        setSelectionEndLocationExtend(location, false);
+        return;
+    }
+    // The characters drawn between the two places, from the first to the
+    // last in logical order; its end is the caret's offset where that is
+    // one of its ends (where the caret stands inside a run it only entered,
+    // the range ends where the run does).
+    const uint64_t low = crossed.location, high = pf::maxRange(crossed);
+    uint64_t endOffset = high;
+    if (end.offset == low || end.offset == high)
+        endOffset = end.offset;
+    else if (anchor.offset == high)
+        endOffset = low;
+    else if (anchor.offset != low && distance(end.offset, low) < distance(end.offset, high))
+        endOffset = low;
+    const uint64_t anchorOffset = endOffset == low ? high : low;
+    setSelectionEndLocationExtend(location->locationBySettingCharacterEdge(VXCharacterEdgeMake(anchorOffset, true)).get(),
+                                  false);
+    setSelectionEndLocationExtend(
+        location->locationBySettingCharacterEdge(VXCharacterEdgeMake(endOffset, end.leadingEdge)).get(), true);
+    if (VXSelection* extended = currentEditor_ ? currentEditor_->selection() : nullptr)
+        extended->setVisualAnchorEnd(anchor, end);
+}
+
+pf::Ref<VXArrowMovementsHelper> VXMultipartEditor::arrowHelperForLocation(const VXDocumentTextRange* location)
+{
+    pf::Ref<pf::AttributedString> own = currentAttributedStringAtLocation(location);
+    if (!own)
+        return nullptr;
+    pf::Ref<VXArrowMovementsHelper> helper = VXArrowMovementsHelper::create();
+    helper->setString(own);
+    if (owner_)
+        helper->setTextFrameAccessorProvider(owner_->textFrameAccessorProviderForLocationForMultipartEditor(location, this));
+    return helper;
+}
+
 VXTextLocationEdge VXMultipartEditor::textLocationEdgeForSteppingOutOfTableCellWithLocationInDirection(
     const VXDocumentTextRange* location, int32_t direction)
 {
@@ -164,8 +229,11 @@ VXTextLocationEdge VXMultipartEditor::textLocationEdgeForSteppingOutOfTableCellW
 }
 
 pf::Ref<VXDocumentTextRange> VXMultipartEditor::moveLocationInDirectionGranularityMaintainLocationFit(
-    const VXDocumentTextRange* location, int32_t direction, int32_t granularity, bool maintainLocationFit)
+    const VXDocumentTextRange* location, int32_t direction, int32_t granularity, bool maintainLocationFit,
+    pf::Ref<VXDocumentTextRange>* stepStart)
 {
+    if (stepStart)
+        *stepStart = nullptr;
     if (!location || !documentEditor_)
         return nullptr;
     if (granularity == VXMoveByTableCell) {
@@ -188,11 +256,12 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::moveLocationInDirectionGranulari
         pf::Ref<pf::AttributedString> outside = currentAttributedStringAtLocation(location->locationBySteppingOutOfTable().get());
         return location->locationBySettingFineOffset(cellIndexOfCellAtLocation(outside.get(), edge.location));
     }
-    return moveTextLocation(location, direction, granularity, maintainLocationFit);
+    return moveTextLocation(location, direction, granularity, maintainLocationFit, stepStart);
 }
 
 pf::Ref<VXDocumentTextRange> VXMultipartEditor::moveTextLocation(const VXDocumentTextRange* location, int32_t direction,
-                                                                 int32_t granularity, bool maintainLocationFit)
+                                                                 int32_t granularity, bool maintainLocationFit,
+                                                                 pf::Ref<VXDocumentTextRange>* stepStart)
 {
     const VXInlineLocationType type = location->inlineType();
     const VXCharacterEdge start = location->characterEdge();
@@ -239,6 +308,17 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::moveTextLocation(const VXDocumen
     const uint64_t length = lengthOf(text.get());
     if (edge.offset >= length)
         edge = VXCharacterEdgeMake(length > 0 ? length - 1 : 0, true);
+    VXCharacterEdge from;
+    if (stepStart && !steppedOut && type == kILT_None && helper->characterStepStart(&from) && from.offset < length) {
+        // The near side of the unit crossed (a letter with its marks).
+        const pf::Range crossed = quantizeCharacterOffsetToRange(text.get(), VXCharacterEdgeGetRealOffset(from));
+        if (crossed.length != 0)
+            from = from.offset <= edge.offset ? VXCharacterEdgeMake(crossed.location, true)
+                                              : VXCharacterEdgeMake(pf::maxRange(crossed), false);
+        if (from.offset != edge.offset)
+            *stepStart = target->locationBySettingTextLocationEdge(
+                VXTextLocationEdgeMake(VXTextLocationMakeByChangingFineOffset(from.offset, moved.location), from.leadingEdge));
+    }
     return target->locationBySettingTextLocationEdge(
         VXTextLocationEdgeMake(VXTextLocationMakeByChangingFineOffset(edge.offset, moved.location), edge.leadingEdge));
 }

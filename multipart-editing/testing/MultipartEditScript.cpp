@@ -120,14 +120,17 @@ void MultipartEditScriptDocument::press(int32_t direction, int32_t granularity, 
         editor_->setSelectionEndLocationExtend(end.get(), false);
         return;
     }
+    pf::Ref<VXDocumentTextRange> stepStart;
     pf::Ref<VXDocumentTextRange> moved =
-        editor_->moveLocationInDirectionGranularityMaintainLocationFit(end.get(), direction, granularity, extend);
+        editor_->moveLocationInDirectionGranularityMaintainLocationFit(end.get(), direction, granularity, extend, &stepStart);
     if (!moved)
         return;
     if (granularity == VXMoveByTableCell)
         editor_->selectDocumentTextRangeScroll(moved.get(), 1);
+    else if (extend)
+        editor_->extendSelectionFromStepStartToLocation(stepStart.get(), moved.get());
     else
-        editor_->setSelectionEndLocationExtend(moved.get(), extend);
+        editor_->setSelectionEndLocationExtend(moved.get(), false);
 }
 
 QString MultipartEditScriptDocument::check(const char* step)

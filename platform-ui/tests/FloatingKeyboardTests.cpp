@@ -234,3 +234,45 @@ TEST(FloatingKeyboard, EscapeTakenByThePanelsOwnKeysLeavesItOpen)
 }
 
 } // namespace
+
+// F6 and a palette shown from its menu: the window is given the keyboard
+// by keys, its first field selected; Tab goes round its fields past the
+// last one without reaching the page, F6 and Shift+F6 go to the program's
+// pane switcher, and Escape gives the page the keyboard back.
+TEST(FloatingKeyboard, AWindowGivenTheKeyboardByKeysGoesRoundItsFieldsUntilEscape)
+{
+    uitest::application();
+    FloatingKeysScene scene;
+    std::string switched;
+    Window::setPaneSwitcher([&](Window& from, bool forward) {
+        switched += &from == &scene.palette ? (forward ? "next;" : "previous;") : "other;";
+        return true;
+    });
+    scene.palette.takeKeyboard();
+    uitest::settle();
+    ASSERT_TRUE(scene.palette.holdsKeyboardForField());
+    QLineEdit* first = FloatingKeysScene::edit(scene.first);
+    QLineEdit* second = FloatingKeysScene::edit(scene.second);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_EQ(first->selectedText(), QStringLiteral("1")) << "what is typed first replaces the value";
+    for (QLineEdit* expected : {second, first, second}) {
+        scene.press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        EXPECT_TRUE(scene.palette.holdsKeyboardForField()) << "Tab past the last field stays in the window";
+    }
+    scene.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    scene.press(Qt::Key_F6);
+    scene.press(Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(switched, "next;previous;");
+    EXPECT_TRUE(scene.page->typed.empty());
+    scene.press(Qt::Key_Escape);
+    EXPECT_TRUE(scene.documentHasKeys());
+    scene.type("k");
+    EXPECT_EQ(scene.page->typed, "k");
+    // Lent again by a click, the window gives the keys back after its last field.
+    scene.clickIn(second);
+    scene.press(Qt::Key_Tab);
+    EXPECT_TRUE(scene.documentHasKeys()) << "a field's loan ends after the last field as before";
+    Window::setPaneSwitcher(nullptr);
+}

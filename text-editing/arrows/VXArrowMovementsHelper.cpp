@@ -15,6 +15,9 @@
 #include "text/vocabulary/VXTextView.h"
 #include "unicode/database/VXUDB.h"
 
+#include <algorithm>
+#include <cstdint>
+
 // One laid-out line and where its line coordinates stand in the text.
 struct VXArrowMovementsHelper::Line {
     VXLineStrike* strike = nullptr;
@@ -144,6 +147,48 @@ pf::Ref<VXCharacterRectsArray> VXArrowMovementsHelper::getLineWordCharacterRects
     return words;
 }
 
+void VXArrowMovementsHelper::noteStepStart(const Line& line, VXCharacterEdge lineEdge)
+{
+    stepStart_ = VXCharacterEdgeMake(line.toText(lineEdge.offset), lineEdge.leadingEdge);
+    hasStepStart_ = true;
+}
+
+bool VXArrowMovementsHelper::rangeOfCharactersBetweenEdges(VXCharacterEdge a, VXCharacterEdge b, pf::Range* range)
+{
+    Line line, other;
+    if (!lineOfOffset(touchedCharacter(a), &line) || !lineOfOffset(touchedCharacter(b), &other) ||
+        line.strike != other.strike)
+        return false;
+    const VXCharacterEdge inA = VXCharacterEdgeMake(line.toLine(a.offset), a.leadingEdge);
+    const VXCharacterEdge inB = VXCharacterEdgeMake(line.toLine(b.offset), b.leadingEdge);
+    if (line.rects->indexForEdge(inA) == VXCharacterRectsNotFound ||
+        line.rects->indexForEdge(inB) == VXCharacterRectsNotFound)
+        return false;
+    const double xa = line.rects->positionForEdge(inA), xb = line.rects->positionForEdge(inB);
+    const double from = std::min(xa, xb), to = std::max(xa, xb);
+    uint64_t lowest = UINT64_MAX, highest = 0;
+    for (uint64_t i = 0; i < line.rects->count(); ++i) {
+        const VXCharacterRect rect = line.rects->rectAtIndex(i);
+        const double middle = (rect.left.x + rect.right.x) / 2;
+        if (middle <= from || middle >= to)
+            continue;
+        const uint64_t first = line.toText(std::min(rect.left.edge.offset, rect.right.edge.offset));
+        const uint64_t after = line.toText(std::max(rect.left.edge.offset, rect.right.edge.offset));
+        lowest = std::min(lowest, first);
+        highest = std::max(highest, std::max(after, first + 1));
+    }
+    if (range)
+        *range = lowest < highest ? pf::makeRange(lowest, highest - lowest) : pf::makeRange(a.offset, 0);
+    return true;
+}
+
+bool VXArrowMovementsHelper::characterStepStart(VXCharacterEdge* edge) const
+{
+    if (hasStepStart_ && edge)
+        *edge = stepStart_;
+    return hasStepStart_;
+}
+
 VXTextLocationEdge VXArrowMovementsHelper::toText(const Line& line, VXCharacterEdge lineEdge) const
 {
     return plainEdge(line.toText(lineEdge.offset), lineEdge.leadingEdge);
@@ -177,6 +222,7 @@ VXTextLocationEdge VXArrowMovementsHelper::moveCharacterEdgeInDirectionGranulari
     bool own = false;
     bool* flag = didStepOut ? didStepOut : &own;
     *flag = false;
+    hasStepStart_ = false;
     switch (granularity) {
     case VXMoveByCharacter:
         switch (direction) {
@@ -217,6 +263,7 @@ VXTextLocationEdge VXArrowMovementsHelper::moveCharacterEdgeInDirectionGranulari
 VXTextLocationEdge VXArrowMovementsHelper::moveCharacterEdgeRightDidStepOut(VXCharacterEdge edge, bool* didStepOut)
 {
     *didStepOut = false;
+    hasStepStart_ = false;
     Line line;
     if (!lineOfOffset(touchedCharacter(edge), &line))
         return plainEdge(edge.offset, edge.leadingEdge);
@@ -236,8 +283,11 @@ VXTextLocationEdge VXArrowMovementsHelper::moveCharacterEdgeRightDidStepOut(VXCh
         toNext = u == count - 1 || (count >= 2 && !onLeft && u == count - 2);
     else
         toPrevious = !onLeft && u == count - 1;
-    if (!toNext && !toPrevious)
-        return toText(line, onLeft ? rect.right.edge : line.rects->rectAtIndex(u + 1).right.edge);
+    if (!toNext && !toPrevious) {
+        const VXCharacterRect crossed = onLeft ? rect : line.rects->rectAtIndex(u + 1);
+        noteStepStart(line, crossed.left.edge);
+        return toText(line, crossed.right.edge);
+    }
     if (toNext) {
         if (line.end >= textLength() - 1) {
             *didStepOut = true;
@@ -265,6 +315,7 @@ VXTextLocationEdge VXArrowMovementsHelper::moveCharacterEdgeRightDidStepOut(VXCh
 VXTextLocationEdge VXArrowMovementsHelper::moveCharacterEdgeLeftDidStepOut(VXCharacterEdge edge, bool* didStepOut)
 {
     *didStepOut = false;
+    hasStepStart_ = false;
     Line line;
     if (!lineOfOffset(touchedCharacter(edge), &line))
         return plainEdge(edge.offset, edge.leadingEdge);
@@ -284,8 +335,11 @@ VXTextLocationEdge VXArrowMovementsHelper::moveCharacterEdgeLeftDidStepOut(VXCha
         toNext = u == 0 || (count >= 2 && onLeft && u == 1);
     else
         toPrevious = onLeft && u == 0;
-    if (!toNext && !toPrevious)
-        return toText(line, !onLeft ? rect.left.edge : line.rects->rectAtIndex(u - 1).left.edge);
+    if (!toNext && !toPrevious) {
+        const VXCharacterRect crossed = !onLeft ? rect : line.rects->rectAtIndex(u - 1);
+        noteStepStart(line, crossed.right.edge);
+        return toText(line, crossed.left.edge);
+    }
     if (toNext) {
         if (line.end >= textLength() - 1) {
             *didStepOut = true;

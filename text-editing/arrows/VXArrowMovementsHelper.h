@@ -51,6 +51,19 @@ public:
     VXCharacterEdge moveCharacterEdgeToLineEdgeLeft(VXCharacterEdge edge);
     VXCharacterEdge moveCharacterEdgeToLineEdgeRight(VXCharacterEdge edge);
 
+    // After a move left or right by a character within one line: the edge
+    // on the caret's side of the character it crossed, in text offsets.
+    // Where two runs meet the caret stands at one place that two offsets
+    // name (the end of a left-to-right paragraph and the start of the
+    // right-to-left run drawn before it); this is the one beside the
+    // crossed character, which an extension from a caret anchors at. False
+    // when the last move was of another kind or left its line.
+    bool characterStepStart(VXCharacterEdge* edge) const;
+    // The logical range from the first to the last character drawn between
+    // two caret places of one line (empty when they are one place); false
+    // when the edges are not on one laid-out line.
+    bool rangeOfCharactersBetweenEdges(VXCharacterEdge a, VXCharacterEdge b, pf::Range* range);
+
     // The laid-out line showing the offset, with the offset of its box's
     // line coordinates and the box's corrections; none when not laid out.
     VXLineStrike* getLineAtOffsetContainerOffsetOffsetCorrectionLengthCorrection(uint64_t offset,
@@ -71,6 +84,10 @@ private:
     VXTextLocationEdge toText(const Line& line, VXCharacterEdge lineEdge) const;
     uint64_t textLength() const { return string_ ? string_->length() : 0; }
 
+    void noteStepStart(const Line& line, VXCharacterEdge lineEdge);
+
     pf::Ref<VXTextFrameAccessorProvider> provider_;
     pf::Ref<pf::AttributedString> string_;
+    VXCharacterEdge stepStart_;
+    bool hasStepStart_ = false;
 };

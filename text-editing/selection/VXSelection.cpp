@@ -81,6 +81,8 @@ VXCharacterEdge VXSelection::selectionEndCharacterEdge() const
 {
     if (isCaret())
         return VXCharacterEdgeMake(anchore_, leadingEdge_);
+    if (hasVisualEnds_)
+        return visualEnd_;
     if (endLeadingEdgeHintON_)
         return VXCharacterEdgeMake(end_, endLeadingEdgeHint_);
     // The end of a forward selection is the trailing edge of its last character.
@@ -134,6 +136,7 @@ void VXSelection::setAnchoreEndLeadingEdgeSmart(uint64_t anchore, uint64_t end, 
     leadingEdge_ = leadingEdge;
     smartFlag_ = smart;
     endLeadingEdgeHintON_ = false;
+    hasVisualEnds_ = false;
     if (owner_)
         owner_->selectionOwnerSelectionRangeChanged();
     refresh();
@@ -162,6 +165,7 @@ void VXSelection::setFromSelection(const VXSelection* other)
     anchore_ = other->anchore_;
     end_ = other->end_;
     leadingEdge_ = other->leadingEdge_;
+    hasVisualEnds_ = false;
 }
 
 void VXSelection::selectAll()
@@ -242,9 +246,30 @@ void VXSelection::adaptToSingleExtensionLeadingEdge(uint64_t offset, bool leadin
     endLeadingEdgeHintON_ = true;
 }
 
-void VXSelection::setEndCharacterOffset(uint64_t offset)
+void VXSelection::setVisualAnchorEnd(VXCharacterEdge anchor, VXCharacterEdge end)
 {
     if (isCaret())
+        return;
+    visualAnchor_ = anchor;
+    visualEnd_ = end;
+    hasVisualEnds_ = true;
+}
+
+bool VXSelection::visualAnchorEnd(VXCharacterEdge* anchor, VXCharacterEdge* end) const
+{
+    if (!hasVisualEnds_)
+        return false;
+    if (anchor)
+        *anchor = visualAnchor_;
+    if (end)
+        *end = visualEnd_;
+    return true;
+}
+
+void VXSelection::setEndCharacterOffset(uint64_t offset)
+{
+    // The end's place names the end already.
+    if (isCaret() || hasVisualEnds_)
         return;
     if (offset == anchore_)
         std::swap(anchore_, end_);

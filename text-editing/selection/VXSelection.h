@@ -103,6 +103,13 @@ public:
     void adaptToRangePositionSmart(pf::Range range, bool smart);
     void adaptToRangeExtensionSmart(pf::Range range, bool smart);
     void shortenBy(uint64_t length);
+    // A range extended by Shift and the arrows over text of both
+    // directions: the places its two ends were left at on the line, which
+    // may lie inside the logical range (it covers what the caret crossed,
+    // and the characters of an embedded run it only entered). Moves go on
+    // from the end's place; any other change of the selection forgets both.
+    void setVisualAnchorEnd(VXCharacterEdge anchor, VXCharacterEdge end);
+    bool visualAnchorEnd(VXCharacterEdge* anchor, VXCharacterEdge* end) const;
 
     // ---- smart editing ----
     pf::Range rangeForSmartDelete() const;
@@ -162,6 +169,9 @@ private:
     pf::Range anchoreRange_;
     bool endLeadingEdgeHint_ = false;
     bool endLeadingEdgeHintON_ = false;
+    bool hasVisualEnds_ = false;
+    VXCharacterEdge visualAnchor_;
+    VXCharacterEdge visualEnd_;
     int32_t clickState_ = 0;
     bool caretDrawn_ = true;
     uint64_t timer_ = 0;            // of the clock below; 0 while the caret does not blink

@@ -208,6 +208,51 @@ TEST_F(ArrowMovementTest, LinesStandInFriBidisVisualOrderAndRightAndLeftWalkThem
     EXPECT_GT(mixed, 4);
 }
 
+// Shift and an arrow select what the caret crossed: each character step
+// inside a line names the edge it started from beside the character it
+// crossed, and that edge and the edge it reached span that one character in
+// logical offsets. Where runs of opposite directions meet, the caret's place
+// has another offset than that start (the fault this guards against: an
+// extension anchored there selected the rest of the run instead).
+TEST_F(ArrowMovementTest, EachCharacterStepSpansTheOneCharacterItCrossed)
+{
+    const std::vector<LaidLine> laid = lines();
+    ASSERT_GE(laid.size(), 8u);
+    int joints = 0;
+    for (size_t l = 0; l + 1 < laid.size(); ++l) {
+        const LaidLine& line = laid[l];
+        const uint64_t count = line.rects->count();
+        for (int32_t direction : {VXMoveRight, VXMoveLeft}) {
+            VXCharacterEdge edge = direction == VXMoveRight
+                ? helper_->moveCharacterEdgeToLineEdgeLeft(VXCharacterEdgeMake(line.start, true))
+                : helper_->moveCharacterEdgeToLineEdgeRight(VXCharacterEdgeMake(line.start, true));
+            const uint64_t steps = direction == VXMoveRight ? (line.rtl ? count : count - 1) : (line.rtl ? count - 1 : count);
+            for (uint64_t step = 0; step < steps; ++step) {
+                const VXCharacterRect crossed =
+                    line.rects->rectAtIndex(direction == VXMoveRight ? step : count - 1 - step);
+                bool out = false;
+                const VXTextLocationEdge next =
+                    helper_->moveCharacterEdgeInDirectionGranularityDidStepOut(edge, direction, VXMoveByCharacter, &out);
+                VXCharacterEdge start;
+                ASSERT_TRUE(helper_->characterStepStart(&start)) << "line " << l << " step " << step;
+                const uint64_t reached = VXTextLocationGetFineOffset(next.location);
+                EXPECT_TRUE(VXCharacterEdgesEqual(start, direction == VXMoveRight ? crossed.left.edge : crossed.right.edge))
+                    << "line " << l << " step " << step;
+                EXPECT_EQ(std::min(start.offset, reached), characterOf(crossed)) << "line " << l << " step " << step;
+                EXPECT_EQ(std::max(start.offset, reached), characterOf(crossed) + 1) << "line " << l << " step " << step;
+                if (start.offset != edge.offset)
+                    ++joints;
+                edge = VXCharacterEdgeMake(reached, next.leadingEdge);
+            }
+            // Off the line there is no character crossed within it.
+            bool out = false;
+            helper_->moveCharacterEdgeInDirectionGranularityDidStepOut(edge, direction, VXMoveByCharacter, &out);
+            EXPECT_FALSE(helper_->characterStepStart(nullptr)) << "line " << l;
+        }
+    }
+    EXPECT_GT(joints, 8);
+}
+
 TEST_F(ArrowMovementTest, UpAndDownKeepTheHorizontalPlaceAcrossLinesOfEitherDirection)
 {
     const std::vector<LaidLine> laid = lines();

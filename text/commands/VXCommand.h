@@ -205,6 +205,7 @@ enum class VXCommand : uint16_t {
     DualViewStacked,
     DualViewSideBySide,
     SwitchToNextPane,
+    SwitchToPreviousPane,
     FullScreen,
     ShowOutlinePane,
     ShowStoryPane,

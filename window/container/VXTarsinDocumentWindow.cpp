@@ -115,6 +115,7 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
 
 VXTarsinDocumentWindow::~VXTarsinDocumentWindow()
 {
+    forgetAsLastMainWindow();
     window_->shouldClose = nullptr;
     window_->didClose = nullptr;
     window_->willChangeFullScreen = nullptr;

@@ -174,6 +174,14 @@ public:
     void toggleSplitMode();
     // The keyboard goes to the other pane, which shows its selection.
     void switchToNextAspect();
+    // F6 and Shift+F6: the keyboard goes round the page's panes and the
+    // palettes shown, from the one that has it (a palette's window when
+    // `from` is one). A page takes it at its selection, a palette at its
+    // first field.
+    void switchToPane(const pf::ui::Window* from, bool forward);
+    // The document window that was main last (palettes hand F6 on to it).
+    static VXTarsinDocumentWindow* lastMainWindow();
+    void forgetAsLastMainWindow();
 
     // ---- side panes and window fitting (VXTarsinDocumentWindowSidePanes.cpp) ----
     // The header's tabs: "outline", "story", "index".

@@ -83,8 +83,22 @@ void VXTarsinDocumentWindow::setBottomBarButtonEnabled(bool enabled)
         bottomBar_->setPageButtonsEnabled(enabled);
 }
 
+namespace {
+VXTarsinDocumentWindow* lastMain = nullptr;
+}
+
+VXTarsinDocumentWindow* VXTarsinDocumentWindow::lastMainWindow() { return lastMain; }
+
+void VXTarsinDocumentWindow::forgetAsLastMainWindow()
+{
+    if (lastMain == this)
+        lastMain = nullptr;
+}
+
 void VXTarsinDocumentWindow::windowDidChangeMainStatus(bool main)
 {
+    if (main)
+        lastMain = this;
     setBottomBarButtonEnabled(main);
     adjustStatus();
     // Another window or program may have searched meanwhile.

@@ -9,8 +9,16 @@
 #include "document/settings/VXAspectConfiguration.h"
 
 #include "pf/ui/Application.h"
+#include "pf/ui/Window.h"
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXTarsinDocumentSplit.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
+#include "palettes/framework/VXTPaletteHeapGroup.h"
+#include "palettes/framework/VXTPaletteManager.h"
+#include "palettes/windows/VXTPaletteWindow.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -111,4 +119,82 @@ void VXTarsinDocumentWindow::switchToNextAspect()
             aspect->scrollRangeToVisible(editor->currentDocumentTextRange().get());
         return;
     }
+}
+
+namespace {
+
+// The first view under the view, in the order of its subviews, that takes
+// the keyboard (the side pane's list).
+pf::ui::View* firstKeyView(pf::ui::View* view)
+{
+    if (!view || view->isHidden())
+        return nullptr;
+    if (view->acceptsFirstResponder())
+        return view;
+    for (const std::unique_ptr<pf::ui::View>& sub : view->subviews())
+        if (pf::ui::View* found = firstKeyView(sub.get()))
+            return found;
+    return nullptr;
+}
+
+bool holdsFirstResponder(const pf::ui::View* view)
+{
+    if (!view)
+        return false;
+    if (view->isFirstResponder())
+        return true;
+    for (const std::unique_ptr<pf::ui::View>& sub : view->subviews())
+        if (holdsFirstResponder(sub.get()))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forward)
+{
+    // The panes in turn: the page's aspects, the side pane when it shows,
+    // then each palette shown.
+    std::vector<VXDocumentAspect*> aspects = allAspects();
+    pf::ui::View* side = documentSplit() && documentSplit()->auxVisible() ? firstKeyView(documentSplit()->auxView()) : nullptr;
+    const size_t pageCount = aspects.size();
+    if (side)
+        aspects.push_back(nullptr);
+    std::vector<pf::ui::Window*> palettes;
+    for (VXTPaletteHeapGroup* group : VXTPaletteManager::sharedManager().visibleGroups())
+        if (auto* shown = dynamic_cast<VXTPaletteWindow*>(group->observer()); shown && shown->window().isVisible())
+            palettes.push_back(&shown->window());
+    const size_t count = aspects.size() + palettes.size();
+    if (count == 0)
+        return;
+    size_t at = 0;
+    bool found = false;
+    for (size_t i = 0; i < palettes.size() && !found; ++i)
+        if (palettes[i] == from || (!from && palettes[i]->holdsKeyboardForField())) {
+            at = aspects.size() + i;
+            found = true;
+        }
+    if (!found && side && holdsFirstResponder(documentSplit()->auxView())) {
+        at = pageCount;
+        found = true;
+    }
+    for (size_t i = 0; i < pageCount && !found; ++i)
+        if (aspects[i] == currentAspect_) {
+            at = i;
+            found = true;
+        }
+    const size_t next = forward ? (at + 1) % count : (at + count - 1) % count;
+    if (next >= aspects.size()) {
+        palettes[next - aspects.size()]->takeKeyboard();
+        return;
+    }
+    window_->takeKeyboard();
+    if (next == pageCount) {
+        side->makeFirstResponder();
+        return;
+    }
+    VXDocumentAspect* aspect = aspects[next];
+    aspect->focus();
+    if (VXMultipartEditor* editor = aspect->multipartEditor())
+        aspect->scrollRangeToVisible(editor->currentDocumentTextRange().get());
 }

@@ -495,6 +495,12 @@ void VXHooterView::moveSelectionEndInDirectionGranularityExtend(int32_t directio
         pf::ui::Application::beep();
         return;
     }
+    // From a caret where two runs meet, the anchor is the offset beside the
+    // character crossed, so that the selection is that character.
+    VXCharacterEdge from;
+    if (extend && selected.length == 0 && helper->characterStepStart(&from) && from.offset != moved->offset &&
+        from.offset <= last)
+        currentEditor()->setSelectionEndEdgeExtend(from, false);
     currentEditor()->setSelectionEndEdgeExtend(*moved, extend);
 }
 

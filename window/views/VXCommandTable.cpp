@@ -273,6 +273,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::DualViewStacked, "dualViewStacked:", "Dual View Stacked", kDoc, {}, {}},
     {VXCommand::DualViewSideBySide, "dualViewSideBySide:", "Dual View Side by Side", kDoc, {}, {}},
     {VXCommand::SwitchToNextPane, "switchToNextPane:", "Switch to Next Pane", kDoc, {function(6)}, {}},
+    {VXCommand::SwitchToPreviousPane, "switchToPreviousPane:", "Switch to Previous Pane", kDoc, {function(6, S)}, {}},
     {VXCommand::FullScreen, "toggleFullScreen:", "Full Screen", kDoc, {function(11)}, {}},
     {VXCommand::ShowOutlinePane, "showOutlinePane:", "Outline", kDoc, {letter('o', C | A)}, {}},
     {VXCommand::ShowStoryPane, "showStoryPane:", "Story", kDoc, {}, {}},

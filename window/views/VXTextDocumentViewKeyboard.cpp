@@ -591,13 +591,17 @@ void VXTextDocumentView::moveSelectionEndInDirectionGranularityExtend(int32_t di
         editor->setSelectionEndLocationExtend(end.get(), false);
         return;
     }
+    pf::Ref<VXDocumentTextRange> stepStart;
     pf::Ref<VXDocumentTextRange> moved =
-        editor->moveLocationInDirectionGranularityMaintainLocationFit(end.get(), direction, granularity, extend);
+        editor->moveLocationInDirectionGranularityMaintainLocationFit(end.get(), direction, granularity, extend, &stepStart);
     if (!moved) {
         pf::ui::Application::beep();
         return;
     }
-    editor->setSelectionEndLocationExtend(moved.get(), extend);
+    if (extend)
+        editor->extendSelectionFromStepStartToLocation(stepStart.get(), moved.get());
+    else
+        editor->setSelectionEndLocationExtend(moved.get(), false);
 }
 
 void VXTextDocumentView::moveScreenExtend(bool down, bool extend)

@@ -100,13 +100,18 @@ bool FloatingKeyboard::eventFilter(QObject* watched, QEvent* event)
             });
         return false;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
+    case Qt::Key_Backtab: {
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
-        if (!moveToNextField(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))
-            && !keepsWhileShown_)
+        const bool round = keepsWhileShown_ || goesRound_;
+        if (!moveToNextField(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier), round) && !round)
             giveBack();
         return true;
+    }
+    case Qt::Key_F6:
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        return paneKey_ && paneKey_(!(key->modifiers() & Qt::ShiftModifier));
     default:
         return false;
     }
@@ -210,9 +215,16 @@ void FloatingKeyboard::giveBack()
     givingBack_ = false;
 }
 
+void FloatingKeyboard::takeKeyboard()
+{
+    takeKeyboardAsShown();
+    goesRound_ = true;
+}
+
 void FloatingKeyboard::endLoan()
 {
     lent_ = false;
+    goesRound_ = false;
     setTakesFocus(false);
 }
 
@@ -227,7 +239,7 @@ void FloatingKeyboard::focusChanged(QWidget* now)
         giveBack();
 }
 
-bool FloatingKeyboard::moveToNextField(bool forward)
+bool FloatingKeyboard::moveToNextField(bool forward, bool roundTheEnds)
 {
     QWidget* from = window_.focusWidget();
     if (!from)
@@ -238,7 +250,7 @@ bool FloatingKeyboard::moveToNextField(bool forward)
     auto step = [forward](QWidget* w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
     for (QWidget* w = step(from); w && w != from; w = step(w)) {
         if (w == &window_) {
-            if (!keepsWhileShown_)
+            if (!roundTheEnds)
                 return false;
             continue;
         }

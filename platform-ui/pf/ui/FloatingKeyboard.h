@@ -43,6 +43,13 @@ public:
     // A control that takes typed text: an editable, enabled line edit.
     static bool takesTyping(const QWidget* widget);
 
+    // Lent the keyboard by keys (F6, a palette shown from its menu): the
+    // first field takes it, its text selected; Tab and Backtab go round
+    // the fields until Escape or another window ends the loan.
+    void takeKeyboard();
+    // Given F6 (true) and Shift+F6 while lent; true when it took the key.
+    void setPaneKey(std::function<bool(bool forward)> paneKey) { paneKey_ = std::move(paneKey); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -58,7 +65,7 @@ private:
     void giveBack();
     void endLoan();
     void focusChanged(QWidget* now);
-    bool moveToNextField(bool forward);
+    bool moveToNextField(bool forward, bool roundTheEnds);
     void setTakesFocus(bool takes);
 
     QWidget& window_;
@@ -66,8 +73,11 @@ private:
     QPointer<QWidget> lender_;
     bool lent_ = false;
     bool givingBack_ = false;
+    // Lent by keys: Tab goes round rather than back to the page.
+    bool goesRound_ = false;
     const bool keepsWhileShown_;
     std::function<bool(const QKeyEvent&)> offerKey_;
+    std::function<bool(bool forward)> paneKey_;
 };
 
 } // namespace pf::ui

@@ -102,6 +102,12 @@ Qt::WindowFlags flagsFor(uint32_t style)
     return flags;
 }
 
+std::function<bool(Window&, bool)>& paneSwitcher()
+{
+    static std::function<bool(Window&, bool)> switcher;
+    return switcher;
+}
+
 } // namespace
 
 Window::Window(const Rect& contentRect, uint32_t style, const QString& title)
@@ -113,10 +119,12 @@ Window::Window(const Rect& contentRect, uint32_t style, const QString& title)
     widget_->setWindowTitle(title);
     setContentRect(contentRect);
     setContentView(std::make_unique<View>(makeRect(0, 0, width(contentRect), height(contentRect))));
-    if (style & Floating)
+    if (style & Floating) {
         keyboard_ = std::make_unique<FloatingKeyboard>(*widget_, style & KeepsKeyboard, [this](const QKeyEvent& key) {
             return keyEquivalent && keyEquivalent(keyEventFromQt(key));
         });
+        keyboard_->setPaneKey([this](bool forward) { return paneSwitcher() && paneSwitcher()(*this, forward); });
+    }
 }
 
 Window::~Window()
@@ -199,6 +207,21 @@ bool Window::isVisible() const { return widget_->isVisible(); }
 bool Window::isKeyWindow() const { return widget_->isActiveWindow(); }
 
 bool Window::holdsKeyboardForField() const { return keyboard_ && keyboard_->isLent(); }
+
+void Window::takeKeyboard()
+{
+    if (keyboard_) {
+        keyboard_->takeKeyboard();
+        return;
+    }
+    widget_->activateWindow();
+    widget_->raise();
+}
+
+void Window::setPaneSwitcher(std::function<bool(Window& from, bool forward)> switcher)
+{
+    paneSwitcher() = std::move(switcher);
+}
 
 bool Window::canBecomeMain() const { return (style_ & Titled) && !(style_ & Floating); }
 

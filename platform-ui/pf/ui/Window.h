@@ -59,6 +59,16 @@ public:
     // A floating window has the keyboard while one of its text fields is
     // edited, and gives it back when the editing ends.
     bool holdsKeyboardForField() const;
+    // Gives the window the keyboard, as keys reach a palette: a floating
+    // window is lent it as a press on its first field would (the field's
+    // text selected; the window itself when it has none), Tab and Shift+Tab
+    // then go round its fields and Escape gives the keyboard back. Any
+    // other window is activated.
+    void takeKeyboard();
+    // F6 and Shift+F6 in a floating window that holds the keyboard: the
+    // program moves the keyboard on to its next or previous pane (true when
+    // it took the key).
+    static void setPaneSwitcher(std::function<bool(Window& from, bool forward)> switcher);
     // Titled windows can be the main window; floating and borderless ones
     // (palettes, popovers) cannot, and float above the others.
     bool canBecomeMain() const;
