@@ -11,6 +11,7 @@
 #include "structures/notes/VXNote.h"
 #include "structures/noteediting/VXStreamChangeSession.h"
 #include "foundation/ui/VXInterfaceServices.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "window/sheets/VXDeletedStreamsDialog.h"
 #include "window/styles/VXStreamWindow.h"
 #include "window/views/VXTextDocumentView.h"
@@ -117,6 +118,9 @@ void VXDocumentAspect::applyStreamChangeSession(VXStreamChangeSession* session)
         VXInterfaceServices::shared().beep();
         return;
     }
+    // The change is a step of its own, never the end of the typing before.
+    if (VXUndoManager* undo = documentModel_->undoManager())
+        undo->setIgnoreNextLeaveOpen(true);
     pf::Ref<pf::Array> deleted = session->getActualDeletedStreams();
     if (deleted->count() == 0 || !documentModel_->hasNotesOfStreams(deleted.get())) {
         documentModel_->applyNoteStreamChangesNeedToReplaceReplacmentStream(session, false, nullptr);

@@ -9,6 +9,7 @@
 #include "palettes/notes/VXNotePopups.h"
 
 #include "attributes/enums/VXNoteEnums.h"
+#include "foundation/ui/VXInterfaceServices.h"
 #include "attributes/interface/VXLocalization.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/note/VXNoteStyle.h"
@@ -346,7 +347,7 @@ void VXStreamWindow::deleteStream()
         return;
     }
     // A document keeps one stream.
-    pf::ui::Application::beep();
+    VXInterfaceServices::shared().beep();
     addStream();
 }
 
@@ -357,7 +358,7 @@ void VXStreamWindow::moveStream(int by)
     const int64_t row = streamList_->selectedRow();
     const int64_t target = row + by;
     if (row < 0 || target < 0 || uint64_t(target) >= session_->countStreams()) {
-        pf::ui::Application::beep();
+        VXInterfaceServices::shared().beep();
         return;
     }
     // The target counts positions before the move.
