@@ -4,7 +4,9 @@ Note menu opened by its key and "Configure Notes..." chosen by the arrow
 keys; streams added and named, their numbering chosen, one deleted while
 the sample's footnote uses it; OK applies it all as one step to undo,
 Cancel leaves the package as it was, and the numbering chosen shows at the
-foot of the page in the preview's PDF of the saved package.
+foot of the page in the preview's PDF of the saved package. Edit on a note
+style in the style-sets window opens the note style editor; its Save, then
+the style sets' Save, reach the saved package.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -174,6 +176,61 @@ class NoteStreamsWindowTest(window.ManagedWindowTest):
         self.assertRegex(text, r"\bi\s+A footnote in English", text)
         # Each number stands twice: the reference's line, then the note's.
         self.assertEqual(re.findall(r"^(i|ii|iii|iv|v)$", text, re.M), ["i", "ii", "ii", "iii", "iii"], text)
+
+# The style-sets window, its first note style's row and Edit button, and
+# its Save; the note style editor, its symbols pop-up and its Save.
+STYLE_SETS_SIZE = (780, 600)
+FIRST_NOTE_STYLE = (590, 384, 170, 16)
+EDIT_NOTE_STYLE = (695, 274, 65, 24)
+STYLE_SETS_SAVE = (675, 14, 85, 24)
+EDITOR_SIZE = (520, 500)
+EDITOR_SYMBOLS = (176, 360, 324, 26)
+EDITOR_SAVE = (420, 14, 85, 24)
+
+
+def note_symbol_types(path):
+    """The reference symbol type of each note style of a package."""
+    with zipfile.ZipFile(path) as package:
+        data = package.read("main.xml").decode()
+    return re.findall(r"<note-style ref='[^']+'>.*?<reference-symbol-attributes><note-symbol-type value='([^']+)'", data)
+
+
+class NoteStyleEditorTest(window.ManagedWindowTest):
+    def setUp(self):
+        super().setUp()
+        self.home = tempfile.mkdtemp(dir=self.dir)
+        self.document = window.sample_copy(self.home)
+        window.hide_palettes(self.home)
+        self.run_ = Tarsin(self.document, self.home)
+
+    def tearDown(self):
+        self.run_.close()
+        super().tearDown()
+
+    def test_edit_on_a_note_style_opens_its_editor_and_its_save_reaches_the_document(self):
+        self.assertEqual(note_symbol_types(self.document), ["arabic"])
+        xdotool("windowfocus", "--sync", self.run_.window)
+        window.open_menu("alt+e")
+        xdotool("key", "s")
+        found, sets = window.dialog_of_size(self.run_, STYLE_SETS_SIZE)
+        self.assertIsNotNone(found, "Edit > Edit Style Sets showed no window")
+        window.click_in_window(sets, STYLE_SETS_SIZE, FIRST_NOTE_STYLE)
+        window.click_in_window(sets, STYLE_SETS_SIZE, EDIT_NOTE_STYLE, pause=0)
+        editor, corner = window.dialog_of_size(self.run_, EDITOR_SIZE)
+        self.assertIsNotNone(editor, "Edit on the note style opened no editor")
+        # Lower roman: past the letters' group (two items) to the roman one.
+        window.click_in_window(corner, EDITOR_SIZE, EDITOR_SYMBOLS, pause=0, opens=True)
+        for key in ["Down"] * 3 + ["Return"]:
+            xdotool("key", "--clearmodifiers", "--delay", "80", key)
+        window.still_region((corner[0], corner[1], corner[0] + EDITOR_SIZE[0], corner[1] + EDITOR_SIZE[1]))
+        window.click_in_window(corner, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
+        window.click_in_window(sets, STYLE_SETS_SIZE, STYLE_SETS_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, STYLE_SETS_SIZE), "Save left the style sets open")
+        self.run_.wait_until_still()
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(note_symbol_types(self.document), ["roman-small"])
+
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]

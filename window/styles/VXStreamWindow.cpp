@@ -35,18 +35,18 @@
 
 namespace {
 
-constexpr double kWidth = 600;
-constexpr double kHeight = 420;
-constexpr double kRightX = 250;
-constexpr double kLabelWidth = 110;
-constexpr double kControlX = kRightX + kLabelWidth + 6;
-constexpr double kControlWidth = kWidth - 20 - kControlX;
-constexpr double kRowHeight = 30;
-constexpr double kTopRowY = 370;
+constexpr double kStreamWindowWidth = 600;
+constexpr double kStreamWindowHeight = 420;
+constexpr double kStreamWindowRightX = 250;
+constexpr double kStreamWindowLabelWidth = 110;
+constexpr double kStreamWindowControlX = kStreamWindowRightX + kStreamWindowLabelWidth + 6;
+constexpr double kStreamWindowControlWidth = kStreamWindowWidth - 20 - kStreamWindowControlX;
+constexpr double kStreamWindowRowHeight = 30;
+constexpr double kStreamWindowTopRowY = 370;
 // The private type of a dragged row of the list: its row number.
 const QString kStreamDragType = QStringLiteral("vxnotestreamdragdata");
 
-int64_t draggedRow(const pf::ui::Pasteboard& pasteboard)
+int64_t streamWindowDraggedRow(const pf::ui::Pasteboard& pasteboard)
 {
     if (!pasteboard.hasType(kStreamDragType))
         return -1;
@@ -80,18 +80,18 @@ void VXStreamWindow::loadWindow()
 {
     if (window_)
         return;
-    window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kWidth, kHeight), pf::ui::Window::Titled);
+    window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kStreamWindowWidth, kStreamWindowHeight), pf::ui::Window::Titled);
     window_->setTitle(VXLocalizedString("Note Streams"));
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     const auto place = [rtl](double x, double y, double w, double h) {
-        return pf::makeRect(rtl ? kWidth - x - w : x, y, w, h);
+        return pf::makeRect(rtl ? kStreamWindowWidth - x - w : x, y, w, h);
     };
-    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kWidth, kHeight));
+    auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kStreamWindowWidth, kStreamWindowHeight));
     background->setBackgroundColorType(11);
     pf::ui::View* content = window_->setContentView(std::move(background));
 
     // The list of streams, its buttons and the chosen stream's shortcut.
-    content->addSubview(std::make_unique<VXLabelView>(place(20, kTopRowY + 18, 210, 20), VXLocalizedString("Note streams:"), 12, true));
+    content->addSubview(std::make_unique<VXLabelView>(place(20, kStreamWindowTopRowY + 18, 210, 20), VXLocalizedString("Note streams:"), 12, true));
     auto* scroll = static_cast<pf::ui::ScrollView*>(content->addSubview(std::make_unique<pf::ui::ScrollView>(place(20, 136, 210, 246))));
     auto list = std::make_unique<VXSoftEditTableView>(pf::makeRect(0, 0, 210, 10));
     list->setDataSource(this);
@@ -119,14 +119,14 @@ void VXStreamWindow::loadWindow()
     shortcutPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::move(shortcut)));
 
     // The chosen stream's settings, a row each.
-    double y = kTopRowY;
+    double y = kStreamWindowTopRowY;
     const auto row = [&](const char* label, auto control) {
-        content->addSubview(std::make_unique<VXLabelView>(place(kRightX, y + 4, kLabelWidth, 20), VXLocalizedString(label), 11, false));
+        content->addSubview(std::make_unique<VXLabelView>(place(kStreamWindowRightX, y + 4, kStreamWindowLabelWidth, 20), VXLocalizedString(label), 11, false));
         auto* added = content->addSubview(std::move(control));
-        y -= kRowHeight;
+        y -= kStreamWindowRowHeight;
         return added;
     };
-    const pf::Rect controlFrame = pf::makeRect(0, 0, kControlWidth, 26);
+    const pf::Rect controlFrame = pf::makeRect(0, 0, kStreamWindowControlWidth, 26);
     stylePopup_ = static_cast<VXNoteStylePopup*>(row("Note style:", std::make_unique<VXNoteStylePopup>(controlFrame)));
     stylePopup_->action = [this](pf::ui::PopUpButton&) { noteStyleChosen(); };
     positionPopup_ = static_cast<VXNotePositionPopup*>(row("Position:", std::make_unique<VXNotePositionPopup>(controlFrame)));
@@ -148,25 +148,25 @@ void VXStreamWindow::loadWindow()
     placementPopup_->action = [this](pf::ui::PopUpButton&) { seperatorPlacementChosen(); };
     // The rows were laid out from the top: each control to its row.
     {
-        double at = kTopRowY;
+        double at = kStreamWindowTopRowY;
         for (pf::ui::View* control : std::initializer_list<pf::ui::View*>{stylePopup_, positionPopup_, indexingPopup_, startAtIndex_,
                                                                          symbolTypePopup_, referenceFormatPopup_, noteFormatPopup_,
                                                                          placementPopup_}) {
             const pf::Size size = control->frame().size;
-            control->setFrame(place(kControlX, at, size.width, size.height));
-            at -= kRowHeight;
+            control->setFrame(place(kStreamWindowControlX, at, size.width, size.height));
+            at -= kStreamWindowRowHeight;
         }
     }
 
     // The preview, framed.
-    auto frame = std::make_unique<VXSimpleColorView>(place(kRightX, 50, kWidth - 20 - kRightX, y - 50 + 20));
+    auto frame = std::make_unique<VXSimpleColorView>(place(kStreamWindowRightX, 50, kStreamWindowWidth - 20 - kStreamWindowRightX, y - 50 + 20));
     frame->setBackgroundColorType(38);
     pf::ui::View* framed = content->addSubview(std::move(frame));
     previewView_ = static_cast<VXNoteStreamPreviewView*>(framed->addSubview(
         std::make_unique<VXNoteStreamPreviewView>(pf::makeRect(6, 4, framed->frame().size.width - 12, framed->frame().size.height - 8))));
 
-    content->addSubview(VXMakePanelButton(place(kWidth - 130, 14, 110, 24), VXLocalizedString("OK"), true, [this] { ok(); }));
-    content->addSubview(VXMakePanelButton(place(kWidth - 250, 14, 110, 24), VXLocalizedString("Cancel"), false, [this] { cancel(); }));
+    content->addSubview(VXMakePanelButton(place(kStreamWindowWidth - 130, 14, 110, 24), VXLocalizedString("OK"), true, [this] { ok(); }));
+    content->addSubview(VXMakePanelButton(place(kStreamWindowWidth - 250, 14, 110, 24), VXLocalizedString("Cancel"), false, [this] { cancel(); }));
     VXAnswerReturnAndEscape(
         *window_,
         [this] {
@@ -292,7 +292,7 @@ pf::ui::DragOperation VXStreamWindow::softEditTableViewValidateDrop(VXSoftEditTa
                                                                     int64_t gap, int64_t onRow)
 {
     // Only between rows, and only a row of this list.
-    const int64_t from = draggedRow(pasteboard);
+    const int64_t from = streamWindowDraggedRow(pasteboard);
     if (onRow >= 0 || gap < 0 || from < 0 || !session_ || uint64_t(from) >= session_->countStreams())
         return pf::ui::DragOperation::None;
     return pf::ui::DragOperation::Move;
@@ -303,7 +303,7 @@ bool VXStreamWindow::softEditTableViewAcceptDrop(VXSoftEditTableView& table, con
 {
     if (softEditTableViewValidateDrop(table, pasteboard, gap, onRow) == pf::ui::DragOperation::None)
         return false;
-    const int64_t from = draggedRow(pasteboard);
+    const int64_t from = streamWindowDraggedRow(pasteboard);
     if (gap == from || gap == from + 1)
         return true;
     const uint64_t now = session_->moveStreamFromTo(uint64_t(from), uint64_t(gap));
