@@ -3,6 +3,7 @@
 #include "window/styles/VXNoteStreamPreviewView.h"
 
 #include "controls/buttons/VXBlockBasedButton.h"
+#include "controls/menus/VXContextualActionMenus.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXSimpleColorView.h"
@@ -19,6 +20,7 @@
 #include "structures/noteediting/VXStreamChangeSession.h"
 #include "structures/notes/VXNoteStream.h"
 #include "structures/notes/VXNoteSymbolFormatAndSuffix.h"
+#include "structures/shared/VXContextualActionItem.h"
 #include "text/attributes/VXAttributeDictionaries.h"
 
 #include "pf/Number.h"
@@ -109,9 +111,11 @@ void VXStreamWindow::loadWindow()
     content->addSubview(std::make_unique<VXLabelView>(place(20, 70, 70, 20), VXLocalizedString("Shortcut:"), 11, false));
     auto shortcut = std::make_unique<pf::ui::PopUpButton>(place(92, 66, 138, 26));
     shortcut->menu().addItemWithTitle(VXLocalizedString("None"))->representedObject = pf::str(QString());
-    // Alt+Control and the letter, as the Note menu shows it.
+    // Each as the Note menu shows its key.
     for (const QString& character : shortcutCharacters())
-        shortcut->menu().addItemWithTitle(QStringLiteral("Alt+Ctrl+") + character)->representedObject = pf::str(character);
+        shortcut->menu()
+            .addItemWithTitle(VXDesktopKeyEquivalent(character.toLower(), VXEventModifierFlagCommand | VXEventModifierFlagOption))
+            ->representedObject = pf::str(character);
     shortcut->action = [this](pf::ui::PopUpButton& popup) {
         const pf::ui::MenuItem* item = popup.selectedItem();
         setShortcut(item ? pf::stringValue(item->representedObject.get()) : QString());

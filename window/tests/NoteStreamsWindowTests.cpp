@@ -19,6 +19,8 @@
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"
 #include "palettes/notes/VXNoteManager.h"
+#include "controls/menus/VXContextualActionMenus.h"
+#include "structures/shared/VXContextualActionItem.h"
 #include "platform-ui/testing/UiTestApplication.h"
 #include "structures/noteediting/VXStreamChangeSession.h"
 #include "structures/notes/VXNote.h"
@@ -151,6 +153,7 @@ TEST_F(NoteStreamsPane, OpensOnTheStreamOfTheNoteAtTheCaretAndAppliesOnOKInOneUn
     configure([&](VXStreamWindow& window) {
         shown = window.currentStream() ? window.currentStream()->name() : QString();
         window.renameStream(1, QStringLiteral("Glosses"));
+        window.setShortcut(QStringLiteral("X"));
         window.addStream();
         window.ok();
         return true;
@@ -158,6 +161,17 @@ TEST_F(NoteStreamsPane, OpensOnTheStreamOfTheNoteAtTheCaretAndAppliesOnOKInOneUn
     EXPECT_EQ(shown, QStringLiteral("Endnotes"));
     EXPECT_EQ(streamNames(model()->noteStreamContainer()), (QStringList{"Footnotes", "Glosses", "untitled stream"}));
     EXPECT_EQ(noteStreams(), (QStringList{"Footnotes", "Glosses"}));
+    // The Note menu's item of the stream takes its key.
+    {
+        pf::ui::Menu menu;
+        VXNoteManager::sharedManager().buildMenu(menu);
+        QString key;
+        for (const auto& item : menu.items())
+            if (item->title == QStringLiteral("Glosses"))
+                key = item->keyEquivalent;
+        EXPECT_EQ(key, VXDesktopKeyEquivalent(QStringLiteral("x"), VXEventModifierFlagCommand | VXEventModifierFlagOption));
+        EXPECT_FALSE(key.isEmpty());
+    }
     ASSERT_TRUE(pane().performEditCommand(VXCommand::Undo));
     uitest::settle();
     EXPECT_EQ(streamNames(model()->noteStreamContainer()), (QStringList{"Footnotes", "Endnotes"}));
