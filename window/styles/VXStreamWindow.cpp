@@ -3,12 +3,14 @@
 #include "window/styles/VXNoteStreamPreviewView.h"
 
 #include "controls/buttons/VXBlockBasedButton.h"
+#include "controls/buttons/VXCheckboxButton.h"
 #include "controls/menus/VXContextualActionMenus.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXSimpleColorView.h"
 #include "palettes/notes/VXNotePopups.h"
 
+#include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/enums/VXNoteEnums.h"
 #include "foundation/ui/VXInterfaceServices.h"
 #include "attributes/interface/VXLocalization.h"
@@ -121,6 +123,15 @@ void VXStreamWindow::loadWindow()
         setShortcut(item ? pf::stringValue(item->representedObject.get()) : QString());
     };
     shortcutPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::move(shortcut)));
+
+    // What holds for every stream: whether notes are marked on the screen
+    // and in print.
+    auto onScreen = std::make_unique<VXCheckboxButton>(place(20, 40, 210, 22), VXLocalizedString("Mark notes on screen"));
+    onScreen->setAction([this](VXBlockBasedButton&) { markNotesChosen(); });
+    markOnScreen_ = static_cast<VXCheckboxButton*>(content->addSubview(std::move(onScreen)));
+    auto inPrint = std::make_unique<VXCheckboxButton>(place(20, 16, 210, 22), VXLocalizedString("Mark notes in print"));
+    inPrint->setAction([this](VXBlockBasedButton&) { markNotesChosen(); });
+    markInPrint_ = static_cast<VXCheckboxButton*>(content->addSubview(std::move(inPrint)));
 
     // The chosen stream's settings, a row each.
     double y = kStreamWindowTopRowY;
@@ -492,11 +503,21 @@ void VXStreamWindow::seperatorPlacementChosen()
     setStreamAttribute(pf::Ref<pf::Object>(placementPopup_->noteSeperatorPlacement()), kSeperatorPlacmentOverride);
 }
 
+void VXStreamWindow::markNotesChosen()
+{
+    if (!session_)
+        return;
+    session_->setMarkNotesOnScreen(markOnScreen_->isOn() ? VXBool::yes() : VXBool::no());
+    session_->setMarkNotesOnPrint(markInPrint_->isOn() ? VXBool::yes() : VXBool::no());
+}
+
 void VXStreamWindow::adjustToCurrentStream()
 {
     if (!window_)
         return;
     const uint64_t count = session_ ? session_->countStreams() : 0;
+    markOnScreen_->setOn(session_ && VXBool::isYes(session_->markNotesOnScreen()));
+    markInPrint_->setOn(session_ && VXBool::isYes(session_->markNotesOnPrint()));
     deleteButton_->setEnabled(count >= 2);
     const int64_t row = streamList_->selectedRow();
     upButton_->setEnabled(currentStream_ && row > 0);

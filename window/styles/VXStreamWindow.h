@@ -4,7 +4,8 @@
 // the arrow buttons, a keyboard shortcut each) and, for the stream chosen in
 // the list, its note style and the overrides the window offers (position,
 // numbering and its start, the reference and note symbols, the separator),
-// with a live preview of the chosen stream.
+// with a live preview of the chosen stream; and whether notes are marked on
+// screen and in print, which holds for all streams.
 //
 // The window never changes the document: it edits the working copies of a
 // VXStreamChangeSession, which the opener applies after OK (in one undo
@@ -25,6 +26,7 @@
 #include <memory>
 
 class VXBlockBasedButton;
+class VXCheckboxButton;
 class VXNoteIndexingTypePopup;
 class VXNoteNoteSymbolFormatPopup;
 class VXNotePositionPopup;
@@ -86,6 +88,8 @@ public:
     void referenceSymbolFormatChosen();
     void noteSymbolFormatChosen();
     void seperatorPlacementChosen();
+    // Whether notes are marked on screen and in print (every stream's).
+    void markNotesChosen();
     // Every control from the session and the chosen stream.
     void adjustToCurrentStream();
 
@@ -94,6 +98,7 @@ public:
     pf::ui::Window* window() const { return window_.get(); }
     VXSoftEditTableView* streamList() const { return streamList_; }
     VXNoteStreamPreviewView* previewView() const { return previewView_; }
+    VXCheckboxButton* markOnScreenBox() const { return markOnScreen_; }
     // How a shortcut taken from another stream is confirmed: an alert by
     // default; tests answer for the person (true takes it).
     using ShortcutQuestion = std::function<bool(const QString& otherStreamName)>;
@@ -143,4 +148,6 @@ private:
     VXNoteNoteSymbolFormatPopup* noteFormatPopup_ = nullptr;
     VXNoteSeperatorPlacementPopup* placementPopup_ = nullptr;
     VXNoteStreamPreviewView* previewView_ = nullptr;
+    VXCheckboxButton* markOnScreen_ = nullptr;
+    VXCheckboxButton* markInPrint_ = nullptr;
 };

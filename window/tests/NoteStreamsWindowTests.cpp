@@ -11,7 +11,9 @@
 #include "window/styles/VXNoteStreamPreviewView.h"
 #include "window/styles/VXStreamWindow.h"
 
+#include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/enums/VXNoteEnums.h"
+#include "controls/buttons/VXCheckboxButton.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/set/VXStyleSet.h"
 #include "document/model/VXTarsinDocumentModel.h"
@@ -149,11 +151,14 @@ TEST_F(NoteStreamsPane, OpensOnTheStreamOfTheNoteAtTheCaretAndAppliesOnOKInOneUn
 {
     const QString before = text();
     ASSERT_EQ(noteStreams(), (QStringList{"Footnotes", "Endnotes"}));
+    const bool marked = VXBool::isYes(model()->noteStreamContainer()->markNotesOnScreen());
     QString shown;
     configure([&](VXStreamWindow& window) {
         shown = window.currentStream() ? window.currentStream()->name() : QString();
         window.renameStream(1, QStringLiteral("Glosses"));
         window.setShortcut(QStringLiteral("X"));
+        window.markOnScreenBox()->setOn(!window.markOnScreenBox()->isOn());
+        window.markNotesChosen();
         window.addStream();
         window.ok();
         return true;
@@ -161,6 +166,7 @@ TEST_F(NoteStreamsPane, OpensOnTheStreamOfTheNoteAtTheCaretAndAppliesOnOKInOneUn
     EXPECT_EQ(shown, QStringLiteral("Endnotes"));
     EXPECT_EQ(streamNames(model()->noteStreamContainer()), (QStringList{"Footnotes", "Glosses", "untitled stream"}));
     EXPECT_EQ(noteStreams(), (QStringList{"Footnotes", "Glosses"}));
+    EXPECT_EQ(VXBool::isYes(model()->noteStreamContainer()->markNotesOnScreen()), !marked);
     // The Note menu's item of the stream takes its key.
     {
         pf::ui::Menu menu;
@@ -175,6 +181,7 @@ TEST_F(NoteStreamsPane, OpensOnTheStreamOfTheNoteAtTheCaretAndAppliesOnOKInOneUn
     ASSERT_TRUE(pane().performEditCommand(VXCommand::Undo));
     uitest::settle();
     EXPECT_EQ(streamNames(model()->noteStreamContainer()), (QStringList{"Footnotes", "Endnotes"}));
+    EXPECT_EQ(VXBool::isYes(model()->noteStreamContainer()->markNotesOnScreen()), marked);
     EXPECT_EQ(text(), before);
 
     // Cancel, after the same changes, leaves everything.
