@@ -5,7 +5,6 @@
 #include "attributes/styles/character/VXCharacterStyle.h"
 #include "attributes/styles/note/VXNoteSymbolAttributes.h"
 #include "foundation/strings/VXAttributedStringAdditions.h"
-#include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/notes/VXNoteStreamDivider.h"
 #include "paragraph/drawing/VXStringDrawing.h"
 #include "strikes/lines/VXDivider.h"
@@ -55,18 +54,23 @@ pf::Ref<pf::AttributedString> VXNoteStreamPreviewViewRendering::noteTextWithStre
     appendEOTIfNeeded(text.get());
     if (!stream || noteIndex == 0)
         return text;
-    pf::Ref<VXNoteLayoutImp> note = VXNoteLayoutImp::initWithTextStreamRuntimeID(text.get(), stream, 0);
-    pf::Ref<pf::MutableAttributedString> rendered = note->generateNoteTextWithIndex(noteIndex - 1);
-    // The symbol stands as one placeholder that page drawing replaces by
-    // its glyphs; drawn alone, the sample takes the symbol's characters.
-    if (rendered && rendered->length() > 0 && rendered->string().at(0) == QChar(0xF700)) {
-        pf::Ref<pf::AttributedString> symbol = stream->generateNoteSymbolStringWithIndexFormat(noteIndex - 1, true);
-        if (symbol && symbol->length() > 0) {
-            rendered->removeAttributeRange(kInlineStringGlyphKey, pf::makeRange(0, 1));
-            rendered->replaceCharactersInRangeWithAttributedString(pf::makeRange(0, 1), symbol.get());
-        }
-    }
-    return rendered ? pf::Ref<pf::AttributedString>(rendered) : pf::Ref<pf::AttributedString>(text);
+    // As a page sets a note: its symbol (numbered from the stream's start),
+    // the stream's suffix in the symbol's attributes, then the text.
+    pf::Ref<pf::AttributedString> symbol = stream->generateNoteSymbolStringWithIndexFormat(noteIndex - 1, true);
+    if (!symbol || symbol->length() == 0)
+        return text;
+    const QString suffix = stream->noteSymbolSuffix() == 1   ? QStringLiteral("\t")
+                           : stream->noteSymbolSuffix() == 2 ? QStringLiteral(" ")
+                                                             : QString();
+    // The lead stands in the note's paragraph, in the symbol's characters.
+    auto lead = pf::MutableDictionary::create();
+    if (pf::Dictionary* paragraph = text->attributesAtIndex(0, nullptr))
+        lead->addEntriesFromDictionary(paragraph);
+    if (pf::Dictionary* characters = symbol->attributesAtIndex(0, nullptr))
+        lead->addEntriesFromDictionary(characters);
+    auto rendered = pf::MutableAttributedString::create(symbol->string() + suffix, lead);
+    rendered->appendAttributedString(text.get());
+    return rendered;
 }
 
 VXNoteStreamPreviewViewRendering::VXNoteStreamPreviewViewRendering(VXNoteStream* stream, pf::Size enclosingSize)

@@ -43,10 +43,10 @@ namespace {
 using doctest::DocumentTest;
 using doctest::PaneWindowFixture;
 
-class BeepCounter {
+class NoteStreamsBeepCounter {
 public:
-    BeepCounter() { VXInterfaceServices::setShared(&services_); }
-    ~BeepCounter() { VXInterfaceServices::setShared(nullptr); }
+    NoteStreamsBeepCounter() { VXInterfaceServices::setShared(&services_); }
+    ~NoteStreamsBeepCounter() { VXInterfaceServices::setShared(nullptr); }
     int beeps() const { return services_.beeps(); }
 
 private:
@@ -216,7 +216,7 @@ TEST_F(NoteStreamsPane, TheNotesOfADeletedStreamGoWhereTheDialogSaysAndNowhereWh
 
     // While editing is blocked: a beep, no question, no change.
     {
-        BeepCounter beeps;
+        NoteStreamsBeepCounter beeps;
         fixture_->window().blockEditing();
         configure(deleteEndnotes);
         fixture_->window().unblockEditing();
@@ -275,7 +275,7 @@ protected:
 
 TEST_F(StreamWindowList, AddDeleteAndMoveWorkOnTheSessionAlone)
 {
-    BeepCounter beeps;
+    NoteStreamsBeepCounter beeps;
     window_->startSessionForNoteStream(session_.get(), pf::as<VXNoteStream>(container_->streams()->objectAtIndex(2)));
     EXPECT_EQ(window_->streamList()->selectedRow(), 2);
     EXPECT_EQ(window_->currentStream(), session_->streamAtIndex(2));
