@@ -105,7 +105,9 @@ void VXNoteStreamPreviewView::refresh()
 {
     rendering_ = pf::make<VXNoteStreamPreviewViewRendering>(noteStream_.get(), area_);
     const pf::Rect bounds = rendering_->bounds();
-    setFrame(pf::makeRect(frame().origin.x, frame().origin.y, area_.width, noteStream_ ? bounds.size.height : area_.height));
+    // Without a stream there is nothing to show, and the view takes no room.
+    setFrame(pf::makeRect(frame().origin.x, frame().origin.y, noteStream_ ? bounds.size.width : 0,
+                          noteStream_ ? bounds.size.height : 0));
     setNeedsDisplay();
 }
 

@@ -303,6 +303,10 @@ TEST_F(StreamWindowList, AddDeleteAndMoveWorkOnTheSessionAlone)
     EXPECT_EQ(sessionNames(*session_), (QStringList{"untitled stream"}));
     EXPECT_EQ(beeps.beeps(), 2);
     EXPECT_EQ(window_->currentStream(), session_->streamAtIndex(0));
+    // Without a stream the preview is empty and takes no room.
+    window_->previewView()->setNoteStream(nullptr);
+    EXPECT_FALSE(window_->previewView()->rendering()->referenceString());
+    EXPECT_EQ(window_->previewView()->frame().size.height, 0);
     // The container is untouched until the session is applied.
     EXPECT_EQ(streamNames(container_.get()), (QStringList{"A", "B", "C"}));
     EXPECT_FALSE(window_->endSession());
