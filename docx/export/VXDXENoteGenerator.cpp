@@ -11,6 +11,8 @@
 
 #include "pf/MutableAttributedString.h"
 
+#include <algorithm>
+
 VXDXENoteGenerator::VXDXENoteGenerator(VXNoteStream* stream) : stream_(stream) {}
 
 bool VXDXENoteGenerator::isFootnote() const { return !stream_ || !isEndnotePosition(stream_->notePosition()); }
@@ -88,5 +90,27 @@ pf::Ref<VXXMLWriterElement> VXDXENoteGenerator::propertiesElement() const
     const int32_t type = symbol && symbol->symbolType() ? symbol->symbolType()->value() : 0;
     return VXDXEElements::element(isFootnote() ? QStringLiteral("w:footnotePr") : QStringLiteral("w:endnotePr"), {},
                                   {VXDXEElements::value(QStringLiteral("w:pos"), positionValue(stream_ ? stream_->notePosition() : 0)),
-                                   VXDXEElements::value(QStringLiteral("w:numFmt"), docxNumberingFormatValueOfNoteSymbol(type))});
+                                   VXDXEElements::value(QStringLiteral("w:numFmt"), docxNumberingFormatValueOfNoteSymbol(type)),
+                                   VXDXEElements::value(QStringLiteral("w:numStart"), QString::number(startValue())),
+                                   VXDXEElements::value(QStringLiteral("w:numRestart"),
+                                                        restartValue(stream_ ? stream_->indexingType() : 0))});
+}
+
+QString VXDXENoteGenerator::restartValue(int32_t indexingType)
+{
+    switch (indexingType) {
+    case 1: return QStringLiteral("eachPage");
+    // A page range begins a section of its own in the export.
+    case 2: case 3: return QStringLiteral("eachSect");
+    default: return QStringLiteral("continuous");
+    }
+}
+
+int64_t VXDXENoteGenerator::startValue() const
+{
+    // Restarting numbers begin at 1 whatever the stream's start says; the
+    // start counts only for numbers running through the document.
+    if (!stream_ || stream_->indexingType() != 0)
+        return 1;
+    return std::clamp<int64_t>(stream_->startingIndex(), 0, 32767);
 }

@@ -13,6 +13,8 @@
 
 #include <QHash>
 
+#include <cstdint>
+
 #include <vector>
 
 class VXDXETextContext;
@@ -30,10 +32,15 @@ public:
                                               const VXDXETextState& state, VXDXETextContext& context);
     // w:footnotes or w:endnotes holding every note referred to.
     pf::Ref<VXXMLWriterElement> element(VXDXETextContext& context);
-    // w:footnotePr or w:endnotePr.
+    // w:footnotePr or w:endnotePr: position, number format, first number
+    // and where the numbers restart, from the stream.
     pf::Ref<VXXMLWriterElement> propertiesElement() const;
 
     static QString positionValue(int32_t position);
+    // w:numRestart of a stream's indexing type.
+    static QString restartValue(int32_t indexingType);
+    // w:numStart: the stream's start for serial numbers, else 1.
+    int64_t startValue() const;
 
 private:
     pf::Ref<VXXMLWriterElement> noteContentElement(size_t index, VXDXETextContext& context);

@@ -91,7 +91,9 @@ pf::Ref<VXDXIReader> settingsReader()
 {
     auto position = [] {
         return VXDXIDictionaryReader::readerWithSubreaders({{QStringLiteral("w:pos"), VXDXIStringValueReader::reader()},
-                                                            {QStringLiteral("w:numFmt"), VXDXIStringValueReader::reader()}});
+                                                            {QStringLiteral("w:numFmt"), VXDXIStringValueReader::reader()},
+                                                            {QStringLiteral("w:numStart"), VXDXIStringValueReader::reader()},
+                                                            {QStringLiteral("w:numRestart"), VXDXIStringValueReader::reader()}});
     };
     return VXDXIDictionaryReader::readerWithSubreaders({
         {QStringLiteral("w:evenAndOddHeaders"), VXDXIBoolValueReader::reader()},
@@ -539,7 +541,16 @@ VXNoteStream* VXDXIImporter::noteStream(NotesKind kind)
         foot ? QStringLiteral("Default Footnote") : QStringLiteral("Default Endnote"),
         character ? character : VXCharacterStyle::defaultCharacterStyle(),
         paragraph ? paragraph : VXParagraphStyle::defaultParagraphStyle());
-    noteStyle->setIndexingType(VXNoteIndexingType::noteIndexingTypeWithValue(0));
+    auto* properties = pf::as<pf::Dictionary>(settingsDict()->objectForKey(foot ? QStringLiteral("w:footnotePr")
+                                                                               : QStringLiteral("w:endnotePr")));
+    // Where the numbers restart; numbers running through the document
+    // begin at "w:numStart" (Word's default 1).
+    const QString restart = properties ? pf::stringValue(properties->objectForKey(QStringLiteral("w:numRestart"))) : QString();
+    const int32_t indexing = restart == QLatin1String("eachPage") ? 1 : restart == QLatin1String("eachSect") ? 2 : 0;
+    noteStyle->setIndexingType(VXNoteIndexingType::noteIndexingTypeWithValue(indexing));
+    bool startRead = false;
+    const int64_t start = properties ? pf::stringValue(properties->objectForKey(QStringLiteral("w:numStart"))).toLongLong(&startRead) : 0;
+    slot->setStartingIndex(indexing == 0 && startRead ? std::clamp<int64_t>(start, 0, 32767) : 1);
     noteStyle->setNotePosition(VXNotePosition::notePositionWithValue(position));
     noteStyle->setNoteSymbolSuffix(VXNoteSymbolSuffix::noteSymbolSuffixWithValue(2));
     // The document's own note styles, where it has them.
@@ -571,8 +582,6 @@ VXNoteStream* VXDXIImporter::noteStream(NotesKind kind)
     noteStyle->setNoteTextAttributes(textAttributes.get());
     // The marks' numbers: the settings' "w:numFmt", else Word's defaults,
     // lower roman for endnotes and decimal for footnotes.
-    auto* properties = pf::as<pf::Dictionary>(settingsDict()->objectForKey(foot ? QStringLiteral("w:footnotePr")
-                                                                               : QStringLiteral("w:endnotePr")));
     const QString format = properties ? pf::stringValue(properties->objectForKey(QStringLiteral("w:numFmt"))) : QString();
     const int32_t symbolType = VXDXNoteSymbolTypeOfNumberingFormat(format.isEmpty() ? (foot ? QStringLiteral("decimal")
                                                                                              : QStringLiteral("lowerRoman"))

@@ -146,15 +146,22 @@ TEST_F(DocxExportOutsideReaders, TheOfficeSuiteReadsOurTextParagraphByParagraphW
         };
         // Our plain text marks a note "*1*" and lists the notes after the
         // text, and keeps a picture's place (U+FFFC): the office suite's
-        // text shows the number alone, no notes, and no picture.
+        // text shows the number alone, no notes, and no picture. The
+        // sample's footnotes restart on every page, which neither plain
+        // text has, so only the places of the numbers are compared here
+        // (the numbers themselves are the PDF's to show).
         QString ours = QString::fromUtf8(plain);
         const qsizetype notes = ours.indexOf(QRegularExpression(QStringLiteral("\n\\*1\\*")));
         ASSERT_GT(notes, 0);
         ours.truncate(notes);
         EXPECT_GT(ours.count(QChar(0xFFFC)), 0);
         ours.remove(QChar(0xFFFC));
-        ours.replace(QRegularExpression(QStringLiteral("\\*(\\d+)\\*")), QStringLiteral("\\1"));
-        EXPECT_EQ(lines(theirs), lines(ours));
+        const QString kNumber = QStringLiteral("\u0001");
+        ours.replace(QRegularExpression(QStringLiteral("\\*(\\d+)\\*")), kNumber);
+        const QString pattern =
+            QRegularExpression::escape(QString::fromStdString(lines(ours))).replace(QRegularExpression::escape(kNumber), QStringLiteral("\\d+"));
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(QString::fromStdString(lines(theirs))).hasMatch())
+            << lines(theirs) << "\n---\n" << lines(ours);
     }
     for (const char* name : kFixtures) {
         const Lines theirs = officeReading(textFolder + u'/' + QString::fromUtf8(name) + QStringLiteral(".txt"));

@@ -179,4 +179,74 @@ TEST(DocxExportTables, RepeatedHeaderRowsStartEveryPageOfTheTable)
     }
 }
 
+// Footnotes numbered anew on every page: two on the first page, two after
+// a page break. The settings and every section say so, each reference
+// names the note that holds its text, and the office suite's drawing of
+// our file numbers the notes as ours does: 1, 2 on each page.
+TEST(DocxExportNotes, FootnotesRestartingEveryPageAreNumberedSoByTheOfficeSuite)
+{
+    QTemporaryDir folder;
+    QByteArray body, notes = "<w:footnotes " + kNamespaces + ">";
+    const char* const names[] = {"Alpha", "Beta", "Gamma", "Delta"};
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray id = QByteArray::number(i + 1);
+        if (i == 2)
+            body += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
+        body += paragraph(QByteArray("Noted ") + names[i])
+                    .replace("</w:p>", "<w:r><w:footnoteReference w:id=\"" + id + "\"/></w:r></w:p>");
+        notes += "<w:footnote w:id=\"" + id + "\"><w:p><w:r><w:t>Footnote" + names[i] + "</w:t></w:r></w:p></w:footnote>";
+    }
+    body += "<w:sectPr/>";
+    notes += "</w:footnotes>";
+    const QByteArray settings = "<w:settings " + kNamespaces
+        + "><w:footnotePr><w:numRestart w:val=\"eachPage\"/></w:footnotePr></w:settings>";
+    const QString source = folder.filePath(QStringLiteral("source.docx"));
+    writePackage(source, minimalPackage(body, relationship("rId2", "footnotes", "footnotes.xml") + relationship("rId3", "settings", "settings.xml"),
+                                        {{QStringLiteral("word/footnotes.xml"), notes}, {QStringLiteral("word/settings.xml"), settings}}));
+    const QString package = folder.filePath(QStringLiteral("notes.tarsin"));
+    const QString docx = folder.filePath(QStringLiteral("notes.docx"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(VXDXIWriteDocumentPackageFromDOCX(source, package, &error)) << qPrintable(error->localizedDescription());
+    QString failure;
+    ASSERT_TRUE(exportPackage(package, docx, &failure)) << qPrintable(failure);
+    EXPECT_EQ(formFaults({docx}).toStdString(), "");
+
+    const QString properties = QStringLiteral("<w:footnotePr><w:pos w:val='pageBottom'/><w:numFmt w:val='decimal'/>"
+                                              "<w:numStart w:val='1'/><w:numRestart w:val='eachPage'/></w:footnotePr>");
+    EXPECT_TRUE(packagePart(docx, QStringLiteral("word/settings.xml")).contains(properties));
+    const QString document = packagePart(docx, QStringLiteral("word/document.xml"));
+    for (auto it = QRegularExpression(QStringLiteral("<w:sectPr>.*?</w:sectPr>")).globalMatch(document); it.hasNext();)
+        EXPECT_TRUE(it.next().captured(0).contains(properties)) << qPrintable(document);
+
+    // Each reference, in the order of the text, names the note of its text.
+    const QString footnotes = packagePart(docx, QStringLiteral("word/footnotes.xml"));
+    int references = 0;
+    for (auto it = QRegularExpression(QStringLiteral("Noted (\\w+)</w:t></w:r>.*?<w:footnoteReference w:id='(\\d+)'/>")).globalMatch(document);
+         it.hasNext(); ++references) {
+        const QRegularExpressionMatch reference = it.next();
+        const QRegularExpressionMatch note =
+            QRegularExpression(QStringLiteral("<w:footnote w:id='%1'>.*?</w:footnote>").arg(reference.captured(2))).match(footnotes);
+        ASSERT_TRUE(note.hasMatch()) << qPrintable(reference.captured(0));
+        EXPECT_TRUE(note.captured(0).contains(QStringLiteral("Footnote") + reference.captured(1))) << qPrintable(note.captured(0));
+    }
+    EXPECT_EQ(references, 4) << qPrintable(document);
+
+    // The number before each note's text at the foot of its page.
+    const auto noteNumbers = [](const QString& pdf) {
+        QStringList numbers;
+        const QString text = programOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        for (auto it = QRegularExpression(QStringLiteral("(\\d+)\\s*Footnote(\\w+)")).globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            numbers << match.captured(2) + u'=' + match.captured(1);
+        }
+        return numbers.join(u' ');
+    };
+    const QString ours = folder.filePath(QStringLiteral("ours.pdf"));
+    programOutput(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/../preview/tarsin-preview"),
+                  {package, ours});
+    const QString theirs = officeConverted(docx, QStringLiteral("pdf"), QStringLiteral("pdf"), folder.path());
+    EXPECT_EQ(noteNumbers(ours).toStdString(), "Alpha=1 Beta=2 Gamma=1 Delta=2");
+    EXPECT_EQ(noteNumbers(theirs).toStdString(), noteNumbers(ours).toStdString());
+}
+
 } // namespace

@@ -397,12 +397,21 @@ TEST_F(DocxImportTest, EndnotesAndTheirPositionAndNumbers)
         const char* settings;
         int32_t position;
         int32_t symbolType;   // 2 lower roman, 5 upper letters, 0 arabic
+        int32_t indexingType = 0;   // 0 serial, 1 every page, 2 every section
+        int64_t start = 1;
     };
     const Case cases[] = {
         {"<w:settings xmlns:w=\"w\"/>", 2, 2},
         {"<w:settings xmlns:w=\"w\"><w:endnotePr><w:pos w:val=\"sectEnd\"/></w:endnotePr></w:settings>", 3, 2},
         {"<w:settings xmlns:w=\"w\"><w:endnotePr><w:numFmt w:val=\"upperLetter\"/></w:endnotePr></w:settings>", 2, 5},
         {"<w:settings xmlns:w=\"w\"><w:endnotePr><w:numFmt w:val=\"decimal\"/></w:endnotePr></w:settings>", 2, 0},
+        {"<w:settings xmlns:w=\"w\"><w:endnotePr><w:numStart w:val=\"5\"/></w:endnotePr></w:settings>", 2, 2, 0, 5},
+        {"<w:settings xmlns:w=\"w\"><w:endnotePr><w:numRestart w:val=\"eachSect\"/></w:endnotePr></w:settings>", 2, 2, 2},
+        // A restarting stream begins at 1 whatever the start says.
+        {"<w:settings xmlns:w=\"w\"><w:endnotePr><w:numStart w:val=\"4\"/><w:numRestart w:val=\"eachPage\"/></w:endnotePr>"
+         "</w:settings>", 2, 2, 1},
+        {"<w:settings xmlns:w=\"w\"><w:endnotePr><w:numStart w:val=\"x\"/><w:numRestart w:val=\"odd\"/></w:endnotePr>"
+         "</w:settings>", 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
@@ -417,6 +426,8 @@ TEST_F(DocxImportTest, EndnotesAndTheirPositionAndNumbers)
         pf::Ref<VXNoteSymbolAttributes> symbol = stream->referenceSymbolAttributes();
         ASSERT_TRUE(symbol && symbol->symbolType());
         EXPECT_EQ(symbol->symbolType()->value(), c.symbolType);
+        EXPECT_EQ(stream->indexingType(), c.indexingType);
+        EXPECT_EQ(stream->startingIndex(), c.start);
         EXPECT_EQ(imported.importer->noteStreams()->count(), 1u);
     }
     // A malformed endnotes part stops the import with its code.

@@ -50,6 +50,9 @@ class VXAspectConfiguration;
 class VXSortingDialogRunner;
 class VXSortingEditor;
 class VXTableFormula;
+class VXDeletedStreamsDialog;
+class VXStreamChangeSession;
+class VXStreamWindow;
 class VXTextEditor;
 
 class VXDocumentAspect;
@@ -63,6 +66,7 @@ class VXTarsinDocumentModel;
 
 namespace pf::ui {
 class ScrollView;
+class Window;
 }
 
 // The pane is its editor controller's owner and rendering accessor, its
@@ -133,10 +137,24 @@ public:
     // The note manager's client while the pane is current: its notes go in
     // at the selection of the main text, each insertion one undo step.
     void insertNoteForStream(VXNoteStream* stream) override;
-    // Nothing yet: the note-stream window is not part of the program, so
-    // "Configure Notes..." stays disabled.
-    void configureNotes() override {}
-    bool canConfigureNotes() override { return false; }
+    // "Configure Notes...": the note-streams window over a change session
+    // of the document's streams, opened once the menu has closed, on the
+    // stream of the note at the caret. OK applies the session (one undo
+    // step); Cancel changes nothing.
+    void configureNotes() override;
+    bool canConfigureNotes() override { return documentModel_ != nullptr; }
+    void runNoteStreamsWindow();
+    // Applies the session unless editing is blocked (a beep, no change).
+    // Notes left in deleted streams go where the person says (the
+    // deleted-streams dialog), or nothing is applied when they cancel.
+    void applyStreamChangeSession(VXStreamChangeSession* session);
+    // Where the two windows run: modally over the document's window unless
+    // set; tests answer for the person. The stream window's answer is true
+    // for OK; the dialog's is 1 for OK.
+    using NoteStreamsWindowRunner = std::function<bool(VXStreamWindow&, pf::ui::Window* parent)>;
+    static void setNoteStreamsWindowRunner(NoteStreamsWindowRunner runner);
+    using DeletedStreamsDialogRunner = std::function<int(VXDeletedStreamsDialog&, pf::ui::Window* parent)>;
+    static void setDeletedStreamsDialogRunner(DeletedStreamsDialogRunner runner);
     bool canInsertNotes() override;
     VXNoteStreamContainer* noteStreamContainerForNoteManager(VXNoteManager* manager) override;
     void insertTextAsNoteInStreamWithID(const QString& text, const QString& streamIdentification) override;

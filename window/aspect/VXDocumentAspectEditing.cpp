@@ -284,6 +284,8 @@ bool VXDocumentAspect::validateChainedCommandForDocumentView(VXCommand command, 
         return validateAddComment();
     if (command == VXCommand::InsertImage || command == VXCommand::InsertPicture)
         return validateInsertPicture();
+    if (command == VXCommand::ConfigureNotes)
+        return canConfigureNotes();
     return validateEditCommand(command);
 }
 
@@ -307,6 +309,10 @@ bool VXDocumentAspect::performChainedCommandForDocumentView(VXCommand command, V
     }
     if (command == VXCommand::AddComment)
         return performAddComment();
+    if (command == VXCommand::ConfigureNotes) {
+        configureNotes();
+        return true;
+    }
     return performPaneCommand(command);
 }
 
