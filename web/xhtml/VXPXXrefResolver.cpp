@@ -58,23 +58,48 @@ QString VXPXXrefResolver::record(const QString& anchor, const QString& xrefID, p
     return anchor;
 }
 
+QString VXPXXrefResolver::uniqueAnchor(const QString& anchor)
+{
+    ownAnchors_.insert(anchor);
+    if (!passAnchors_.contains(anchor)) {
+        passAnchors_.insert(anchor);
+        return anchor;
+    }
+    if (suffixedAnchors_.contains(anchor)) {
+        // An earlier target was given this target's own name, which was not
+        // known then: the book is written again, when it is.
+        didReassignReferenceInfo_ = true;
+        return anchor;
+    }
+    for (uint64_t n = 2;; ++n) {
+        const QString suffixed = anchor + QStringLiteral("-%1").arg(n);
+        if (!passAnchors_.contains(suffixed) && !ownAnchors_.contains(suffixed)) {
+            passAnchors_.insert(suffixed);
+            suffixedAnchors_.insert(suffixed);
+            return suffixed;
+        }
+    }
+}
+
 QString VXPXXrefResolver::registerBookmark(const VXBookmark* bookmark)
 {
-    const QString anchor = anchorForName(bookmark->xRefTargetID());
+    const QString anchor = uniqueAnchor(anchorForName(bookmark->xRefTargetID()));
     return record(anchor, anchor, kimboaInfoForTarget(nullptr, QString()), "registerBookmark");
 }
 
 QString VXPXXrefResolver::registerIndexMark(const VXIndexMark* mark)
 {
-    const QString anchor = anchorForName(mark->uniqueIdentification());
+    const QString anchor = uniqueAnchor(anchorForName(mark->uniqueIdentification()));
     return record(anchor, anchor, kimboaInfoForTarget(nullptr, QString()), "registerIndexMark");
 }
 
 QString VXPXXrefResolver::registerAutotitle(const VXAutotitle* autotitle, VXAutotitleRenderingInfo* renderingInfo)
 {
-    // Stored under the heading's own identity, found by the name references use.
-    const QString anchor = anchorForName(autotitle->uniqueIdentification());
-    const QString xrefID = autotitle->xRefTargetID().isEmpty() ? anchor : anchorForName(autotitle->xRefTargetID());
+    // Stored under the heading's own identity, found by the name references
+    // use; a second heading of the same identity only by its own anchor.
+    const QString own = anchorForName(autotitle->uniqueIdentification());
+    const QString anchor = uniqueAnchor(own);
+    const QString xrefID = anchor != own || autotitle->xRefTargetID().isEmpty() ? anchor : anchorForName(autotitle->xRefTargetID());
     return record(anchor, xrefID, kimboaInfoForTarget(renderingInfo, QString()), "registerAutotitle");
 }
 
@@ -82,7 +107,7 @@ QString VXPXXrefResolver::registerImage(const VXInlineImage* image)
 {
     if (image->xRefTargetID().isEmpty())
         return QString();
-    const QString anchor = anchorForName(image->xRefTargetID());
+    const QString anchor = uniqueAnchor(anchorForName(image->xRefTargetID()));
     return record(anchor, anchor, kimboaInfoForTarget(nullptr, image->imageTitle()), "registerImage");
 }
 
@@ -154,6 +179,8 @@ VXPXReferenceInfo VXPXXrefResolver::referenceInfoForLiveLocator(const VXLiveLoca
 
 bool VXPXXrefResolver::wantsAnotherPass()
 {
+    passAnchors_.clear();
+    suffixedAnchors_.clear();
     if (didSignalExtraPass_)
         return false;
     didSignalExtraPass_ = true;
