@@ -4,7 +4,8 @@
 // 2,000 bookmarks named "same" beside bookmarks whose own names are the
 // ones a renaming would pick. Links to a name land on the first bookmark of
 // that name, and links to those other bookmarks on them, as the book's
-// anchors (epubcheck finds no duplicate) and the DOCX XML say.
+// anchors (epubcheck finds no duplicate) and the DOCX XML say; a PDF names
+// each destination once (qpdf).
 
 #include "exchange-programs/tests/ExportProgramSupport.h"
 
@@ -108,6 +109,17 @@ TEST(BookmarkNames, BookmarksOfOneNameGoOutUniqueWithTheLinksFollowing)
         EXPECT_EQ(places.wordAfter.value(links[2]), QStringLiteral("ownB"));
         // The second bookmark of the name keeps a name of its own.
         EXPECT_EQ(places.wordAfter.value(places.names[1]), QStringLiteral("w1"));
+    }
+
+    // The PDF: each name once among the destinations, each link to its name.
+    const QString pdfPath = folder.filePath(QStringLiteral("alike.pdf"));
+    run(builtProgram(QStringLiteral("tarsin-export")), {document, pdfPath});
+    const QString pdf = run(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), pdfPath,
+                                                     QStringLiteral("-")});
+    for (const QString name : {QStringLiteral("same"), QStringLiteral("same_1"), QStringLiteral("same-2")}) {
+        const QString quoted = QRegularExpression::escape(QLatin1Char('(') + name + QLatin1Char(')'));
+        EXPECT_EQ(linksIn(pdf, quoted + QStringLiteral("\\s*(\\[)")).size(), 1) << name.toStdString();
+        EXPECT_EQ(linksIn(pdf, QStringLiteral("/Dest ") + quoted + QStringLiteral("()")).size(), 1) << name.toStdString();
     }
 
     // epubcheck: no identifier twice (RSC-005), nor anything else.
