@@ -7,6 +7,7 @@
 #include "document/maps/VXAutotitleMap.h"
 #include "attributes/enums/VXSettingsEnums.h"
 #include "attributes/values/VXImageData.h"
+#include "structures/objects/VXBookmark.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/autotitles/VXAutotitleStream.h"
 #include "structure-operations/navigation/VXCrossReferenceItems.h"
@@ -94,6 +95,14 @@ VXDXETextContext::VXDXETextContext(VXTextModel* textModel, VXTarsinDocumentSetup
     if (pf::Array* streams = container ? container->streams() : nullptr)
         for (const pf::Ref<pf::Object>& object : *streams)
             adopt(pf::as<VXNoteStream>(object.get()));
+    // The main text's bookmarks keep their own names: named now, in their
+    // order, a second place of one name can take no other bookmark's name.
+    if (const pf::AttributedString* text = textModel_ ? textModel_->text() : nullptr) {
+        const QString characters = text->string();
+        for (qsizetype at = characters.indexOf(QChar(0xF6FB)); at >= 0; at = characters.indexOf(QChar(0xF6FB), at + 1))
+            if (auto* bookmark = pf::as<VXBookmark>(text->attributeAtIndex(kInlineBookmarkKey, uint64_t(at), nullptr)))
+                bookmarkName(bookmark->xRefTargetID());
+    }
 }
 
 VXDXETextContext::~VXDXETextContext() = default;

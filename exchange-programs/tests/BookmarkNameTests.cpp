@@ -87,12 +87,13 @@ TEST(BookmarkNames, BookmarksOfOneNameGoOutUniqueWithTheLinksFollowing)
         QString xmlPart;        // the parts holding the text
         QString placePattern;   // a named place, its name captured
         QString linkPattern;    // a link to a place, the name captured
+        QStringList ownNames;   // the other bookmarks' names, as written there
     };
     const Output outputs[] = {
         {"epub", QStringLiteral("OEBPS/content-unit-*.xhtml"), QStringLiteral(" id='([^']*)'"),
-         QStringLiteral("href='(?:content-unit-\\d+\\.xhtml)?#([^']*)'")},
+         QStringLiteral("href='(?:content-unit-\\d+\\.xhtml)?#([^']*)'"), {QStringLiteral("same_1"), QStringLiteral("same-2")}},
         {"docx", QStringLiteral("word/document.xml"), QStringLiteral("<w:bookmarkStart w:id='\\d+' w:name='([^']*)'"),
-         QStringLiteral("<w:hyperlink w:anchor='([^']*)'")},
+         QStringLiteral("<w:hyperlink w:anchor='([^']*)'"), {QStringLiteral("same_1"), QStringLiteral("same2D2")}},
     };
     for (const Output& output : outputs) {
         SCOPED_TRACE(output.extension);
@@ -107,7 +108,10 @@ TEST(BookmarkNames, BookmarksOfOneNameGoOutUniqueWithTheLinksFollowing)
         EXPECT_EQ(places.wordAfter.value(links[0]), QStringLiteral("w0"));
         EXPECT_EQ(places.wordAfter.value(links[1]), QStringLiteral("ownA"));
         EXPECT_EQ(places.wordAfter.value(links[2]), QStringLiteral("ownB"));
-        // The second bookmark of the name keeps a name of its own.
+        // The other bookmarks keep their own names, and the second of the
+        // shared name has a name of its own.
+        EXPECT_EQ(places.wordAfter.value(output.ownNames[0]), QStringLiteral("ownA"));
+        EXPECT_EQ(places.wordAfter.value(output.ownNames[1]), QStringLiteral("ownB"));
         EXPECT_EQ(places.wordAfter.value(places.names[1]), QStringLiteral("w1"));
     }
 
