@@ -5,7 +5,8 @@
 // ones a renaming would pick. Links to a name land on the first bookmark of
 // that name, and links to those other bookmarks on them, as the book's
 // anchors (epubcheck finds no duplicate) and the DOCX XML say; a PDF names
-// each destination once (qpdf).
+// each destination once (qpdf). A bookmark named as a note's anchor in a
+// book is written under a name of its own, its links following it.
 
 #include "exchange-programs/tests/ExportProgramSupport.h"
 
@@ -130,6 +131,28 @@ TEST(BookmarkNames, BookmarksOfOneNameGoOutUniqueWithTheLinksFollowing)
     const ProgramRun check = runTool(QStringLiteral("java"), {QStringLiteral("-jar"), QStringLiteral("/usr/share/java/epubcheck.jar"),
                                                               folder.filePath(QStringLiteral("alike.epub"))});
     EXPECT_FALSE((check.out + check.err).contains(QLatin1String("RSC-005"))) << check.out.left(2000).toStdString();
+    EXPECT_TRUE(check.out.contains(QLatin1String("No errors or warnings detected"))) << check.out.left(2000).toStdString();
+}
+
+TEST(BookmarkNames, ABookmarkNamedAsANoteAnchorOfTheBookGoesOutUnderANameOfItsOwn)
+{
+    QTemporaryDir folder;
+    const QString rtf = folder.filePath(QStringLiteral("note.rtf"));
+    const QString document = folder.filePath(QStringLiteral("note.tarsin"));
+    const QString book = folder.filePath(QStringLiteral("note.epub"));
+    writeFile(rtf, "{\\rtf1\\ansi {\\field{\\*\\fldinst HYPERLINK \\\\l \"Footnote-ref-1\"}{\\fldrslt to}} "
+                   "{\\*\\bkmkstart Footnote-ref-1}{\\*\\bkmkend Footnote-ref-1}ownA "
+                   "a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} n}\\par}");
+    run(builtProgram(QStringLiteral("tarsin-rtf-import")), {rtf, document});
+    run(builtProgram(QStringLiteral("tarsin-export")), {document, book});
+    const QString xml = run(QStringLiteral("unzip"), {QStringLiteral("-p"), book, QStringLiteral("OEBPS/content-unit-*.xhtml")});
+    const Places places = placesIn(xml, QStringLiteral(" id='([^']*)'"));
+    EXPECT_EQ(QSet<QString>(places.names.begin(), places.names.end()).size(), places.names.size()) << xml.toStdString();
+    const QStringList links = linksIn(xml, QStringLiteral("<a href='content-unit-\\d+\\.xhtml#([^']*)'"));
+    ASSERT_EQ(links.size(), 1) << xml.toStdString();
+    EXPECT_EQ(places.wordAfter.value(links[0]), QStringLiteral("ownA"));
+    const ProgramRun check =
+        runTool(QStringLiteral("java"), {QStringLiteral("-jar"), QStringLiteral("/usr/share/java/epubcheck.jar"), book});
     EXPECT_TRUE(check.out.contains(QLatin1String("No errors or warnings detected"))) << check.out.left(2000).toStdString();
 }
 
