@@ -110,7 +110,7 @@ VXTarsinDocumentController::VXTarsinDocumentController()
     };
     VXTarsinDocument::setSavePathChooser(&VXTarsinDocumentController::chooseSavePath);
     // Documents dropped on the pages open as if chosen in the open panel.
-    VXTextDocumentView::setDroppedDocumentOpener([this](const QString& path) { openDocumentAtPath(path); });
+    VXTextDocumentView::setDroppedDocumentOpener([this](const QStringList& paths) { openDroppedDocuments(paths); });
     // Counted by the usage statistics, which send nothing without consent.
     VXTarsinDocument::didWriteDocument() = [](const QString& format) {
         VXGA4Event::sendEventNamed(QStringLiteral("document_save"), QStringLiteral("dformat"), format);
@@ -144,6 +144,39 @@ bool VXTarsinDocumentController::openDocumentAtPath(const QString& path)
     VXGA4Event::sendEventNamed(QStringLiteral("document_load"), QStringLiteral("dformat"),
                                QFileInfo(opened).suffix().toLower());
     return true;
+}
+
+namespace {
+
+// A drop of more documents than this asks whether to open them all; they
+// open this many at a time.
+constexpr qsizetype kDroppedDocumentsOpenedUnasked = 10;
+constexpr qsizetype kDroppedDocumentsOpenedAtOnce = 4;
+
+} // namespace
+
+void VXTarsinDocumentController::openDroppedDocuments(const QStringList& paths)
+{
+    if (paths.size() > kDroppedDocumentsOpenedUnasked) {
+        pf::ui::Alert alert;
+        alert.messageText = QStringLiteral("Open %1 documents?").arg(paths.size());
+        alert.informativeText = QStringLiteral("Each document opens in a window of its own.");
+        alert.buttons = {QStringLiteral("Open"), QStringLiteral("Cancel")};
+        if (alert.runModal() != 0)
+            return;
+    }
+    const bool opening = !droppedDocumentsToOpen_.isEmpty();
+    droppedDocumentsToOpen_ << paths;
+    if (!opening)
+        openNextDroppedDocuments();
+}
+
+void VXTarsinDocumentController::openNextDroppedDocuments()
+{
+    for (qsizetype n = 0; n < kDroppedDocumentsOpenedAtOnce && !droppedDocumentsToOpen_.isEmpty(); ++n)
+        openDocumentAtPath(droppedDocumentsToOpen_.takeFirst());
+    if (!droppedDocumentsToOpen_.isEmpty())
+        pf::ui::Application::shared()->performLater([this] { openNextDroppedDocuments(); });
 }
 
 namespace {

@@ -20,6 +20,7 @@ class MenuItem;
 }
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -143,6 +144,12 @@ private:
     std::unique_ptr<pf::ui::Menu> makePalettesMenu();
     std::unique_ptr<pf::ui::Menu> makeHelpMenu();
     void tellError(const QString& message, const pf::Error* error);
+    // The documents of one drop: more than a few ask first, with their
+    // count; they open a few at a time, the next few on a later turn of the
+    // event loop, so that a drop of hundreds neither floods the desktop at
+    // once nor stops the program.
+    void openDroppedDocuments(const QStringList& paths);
+    void openNextDroppedDocuments();
     static QString chooseSavePath(VXTarsinDocument* document, bool forTemplate);
     static QString chooseTemplatePath(VXTarsinDocument* document);
     // The template to make the default once it is written.
@@ -153,4 +160,5 @@ private:
     static VXTemplatePreviewChoice& pendingTemplatePreview();
 
     std::vector<std::unique_ptr<VXOpenedDocument>> documents_;
+    QStringList droppedDocumentsToOpen_;
 };

@@ -20,8 +20,19 @@ namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("tarsin-open 1\n");
 const QByteArray kTextHeader = QByteArrayLiteral("tarsin-text 1\n");
-// How long a peer may take to send its message, or to answer one.
+// How long a peer may stay silent while it sends its message, or before it
+// answers one.
 constexpr int kTimeoutMilliseconds = 5000;
+// The whole of a message may take that and the time of its bytes at the
+// slowest rate a local socket is expected to carry them (8 MB a second),
+// so that a text at its bound is taken, and a peer that sends a byte now
+// and then is still let go.
+constexpr qsizetype kSlowestBytesPerMillisecond = 8 * 1024 * 1024 / 1000;
+
+int millisecondsForBytes(qsizetype bytes)
+{
+    return kTimeoutMilliseconds + int(bytes / kSlowestBytesPerMillisecond);
+}
 const QStringList kPackageExtensions = {QStringLiteral("tarsin"), QStringLiteral("tartem")};
 
 // The runtime folder when it is absolute, ours and closed to others.
@@ -202,8 +213,9 @@ bool VXSingleInstanceChannel::sendMessage(const QString& socketPath, const QByte
     while (socket.bytesToWrite() > 0)
         if (!socket.waitForBytesWritten(kTimeoutMilliseconds))
             return false;
+    // The running process reads the whole message before it answers.
     QByteArray answer;
-    while (answer.size() < 3 && socket.waitForReadyRead(kTimeoutMilliseconds))
+    while (answer.size() < 3 && socket.waitForReadyRead(millisecondsForBytes(message.size())))
         answer += socket.read(3 - answer.size());
     return answer == "ok\n";
 }
@@ -248,9 +260,15 @@ void VXSingleInstanceChannel::acceptConnections()
         auto* received = new QByteArray;
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QObject::destroyed, [received] { delete received; });
-        // A peer that stops sending is let go.
-        QTimer::singleShot(kTimeoutMilliseconds, socket, [socket] { socket->abort(); });
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received] {
+        // A peer that stops sending is let go, and one whose message takes
+        // longer than the largest message may.
+        auto* silence = new QTimer(socket);
+        silence->setSingleShot(true);
+        QObject::connect(silence, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        silence->start(kTimeoutMilliseconds);
+        QTimer::singleShot(millisecondsForBytes(maximumTextMessageBytes()), socket, [socket] { socket->abort(); });
+        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, received, silence] {
+            silence->start(kTimeoutMilliseconds);
             *received += socket->read(maximumTextMessageBytes() + 1 - received->size());
             bool needsMore = false;
             const bool isText = received->startsWith(kTextHeader);

@@ -1,13 +1,15 @@
 // A window of another program to drag from, for the window tests: a press
 // on it and a move of a few pixels start a drag as most programs start
 // one (from the move, once the button is down), of a file, a text or an
-// address. When the drag ends it writes "taken" or "refused" to the report.
+// address, or of several files at once (their paths one a line). When the
+// drag ends it writes "taken" or "refused" to the report.
 //
-// Usage: tarsin-drag-source <report file> file <path> | text <text> | url <address>
+// Usage: tarsin-drag-source <report file> file <path> | files <paths> | text <text> | url <address>
 
 #include <QApplication>
 #include <QDrag>
 #include <QFile>
+#include <QList>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
@@ -40,6 +42,12 @@ protected:
         auto* data = new QMimeData;
         if (kind_ == QLatin1String("file"))
             data->setUrls({QUrl::fromLocalFile(payload_)});
+        else if (kind_ == QLatin1String("files")) {
+            QList<QUrl> urls;
+            for (const QString& path : payload_.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                urls << QUrl::fromLocalFile(path);
+            data->setUrls(urls);
+        }
         else if (kind_ == QLatin1String("url"))
             data->setUrls({QUrl(payload_)});
         else
@@ -63,7 +71,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: tarsin-drag-source <report file> file|text|url <payload>\n");
+        std::fprintf(stderr, "usage: tarsin-drag-source <report file> file|files|text|url <payload>\n");
         return 2;
     }
     DragSource source(QString::fromLocal8Bit(argv[1]), QString::fromLatin1(argv[2]), QString::fromUtf8(argv[3]));

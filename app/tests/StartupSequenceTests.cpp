@@ -5,11 +5,17 @@
 #include "app/startup/VXStandardInputText.h"
 #include "app/startup/VXTarsinStartupSequence.h"
 
+#include "platform-ui/testing/UiTestApplication.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <deque>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -206,6 +212,59 @@ TEST(SingleInstanceChannel, NoSocketUnlessTheRuntimeFolderIsPrivate)
     EXPECT_TRUE(VXSingleInstanceChannel::socketPath().isEmpty());
     if (!saved.isNull())
         qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+// A peer on a thread of its own sends the message in pieces, waiting the
+// pause before each, and answers what it heard back: "ok\n", or nothing
+// when the running process let it go.
+QByteArray sendInPieces(const QString& socketPath, const QByteArray& message, int pieces, std::chrono::milliseconds pause)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(5000))
+        return "not connected";
+    const qsizetype piece = (message.size() + pieces - 1) / pieces;
+    for (qsizetype at = 0; at < message.size(); at += piece) {
+        std::this_thread::sleep_for(pause);
+        socket.write(message.mid(at, piece));
+        while (socket.bytesToWrite() > 0)
+            if (!socket.waitForBytesWritten(30000))
+                return "not written";
+    }
+    QByteArray answer;
+    while (answer.size() < 3 && socket.state() == QLocalSocket::ConnectedState && socket.waitForReadyRead(30000))
+        answer += socket.readAll();
+    return answer;
+}
+
+TEST(SingleInstanceChannel, AMessageThatKeepsComingIsTakenWhileASilentPeerIsLetGo)
+{
+    uitest::application();
+    QTemporaryDir dir;
+    const QString socketPath = dir.filePath(QStringLiteral("channel.socket"));
+    VXSingleInstanceChannel channel;
+    ASSERT_TRUE(channel.listen(socketPath));
+    QString received;
+    channel.textReceived = [&received](const QString& text) { received = text; };
+    // Eight pieces of a text a second apart: longer than any pause allowed,
+    // and far shorter than the time the largest text may take.
+    QString text;
+    for (int line = 0; line < 20000; ++line)
+        text += QStringLiteral("Line %1 of a text handed over in pieces\n").arg(line);
+    QByteArray slowAnswer;
+    std::thread slow([&] { slowAnswer = sendInPieces(socketPath, VXSingleInstanceChannel::encodeText(text), 8, std::chrono::milliseconds(1000)); });
+    // A peer that sends half a header and then nothing.
+    QByteArray silentAnswer = "still waiting";
+    std::thread silent([&] { silentAnswer = sendInPieces(socketPath, "tarsin-te", 1, std::chrono::milliseconds(0)); });
+    QElapsedTimer clock;
+    clock.start();
+    while ((received.isEmpty() || silentAnswer == "still waiting") && clock.elapsed() < 60000)
+        uitest::settle(0.05);
+    slow.join();
+    silent.join();
+    EXPECT_EQ(slowAnswer, "ok\n");
+    EXPECT_EQ(received, text);
+    EXPECT_EQ(silentAnswer, "");
 }
 
 } // namespace

@@ -335,7 +335,8 @@ bool inlineObjectElements(const VXDXETextContentGenerator::Input& input, uint64_
                                                       {{QStringLiteral("r:id"), context.hyperlinkRelationship(target.address)}},
                                                       std::move(runs)));
         else if (target.kind == VXExportedLink::Fragment && !runs.empty())
-            elements.push_back(VXDXEElements::element(QStringLiteral("w:hyperlink"), {{QStringLiteral("w:anchor"), target.address}},
+            elements.push_back(VXDXEElements::element(QStringLiteral("w:hyperlink"),
+                                                      {{QStringLiteral("w:anchor"), context.bookmarkName(target.address)}},
                                                       std::move(runs)));
         else
             elements.insert(elements.end(), runs.begin(), runs.end());

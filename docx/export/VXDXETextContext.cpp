@@ -7,6 +7,7 @@
 #include "document/maps/VXAutotitleMap.h"
 #include "attributes/enums/VXSettingsEnums.h"
 #include "attributes/values/VXImageData.h"
+#include "structures/objects/VXBookmark.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/autotitles/VXAutotitleStream.h"
 #include "structure-operations/navigation/VXCrossReferenceItems.h"
@@ -94,6 +95,14 @@ VXDXETextContext::VXDXETextContext(VXTextModel* textModel, VXTarsinDocumentSetup
     if (pf::Array* streams = container ? container->streams() : nullptr)
         for (const pf::Ref<pf::Object>& object : *streams)
             adopt(pf::as<VXNoteStream>(object.get()));
+    // The main text's bookmarks keep their own names: named now, in their
+    // order, a second place of one name can take no other bookmark's name.
+    if (const pf::AttributedString* text = textModel_ ? textModel_->text() : nullptr) {
+        const QString characters = text->string();
+        for (qsizetype at = characters.indexOf(QChar(0xF6FB)); at >= 0; at = characters.indexOf(QChar(0xF6FB), at + 1))
+            if (auto* bookmark = pf::as<VXBookmark>(text->attributeAtIndex(kInlineBookmarkKey, uint64_t(at), nullptr)))
+                bookmarkName(bookmark->xRefTargetID());
+    }
 }
 
 VXDXETextContext::~VXDXETextContext() = default;
@@ -130,23 +139,34 @@ VXAutotitleConfiguration* VXDXETextContext::autotitleConfiguration() const
 
 VXDXEElementList VXDXETextContext::bookmarkElements(const QString& targetID)
 {
-    const QString name = bookmarkName(targetID);
+    // A second place of the same name is written under a free name of its
+    // own, as a reader keeps only one of each name; links to the name lead
+    // to the first.
+    QString name = bookmarkName(targetID);
+    if (placedBookmarkNames_.contains(name))
+        name = freeBookmarkName(name);
+    placedBookmarkNames_.insert(name);
     const QString identifier = QString::number(bookmarkID_++);
     return {VXDXEElements::element(QStringLiteral("w:bookmarkStart"), {{QStringLiteral("w:id"), identifier}, {QStringLiteral("w:name"), name}}),
             VXDXEElements::element(QStringLiteral("w:bookmarkEnd"), {{QStringLiteral("w:id"), identifier}})};
+}
+
+QString VXDXETextContext::freeBookmarkName(const QString& legal)
+{
+    QString name = legal.isEmpty() ? QStringLiteral("_bookmark") : legal;
+    for (uint64_t n = 1; usedBookmarkNames_.contains(name); ++n) {
+        const QString suffix = QStringLiteral("_%1").arg(n);
+        name = legal.left(40 - suffix.size()) + suffix;
+    }
+    usedBookmarkNames_.insert(name);
+    return name;
 }
 
 QString VXDXETextContext::bookmarkName(const QString& targetID)
 {
     QString name = bookmarkNames_.value(targetID);
     if (name.isEmpty()) {
-        const QString legal = stringByConveringToLegalWordBookmarkName(targetID);
-        name = legal.isEmpty() ? QStringLiteral("_bookmark") : legal;
-        for (uint64_t n = 1; usedBookmarkNames_.contains(name); ++n) {
-            const QString suffix = QStringLiteral("_%1").arg(n);
-            name = legal.left(40 - suffix.size()) + suffix;
-        }
-        usedBookmarkNames_.insert(name);
+        name = freeBookmarkName(stringByConveringToLegalWordBookmarkName(targetID));
         bookmarkNames_.insert(targetID, name);
     }
     return name;

@@ -123,6 +123,9 @@ public:
     pf::Ref<VXXMLWriterElement> numberingElement() const;
 
 private:
+    // A legal name no bookmark of this package has yet, taken.
+    QString freeBookmarkName(const QString& legal);
+
     struct Hooter {
         QString identifier;
         pf::Ref<pf::AttributedString> text;
@@ -154,6 +157,7 @@ private:
     double currentPageHeight_ = 792;
     QHash<QString, QString> bookmarkNames_;      // target identifier to name
     QSet<QString> usedBookmarkNames_;
+    QSet<QString> placedBookmarkNames_;         // names a bookmark start was written with
     uint64_t bookmarkID_ = 0;
     uint64_t drawingID_ = 0;
     uint64_t mediaCount_ = 0;

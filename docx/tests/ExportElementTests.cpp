@@ -291,9 +291,13 @@ TEST(DocxBookmarks, NamesAreLegalAtMostFortyCharactersAndUniqueIdentifiersToo)
     const QString other = QString::fromStdString(xmlOf(context.bookmarkElements(longID + QStringLiteral(" and more"))));
     const QRegularExpression name(QStringLiteral("w:name='([^']*)'"));
     const QString a = name.match(first).captured(1), b = name.match(again).captured(1), c = name.match(other).captured(1);
-    EXPECT_EQ(a, b);
+    // A second place of one identifier has a name of its own; links to the
+    // identifier lead to the first.
+    EXPECT_NE(a, b);
+    EXPECT_EQ(context.bookmarkName(longID), a);
     EXPECT_NE(a, c);
-    for (const QString& n : {a, c}) {
+    EXPECT_NE(b, c);
+    for (const QString& n : {a, b, c}) {
         EXPECT_LE(n.size(), 40) << qPrintable(n);
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$")).match(n).hasMatch()) << qPrintable(n);
     }

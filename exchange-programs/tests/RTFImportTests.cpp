@@ -322,7 +322,9 @@ TEST(RTFImportText, FailsClearlyOnInputThatIsNotRTF)
     EXPECT_EQ(importFailure("{\\rtf1 " + QByteArray(2000, '{') + QByteArray(2000, '}') + "}"),
               QStringLiteral("groups nested deeper than 1000"));
     EXPECT_EQ(importFailure("{\\rtf1 {\\pict\\pngblip\\bin2000000000 " + QByteArray(100, 'x') + "}}"),
-              QStringLiteral("unexpected end of file"));
+              QStringLiteral("\\bin2000000000: binary data larger than 67108864 bytes"));
+    EXPECT_EQ(importFailure("{\\rtf1 {\\pict\\pngblip\\bin200 " + QByteArray(100, 'x') + "}}"),
+              QStringLiteral("\\bin200: unexpected end of file, 102 bytes left for the binary data"));
     // Bytes of every value end in a clear error, never anything else.
     QByteArray garbage;
     for (int i = 0; i < 200000; ++i)

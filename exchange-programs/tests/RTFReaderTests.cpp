@@ -101,8 +101,10 @@ TEST(RTFReader, RaisesInvalidForMalformedInput)
         {"{\\rtf1 x}\\par", "unexpected end of file"},
         {"{\\'e", "unexpected end of file"},
         {"{\\", "unexpected end of file"},
-        {"{\\bin10 abc}", "unexpected end of file"},
-        {"{\\bin2147483647 }", "unexpected end of file"},
+        // A binary run is named with its count as written, and the bound.
+        {"{\\bin10 abc}", "\\bin10: unexpected end of file, 4 bytes left for the binary data"},
+        {"{\\bin2147483647 }", "\\bin2147483647: binary data larger than 67108864 bytes"},
+        {"{\\bin4000000000 }", "\\bin4000000000: binary data larger than 67108864 bytes"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(readerFailure(c.rtf), QString::fromLatin1(c.reason)) << c.rtf.constData();
@@ -151,7 +153,7 @@ TEST(RTFReader, BoundsDepthWordAndParameterLength)
 
     // A declared run larger than the budget fails before it is read.
     const QByteArray big = "{\\bin70000000 " + QByteArray(70000001, 'x') + "}";
-    EXPECT_EQ(readerFailure(big), QStringLiteral("binary data larger than 67108864 bytes"));
+    EXPECT_EQ(readerFailure(big), QStringLiteral("\\bin70000000: binary data larger than 67108864 bytes"));
 }
 
 TEST(RTFReader, KeywordTableAnswersItsRows)

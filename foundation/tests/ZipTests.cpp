@@ -308,12 +308,15 @@ TEST_F(ZipTest, DamagedEntriesFailInsteadOfSucceeding)
     makeWithPython(path("good.zip"), {{QStringLiteral("a.txt"), contents}});
     const QByteArray good = readFile(path("good.zip"));
 
-    struct Case { const char* what; std::function<void(QByteArray&)> damage; int32_t accessorCode; const char* extractCode; };
+    // The accessor's error names the entry, and the bound or the damage.
+    struct Case { const char* what; std::function<void(QByteArray&)> damage; int32_t accessorCode; const char* extractCode; const char* told; };
     const Case cases[] = {
-        {"a changed byte (CRC mismatch)", [&](QByteArray& z) { z[z.indexOf(contents)] = 'j'; }, 7, "error = 11"},
-        {"a size far beyond the limit", [](QByteArray& z) { declareUncompressedSize(z, 0xFFFFFFF0u); }, 6, "error = 11"},
+        {"a changed byte (CRC mismatch)", [&](QByteArray& z) { z[z.indexOf(contents)] = 'j'; }, 7, "error = 11",
+         "“a.txt”: its data does not match its checksum"},
+        {"a size far beyond the limit", [](QByteArray& z) { declareUncompressedSize(z, 0xFFFFFFF0u); }, 6, "error = 11",
+         "“a.txt”: it expands beyond the 1024 MB one entry may hold"},
         {"more bytes declared than stored", [&](QByteArray& z) { declareUncompressedSize(z, uint32_t(contents.size() + 10)); },
-         6, "error = 11"},
+         6, "error = 11", "“a.txt”: its data is damaged or cut short"},
     };
     for (const Case& c : cases) {
         QByteArray damaged = good;
@@ -326,6 +329,7 @@ TEST_F(ZipTest, DamagedEntriesFailInsteadOfSucceeding)
         ASSERT_TRUE(error) << c.what;
         EXPECT_EQ(error->domain(), VXZipAccessorErrorDomain);
         EXPECT_EQ(error->code(), c.accessorCode) << c.what;
+        EXPECT_TRUE(error->localizedDescription().endsWith(QString::fromUtf8(c.told))) << error->localizedDescription().toStdString();
         EXPECT_FALSE(accessor->fileList(nullptr)) << "an accessor that failed keeps failing";
 
         QString text = exceptionText([&] { extractFileFromZip(QStringLiteral("a.txt"), path("bad.zip")); });
@@ -734,6 +738,8 @@ with open(sys.argv[1], 'wb') as out:
     EXPECT_FALSE(accessor->fileWithPathError(QStringLiteral("second.bin"), &error));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), VXZipAccessor::CantReadCurrentItem);
+    EXPECT_TRUE(error->localizedDescription().endsWith(QStringLiteral("“second.bin”: it expands beyond the 1024 MB one archive may hold")))
+        << error->localizedDescription().toStdString();
     // Each alone is within bounds.
     EXPECT_EQ(extractFileFromZip(QStringLiteral("second.bin"), path("large.zip"))->size(), 520 << 20);
 }

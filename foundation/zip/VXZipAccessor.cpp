@@ -165,10 +165,17 @@ std::optional<QByteArray> VXZipAccessor::fileWithPathError(const QString& name, 
     std::optional<QByteArray> bytes = extractListedEntry(name, &code);
     if (!bytes && code == NoError)
         code = DirectoryMismatch;
-    if (bytes && uint64_t(bytes->size()) > VXZipMaximumExpandedSize - heldBytes_)
+    const uint64_t declared = declaredSizes_.value(name);
+    const bool beyondBound = (bytes ? uint64_t(bytes->size()) : declared) > VXZipMaximumExpandedSize - heldBytes_;
+    if (bytes && beyondBound)
         code = CantReadCurrentItem;
     if (code != NoError) {
         error_ = code;
+        failedEntry_ = name;
+        if (code == CantReadCurrentItem && declared > VXZipMaximumEntrySize)
+            failedBound_ = QStringLiteral("the %1 MB one entry may hold").arg(VXZipMaximumEntrySize >> 20);
+        else if (code == CantReadCurrentItem && beyondBound)
+            failedBound_ = QStringLiteral("the %1 MB one archive may hold").arg(VXZipMaximumExpandedSize >> 20);
         pf::setError(outError, makeError());
         return std::nullopt;
     }
@@ -247,6 +254,14 @@ QString VXZipAccessor::errorStringFromErrorCode(int32_t code)
 pf::Ref<pf::Error> VXZipAccessor::makeError() const
 {
     QString text = errorStringFromErrorCode(error_);
+    if (!failedEntry_.isEmpty())
+        text += QStringLiteral(" “%1”").arg(failedEntry_);
+    if (!failedBound_.isEmpty())
+        text += QStringLiteral(": it expands beyond ") + failedBound_;
+    else if (!failedEntry_.isEmpty() && error_ == CantReadCurrentItem)
+        text += QStringLiteral(": its data is damaged or cut short");
+    else if (!failedEntry_.isEmpty() && error_ == CantCloseCurrentItem)
+        text += QStringLiteral(": its data does not match its checksum");
     auto info = pf::Dictionary::withStringKeys({{LocalizedFailureReasonKey, pf::str(text)}});
     return pf::Error::make(VXZipAccessorErrorDomain, error_, text, info);
 }

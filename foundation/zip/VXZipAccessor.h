@@ -75,6 +75,8 @@ public:
     const char* className() const override { return "VXZipAccessor"; }
 
 private:
+    // The error of the code, naming the entry that failed (and the bound
+    // it went beyond) once one has.
     pf::Ref<pf::Error> makeError() const;
     bool listArchive();
     std::optional<QByteArray> extractListedEntry(const QString& name, int32_t* code);
@@ -86,4 +88,6 @@ private:
     QHash<QString, uint64_t> declaredSizes_;     // the first entry of each name
     uint64_t heldBytes_ = 0;
     int32_t error_ = NoError;
+    QString failedEntry_;
+    QString failedBound_;   // the bound the failed entry went beyond, if any
 };

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -149,32 +150,33 @@ void VXRTFParser::parseKeyword()
     }
     if (negative)
         value = -value;
-    if (value > std::numeric_limits<int32_t>::max())
-        value = std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min())
-        value = std::numeric_limits<int32_t>::min();
     if (c != ' ')
         unreadCharacter();
-    keywordDispatch(word, int32_t(value), parameterUsed);
+    keywordDispatch(word, value, parameterUsed);
 }
 
-void VXRTFParser::keywordDispatch(const char* word, int32_t parameter, bool parameterUsed)
+void VXRTFParser::keywordDispatch(const char* word, int64_t parameter, bool parameterUsed)
 {
     if (word[0] == 'b' && word[1] == 'i' && word[2] == 'n' && word[3] == 0) {
-        // A count of 0 or less carries no bytes. A count beyond what is left
-        // of the input cannot be met, and one beyond the budget is refused
-        // before anything is allocated for it.
+        // A count of 0 or less carries no bytes. A count beyond the budget
+        // is refused before anything is allocated for it, and one beyond
+        // what is left of the input cannot be met; either refusal names the
+        // run and the bound, at the count as written.
         if (parameter <= 0)
             return;
-        if (uint64_t(parameter) > inputLength_ - inputPosition_)
-            raiseInvalid(QStringLiteral("unexpected end of file"));
         if (parameter > VXRTFMaxBinaryLength)
-            raiseInvalid(QStringLiteral("binary data larger than %1 bytes").arg(VXRTFMaxBinaryLength));
+            raiseInvalid(QStringLiteral("\\bin%1: binary data larger than %2 bytes").arg(parameter).arg(VXRTFMaxBinaryLength));
+        if (uint64_t(parameter) > inputLength_ - inputPosition_)
+            raiseInvalid(QStringLiteral("\\bin%1: unexpected end of file, %2 bytes left for the binary data")
+                             .arg(parameter)
+                             .arg(inputLength_ - inputPosition_));
         parsingWhat_ = 1;
         binaryCount_ = parameter;
         return;
     }
-    output_->keywordDispatchParameterParameterUsed(word, parameter, parameterUsed);
+    // The parameter is 32 bits: a longer number stays at the limit.
+    const int32_t clamped = int32_t(std::clamp<int64_t>(parameter, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    output_->keywordDispatchParameterParameterUsed(word, clamped, parameterUsed);
 }
 
 void VXRTFParser::readBinaryRun()

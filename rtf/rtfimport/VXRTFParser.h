@@ -69,7 +69,7 @@ private:
     int readCharacterOrFail();
     void unreadCharacter();
     void parseKeyword();
-    void keywordDispatch(const char* word, int32_t parameter, bool parameterUsed);
+    void keywordDispatch(const char* word, int64_t parameter, bool parameterUsed);
     void flushCharacters();
     void pushRTFState();
     void popRTFState();

@@ -269,6 +269,7 @@ bool VXEPUBExporter::Pass::run()
                 else
                     VXLog_imp(1, "could not find options for stream: %s", stream->name().toUtf8().constData());
             }
+    resolver_->reserveAnchorPrefixes(notes_.anchorPrefixes());
 
     QString coverName;
     const VXImageData* cover = setup_->coverImage.get();

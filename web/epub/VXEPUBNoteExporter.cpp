@@ -97,6 +97,14 @@ QString VXEPUBNoteExporter::uniqueStreamIdentifier(const QString& name) const
     return identifier;
 }
 
+QStringList VXEPUBNoteExporter::anchorPrefixes() const
+{
+    QStringList prefixes;
+    for (const auto& stream : streams_)
+        prefixes << stream->identifier + QStringLiteral("-note-") << stream->identifier + QStringLiteral("-ref-");
+    return prefixes;
+}
+
 void VXEPUBNoteExporter::addNoteStream(VXNoteStream* stream, const VXPXNoteStreamOptions* options)
 {
     auto info = std::make_unique<StreamInfo>();

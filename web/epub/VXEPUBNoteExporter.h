@@ -49,6 +49,9 @@ public:
     // Stream names as identifiers: Latin letters, digits and "_", made
     // unique with "_2", "_3"…
     QString uniqueStreamIdentifier(const QString& name) const;
+    // What the anchors of the notes and their references start with, a
+    // number following.
+    QStringList anchorPrefixes() const;
 
     struct NoteInfo;
     struct StreamInfo;

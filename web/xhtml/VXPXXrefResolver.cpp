@@ -58,23 +58,69 @@ QString VXPXXrefResolver::record(const QString& anchor, const QString& xrefID, p
     return anchor;
 }
 
+bool VXPXXrefResolver::isReserved(const QString& anchor) const
+{
+    for (const QString& prefix : reservedPrefixes_) {
+        if (!anchor.startsWith(prefix) || anchor.size() == prefix.size())
+            continue;
+        bool digits = true;
+        for (qsizetype i = prefix.size(); i < anchor.size() && digits; ++i)
+            digits = anchor[i].isDigit();
+        if (digits)
+            return true;
+    }
+    return false;
+}
+
+QString VXPXXrefResolver::uniqueAnchor(const QString& anchor)
+{
+    ownAnchors_.insert(anchor);
+    if (!passAnchors_.contains(anchor) && !isReserved(anchor)) {
+        passAnchors_.insert(anchor);
+        return anchor;
+    }
+    if (suffixedAnchors_.contains(anchor)) {
+        // An earlier target was given this target's own name, which was not
+        // known then: the book is written again, when it is.
+        didReassignReferenceInfo_ = true;
+        return anchor;
+    }
+    for (uint64_t n = 2;; ++n) {
+        const QString suffixed = anchor + QStringLiteral("-%1").arg(n);
+        if (!passAnchors_.contains(suffixed) && !ownAnchors_.contains(suffixed) && !isReserved(suffixed)) {
+            passAnchors_.insert(suffixed);
+            suffixedAnchors_.insert(suffixed);
+            return suffixed;
+        }
+    }
+}
+
+QString VXPXXrefResolver::recordUnique(const QString& own, pf::Ref<VXXRefKimboaInfo> facts, const char* operation)
+{
+    const QString anchor = uniqueAnchor(own);
+    // A name only the notes have is still this target's for references.
+    const auto named = targets_.find(own);
+    const bool ownIsFree = named == targets_.end() || named->second.targetPath.isEmpty();
+    return record(anchor, anchor != own && ownIsFree ? own : anchor, std::move(facts), operation);
+}
+
 QString VXPXXrefResolver::registerBookmark(const VXBookmark* bookmark)
 {
-    const QString anchor = anchorForName(bookmark->xRefTargetID());
-    return record(anchor, anchor, kimboaInfoForTarget(nullptr, QString()), "registerBookmark");
+    return recordUnique(anchorForName(bookmark->xRefTargetID()), kimboaInfoForTarget(nullptr, QString()), "registerBookmark");
 }
 
 QString VXPXXrefResolver::registerIndexMark(const VXIndexMark* mark)
 {
-    const QString anchor = anchorForName(mark->uniqueIdentification());
-    return record(anchor, anchor, kimboaInfoForTarget(nullptr, QString()), "registerIndexMark");
+    return recordUnique(anchorForName(mark->uniqueIdentification()), kimboaInfoForTarget(nullptr, QString()), "registerIndexMark");
 }
 
 QString VXPXXrefResolver::registerAutotitle(const VXAutotitle* autotitle, VXAutotitleRenderingInfo* renderingInfo)
 {
-    // Stored under the heading's own identity, found by the name references use.
-    const QString anchor = anchorForName(autotitle->uniqueIdentification());
-    const QString xrefID = autotitle->xRefTargetID().isEmpty() ? anchor : anchorForName(autotitle->xRefTargetID());
+    // Stored under the heading's own identity, found by the name references
+    // use; a second heading of the same identity only by its own anchor.
+    const QString own = anchorForName(autotitle->uniqueIdentification());
+    const QString anchor = uniqueAnchor(own);
+    const QString xrefID = anchor != own || autotitle->xRefTargetID().isEmpty() ? anchor : anchorForName(autotitle->xRefTargetID());
     return record(anchor, xrefID, kimboaInfoForTarget(renderingInfo, QString()), "registerAutotitle");
 }
 
@@ -82,8 +128,7 @@ QString VXPXXrefResolver::registerImage(const VXInlineImage* image)
 {
     if (image->xRefTargetID().isEmpty())
         return QString();
-    const QString anchor = anchorForName(image->xRefTargetID());
-    return record(anchor, anchor, kimboaInfoForTarget(nullptr, image->imageTitle()), "registerImage");
+    return recordUnique(anchorForName(image->xRefTargetID()), kimboaInfoForTarget(nullptr, image->imageTitle()), "registerImage");
 }
 
 void VXPXXrefResolver::setTargetInfo(VXPXTargetInfo info, const QString& targetID)
@@ -154,6 +199,8 @@ VXPXReferenceInfo VXPXXrefResolver::referenceInfoForLiveLocator(const VXLiveLoca
 
 bool VXPXXrefResolver::wantsAnotherPass()
 {
+    passAnchors_.clear();
+    suffixedAnchors_.clear();
     if (didSignalExtraPass_)
         return false;
     didSignalExtraPass_ = true;

@@ -13,7 +13,9 @@
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
@@ -55,7 +57,14 @@ public:
 
     // Each records a target in the file being written and answers the
     // anchor written as its "id"; a picture without an identifier has none.
+    // Each anchor is given once a book: a target whose name an earlier one
+    // of the book took (or the notes' anchors have) is written with the
+    // first free "-2", "-3"… after it, so links to the name lead to the
+    // first (or to it), and no name another target has of its own is ever
+    // given so.
     QString registerBookmark(const VXBookmark* bookmark);
+    // The anchors of the notes: each prefix followed by a number.
+    void reserveAnchorPrefixes(const QStringList& prefixes) { reservedPrefixes_ = prefixes; }
     QString registerIndexMark(const VXIndexMark* mark);
     QString registerAutotitle(const VXAutotitle* autotitle, VXAutotitleRenderingInfo* renderingInfo);
     QString registerImage(const VXInlineImage* image);
@@ -84,6 +93,11 @@ public:
 
 private:
     pf::Ref<VXXRefKimboaInfo> kimboaInfoForTarget(VXAutotitleRenderingInfo* renderingInfo, const QString& imageTitle) const;
+    QString uniqueAnchor(const QString& anchor);
+    bool isReserved(const QString& anchor) const;
+    // Records a target under the unique anchor of its own one; references
+    // find it by its own name unless an earlier target has that.
+    QString recordUnique(const QString& own, pf::Ref<VXXRefKimboaInfo> facts, const char* operation);
     QString record(const QString& anchor, const QString& xrefID, pf::Ref<VXXRefKimboaInfo> facts, const char* operation);
     void setTargetInfo(VXPXTargetInfo info, const QString& targetID);
     QString targetIDForXrefTargetID(const QString& xrefID) const;
@@ -93,6 +107,12 @@ private:
     VXTextVariableProvider* variableProvider_;
     QString pageNumberPlaceholder_;
     std::map<QString, VXPXTargetInfo> targets_;
+    // The anchors given in the pass being written, those of them made
+    // unique by a suffix, and the targets' own anchors of every pass.
+    QSet<QString> passAnchors_;
+    QSet<QString> suffixedAnchors_;
+    QSet<QString> ownAnchors_;
+    QStringList reservedPrefixes_;
     bool didReassignReferenceInfo_ = false;
     bool didSignalExtraPass_ = false;
     QString currentTargetPath_;

@@ -1,7 +1,8 @@
 // Printing a document: the range asked for is kept within the document,
 // the pages go to the print system as one PDF of those pages, the markers
 // choice is kept only when the person printed, and a printer that refuses
-// the job is told in an alert.
+// the job is told in an alert, which names the printer and the cause: a
+// print server of the test's own that has no such queue says so.
 
 #include "window/tests/DocumentTestSupport.h"
 
@@ -12,8 +13,12 @@
 
 #include "pf/ui/Printing.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 
@@ -197,6 +202,57 @@ TEST_F(DocumentPrintingTest, APrinterThatRefusesTheJobIsTold)
     document_->printShowingPrintPanel(true);
     ASSERT_EQ(alerts_.alerts.size(), 1u);
     EXPECT_TRUE(alerts_.alerts[0].informativeText.contains(refuse_));
+}
+
+TEST_F(DocumentPrintingTest, APrinterWhoseQueueWasRemovedIsNamedWithTheCause)
+{
+    const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
+    if (!QFileInfo::exists(cupsd))
+        GTEST_SKIP() << "no CUPS server here (Debian's cups)";
+    // A server of our own on a socket in the test's folder, with no queue.
+    const QString root = path(QStringLiteral("cups"));
+    for (const char* folder : {"etc", "spool", "tmp", "cache", "state", "log"})
+        ASSERT_TRUE(QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder)));
+    const QString socket = root + QStringLiteral("/cups.sock");
+    QFile conf(root + QStringLiteral("/cupsd.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("Listen %1\nBrowsing Off\nLogLevel warn\nDefaultAuthType None\n"
+                              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n")
+                   .arg(socket)
+                   .toUtf8());
+    conf.close();
+    QFile files(root + QStringLiteral("/cups-files.conf"));
+    ASSERT_TRUE(files.open(QIODevice::WriteOnly));
+    for (const auto& [key, value] : {std::pair{"ServerRoot", "etc"}, {"RequestRoot", "spool"}, {"TempDir", "tmp"},
+                                     {"CacheDir", "cache"}, {"StateDir", "state"}, {"ErrorLog", "log/error_log"},
+                                     {"AccessLog", "log/access_log"}, {"PageLog", "log/page_log"}})
+        files.write(QStringLiteral("%1 %2/%3\n").arg(QLatin1String(key), root, QLatin1String(value)).toUtf8());
+    files.write("ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nSystemGroup root\n");
+    files.close();
+    QProcess server;
+    server.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), conf.fileName(), QStringLiteral("-s"), files.fileName()});
+    ASSERT_TRUE(server.waitForStarted());
+    for (int tries = 0; tries < 300 && !QFileInfo::exists(socket) && server.state() == QProcess::Running; ++tries)
+        server.waitForFinished(100);
+    if (!QFileInfo::exists(socket))
+        GTEST_SKIP() << "the CUPS server did not start: " << server.readAllStandardError().toStdString();
+    const QByteArray before = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", socket.toUtf8());
+
+    VXTarsinDocument::setPrintJobSubmitter(nullptr);
+    VXTarsinDocument::setPrintPanelRunner([](VXTarsinDocument*, const pf::ui::PrintPanelOptions&, pf::ui::PrintJobSettings* settings) {
+        settings->printerName = QStringLiteral("TarsinRemovedQueue");
+        return true;
+    });
+    document_->printShowingPrintPanel(true);
+    qputenv("CUPS_SERVER", before);
+    server.terminate();
+    server.waitForFinished(20000);
+
+    ASSERT_EQ(alerts_.alerts.size(), 1u);
+    const QString told = alerts_.alerts[0].informativeText;
+    EXPECT_TRUE(told.contains(QStringLiteral("the printer “TarsinRemovedQueue” is not there any more: its queue was removed")))
+        << told.toStdString();
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include "pf/Array.h"
 #include "pf/ui/View.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -256,9 +258,9 @@ public:
     // addresses, inserted as their text. Files of other machines are never
     // read, nor addresses followed.
     static QStringList draggedTypes();
-    // What opens the dropped documents (the application sets it; without
-    // one they are refused).
-    static void setDroppedDocumentOpener(std::function<void(const QString& path)> opener);
+    // What opens the documents of one drop, given all at once (the
+    // application sets it; without one they are refused).
+    static void setDroppedDocumentOpener(std::function<void(const QStringList& paths)> opener);
     // The kind of drag now over the view.
     enum class DropKind { None, Text, Picture, Documents, Address };
     DropKind dropKind() const { return dropKind_; }

@@ -102,9 +102,9 @@ bool beginsAsPicture(const QString& path)
 const QString kReferenceManagerCitationFlavour = QStringLiteral("CorePasteboardFlavorType 0x52454658");
 const QString kReferenceManagerSourceFlavour = QStringLiteral("CorePasteboardFlavorType 0x53524345");
 
-std::function<void(const QString&)>& droppedDocumentOpener()
+std::function<void(const QStringList&)>& droppedDocumentOpener()
 {
-    static std::function<void(const QString&)> opener;
+    static std::function<void(const QStringList&)> opener;
     return opener;
 }
 
@@ -126,7 +126,7 @@ QStringList VXTextDocumentView::draggedTypes()
            + citationDraggingTypes();
 }
 
-void VXTextDocumentView::setDroppedDocumentOpener(std::function<void(const QString& path)> opener)
+void VXTextDocumentView::setDroppedDocumentOpener(std::function<void(const QStringList& paths)> opener)
 {
     droppedDocumentOpener() = std::move(opener);
 }
@@ -304,14 +304,18 @@ bool VXTextDocumentView::performDragOperation(const pf::ui::Pasteboard& pasteboa
     if (kind == DropKind::Documents) {
         setDropSpotLocation(nullptr, location);
         dragContentFlags_ = 0;
-        // Each opens after the drop has ended, so that the drag's source
-        // hears of the drop before a window comes up.
+        // They open after the drop has ended, so that the drag's source
+        // hears of the drop before a window (or the question whether to
+        // open so many) comes up.
+        QStringList documents;
         for (const QString& file : files)
             if (beginsAsDocument(file))
-                pf::ui::Application::shared()->performLater([file] {
-                    if (droppedDocumentOpener())
-                        droppedDocumentOpener()(file);
-                });
+                documents << file;
+        if (!documents.isEmpty())
+            pf::ui::Application::shared()->performLater([documents] {
+                if (droppedDocumentOpener())
+                    droppedDocumentOpener()(documents);
+            });
         return true;
     }
     VXMultipartEditor* editor = owner_ ? owner_->multipartEditorForDocumentView(*this) : nullptr;

@@ -37,7 +37,8 @@ struct PrintPanelOptions {
 // Runs the dialog; false when the person cancelled.
 bool runPrintPanel(Window* parent, const PrintPanelOptions& options, PrintJobSettings* settings);
 
-// Hands the PDF file to the printer; false with the print system's reason.
+// Hands the PDF file to the printer (the print system's default when none
+// is named); false with a reason that names the printer and the cause.
 bool submitPDFPrintJob(const QString& pdfPath, const QString& title, const PrintJobSettings& settings, QString* reason);
 
 } // namespace pf::ui

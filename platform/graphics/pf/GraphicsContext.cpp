@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,6 +30,10 @@ struct GraphicsContext::PDFOutput {
     QString path;
     FILE* file = nullptr;
     int error = 0;   // errno of the first failed write, flush or close
+    // The names of the destinations set so far: a name is set once, where
+    // it first stands (a name given twice would be two keys of one name in
+    // the file's tree of names, and links to it lead to the first).
+    QSet<QString> destinations;
 
     static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length)
     {
@@ -658,8 +663,9 @@ bool GraphicsContext::isPDF() const { return cairo_surface_get_type(surface_) ==
 
 void GraphicsContext::setPDFDestination(const QString& name, const Rect& rect)
 {
-    if (!isPDF() || name.isEmpty())
+    if (!isPDF() || name.isEmpty() || !pdfOutput_ || pdfOutput_->destinations.contains(name))
         return;
+    pdfOutput_->destinations.insert(name);
     drawHeldGlyphs();
     QString quoted = name;
     quoted.replace('\\', "\\\\").replace('\'', "\\'");
