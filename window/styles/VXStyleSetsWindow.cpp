@@ -1,6 +1,7 @@
 #include "window/styles/VXStyleSetsWindow.h"
 
 #include "window/styles/VXCharacterStyleEditor.h"
+#include "window/styles/VXListStyleEditor.h"
 #include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXSectionStyleEditor.h"
 #include "window/styles/VXModalStyleEditor.h"
@@ -108,6 +109,7 @@ VXStyleSetsWindow::VXStyleSetsWindow(VXStyleSetEditor& session) : beep([] { pf::
     VXCharacterStyleEditor::registerWithStyleSetEditor();
     VXParagraphStyleEditor::registerWithStyleSetEditor();
     VXSectionStyleEditor::registerWithStyleSetEditor();
+    VXListStyleEditor::registerWithStyleSetEditor();
     session_.setUnsavedChangesQuestion([this](VXStyleEditor*) {
         pf::ui::Alert alert;
         alert.messageText = VXLocalizedString("Do you want to save the changes you made to this style?");

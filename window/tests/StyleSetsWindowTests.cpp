@@ -340,7 +340,8 @@ TEST_F(StyleSetsWindowTest, ASlowSecondClickOnTheSelectedRowStartsARenameAndOthe
 // press on another kind's Edit beeps and opens nothing.
 TEST_F(StyleSetsWindowTest, EditIsEnabledOnlyForTheKindsWithAnEditor)
 {
-    const std::vector<VXStyleKind> withEditor = {VXStyleKind::Character, VXStyleKind::Paragraph, VXStyleKind::Section};
+    const std::vector<VXStyleKind> withEditor = {VXStyleKind::Character, VXStyleKind::Paragraph, VXStyleKind::List,
+                                                  VXStyleKind::Section};
     for (VXStyleKind kind : VXAllStyleKinds) {
         const bool expected = std::find(withEditor.begin(), withEditor.end(), kind) != withEditor.end();
         EXPECT_EQ(VXStyleSetEditor::hasEditorMaker(kind), expected) << VXStyleKindIndex(kind);
