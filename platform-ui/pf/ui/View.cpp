@@ -352,13 +352,7 @@ void View::recursivelyInvalidateCursorMap()
 void View::setToolTip(const QString& text) { widget_->setToolTip(text); }
 QString View::toolTip() const { return widget_->toolTip(); }
 
-void View::setAccessibleName(const QString& name)
-{
-    widget_->setAccessibleName(name);
-    // A control drawn by a widget of its own (a field's line) is read there.
-    if (QWidget* proxy = widget_->focusProxy())
-        proxy->setAccessibleName(name);
-}
+void View::setAccessibleName(const QString& name) { widget_->setAccessibleName(name); }
 
 QString View::accessibleName() const { return widget_->accessibleName(); }
 
