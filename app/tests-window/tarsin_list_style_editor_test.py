@@ -3,7 +3,7 @@
 window manager. A list of two items is typed into the sample, the second a
 level in (Control+]); the style-sets window, opened from the Edit menu by
 its underlined letters, opens the editor on the document's list style (its
-row, then Edit); in the editor level two is chosen with the Down arrow and
+row, then Return, or its Edit button); in the editor level two is chosen with the Down arrow and
 its format picked from the format pop-up's menu by keys. After OK in the
 editor and Save in the window, the saved package holds the new format on
 level two alone, and tarsin-preview's PDF, read by pdftotext, shows the
@@ -105,9 +105,10 @@ class ListStyleEditorTest(window.ManagedWindowTest):
         self.assertEqual(len(raw), 1)
         return raw, formats
 
-    def open_editor_on_level_two(self):
-        """The style-sets window, its editor of the list style, and level two
-        chosen in it; the ids and corners of both."""
+    def open_editor_on_level_two(self, by_key):
+        """The style-sets window, its editor of the list style (opened by
+        Return in the list of list styles, or by its Edit button), and level
+        two chosen in it; the ids and corners of both."""
         xdotool("windowfocus", "--sync", self.run_.window)
         window.open_menu("alt+e")
         xdotool("key", "s")
@@ -116,7 +117,10 @@ class ListStyleEditorTest(window.ManagedWindowTest):
         xdotool("windowfocus", "--sync", sets)
         window.still_region((sets_origin[0], sets_origin[1], sets_origin[0] + SETS_SIZE[0], sets_origin[1] + SETS_SIZE[1]))
         window.click_in_window(sets_origin, SETS_SIZE, LIST_FIRST_ROW, pause=0)
-        window.click_in_window(sets_origin, SETS_SIZE, LIST_EDIT, pause=0)
+        if by_key:
+            xdotool("key", "Return")
+        else:
+            window.click_in_window(sets_origin, SETS_SIZE, LIST_EDIT, pause=0)
         editor, origin = window.dialog_of_size(self.run_, EDITOR_SIZE)
         self.assertIsNotNone(editor, "Edit showed no list style editor")
         window.still_region((origin[0], origin[1], origin[0] + EDITOR_SIZE[0], origin[1] + EDITOR_SIZE[1]))
@@ -146,7 +150,7 @@ class ListStyleEditorTest(window.ManagedWindowTest):
         self.assertIn(f"{BULLET} alpha", lines)
         self.assertIn(f"{BULLET} beta", lines)
 
-        sets, sets_origin, editor, origin = self.open_editor_on_level_two()
+        sets, sets_origin, editor, origin = self.open_editor_on_level_two(by_key=True)
         self.pick_wrapped_format(editor, origin)
         window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)
         self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "the editor stayed open after Save")
@@ -163,7 +167,7 @@ class ListStyleEditorTest(window.ManagedWindowTest):
 
     def test_cancel_in_the_editor_leaves_the_style_byte_for_byte(self):
         raw, _ = self.type_a_list()
-        sets, sets_origin, editor, origin = self.open_editor_on_level_two()
+        sets, sets_origin, editor, origin = self.open_editor_on_level_two(by_key=False)
         self.pick_wrapped_format(editor, origin)
         window.wait_for_keyboard(editor, "the keyboard back in the editor")
         xdotool("key", "Escape")
