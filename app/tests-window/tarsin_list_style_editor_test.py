@@ -4,14 +4,16 @@ window manager. A list of two items is typed into the sample, the second a
 level in (Control+]); the style-sets window, opened from the Edit menu by
 its underlined letters, opens the editor on the document's list style (its
 row, then Return, or its Edit button); in the editor level two is chosen with the Down arrow and
-its format picked from the format pop-up's menu by keys. After OK in the
+its numbering (arabic) and format ("(#)") picked from the pop-ups' menus
+by keys. After OK in the
 editor and Save in the window, the saved package holds the new format on
 level two alone, and tarsin-preview's PDF, read by pdftotext, shows the
-second item's label in brackets and the first as it was. Cancel in the
+second item's label "(1)" and the first's bullet as it was; so does the
+office suite's plain-text reading of our DOCX export. Cancel in the
 editor leaves the style as it was, byte for byte in the saved package.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
-tarsin-page-pictures, the source folder and tarsin-preview; the sets
+tarsin-page-pictures, the source folder, tarsin-preview and tarsin-export; the sets
 window and the editor keep the layouts their geometry below describes.
 """
 import os
@@ -26,7 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
-PREVIEW = None
+PREVIEW = EXPORT = None
 SETS_SIZE = (780, 600)
 EDITOR_SIZE = (600, 480)
 # Controls, from the bottom left corner of their window (x, y, width, height).
@@ -34,6 +36,7 @@ LIST_FIRST_ROW = (590, 548, 150, 12)
 LIST_EDIT = (695, 434, 65, 24)
 SETS_SAVE = (675, 14, 85, 24)
 LEVEL_ONE = (40, 410, 200, 10)
+NUMBERING_POPUP = (450, 284, 150, 22)
 FORMAT_POPUP = (450, 254, 150, 22)
 EDITOR_SAVE = (495, 14, 85, 24)
 BULLET = "\u2022"
@@ -66,6 +69,20 @@ def pdf_lines(document, folder):
     return [" ".join(line.split()) for line in text.splitlines() if line.strip()]
 
 
+def office_lines(document, folder):
+    """The lines the office suite's plain-text reading of our DOCX export
+    of the document gives, each item's label and text one space apart."""
+    docx = os.path.join(folder, "list.docx")
+    subprocess.run([EXPORT, document, docx, "--format", "docx"], check=True,
+                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    out = os.path.join(folder, "office")
+    subprocess.run(["soffice", "-env:UserInstallation=file://" + os.path.join(folder, "office-profile"), "--headless",
+                    "--convert-to", "txt:Text (encoded):UTF8", "--outdir", out, docx],
+                   check=True, capture_output=True, env=dict(os.environ, HOME=folder))
+    with open(os.path.join(out, "list.txt"), encoding="utf-8-sig") as f:
+        return [" ".join(line.split()) for line in f.read().splitlines() if line.strip()]
+
+
 class ListStyleEditorTest(window.ManagedWindowTest):
     def setUp(self):
         super().setUp()
@@ -92,6 +109,13 @@ class ListStyleEditorTest(window.ManagedWindowTest):
     def saved(self):
         window.save_by_key(self.run_, self.document)
         return list_style_and_levels(self.document)
+
+    def symbol_types(self):
+        """The numbering of each level of the list styles the items use."""
+        with zipfile.ZipFile(self.document) as package:
+            root = ElementTree.fromstring(package.read("main.xml"))
+        refs = {e.get("style") for e in root.find(".//document-text").iter("list")}
+        return [[t.get("value") for t in e.iter("symbol-type")] for e in root.iter("list-style") if e.get("ref") in refs]
 
     def type_a_list(self):
         """alpha at level one and beta at level two, before the title."""
@@ -129,15 +153,23 @@ class ListStyleEditorTest(window.ManagedWindowTest):
         xdotool("key", "Down")
         return sets, sets_origin, editor, origin
 
-    def pick_wrapped_format(self, editor, origin):
-        """"(#)", the fifth of the format pop-up's menu, chosen by keys."""
+    def pick(self, origin, popup, keys):
+        """An item of a pop-up's menu chosen by keys; back once the levels
+        are drawn again."""
         box = (origin[0], origin[1], origin[0] + EDITOR_SIZE[0], origin[1] + EDITOR_SIZE[1])
         before = window.screenshot().crop(box)
-        menu = window.click_in_window(origin, EDITOR_SIZE, FORMAT_POPUP, opens=True)
-        # The menu opens on the current format, "None".
-        xdotool("key", *(["Down"] * 4), "Return")
-        window.windows_gone([menu], "the format menu to close")
+        menu = window.click_in_window(origin, EDITOR_SIZE, popup, opens=True)
+        xdotool("key", *keys, "Return")
+        window.windows_gone([menu], "the pop-up's menu to close")
         window.region_changed(box, before, "the levels drawn again")
+
+    def pick_arabic_numbers_in_brackets(self, origin):
+        """Arabic, twelve items above the current Bullet in the numbering
+        menu (blank, arabic, two roman, two latin, two greek, two arabic
+        digits, two hebrew, asterisk, bullet), and "(#)", four below the
+        current "None" in the format menu."""
+        self.pick(origin, NUMBERING_POPUP, ["Up"] * 12)
+        self.pick(origin, FORMAT_POPUP, ["Down"] * 4)
 
     def save_sets(self, sets_origin):
         window.click_in_window(sets_origin, SETS_SIZE, SETS_SAVE, pause=0)
@@ -151,24 +183,32 @@ class ListStyleEditorTest(window.ManagedWindowTest):
         self.assertIn(f"{BULLET} beta", lines)
 
         sets, sets_origin, editor, origin = self.open_editor_on_level_two(by_key=True)
-        self.pick_wrapped_format(editor, origin)
+        self.pick_arabic_numbers_in_brackets(origin)
         window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)
         self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "the editor stayed open after Save")
         self.save_sets(sets_origin)
 
         _, formats, items = self.saved()
+        types = self.symbol_types()
         self.assertEqual(items, [("alpha", 1), ("beta", 2)])
         self.assertEqual(formats, [["none", "wrap-round-braces"] + ["none"] * 7])
+        self.assertEqual(types, [["bullet", "arabic"] + ["bullet"] * 7])
         lines = pdf_lines(self.document, self.dir)
         self.assertIn(f"{BULLET} alpha", lines)
         # The wider label leaves less room before the text than the layout
         # of pdftotext shows as a space.
-        self.assertTrue(any(re.fullmatch(rf"\({BULLET}\) ?beta", line) for line in lines), lines[:3])
+        self.assertTrue(any(re.fullmatch(r"\(1\) ?beta", line) for line in lines), lines[:3])
+        # The DOCX export's numbering gives the office suite the same label.
+        # (Its plain text writes bullets of its own choosing, so the first
+        # item is judged by its text alone.)
+        lines = office_lines(self.document, self.dir)
+        self.assertIn("(1) beta", lines[:3])
+        self.assertTrue(lines[0].endswith(" alpha"), lines[:3])
 
     def test_cancel_in_the_editor_leaves_the_style_byte_for_byte(self):
         raw, _ = self.type_a_list()
         sets, sets_origin, editor, origin = self.open_editor_on_level_two(by_key=False)
-        self.pick_wrapped_format(editor, origin)
+        self.pick_arabic_numbers_in_brackets(origin)
         window.wait_for_keyboard(editor, "the keyboard back in the editor")
         xdotool("key", "Escape")
         self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Escape left the editor open")
@@ -178,5 +218,5 @@ class ListStyleEditorTest(window.ManagedWindowTest):
 
 
 if __name__ == "__main__":
-    window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW = sys.argv[1:5]
-    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
+    window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW, EXPORT = sys.argv[1:6]
+    unittest.main(argv=sys.argv[:1] + sys.argv[6:], verbosity=2)
