@@ -181,7 +181,7 @@ void VXListAttributesEditorView::mouseDown(const pf::ui::MouseEvent& event)
 void VXListAttributesEditorView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
 {
     const bool dark = pf::ui::Appearance::isDark();
-    VXFColorSetFillIn(&context, VXFColor_InterfaceColor(kLevelsBackgroundColour, dark ? VXInterfaceColorDark : 0));
+    VXFColorSetFillIn(&context, VXFColor_InterfaceColor(kLevelsBackgroundColour, dark ? uint32_t(VXInterfaceColorDark) : 0u));
     context.fillRect(bounds());
     context.saveGState();
     context.translate(0, strikeOffsets_);

@@ -1,7 +1,9 @@
 #include "window/styles/VXNewListStyleManager.h"
 
 #include "window/styles/VXListStyleEditor.h"
+#include "window/document/VXTarsinDocument.h"
 #include "window/styles/VXModalStyleEditor.h"
+#include "window/styles/VXStyleEditUndo.h"
 
 #include "attributes/styles/list/VXListStyle.h"
 #include "attributes/styles/set/VXDocumentStyleEnvironment.h"
@@ -70,7 +72,16 @@ bool VXNewListStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyl
     if (!chosen)
         return false;
     pf::Ref<VXModalStyleEditor> editor = heldStyleEditor(chosen, environment);
-    return editor && editor->runEditingSession(createMode);
+    if (!editor)
+        return false;
+    if (createMode)
+        return editor->runEditingSession(true);
+    // A style of a document's set changed in place: one undo step there.
+    const pf::Ref<VXStyle> before = chosen->copyStyle(false);
+    if (!editor->runEditingSession(false))
+        return false;
+    VXRegisterStyleEditUndo(VXTarsinDocument::openDocumentWithStyleEnvironment(environment), chosen, before);
+    return true;
 }
 
 bool VXNewListStyleManager::editListStyle()

@@ -33,7 +33,8 @@ public:
 
     // ---- the styles palette's side ----
     VXListStyleUIClient* paletteFrontClient() override { return frontClient_; }
-    // Runs the style's editor on the environment's set: true when saved.
+    // Runs the style's editor on the environment's set: true when saved; a
+    // save of a document's style is one undo step of that document.
     bool runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment, const pf::Object* variation,
                                bool createMode) override;
 
