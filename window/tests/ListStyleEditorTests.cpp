@@ -35,6 +35,8 @@
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
+#include "pf/ui/Appearance.h"
+#include "pf/ui/Application.h"
 #include "pf/ui/TextField.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +302,33 @@ TEST_F(ListStyleEditorTest, TheDisplayDirectionIsKeptBySaveAloneAndThePaletteEdi
     });
     EXPECT_TRUE(pf::UserDefaults::standard()->boolForKey(VXListStylePreviewDirectionKey));
     EXPECT_EQ(style->listLevelAttributesForLevel(5)->symbolFormat(), 4);
+}
+
+// A right-to-left interface mirrors the window: the levels on the right,
+// the level's controls to their left.
+TEST_F(ListStyleEditorTest, ARightToLeftInterfaceMirrorsTheLayout)
+{
+    pf::Ref<VXListStyle> style = outlineStyle();
+    pf::Ref<VXStyleSet> set = setWith(style, false);
+    pf::Rect leftToRight[2], rightToLeft[2];
+    for (bool rtl : {false, true}) {
+        pf::ui::Appearance::setInterfaceIsRTL(rtl);
+        auto editor = pf::make<VXListStyleEditor>(style.get(), set.get(), nullptr);
+        run(*editor, [&](VXListStyleEditor& e) {
+            pf::Rect* frames = rtl ? rightToLeft : leftToRight;
+            frames[0] = e.levelsView()->frame();
+            frames[1] = e.symbolFormatPopup()->frame();
+            e.cancelButton();
+        });
+    }
+    pf::ui::Appearance::setInterfaceIsRTL(false);
+    EXPECT_LT(leftToRight[0].origin.x, leftToRight[1].origin.x);
+    EXPECT_GT(rightToLeft[0].origin.x, rightToLeft[1].origin.x);
+    const double width = 600;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(rightToLeft[i].origin.x, width - leftToRight[i].origin.x - leftToRight[i].size.width) << i;
+        EXPECT_EQ(rightToLeft[i].origin.y, leftToRight[i].origin.y) << i;
+    }
 }
 
 TEST_F(ListStyleEditorTest, TheListPalettesEditRunsTheEditorOfTheChosenStyle)
