@@ -118,6 +118,24 @@ TEST(DocxConversions, EnumeratedValuesWrittenAndReadBack)
     EXPECT_FALSE(clearing->attributes()->objectForKey(QStringLiteral("w:leader")));
 }
 
+// A level text of a thousand number tokens is read in one pass and gives a
+// bounded level: no more than the eight enclosing levels a level can show,
+// and a format from the table.
+TEST(DocxConversions, ALevelTextOfAThousandTokensIsBounded)
+{
+    QString repeated, outline;
+    for (int i = 0; i < 1000; ++i)
+        repeated += QStringLiteral("%%1.").arg(i % 9 + 1);
+    for (int level = 1; level <= 9; ++level)
+        outline += QStringLiteral("%%1.").arg(level);
+    EXPECT_EQ(VXDXShownEnclosingLevels(repeated, 1), 0);
+    EXPECT_EQ(VXDXShownEnclosingLevels(repeated, 9), 0);
+    EXPECT_EQ(VXDXShownEnclosingLevels(outline, 9), 8);
+    EXPECT_EQ(VXDXListSymbolFormatTypeValue(repeated), 1);
+    EXPECT_EQ(VXDXListSymbolFormatTypeValue(QStringLiteral("(") + repeated.chopped(1) + QStringLiteral(")")), 4);
+    EXPECT_EQ(VXDXListSymbolFormatTypeValue(QStringLiteral("(%1)")), 4);
+}
+
 TEST(DocxConversions, BulletsByTextAndFont)
 {
     EXPECT_EQ(VXDXBulletSymbolTypeValue(QString(QChar(0x2022)), QString()), 9);

@@ -1,14 +1,20 @@
 #pragma once
 // The list styles' manager: keeps the focused editor's list side as its
 // front client and tells the list palette's Styles surface of it, of a new
-// selection and of changed local styles. List styles have no editor window
-// and no Style menu yet, so the manager does no more than that.
+// selection and of changed local styles. The palette's Edit opens the
+// modal list style editor; the editors it opened are kept until they close,
+// and a save there is one undo step of the client's document and tells the
+// documents that styles changed.
+
+#include "window/styles/VXStyleManagerEditors.h"
 
 #include "palettes/styles/VXListStylePalette.h"
 
 #include "text-editing/attributes/VXEditUIProvider.h"
 
-class VXNewListStyleManager : public VXListStyleUI, public VXListStylePalette::KindManager {
+class VXModalStyleEditor;
+
+class VXNewListStyleManager : public VXListStyleUI, public VXListStylePalette::KindManager, public VXStyleManagerEditors {
 public:
     VXNewListStyleManager();
     ~VXNewListStyleManager() override;
@@ -27,8 +33,19 @@ public:
 
     // ---- the styles palette's side ----
     VXListStyleUIClient* paletteFrontClient() override { return frontClient_; }
-    // No list style editor yet: nothing is edited.
-    bool runPaletteStyleEditor(VXStyle*, VXDocumentStyleEnvironment*, const pf::Object*, bool) override { return false; }
+    // Runs the style's editor on the environment's set: true when saved; a
+    // save of a document's style is one undo step of that document.
+    bool runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment, const pf::Object* variation,
+                               bool createMode) override;
+
+    // ---- style editors ----
+    // Runs the editor of the front client's first selected list style; a
+    // save is one undo step of the client's document. False when there is
+    // no such style.
+    bool editListStyle();
+
+protected:
+    pf::Ref<VXModalStyleEditor> makeStyleEditor(VXStyle* style, VXStyleSet* styleSet) override;
 
 private:
     void tellPaletteFrontClientChanged();

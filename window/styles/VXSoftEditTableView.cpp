@@ -1,6 +1,7 @@
 #include "window/styles/VXSoftEditTableView.h"
 
 #include "pf/ui/Application.h"
+#include "pf/ui/Events.h"
 
 #include <algorithm>
 
@@ -97,3 +98,32 @@ void VXSoftEditTableView::endEditing(bool commit)
     // The field may be the one that answered the Return key that ended it.
     pf::ui::Application::shared()->performLater([held = std::shared_ptr<pf::ui::View>(std::move(field))] {});
 }
+
+void VXSoftEditTableView::keyDown(const pf::ui::KeyEvent& event)
+{
+    // The keys of a name being typed are the field's, Return included,
+    // also once the field has gone on the Return that commits it.
+    if (isEditing() || !isFirstResponder())
+        return VXTableView::keyDown(event);
+    const int64_t row = selectedRow();
+    const auto rows = int64_t(numberOfRows());
+    switch (event.key) {
+    case pf::ui::Key::Up:
+        if (row > 0)
+            setSelectedRowNotify(row - 1, true);
+        return;
+    case pf::ui::Key::Down:
+        if (row + 1 < rows)
+            setSelectedRowNotify(row < 0 ? 0 : row + 1, true);
+        return;
+    case pf::ui::Key::Return:
+    case pf::ui::Key::Enter:
+        cancelPendingSoftEdit();
+        if (row >= 0 && row < rows && dataSource())
+            dataSource()->tableViewDoubleClickInRowIndexEvent(*this, row, pf::ui::MouseEvent{});
+        return;
+    default:
+        VXTableView::keyDown(event);
+    }
+}
+

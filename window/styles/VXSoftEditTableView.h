@@ -5,6 +5,8 @@
 // the list, a double click and a click on another row start nothing, and
 // the delegate may refuse single rows. Return in the field commits the name
 // (the delegate may refuse it, keeping the old one), Escape cancels.
+// From the keyboard, the up and down arrows move the selection and Return
+// does what a double click on the selected row does.
 
 #include "controls/tables/VXTableView.h"
 
@@ -64,6 +66,7 @@ public:
     }
 
     void mouseDown(const pf::ui::MouseEvent& event) override;
+    void keyDown(const pf::ui::KeyEvent& event) override;
     bool acceptsFirstResponder() const override { return true; }
     void didBecomeFirstResponder() override { ignoreNextClick_ = true; }
     // Starts the pending edit if its row is still the selected one.

@@ -1,6 +1,7 @@
 #include "window/styles/VXStyleEditorSupport.h"
 
 #include "window/styles/VXCharacterStyleEditor.h"
+#include "window/styles/VXListStyleEditor.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
 #include "window/styles/VXNewListStyleManager.h"
 #include "window/styles/VXNewPageStyleManager.h"
@@ -36,6 +37,8 @@ bool VXRunStyleEditorForNewStyle(VXStyle* style, VXStyleSet* set)
         editor = pf::make<VXParagraphStyleEditor>(paragraph, set, nullptr);
     else if (auto* section = dynamic_cast<VXSectionStyle*>(style))
         editor = pf::make<VXSectionStyleEditor>(section, set, nullptr);
+    else if (auto* list = dynamic_cast<VXListStyle*>(style))
+        editor = pf::make<VXListStyleEditor>(list, set, nullptr);
     return editor && editor->runEditingSession(true);
 }
 

@@ -1,6 +1,7 @@
 #include "window/styles/VXStyleSetsWindow.h"
 
 #include "window/styles/VXCharacterStyleEditor.h"
+#include "window/styles/VXListStyleEditor.h"
 #include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXNoteStyleEditor.h"
 #include "window/styles/VXSectionStyleEditor.h"
@@ -110,6 +111,7 @@ VXStyleSetsWindow::VXStyleSetsWindow(VXStyleSetEditor& session) : beep([] { pf::
     VXParagraphStyleEditor::registerWithStyleSetEditor();
     VXSectionStyleEditor::registerWithStyleSetEditor();
     VXNoteStyleEditor::registerWithStyleSetEditor();
+    VXListStyleEditor::registerWithStyleSetEditor();
     session_.setUnsavedChangesQuestion([this](VXStyleEditor*) {
         pf::ui::Alert alert;
         alert.messageText = VXLocalizedString("Do you want to save the changes you made to this style?");

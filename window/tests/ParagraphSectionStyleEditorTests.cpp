@@ -7,6 +7,8 @@
 // leave the document as Save does.
 
 #include "window/document/VXTarsinDocumentTypes.h"
+#include "window/styles/VXListStyleEditor.h"
+#include "window/styles/VXNewListStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
 #include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXSectionStyleEditor.h"
@@ -22,6 +24,7 @@
 #include "palettes/section/VXSectionAttributesUIController.h"
 #include "palettes/section/VXSectionStartOnPopup.h"
 #include "controls/buttons/VXDirectionButton.h"
+#include "controls/popups/VXAttributePopups.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "attributes/enums/VXParagraphEnums.h"
@@ -29,6 +32,9 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/measures/VXMeasureUnit.h"
 #include "attributes/measures/VXParagraphMargins.h"
+#include "attributes/numbering/VXNumberSystems.h"
+#include "attributes/styles/list/VXListLevelAttributes.h"
+#include "attributes/styles/list/VXListStyle.h"
 #include "attributes/styles/set/VXStyleSetStyleArray.h"
 #include "attributes/values/VXFloat.h"
 #include "attributes/values/VXOptional.h"
@@ -473,6 +479,28 @@ TEST_F(StyleEditorMenuTest, ASavedSectionStyleIsOneUndoStepOfTheDocument)
 
     ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
     EXPECT_TRUE(style->isDeeplyEqualIgnoreStyleIDs(before.get(), false));
+}
+
+TEST_F(StyleEditorMenuTest, AListStyleSavedFromTheListPaletteIsOneUndoStepOfTheDocument)
+{
+    auto* style = static_cast<VXListStyle*>(styleSet()->styleArrayForKind(VXStyleKind::List)->styleAtIndex(0));
+    const pf::Ref<VXStyle> before = style->copyStyle(false);
+    VXNewListStyleManager* manager = VXNewListStyleManager::sharedManager();
+    pf::ui::Application::shared()->performLater([manager] {
+        ASSERT_EQ(manager->styleEditors().size(), 1u);
+        auto* editor = dynamic_cast<VXListStyleEditor*>(manager->styleEditors()[0].get());
+        ASSERT_TRUE(editor);
+        editor->symbolFormatPopup()->setListSymbolFormatType(VXListSymbolFormatType::listSymbolFormatTypeWithValue(4));
+        editor->symbolFormatAction();
+        editor->saveButton();
+    });
+    ASSERT_TRUE(manager->runPaletteStyleEditor(style, model()->styleEnvironment(), nullptr, false));
+    EXPECT_EQ(style->listLevelAttributesForLevel(1)->symbolFormat(), 4);
+    EXPECT_TRUE(fixture_->document()->isDocumentEdited());
+    ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("undo:")));
+    EXPECT_TRUE(style->isDeeplyEqualIgnoreStyleIDs(before.get(), false));
+    ASSERT_TRUE(fixture_->document()->performAction(QStringLiteral("redo:")));
+    EXPECT_EQ(style->listLevelAttributesForLevel(1)->symbolFormat(), 4);
 }
 
 } // namespace styleeditortest

@@ -7,6 +7,7 @@
 // steps to the next style and its save waits for the session.
 
 #include "window/styles/VXCharacterStyleEditor.h"
+#include "window/styles/VXListStyleEditor.h"
 #include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXStyleSetsWindow.h"
 
@@ -23,6 +24,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/character/VXAppliedCharacterAttributes.h"
 #include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/list/VXListStyle.h"
 #include "attributes/styles/paragraph/VXParagraphStyle.h"
 #include "attributes/values/VXFloat.h"
 #include "attributes/values/VXOptional.h"
@@ -340,8 +342,8 @@ TEST_F(StyleSetsWindowTest, ASlowSecondClickOnTheSelectedRowStartsARenameAndOthe
 // press on another kind's Edit beeps and opens nothing.
 TEST_F(StyleSetsWindowTest, EditIsEnabledOnlyForTheKindsWithAnEditor)
 {
-    const std::vector<VXStyleKind> withEditor = {VXStyleKind::Character, VXStyleKind::Paragraph, VXStyleKind::Section,
-                                                 VXStyleKind::Note};
+    const std::vector<VXStyleKind> withEditor = {VXStyleKind::Character, VXStyleKind::Paragraph, VXStyleKind::List,
+                                                 VXStyleKind::Section, VXStyleKind::Note};
     for (VXStyleKind kind : VXAllStyleKinds) {
         const bool expected = std::find(withEditor.begin(), withEditor.end(), kind) != withEditor.end();
         EXPECT_EQ(VXStyleSetEditor::hasEditorMaker(kind), expected) << VXStyleKindIndex(kind);
@@ -359,6 +361,52 @@ TEST_F(StyleSetsWindowTest, EditIsEnabledOnlyForTheKindsWithAnEditor)
     VXParagraphStyleEditor::registerWithStyleSetEditor();
     window_->adjustEditButtons();
     EXPECT_TRUE(window_->editStyleButton(VXStyleKind::Paragraph)->isEnabled());
+}
+
+// From the keyboard: the arrows move a list's selection within its rows and
+// Return opens the selected style's editor, as a double click does; Return
+// in the list of a kind without an editor opens nothing.
+TEST_F(StyleSetsWindowTest, ArrowsMoveTheSelectionAndReturnOpensTheSelectedStylesEditor)
+{
+    auto key = [](VXSoftEditTableView* table, pf::ui::Key which) {
+        table->makeFirstResponder();
+        pf::ui::KeyEvent event;
+        event.key = which;
+        table->keyDown(event);
+    };
+    paragraphs()->setSelectedRowNotify(0, false);
+    key(paragraphs(), pf::ui::Key::Up);
+    EXPECT_EQ(paragraphs()->selectedRow(), 0);
+    key(paragraphs(), pf::ui::Key::Down);
+    EXPECT_EQ(paragraphs()->selectedRow(), 1);
+    key(paragraphs(), pf::ui::Key::Down);
+    EXPECT_EQ(paragraphs()->selectedRow(), int64_t(paragraphs()->numberOfRows()) - 1);
+
+    // A list style of its own for the set, its name left as it comes.
+    VXSoftEditTableView* lists = window_->stylesTable(VXStyleKind::List);
+    window_->addStyle(VXStyleKind::List);
+    lists->endEditing(false);
+    ASSERT_GT(lists->numberOfRows(), 0u);
+    lists->setSelectedRowNotify(0, false);
+    QString opened;
+    VXStyleSetEditor::registerEditorMaker(VXStyleKind::List, [&opened](VXStyle* style, VXStyleSet* set, VXStyleSetEditor* owner) {
+        auto editor = pf::make<VXListStyleEditor>(static_cast<VXListStyle*>(style), set, owner);
+        editor->didShow = [&opened](VXListStyleEditor& e) {
+            opened = e.window()->title();
+            e.cancelButton();
+        };
+        return pf::Ref<VXStyleEditor>(editor);
+    });
+    key(lists, pf::ui::Key::Return);
+    EXPECT_EQ(opened, QStringLiteral("List Style: ") + window_->currentStyles(VXStyleKind::List)->styleAtIndex(0)->styleName());
+    EXPECT_TRUE(session_->styleEditors(VXStyleKind::List).empty());
+    VXListStyleEditor::registerWithStyleSetEditor();
+
+    VXSoftEditTableView* pages = window_->stylesTable(VXStyleKind::Page);
+    pages->setSelectedRowNotify(0, false);
+    key(pages, pf::ui::Key::Return);
+    EXPECT_TRUE(session_->styleEditors(VXStyleKind::Page).empty());
+    EXPECT_EQ(beeps_, 0);
 }
 
 TEST_F(StyleSetsWindowTest, TheCharacterEditorsSaveReachesADocumentUsingTheStyleAndCancelChangesNothing)

@@ -91,6 +91,12 @@ void TextField::setTextDimmed(bool dimmed)
 
 QString TextField::stringValue() const { return edit_->text(); }
 
+void TextField::setAccessibleName(const QString& name)
+{
+    View::setAccessibleName(name);
+    edit_->setAccessibleName(name);
+}
+
 void TextField::setStringValue(const QString& text) { edit_->setText(text); }
 
 float TextField::floatValue() const

@@ -21,6 +21,9 @@ public:
 
     QString stringValue() const;
     void setStringValue(const QString& text);
+    // The name the field is read by; the line that takes the typing
+    // carries it too.
+    void setAccessibleName(const QString& name);
     // The number the text starts with, read as the user's locale writes it;
     // 0 when it starts with none.
     float floatValue() const;

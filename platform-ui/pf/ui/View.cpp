@@ -352,6 +352,10 @@ void View::recursivelyInvalidateCursorMap()
 void View::setToolTip(const QString& text) { widget_->setToolTip(text); }
 QString View::toolTip() const { return widget_->toolTip(); }
 
+void View::setAccessibleName(const QString& name) { widget_->setAccessibleName(name); }
+
+QString View::accessibleName() const { return widget_->accessibleName(); }
+
 void View::discardInputMethodComposition()
 {
     if (widget_->hasFocus())

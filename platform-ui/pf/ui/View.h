@@ -168,6 +168,9 @@ public:
     void setImageCursor(const GraphicsContext& bitmap, double scale, Point hotSpot);
     void setToolTip(const QString& text);
     QString toolTip() const;
+    // The name assistive technologies read for the control (its label).
+    void setAccessibleName(const QString& name);
+    QString accessibleName() const;
     // A tooltip that depends on where the pointer rests, asked once it has
     // rested a moment at the point (view coordinates): its text and the
     // rectangle it holds for, in the same coordinates; the tip goes when
