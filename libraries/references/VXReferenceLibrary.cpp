@@ -7,6 +7,8 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QRegularExpression>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 
 #include <functional>
@@ -621,6 +623,8 @@ QByteArray VXReferenceLibrary::cslJSONForKeys(const QStringList& keys) const
 
 pf::Ref<VXReferenceLibrary> VXCurrentReferenceLibraryAtPath(const QString& path, QString* reason)
 {
+    static QMutex lock;
+    QMutexLocker locked(&lock);
     static pf::Ref<VXReferenceLibrary> current;
     static qint64 currentSize = -1;
     const QFileInfo info(path);

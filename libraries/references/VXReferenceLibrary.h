@@ -82,5 +82,5 @@ private:
 
 // The library at the path, read again only when the file's time or size
 // changed since the last read; none with the reason when it cannot be read.
-// For the main thread.
+// Safe from any thread; the library answered is not changed afterwards.
 pf::Ref<VXReferenceLibrary> VXCurrentReferenceLibraryAtPath(const QString& path, QString* reason);

@@ -387,3 +387,53 @@ TEST(CitationFormatting, KeysReachPandocAsDataNeverAsArguments)
     ASSERT_TRUE(input.open(QIODevice::ReadOnly));
     EXPECT_TRUE(input.readAll().startsWith("[@{evil; $(touch /tmp/x)}]"));
 }
+
+// ---- the reference manager of the local library ----
+
+#include "libraries/references/VXReferenceManager.h"
+#include "structures/citations/VXExternalCitation.h"
+
+TEST(LocalReferenceLibraryManager, VerifiesAndScansTemporaryCitations)
+{
+    VXLocalReferenceLibraryManager manager(fixture("library.bib"));
+    VXReferenceScanRequest request;
+    request.documentID = 7;
+    request.tempCitations = {"{Smith, 2001}", "!cohen1999; Nobody, 1900", "Nobody, 1900"};
+    request.shouldGenerateBibliography = true;
+
+    const VXReferenceScanResult verified = manager.verify(request);
+    EXPECT_EQ(verified.documentID, 7u);
+    EXPECT_TRUE(verified.isProofreadingScan);
+    ASSERT_EQ(verified.tempCitations.size(), 3);
+    EXPECT_EQ(verified.tempCitations[0], "Smith, 2001 #smith2001");
+    EXPECT_EQ(verified.tempCitations[1], QStringLiteral("כהן, 1999 #cohen1999; Nobody, 1900"));
+    EXPECT_EQ(VXExternalCitation::extractRecordIDsFromXMLRecord(verified.citationsXML[1]), "cohen1999");
+    EXPECT_TRUE(verified.citationsXML[2].isEmpty());
+    EXPECT_EQ(verified.unknownCitations, QStringList({"Nobody, 1900", "Nobody, 1900"}));
+    EXPECT_TRUE(verified.message.contains("Not found in the reference library: Nobody, 1900"));
+
+    if (VXPandocProgram().isEmpty() || VXCSLStylePath("apa").isEmpty())
+        GTEST_SKIP() << "pandoc or the CSL styles are not installed";
+    const VXReferenceScanResult scanned = manager.scan(request);
+    ASSERT_EQ(scanned.statusCode, VXReferenceScanDone) << scanned.message.toStdString();
+    ASSERT_EQ(scanned.finalCitations.size(), 3);
+    EXPECT_TRUE(scanned.finalCitations[0].contains("(Smith & Doe, 2001)"));
+    // The citation naming no record shows its temporary text.
+    EXPECT_TRUE(scanned.finalCitations[2].contains("Nobody, 1900"));
+    EXPECT_TRUE(scanned.bibliographyRTFData.contains("Lines of the Levant"));
+}
+
+TEST(LocalReferenceLibraryManager, WithoutALibraryCitationsStayTemporary)
+{
+    for (const QString& path : {QString(), QStringLiteral("/nonexistent/refs.bib")}) {
+        VXLocalReferenceLibraryManager manager(path);
+        QString reason;
+        EXPECT_FALSE(manager.isReady(&reason));
+        VXReferenceScanRequest request;
+        request.tempCitations = {"Smith, 2001"};
+        const VXReferenceScanResult result = manager.scan(request);
+        EXPECT_EQ(result.statusCode, VXReferenceScanNoLibrary);
+        EXPECT_TRUE(result.finalCitations.isEmpty());
+        EXPECT_FALSE(result.message.isEmpty());
+    }
+}
