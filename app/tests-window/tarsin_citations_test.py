@@ -7,7 +7,8 @@ takes a clipboard that holds only a citation), and the
 document saved until the package holds the formatted citation and the
 bibliography pandoc made in APA. Then the library file is edited outside the
 program (a second reference) and a second citation pasted at the start: the next save
-holds it formatted too, with both references in the bibliography. Skipped
+holds it formatted too, with both references in the bibliography. A third
+citation naming no reference brings an alert and stays as typed. Skipped
 when pandoc or the CSL styles are missing.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
@@ -84,14 +85,17 @@ class CitationsTest(window.ManagedWindowTest):
                         "Escape to close Preferences")
 
     def paste_citation(self, text, where):
-        """The citation pasted at the start or the end of the text (the
-        end's paragraph, before a bibliography stands there)."""
+        """The citation pasted in a new paragraph at the start or the end of
+        the text (at the end before a bibliography stands there)."""
         run = self.run_
         put_citation_on_clipboard(text)
         xdotool("windowfocus", "--sync", run.window)
         run.key(where)
-        if where == "ctrl+End":
-            run.key("Return")
+        run.key("Return")
+        if where == "ctrl+Home":
+            # Into the new empty paragraph, apart from any citation at the
+            # start (a paste beside one joins its group).
+            run.key("Up")
         run.key("ctrl+v")
 
     def saved_holding(self, *texts):
@@ -125,6 +129,16 @@ class CitationsTest(window.ManagedWindowTest):
             f.write(MORE)
         self.paste_citation("Lee, 2020", "ctrl+Home")
         self.saved_holding("Lee, 2020", "Late Additions", "Lines of the Levant")
+
+        # A citation that names no reference: an alert says so, and the
+        # citation keeps its temporary text.
+        alert = window.window_after(lambda: self.paste_citation("Nobody, 1900", "ctrl+Home"),
+                                    "the alert naming the citation not found")
+        xdotool("windowfocus", "--sync", alert)
+        xdotool("key", "--clearmodifiers", "Return")
+        window.windows_gone([alert], "the alert to close")
+        xml = self.saved_holding("Nobody, 1900", "Late Additions")
+        self.assertNotIn("Nobody, 1900 #", xml)
 
 
 if __name__ == "__main__":

@@ -62,10 +62,11 @@ VXReferenceScanResult VXLocalReferenceLibraryManager::verifyWithKeys(const VXRef
         for (const QString& component : temp.split(QLatin1Char(';'))) {
             const QString bare = stripCitationExtras(component).trimmed();
             const QString extras = component.mid(stripCitationExtras(component).size());
-            const VXReferenceRecord* record = bare.isEmpty() ? nullptr : library->recordForCitationComponent(bare);
+            if (bare.isEmpty())
+                continue;   // an empty component (a ";" at the end)
+            const VXReferenceRecord* record = library->recordForCitationComponent(bare);
             if (!record) {
-                if (!bare.isEmpty())
-                    result.unknownCitations.append(bare);
+                result.unknownCitations.append(bare);
                 verified.append(component.trimmed());
                 continue;
             }
@@ -77,8 +78,10 @@ VXReferenceScanResult VXLocalReferenceLibraryManager::verifyWithKeys(const VXRef
         }
         result.tempCitations.append(verified.join(QStringLiteral("; ")));
         result.citationsXML.append(citationKeys.isEmpty() ? QString() : VXReferenceRecordXML(library, citationKeys));
+        // A citation with a component no record matched is not formatted in
+        // part: it shows as typed, so that the missing reference shows.
         if (keys)
-            keys->append(citationKeys);
+            keys->append(citationKeys.size() == verified.size() ? citationKeys : QStringList());
     }
     if (!result.unknownCitations.isEmpty())
         result.message = QStringLiteral("Not found in the reference library: %1.").arg(result.unknownCitations.join(QStringLiteral("; ")));
@@ -114,8 +117,8 @@ VXReferenceScanResult VXLocalReferenceLibraryManager::scan(const VXReferenceScan
     VXReferenceScanResult result = verifyWithKeys(request, references.get(), &keys);
     result.isProofreadingScan = false;
 
-    // Citations naming no record are formatted as their temporary text; the
-    // rest go to pandoc in one run.
+    // Citations naming a component no record matched show their verified
+    // temporary text; the rest go to pandoc in one run.
     VXCitationFormatJob job;
     QStringList allKeys;
     QList<qsizetype> clusterOf;
@@ -147,7 +150,7 @@ VXReferenceScanResult VXLocalReferenceLibraryManager::scan(const VXReferenceScan
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const qsizetype cluster = clusterOf.at(i);
         result.finalCitations.append(cluster >= 0 ? formatted.clusterRTF.at(cluster)
-                                                  : VXRTFOfPlainText(request.tempCitations.at(i)));
+                                                  : VXRTFOfPlainText(result.tempCitations.at(i)));
     }
     result.bibliographyRTFData = formatted.bibliographyRTF;
     return result;

@@ -398,7 +398,7 @@ TEST(LocalReferenceLibraryManager, VerifiesAndScansTemporaryCitations)
     VXLocalReferenceLibraryManager manager(fixture("library.bib"));
     VXReferenceScanRequest request;
     request.documentID = 7;
-    request.tempCitations = {"{Smith, 2001}", "!cohen1999; Nobody, 1900", "Nobody, 1900"};
+    request.tempCitations = {"{Smith, 2001;}", "!cohen1999; Nobody, 1900", "Nobody, 1900"};
     request.shouldGenerateBibliography = true;
 
     const VXReferenceScanResult verified = manager.verify(request);
@@ -418,7 +418,12 @@ TEST(LocalReferenceLibraryManager, VerifiesAndScansTemporaryCitations)
     ASSERT_EQ(scanned.statusCode, VXReferenceScanDone) << scanned.message.toStdString();
     ASSERT_EQ(scanned.finalCitations.size(), 3);
     EXPECT_TRUE(scanned.finalCitations[0].contains("(Smith & Doe, 2001)"));
-    // The citation naming no record shows its temporary text.
+    // A citation with a component naming no record shows as typed, the
+    // components found verified, rather than formatted without the missing
+    // one.
+    EXPECT_FALSE(scanned.finalCitations[1].contains("1999)"));
+    EXPECT_TRUE(scanned.finalCitations[1].contains("Nobody, 1900"));
+    EXPECT_TRUE(scanned.finalCitations[1].contains("#cohen1999"));
     EXPECT_TRUE(scanned.finalCitations[2].contains("Nobody, 1900"));
     EXPECT_TRUE(scanned.bibliographyRTFData.contains("Lines of the Levant"));
 }
