@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Citations formatted from a reference library under a real X server, as a
-person works: the library file (the BibTeX fixture, copied) named in the
-General pane's last field by keys, a temporary citation ("Smith, 2001")
-pasted from another program's clipboard at the end of the sample (the paste
-takes a clipboard that holds only a citation), and the
+person works: a temporary citation ("Smith, 2001") pasted from another
+program's clipboard at the end of the sample (the paste takes a clipboard
+that holds only a citation) stays as typed; the library file (the BibTeX
+fixture, copied) named in the General pane's last field by keys; the
 document saved until the package holds the formatted citation and the
 bibliography pandoc made in APA. Then the library file is edited outside the
 program (a second reference) and a second citation pasted at the start: the next save
@@ -117,8 +117,14 @@ class CitationsTest(window.ManagedWindowTest):
 
     # The package keeps its XML escaped: "&" as "&amp;".
     def test_citations_pasted_are_formatted_and_an_edited_library_is_read_again(self):
-        self.choose_library()
+        # Without a library the citation stays as typed.
         self.paste_citation("Smith, 2001", "ctrl+End")
+        window.save_by_key(self.run_, self.document)
+        xml = saved_xml(self.document)
+        self.assertIn("Smith, 2001", xml)
+        self.assertNotIn("Lines of the Levant", xml)
+        # The library chosen: the citation there already is formatted.
+        self.choose_library()
         xml = self.saved_holding("Smith &amp; Doe, 2001", "Lines of the Levant", "smith2001")
         self.assertNotIn("???", xml)
 

@@ -70,6 +70,22 @@ VXDocumentCitationFormatting::VXDocumentCitationFormatting(VXTarsinDocument* doc
 
 VXDocumentCitationFormatting::~VXDocumentCitationFormatting() { shared_->alive = false; }
 
+void VXDocumentCitationFormatting::beat()
+{
+    if (libraryCheck_.isValid() && libraryCheck_.elapsed() < 2000)
+        return;
+    libraryCheck_.start();
+    const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
+    const QFileInfo library(path);
+    const QString stamp = path.isEmpty() ? QString()
+                                         : path + QChar(1) + library.lastModified().toString(Qt::ISODateWithMs) +
+                                               QChar(1) + QString::number(library.size());
+    if (stamp == lastLibraryStamp_)
+        return;
+    lastLibraryStamp_ = stamp;
+    citationsMayHaveChanged();
+}
+
 bool VXDocumentCitationFormatting::isRunning() const { return shared_->running; }
 
 QStringList VXDocumentCitationFormatting::currentTempCitations() const

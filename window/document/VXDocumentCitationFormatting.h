@@ -4,13 +4,15 @@
 // the idle beat asks for a run: the temporary citations are gathered in
 // reading order and sent to the reference manager on a worker thread (a
 // pandoc run, VXReferenceManager.h); the citations keep their temporary
-// form meanwhile. The answer is applied on the main thread as a scan, with
+// form meanwhile; choosing another library, or an edit of its file, asks
+// for a run too. The answer is applied on the main thread as a scan, with
 // the bibliography at the end of the text, unless the citations changed
 // again in between (then it is dropped and the next beat asks anew). A run
 // that fails leaves the citations temporary and tells the person why, once
 // for each reason.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,9 @@ public:
     // Starts a run when a library is chosen and the citations or the library
     // changed since the last one.
     void citationsMayHaveChanged();
+    // Every beat: at most every two seconds, whether the library chosen, or
+    // its file, changed; then a run as above.
+    void beat();
     bool isRunning() const;
 
 private:
@@ -41,5 +46,7 @@ private:
     VXTarsinDocument* document_;
     std::shared_ptr<Shared> shared_;
     QByteArray lastSignature_;
+    QString lastLibraryStamp_;
+    QElapsedTimer libraryCheck_;
     QString lastMessage_;
 };

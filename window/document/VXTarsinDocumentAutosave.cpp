@@ -439,14 +439,15 @@ void VXTarsinDocument::idleBeat()
 {
     if (closed_)
         return;
+    if (!citationFormatting_)
+        citationFormatting_ = std::make_unique<VXDocumentCitationFormatting>(this);
     if (citationChangeCount_ != 0) {
         // The edits gathered since the last beat make one formatting run.
         citationChangeCount_ = 0;
-        if (!citationFormatting_)
-            citationFormatting_ = std::make_unique<VXDocumentCitationFormatting>(this);
         citationFormatting_->citationsMayHaveChanged();
         return;
     }
+    citationFormatting_->beat();
     if (!documentModel_->hasOutOfRangeFloaters())
         return;
     documentModel_->clearHasOutOfRangeFloaters();
