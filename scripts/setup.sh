@@ -25,11 +25,12 @@ done < "$list"
 
 # Outside readers from the npm registry that tests compare with (never part
 # of the product): node-typedstream reads typed streams for the platform's
-# archive tests; css-tree parses the style sheets of exported books.
+# archive tests; css-tree parses the style sheets of exported books;
+# citeproc formats citations beside pandoc's for the reference tests.
 install_node_oracles() {
   local dir="${TARSIN_NPM_DIR:-$HOME/.cache/tarsin-npm}"
   local wanted=()
-  for spec in node-typedstream@1.4.1 css-tree@3.2.1; do
+  for spec in node-typedstream@1.4.1 css-tree@3.2.1 citeproc@2.4.63; do
     [ -f "$dir/node_modules/${spec%@*}/package.json" ] || wanted+=("$spec")
   done
   [ ${#wanted[@]} -eq 0 ] && return 0

@@ -111,6 +111,9 @@ public:
     void statistics_includeBlanks();
     void statistics_includeBreaks();
     void statistics_includePunctuation();
+    void adjustReferenceLibrary();
+    void general_referenceLibraryField();
+    void general_referenceLibraryChoose();
 
     VXMeasureUnitPopup* general_units_() const { return general_units_popup_; }
     pf::ui::PopUpButton* general_pageUpAndDown_() const { return general_pageUpAndDown_popup_; }
@@ -126,6 +129,7 @@ public:
     VXCheckboxButton* statistics_includeBlanks_() const { return statistics_includeBlanks_button_; }
     VXCheckboxButton* statistics_includeBreaks_() const { return statistics_includeBreaks_button_; }
     VXCheckboxButton* statistics_includePunctuation_() const { return statistics_includePunctuation_button_; }
+    pf::ui::TextField* general_referenceLibrary_() const { return general_referenceLibrary_field_; }
 
     // ---- Appearance ----
     // The controls of one colour type; the citation colour alone has a
@@ -394,6 +398,7 @@ private:
     VXCheckboxButton* statistics_includeBlanks_button_ = nullptr;
     VXCheckboxButton* statistics_includeBreaks_button_ = nullptr;
     VXCheckboxButton* statistics_includePunctuation_button_ = nullptr;
+    pf::ui::TextField* general_referenceLibrary_field_ = nullptr;
 
     std::map<QString, ColorWidgets> colorWidgets_;
     VXCheckboxButton* appearance_bubbleUserName_ = nullptr;

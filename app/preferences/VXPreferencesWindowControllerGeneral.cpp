@@ -2,7 +2,8 @@
 // the desktop's document preview, the undo history, what the statistics
 // palette counts as characters, and the program's two
 // ties to the outside, both off until the person sets them: the update
-// check's schedule and address, and the usage statistics and their address.
+// check's schedule and address, and the usage statistics and their address;
+// and the reference library file the citations are formatted from.
 
 #include "app/preferences/VXPreferencesWindowController.h"
 
@@ -12,17 +13,26 @@
 #include "app/preferences/VXPreferencesPaneBuilder.h"
 #include "attributes/interface/VXLocalization.h"
 #include "attributes/measures/VXMeasureUnit.h"
+#include "foundation/logging/VXLog.h"
+#include "controls/buttons/VXBlockBasedButton.h"
 #include "controls/buttons/VXCheckboxButton.h"
+#include "controls/panels/VXPanelParts.h"
+#include "libraries/references/VXReferenceLibrary.h"
+#include "libraries/references/VXReferenceManager.h"
 #include "controls/popups/VXAttributePopups.h"
 #include "palettes/statistics/VXStatisticsPalette.h"
 #include "window/document/VXTarsinDocument.h"
 #include "window/views/VXTextDocumentView.h"
 
 #include "pf/String.h"
+#include "pf/UserDefaults.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/FilePanel.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/View.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -70,6 +80,13 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeGeneralPane()
         pane.checkbox(12, 0, 340, VXLocalizedString("Count breaks as characters"), [this] { statistics_includeBreaks(); });
     statistics_includePunctuation_button_ = pane.checkbox(13, 0, 340, VXLocalizedString("Count punctuation as characters"),
                                                           [this] { statistics_includePunctuation(); });
+    pane.label(14, VXLocalizedString("Reference library:"));
+    general_referenceLibrary_field_ = pane.field(14, 0, 250, [this] { general_referenceLibraryField(); });
+    pane.view().addSubview(VXMakePanelButton(pane.frameInRow(14, VXPreferencesPaneBuilder::kLabelWidth + 255, 100, 24),
+                                             VXLocalizedString("Choose..."), false, [this] {
+                                                 pf::ui::Application::shared()->performLater(
+                                                     [this] { general_referenceLibraryChoose(); });
+                                             }));
     return pane.takeView();
 }
 
@@ -81,6 +98,41 @@ void VXPreferencesWindowController::loadGeneralPane()
     adjustUndoCacheSettings();
     adjustOutsideServices();
     adjustStatisticsOptions();
+    adjustReferenceLibrary();
+}
+
+void VXPreferencesWindowController::adjustReferenceLibrary()
+{
+    showInField(general_referenceLibrary_field_, VXLocalReferenceLibraryManager::libraryPathFromSettings());
+}
+
+void VXPreferencesWindowController::general_referenceLibraryField()
+{
+    const QString path = general_referenceLibrary_field_->stringValue().trimmed();
+    QString reason;
+    if (!path.isEmpty() && !VXCurrentReferenceLibraryAtPath(path, &reason)) {
+        // The path stays as typed, so that it can be mended; citations
+        // stay temporary until it names a library that can be read.
+        pf::ui::Application::beep();
+        VXLog_message(1, reason);
+    }
+    pf::UserDefaults::standard()->setStringForKey(path, VXReferenceLibraryPathDefault);
+    adjustReferenceLibrary();
+}
+
+void VXPreferencesWindowController::general_referenceLibraryChoose()
+{
+    pf::ui::OpenPanelOptions options;
+    options.title = VXLocalizedString("Choose the Reference Library");
+    options.types = {{VXLocalizedString("BibTeX or CSL-JSON"), {QStringLiteral("bib"), QStringLiteral("json")}}};
+    const QString current = VXLocalReferenceLibraryManager::libraryPathFromSettings();
+    if (!current.isEmpty())
+        options.directory = QFileInfo(current).absolutePath();
+    const QString chosen = pf::ui::runOpenPanel(window(), options);
+    if (chosen.isEmpty())
+        return;
+    pf::UserDefaults::standard()->setStringForKey(chosen, VXReferenceLibraryPathDefault);
+    adjustReferenceLibrary();
 }
 
 void VXPreferencesWindowController::adjustStatisticsOptions()

@@ -2,12 +2,17 @@
 
 #include "rtf/rtfimport/VXRTFIDocumentBuilder.h"
 #include "rtf/rtfimport/VXRTFParser.h"
+#include "rtf/rtfimport/VXResolvedCitationBuilder.h"
 
 #include "structure-operations/conversions/VXRTFTextImport.h"
 
 #include "pf/Exception.h"
 
-void VXRTFImportRegister() { VXRTFTextImport::registerReader(&VXRTFReadAttributedString); }
+void VXRTFImportRegister()
+{
+    VXRTFTextImport::registerReader(&VXRTFReadAttributedString);
+    VXResolvedCitationRTFBuilder::registerBuilder(&VXBuildResolvedCitation);
+}
 
 pf::Ref<pf::AttributedString> VXRTFReadAttributedString(const VXRTFTextImportRequest& request)
 {

@@ -15,8 +15,9 @@
 
 struct VXRTFTextImportRequest;
 
-// Registers the reader behind the text model's RTF import. Safe to call more
-// than once.
+// Registers the reader behind the text model's RTF import and the builder of
+// formatted citations (VXResolvedCitationBuilder.h). Safe to call more than
+// once.
 void VXRTFImportRegister();
 
 // The reader registered by VXRTFImportRegister: raises on data it cannot read.

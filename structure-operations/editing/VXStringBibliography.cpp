@@ -284,6 +284,42 @@ bool applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCita
     return changed;
 }
 
+void forEachCitationInScanOrder(const pf::AttributedString* text, bool digInNotes, bool digInTables,
+                                const std::function<void(const VXExternalCitation*)>& block)
+{
+    if (!text || text->length() == 0)
+        return;
+    const VXCharacterSet set = citationScanCharacterSetWithDigInNotesDigInTables(digInNotes, digInTables);
+    uint64_t offset = 0;
+    while ((offset = nextCitationScanOffset(text, set, offset)) != pf::NotFound) {
+        const char16_t c = text->characterAtIndex(offset).unicode();
+        if (c == VXTableRowGroupCharacter) {
+            // Cells as the scan enters them: notes in them too, no tables.
+            auto* rowGroup = pf::as<VXTableRowGroupInterface>(text->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr));
+            for (uint64_t cell = 0; rowGroup && cell < rowGroup->cellCount(); ++cell)
+                if (VXTableCellInterface* contents = rowGroup->cellAtIndex(cell))
+                    forEachCitationInScanOrder(contents->contents(), digInNotes, false, block);
+            ++offset;
+            continue;
+        }
+        if (c == VXNoteCharacter) {
+            auto* note = pf::as<VXNoteInterface>(text->attributeAtIndex(kInlineNoteKey, offset, nullptr));
+            if (pf::MutableAttributedString* noteText = note ? note->skankyGetMutableAttributedString() : nullptr)
+                forEachCitationInScanOrder(noteText, false, true, block);
+            ++offset;
+            continue;
+        }
+        auto* citation = pf::as<VXExternalCitation>(text->attributeAtIndex(kInlineExternalCitationKey, offset, nullptr));
+        if (!citation) {
+            ++offset;
+            continue;
+        }
+        block(citation);
+        const pf::Range run = getCitationRangeAtOffset(text, offset);
+        offset = run.location + std::max<uint64_t>(run.length, 1);
+    }
+}
+
 void applyBibliographyOnRangeBibliographyStringSectionTagLengthChangeClient(VXString* string, pf::Range range,
                                                                            const pf::AttributedString* bibliography,
                                                                            const QString& sectionTag,

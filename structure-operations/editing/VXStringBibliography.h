@@ -14,9 +14,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class VXDocumentPart;
 class VXElementLengthChangeNotificationClient;
+class VXExternalCitation;
 class VXString;
 
 inline const QString VXBibliographySectionTag = QStringLiteral("bibliography");
@@ -50,6 +52,11 @@ struct VXCitationApplication {
 // in the document. True when anything changed.
 bool applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCitationStyleMappingsBracketCharacterSuperscriptLengthChangeClientDigInNotesDigInTablesDocumentPartTextLocationCurrentCitationIndex(
     const VXCitationApplication& application);
+
+// Each citation of the text, in the order a scan's items are applied (as
+// above, with notes and cells entered): what a scan sends for the text.
+void forEachCitationInScanOrder(const pf::AttributedString* text, bool digInNotes, bool digInTables,
+                                const std::function<void(const VXExternalCitation*)>& block);
 
 // The bibliography (ending in U+0003) becomes the section tagged so in the
 // range: inserted at the range's end as a section of its own, or in place

@@ -192,6 +192,22 @@ TEST_F(Bibliography, ItemsAreTakenInReadingOrderThroughNotes)
     builderScope.reset();
 }
 
+TEST_F(Bibliography, CitationsAreListedInTheOrderTheScanTakesThem)
+{
+    auto noteText = piecesOf({citationRun(citationOf("InNote").get())});
+    auto note = pf::make<BibliographyWrappedNote>(noteText.get(), nullptr);
+    auto text = piecesOf({citationRun(citationOf("First").get()), note->modelString(plainCharacters().get()),
+                          citationRun(citationOf("Last").get())});
+    QStringList listed;
+    forEachCitationInScanOrder(text.get(), true, true,
+                               [&](const VXExternalCitation* citation) { listed << citation->tempCitation()->string(); });
+    EXPECT_EQ(listed, QStringList({"First", "InNote", "Last"}));
+    listed.clear();
+    forEachCitationInScanOrder(text.get(), false, true,
+                               [&](const VXExternalCitation* citation) { listed << citation->tempCitation()->string(); });
+    EXPECT_EQ(listed, QStringList({"First", "Last"}));
+}
+
 TEST_F(Bibliography, FinalCitationsFollowTheOptionsAsTheyStood)
 {
     std::optional<VXServiceScope<VXResolvedCitationRTFBuilder>> builderScope(std::in_place, &plainRTFCitation);

@@ -36,13 +36,16 @@
 
 namespace {
 
-// The types a paste takes, in any order: ours, rich text, HTML and plain text.
+// The types a paste takes, in any order: ours, rich text, HTML, citations
+// (ours and those of a reference manager) and plain text.
 bool generalPasteboardHasPastableText()
 {
     pf::Ref<VXPasteboard> pasteboard = VXPasteboard::generalPasteboard();
     return pasteboard
            && (!pasteboard->availableTypeFromArray({VXTarsinPasteboardType, VXTarsinTableObjectPasteboardType,
-                                                    VXRTFPboardType, VXHTMLPboardType})
+                                                    VXRTFPboardType, VXHTMLPboardType, VXTarsinCitationPasteboardType,
+                                                    VXTarsinExternalCitationPasteboardType,
+                                                    VXReferenceManagerCitationPasteboardType})
                     .isEmpty()
                || pasteboard->plainString());
 }

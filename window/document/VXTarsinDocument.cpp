@@ -1,4 +1,5 @@
 #include "window/document/VXTarsinDocument.h"
+#include "window/document/VXDocumentCitationFormatting.h"
 
 #include "foundation/services/VXProcessSlot.h"
 

@@ -37,6 +37,7 @@
 #include <vector>
 
 class VXAttributeReplaceSheet;
+class VXDocumentCitationFormatting;
 class VXAuthorColor;
 class VXDocumentProgressSheet;
 class VXOperationProgressNotifier;
@@ -690,6 +691,8 @@ private:
     mutable int untitledNumber_ = 0;
     QDateTime openingDate_;
     uint64_t citationChangeCount_ = 0;
+    // Formats the citations from the reference library once they settle.
+    std::unique_ptr<VXDocumentCitationFormatting> citationFormatting_;
     bool closed_ = false;
     bool loading_ = false;
     // The autosave clock's time of the last edit, and of the beat the

@@ -4,6 +4,7 @@
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "window/document/VXDocumentCitationFormatting.h"
 #include "window/document/VXKeptCopies.h"
 #include "window/document/VXSnapshotWriteProcess.h"
 #include "window/document/VXTarsinDocumentErrors.h"
@@ -438,12 +439,15 @@ void VXTarsinDocument::idleBeat()
 {
     if (closed_)
         return;
+    if (!citationFormatting_)
+        citationFormatting_ = std::make_unique<VXDocumentCitationFormatting>(this);
     if (citationChangeCount_ != 0) {
-        // The bibliography's panels refresh from the model when they come;
-        // until then the count only gathers edits into one refresh.
+        // The edits gathered since the last beat make one formatting run.
         citationChangeCount_ = 0;
+        citationFormatting_->citationsMayHaveChanged();
         return;
     }
+    citationFormatting_->beat();
     if (!documentModel_->hasOutOfRangeFloaters())
         return;
     documentModel_->clearHasOutOfRangeFloaters();

@@ -1,0 +1,164 @@
+#include "libraries/references/VXReferenceManager.h"
+
+#include "libraries/references/VXCitationFormatter.h"
+#include "structures/citations/VXCitationScanning.h"
+#include "structures/citations/VXTemporaryCitationSyntax.h"
+
+#include "pf/UserDefaults.h"
+
+
+namespace {
+
+QString escapedXML(const QString& text) { return text.toHtmlEscaped(); }
+
+} // namespace
+
+QString VXReferenceRecordXML(const VXReferenceLibrary* library, const QStringList& keys)
+{
+    QString xml = QStringLiteral("<xml><records>");
+    for (const QString& key : keys) {
+        const VXReferenceRecord* record = library ? library->recordForKey(key) : nullptr;
+        xml += QStringLiteral("<record><rec-number>") + escapedXML(key) + QStringLiteral("</rec-number>");
+        if (record) {
+            const QString title = record->csl.value(QStringLiteral("title")).toString();
+            if (!title.isEmpty())
+                xml += QStringLiteral("<titles><title>") + escapedXML(title) + QStringLiteral("</title></titles>");
+        }
+        xml += QStringLiteral("</record>");
+    }
+    return xml + QStringLiteral("</records></xml>");
+}
+
+QString VXLocalReferenceLibraryManager::libraryPathFromSettings()
+{
+    return pf::UserDefaults::standard()->stringForKey(VXReferenceLibraryPathDefault);
+}
+
+pf::Ref<VXReferenceLibrary> VXLocalReferenceLibraryManager::library(QString* reason) const
+{
+    if (libraryPath_.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("Citations stay temporary: no reference library is chosen (Preferences, General).");
+        return nullptr;
+    }
+    return VXCurrentReferenceLibraryAtPath(libraryPath_, reason);
+}
+
+bool VXLocalReferenceLibraryManager::isReady(QString* reason) const { return bool(library(reason)); }
+
+VXReferenceScanResult VXLocalReferenceLibraryManager::verifyWithKeys(const VXReferenceScanRequest& request,
+                                                                    const VXReferenceLibrary* library,
+                                                                    QList<QStringList>* keys) const
+{
+    VXReferenceScanResult result;
+    result.documentID = request.documentID;
+    result.isProofreadingScan = true;
+    for (qsizetype i = 0; i < request.tempCitations.size(); ++i) {
+        // The option marks ("!", "*", "_") stay with the citation, not the
+        // lookup.
+        QString temp = request.tempCitations.at(i);
+        filterForTempCitationAndExtractOptionsSelfRemoveDontEncloseSuppressSuperscript(&temp, nullptr, nullptr, nullptr);
+        QStringList verified, citationKeys;
+        for (const QString& component : temp.split(QLatin1Char(';'))) {
+            const QString bare = stripCitationExtras(component).trimmed();
+            const QString extras = component.mid(stripCitationExtras(component).size());
+            if (bare.isEmpty())
+                continue;   // an empty component (a ";" at the end)
+            const VXReferenceRecord* record = library->recordForCitationComponent(bare);
+            if (!record) {
+                result.unknownCitations.append(bare);
+                verified.append(component.trimmed());
+                continue;
+            }
+            citationKeys.append(record->key);
+            QString shown = record->firstFamily.isEmpty() ? record->key : record->firstFamily;
+            if (!record->year.isEmpty())
+                shown += QStringLiteral(", ") + record->year;
+            verified.append(shown + QStringLiteral(" #") + record->key + extras);
+        }
+        result.tempCitations.append(verified.join(QStringLiteral("; ")));
+        result.citationsXML.append(citationKeys.isEmpty() ? QString() : VXReferenceRecordXML(library, citationKeys));
+        // A citation with a component no record matched is not formatted in
+        // part: it shows as typed, so that the missing reference shows.
+        if (keys)
+            keys->append(citationKeys.size() == verified.size() ? citationKeys : QStringList());
+    }
+    if (!result.unknownCitations.isEmpty())
+        result.message = QStringLiteral("Not found in the reference library: %1.").arg(result.unknownCitations.join(QStringLiteral("; ")));
+    return result;
+}
+
+VXReferenceScanResult VXLocalReferenceLibraryManager::verify(const VXReferenceScanRequest& request)
+{
+    QString reason;
+    pf::Ref<VXReferenceLibrary> references = library(&reason);
+    if (!references) {
+        VXReferenceScanResult result;
+        result.documentID = request.documentID;
+        result.statusCode = VXReferenceScanNoLibrary;
+        result.message = reason;
+        return result;
+    }
+    return verifyWithKeys(request, references.get(), nullptr);
+}
+
+VXReferenceScanResult VXLocalReferenceLibraryManager::scan(const VXReferenceScanRequest& request)
+{
+    QString reason;
+    pf::Ref<VXReferenceLibrary> references = library(&reason);
+    if (!references) {
+        VXReferenceScanResult result;
+        result.documentID = request.documentID;
+        result.statusCode = VXReferenceScanNoLibrary;
+        result.message = reason;
+        return result;
+    }
+    QList<QStringList> keys;
+    VXReferenceScanResult result = verifyWithKeys(request, references.get(), &keys);
+    result.isProofreadingScan = false;
+
+    // Citations naming a component no record matched show their verified
+    // temporary text; the rest go to pandoc in one run.
+    VXCitationFormatJob job;
+    QStringList allKeys;
+    QList<qsizetype> clusterOf;
+    for (const QStringList& citationKeys : keys) {
+        clusterOf.append(citationKeys.isEmpty() ? -1 : job.clusters.size());
+        if (!citationKeys.isEmpty()) {
+            job.clusters.append(citationKeys);
+            allKeys += citationKeys;
+        }
+    }
+    job.cslJSON = references->cslJSONForKeys(allKeys);
+    job.stylePath = VXCSLStylePath(request.formatName.isEmpty() ? QStringLiteral("apa") : request.formatName);
+    if (job.stylePath.isEmpty())
+        job.stylePath = VXCSLStylePath(QStringLiteral("apa"));
+    job.locale = request.locale;
+    job.bibliography = request.shouldGenerateBibliography;
+    VXFormattedCitations formatted;
+    if (!job.clusters.isEmpty()) {
+        if (job.stylePath.isEmpty())
+            formatted.failure = QStringLiteral("Citations stay temporary: no CSL style is installed (citation-style-language-styles).");
+        else
+            formatted = VXFormatCitationsCached(job);
+    }
+    if (!formatted.ok()) {
+        result.statusCode = VXReferenceScanNotFormatted;
+        result.message = result.message.isEmpty() ? formatted.failure : formatted.failure + QLatin1Char(' ') + result.message;
+        return result;
+    }
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const qsizetype cluster = clusterOf.at(i);
+        result.finalCitations.append(cluster >= 0 ? formatted.clusterRTF.at(cluster)
+                                                  : VXRTFOfPlainText(result.tempCitations.at(i)));
+    }
+    result.bibliographyRTFData = formatted.bibliographyRTF;
+    return result;
+}
+
+QJsonObject VXLocalReferenceLibraryManager::referenceInfo(const QString& recordID)
+{
+    pf::Ref<VXReferenceLibrary> references = library(nullptr);
+    const VXReferenceRecord* record = references ? references->recordForKey(recordID) : nullptr;
+    return record ? record->csl : QJsonObject();
+}

@@ -1,0 +1,186 @@
+#include "window/document/VXDocumentCitationFormatting.h"
+
+#include "window/document/VXTarsinDocument.h"
+
+#include "document/model/VXCitationScanData.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "libraries/references/VXReferenceManager.h"
+#include "structure-operations/editing/VXStringBibliography.h"
+#include "structures/citations/VXCitationScanning.h"
+#include "structures/citations/VXExternalCitation.h"
+
+#include "foundation/logging/VXLog.h"
+
+#include "pf/Array.h"
+#include "pf/Dispatch.h"
+#include "pf/ui/Alert.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+#include <atomic>
+
+namespace {
+
+class LibraryScanSection : public VXCitationScanSection {
+public:
+    explicit LibraryScanSection(QByteArray rtf) : rtf_(std::move(rtf)) {}
+    QByteArray bibliographyRTFData() const override { return rtf_; }
+
+private:
+    QByteArray rtf_;
+};
+
+class LibraryScanData : public VXCitationScanData {
+public:
+    LibraryScanData(pf::Ref<pf::Array> items, QByteArray bibliography)
+        : items_(std::move(items)), master_(pf::make<LibraryScanSection>(std::move(bibliography))), none_(pf::Array::create())
+    {
+    }
+    const pf::Array* allCitationItems() const override { return items_.get(); }
+    const pf::Array* bibliographySubsections() const override { return none_.get(); }
+    const VXCitationScanSection* masterSection() const override { return master_.get(); }
+
+private:
+    pf::Ref<pf::Array> items_;
+    pf::Ref<LibraryScanSection> master_;
+    pf::Ref<pf::Array> none_;
+};
+
+// A style name as the document keeps it made into a CSL style's file name.
+QString styleNameOfFormat(const QString& formatName)
+{
+    QString name = formatName.trimmed().toLower();
+    name.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return name;
+}
+
+} // namespace
+
+struct VXDocumentCitationFormatting::Shared {
+    std::atomic<bool> alive{true};
+    std::atomic<uint64_t> generation{0};
+    std::atomic<bool> running{false};
+};
+
+VXDocumentCitationFormatting::VXDocumentCitationFormatting(VXTarsinDocument* document)
+    : document_(document), shared_(std::make_shared<Shared>())
+{
+}
+
+VXDocumentCitationFormatting::~VXDocumentCitationFormatting() { shared_->alive = false; }
+
+void VXDocumentCitationFormatting::beat()
+{
+    if (libraryCheck_.isValid() && libraryCheck_.elapsed() < 2000)
+        return;
+    libraryCheck_.start();
+    const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
+    const QFileInfo library(path);
+    const QString stamp = path.isEmpty() ? QString()
+                                         : path + QChar(1) + library.lastModified().toString(Qt::ISODateWithMs) +
+                                               QChar(1) + QString::number(library.size());
+    if (stamp == lastLibraryStamp_)
+        return;
+    lastLibraryStamp_ = stamp;
+    citationsMayHaveChanged();
+}
+
+bool VXDocumentCitationFormatting::isRunning() const { return shared_->running; }
+
+QStringList VXDocumentCitationFormatting::currentTempCitations() const
+{
+    QStringList temps;
+    VXTarsinDocumentModel* model = document_->documentModel();
+    if (!model)
+        return temps;
+    forEachCitationInScanOrder(model->mainTextString(), true, true, [&](const VXExternalCitation* citation) {
+        temps.append(citation->tempCitation() ? citation->tempCitation()->string() : QString());
+    });
+    return temps;
+}
+
+void VXDocumentCitationFormatting::citationsMayHaveChanged()
+{
+    const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
+    VXTarsinDocumentModel* model = document_->documentModel();
+    if (path.isEmpty() || !model)
+        return;
+    VXReferenceScanRequest request;
+    request.tempCitations = currentTempCitations();
+    if (request.tempCitations.isEmpty())
+        return;
+    request.formatName = styleNameOfFormat(model->bibFormatName());
+    request.locale = QStringLiteral("en-US");
+    // The local library has no choice of its own: a bibliography always
+    // follows the formatted citations.
+    request.shouldGenerateBibliography = true;
+    const QFileInfo library(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(request.tempCitations.join(QChar(1)).toUtf8());
+    hash.addData((path + QChar(2) + request.formatName + QChar(2) + library.lastModified().toString(Qt::ISODateWithMs) +
+                  QChar(2) + QString::number(library.size()))
+                     .toUtf8());
+    const QByteArray signature = hash.result();
+    if (signature == lastSignature_)
+        return;
+    lastSignature_ = signature;
+    // A run still going is superseded: its answer is dropped.
+    const uint64_t generation = ++shared_->generation;
+    shared_->running = true;
+    std::weak_ptr<Shared> weak = shared_;
+    VXDocumentCitationFormatting* self = this;
+    pf::dispatchAsyncGlobal([weak, self, generation, path, request] {
+        VXLocalReferenceLibraryManager manager(path);
+        VXReferenceScanResult result = manager.scan(request);
+        pf::dispatchAsyncMain([weak, self, generation, request, result = std::move(result)] {
+            std::shared_ptr<Shared> shared = weak.lock();
+            if (!shared || !shared->alive || shared->generation != generation)
+                return;
+            shared->running = false;
+            self->applyResult(result, request.tempCitations);
+        });
+    });
+}
+
+void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& result, const QStringList& sentTempCitations)
+{
+    VXTarsinDocumentModel* model = document_->documentModel();
+    if (!model)
+        return;
+    if (currentTempCitations() != sentTempCitations) {
+        // Changed while the run went on: the next beat sends them again.
+        lastSignature_.clear();
+        return;
+    }
+    if (result.statusCode != VXReferenceScanDone || result.finalCitations.size() != sentTempCitations.size()) {
+        tellPerson(result.message.isEmpty() ? QStringLiteral("Citations stay temporary: they could not be formatted.")
+                                            : result.message);
+        return;
+    }
+    pf::Ref<pf::MutableArray> items = pf::MutableArray::create();
+    for (qsizetype i = 0; i < result.finalCitations.size(); ++i)
+        items->addObject(VXCitationScanItem::initWithTempCitationFinalCitationXMLRecord(
+            result.tempCitations.value(i, sentTempCitations.at(i)), result.finalCitations.at(i), result.citationsXML.value(i)));
+    auto scan = pf::make<LibraryScanData>(pf::dynamicCast<pf::Array>(items->copy()), result.bibliographyRTFData);
+    model->applyScanWithScanData(scan.get(), true, true, true, false, false, uint8_t(result.bracketCharacter),
+                                 result.superscript);
+    if (!result.message.isEmpty())
+        tellPerson(result.message);
+    else
+        lastMessage_.clear();
+}
+
+void VXDocumentCitationFormatting::tellPerson(const QString& message)
+{
+    VXLog_message(1, message);
+    if (message == lastMessage_)
+        return;
+    lastMessage_ = message;
+    pf::ui::Alert alert;
+    alert.style = pf::ui::Alert::Style::Informational;
+    alert.messageText = QStringLiteral("Citations");
+    alert.informativeText = message;
+    alert.buttons = {QStringLiteral("OK")};
+    alert.runModal(document_->textEditorWindow());
+}

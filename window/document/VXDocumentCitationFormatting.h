@@ -1,0 +1,52 @@
+#pragma once
+// Keeping a document's citations formatted from the person's reference
+// library (the file chosen in the General pane). When the citations change,
+// the idle beat asks for a run: the temporary citations are gathered in
+// reading order and sent to the reference manager on a worker thread (a
+// pandoc run, VXReferenceManager.h); the citations keep their temporary
+// form meanwhile; choosing another library, or an edit of its file, asks
+// for a run too. The answer is applied on the main thread as a scan, with
+// the bibliography at the end of the text, unless the citations changed
+// again in between (then it is dropped and the next beat asks anew). A run
+// that fails leaves the citations temporary and tells the person why, once
+// for each reason.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+class VXTarsinDocument;
+struct VXReferenceScanResult;
+
+class VXDocumentCitationFormatting {
+public:
+    explicit VXDocumentCitationFormatting(VXTarsinDocument* document);
+    ~VXDocumentCitationFormatting();
+    VXDocumentCitationFormatting(const VXDocumentCitationFormatting&) = delete;
+    VXDocumentCitationFormatting& operator=(const VXDocumentCitationFormatting&) = delete;
+
+    // Starts a run when a library is chosen and the citations or the library
+    // changed since the last one.
+    void citationsMayHaveChanged();
+    // Every beat: at most every two seconds, whether the library chosen, or
+    // its file, changed; then a run as above.
+    void beat();
+    bool isRunning() const;
+
+private:
+    struct Shared;
+    QStringList currentTempCitations() const;
+    void applyResult(const VXReferenceScanResult& result, const QStringList& sentTempCitations);
+    void tellPerson(const QString& message);
+
+    VXTarsinDocument* document_;
+    std::shared_ptr<Shared> shared_;
+    QByteArray lastSignature_;
+    QString lastLibraryStamp_;
+    QElapsedTimer libraryCheck_;
+    QString lastMessage_;
+};
