@@ -26,6 +26,7 @@
 #include "text/attributes/VXAttributeDictionaries.h"
 
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"
