@@ -6,7 +6,11 @@
 #include "strikes/features/VXGhostInlineIndicator.h"
 #include "window/pages/VXPagePositioningMap.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
+#include "structures/changes/VXChangeAuthorList.h"
+
 #include "rendering/flachtas/VXSuperContainer.h"
+#include "rendering/page/VXChangeMarks.h"
 #include "rendering/page/VXTextShowingPage.h"
 
 #include <QDebug>
@@ -216,7 +220,17 @@ VXRenderedPage* VXPageView::documentPageRendering()
     if (pageRendering_ && renderingMayHaveMoved_ && !renderingFollowsItsPlan())
         dropRendering();
     if (!pageRendering_ && pagePlan_) {
-        pageRendering_ = pagePlan_->makeRenderedPage(owner_ ? owner_->documentModel() : nullptr);
+        VXTarsinDocumentModel* model = owner_ ? owner_->documentModel() : nullptr;
+        pageRendering_ = pagePlan_->makeRenderedPage(model);
+        // The bars beside the tracked changes of the page's texts, as the
+        // display mode marks them up.
+        if (pageRendering_ && model) {
+            VXChangeMarks marks(model->trackChangesDisplayMode(),
+                                model->changeAuthorsList() ? model->changeAuthorsList()->authorsList() : nullptr,
+                                [model](const VXDocumentPart* part) { return model->stringForDocumentPart(part); },
+                                model->autotitleConfiguration());
+            marks.markPage(pageRendering_.get());
+        }
         renderingLayoutStamp_ = pagePlan_->layoutStamp();
         renderingLogicalOffset_ = pagePlan_->logicalOffset();
         renderingShowsOnlyItsPlannedText_ = pageRendering_ && pageRendering_->showsOnlyItsPlannedText();
