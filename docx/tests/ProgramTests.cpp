@@ -943,4 +943,104 @@ TEST_F(DocxProgramTest, TheSamplesTrackedSentenceIsMarkedInThePreview)
     EXPECT_TRUE(marks.barBeside);
 }
 
+// ---- cell margins ----
+
+// The edges of the box round a word, found in the pixels: the first ink
+// left of the word along its middle, and the first ink above the middle of
+// its line just before it; and how many separate lines of ink stand between the word's right
+// end and a point further right.
+struct CellEdges {
+    double left = -1, top = -1;
+};
+
+CellEdges edgesAround(const PagePixels& pixels, const PlacedWord& word)
+{
+    constexpr double step = 1 / PagePixels::kPerPoint;
+    CellEdges edges;
+    const double middleY = (word.top + word.bottom) / 2;
+    for (double x = word.left - step; x > word.left - 40 && edges.left < 0; x -= step)
+        if (isInk(pixels.at(x, middleY)))
+            edges.left = x;
+    // Up from the middle in the padding just before the word, where no
+    // letter stands (the word's box may reach above a border it sits under).
+    for (double y = middleY; y > word.top - 40 && edges.top < 0; y -= step)
+        if (isInk(pixels.at(word.left - 2, y)))
+            edges.top = y;
+    return edges;
+}
+
+int linesBetween(const PagePixels& pixels, const PlacedWord& word, double right)
+{
+    constexpr double step = 1 / PagePixels::kPerPoint;
+    const double middleY = (word.top + word.bottom) / 2;
+    int lines = 0;
+    bool inLine = false;
+    for (double x = word.right + 1; x < right; x += step) {
+        const bool ink = isInk(pixels.at(x, middleY));
+        lines += ink && !inLine ? 1 : 0;
+        inLine = ink;
+    }
+    return lines;
+}
+
+// python-docx's 2 x 2 table in "Table Grid": each cell's margins (108
+// twips, 5.4 points, at the sides, none above and below) are padding inside
+// its borders, and the cells share their borders with no room between
+// them. Measured in the pixels of our preview and of the office suite's PDF
+// of the same file: from a cell's left border to its word is the padding
+// (within 1.5 points: the border's half width and the first letter's side
+// bearing), and from the top border to the word's box agrees with the
+// office suite's within 1.5 points (the fonts differ a little in ascent); one line
+// stands between a word of the first column and the word beside it. The
+// office suite's reading of our DOCX of the import shows the same.
+TEST_F(DocxProgramTest, CellMarginsArePaddingInsideTheCellsAsTheOfficeSuiteDrawsThem)
+{
+    const QString docx = fixturePath(QStringLiteral("grid.docx"));
+    const QString package = folder_.filePath(QStringLiteral("grid.tarsin"));
+    const QString ours = folder_.filePath(QStringLiteral("grid.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, ours}).exitCode, 0);
+    // Our DOCX of the import keeps the margins: the office suite draws it so.
+    const QString again = folder_.filePath(QStringLiteral("again/grid-again.docx"));
+    ASSERT_TRUE(QDir().mkpath(folder_.filePath(QStringLiteral("again"))));
+    ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, again}).exitCode, 0);
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("office-pdf")), docx, again});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    struct Reading {
+        const char* who;
+        QString pdf;
+    };
+    const Reading readings[] = {{"ours", ours},
+                                {"the office suite's", folder_.filePath(QStringLiteral("office-pdf/grid.pdf"))},
+                                {"the office suite's of our DOCX", folder_.filePath(QStringLiteral("office-pdf/grid-again.pdf"))}};
+    std::map<QString, std::map<std::string, CellEdges>> offsets;   // word → reader → offsets from its cell's edges
+    for (const Reading& reading : readings) {
+        SCOPED_TRACE(reading.who);
+        const std::vector<PlacedWord> words = placedWords(reading.pdf);
+        const PagePixels pixels(reading.pdf, 1, reading.pdf + QStringLiteral("-page"));
+        ASSERT_TRUE(pixels.ok());
+        for (const char* text : {"North", "East", "South", "West"}) {
+            const std::optional<PlacedWord> word = firstWord(words, QString::fromLatin1(text));
+            ASSERT_TRUE(word) << text;
+            const CellEdges edges = edgesAround(pixels, *word);
+            ASSERT_GE(edges.left, 0) << text << ": no border left of it";
+            ASSERT_GE(edges.top, 0) << text << ": no border above it";
+            offsets[QString::fromLatin1(text)][reading.who] = {word->left - edges.left, word->top - edges.top};
+            EXPECT_NEAR(word->left - edges.left, 5.4, 1.5) << text << ": from the left border";
+        }
+        for (const auto& [first, beside] : {std::pair{"North", "East"}, std::pair{"South", "West"}}) {
+            const std::optional<PlacedWord> a = firstWord(words, QString::fromLatin1(first));
+            const std::optional<PlacedWord> b = firstWord(words, QString::fromLatin1(beside));
+            EXPECT_EQ(linesBetween(pixels, *a, b->left), 1) << first << " and " << beside << ": one border between them";
+        }
+    }
+    for (const auto& [word, by] : offsets)
+        for (const char* other : {"the office suite's", "the office suite's of our DOCX"})
+            EXPECT_NEAR(by.at("ours").top, by.at(other).top, 1.5) << qPrintable(word) << ": from the top border, " << other;
+}
+
 } // namespace
