@@ -220,17 +220,7 @@ VXRenderedPage* VXPageView::documentPageRendering()
     if (pageRendering_ && renderingMayHaveMoved_ && !renderingFollowsItsPlan())
         dropRendering();
     if (!pageRendering_ && pagePlan_) {
-        VXTarsinDocumentModel* model = owner_ ? owner_->documentModel() : nullptr;
-        pageRendering_ = pagePlan_->makeRenderedPage(model);
-        // The bars beside the tracked changes of the page's texts, as the
-        // display mode marks them up.
-        if (pageRendering_ && model) {
-            VXChangeMarks marks(model->trackChangesDisplayMode(),
-                                model->changeAuthorsList() ? model->changeAuthorsList()->authorsList() : nullptr,
-                                [model](const VXDocumentPart* part) { return model->stringForDocumentPart(part); },
-                                model->autotitleConfiguration());
-            marks.markPage(pageRendering_.get());
-        }
+        pageRendering_ = pagePlan_->makeRenderedPage(owner_ ? owner_->documentModel() : nullptr);
         renderingLayoutStamp_ = pagePlan_->layoutStamp();
         renderingLogicalOffset_ = pagePlan_->logicalOffset();
         renderingShowsOnlyItsPlannedText_ = pageRendering_ && pageRendering_->showsOnlyItsPlannedText();
@@ -387,6 +377,16 @@ void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRec
         // redraws its paragraph, not every glyph of the page.
         const pf::Rect pageRect = pf::makeRect(0, 0, page->bounds().size.width, page->bounds().size.height);
         const pf::Rect redraw = pageRectToRedraw(dirtyRect, m, pageRect);
+        // The bars beside the tracked changes of the page's texts, as the
+        // display mode marks them up now: a page kept across edits shows
+        // the changes made since it was made.
+        if (VXTarsinDocumentModel* model = owner_ ? owner_->documentModel() : nullptr; model && !pf::rectIsNull(redraw)) {
+            VXChangeMarks marks(model->trackChangesDisplayMode(),
+                                model->changeAuthorsList() ? model->changeAuthorsList()->authorsList() : nullptr,
+                                [model](const VXDocumentPart* part) { return model->stringForDocumentPart(part); },
+                                model->autotitleConfiguration());
+            marks.markPage(page);
+        }
         if (!pf::rectIsNull(redraw))
             page->renderInRectContextRenderOptionsRenderingDelegate(redraw, &context, options,
                                                                     owner_ ? owner_->renderingDelegate() : nullptr);
