@@ -657,8 +657,10 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
     const std::optional<uint64_t> changeType = revisionColor ? VXCGSP_GetInsertionDeletionType(parameters) : std::nullopt;
     if (changeType == kDeletion)
         drawCharacterChangeDeletionLine(context, at, *revisionColor);
-    // An insertion is underlined in its author's colour, over a link's line.
-    if (changeType == kInsertion)
+    // An insertion is underlined in its author's colour, over a link's
+    // line; an inline element's text is underlined by its own runs, which
+    // take the change from it, so only runs of a font draw the line.
+    if (changeType == kInsertion && dynamic_cast<VXFont*>(look_->glypher.get()))
         drawHyperlinkLine(context, at, *revisionColor);
     else if (hyperlinkColor)
         drawHyperlinkLine(context, at, *hyperlinkColor);
