@@ -347,6 +347,17 @@ pf::Rect VXPageView::pageRectToRedraw(const pf::Rect& dirtyRect, const VXPageVie
     return pf::rectIntersection(pf::insetRect(inPage, -margin, -margin), pageRect);
 }
 
+void VXPageView::markChangesOnPage(VXRenderedPage* page, VXTarsinDocumentModel* model)
+{
+    if (!page || !model)
+        return;
+    VXChangeMarks marks(model->trackChangesDisplayMode(),
+                        model->changeAuthorsList() ? model->changeAuthorsList()->authorsList() : nullptr,
+                        [model](const VXDocumentPart* part) { return model->stringForDocumentPart(part); },
+                        model->autotitleConfiguration());
+    marks.markPage(page);
+}
+
 void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect)
 {
     const bool dark = pf::ui::Appearance::isDark();
@@ -380,13 +391,8 @@ void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRec
         // The bars beside the tracked changes of the page's texts, as the
         // display mode marks them up now: a page kept across edits shows
         // the changes made since it was made.
-        if (VXTarsinDocumentModel* model = owner_ ? owner_->documentModel() : nullptr; model && !pf::rectIsNull(redraw)) {
-            VXChangeMarks marks(model->trackChangesDisplayMode(),
-                                model->changeAuthorsList() ? model->changeAuthorsList()->authorsList() : nullptr,
-                                [model](const VXDocumentPart* part) { return model->stringForDocumentPart(part); },
-                                model->autotitleConfiguration());
-            marks.markPage(page);
-        }
+        if (VXTarsinDocumentModel* model = owner_ ? owner_->documentModel() : nullptr; model && !pf::rectIsNull(redraw))
+            markChangesOnPage(page, model);
         if (!pf::rectIsNull(redraw))
             page->renderInRectContextRenderOptionsRenderingDelegate(redraw, &context, options,
                                                                     owner_ ? owner_->renderingDelegate() : nullptr);
