@@ -89,6 +89,7 @@ int drawAsPane(const QString& document, double scale, const QString& folder)
             return 1;
         }
         const pf::Size size = page->bounds().size;
+        VXPageView::markChangesOnPage(page.get(), model);
         std::unique_ptr<pf::GraphicsContext> picture = pagePicture(size, scale, [&](pf::GraphicsContext* context) {
             context->setFillColor(1, 1, 1, 1);
             context->fillRect(pf::makeRect(0, 0, size.width, size.height));

@@ -387,6 +387,10 @@ TEST_F(AttributeFamilyTable, TableCellWithTheSixRenamedKeys)
         {"cell-border-trailing", "trailing-border", VXCellBorder::cellBorder()},
         {"ascending-diagonal", "ascending-diagonal", VXCellBorder::cellBorderWithBorderTypeWidthColor(1, 1, VXColor::redColor())},
         {"descending-diagonal", "descending-diagonal", VXCellBorder::none()},
+        {"inner-padding-top", "inner-padding-top", pf::num(0)},
+        {"inner-padding-bottom", "inner-padding-bottom", pf::numDouble(1.5)},
+        {"inner-padding-leading", "inner-padding-leading", pf::numDouble(5.5)},
+        {"inner-padding-trailing", "inner-padding-trailing", pf::num(6)},
         {"outer-padding-leading", "outer-padding-leading", pf::num(1)},
         {"outer-padding-trailing", "outer-padding-trailing", pf::num(2)},
         {"outer-padding-top", "outer-padding-top", pf::num(3)},
@@ -396,7 +400,7 @@ TEST_F(AttributeFamilyTable, TableCellWithTheSixRenamedKeys)
         {"corner-radius-bottom-leading", "corner-radius-bottom-leading", pf::num(7)},
         {"corner-radius-bottom-trailing", "corner-radius-bottom-trailing", pf::numDouble(8.5)},
     };
-    // Eleven of the keys are their own names: the table holds only the six
+    // Fifteen of the keys are their own names: the table holds only the six
     // that are renamed.
     EXPECT_EQ(table_cell_internalToXMLMapping()->count(), 6u);
     EXPECT_EQ(table_cell_xmlToInternalMapping()->count(), 6u);

@@ -223,9 +223,11 @@ const VXXMLBuilderMap& table_cell_attributeXMLBuilders()
         for (const char* border : {"top-border", "bottom-border", "leading-border", "trailing-border", "ascending-diagonal",
                                    "descending-diagonal"})
             map.insert(QString::fromLatin1(border), VXXMLBuilderFor<VXCellBorder>());
-        for (const char* number : {"outer-padding-leading", "outer-padding-trailing", "outer-padding-top",
-                                   "outer-padding-bottom", "corner-radius-top-leading", "corner-radius-top-trailing",
-                                   "corner-radius-bottom-leading", "corner-radius-bottom-trailing"})
+        for (const char* number : {"inner-padding-top", "inner-padding-bottom", "inner-padding-leading",
+                                   "inner-padding-trailing", "outer-padding-leading", "outer-padding-trailing",
+                                   "outer-padding-top", "outer-padding-bottom", "corner-radius-top-leading",
+                                   "corner-radius-top-trailing", "corner-radius-bottom-leading",
+                                   "corner-radius-bottom-trailing"})
             map.insert(QString::fromLatin1(number), VXXMLNumberBuilder());
         return map;
     }();

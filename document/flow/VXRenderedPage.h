@@ -22,6 +22,8 @@ enum : uint32_t {
     // The content with its text backgrounds, floating elements, anchors and
     // links (the strikes' markup bit).
     VXRenderOptionPageContent = 0x4,
+    // The bars beside tracked changes, where the page was given them.
+    VXRenderOptionRevisionBars = 0x100,
 };
 
 class VXRenderedPage : public pf::Object {

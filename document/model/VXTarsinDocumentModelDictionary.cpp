@@ -202,9 +202,14 @@ pf::Ref<pf::MutableDictionary> VXTarsinDocumentModel::documentDictionaryClearTem
 
     set(dictionary.get(), kDocumentAuthorsListKey, changeAuthorsList_->authorsList()->copy());
 
-    if (trackChangesMode_ != kTrackChangesOff) {
+    // The display mode is kept whenever it is not the default, tracking or
+    // not: the text holds the changes it hides packed away. Without
+    // tracking the entry names no mode.
+    const bool displayKept = trackChangesDisplayMode_ && trackChangesDisplayMode_->value() != 1;
+    if (trackChangesMode_ != kTrackChangesOff || displayKept) {
         auto tracking = pf::MutableDictionary::create();
-        set(tracking.get(), kTrackChangesModeKey, pf::str(stringWithTrackChangesMode(trackChangesMode_)));
+        if (trackChangesMode_ != kTrackChangesOff)
+            set(tracking.get(), kTrackChangesModeKey, pf::str(stringWithTrackChangesMode(trackChangesMode_)));
         if (changeAuthorsList_->authorsList()->count())
             set(tracking.get(), kTrackChangesAuthorsKey, changeAuthorsList_->authorsList()->copy());
         if (trackChangesDisplayMode_)
@@ -415,8 +420,8 @@ VXDocumentExportSettings VXDocumentExportSettingsFromDictionary(const pf::Dictio
     VXDocumentExportSettings settings;
     if (auto* tracking = documentDictionaryObject<pf::Dictionary>(dictionary, kDocumentTrackChangesKey)) {
         QString mode;
-        documentDictionaryString(tracking, kTrackChangesModeKey, &mode);
-        settings.trackChangesMode = trackChangesModeValue(mode);
+        if (documentDictionaryString(tracking, kTrackChangesModeKey, &mode))
+            settings.trackChangesMode = trackChangesModeValue(mode);
     }
     if (auto* misc = documentDictionaryObject<pf::Dictionary>(dictionary, kDocumentMiscSettingsKey)) {
         const std::pair<const QString&, bool*> miscFlags[] = {
@@ -444,8 +449,8 @@ void VXTarsinDocumentModel::loadTrackChangesState(const pf::Dictionary* dictiona
     trackChangesDisplayMode_ = VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(1);
     if (auto* tracking = documentDictionaryObject<pf::Dictionary>(dictionary, kDocumentTrackChangesKey)) {
         QString mode;
-        documentDictionaryString(tracking, kTrackChangesModeKey, &mode);
-        trackChangesMode_ = trackChangesModeValue(mode);
+        if (documentDictionaryString(tracking, kTrackChangesModeKey, &mode))
+            trackChangesMode_ = trackChangesModeValue(mode);
         if (auto* display = documentDictionaryObject<VXTrackChangesDisplayMode>(tracking, kTrackChangesDisplayModeKey))
             trackChangesDisplayMode_ = display;
     }

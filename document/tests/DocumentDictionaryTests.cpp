@@ -6,6 +6,7 @@
 #include "document/tests/DocumentTestSupport.h"
 
 #include "document/model/VXDocumentDictionaryKeys.h"
+#include "document/model/VXDocumentExportSettings.h"
 #include "document/model/VXTrackChangesModeNames.h"
 
 #include "structures/objects/VXAnnotation.h"
@@ -545,6 +546,22 @@ TEST_F(DocumentDictionaryTest, EntriesWrittenOnlySometimes)
     EXPECT_EQ(pf::as<VXTrackChangesDisplayMode>(entry->objectForKey(kTrackChangesDisplayModeKey))->value(), 1);
     EXPECT_EQ(pf::stringValue(written->objectForKey(kDocumentAnnotationsPaneVisibleKey)), QStringLiteral("from the owner"))
         << "the supplement wins";
+
+    // Without tracking, a display mode other than the default is written
+    // with no mode, and read back so: the text holds what it hides packed.
+    auto untracked = newModel();
+    untracked->setTrackChangesDisplayModeMakeUndoable(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(2), false);
+    auto final = untracked->documentDictionaryClearTemplateInfo(nullptr, false);
+    auto* kept = pf::as<pf::Dictionary>(final->objectForKey(kDocumentTrackChangesKey));
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->objectForKey(kTrackChangesModeKey));
+    EXPECT_EQ(pf::as<VXTrackChangesDisplayMode>(kept->objectForKey(kTrackChangesDisplayModeKey))->value(), 2);
+    auto reopened = newModel();
+    ASSERT_TRUE(reopened->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(
+        withTextModel(final.get(), untracked->textModel()).get(), nullptr, nullptr));
+    EXPECT_EQ(reopened->trackChangesMode(), VXTarsinDocumentModel::kTrackChangesOff);
+    EXPECT_EQ(reopened->trackChangesDisplayMode()->value(), 2);
+    EXPECT_EQ(VXDocumentExportSettingsFromDictionary(final.get()).trackChangesMode, 0);
 }
 
 TEST(TrackChangesModeNames, NamesAndValues)

@@ -92,12 +92,12 @@ bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& p
         return false;
     }
     return VXDXIWriteDocumentPackageFromText(importer->documentString(), importer->noteStreams(), styleSet.get(), packagePath,
-                                             outError, importer->pageSize(), headings.get());
+                                             outError, importer->pageSize(), headings.get(), importer->showsChanges());
 }
 
 bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Array* noteStreams, VXStyleSet* styleSet,
                                        const QString& packagePath, pf::Ref<pf::Error>* outError, pf::Size paper,
-                                       VXAutotitleConfiguration* given)
+                                       VXAutotitleConfiguration* given, bool showsChanges)
 {
     pf::Ref<pf::Array> noStreams = pf::Array::create();
     auto streams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
@@ -127,6 +127,10 @@ bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Arr
     // text again for it, and whoever opens the package lays it out.
     if (paper.width > 0 && paper.height > 0)
         model->documentSetup()->setPaperSize({std::min(paper.width, paper.height), std::max(paper.width, paper.height)});
+    // Changes the file shows unmarked show as accepted: the deletions are
+    // packed away, and the package keeps the display mode.
+    if (!showsChanges)
+        model->setTrackChangesDisplayModeMakeUndoable(VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(2), false);
     pf::Ref<pf::MutableDictionary> saved = model->documentDictionaryClearTemplateInfo(nullptr, false);
     return VXWriteDocumentPackageToPath(saved.get(), packagePath, true, outError);
 }

@@ -40,7 +40,9 @@ bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& p
 // Writes a document of the text, its notes in those streams (none: no
 // notes), as a zipped package; on the paper given, made upright (a turned
 // page is its section's orientation), or the new document's when none is;
-// its autotitles in the configuration given, else in a new default one.
+// its autotitles in the configuration given, else in a new default one;
+// its tracked changes shown, or shown as accepted ("Final").
 bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Array* noteStreams, VXStyleSet* styleSet,
                                        const QString& packagePath, pf::Ref<pf::Error>* outError,
-                                       pf::Size paper = pf::Size{}, VXAutotitleConfiguration* headings = nullptr);
+                                       pf::Size paper = pf::Size{}, VXAutotitleConfiguration* headings = nullptr,
+                                       bool showsChanges = true);

@@ -94,6 +94,13 @@ pf::Ref<VXXMLWriterElement> cellProperties(const VXResolvedTableCellAttributes* 
         }
         if (!borders.empty())
             children.push_back(VXDXEElements::element(QStringLiteral("w:tcBorders"), {}, std::move(borders)));
+        // The padding inside the borders is the cell's margins, side by side.
+        const VXInset padding = resolved->innerPaddingInset();
+        VXDXEElementList margins;
+        for (const auto& [points, name] : {std::pair{padding.top, "w:top"}, std::pair{padding.leading, "w:left"},
+                                           std::pair{padding.bottom, "w:bottom"}, std::pair{padding.trailing, "w:right"}})
+            margins.push_back(widthElement(QString::fromLatin1(name), std::max(points, 0.0)));
+        children.push_back(VXDXEElements::element(QStringLiteral("w:tcMar"), {}, std::move(margins)));
         if (resolved->verticalAlignment() == 1 || resolved->verticalAlignment() == 2)
             children.push_back(VXDXEElements::value(QStringLiteral("w:vAlign"),
                                                     resolved->verticalAlignment() == 1 ? QStringLiteral("center") : QStringLiteral("bottom")));

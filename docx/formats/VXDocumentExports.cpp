@@ -6,6 +6,7 @@
 #include "web/epub/VXEPUBSetupPreparation.h"
 #include "pdf/pdfexport/VXRenderedPageArray.h"
 #include "pdf/pdfexport/VXTarsinPDFExporter.h"
+#include "rendering/page/VXChangeMarks.h"
 #include "rendering/page/VXPrintRenderingDelegate.h"
 #include "rtf/rtfexport/VXRTFExporter.h"
 #include "plain-formats/opml/VXOPMLExporter.h"
@@ -86,17 +87,24 @@ private:
 // the exporter comes to it.
 class SourceRenderedPages : public VXRenderedPageArray {
 public:
-    SourceRenderedPages(VXExportSource& source, pf::Array* pages) : source_(source), pages_(pages) {}
+    SourceRenderedPages(VXExportSource& source, pf::Array* pages, VXChangeMarks* changeMarks)
+        : source_(source), pages_(pages), changeMarks_(changeMarks)
+    {
+    }
     uint64_t pageCount() override { return pages_ ? pages_->count() : 0; }
     pf::Ref<VXRenderedPage> renderedPageWithIndex(uint64_t index) override
     {
         auto* page = pages_ && index < pages_->count() ? dynamic_cast<VXPlannedPage*>(pages_->objectAtIndex(index)) : nullptr;
-        return page ? source_.exportRenderedPage(page) : nullptr;
+        pf::Ref<VXRenderedPage> rendered = page ? source_.exportRenderedPage(page) : nullptr;
+        if (rendered && changeMarks_)
+            changeMarks_->markPage(rendered.get());
+        return rendered;
     }
 
 private:
     VXExportSource& source_;
     pf::Array* pages_;
+    VXChangeMarks* changeMarks_;
 };
 
 } // namespace
@@ -163,10 +171,13 @@ bool VXExportPDF(VXExportSource& source, const VXExportChoices& choices, const Q
     if (!planned)
         return false;
     const VXDocumentExportSettings settings = source.exportSettings();
-    SourceRenderedPages pages(source, planned);
+    // Markers are drawn as the document prints them, tracked changes as it
+    // shows them.
+    VXChangeMarks changeMarks = VXChangeMarks::ofExportSource(source);
+    SourceRenderedPages pages(source, planned, &changeMarks);
     VXTarsinPDFExporter exporter(&pages);
-    // Markers are drawn as the document prints them.
     VXPrintRenderingDelegate delegate(settings.printMarkers);
+    delegate.setChangeMarks(&changeMarks);
     exporter.setRenderingDelegate(&delegate);
     exporter.setOutlineSources(source.autotitleMap(), source.xrefMap() ? source.xrefMap()->bookmarksMap() : nullptr,
                                source.variableProvider());

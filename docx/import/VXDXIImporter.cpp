@@ -97,6 +97,7 @@ pf::Ref<VXDXIReader> settingsReader()
     };
     return VXDXIDictionaryReader::readerWithSubreaders({
         {QStringLiteral("w:evenAndOddHeaders"), VXDXIBoolValueReader::reader()},
+        {QStringLiteral("w:revisionView"), VXDXIAttributesRetainerReader::reader()},
         {QStringLiteral("w:footnotePr"), position()},
         {QStringLiteral("w:endnotePr"), position()},
     });
@@ -711,6 +712,13 @@ VXAnnotation* VXDXIImporter::annotationForCommentID(const QString& identificatio
         hasAnnotations_ = annotations_ && !annotations_->isEmpty();
     }
     return annotations_ ? pf::as<VXAnnotation>(annotations_->objectForKey(identification)) : nullptr;
+}
+
+bool VXDXIImporter::showsChanges()
+{
+    auto* view = pf::as<pf::Dictionary>(settingsDict()->objectForKey(QStringLiteral("w:revisionView")));
+    auto* marked = view ? pf::as<pf::String>(view->objectForKey(QStringLiteral("w:insDel"))) : nullptr;
+    return !marked || VXDXOnOffValue(marked->value());
 }
 
 pf::Ref<pf::Array> VXDXIImporter::changeAuthors() const

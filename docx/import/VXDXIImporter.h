@@ -79,6 +79,10 @@ public:
     pf::Array* noteStreams() const { return noteStreams_.get(); }
     pf::Size pageSize() const { return pageSize_; }
     bool hasAnnotations() const { return hasAnnotations_; }
+    // Whether the file shows its insertions and deletions as changes; not
+    // when its settings ask for them unmarked (w:revisionView with w:insDel
+    // off), which shows the text as if they were accepted.
+    bool showsChanges();
     // The authors of the comments and tracked changes read, in the order met.
     pf::Ref<pf::Array> changeAuthors() const;
     pf::Error* error() const { return error_.get(); }

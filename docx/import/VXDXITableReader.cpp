@@ -175,6 +175,8 @@ void VXDXITableCellReader::attachToParserAttributes(VXXMLParser* parser, pf::Dic
     background_ = nullptr;
     cellBorders_ = nullptr;
     readingBorders_ = false;
+    cellMargins_ = nullptr;
+    readingMargins_ = false;
     VXDXIStringReader::attachToParserAttributes(parser, attributes);
 }
 
@@ -197,6 +199,10 @@ bool VXDXITableCellReader::parserDidStartElementAttributes(VXXMLParser* parser, 
         VXDXIMade(bordersReader_)->attachToParserAttributes(parser, attributes);
         readingBorders_ = true;
         return true;
+    } else if (name == QLatin1String("w:tcMar")) {
+        VXDXIMade(marginsReader_)->attachToParserAttributes(parser, attributes);
+        readingMargins_ = true;
+        return true;
     } else if (name == QLatin1String("w:shd")) {
         const QString fill = VXDXIAttribute(attributes, QStringLiteral("w:fill"));
         if (!fill.isEmpty())
@@ -214,6 +220,9 @@ bool VXDXITableCellReader::parserDidEndElement(VXXMLParser* parser, const QStrin
         else if (name == QLatin1String("w:tcBorders") && readingBorders_) {
             readingBorders_ = false;
             cellBorders_ = pf::dynamicCast<pf::Dictionary>(bordersReader_->makeObject(VXDXIContext(parser)));
+        } else if (name == QLatin1String("w:tcMar") && readingMargins_) {
+            readingMargins_ = false;
+            cellMargins_ = pf::dynamicCast<pf::Dictionary>(marginsReader_->makeObject(VXDXIContext(parser)));
         }
         return true;
     }
@@ -245,6 +254,7 @@ void VXDXITableReader::attachToParserOutput(VXXMLParser* parser, pf::MutableAttr
     styleID_ = QString();
     headerLook_ = false;
     margins_ = nullptr;
+    cellSpacing_ = 0;
     readingMargins_ = false;
     parser->setDelegate(this);
 }
@@ -278,7 +288,14 @@ bool VXDXITableReader::parserDidStartElementAttributes(VXXMLParser* parser, cons
             readingMargins_ = true;
             return true;
         }
-        if (name == QLatin1String("w:bidiVisual"))
+        if (name == QLatin1String("w:tblCellSpacing")) {
+            // Room round every cell, in twentieths of a point (the only
+            // unit kept; a percentage of nothing is no room).
+            const QString type = VXDXIAttribute(attributes, QStringLiteral("w:type"));
+            if (type.isNull() || type == QLatin1String("dxa"))
+                cellSpacing_ = std::clamp(double(VXDXIntegerValue(VXDXIAttribute(attributes, QStringLiteral("w:w")))) / 20,
+                                          0.0, 72.0);
+        } else if (name == QLatin1String("w:bidiVisual"))
             tableIsRTL_ = VXDXOnOffValue(VXDXIVal(attributes));
         else if (name == QLatin1String("w:tblStyle"))
             styleID_ = VXDXIVal(attributes);
@@ -345,6 +362,7 @@ bool VXDXITableReader::parserDidEndElement(VXXMLParser* parser, const QString& n
         cell.vmerge = cellReader_->vmerge();
         cell.borders = cellReader_->borders();
         cell.background = cellReader_->backgroundColor();
+        cell.margins = cellReader_->margins();
         rowCells_.push_back(std::move(cell));
     } else if (name == QLatin1String("w:tr") && where_ == Where::Row) {
         finishRow(context);
@@ -447,7 +465,14 @@ pf::Ref<pf::AttributedString> VXDXITableReader::compileTableString(VXDXIBuilderC
         pf::Dictionary::withStringKeys({{kLeft, pf::numDouble(5.4)}, {kRight, pf::numDouble(5.4)}, {kTop, pf::numDouble(0)},
                                         {kBottom, pf::numDouble(0)}})
             .get());
-    const auto margin = [&](const QString& side) { return pf::numDouble(pf::doubleValue(margins->objectForKey(side))); };
+    // A cell's margins are the padding inside its borders, side by side
+    // over the table's; the spacing alone stands round the cells, outside
+    // their borders.
+    const auto margin = [&](const Cell& cell, const QString& side) {
+        pf::Object* own = cell.margins ? cell.margins->objectForKey(side) : nullptr;
+        return pf::numDouble(pf::doubleValue(own ? own : margins->objectForKey(side)));
+    };
+    const pf::Ref<pf::Object> spacing = pf::numDouble(cellSpacing_);
     // Rows with fewer columns end in filler cells.
     for (size_t r = 0; r < rows_.size(); ++r) {
         int64_t column = starts[r].empty() ? 0 : starts[r].back() + rows_[r].back().gridSpan;
@@ -513,11 +538,15 @@ pf::Ref<pf::AttributedString> VXDXITableReader::compileTableString(VXDXIBuilderC
                     {QStringLiteral("ascending-diagonal"), VXCellBorder::none()},
                     {QStringLiteral("descending-diagonal"), VXCellBorder::none()},
                     {QStringLiteral("cell-background-color"), cell.background},
-                    {QStringLiteral("inner_padding"), pf::num(0)},
-                    {QStringLiteral("outer-padding-leading"), margin(tableIsRTL_ ? kRight : kLeft)},
-                    {QStringLiteral("outer-padding-trailing"), margin(tableIsRTL_ ? kLeft : kRight)},
-                    {QStringLiteral("outer-padding-top"), margin(kTop)},
-                    {QStringLiteral("outer-padding-bottom"), margin(kBottom)},
+                    {QStringLiteral("inner_padding"), margin(cell, tableIsRTL_ ? kRight : kLeft)},
+                    {QStringLiteral("inner-padding-leading"), margin(cell, tableIsRTL_ ? kRight : kLeft)},
+                    {QStringLiteral("inner-padding-trailing"), margin(cell, tableIsRTL_ ? kLeft : kRight)},
+                    {QStringLiteral("inner-padding-top"), margin(cell, kTop)},
+                    {QStringLiteral("inner-padding-bottom"), margin(cell, kBottom)},
+                    {QStringLiteral("outer-padding-leading"), spacing},
+                    {QStringLiteral("outer-padding-trailing"), spacing},
+                    {QStringLiteral("outer-padding-top"), spacing},
+                    {QStringLiteral("outer-padding-bottom"), spacing},
                     {QStringLiteral("vertical-alignment"), pf::Ref<pf::Object>(VXCellVerticalAlignment::cellVerticalAlignmentWithValue(0))},
                     {QStringLiteral("corner-radius-top-leading"), pf::num(0)},
                     {QStringLiteral("corner-radius-top-trailing"), pf::num(0)},

@@ -52,6 +52,8 @@ public:
     bool vmerge() const { return vmerge_; }
     pf::Ref<pf::Dictionary> borders() const;
     pf::Ref<VXBackgroundColor> backgroundColor() const;
+    // The cell's own margins ("w:tcMar"), side → points; none when it has none.
+    pf::Dictionary* margins() const { return cellMargins_.get(); }
     const char* className() const override { return "VXDXITableCellReader"; }
 
 private:
@@ -62,6 +64,9 @@ private:
     pf::Ref<pf::Dictionary> cellBorders_;
     pf::Ref<VXDXITableBordersReader> bordersReader_;
     bool readingBorders_ = false;
+    pf::Ref<pf::Dictionary> cellMargins_;
+    pf::Ref<VXDXICellMarginsReader> marginsReader_;
+    bool readingMargins_ = false;
     pf::Ref<VXDXIDummyReader> propertiesDummy_;
 };
 
@@ -73,6 +78,7 @@ public:
         bool vmerge = false;
         pf::Ref<pf::Dictionary> borders;
         pf::Ref<VXBackgroundColor> background;
+        pf::Ref<pf::Dictionary> margins;   // "w:tcMar", side → points, or none
     };
     using Row = std::vector<Cell>;
 
@@ -103,6 +109,7 @@ private:
     QString styleID_;           // "w:tblStyle"
     bool headerLook_ = false;   // the style's header row applies
     pf::Ref<pf::Dictionary> margins_;   // "w:tblCellMar", side → points
+    double cellSpacing_ = 0;            // "w:tblCellSpacing", points
     pf::Ref<VXDXICellMarginsReader> marginsReader_;
     bool readingMargins_ = false;
     pf::Ref<pf::Dictionary> borders_;

@@ -18,8 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 using namespace docxtest;
@@ -698,6 +702,345 @@ TEST_F(DocxProgramTest, BadFilesGiveOneLineAndNoPackage)
         EXPECT_FALSE(QFileInfo::exists(output));
     }
     EXPECT_EQ(run(QStringLiteral("tarsin-docx-convert"), {notZip}).exitCode, 2);
+}
+
+// ---- tracked changes drawn ----
+
+// A word as pdftotext -bbox places it: its page (from 1) and its box in
+// points from the page's top left corner.
+struct PlacedWord {
+    QString text;
+    int page = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double height() const { return bottom - top; }
+};
+
+std::vector<PlacedWord> placedWords(const QString& pdf)
+{
+    QProcess boxes;
+    boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    boxes.waitForFinished(30000);
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]+)</word>"));
+    std::vector<PlacedWord> words;
+    const QStringList pages = QString::fromUtf8(boxes.readAllStandardOutput()).split(QStringLiteral("<page "));
+    for (qsizetype page = 1; page < pages.size(); ++page)
+        for (auto match = word.globalMatch(pages[page]); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            words.push_back({found.captured(5), int(page), found.captured(1).toDouble(), found.captured(2).toDouble(),
+                             found.captured(3).toDouble(), found.captured(4).toDouble()});
+        }
+    return words;
+}
+
+std::optional<PlacedWord> firstWord(const std::vector<PlacedWord>& words, const QString& text)
+{
+    for (const PlacedWord& word : words)
+        if (word.text == text)
+            return word;
+    return std::nullopt;
+}
+
+// A page of a PDF as pdftoppm draws it at 144 dots an inch: two pixels a
+// point.
+class PagePixels {
+public:
+    static constexpr double kPerPoint = 2;
+    PagePixels(const QString& pdf, int page, const QString& base)
+    {
+        QProcess draw;
+        draw.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-f"),
+                                                QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                                QStringLiteral("-singlefile"), pdf, base});
+        draw.waitForFinished(60000);
+        QFile file(base + QStringLiteral(".ppm"));
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        data_ = file.readAll();
+        // "P6", width, height, maximum, each after white space, then the pixels.
+        const QList<QByteArray> header = data_.left(64).simplified().split(' ');
+        if (header.size() < 4 || header[0] != "P6")
+            return;
+        width_ = header[1].toInt();
+        height_ = header[2].toInt();
+        start_ = data_.size() - qsizetype(width_) * height_ * 3;
+    }
+    bool ok() const { return width_ > 0 && start_ >= 0; }
+    // The pixel at the point (in points), white outside the page.
+    std::array<int, 3> at(double x, double y) const
+    {
+        const int px = int(x * kPerPoint), py = int(y * kPerPoint);
+        if (!ok() || px < 0 || py < 0 || px >= width_ || py >= height_)
+            return {255, 255, 255};
+        const char* p = data_.constData() + start_ + (qsizetype(py) * width_ + px) * 3;
+        return {int(uint8_t(p[0])), int(uint8_t(p[1])), int(uint8_t(p[2]))};
+    }
+
+private:
+    QByteArray data_;
+    int width_ = 0, height_ = 0;
+    qsizetype start_ = -1;
+};
+
+bool isInk(const std::array<int, 3>& c) { return c[0] < 200 || c[1] < 200 || c[2] < 200; }
+// A colour of its own, not black, grey or white.
+bool isChromatic(const std::array<int, 3>& c)
+{
+    return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) > 60;
+}
+bool isNear(const std::array<int, 3>& a, const std::array<int, 3>& b)
+{
+    return std::abs(a[0] - b[0]) < 60 && std::abs(a[1] - b[1]) < 60 && std::abs(a[2] - b[2]) < 60;
+}
+
+// What the marks of a word and its line show: the chromatic colour its
+// glyphs are drawn in (none when they are not coloured); whether a row of
+// that colour runs under the whole word, below its letters; whether a row
+// of ink runs through the middle of the whole word; whether a bar of ink
+// stands in the margin left of the line, 3 to 12 points before its text.
+struct WordMarks {
+    std::optional<std::array<int, 3>> colour;
+    bool underlined = false;
+    bool struckThrough = false;
+    bool barBeside = false;
+};
+
+WordMarks marksOf(const PagePixels& pixels, const PlacedWord& word, double lineLeft)
+{
+    constexpr double step = 1 / PagePixels::kPerPoint;
+    WordMarks marks;
+    std::map<std::array<int, 3>, int> inks;
+    for (double y = word.top; y < word.top + word.height() * 0.7; y += step)
+        for (double x = word.left; x < word.right; x += step)
+            if (const auto c = pixels.at(x, y); isChromatic(c))
+                ++inks[c];
+    if (!inks.empty())
+        marks.colour = std::max_element(inks.begin(), inks.end(),
+                                        [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    // The share of a row across the word (less a point at each end, where
+    // a line may start later or end sooner by a pixel).
+    const auto rowShare = [&](double y, const std::function<bool(const std::array<int, 3>&)>& counts) {
+        int in = 0, all = 0;
+        for (double x = word.left + 1; x < word.right - 1; x += step, ++all)
+            in += counts(pixels.at(x, y)) ? 1 : 0;
+        return all ? double(in) / all : 0.0;
+    };
+    for (double y = word.top + word.height() * 0.65; y < word.bottom + 3 && marks.colour; y += step)
+        marks.underlined = marks.underlined || rowShare(y, [&](const auto& c) { return isNear(c, *marks.colour); }) > 0.9;
+    for (double y = word.top + word.height() * 0.3; y < word.top + word.height() * 0.8; y += step)
+        marks.struckThrough = marks.struckThrough || rowShare(y, isInk) > 0.9;
+    for (double x = lineLeft - 12; x < lineLeft - 3 && !marks.barBeside; x += step) {
+        bool solid = true;
+        for (double y = word.top + word.height() * 0.3; y < word.bottom - word.height() * 0.3; y += step)
+            solid = solid && isInk(pixels.at(x, y));
+        marks.barBeside = solid;
+    }
+    return marks;
+}
+
+// The fixtures' tracked deletion ("forty ") and insertion ("twelve "), by
+// the preview and by the PDF export: shown as the file shows them, both
+// texts are there, the insertion in a colour of its own and underlined in
+// it, the deletion struck through, and a bar beside their line, none beside
+// the untouched one; with the file's settings asking for the changes
+// unmarked, the text is the accepted one with no marks. The office suite
+// reads each file to the same line.
+TEST_F(DocxProgramTest, TrackedChangesAreDrawnAsTheFileShowsThem)
+{
+    struct Case {
+        const char* fixture;
+        bool shown;
+        const char* line;   // the changed line, as pdftotext reads it
+    };
+    const Case cases[] = {
+        {"tracked-changes", true, "The orchard has forty twelve apple trees."},
+        {"tracked-changes-hidden", false, "The orchard has twelve apple trees."},
+    };
+    QStringList docxes;
+    for (const Case& c : cases)
+        docxes << fixturePath(QString::fromLatin1(c.fixture) + QStringLiteral(".docx"));
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 QStringList{QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                             QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                             QStringLiteral("--outdir"), folder_.filePath(QStringLiteral("office-pdf"))}
+                     + docxes);
+    ASSERT_TRUE(office.waitForFinished(180000));
+    const auto changedLine = [](const QString& pdf) {
+        for (const QString& line : pdfText(pdf).split(QLatin1Char('\n')))
+            if (line.contains(QStringLiteral("orchard")))
+                return line.simplified();
+        return QString();
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.fixture);
+        SCOPED_TRACE(c.fixture);
+        EXPECT_EQ(changedLine(folder_.filePath(QStringLiteral("office-pdf/") + name + QStringLiteral(".pdf"))),
+                  QString::fromUtf8(c.line))
+            << "the office suite's reading";
+        const QString package = folder_.filePath(name + QStringLiteral(".tarsin"));
+        ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {fixturePath(name + QStringLiteral(".docx")), package}).exitCode, 0);
+        for (const char* road : {"tarsin-preview", "tarsin-export"}) {
+            SCOPED_TRACE(road);
+            const QString pdf = folder_.filePath(name + QLatin1Char('-') + QString::fromLatin1(road) + QStringLiteral(".pdf"));
+            ASSERT_EQ(run(QString::fromLatin1(road), {package, pdf}).exitCode, 0);
+            EXPECT_EQ(changedLine(pdf), QString::fromUtf8(c.line));
+            const std::vector<PlacedWord> words = placedWords(pdf);
+            const std::optional<PlacedWord> first = firstWord(words, QStringLiteral("The"));
+            const std::optional<PlacedWord> inserted = firstWord(words, QStringLiteral("twelve"));
+            const std::optional<PlacedWord> untouched = firstWord(words, QStringLiteral("untouched"));
+            const std::optional<PlacedWord> after = firstWord(words, QStringLiteral("apple"));
+            ASSERT_TRUE(first && inserted && untouched && after);
+            const PagePixels pixels(pdf, 1, pdf + QStringLiteral("-page"));
+            ASSERT_TRUE(pixels.ok());
+            const WordMarks insertion = marksOf(pixels, *inserted, first->left);
+            const WordMarks plain = marksOf(pixels, *after, first->left);
+            const WordMarks otherLine = marksOf(pixels, *untouched, first->left);
+            EXPECT_FALSE(plain.colour || plain.underlined || plain.struckThrough);
+            EXPECT_FALSE(otherLine.barBeside) << "a bar beside the untouched line";
+            if (c.shown) {
+                const std::optional<PlacedWord> deleted = firstWord(words, QStringLiteral("forty"));
+                ASSERT_TRUE(deleted);
+                EXPECT_TRUE(insertion.colour) << "the inserted word is not coloured";
+                EXPECT_TRUE(insertion.underlined);
+                EXPECT_FALSE(insertion.struckThrough);
+                EXPECT_TRUE(insertion.barBeside);
+                const WordMarks deletion = marksOf(pixels, *deleted, first->left);
+                EXPECT_TRUE(deletion.struckThrough);
+                EXPECT_FALSE(deletion.underlined);
+            } else {
+                EXPECT_FALSE(insertion.colour || insertion.underlined || insertion.barBeside);
+            }
+        }
+    }
+}
+
+// The sample's own sentence added with changes tracked is marked in the
+// preview: coloured, underlined, with a bar beside it.
+TEST_F(DocxProgramTest, TheSamplesTrackedSentenceIsMarkedInThePreview)
+{
+    const QString sample = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin");
+    const QString pdf = folder_.filePath(QStringLiteral("sample.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {sample, pdf}).exitCode, 0);
+    const std::vector<PlacedWord> words = placedWords(pdf);
+    // "This sentence was added with changes tracked.": its word "added".
+    std::optional<PlacedWord> added;
+    for (size_t i = 0; i + 2 < words.size() && !added; ++i)
+        if (words[i].text == QLatin1String("sentence") && words[i + 1].text == QLatin1String("was")
+            && words[i + 2].text == QLatin1String("added"))
+            added = words[i + 2];
+    ASSERT_TRUE(added);
+    // The text's left edge on that page: the leftmost word of its lines.
+    double left = added->left;
+    for (const PlacedWord& word : words)
+        if (word.page == added->page && std::abs(word.top - added->top) < 40)
+            left = std::min(left, word.left);
+    const PagePixels pixels(pdf, added->page, folder_.filePath(QStringLiteral("sample-page")));
+    ASSERT_TRUE(pixels.ok());
+    const WordMarks marks = marksOf(pixels, *added, left);
+    EXPECT_TRUE(marks.colour);
+    EXPECT_TRUE(marks.underlined);
+    EXPECT_TRUE(marks.barBeside);
+}
+
+// ---- cell margins ----
+
+// The edges of the box round a word, found in the pixels: the first ink
+// left of the word along its middle, and the first ink above the middle of
+// its line just before it; and how many separate lines of ink stand between the word's right
+// end and a point further right.
+struct CellEdges {
+    double left = -1, top = -1;
+};
+
+CellEdges edgesAround(const PagePixels& pixels, const PlacedWord& word)
+{
+    constexpr double step = 1 / PagePixels::kPerPoint;
+    CellEdges edges;
+    const double middleY = (word.top + word.bottom) / 2;
+    for (double x = word.left - step; x > word.left - 40 && edges.left < 0; x -= step)
+        if (isInk(pixels.at(x, middleY)))
+            edges.left = x;
+    // Up from the middle in the padding just before the word, where no
+    // letter stands (the word's box may reach above a border it sits under).
+    for (double y = middleY; y > word.top - 40 && edges.top < 0; y -= step)
+        if (isInk(pixels.at(word.left - 2, y)))
+            edges.top = y;
+    return edges;
+}
+
+int linesBetween(const PagePixels& pixels, const PlacedWord& word, double right)
+{
+    constexpr double step = 1 / PagePixels::kPerPoint;
+    const double middleY = (word.top + word.bottom) / 2;
+    int lines = 0;
+    bool inLine = false;
+    for (double x = word.right + 1; x < right; x += step) {
+        const bool ink = isInk(pixels.at(x, middleY));
+        lines += ink && !inLine ? 1 : 0;
+        inLine = ink;
+    }
+    return lines;
+}
+
+// python-docx's 2 x 2 table in "Table Grid": each cell's margins (108
+// twips, 5.4 points, at the sides, none above and below) are padding inside
+// its borders, and the cells share their borders with no room between
+// them. Measured in the pixels of our preview and of the office suite's PDF
+// of the same file: from a cell's left border to its word is the padding
+// (within 1.5 points: the border's half width and the first letter's side
+// bearing), and from the top border to the word's box agrees with the
+// office suite's within 1.5 points (the fonts differ a little in ascent); one line
+// stands between a word of the first column and the word beside it. The
+// office suite's reading of our DOCX of the import shows the same.
+TEST_F(DocxProgramTest, CellMarginsArePaddingInsideTheCellsAsTheOfficeSuiteDrawsThem)
+{
+    const QString docx = fixturePath(QStringLiteral("grid.docx"));
+    const QString package = folder_.filePath(QStringLiteral("grid.tarsin"));
+    const QString ours = folder_.filePath(QStringLiteral("grid.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, ours}).exitCode, 0);
+    // Our DOCX of the import keeps the margins: the office suite draws it so.
+    const QString again = folder_.filePath(QStringLiteral("again/grid-again.docx"));
+    ASSERT_TRUE(QDir().mkpath(folder_.filePath(QStringLiteral("again"))));
+    ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, again}).exitCode, 0);
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("office-pdf")), docx, again});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    struct Reading {
+        const char* who;
+        QString pdf;
+    };
+    const Reading readings[] = {{"ours", ours},
+                                {"the office suite's", folder_.filePath(QStringLiteral("office-pdf/grid.pdf"))},
+                                {"the office suite's of our DOCX", folder_.filePath(QStringLiteral("office-pdf/grid-again.pdf"))}};
+    std::map<QString, std::map<std::string, CellEdges>> offsets;   // word → reader → offsets from its cell's edges
+    for (const Reading& reading : readings) {
+        SCOPED_TRACE(reading.who);
+        const std::vector<PlacedWord> words = placedWords(reading.pdf);
+        const PagePixels pixels(reading.pdf, 1, reading.pdf + QStringLiteral("-page"));
+        ASSERT_TRUE(pixels.ok());
+        for (const char* text : {"North", "East", "South", "West"}) {
+            const std::optional<PlacedWord> word = firstWord(words, QString::fromLatin1(text));
+            ASSERT_TRUE(word) << text;
+            const CellEdges edges = edgesAround(pixels, *word);
+            ASSERT_GE(edges.left, 0) << text << ": no border left of it";
+            ASSERT_GE(edges.top, 0) << text << ": no border above it";
+            offsets[QString::fromLatin1(text)][reading.who] = {word->left - edges.left, word->top - edges.top};
+            EXPECT_NEAR(word->left - edges.left, 5.4, 1.5) << text << ": from the left border";
+        }
+        for (const auto& [first, beside] : {std::pair{"North", "East"}, std::pair{"South", "West"}}) {
+            const std::optional<PlacedWord> a = firstWord(words, QString::fromLatin1(first));
+            const std::optional<PlacedWord> b = firstWord(words, QString::fromLatin1(beside));
+            EXPECT_EQ(linesBetween(pixels, *a, b->left), 1) << first << " and " << beside << ": one border between them";
+        }
+    }
+    for (const auto& [word, by] : offsets)
+        for (const char* other : {"the office suite's", "the office suite's of our DOCX"})
+            EXPECT_NEAR(by.at("ours").top, by.at(other).top, 1.5) << qPrintable(word) << ": from the top border, " << other;
 }
 
 } // namespace

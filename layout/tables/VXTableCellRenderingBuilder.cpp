@@ -44,11 +44,11 @@ double bleedOf(const VXCellBorder* border)
 VXInset contentInsetOf(const VXResolvedTableCellAttributes* resolved, double width)
 {
     const VXInset outer = resolved->outerPadding();
-    const double inner = resolved->innerPadding();
-    const VXInset inset = VXInsetMake(outer.top + inner + bleedOf(resolved->topBorder()),
-                                      outer.bottom + inner + bleedOf(resolved->bottomBorder()),
-                                      outer.leading + inner + bleedOf(resolved->leadingBorder()),
-                                      outer.trailing + inner + bleedOf(resolved->trailingBorder()));
+    const VXInset inner = resolved->innerPaddingInset();
+    const VXInset inset = VXInsetMake(outer.top + inner.top + bleedOf(resolved->topBorder()),
+                                      outer.bottom + inner.bottom + bleedOf(resolved->bottomBorder()),
+                                      outer.leading + inner.leading + bleedOf(resolved->leadingBorder()),
+                                      outer.trailing + inner.trailing + bleedOf(resolved->trailingBorder()));
     return VXInsetLimit(inset, std::max(width - 2, 0.0));
 }
 

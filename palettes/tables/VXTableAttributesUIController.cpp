@@ -551,8 +551,16 @@ void VXTableAttributesUIController::cellInnerPaddingPopupAction()
 {
     if (!innerPadding_->selectedItem() || !uiEnabled())
         return;
+    // The padding chosen stands on every side, over sides a file gave
+    // paddings of their own.
+    const double padding = innerPadding_->cellPadding();
     owner_->addMulticellellAttributesForUIController(
-        pf::Dictionary::withStringKeys({{QStringLiteral("inner_padding"), pf::numDouble(innerPadding_->cellPadding())}}).get(),
+        pf::Dictionary::withStringKeys({{QStringLiteral("inner_padding"), pf::numDouble(padding)},
+                                        {QStringLiteral("inner-padding-top"), pf::numDouble(padding)},
+                                        {QStringLiteral("inner-padding-bottom"), pf::numDouble(padding)},
+                                        {QStringLiteral("inner-padding-leading"), pf::numDouble(padding)},
+                                        {QStringLiteral("inner-padding-trailing"), pf::numDouble(padding)}})
+            .get(),
         this);
 }
 

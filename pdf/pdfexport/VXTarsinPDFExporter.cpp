@@ -25,9 +25,10 @@
 
 namespace {
 
-// The page's background and its content with links and destinations; no
-// editor marks.
-constexpr uint32_t kRenderOptions = VXRenderOptionPageBackground | VXRenderOptionPageContent;
+// The page's background and its content with links and destinations and
+// the bars of tracked changes the page was given; no editor marks.
+constexpr uint32_t kRenderOptions =
+    VXRenderOptionPageBackground | VXRenderOptionPageContent | VXRenderOptionRevisionBars;
 // Free memory goes back to the system once in so many pages drawn: a return
 // walks the allocator's free lists, which a long book makes long.
 constexpr uint64_t kPagesBetweenReturnsOfFreeMemory = 200;

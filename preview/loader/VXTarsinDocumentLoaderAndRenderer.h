@@ -65,9 +65,10 @@ class VXTarsinDocumentLoaderAndRenderer : public pf::Object,
                                           public VXXRefMapOwner,
                                           public VXExportSource {
 public:
-    // What a page is drawn with: its background, then its content; no
-    // editor marks.
-    static constexpr uint32_t kRenderOptions = VXRenderOptionPageBackground | VXRenderOptionPageContent;
+    // What a page is drawn with: its background, then its content with the
+    // bars of tracked changes; no editor marks.
+    static constexpr uint32_t kRenderOptions =
+        VXRenderOptionPageBackground | VXRenderOptionPageContent | VXRenderOptionRevisionBars;
     // The size answered when there is no page.
     static constexpr double kNoPageSide = 100;
 

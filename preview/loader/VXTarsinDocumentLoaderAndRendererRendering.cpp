@@ -9,6 +9,7 @@
 #include "document/maps/VXOutlineMap.h"
 #include "structures/crossrefs/VXXRefMap.h"
 #include "rendering/page/VXPDFOutlineWriter.h"
+#include "rendering/page/VXChangeMarks.h"
 #include "rendering/page/VXPrintRenderingDelegate.h"
 
 pf::Size VXTarsinDocumentLoaderAndRenderer::pageSizeAtIndex(uint64_t index)
@@ -54,13 +55,17 @@ uint64_t VXTarsinDocumentLoaderAndRenderer::renderPlannedPagesInContext(const pf
                                                                         uint64_t pageLimit, bool isPDFContext)
 {
     uint64_t drawn = 0;
-    // Markers are drawn as the document prints them.
+    // Markers are drawn as the document prints them, tracked changes as it
+    // shows them.
     VXPrintRenderingDelegate delegate(exportSettings().printMarkers);
+    VXChangeMarks changeMarks = VXChangeMarks::ofExportSource(*this);
+    delegate.setChangeMarks(&changeMarks);
     for (uint64_t i = 0; pages && i < pages->count() && (pageLimit == 0 || drawn < pageLimit); ++i) {
         pf::Ref<VXRenderedPage> page =
             static_cast<VXPlannedPage*>(pages->objectAtIndex(i))->makeRenderedPageForLayoutOwner(this, this);
         if (!page)
             continue;
+        changeMarks.markPage(page.get());
         const pf::Rect pageRect{pf::Point{0, 0}, page->bounds().size};
         if (isPDFContext)
             context->setPageSize(pageRect.size.width, pageRect.size.height);

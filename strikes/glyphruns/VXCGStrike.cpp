@@ -76,6 +76,7 @@ bool glyphsHaveOffsets(const std::vector<VXStrikeGlyph>& glyphs)
 }
 
 constexpr int64_t kSolid = 1;
+constexpr uint64_t kInsertion = 1;
 constexpr uint64_t kDeletion = 2;
 
 } // namespace
@@ -653,9 +654,15 @@ void VXCGStrike::drawStrike(pf::GraphicsContext* context, const pf::Rect&, uint3
         return;
     if (VXCGSP_GetLine(parameters) && !(look_->glypherFlags & VXGlypherFlagBlank) && !hyperlinkColor)
         drawLine(context, at, parameters);
-    if (revisionColor && VXCGSP_GetInsertionDeletionType(parameters) == kDeletion)
+    const std::optional<uint64_t> changeType = revisionColor ? VXCGSP_GetInsertionDeletionType(parameters) : std::nullopt;
+    if (changeType == kDeletion)
         drawCharacterChangeDeletionLine(context, at, *revisionColor);
-    if (hyperlinkColor)
+    // An insertion is underlined in its author's colour, over a link's
+    // line; an inline element's text is underlined by its own runs, which
+    // take the change from it, so only runs of a font draw the line.
+    if (changeType == kInsertion && dynamic_cast<VXFont*>(look_->glypher.get()))
+        drawHyperlinkLine(context, at, *revisionColor);
+    else if (hyperlinkColor)
         drawHyperlinkLine(context, at, *hyperlinkColor);
 }
 

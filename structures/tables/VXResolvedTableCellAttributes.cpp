@@ -16,10 +16,15 @@
 #include "pf/String.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 const QString kResolvedInnerPadding = QStringLiteral("inner_padding");
+const QString kResolvedInnerTop = QStringLiteral("inner-padding-top");
+const QString kResolvedInnerBottom = QStringLiteral("inner-padding-bottom");
+const QString kResolvedInnerLeading = QStringLiteral("inner-padding-leading");
+const QString kResolvedInnerTrailing = QStringLiteral("inner-padding-trailing");
 const QString kResolvedBackground = QStringLiteral("cell-background-color");
 const QString kResolvedVerticalAlignment = QStringLiteral("vertical-alignment");
 const QString kResolvedAscendingDiagonal = QStringLiteral("ascending-diagonal");
@@ -248,6 +253,12 @@ void VXResolvedTableCellAttributes::readAttributes(VXTableCellTypeRecord record,
     auto resolved = [&](const QString& key) { return resolveAttributeWithKeyInAttributesResolutionArray(key, array); };
     auto number = [&](const QString& key) { return VXTableNumberValue(resolved(key)); };
     innerPadding_ = number(kResolvedInnerPadding);
+    auto innerSide = [&](const QString& key) {
+        const pf::Object* own = resolved(key);
+        return own ? VXTableNumberValue(own) : innerPadding_;
+    };
+    innerPaddingInset_ = VXInsetMake(innerSide(kResolvedInnerTop), innerSide(kResolvedInnerBottom),
+                                     innerSide(kResolvedInnerLeading), innerSide(kResolvedInnerTrailing));
     ascendingDiagonal_ = resolvedBorderValue(resolved(kResolvedAscendingDiagonal));
     descendingDiagonal_ = resolvedBorderValue(resolved(kResolvedDescendingDiagonal));
     auto* alignment = pf::as<VXEnum>(resolved(kResolvedVerticalAlignment));
@@ -299,6 +310,14 @@ pf::Ref<pf::Dictionary> VXResolvedTableCellAttributes::attributes() const
     put(leadingBorder_, QStringLiteral("cell-border-leading"));
     put(trailingBorder_, QStringLiteral("cell-border-trailing"));
     put(pf::numDouble(innerPadding_), kResolvedInnerPadding);
+    // A side's own padding only where it is not the inner padding.
+    const std::pair<double, const QString&> innerSides[] = {{innerPaddingInset_.top, kResolvedInnerTop},
+                                                            {innerPaddingInset_.bottom, kResolvedInnerBottom},
+                                                            {innerPaddingInset_.leading, kResolvedInnerLeading},
+                                                            {innerPaddingInset_.trailing, kResolvedInnerTrailing}};
+    for (const auto& [value, key] : innerSides)
+        if (value != innerPadding_)
+            attributes->setObjectForKey(pf::numDouble(value), key);
     put(ascendingDiagonal_, kResolvedAscendingDiagonal);
     put(descendingDiagonal_, kResolvedDescendingDiagonal);
     put(backgroundColor_, kResolvedBackground);

@@ -57,6 +57,11 @@ public:
                                                const VXTableStyle* style);
 
     double innerPadding() const { return innerPadding_; }
+    // The padding inside the borders on each side: a side's own padding
+    // ("inner-padding-top", "-bottom", "-leading", "-trailing", as cells
+    // read from files with margins of their own side by side give it), else
+    // the inner padding.
+    VXInset innerPaddingInset() const { return innerPaddingInset_; }
     VXCellBorder* topBorder() const { return topBorder_.get(); }
     VXCellBorder* bottomBorder() const { return bottomBorder_.get(); }
     VXCellBorder* leadingBorder() const { return leadingBorder_.get(); }
@@ -132,6 +137,7 @@ private:
     pf::Ref<pf::Dictionary> processRenderingOnRun(pf::Dictionary* run, bool render) const;
 
     double innerPadding_ = 0;
+    VXInset innerPaddingInset_;
     pf::Ref<VXCellBorder> topBorder_, bottomBorder_, leadingBorder_, trailingBorder_;
     pf::Ref<VXCellBorder> ascendingDiagonal_, descendingDiagonal_;
     pf::Ref<VXBackgroundColor> backgroundColor_;

@@ -29,6 +29,8 @@
 #include "pf/Number.h"
 #include "pf/String.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace {
@@ -437,7 +439,18 @@ VXCSSDeclarations VXCSSExporter::declarationsForTableCell(const VXResolvedTableC
     css.set(QStringLiteral("vertical-align"), vertical == 2   ? QStringLiteral("bottom")
                                               : vertical == 1 ? QStringLiteral("middle")
                                                               : QStringLiteral("top"));
-    css.set(QStringLiteral("padding"), VXCSSValues::pixels(cell->innerPadding(), 0));
+    // One padding all round, or each side's (top, right, bottom, left) where
+    // the cell's sides differ.
+    const VXInset padding = cell->innerPaddingInset();
+    if (padding.top == padding.bottom && padding.top == padding.leading && padding.top == padding.trailing)
+        css.set(QStringLiteral("padding"), VXCSSValues::pixels(padding.top, 0));
+    else
+        css.set(QStringLiteral("padding"),
+                QStringList{VXCSSValues::pixels(padding.top, 0),
+                            VXCSSValues::pixels(isRTL ? padding.leading : padding.trailing, 0),
+                            VXCSSValues::pixels(padding.bottom, 0),
+                            VXCSSValues::pixels(isRTL ? padding.trailing : padding.leading, 0)}
+                    .join(QLatin1Char(' ')));
     const QString top = css.value(QStringLiteral("border-top"));
     if (!top.isEmpty() && css.contains(QStringLiteral("border-bottom")) && css.contains(QStringLiteral("border-left")) &&
         css.contains(QStringLiteral("border-right")) && css.value(QStringLiteral("border-bottom")) == top &&

@@ -670,6 +670,9 @@ private:
     void stopSpellingCheck();
 
     pf::Ref<VXTarsinDocumentModel> documentModel_;
+    // What the DOCX being read asks of its tracked changes: shown, or shown
+    // as accepted.
+    bool docxShowsChanges_ = true;
     VXTarsinDocumentWindowSide* windowSide_ = nullptr;
     // Holds the panes' reactions to model changes while the model is in a
     // nested change; purged when the document closes.

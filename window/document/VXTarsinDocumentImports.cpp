@@ -416,6 +416,7 @@ pf::Ref<pf::MutableDictionary> VXTarsinDocument::documentDictionaryFromDOCXError
     // The reviewers of the comments and tracked changes, as an RTF file's.
     if (pf::Ref<pf::Array> reviewers = importer->changeAuthors(); reviewers->count() > 0)
         dictionary->setObjectForKey(reviewers, kDocumentAuthorsListKey);
+    docxShowsChanges_ = importer->showsChanges();
     return dictionary;
 }
 
@@ -447,8 +448,14 @@ bool VXTarsinDocument::readFromDOCXError(const QString& path, pf::Ref<pf::Error>
                                        .applyDefaults = false});
     if (!reread)
         return false;
-    return loadDocumentDictionaryStyleEnvironmentChangeAuthorsListError(reread.get(), environment.get(), authors.get(),
-                                                                        outError);
+    if (!loadDocumentDictionaryStyleEnvironmentChangeAuthorsListError(reread.get(), environment.get(), authors.get(),
+                                                                      outError))
+        return false;
+    // Changes the file shows unmarked show as accepted, with no step to undo.
+    if (!docxShowsChanges_ && documentModel_)
+        documentModel_->setTrackChangesDisplayModeMakeUndoable(
+            VXTrackChangesDisplayMode::trackChangesDisplayModeWithValue(2), false);
+    return true;
 }
 
 bool VXTarsinDocument::loadPlainTextStringEncodingError(QString text, uint32_t encoding, pf::Ref<pf::Error>* outError)

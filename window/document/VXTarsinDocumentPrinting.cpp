@@ -12,6 +12,7 @@
 
 #include "pdf/pdfexport/VXRenderedPageArray.h"
 #include "pdf/pdfexport/VXTarsinPDFExporter.h"
+#include "rendering/page/VXChangeMarks.h"
 #include "rendering/page/VXPrintRenderingDelegate.h"
 
 #include "document/flow/VXPlannedPage.h"
@@ -45,7 +46,10 @@ VXTarsinDocument::PrintJobSubmitter& printJobSubmitter()
 // The pages from `first` (0-based) to `last` of the document's last flow.
 class VXPrintedPages : public VXRenderedPageArray {
 public:
-    VXPrintedPages(VXTarsinDocumentModel* model, uint64_t first, uint64_t last) : model_(model), first_(first), last_(last) {}
+    VXPrintedPages(VXTarsinDocumentModel* model, uint64_t first, uint64_t last, VXChangeMarks* changeMarks)
+        : model_(model), first_(first), last_(last), changeMarks_(changeMarks)
+    {
+    }
     uint64_t pageCount() override { return last_ - first_ + 1; }
     pf::Ref<VXRenderedPage> renderedPageWithIndex(uint64_t index) override
     {
@@ -53,13 +57,17 @@ public:
         const uint64_t at = first_ + index;
         auto* page = pages && at <= last_ && at < pages->count() ? dynamic_cast<VXPlannedPage*>(pages->objectAtIndex(at))
                                                                   : nullptr;
-        return page ? page->makeRenderedPage(model_) : nullptr;
+        pf::Ref<VXRenderedPage> rendered = page ? page->makeRenderedPage(model_) : nullptr;
+        if (rendered)
+            changeMarks_->markPage(rendered.get());
+        return rendered;
     }
 
 private:
     VXTarsinDocumentModel* model_;
     uint64_t first_;
     uint64_t last_;
+    VXChangeMarks* changeMarks_;
 };
 
 // The room left of a printed page's comments, within what printers print.
@@ -137,10 +145,14 @@ bool VXTarsinDocument::printPages(pf::ui::PrintJobSettings settings, pf::Ref<pf:
     try {
         VXPrivateTemporaryFolder folder;
         const QString pdf = folder.item(QStringLiteral("printed.pdf"));
-        VXPrintedPages pages(documentModel_.get(), uint64_t(settings.firstPage - 1), uint64_t(settings.lastPage - 1));
+        // Tracked changes print as the window shows them.
+        VXChangeMarks changeMarks = VXChangeMarks::ofExportSource(*documentModel_);
+        VXPrintedPages pages(documentModel_.get(), uint64_t(settings.firstPage - 1), uint64_t(settings.lastPage - 1),
+                             &changeMarks);
         VXTarsinPDFExporter exporter(&pages);
         exporter.setExportOutline(false);
         VXPrintRenderingDelegate delegate(documentModel_->printPrintMarkers());
+        delegate.setChangeMarks(&changeMarks);
         exporter.setRenderingDelegate(&delegate);
         // The comments stand beside their pages as the window shows them.
         if (documentModel_->annotationsPaneVisible())

@@ -6,7 +6,11 @@
 #include "strikes/features/VXGhostInlineIndicator.h"
 #include "window/pages/VXPagePositioningMap.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
+#include "structures/changes/VXChangeAuthorList.h"
+
 #include "rendering/flachtas/VXSuperContainer.h"
+#include "rendering/page/VXChangeMarks.h"
 #include "rendering/page/VXTextShowingPage.h"
 
 #include <QDebug>
@@ -343,6 +347,17 @@ pf::Rect VXPageView::pageRectToRedraw(const pf::Rect& dirtyRect, const VXPageVie
     return pf::rectIntersection(pf::insetRect(inPage, -margin, -margin), pageRect);
 }
 
+void VXPageView::markChangesOnPage(VXRenderedPage* page, VXTarsinDocumentModel* model)
+{
+    if (!page || !model)
+        return;
+    VXChangeMarks marks(model->trackChangesDisplayMode(),
+                        model->changeAuthorsList() ? model->changeAuthorsList()->authorsList() : nullptr,
+                        [model](const VXDocumentPart* part) { return model->stringForDocumentPart(part); },
+                        model->autotitleConfiguration());
+    marks.markPage(page);
+}
+
 void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect)
 {
     const bool dark = pf::ui::Appearance::isDark();
@@ -373,6 +388,11 @@ void VXPageView::drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRec
         // redraws its paragraph, not every glyph of the page.
         const pf::Rect pageRect = pf::makeRect(0, 0, page->bounds().size.width, page->bounds().size.height);
         const pf::Rect redraw = pageRectToRedraw(dirtyRect, m, pageRect);
+        // The bars beside the tracked changes of the page's texts, as the
+        // display mode marks them up now: a page kept across edits shows
+        // the changes made since it was made.
+        if (VXTarsinDocumentModel* model = owner_ ? owner_->documentModel() : nullptr; model && !pf::rectIsNull(redraw))
+            markChangesOnPage(page, model);
         if (!pf::rectIsNull(redraw))
             page->renderInRectContextRenderOptionsRenderingDelegate(redraw, &context, options,
                                                                     owner_ ? owner_->renderingDelegate() : nullptr);

@@ -79,6 +79,10 @@ public:
     static bool useAuthorColorForAnnotationBubbles();
     static void setUseAuthorColorForAnnotationBubbles(bool use);
     static constexpr uint32_t BaseRenderOptions = 0x1 | 0x2 | 0x4 | 0x40 | 0x80;
+    // Gives the page the bars beside the tracked changes of its texts as the
+    // document's display mode marks them up now (takes them away when it
+    // marks nothing up); done before each drawing.
+    static void markChangesOnPage(VXRenderedPage* page, VXTarsinDocumentModel* model);
 
     static pf::Size nominalPageViewSize(pf::Size pageSize, pf::Size contentSize, bool annotationsPaneVisible,
                                         bool marksStripVisible, bool compactViewMode);

@@ -38,7 +38,8 @@ pf::Ref<VXXMLObjectBuilding> VXTableCellAttributeDefaults::cellAttributesXMLBuil
                                 "cell-border-intertype-vertical", "ascending-diagonal", "descending-diagonal"})
             builders.insert(QString::fromLatin1(key), VXXMLBuilderFor<VXCellBorder>());
         builders.insert(QStringLiteral("cell-background-color"), VXXMLBuilderFor<VXBackgroundColor>());
-        for (const char* key : {"inner_padding", "outer-padding-leading", "outer-padding-trailing", "outer-padding-top",
+        for (const char* key : {"inner_padding", "inner-padding-top", "inner-padding-bottom", "inner-padding-leading",
+                                "inner-padding-trailing", "outer-padding-leading", "outer-padding-trailing", "outer-padding-top",
                                 "outer-padding-bottom", "corner-radius-top-leading", "corner-radius-top-trailing",
                                 "corner-radius-bottom-leading", "corner-radius-bottom-trailing"})
             builders.insert(QString::fromLatin1(key), VXXMLNumberBuilder());
