@@ -40,7 +40,11 @@ struct GraphicsContext::PDFOutput {
         auto* output = static_cast<PDFOutput*>(closure);
         if (output->error == 0 && std::fwrite(data, 1, length, output->file) != length)
             output->error = errno ? errno : EIO;
-        return output->error ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+        // The failure is kept and told when the document is finished. The
+        // PDF surface is not told: from some points of its writing a failed
+        // write leads it into an assertion that ends the program, and what
+        // it writes after the failure is dropped anyway.
+        return CAIRO_STATUS_SUCCESS;
     }
     void close()
     {
