@@ -4,6 +4,7 @@
 #include "window/aspect/VXDocumentAspect.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "structures/notes/VXNoteStream.h"

@@ -3,6 +3,7 @@
 #include "window/styles/VXNoteStreamPreviewView.h"
 #include "window/styles/VXStyleEditorSupport.h"
 
+#include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXSimpleColorView.h"
 #include "libraries/stylesets/VXStyleSetEditor.h"
