@@ -19,7 +19,7 @@ import sys
 import unittest
 import zipfile
 
-from PIL import Image
+from PIL import Image, ImageChops, ImageOps
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
@@ -31,7 +31,9 @@ BROWSER_SIZE = (720, 540)
 # first picture, from the window's top left.
 ALL_GROUP = (40, 40)
 OWN_GROUP = (40, 176)
-FIRST_ITEM = (366, 106)
+FIRST_ITEM = (367, 106)
+# The grid's cells are 196 points wide.
+CELL_WIDTH = 196
 BOOK = ("432", "648")
 A4 = ("595", "842")
 # In the order the browser's first group ("All") lists them: the text each
@@ -59,6 +61,12 @@ def folder_digest(path):
             with open(full, "rb") as f:
                 found[os.path.relpath(full, path)] = hashlib.sha256(f.read()).hexdigest()
     return found
+
+
+def mean_difference(one, other):
+    """The mean difference of two pictures of a size, from 0 to 255."""
+    pixels = list(ImageChops.difference(one, other).getdata())
+    return sum(sum(p) for p in pixels) / (3 * len(pixels))
 
 
 def is_red(p):
@@ -152,6 +160,25 @@ class ShippedTemplatesTest(window.ManagedWindowTest):
         blue = coloured_rows(shot, is_blue)
         self.assertTrue(red and blue, "the striped template's picture is not shown")
         self.assertLess(max(red), min(blue), "the picture is drawn upside down")
+        # A shipped template's picture, its first page fitted to the cell's
+        # 160-point square, shows as the package holds it, not turned over:
+        # the Book's, second in the group of every template.
+        self.click(corner, ALL_GROUP)
+        with Image.open(os.path.join(self.shipped, "Book.tartem", "Template info", "template-image.png")) as saved:
+            width = saved.size[0] * 160 // saved.size[1]
+            upright = saved.convert("RGB").resize((width, 160), Image.LANCZOS)
+        turned = ImageOps.flip(upright)
+        centre = (corner[0] + FIRST_ITEM[0] + CELL_WIDTH, corner[1] + FIRST_ITEM[1])
+
+        def book_drawn():
+            square = window.screenshot().convert("RGB").crop(
+                (centre[0] - 80, centre[1] - 80, centre[0] + 80, centre[1] + 80))
+            left = 80 - width // 2
+            shown = [square.crop((left + dx, 0, left + dx + width, 160)) for dx in (-1, 0, 1)]
+            found = min(shown, key=lambda picture: mean_difference(picture, upright))
+            return found if mean_difference(found, upright) < 12 else None
+        shown = wait_for(book_drawn, "the Book's picture in the browser")
+        self.assertLess(mean_difference(shown, upright), mean_difference(shown, turned) / 2)
         xdotool("key", "--clearmodifiers", "Escape")
         wait_for(lambda: browser not in program_windows(run.process.pid), "the browser to go")
 

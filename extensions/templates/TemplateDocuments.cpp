@@ -62,7 +62,9 @@ private:
     pf::Ref<VXStyleSet> set_;
 };
 
-enum class Kind { Title, Heading, Body };
+// Contents: an empty paragraph of body text the table of contents is put
+// at, so that its entries take body text, not the style of a heading.
+enum class Kind { Title, Heading, Body, Contents };
 
 struct Paragraph {
     Kind kind = Kind::Body;
@@ -74,7 +76,6 @@ struct Paragraph {
 struct Document {
     pf::Size paper;
     bool rightToLeft = false;   // the binding and every paragraph
-    bool contents = false;      // a table of contents after the title
     QString header;             // empty: none
     QString footer;             // the page number stands for "#"
     std::vector<Paragraph> paragraphs;
@@ -85,40 +86,42 @@ constexpr pf::Size kBookPaper{432, 648};   // 6 × 9 in
 Paragraph title(const QString& text) { return {Kind::Title, text, 0, false}; }
 Paragraph heading(int level, const QString& text) { return {Kind::Heading, text, level, false}; }
 Paragraph body(const QString& text, bool pageBreakAfter = false) { return {Kind::Body, text, 0, pageBreakAfter}; }
+Paragraph contents(bool pageBreakAfter) { return {Kind::Contents, QString(), 0, pageBreakAfter}; }
 
 Document documentFor(const QString& identifier)
 {
     if (identifier == QLatin1String("book"))
-        return {kBookPaper, false, true, QStringLiteral("Book Title"), QStringLiteral("#"),
-                {title(QStringLiteral("Book Title")), body(QStringLiteral("Author Name"), true),
+        return {kBookPaper, false, QStringLiteral("Book Title"), QStringLiteral("#"),
+                {title(QStringLiteral("Book Title")), body(QStringLiteral("Author Name"), true), contents(true),
                  heading(1, QStringLiteral("Chapter One")),
                  body(QStringLiteral("The first chapter begins here. Replace this paragraph with your own words."), true),
                  heading(1, QStringLiteral("Chapter Two")),
                  body(QStringLiteral("Each chapter starts on a page of its own; its heading numbers it and lists it in "
                                      "the contents."))}};
     if (identifier == QLatin1String("report"))
-        return {VXA4PaperSize, false, true, QStringLiteral("Report Title"), QStringLiteral("Page #"),
-                {title(QStringLiteral("Report Title")), body(QStringLiteral("Author Name, Date")),
+        return {VXA4PaperSize, false, QStringLiteral("Report Title"), QStringLiteral("Page #"),
+                {title(QStringLiteral("Report Title")), body(QStringLiteral("Author Name, Date")), contents(true),
                  heading(1, QStringLiteral("Summary")), body(QStringLiteral("What the report finds, in a few lines.")),
                  heading(1, QStringLiteral("Introduction")), heading(2, QStringLiteral("Background")),
                  body(QStringLiteral("Why the work was done, and what came before it.")),
                  heading(1, QStringLiteral("Findings")), body(QStringLiteral("What was found.")),
                  heading(1, QStringLiteral("Conclusion")), body(QStringLiteral("What follows from the findings."))}};
     if (identifier == QLatin1String("letter"))
-        return {VXA4PaperSize, false, false, QStringLiteral("Your Name · Street · Town"), QStringLiteral("#"),
+        return {VXA4PaperSize, false, QStringLiteral("Your Name · Street · Town"), QStringLiteral("#"),
                 {body(QStringLiteral("Recipient Name")), body(QStringLiteral("Street")), body(QStringLiteral("Town")),
                  body(QStringLiteral("Date")), body(QStringLiteral("Dear Recipient,")),
                  body(QStringLiteral("Write your letter here.")), body(QStringLiteral("Yours sincerely,")),
                  body(QStringLiteral("Your Name"))}};
     if (identifier == QLatin1String("rtl_book"))
-        return {kBookPaper, true, true, QStringLiteral("שם הספר · اسم الكتاب"), QStringLiteral("#"),
+        return {kBookPaper, true, QStringLiteral("שם הספר · اسم الكتاب"), QStringLiteral("#"),
                 {title(QStringLiteral("שם הספר · اسم الكتاب")), body(QStringLiteral("שם המחבר · اسم المؤلف"), true),
+                 contents(true),
                  heading(1, QStringLiteral("פרק ראשון")),
                  body(QStringLiteral("כאן מתחיל הפרק הראשון. כתבו את דבריכם במקום פסקה זו."), true),
                  heading(1, QStringLiteral("الفصل الثاني")),
                  body(QStringLiteral("يبدأ كل فصل في صفحة جديدة، ويظهر عنوانه في جدول المحتويات."))}};
     // The blank document: one empty paragraph and the page number below.
-    return {VXA4PaperSize, false, false, QString(), QStringLiteral("#"), {body(QString())}};
+    return {VXA4PaperSize, false, QString(), QStringLiteral("#"), {body(QString())}};
 }
 
 VXStyle* styleNamed(const VXStyleSetStyleArray* styles, const QString& name)
@@ -170,7 +173,7 @@ void prepareProgram()
 const std::vector<Entry>& entries()
 {
     static const std::vector<Entry> list = {
-        {QStringLiteral("blank"), QStringLiteral("blank_document"), QStringLiteral("Blank Document"),
+        {QStringLiteral("basic"), QStringLiteral("blank_document"), QStringLiteral("Blank Document"),
          QStringLiteral("An empty A4 page with the writer's styles and the page number in the footer."),
          QStringLiteral("Blank Document.tartem")},
         {QStringLiteral("books"), QStringLiteral("book"), QStringLiteral("Book"),
@@ -191,7 +194,7 @@ const std::vector<Entry>& entries()
 QByteArray infoXML()
 {
     const std::vector<std::pair<QString, QString>> groups = {
-        {QStringLiteral("blank"), QStringLiteral("Blank")},
+        {QStringLiteral("basic"), QStringLiteral("Blank")},
         {QStringLiteral("books"), QStringLiteral("Books")},
         {QStringLiteral("business"), QStringLiteral("Reports and Letters")},
     };
@@ -294,12 +297,13 @@ bool writeTemplate(const Entry& entry, const QString& path, pf::Ref<pf::Error>* 
             return false;
         }
     }
-    if (document.contents) {
+    for (size_t i = 0; i < document.paragraphs.size(); ++i) {
+        if (document.paragraphs[i].kind != Kind::Contents)
+            continue;
+        // Every heading comes after it: its offset is as it was.
         model->flowTextAndUpdateXrefs();
-        // The contents after the title page, before the first heading.
-        const uint64_t at = starts.size() > 2 ? starts[2] : 0;
         if (!model->insertTOCAtLocation(VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
-                                            VXDocumentPart::mainColumnPart(), pf::makeRange(at, 0))
+                                            VXDocumentPart::mainColumnPart(), pf::makeRange(starts[i], 0))
                                             .get())) {
             failure(outError, 2, QStringLiteral("%1: no table of contents was made").arg(entry.identifier));
             return false;
