@@ -163,7 +163,13 @@ void VXTarsinAppController::registerDefaults()
     names->addObject(pf::str(VXLocalizedString("Author")));
     for (int number = 4; number <= 20; ++number)
         names->addObject(pf::str(VXLocalizedString("Variable #%1").arg(number)));
-    pf::UserDefaults::standard()->registerDefaults(pf::Dictionary::withStringKeys({{VXCustomVariableNamesKey, names}}).get());
+    // New (Control+N) makes a document at once, as a Linux writer expects;
+    // the shipped templates and the person's own are browsed by Browse
+    // Templates (Control+Shift+N) until the preference says otherwise.
+    pf::UserDefaults::standard()->registerDefaults(
+        pf::Dictionary::withStringKeys({{VXCustomVariableNamesKey, names},
+                                        {VXOpenTemplateWindow::kSkipTemplateBrowserKey, pf::num(1)}})
+            .get());
     migrateTypographerQuotes();
 }
 

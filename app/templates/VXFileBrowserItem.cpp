@@ -86,7 +86,14 @@ void VXFileBrowserItem::drawImage(pf::GraphicsContext& context, const pf::Rect& 
             context.fillRect(pf::insetRect(pf::offsetRect(at, 0, 1), -ring * 0.6, -ring * 0.6));
         }
     }
+    // Pictures are drawn with their top row at the rectangle's top in a
+    // space whose y grows upwards; the grid's y grows downwards, so the
+    // space is turned over about the rectangle first.
+    context.saveGState();
+    context.translate(0, 2 * at.origin.y + at.size.height);
+    context.scale(1, -1);
     picture_->raster.drawImageInRect(context, picture_->image.get(), at);
+    context.restoreGState();
 }
 
 void VXFileBrowserItem::drawInRectSelectedDarkMode(const pf::Rect& rect, bool selected, bool dark,

@@ -349,6 +349,12 @@ class NetworkTest(Runs):
         self.assertEqual(process.wait(timeout=30), 0)
 
 
+# The row of the person's first group in the browser's folder list, from the
+# window's top: below "Default", "All", the three groups of the shipped
+# templates and "Custom Templates".
+MY_TEMPLATES_ROW = 176
+
+
 class TemplateTest(Runs):
     """Save As Template into the library, then New from Template."""
 
@@ -385,11 +391,18 @@ class TemplateTest(Runs):
         self.assertEqual(main_text(template), main_text(self.documents[0]))
         original = self.copied_text(document)
 
-        # New (Control+N) now offers the browser, with the library's group
-        # and its template chosen; Return makes the document.
-        self.keys(document, "ctrl+n")
+        # Browse Templates (Control+Shift+N) now offers the browser; the
+        # library's group and its template clicked, Return makes the
+        # document.
+        self.keys(document, "ctrl+shift+n")
         browser = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the browser")[0]
         self.assertEqual(window_name(browser), "New from Template")
+        window.xdotool("windowfocus", "--sync", browser)
+        window.wait_for_keyboard(browser, "the keyboard in the browser")
+        x, y, w, h = geometry(browser)
+        for at in ((x + 40, y + MY_TEMPLATES_ROW), (x + 250 + 9 + 10 + 98, y + 8 + 98)):
+            window.xdotool("mousemove", "--sync", str(at[0]), str(at[1]))
+            window.xdotool("click", "1")
         self.keys(browser, "Return")
         made = wait_for(lambda: [w for w in visible_windows(process.pid) if w not in (document, browser)],
                         what="the new document")[0]
@@ -421,9 +434,11 @@ class TemplateTest(Runs):
         browser = wait_for(lambda: [w for w in visible_windows(process.pid) if w != document], what="the browser")[0]
         self.assertEqual(window_name(browser), "New from Template")
         x, y, w, h = geometry(browser)
-        # The only template, first in the group of all: its picture stands
-        # in the 160-point square of the first cell, right of the folder list
-        # (250 points and the divider).
+        # The library's group, below the shipped templates' groups: its
+        # only template's picture stands in the 160-point square of the
+        # first cell, right of the folder list (250 points and the divider).
+        window.xdotool("mousemove", "--sync", str(x + 40), str(y + MY_TEMPLATES_ROW))
+        window.xdotool("click", "1")
         centre = (x + 250 + 9 + 10 + 98, y + 8 + 98)
         # The square shows the package's picture (fitted to 160 points
         # high, centred), not the generic icon, nor nothing, once the

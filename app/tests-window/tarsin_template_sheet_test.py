@@ -89,7 +89,9 @@ class TemplateSheetTest(window.ManagedWindowTest):
 
         # The pointer on the default template's button: the sheet over the
         # window, on the first template (the blank default is not in the
-        # library); Right and Return choose the second.
+        # library), of every template: the shipped ones, then the
+        # library's. Right past the shipped ones and the first of the
+        # library's, and Return, choose the library's second.
         self.click_in_pane(origin, DEFAULT_TEMPLATE_BROWSE)
         sheet, _ = window.window_and_corner_of_size(run, SHEET)
         self.assertIsNotNone(sheet, "the button opened no template browser")
@@ -99,7 +101,9 @@ class TemplateSheetTest(window.ManagedWindowTest):
         window.wait_for_keyboard(sheet, "the keyboard in the template browser")
         _, corner = window.window_and_corner_of_size(run, SHEET)
         window.still_region((corner[0], corner[1], corner[0] + SHEET[0], corner[1] + SHEET[1]))
-        xdotool("key", "--clearmodifiers", "Right")
+        shipped = [name for name in os.listdir(os.path.join(os.path.dirname(os.path.dirname(
+            os.path.abspath(window.TARSIN))), "resources", "factory_templates")) if name.endswith(".tartem")]
+        xdotool("key", "--clearmodifiers", "--delay", "120", *(["Right"] * (len(shipped) + 1)))
         xdotool("key", "--clearmodifiers", "Return")
         deadline = time.time() + window.PATIENCE
         stored = None

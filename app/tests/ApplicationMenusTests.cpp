@@ -100,6 +100,9 @@ protected:
             return true;
         };
         controller_.showWelcomeWindow = [this] { ++welcomeShown_; };
+        // New offers the browser in these tests (the person's choice; a new
+        // user's New makes a document at once).
+        VXOpenTemplateWindow::setSkipTemplateBrowser(false);
         delegate_.registerSharedPalette(palette_);
         VXTPaletteManager::sharedManager().setDelegate(&delegate_);
         VXTPaletteManager::sharedManager().loadDefaultConfiguration();

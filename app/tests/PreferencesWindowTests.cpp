@@ -234,8 +234,9 @@ TEST_F(PreferencesWindow, WithNothingStoredThePanesShowTheDefaults)
     EXPECT_TRUE(c.opensave_autobackupCheckbox_()->isOn());
     // Unsaved changes are kept every minute.
     EXPECT_EQ(c.opensave_autobackupField_()->stringValue(), "1");
-    EXPECT_TRUE(c.opensave_new_document_show_template_browser_()->isOn());
-    EXPECT_FALSE(c.opensave_new_document_use_default_template_()->isOn());
+    // New makes a document at once; Browse Templates shows the browser.
+    EXPECT_FALSE(c.opensave_new_document_show_template_browser_()->isOn());
+    EXPECT_TRUE(c.opensave_new_document_use_default_template_()->isOn());
     EXPECT_FALSE(c.opensave_saveDocumentsAsPackages_()->isOn());
     EXPECT_FALSE(c.opensave_ignoreLanguageSettingsCheckbox_()->isOn());
 

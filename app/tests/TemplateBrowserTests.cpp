@@ -165,13 +165,16 @@ protected:
                                    VXOpenTemplateWindow::lastChosenGroupKey(),
                                    VXOpenTemplateWindow::defaultTemplateWhenLastChosenKey()})
             pf::UserDefaults::standard()->removeObjectForKey(key);
-        // Letters: one template with a red picture of its own, one without.
+        // Letters: one template with a picture of its own, red over blue
+        // (its top half red), one without.
         const QString letters = libraryFolder("Letters");
         QDir().mkpath(letters + "/Formal.tartem/Template info");
-        auto picture = pf::GraphicsContext::createImage(60, 40);
-        picture->setFillColor(1, 0, 0, 1);
-        picture->fillRect(pf::makeRect(0, 0, 60, 40));
-        ASSERT_TRUE(picture->writePNG(letters + "/Formal.tartem/Template info/template-image.png"));
+        QImage picture(60, 40, QImage::Format_ARGB32);
+        picture.fill(QColor(0, 0, 255));
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 60; ++x)
+                picture.setPixelColor(x, y, QColor(255, 0, 0));
+        ASSERT_TRUE(picture.save(letters + "/Formal.tartem/Template info/template-image.png"));
         QDir().mkpath(letters + "/Plain.tartem");
         VXTemplateManager::sharedManager()->didModifyTemplates();
     }
@@ -221,6 +224,8 @@ protected:
 struct CellPixels {
     int red = 0;
     int drawn = 0;
+    int lowestRed = -1;   // the lowest row holding red, the highest blue
+    int highestBlue = -1;
 };
 CellPixels cellPixels(const QImage& image, int left, int right)
 {
@@ -228,8 +233,12 @@ CellPixels cellPixels(const QImage& image, int left, int right)
     for (int y = 0; y < image.height(); ++y)
         for (int x = left; x < right && x < image.width(); ++x) {
             const QColor p = image.pixelColor(x, y);
-            if (p.alpha() > 200 && p.red() > 200 && p.green() < 60 && p.blue() < 60)
+            if (p.alpha() > 200 && p.red() > 200 && p.green() < 60 && p.blue() < 60) {
                 ++counted.red;
+                counted.lowestRed = y;
+            }
+            if (p.alpha() > 200 && p.blue() > 200 && p.green() < 60 && p.red() < 60 && counted.highestBlue < 0)
+                counted.highestBlue = y;
             if (p.alpha() > 100 && (p.red() < 200 || p.green() < 200 || p.blue() < 200))
                 ++counted.drawn;
         }
@@ -257,8 +266,9 @@ TEST_F(TemplateBrowser, TheFolderListHasItsHeadersAndTheGridAFoldersTemplatesWit
     EXPECT_TRUE(controller.selectedItemID()->isEqualToTemplateID(letter("Formal").get()));
     EXPECT_TRUE(window.openButtonControl()->isEnabled());
 
-    // The picture of its own shows red; the one without shows the generic
-    // icon, drawn but with no red.
+    // The picture of its own shows, the right way up: its red half above
+    // its blue half; the one without shows the generic icon, drawn but
+    // with no red.
     VXFileBrowser grid(pf::makeRect(0, 0, 2 * 196 + 10, 232));
     grid.setIsRTL(false);
     grid.setDataSource(&controller);
@@ -271,7 +281,9 @@ TEST_F(TemplateBrowser, TheFolderListHasItsHeadersAndTheGridAFoldersTemplatesWit
     ASSERT_EQ(image.width(), 402);
     const CellPixels formal = cellPixels(image, 10, 206);
     const CellPixels plain = cellPixels(image, 206, 402);
-    EXPECT_GT(formal.red, 140 * 80);
+    EXPECT_GT(formal.red, 150 * 50);
+    ASSERT_GE(formal.highestBlue, 0);
+    EXPECT_LT(formal.lowestRed, formal.highestBlue);
     EXPECT_EQ(plain.red, 0);
     EXPECT_GT(plain.drawn, 500);
     grid.setDataSource(nullptr);
