@@ -1,6 +1,5 @@
 #include "window/index/VXQuickIndexMarking.h"
 
-#include "find/document/VXAttributedStringSearch.h"
 #include "find/expressions/VXRegexGroup.h"
 #include "find/expressions/VXRegexLiteral.h"
 #include "find/matching/VXRegexSearch.h"
@@ -43,11 +42,13 @@ VXQuickIndexMarkAllResult VXMarkAllOccurrencesOfWord(VXTarsinDocumentModel* mode
 
     // First every match, each search under its own budget.
     std::vector<pf::Range> matches;
+    const QString plain = text->string();   // once: each search reads it
     const uint64_t length = text->length();
+    const pf::Range whole = pf::makeRange(0, length);
     uint64_t from = 0;
     while (from < length) {
-        const VXRegexSearchResult found = searchForRegexOptionsAttributesRangeBackwards(
-            text, *regex, options, nullptr, pf::makeRange(from, length - from), false, budget);
+        const VXRegexSearchResult found =
+            VXRegexSearchInString(*regex, plain, text, from, whole, options, false, budget);
         if (found.status == VXRegexSearchResult::Stopped || found.status == VXRegexSearchResult::Failed) {
             result.stopped = true;
             result.reason = found.reason.isEmpty() ? kVXRegexStoppedMessage : found.reason;
@@ -56,7 +57,8 @@ VXQuickIndexMarkAllResult VXMarkAllOccurrencesOfWord(VXTarsinDocumentModel* mode
         if (!found.found())
             break;
         const pf::Range match = found.wholeMatch();
-        if (!markOfRecordBefore(text, match.location, mark->recordID()))
+        // An empty match marks nothing: the next start is tried.
+        if (match.length > 0 && !markOfRecordBefore(text, match.location, mark->recordID()))
             matches.push_back(match);
         from = match.location + std::max<uint64_t>(match.length, 1);
     }
