@@ -56,6 +56,13 @@ QString composeSelectionString(QString text)
     return text.trimmed();
 }
 
+// The panel's surface, whose controls keep the places they were given.
+class QipSurface : public VXTarsinBorderlessWindowFrameView {
+public:
+    using VXTarsinBorderlessWindowFrameView::VXTarsinBorderlessWindowFrameView;
+    void frameDidChange() override { VXSimpleColorView::frameDidChange(); }
+};
+
 } // namespace
 
 VXQuickIndexPanel& VXQuickIndexPanel::sharedPanel()
@@ -103,8 +110,8 @@ void VXQuickIndexPanel::loadPanel()
     panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kQipWidth, kQipHeight),
                                               pf::ui::Window::Floating | pf::ui::Window::KeepsKeyboard,
                                               VXLocalizedString("Quick Index"));
-    auto* surface = static_cast<VXTarsinBorderlessWindowFrameView*>(panel_->setContentView(
-        std::make_unique<VXTarsinBorderlessWindowFrameView>(pf::makeRect(0, 0, kQipWidth, kQipHeight))));
+    auto* surface = static_cast<QipSurface*>(
+        panel_->setContentView(std::make_unique<QipSurface>(pf::makeRect(0, 0, kQipWidth, kQipHeight))));
     surface->setBackgroundColorType(11);
     panel_->shouldClose = [this] {
         panel_->orderOut();
@@ -140,9 +147,7 @@ void VXQuickIndexPanel::loadPanel()
         std::make_unique<VXLabelView>(place(0, fieldX, fieldWidth, 18), QString(), 11, false)));
     caption(1, "Find:");
     findField_ = field(1, fieldX, fieldWidth);
-    // Return in the word marks every occurrence; the record proposed
-    // follows the word until the user names one.
-    findField_->action = [this] { markAllButton(); };
+    // The record proposed follows the word until the user names one.
     findField_->textDidChange = [this] {
         if (recordField_->stringValue() == lastRecordProposal_)
             proposeRecordFor(findField_->stringValue());
