@@ -1,9 +1,12 @@
 // Marking a word everywhere from the quick index: a table of words and
 // options against the occurrences counted apart from the find engine, one
 // undo step back to the text as it was, no second mark of a record before a
-// word, a search the budget stops, and a word met 100,000 times.
+// word, a search the budget stops, a word met 100,000 times, and the index
+// generated from the marks against the pages pdftotext finds the words on
+// in tarsin-preview's PDF.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
 
 #include "window/index/VXQuickIndexMarking.h"
 
@@ -11,6 +14,9 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "attributes/styles/VXStyle.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "attributes/styles/set/VXStyleSetStyleArray.h"
 #include "structures/indexes/VXIndex.h"
 #include "structures/indexes/VXIndexMark.h"
 #include "structures/textmodel/VXEditableTextModel.h"
@@ -19,9 +25,16 @@
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "platform-ui/testing/UiTestApplication.h"
 
+#include "preview/loader/VXDocumentTypeIdentifiers.h"
+
 #include "pf/MutableAttributedString.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <set>
 
 namespace {
 
@@ -38,9 +51,15 @@ protected:
         document_ = open(doctest::samplePath());
         ASSERT_TRUE(document_);
         model_ = document_->documentModel();
+        // With the style set's default index style, as a new index has.
+        auto attributes = pf::MutableDictionary::create();
+        VXStyleSet* styleSet = model_->styleSet();
+        if (VXStyle* style =
+                styleSet && styleSet->indexStylesArray() ? styleSet->indexStylesArray()->defaultStyle() : nullptr)
+            attributes->setObjectForKey(pf::Ref<pf::Object>(style), QStringLiteral("index-style"));
         index_ = VXIndex::indexWithSoupNameIndexDisplayAttributes(
             model_->textModel()->soup(), pf::AttributedString::create(QStringLiteral("Terms") + QChar(0x0003)).get(),
-            nullptr);
+            attributes.get());
         model_->textModel()->addDocumentIndex(index_);
     }
     void TearDown() override
@@ -184,6 +203,109 @@ TEST_F(QuickIndexMarking, AWordMetAHundredThousandTimesIsMarkedEverywhereAndUndo
     model_->undoManager()->closeAllOpenGroups();
     model_->undoManager()->undo();
     EXPECT_EQ(model_->mainTextString()->string(), before);
+}
+
+// The text pdftotext reads on each page of the PDF tarsin-preview makes of
+// the package; empty when either program failed.
+std::vector<QString> previewPages(const QString& package, const QString& folder)
+{
+    const QString program =
+        QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QStringLiteral("/../preview/tarsin-preview");
+    const QString pdf = folder + QStringLiteral("/preview.pdf");
+    QProcess draw;
+    draw.start(program, {package, pdf});
+    if (!draw.waitForFinished(300000) || draw.exitCode() != 0)
+        return {};
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished(120000);
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QChar(u'\f'));
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
+        pages.pop_back();
+    return {pages.begin(), pages.end()};
+}
+
+// The page numbers an index line lists after the name: "3, 5–7" is 3, 5,
+// 6 and 7.
+std::set<int> listedPages(const QString& locators)
+{
+    std::set<int> pages;
+    for (const QString& part : locators.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList ends = part.trimmed().split(QRegularExpression(QStringLiteral("[-\u2013]")));
+        const int first = ends.front().toInt(), last = ends.back().toInt();
+        for (int page = first; page > 0 && page <= last; ++page)
+            pages.insert(page);
+    }
+    return pages;
+}
+
+TEST_F(QuickIndexMarking, TheGeneratedIndexListsThePagesPdftotextFindsTheWordOn)
+{
+    // Twelve lines to a paragraph, the words on some lines only; enough
+    // paragraphs for several pages.
+    QString words;
+    for (int paragraph = 0; paragraph < 24; ++paragraph) {
+        for (int line = 0; line < 12; ++line) {
+            const int n = paragraph * 12 + line;
+            words += QStringLiteral("Line %1 of the long book tells of nothing much at all, ").arg(n);
+            if (n % 41 == 7)
+                words += QStringLiteral("an okapi, ");
+            if (n % 53 == 11)
+                words += QStringLiteral("a Quokka, ");
+            if (n % 67 == 20)
+                words += QStringLiteral("some quokkas, ");
+        }
+        words += QChar(u'\r');
+    }
+    putInFront(words);
+    const struct {
+        const char* word;
+        VXMatchOptions options;
+    } cases[] = {{"okapi", 0}, {"quokka", VXMatchIgnoreCase | VXMatchWholeWords}};
+    uint64_t marked = 0;
+    for (const auto& c : cases) {
+        pf::Ref<VXIndexMark> mark = markFor(QString::fromUtf8(c.word));
+        const uint64_t made = VXMarkAllOccurrencesOfWord(model_, QString::fromUtf8(c.word), c.options, mark.get()).marked;
+        ASSERT_GT(made, 0u);
+        marked += made;
+    }
+    // In a window, whose layout gives the marks their pages; the index
+    // right after the words, before the sample's own text.
+    auto shown = std::make_unique<doctest::PaneWindowFixture>(document_);
+    uitest::settle();
+    const uint64_t after = uint64_t(words.size()) + marked;
+    model_->insertIndexAtLocationForDocumentIndex(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+            VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(after), 0))
+            .get(),
+        index_.get());
+
+    const QString saved = path(QStringLiteral("Indexed.tarsin"));
+    ASSERT_TRUE(document_->saveToURLOfTypeForSaveOperationError(saved, VXTarsinZippedDocumentDocumentType,
+                                                                VXTarsinDocument::kSaveAsOperation, nullptr));
+    const std::vector<QString> pages = previewPages(saved, folder());
+    ASSERT_GT(pages.size(), 2u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        const QString word = QString::fromUtf8(c.word);
+        // The index's line: the name, then its pages.
+        const QRegularExpression entry(QStringLiteral("^\\s*") + QRegularExpression::escape(word) +
+                                           QStringLiteral("[,\\s]+([0-9][0-9,\\s\u2013-]*)$"),
+                                       QRegularExpression::MultilineOption);
+        std::set<int> listed, found;
+        for (size_t page = 0; page < pages.size(); ++page) {
+            QString text = pages[page];
+            const QRegularExpressionMatch line = entry.match(text);
+            if (line.hasMatch()) {
+                listed = listedPages(line.captured(1));
+                text.remove(line.capturedStart(), line.capturedLength());
+            }
+            if (occurrences(text, word, c.options) > 0)
+                found.insert(int(page) + 1);
+        }
+        EXPECT_FALSE(found.empty());
+        EXPECT_EQ(listed, found);
+    }
 }
 
 } // namespace
