@@ -962,6 +962,11 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
                     },
                     aspect && (aspect->*entry.validate)());
         }
+        // The quick index panel, for this document's window.
+        addCommandItem(menu, VXCommand::ShowQuickIndexPanel, [doc] {
+            if (VXTarsinDocumentWindow* window = doc->window())
+                window->showQuickIndexPanel();
+        });
         // The header and footer of the page at the caret, in their dialog.
         for (const bool header : {true, false})
             addCommandItem(menu, header ? VXCommand::EditHeader : VXCommand::EditFooter,

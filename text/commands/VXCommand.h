@@ -162,6 +162,7 @@ enum class VXCommand : uint16_t {
     InsertIndexMark,
     NewIndexRecord,
     NewIndexRecordAndMark,
+    ShowQuickIndexPanel,
     GoToNoteReference,
     EditSelectedNote,
     ConfigureNotes,

@@ -116,6 +116,7 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
 VXTarsinDocumentWindow::~VXTarsinDocumentWindow()
 {
     forgetAsLastMainWindow();
+    VXQuickIndexPanel::sharedPanel().resignFrontClient(this);
     window_->shouldClose = nullptr;
     window_->didClose = nullptr;
     window_->willChangeFullScreen = nullptr;
@@ -665,4 +666,6 @@ void VXTarsinDocumentWindow::selectionDidChangeForDocumentAspect(VXDocumentAspec
 {
     if (&aspect == currentAspect_ && menuBar_)
         menuBar_->setNeedsRefresh();
+    if (&aspect == currentAspect_ && VXQuickIndexPanel::sharedPanel().frontClient() == this)
+        VXQuickIndexPanel::sharedPanel().adjust();
 }

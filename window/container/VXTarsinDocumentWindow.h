@@ -12,6 +12,7 @@
 #include "window/controls/VXParagraphUIOwner.h"
 #include "window/controls/VXTrackChangesStripController.h"
 #include "window/index/VXIndexPaneViewControllerOwner.h"
+#include "window/index/VXQuickIndexPanel.h"
 #include "window/outline/VXOutlinePaneViewControllerOwner.h"
 #include "window/story/VXStoryPaneViewControllerOwner.h"
 #include "window/styles/VXStyleWell.h"
@@ -96,7 +97,8 @@ class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
                                public VXStoryPaneViewControllerOwner,
                                public VXFindStripControllerOwner,
                                public VXStyleWellDelegate,
-                               public VXParagraphUIOwner {
+                               public VXParagraphUIOwner,
+                               public VXQuickIndexPanelClient {
 public:
     static constexpr double kMinimumPaneWidth = 80;
 
@@ -387,6 +389,16 @@ public:
     void minWidthChangedForIndexPaneController(VXIndexPaneViewController&) override;
     // The selection as plain text, at most 32 characters, trimmed.
     QString suggestedRecordNameForIndexPaneController(VXIndexPaneViewController&) override;
+
+    // ---- the quick index panel (VXTarsinDocumentWindowQuickIndex.cpp) ----
+    // Shows the shared panel for this window's document.
+    void showQuickIndexPanel();
+    QString selectionStringForQuickIndexPanel() override;
+    VXTarsinDocumentModel* documentModelForQuickIndexPanel() override;
+    bool insertIndexMarkForQuickIndexPanel(const VXIndexMark* mark) override;
+    void selectMainTextRangeForQuickIndexPanel(pf::Range range) override;
+    VXIndex* currentIndexForQuickIndexPanel() override;
+    void indexRecordsChangedForQuickIndexPanel() override;
     VXSnippetExpander* snippetExpanderForIndexPaneController(VXIndexPaneViewController&) override;
     // ---- VXStoryPaneViewControllerOwner ----
     VXTarsinDocumentModel* documentModelForStoryPaneViewController(VXStoryPaneViewController&) override;

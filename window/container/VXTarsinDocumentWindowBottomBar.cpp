@@ -104,6 +104,9 @@ void VXTarsinDocumentWindow::windowDidChangeMainStatus(bool main)
     // Another window or program may have searched meanwhile.
     if (main && findStrip_)
         findStrip_->windowDidBecomeMain();
+    // The quick index panel follows the front document.
+    if (main)
+        VXQuickIndexPanel::sharedPanel().registerFrontClient(this);
 }
 
 double VXTarsinDocumentWindow::getActualZoomValueForZoomManager(VXZoomManager&)

@@ -228,6 +228,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::InsertIndexMark, "tarsinInsertIndexMark:", "Index Mark", VXCommandContextAspect, {}, {}},
     {VXCommand::NewIndexRecord, "tarsinNewIndexRecord:", "New Record", VXCommandContextAspect, {}, {}},
     {VXCommand::NewIndexRecordAndMark, "tarsinNewIndexRecordAndMark:", "New Record && Mark", VXCommandContextAspect, {}, {}},
+    {VXCommand::ShowQuickIndexPanel, "showQuickIndexPanel:", "Quick Index…", kDoc, {letter('i', C | A)}, {}},
     {VXCommand::GoToNoteReference, "gotoNoteReference:", "Go to Note Reference", VXCommandContextAspect, {}, {}},
     {VXCommand::EditSelectedNote, "editSelectedNote:", "Go to Note", VXCommandContextAspect, {}, {}},
     {VXCommand::ConfigureNotes, "configureNotes:", "Configure Notes...", VXCommandContextAspect, {}, {}},

@@ -1,0 +1,106 @@
+#pragma once
+// The quick index panel: one floating panel, shared by all documents, that
+// marks the selected text, or every occurrence of a word, with an index
+// record. It shows the front document's selection, proposes the record the
+// same text was marked with before (or a record of that name), and makes
+// marks of the type and scope chosen in its pop-ups. Mark All runs through
+// the find engine (VXQuickIndexMarking.h) as one undo step; a search the
+// engine's budget stopped says so in the panel. The panel keeps the
+// keyboard while it is in front; Escape closes it.
+
+#include "find/matching/VXMatchOptions.h"
+#include "structures/indexes/VXIndex.h"
+
+#include "pf/Geometry.h"
+#include "pf/Object.h"
+
+#include <QString>
+
+#include <memory>
+
+class VXCheckboxButton;
+class VXIndexMark;
+class VXLabelView;
+class VXTarsinDocumentModel;
+
+namespace pf::ui {
+class PopUpButton;
+class TextField;
+class Window;
+}
+
+// The front document, as the panel drives it.
+class VXQuickIndexPanelClient {
+public:
+    virtual ~VXQuickIndexPanelClient() = default;
+    // The plain text of the selection in the text being edited.
+    virtual QString selectionStringForQuickIndexPanel() = 0;
+    virtual VXTarsinDocumentModel* documentModelForQuickIndexPanel() = 0;
+    // Inserts the mark before the selection, keeping the selected text
+    // selected; false when no mark can go there.
+    virtual bool insertIndexMarkForQuickIndexPanel(const VXIndexMark* mark) = 0;
+    // Selects a range of the main text and shows it.
+    virtual void selectMainTextRangeForQuickIndexPanel(pf::Range range) = 0;
+    // The index the user chose last, or the first.
+    virtual VXIndex* currentIndexForQuickIndexPanel() = 0;
+    // The document's indexes or records changed.
+    virtual void indexRecordsChangedForQuickIndexPanel() = 0;
+};
+
+class VXQuickIndexPanel {
+public:
+    static VXQuickIndexPanel& sharedPanel();
+    ~VXQuickIndexPanel();
+
+    // The client follows the front document; resigning a client that is
+    // not the front one does nothing.
+    void registerFrontClient(VXQuickIndexPanelClient* client);
+    void resignFrontClient(VXQuickIndexPanelClient* client);
+    VXQuickIndexPanelClient* frontClient() const { return client_; }
+
+    // Shows the panel in front with the selection as the word to find.
+    void showPanel();
+    bool isVisible() const;
+    // Re-reads the front document's selection (the word is kept once the
+    // user edited it).
+    void adjust();
+
+    void markButton();
+    void markAllButton();
+
+    // The record a mark made now names: the record picked by name, or none.
+    VXIndexRecord* pickedRecord() const;
+    // The mark the controls give, or none without a record.
+    pf::Ref<VXIndexMark> composeIndexMark() const;
+    VXMatchOptions matchOptions() const;
+    QString message() const;
+
+    pf::ui::Window* window() const { return panel_.get(); }
+
+private:
+    VXQuickIndexPanel() = default;
+    void loadPanel();
+    void adjustToScope();
+    // The record named in the record field: found, or made in the front
+    // index when `create`.
+    pf::Ref<VXIndexRecord> recordForName(const QString& name, bool create) const;
+    void proposeRecordFor(const QString& text);
+    void associate(const QString& text, const VXIndexRecord* record);
+    void showMessage(const QString& text);
+
+    VXQuickIndexPanelClient* client_ = nullptr;   // not owned
+    std::unique_ptr<pf::ui::Window> panel_;
+    VXLabelView* selectedText_ = nullptr;
+    pf::ui::TextField* findField_ = nullptr;
+    pf::ui::TextField* recordField_ = nullptr;
+    VXCheckboxButton* ignoreCase_ = nullptr;
+    VXCheckboxButton* wholeWords_ = nullptr;
+    pf::ui::PopUpButton* typePopup_ = nullptr;
+    pf::ui::PopUpButton* scopePopup_ = nullptr;
+    pf::ui::TextField* countField_ = nullptr;
+    VXLabelView* message_ = nullptr;
+    // What the find field was last filled with from the selection: a word
+    // the user typed over is kept.
+    QString lastFromSelection_;
+    QString lastRecordProposal_;
+};
