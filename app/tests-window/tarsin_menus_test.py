@@ -89,10 +89,11 @@ class MenusTest(window.ManagedWindowTest):
         window.press_keycodes(self.run_, "d")
         self.assertEqual(self.saved_paragraphs(), [("ab", True), ("cd" + title, False)] + self.original[1:])
 
-        # Control+Shift+N: New with Default, a window of its own; Control+W
-        # closes it untouched, without a question.
+        # Control+N: New makes a document at once (Control+Shift+N browses
+        # the templates), a window of its own; Control+W closes it
+        # untouched, without a question.
         pid = self.run_.process.pid
-        self.keys("ctrl+shift+n")
+        self.keys("ctrl+n")
         made = wait_for(lambda: [w for w in visible_windows(pid) if w != self.run_.window and w not in self.run_.palettes],
                         "the new document")[0]
         self.assertIn("Untitled", xdotool("getwindowname", made))
