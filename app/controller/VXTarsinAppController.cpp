@@ -18,7 +18,9 @@
 #include "attributes/interface/VXLocalization.h"
 
 #include "pf/Array.h"
+#include "pf/Dictionary.h"
 #include "pf/NotificationCenter.h"
+#include "pf/Number.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Application.h"

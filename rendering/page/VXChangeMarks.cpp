@@ -1,6 +1,7 @@
 #include "rendering/page/VXChangeMarks.h"
 
 #include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/styles/page/VXPageBackgroundImage.h"
 #include "document/model/VXExportSource.h"
 #include "rendering/page/VXRenderedPageImp.h"
 #include "structure-operations/revisions/VXRevisionMarks.h"
