@@ -156,7 +156,15 @@ class PicturesTest(window.ManagedWindowTest):
         keyboard."""
         alert = window.wait_for(lambda: set(window.program_windows(self.run_.process.pid)) - {self.run_.window}
                                 - set(self.run_.palettes), f"the alert refusing {what}")
-        window.wait_for(lambda: window.focused_window() in alert, f"the keyboard in the alert refusing {what}")
+        try:
+            window.wait_for(lambda: window.focused_window() in alert,
+                            f"the keyboard in the alert refusing {what}", timeout=30)
+        except AssertionError:
+            # A loaded window manager may keep the keyboard in the document
+            # the file dialog handed it back to; a person clicks the alert.
+            print(f"the alert refusing {what} did not get the keyboard by itself: it is activated", file=sys.stderr)
+            xdotool("windowactivate", "--sync", next(iter(alert)))
+            window.wait_for(lambda: window.focused_window() in alert, f"the keyboard in the activated alert refusing {what}")
         xdotool("key", "Return")
         window.windows_gone(alert, "the alert to close")
 

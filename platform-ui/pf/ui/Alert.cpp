@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace pf::ui {
 
@@ -81,6 +82,11 @@ int Alert::runModal(Window* parent) const
     // Escape presses the last button: with several buttons the box would
     // not choose one itself, and Escape would do nothing.
     box.setEscapeButton(made.back());
+    // The box asks for the keyboard once it is up: when it opens as another
+    // dialog closes, the window manager may still be handing the keyboard
+    // back to the parent and would leave it there, so the next key pressed
+    // would go to the document behind the alert.
+    QTimer::singleShot(0, &box, [&box] { box.activateWindow(); });
     box.exec();
     for (size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i])
