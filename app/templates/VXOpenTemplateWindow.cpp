@@ -230,7 +230,9 @@ void VXOpenTemplateWindow::show(bool showDontShowAgain)
     QString folder;
     const pf::Ref<VXTemplateID> preselected = lastChosenTemplateIDFolder(&folder);
     browserController_.selectItemWithIDInSubfolderWithID(preselected.get(), folder);
-    dontShowAgainCheckbox_->setOn(false);
+    // The box shows what New does now, so leaving it as it stands changes
+    // nothing.
+    dontShowAgainCheckbox_->setOn(skipTemplateBrowser());
     window_->makeKeyAndShow();
     browserController_.focusOnBrowser();
     if (didShow)
@@ -260,8 +262,8 @@ void VXOpenTemplateWindow::cancelButton()
 void VXOpenTemplateWindow::openButton()
 {
     orderOut();
-    if (showDontShowAgain_ && dontShowAgainCheckbox_ && dontShowAgainCheckbox_->isOn())
-        setSkipTemplateBrowser(true);
+    if (showDontShowAgain_ && dontShowAgainCheckbox_)
+        setSkipTemplateBrowser(dontShowAgainCheckbox_->isOn());
     const pf::Ref<VXTemplateID> chosen = browserController_.selectedItemID();
     if (!chosen)
         return;

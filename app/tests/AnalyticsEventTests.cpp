@@ -89,7 +89,7 @@ TEST_F(Analytics, KeysAndValuesAreEscapedSoThatEachDecodesToItself)
     };
     const QString query = VXGA4Event::paramsString(cases);
     for (QChar c : query)
-        EXPECT_TRUE(c.isLetterOrNumber() && c.unicode() < 128 || QStringLiteral("%-._~=&").contains(c)) << query.toStdString();
+        EXPECT_TRUE((c.isLetterOrNumber() && c.unicode() < 128) || QStringLiteral("%-._~=&").contains(c)) << query.toStdString();
     EXPECT_EQ(decodedQuery(query.toLatin1()), cases);
     EXPECT_EQ(VXGA4Event::paramsString({{QStringLiteral("a b"), QStringLiteral("x+y&z")}}),
               QStringLiteral("a%20b=x%2By%26z"));

@@ -395,10 +395,25 @@ TEST_F(TemplateBrowser, TheLastChoiceIsPreselectedOnlyWhileTheDefaultStaysTheSam
     // The blank default is not in this library: the first template.
     EXPECT_EQ(window_.browserController().fileBrowser()->selectedItemIndex(), 0);
     EXPECT_TRUE(window_.dontShowAgainCheckbox()->isHidden());
-    // As the answer to New it offers the box, unticked.
+    // As the answer to New it offers the box.
     ASSERT_TRUE(window_.showIfAnyTemplate());
     EXPECT_FALSE(window_.dontShowAgainCheckbox()->isHidden());
-    EXPECT_FALSE(window_.dontShowAgainCheckbox()->isOn());
+}
+
+TEST_F(TemplateBrowser, TheSkipBoxShowsWhatNewDoesAndOpenKeepsWhatItShows)
+{
+    for (const bool skipping : {false, true}) {
+        VXOpenTemplateWindow::setSkipTemplateBrowser(skipping);
+        ASSERT_TRUE(window_.showIfAnyTemplate());
+        EXPECT_EQ(window_.dontShowAgainCheckbox()->isOn(), skipping);
+        window_.orderOut();
+    }
+    // Unticked and Open: New shows the browser again.
+    ASSERT_TRUE(window_.showIfAnyTemplate());
+    window_.dontShowAgainCheckbox()->setOn(false);
+    window_.openButton();
+    uitest::settle();
+    EXPECT_FALSE(VXOpenTemplateWindow::skipTemplateBrowser());
 }
 
 TEST_F(TemplateBrowser, RightToLeftPutsTheFolderListAtTheRightAndTheFirstTemplateBesideIt)
