@@ -2,6 +2,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "foundation/strings/VXNoncharacters.h"
+#include "attributes/colors/VXColor.h"
 #include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
@@ -9,6 +10,8 @@
 #include "text/attributes/VXAttributeDictionaries.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBrush>
+#include <QColor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTextBlock>
@@ -16,6 +19,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -117,6 +121,22 @@ QString VXCleanedPastedLinkAddress(const QString& href)
 
 namespace {
 
+// The colour a run's HTML set, when it set a plain one.
+std::optional<QColor> brushColor(const QTextCharFormat& format, QTextFormat::Property property)
+{
+    if (!format.hasProperty(property))
+        return std::nullopt;
+    const QBrush brush = format.brushProperty(property);
+    if (brush.style() != Qt::SolidPattern || !brush.color().isValid())
+        return std::nullopt;
+    return brush.color();
+}
+
+pf::Ref<VXColor> srgb(const QColor& color)
+{
+    return VXColor::colorWithRedGreenBlueAlpha(color.redF(), color.greenF(), color.blueF(), color.alphaF());
+}
+
 pf::Ref<pf::Dictionary> runAttributes(const pf::Dictionary* base, const QTextCharFormat& format)
 {
     auto attributes = base ? base->mutableCopy() : pf::MutableDictionary::create();
@@ -126,6 +146,14 @@ pf::Ref<pf::Dictionary> runAttributes(const pf::Dictionary* base, const QTextCha
         convertFontFaceToItalicApplyByResolving(attributes.get(), true, true);
     if (format.fontUnderline() && !format.isAnchor())
         attributes->setObjectForKey(pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(1)), kCharacterLineTypeKey);
+    // A link keeps the look links have here; the reader colours every link
+    // with its own palette's link colour, which is not the page's.
+    if (const std::optional<QColor> color = brushColor(format, QTextFormat::ForegroundBrush); color && !format.isAnchor())
+        attributes->setObjectForKey(srgb(*color), kCharacterColorKey);
+    if (const std::optional<QColor> color = brushColor(format, QTextFormat::BackgroundBrush)) {
+        attributes->setObjectForKey(pf::Ref<pf::Object>(VXFillType::fillTypeWithValue(1)), kCharacterBackgroundTypeKey);
+        attributes->setObjectForKey(srgb(*color), kCharacterBackgroundColorKey);
+    }
     return attributes;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Model text made from HTML that another program put on a pasteboard, read
 // by the platform's HTML reader: paragraphs with their direction, bold,
-// italic, underlined and linked words. The reader loads no resource: every
+// italic, underlined and linked words, text and background colours. The reader loads no resource: every
 // address an image or style sheet names (file:, http:, relative) is refused,
 // and only images given inline as data: are decoded. Pictures are not
 // pasted as objects; their alternative text is not kept either.

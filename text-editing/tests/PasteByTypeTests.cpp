@@ -13,6 +13,7 @@
 
 #include "rtf/rtfimport/VXRTFImport.h"
 #include "extensions/sample/SampleDocument.h"
+#include "attributes/colors/VXColor.h"
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/fonts/VXCharacterFont.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
@@ -284,6 +285,35 @@ TEST_F(PasteByTypeTest, RTFFromTheOfficeSuiteAndHTMLFromPandocKeepTheirLook)
         undo()->undo();
         ASSERT_EQ(text(), original) << "the paste is one undo step";
     }
+}
+
+TEST_F(PasteByTypeTest, PastedHTMLKeepsItsTextAndBackgroundColoursButLinksKeepTheirOwnLook)
+{
+    pf::Ref<pf::MutableAttributedString> read = VXHTMLPasteReader::attributedStringWithHTMLTypingAttributes(
+        QStringLiteral("<p><span style=\"color:#ff0000\">red</span> <span style=\"background-color:#ffff00\">lit</span> "
+                       "<font color=\"#0000ff\">blue</font> <a href=\"https://example.org/\">link</a> plain</p>"),
+        editor_->nullStyle());
+    ASSERT_TRUE(read);
+    // The colour of the word's first letter in the key, as RRGGBB; "" for
+    // none. The link's text stands in its placeholders.
+    const auto colorAt = [&read](const QString& word, const QString& key) -> QString {
+        const qsizetype at = read->string().indexOf(word == "link" ? QString(QChar(VXHyperlinkCharacter)) : word);
+        if (at < 0)
+            return QStringLiteral("no ") + word;
+        const auto* color = pf::as<VXColor>(read->attributeAtIndex(key, uint64_t(at), nullptr));
+        if (!color)
+            return QString();
+        for (const char* hex : {"ff0000", "0000ff", "ffff00"})
+            if (color->isEqualToColor(VXColor::colorWithHexColorString(QString::fromLatin1(hex)).get()))
+                return QString::fromLatin1(hex);
+        return color->description();
+    };
+    EXPECT_EQ(colorAt("red", kCharacterColorKey), "ff0000");
+    EXPECT_EQ(colorAt("blue", kCharacterColorKey), "0000ff");
+    EXPECT_EQ(colorAt("lit", kCharacterBackgroundColorKey), "ffff00");
+    for (const char* word : {"lit", "link", "plain"})
+        EXPECT_EQ(colorAt(QString::fromLatin1(word), kCharacterColorKey), "") << word;
+    EXPECT_EQ(colorAt("plain", kCharacterBackgroundColorKey), "");
 }
 
 TEST_F(PasteByTypeTest, PastedHTMLLoadsNoResourceButInlineImageData)
