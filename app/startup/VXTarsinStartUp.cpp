@@ -11,6 +11,7 @@
 #include "structure-operations/navigation/VXMainTextNoteFinder.h"
 #include "window/controls/VXControlLibraryStores.h"
 #include "window/document/VXTarsinDocument.h"
+#include "web/xhtml/VXXHTMLPasteboardWriter.h"
 
 #include "attributes/styles/set/VXStyleSet.h"
 #include "structures/textmodel/VXEditGlobalDelegate.h"
@@ -71,8 +72,10 @@ void VXTarsinStartUp()
                                              pf::applicationSupportDirectory() + QStringLiteral("/Learned Words"));
     VXEditGlobalDelegateManager::setDelegate(&learnedWords);
     VXRTFImportRegister();
-    // What a copy offers other programs: RTF and the text the pages show.
+    // What a copy offers other programs: RTF, HTML and the text the pages
+    // show.
     VXRTFExportRegister();
+    VXXHTMLPasteboardWriterRegister();
     VXPlainTextExportRegister();
     // What the program edits, beyond what the preview programs show: the
     // whole document format, notes that are edited in place, and the notes

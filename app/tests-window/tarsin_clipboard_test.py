@@ -170,6 +170,23 @@ class ClipboardTest(window.ManagedWindowTest):
         missing = [w for w in window.words(copied) if w not in shown]
         self.assertEqual(missing, [])
 
+        # Mail programs and browsers read HTML: pandoc's reading of it has
+        # the pages' text, and the bold and slanted runs keep their looks.
+        self.assertIn("text/html", targets)
+        copied_html = window.clipboard("text/html")
+        if os.environ.get("TARSIN_TEST_SHOTS"):
+            with open(os.path.join(os.environ["TARSIN_TEST_SHOTS"], "copied.html"), "wb") as f:
+                f.write(copied_html)
+        read = subprocess.run(["pandoc", "-f", "html", "-t", "plain", "--wrap=none"], input=copied_html,
+                              check=True, capture_output=True).stdout.decode()
+        read_lines = [line.strip() for line in read.split("\n")]
+        for line in ["1 English", "1.1 A table", "Pasted bold words and slanted ones."]:
+            self.assertIn(line, read_lines)
+        native = subprocess.run(["pandoc", "-f", "html", "-t", "native"], input=copied_html,
+                                check=True, capture_output=True).stdout.decode()
+        self.assertRegex(native, r'font-weight: ?(bold|700)[^\]]*\][^\]]*\[\s*Str "bold"')
+        self.assertRegex(native, r'font-style: ?italic[^\]]*\][^\]]*\[\s*Str "slanted"')
+
         # The office suite reads the RTF: the words, bold and slanted.
         rtf = os.path.join(self.dir, "copied.rtf")
         with open(rtf, "wb") as f:

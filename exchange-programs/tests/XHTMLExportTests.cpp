@@ -7,6 +7,7 @@
 #include "web/xhtml/VXXHTMLExporter.h"
 
 #include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/fonts/VXCharacterFont.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/objects/VXBookmark.h"
 #include "structures/objects/VXHyperlink.h"
@@ -16,6 +17,7 @@
 #include "structures/testing/TableTestSupport.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "web/xhtml/VXPXXrefResolver.h"
+#include "web/xhtml/VXXHTMLPasteboardWriter.h"
 
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
@@ -333,6 +335,31 @@ TEST(XHTMLExport, AStoryPointIsABoxInTheTextOnlyWhenAskedFor)
               QStringLiteral("body[] p[] span[a] "
                              "span/style=display:block;border-left:solid 2px #4a4a4a;border-right:solid 2px #4a4a4a;padding:2px[] "
                              "span/style=display:block;background-color:#6281A5;color:white[The <chase>] span[b]"));
+}
+
+// The page copying offers: a head whose style sheet no family name can
+// end early, and a body the outside reader finds whole.
+TEST(XHTMLExport, ThePasteboardPageKeepsHostileFamilyNamesInsideItsStyleSheet)
+{
+    auto text = pf::MutableAttributedString::create();
+    auto run = paragraphAttributes()->mutableCopy();
+    run->setObjectForKey(pf::Ref<pf::Object>(VXCharacterFont::characterFontWithFamilyFace(
+                             QStringLiteral("</style><script>alert(1)</script>"), QStringLiteral("Regular"))),
+                         kCharacterMainFontKey);
+    text->appendStringWithAttributes(QStringLiteral("Words of a hostile face.\r"), run.get());
+    text->appendStringWithAttributes(QStringLiteral("After.\r"), paragraphAttributes().get());
+    const QString page = QString::fromUtf8(VXXHTMLPasteboardData({.text = text.get()}));
+    EXPECT_EQ(page.count(QStringLiteral("</style>")), 1) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("<script>"))) << page.toStdString();
+    EXPECT_EQ(page.indexOf(QStringLiteral("</style>")), page.indexOf(QStringLiteral("</style></head>")));
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("html"), QStringLiteral("-t"), QStringLiteral("plain")});
+    ASSERT_TRUE(pandoc.waitForStarted());
+    pandoc.write(page.toUtf8());
+    pandoc.closeWriteChannel();
+    ASSERT_TRUE(pandoc.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(pandoc.readAllStandardOutput()).simplified(), QStringLiteral("Words of a hostile face. After."));
+    EXPECT_TRUE(VXXHTMLPasteboardData({}).isEmpty());
 }
 
 } // namespace xhtmlexporttest

@@ -23,6 +23,7 @@
 #include "structures/citations/VXTemporaryCitationSyntax.h"
 #include "structure-operations/conversions/VXRTFTextImport.h"
 #include "structure-operations/conversions/VXPlainTextExport.h"
+#include "structure-operations/conversions/VXHTMLTextExport.h"
 #include "structure-operations/conversions/VXRTFTextExport.h"
 #include "structure-operations/maintenance/VXFlattening.h"
 #include "structures/objects/VXHyperlink.h"
@@ -174,6 +175,16 @@ void VXTextEditor::copyToPasteboardPlainTextOnlyAppendSectionBreakAtEOT(VXPasteb
             const QByteArray rtf = rtfDataWithTarsinAttributedString(request);
             if (!rtf.isEmpty())
                 pasteboard->addDataForType(rtf, VXRTFPboardType);
+        }
+        // Mail programs and browsers read HTML.
+        if (VXHTMLTextExport::registeredWriter()) {
+            VXDocumentStyleEnvironment* environment = owner_ ? owner_->styleEnvironmentForTextEditor(this) : nullptr;
+            const QByteArray html = htmlDataWithTarsinAttributedString(
+                {.text = text.get(),
+                 .styleSet = environment ? environment->styleSet() : nullptr,
+                 .autotitleConfiguration = owner_ ? owner_->autotitleConfigurationForTextEditor(this) : nullptr});
+            if (!html.isEmpty())
+                pasteboard->addDataForType(html, VXHTMLPboardType);
         }
     }
     pasteboard->addStringForType(convertTarsinStringToPlainTextContainesParagraphBreaks(text.get(), breaks),
