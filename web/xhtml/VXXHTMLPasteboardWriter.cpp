@@ -44,8 +44,8 @@ QByteArray VXXHTMLPasteboardData(const VXHTMLTextExportRequest& request)
     VXXMLWriterElement::outputContentToXMLBuffer(body.get(), buffer.get());
     // The sheet is known once the body has handed out its classes.
     QByteArray page = QByteArrayLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>\n");
-    // A family named "</style>" must not end the sheet early.
-    page += css.exportedData().replace("</", "<\\/");
+    // The sheet's strings escape "<", so no family name ends it early.
+    page += css.exportedData();
     page += QByteArrayLiteral("</style></head><body>\n");
     page += buffer->detacheData();
     page += QByteArrayLiteral("\n</body></html>\n");
