@@ -125,9 +125,9 @@ std::vector<pf::Ref<VXNoteStream>> withDefaultNoteStreams(std::vector<pf::Ref<VX
         values.notePosition = pf::Ref<VXNotePosition>(VXNotePosition::notePositionWithValue(endnote ? 2 : 0));
         auto style = VXNoteStyle::initWithNameStyleIDValues(name, VXGenerateUniqueStyleID(VXStyleKind::Note), values);
         auto made = VXNoteStream::initWithNameNoteStyle(name, style.get());
-        // The footnotes take the key a new document's do (Control+Alt+N).
+        // The keys a new document's streams take (Control+Alt+N and M).
         streams.push_back(VXNoteStream::initWithNameIdentificationAttributesShortcutStartingIndex(
-            made->name(), made->identification(), made->attributes(), endnote ? QString() : QStringLiteral("N"),
+            made->name(), made->identification(), made->attributes(), endnote ? QStringLiteral("M") : QStringLiteral("N"),
             made->startingIndex()));
     }
     return streams;

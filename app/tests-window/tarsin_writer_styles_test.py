@@ -179,6 +179,37 @@ class WriterStylesTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.assertEqual(self.save(saved)[5], (*body, "A second part"))
 
 
+    def test_a_new_document_takes_a_footnote_and_an_endnote_by_their_keys(self):
+        self.new_document()
+        saved = os.path.join(self.dir, "Notes.tarsin")
+        self.type("Words before the notes")
+        # Control+Alt+N: a footnote, typed into; Escape back to the text.
+        self.run_.key("ctrl+alt+n")
+        self.type("A footnote.")
+        self.run_.key("Escape", "End")
+        self.type(" and after")
+        # Control+Alt+M: an endnote, gathered at the end of the document.
+        self.run_.key("ctrl+alt+m")
+        self.type("An endnote.")
+        self.run_.key("Escape", "End")
+        self.type("\rThe last words.")
+        self.save(saved)
+        with zipfile.ZipFile(saved) as package:
+            data = package.read("main.xml").decode()
+        self.assertEqual(re.findall(r"<note-stream ref='[^']+'>.*?<name>(.*?)</name>", data, re.S)[:2],
+                         ["Footnote", "Endnote"])
+        pdf = os.path.join(self.dir, "notes.pdf")
+        subprocess.run([EXPORT, saved, pdf, "--format", "pdf"], check=True, capture_output=True,
+                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        text = subprocess.run(["pdftotext", pdf, "-"], check=True, capture_output=True, text=True).stdout
+        flat = " ".join(text.split())
+        for words in ["Words before the notes", "and after", "The last words.", "A footnote.", "An endnote."]:
+            self.assertIn(words, flat)
+        # The endnote after the text's last words, the footnote at the
+        # page's foot below both.
+        self.assertLess(flat.index("The last words."), flat.index("An endnote."), flat)
+        self.assertLess(flat.index("An endnote."), flat.index("A footnote."), flat)
+
     def test_typing_over_a_new_headings_placeholder_keeps_the_heading_and_a_double_click_opens_its_popover(self):
         self.new_document()
         saved = os.path.join(self.dir, "New.tarsin")

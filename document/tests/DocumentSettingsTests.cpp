@@ -267,7 +267,7 @@ TEST_F(DocumentSettingsTest, ScanTellsTheOwnerAndUnscanResetsTheSettingsUndoably
 TEST_F(DocumentSettingsTest, DeletedStreamHandsItsNotesToTheReplacementAndUndoRestoresAll)
 {
     VXNoteStreamContainer* container = model_->noteStreamContainer();
-    ASSERT_EQ(container->streams()->count(), 1u);
+    ASSERT_GE(container->streams()->count(), 1u);
     container->setStreams(pf::Array::withObjects(
         {pf::Ref<pf::Object>(container->streams()->objectAtIndex(0)),
          VXNoteStream::initWithNameIdentificationAttributesShortcutStartingIndex("Endnotes", "endnotes", nullptr, "", 1)})

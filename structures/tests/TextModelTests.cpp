@@ -67,10 +67,17 @@ TEST_F(TextModelTest, NewModelMakesWhatItIsNotGiven)
             nullptr, nullptr, 0);
     // The style set is the global default one.
     EXPECT_EQ(model->styleSet(), delegate_.getDefaultStyleSet().get());
-    ASSERT_EQ(model->noteStreamContainer()->streams()->count(), 1u);
+    // A footnote stream on Control+Alt+N, an endnote stream at the end of
+    // the document on Control+Alt+M.
+    ASSERT_EQ(model->noteStreamContainer()->streams()->count(), 2u);
     auto* stream = pf::as<VXNoteStream>(model->noteStreamContainer()->streams()->objectAtIndex(0));
     EXPECT_EQ(stream->name(), VXLocalizedString("Footnote"));
     EXPECT_EQ(stream->shortcut(), QStringLiteral("N"));
+    auto* endnotes = pf::as<VXNoteStream>(model->noteStreamContainer()->streams()->objectAtIndex(1));
+    EXPECT_EQ(endnotes->name(), VXLocalizedString("Endnote"));
+    EXPECT_EQ(endnotes->shortcut(), QStringLiteral("M"));
+    EXPECT_EQ(endnotes->notePosition(), 2) << "the end of the document";
+    EXPECT_NE(endnotes->identification(), stream->identification());
     EXPECT_DOUBLE_EQ(model->noteStreamContainer()->heightLimit()->number(), 100);
     EXPECT_EQ(model->noteStreamContainer()->owner(), model.get());
     ASSERT_TRUE(model->autotitleConfiguration());
@@ -363,7 +370,7 @@ TEST_F(TextModelTest, ChangingTheStyleSetKeepsCharactersAndOverrides)
         EXPECT_FALSE(model->text()->attributeAtIndex(xml_hyphenate, 17, nullptr));
         EXPECT_TRUE(VXAttributedStringDeepComparator::deeplyCompareAttributedStringWithAttributedStringDoPagesAndSectionsIgnoreStylrIDs(
             model->text(), original.get(), true, false));
-        EXPECT_EQ(model->noteStreamContainer()->streams()->count(), 1u);
+        EXPECT_EQ(model->noteStreamContainer()->streams()->count(), 2u);
 
         // One undo step puts the text and the style set back.
         undoStep();

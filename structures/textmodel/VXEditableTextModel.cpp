@@ -23,6 +23,7 @@
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
 #include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXNoteEnums.h"
 #include "attributes/values/VXFloat.h"
 #include "attributes/interface/VXLocalization.h"
 #include "foundation/logging/VXLog.h"
@@ -142,8 +143,14 @@ pf::Ref<VXNoteStreamContainer> VXEditableTextModel::defaultStreamContainerStyleS
     const pf::Ref<VXNoteStream> made = VXNoteStream::initWithNameStyleSet(VXLocalizedString("Footnote"), styleSet);
     const pf::Ref<VXNoteStream> footnotes = VXNoteStream::initWithNameIdentificationAttributesShortcutStartingIndex(
         made->name(), made->identification(), made->attributes(), QStringLiteral("N"), made->startingIndex());
+    // Endnotes gather at the end of the document; Control+Alt+M beside the
+    // footnotes' Control+Alt+N.
+    const pf::Ref<VXNoteStream> madeEnd = VXNoteStream::initWithNameStyleSet(VXLocalizedString("Endnote"), styleSet);
+    const pf::Ref<VXNoteStream> endnotes = VXNoteStream::initWithNameIdentificationAttributesShortcutStartingIndex(
+        madeEnd->name(), madeEnd->identification(), madeEnd->attributes(), QStringLiteral("M"), madeEnd->startingIndex());
+    endnotes->setAttributeForKey(pf::Ref<pf::Object>(VXNotePosition::notePositionWithValue(2)), kNotePositionTypeOverride);
     return VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
-        pf::Array::withObjects({footnotes}).get(), VXFloat::floatWithNumber(kDefaultNoteHeightLimit).get(),
+        pf::Array::withObjects({footnotes, endnotes}).get(), VXFloat::floatWithNumber(kDefaultNoteHeightLimit).get(),
         VXBool::no(), VXBool::no(), nullptr, undoManager);
 }
 

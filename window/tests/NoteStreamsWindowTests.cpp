@@ -96,14 +96,10 @@ protected:
         uitest::settle();
         fixture_->window().aspectDidBecameCurrent(pane());
         VXNoteStreamContainer* container = model()->noteStreamContainer();
-        ASSERT_EQ(container->streams()->count(), 1u);
+        // Every document has a footnote and an endnote stream.
+        ASSERT_EQ(container->streams()->count(), 2u);
         pf::as<VXNoteStream>(container->streams()->objectAtIndex(0))->setName(QStringLiteral("Footnotes"));
-        pf::Ref<VXNoteStream> endnotes = VXNoteStream::initWithNameStyleSet(QStringLiteral("Endnotes"), model()->styleSet());
-        endnotes->setAttributeForKey(pf::Ref<pf::Object>(VXNotePosition::notePositionWithValue(2)), kNotePositionTypeOverride);
-        auto streams = pf::MutableArray::create();
-        streams->addObjectsFromArray(container->streams());
-        streams->addObject(endnotes);
-        container->setStreams(streams.get());
+        pf::as<VXNoteStream>(container->streams()->objectAtIndex(1))->setName(QStringLiteral("Endnotes"));
         pane().currentTextEditor()->setSelectedRange(pf::makeRange(5, 0));
         ASSERT_TRUE(chooseInNoteMenu(QStringLiteral("Footnotes")));
         uitest::settle();
