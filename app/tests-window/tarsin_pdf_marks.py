@@ -4,7 +4,6 @@ page at 72 dots per inch, so a point is a pixel) and the outline as mutool
 lists it. Used by the export and print tests."""
 import collections
 import html
-import os
 import re
 import subprocess
 
@@ -66,7 +65,3 @@ def outline(pdf):
             continue
         entries.append(">" * (line[:first].count("\t") - 1) + line[first + 1:last])
     return entries
-
-
-def scratch_path(folder, name):
-    return os.path.join(folder, name)
