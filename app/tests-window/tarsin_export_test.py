@@ -15,6 +15,7 @@ tarsin-page-pictures, the source folder and tarsin-preview.
 """
 import json
 import os
+import xml.etree.ElementTree as ElementTree
 import re
 import subprocess
 import sys
@@ -25,6 +26,7 @@ import zipfile
 from PIL import ImageGrab
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_pdf_marks as marks  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
@@ -47,6 +49,12 @@ PLAIN_TEXT_NOTES = 2
 DOUBLE_CLICK_REACH = 8
 OPML_CONTENT = 0
 PDF_OUTLINE = 0
+# The outline's two choices stand indented under it: (row, indent).
+PDF_CAPTIONS_APART = (1, 20)
+PDF_MARKERS = 3
+# The sample's first word, which the marker test marks, and the marker.
+MARKED_WORD = "Tarsin"
+MARKER = 1
 
 # The sample's headings: (level, title).
 HEADINGS = [(1, "English"), (2, "A table"), (2, "A picture"), (1, "עברית"), (2, "טבלה"), (1, "العربية")]
@@ -174,10 +182,11 @@ class ExportTest(window.ManagedWindowTest):
         return left, top
 
     def tick(self, rect, row):
-        """A click on the check box of the row."""
+        """A click on the check box of the row, or of (row, indent)."""
+        row, indent = row if isinstance(row, tuple) else (row, 0)
         left, top = self.accessory(rect)
         # The panel takes the clicks and the keys after them in order.
-        xdotool("mousemove", str(left + 20), str(top + 25 + 26 * row))
+        xdotool("mousemove", str(left + 20 + indent), str(top + 25 + 26 * row))
         xdotool("click", "1")
 
     def save_in_panel(self, path):
@@ -256,6 +265,55 @@ class ExportTest(window.ManagedWindowTest):
         self.assertEqual(len(spine), 4, opf)
         self.assertTrue(all(unit.startswith("content-unit") for unit in spine[:3]), spine)
         self.assertEqual(spine[3], "toc", spine)
+
+    def mark_first_word(self, run):
+        """The sample's first word selected by the arrow keys and marked by
+        the Format menu's marker key; saved by Control+S to see it holds."""
+        run.key("ctrl+Home")
+        run.key(*["shift+Right"] * len(MARKED_WORD))
+        xdotool("key", "--clearmodifiers", f"ctrl+super+{MARKER}")
+        window.save_by_key(run, self.sample)
+        with zipfile.ZipFile(self.sample) as package:
+            text = ElementTree.fromstring(package.read("main.xml")).find(".//document-text")
+        self.assertEqual([(c.get("marker"), "".join(c.itertext())) for c in text.iter("c") if c.get("marker")],
+                         [(str(MARKER), MARKED_WORD)])
+
+    def test_the_markers_and_captions_options_reach_the_pdf(self):
+        """A marked word, exported with "Export markers" and "Captions apart
+        from headings" ticked beside the outline, then with both unticked
+        again: the first PDF fills the word's box with the marker's colour
+        and has its headings under "Structure"; the second has neither, and
+        its outline is the headings as they were."""
+        run = self.start()
+        on, off = (os.path.join(self.dir, f"marks-{name}.pdf") for name in ("on", "off"))
+        try:
+            self.mark_first_word(run)
+            self.export(run, "PDF", on, ticks=[PDF_OUTLINE, PDF_CAPTIONS_APART, PDF_MARKERS])
+            # The panel shows the choices the document kept: a click unticks.
+            self.export(run, "PDF", off, ticks=[PDF_CAPTIONS_APART, PDF_MARKERS])
+        finally:
+            run.close()
+        marked = marks.box_pixels(on, 1, MARKED_WORD, os.path.join(self.dir, "on-page"))
+        plain = marks.box_pixels(off, 1, MARKED_WORD, os.path.join(self.dir, "off-page"))
+        self.assertIsNotNone(marked, "the word is on the first page")
+        self.assertIsNotNone(plain, "the word is on the first page")
+        colour = marks.fill_colour(marked)
+        self.assertIsNotNone(colour, "no colour fills the marked word")
+        # The marker fills the box but for the glyphs' own pixels.
+        self.assertGreater(marks.share_in_colour(marked, colour), 0.4, colour)
+        self.assertLess(marks.share_in_colour(plain, colour), 0.05, colour)
+        # The next word stands unmarked in both.
+        after = marks.box_pixels(on, 1, "sample", os.path.join(self.dir, "on-page"))
+        self.assertLess(marks.share_in_colour(after, colour), 0.05)
+
+        apart, together = marks.outline(on), marks.outline(off)
+        self.assertTrue(together, "the outline stayed ticked")
+        self.assertEqual(together[0], "1 English")
+        self.assertNotIn("Structure", together)
+        self.assertEqual(apart[0], "Structure")
+        # The sample has headings alone: they keep their nesting, one level
+        # down under "Structure", and no group follows.
+        self.assertEqual(apart, ["Structure"] + [">" + entry for entry in together])
 
     def pandoc_text(self, inlines):
         parts = []

@@ -23,6 +23,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_pdf_marks as marks  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
@@ -35,6 +36,13 @@ BACKEND = "/usr/lib/cups/backend/cups-pdf"
 PAGES_FROM_BUTTON = (38, 238)
 PAGES_FROM_FIELD = (138, 239)
 PAGES_TO_FIELD = (194, 239)
+# The dialog's "Document" tab, our own options, and its "Print markers"
+# check box once it shows.
+DOCUMENT_TAB = (183, 147)
+PRINT_MARKERS_CHECKBOX = (32, 186)
+# The sample's first word, marked by the test, and the marker.
+MARKED_WORD = "Tarsin"
+MARKER = 1
 # The place of the "Pages per sheet" pop-up on the Page tab of the
 # printer's properties dialog, from its top left corner.
 PAGES_PER_SHEET_POPUP = (227, 474)
@@ -259,12 +267,17 @@ class PrintTest(unittest.TestCase):
         xdotool("mousemove", str(origin[0] + offset[0]), str(origin[1] + offset[1]))
         xdotool("click", "1")
 
-    def print_with(self, first=None, last=None, per_sheet_steps=0):
+    def print_with(self, first=None, last=None, per_sheet_steps=0, toggle_markers=False):
         """Prints through the dialog: all pages, or the range typed into
         "Pages from … to …" after its button was clicked; the pages per
-        sheet moved down by the steps in the printer's properties."""
+        sheet moved down by the steps in the printer's properties; "Print
+        markers" clicked on its tab when asked."""
         before = [os.path.basename(p) for p in glob.glob(os.path.join(self.printer.out, "*.pdf"))]
         dialog, origin = self.print_dialog()
+        if toggle_markers:
+            window.drawn_after(whole_screen(), lambda: self.click(origin, DOCUMENT_TAB), "the Document tab")
+            window.drawn_after(whole_screen(), lambda: self.click(origin, PRINT_MARKERS_CHECKBOX),
+                               "the Print markers check box")
         if per_sheet_steps:
             self.choose_pages_per_sheet(per_sheet_steps)
             xdotool("windowfocus", "--sync", dialog)
@@ -291,6 +304,29 @@ class PrintTest(unittest.TestCase):
                 printed = self.print_with(first, to)
                 self.assertEqual(pdf_pages(printed), expected[1] - expected[0] + 1)
                 self.assertEqual(unexplained_text_differences(pdf_text(printed), pdf_text(self.reference, *expected)), [])
+
+    def test_a_marked_word_prints_in_its_colour_only_while_print_markers_is_ticked(self):
+        """The first word marked by the marker key, printed with "Print
+        markers" ticked on the dialog's Document tab, then printed again
+        with it unticked (the dialog shows what the document kept): the
+        first printout fills the word's box with the marker's colour, the
+        second leaves it white, and the next word is plain in both."""
+        self.run_.key("ctrl+Home")
+        self.run_.key(*["shift+Right"] * len(MARKED_WORD))
+        xdotool("key", "--clearmodifiers", f"ctrl+super+{MARKER}")
+        printed = {}
+        for ticked in (True, False):
+            printed[ticked] = self.print_with(toggle_markers=True)
+        scratch = os.path.join(self.dir, "printed-page")
+        marked = marks.box_pixels(printed[True], 1, MARKED_WORD, scratch)
+        plain = marks.box_pixels(printed[False], 1, MARKED_WORD, scratch)
+        self.assertIsNotNone(marked, "the word is on the first printed page")
+        self.assertIsNotNone(plain, "the word is on the first printed page")
+        colour = marks.fill_colour(marked)
+        self.assertIsNotNone(colour, "no colour fills the marked word")
+        self.assertGreater(marks.share_in_colour(marked, colour), 0.4, colour)
+        self.assertLess(marks.share_in_colour(plain, colour), 0.05, colour)
+        self.assertLess(marks.share_in_colour(marks.box_pixels(printed[True], 1, "sample", scratch), colour), 0.05)
 
     def test_two_pages_per_sheet_print_every_page_on_half_the_sheets(self):
         printed = self.print_with(per_sheet_steps=1)

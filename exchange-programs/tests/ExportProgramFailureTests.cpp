@@ -1,13 +1,18 @@
 // The export program when the target cannot take the file, and when it is
 // killed on the way, for each format it writes: it says which file and
 // why, answers 1, and leaves the old file or the whole new one, with
-// nothing beside it.
+// nothing beside it. Where the file system has no unnamed files, a killed
+// export may leave its named temporary beside the target, and the next
+// export of the target takes it away.
 
 #include "exchange-programs/tests/ExportProgramSupport.h"
 
 #include <gtest/gtest.h>
 
+#include "pf/FileReplacement.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,6 +20,17 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstddef>
+#include <utility>
+
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace exportprogramfailuretest {
 
@@ -78,10 +94,70 @@ TEST(ExportProgram, AFailureSaysWhyAndLeavesTheTargetAsItWas)
     }
 }
 
+// Makes the calling process see a file system without unnamed files: an
+// open for an unnamed file fails as there (EOPNOTSUPP), every other call
+// goes through. For the child between fork and exec; answers nothing, the
+// test sees the outcome.
+void refuseUnnamedFiles()
+{
+    constexpr uint32_t unnamed = __O_TMPFILE;
+#if defined(__x86_64__)
+    constexpr uint32_t arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr uint32_t arch = AUDIT_ARCH_AARCH64;
+#else
+    constexpr uint32_t arch = 0;   // none: nothing is refused, and the test says so
+#endif
+#ifdef __NR_open
+    constexpr uint32_t openCall = __NR_open;
+#else
+    constexpr uint32_t openCall = __NR_openat;   // the architecture has openat alone
+#endif
+    auto flagsOf = [](int argument) { return uint32_t(offsetof(seccomp_data, args) + argument * sizeof(uint64_t)); };
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, openCall, 4, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        // openat: the flags are the third argument.
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flagsOf(2)),
+        BPF_JUMP(BPF_JMP | BPF_JA, 1, 0, 0),
+        // open: the second.
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flagsOf(1)),
+        BPF_STMT(BPF_ALU | BPF_AND | BPF_K, unnamed),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unnamed, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    ::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program);
+}
+
+// Whether this machine can make a process see no unnamed files.
+bool canRefuseUnnamedFiles()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        refuseUnnamedFiles();
+        const int fd = ::open("/tmp", O_TMPFILE | O_WRONLY, 0600);
+        ::_exit(fd < 0 && errno == EOPNOTSUPP ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool isTemporarySibling(const QString& entry) { return entry.startsWith(QStringLiteral(".tarsin-save-")); }
+
 // Killed at any moment of its run (SIGKILL and SIGTERM by turns), the
-// program leaves the old file or the whole new one, and nothing beside it
-// nor in the temporary folder.
-TEST(ExportProgram, AKilledExportLeavesTheOldFileOrTheWholeNewOne)
+// program leaves the old file or the whole new one, and nothing else in
+// the folder nor in the temporary folder. Where the file system has no
+// unnamed files the temporary has a name, and a SIGKILL leaves it beside
+// the target (no handler runs); the next export of the target removes it.
+void expectKilledExportsLeaveTheOldFileOrTheWholeNewOne(bool unnamedFiles)
 {
     for (const Format& format : formats()) {
         SCOPED_TRACE(format.extension);
@@ -90,24 +166,42 @@ TEST(ExportProgram, AKilledExportLeavesTheOldFileOrTheWholeNewOne)
         const QString name = QStringLiteral("out.") + QString::fromLatin1(format.extension);
         const QString target = folder.filePath(name);
         int sawOld = 0, sawNew = 0;
+        QStringList leftovers;   // the named temporaries killed exports left
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        auto startExport = [&](QProcess& process) {
+            process.setProcessEnvironment(environment);
+            if (!unnamedFiles)
+                process.setChildProcessModifier(refuseUnnamedFiles);
+            process.start(builtProgram(QStringLiteral("tarsin-export")), {samplePath(), target});
+        };
+        const auto entries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
         // The first kill comes the moment the program has started, before
         // it can have read the document: an optimised build writes a small
         // PDF within 100 ms.
         for (int delay = 0; delay <= 1500; delay += 150) {
             SCOPED_TRACE(delay);
+            const bool byKill = (delay / 150) % 2 == 0;
             writeFile(target, format.old);
             QProcess process;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-            environment.insert(QStringLiteral("TMPDIR"), temporary.path());
-            process.setProcessEnvironment(environment);
-            process.start(builtProgram(QStringLiteral("tarsin-export")), {samplePath(), target});
+            startExport(process);
             ASSERT_TRUE(process.waitForStarted());
             QThread::msleep(delay);
-            ::kill(pid_t(process.processId()), (delay / 150) % 2 ? SIGTERM : SIGKILL);
+            ::kill(pid_t(process.processId()), byKill ? SIGKILL : SIGTERM);
             process.waitForFinished();
-            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
-            EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+            const QStringList before = leftovers;
+            leftovers.clear();
+            QStringList left;
+            for (const QString& entry : QDir(folder.path()).entryList(entries))
+                (!unnamedFiles && isTemporarySibling(entry) ? leftovers : left) << entry;
+            EXPECT_EQ(left, QStringList{name});
+            // The temporary goes when the program is asked to end; only a
+            // SIGKILL of a program writing to a name leaves it.
+            for (const QString& leftover : leftovers)
+                if (!before.contains(leftover))
+                    EXPECT_TRUE(byKill) << "a program asked to end left " << leftover.toStdString();
+            EXPECT_EQ(QDir(temporary.path()).entryList(entries), QStringList());
             if (contentsOf(target) == format.old) {
                 ++sawOld;
                 continue;
@@ -118,7 +212,52 @@ TEST(ExportProgram, AKilledExportLeavesTheOldFileOrTheWholeNewOne)
         }
         EXPECT_GT(sawOld, 0) << "some kill came before the file was put in place";
         EXPECT_EQ(sawOld + sawNew, 11);
+        if (unnamedFiles)
+            continue;
+        // A SIGKILL the moment the named temporary stands (a small export is
+        // over within a few tens of milliseconds, so the kill follows the
+        // folder, not the clock) leaves it beside the old file.
+        for (const QString& leftover : std::exchange(leftovers, {}))
+            QFile::remove(folder.filePath(leftover));
+        for (int attempt = 0; attempt < 20 && leftovers.isEmpty(); ++attempt) {
+            writeFile(target, format.old);
+            QProcess process;
+            startExport(process);
+            ASSERT_TRUE(process.waitForStarted());
+            while (leftovers.isEmpty() && !process.waitForFinished(1)) {
+                for (const QString& entry : QDir(folder.path()).entryList(entries))
+                    if (isTemporarySibling(entry))
+                        leftovers << entry;
+                if (!leftovers.isEmpty())
+                    ::kill(pid_t(process.processId()), SIGKILL);
+            }
+            process.waitForFinished();
+            // None when the kill came after the file was put in place.
+            leftovers = QDir(folder.path()).entryList(entries).filter(QRegularExpression(QStringLiteral("^\\.tarsin-save-")));
+        }
+        ASSERT_FALSE(leftovers.isEmpty()) << "no kill came while the named temporary stood";
+        EXPECT_EQ(contentsOf(target), format.old);
+        // The next export takes it away and writes the file whole.
+        QProcess process;
+        startExport(process);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(entries), QStringList{name});
+        const ProgramRun check = runTool(format.wholeChecker, QStringList(format.wholeArguments) << target);
+        EXPECT_EQ(check.exitCode, 0) << "a whole file: " << check.out.toStdString();
     }
+}
+
+TEST(ExportProgram, AKilledExportLeavesTheOldFileOrTheWholeNewOne)
+{
+    expectKilledExportsLeaveTheOldFileOrTheWholeNewOne(true);
+}
+
+TEST(ExportProgram, WithoutUnnamedFilesAKilledExportsTemporaryGoesWithTheNextExport)
+{
+    if (!canRefuseUnnamedFiles())
+        GTEST_SKIP() << "this machine cannot refuse unnamed files to a process (seccomp)";
+    expectKilledExportsLeaveTheOldFileOrTheWholeNewOne(false);
 }
 
 } // namespace exportprogramfailuretest

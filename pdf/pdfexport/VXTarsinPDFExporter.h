@@ -5,10 +5,12 @@
 // when asked, an outline of the headings and captions (and bookmarks) and
 // the comments as notes a reader opens, each where its text begins.
 //
-// The file is written beside the destination under no name of its own and
-// takes the destination's place only once complete, so a failure, a full
-// disk or a killed process leaves what stood there before. A failure is
-// answered as such, with the reason in `error`.
+// The file is written beside the destination under no name of its own (a
+// hidden name where the file system has no unnamed files, which the next
+// export of the destination clears if a kill left it) and takes the
+// destination's place only once complete, so a failure, a full disk or a
+// killed process leaves what stood there before. A failure is answered as
+// such, with the reason in `error`.
 //
 // The exporter does not own its inputs; the caller keeps the pages and maps
 // alive for the whole export.
