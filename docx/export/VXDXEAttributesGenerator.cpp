@@ -178,15 +178,40 @@ void appendTabs(VXDXEElementList& tabs, const VXTabGroup* group, bool clearing)
     }
 }
 
-VXDXEElementList tabElements(const VXTabGroup* own, const pf::Dictionary* context)
+VXDXEElementList makeTabElements(const VXTabGroup* own, const VXTabGroup* ofStyle)
 {
     VXDXEElementList tabs;
-    if (auto* style = pf::as<VXParagraphStyle>(context->objectForKey(xml_paragraph_style)))
-        appendTabs(tabs, pf::as<VXTabGroup>(style->attributeForKey(xml_tab_stops)), true);
+    appendTabs(tabs, ofStyle, true);
     appendTabs(tabs, own, false);
     if (tabs.empty())
         return {};
     return {VXDXEElements::element(QStringLiteral("w:tabs"), {}, std::move(tabs))};
+}
+
+bool sameTabs(const VXTabGroup* a, const VXTabGroup* b) { return a == b || (a && b && a->isEqual(b)); }
+
+// The style's stops cleared, then the paragraph's own. Paragraphs in a row
+// mostly have the same stops over the same style's (every cell of a table
+// read from RTF), and written elements never change, so the last answer is
+// shared: forty clears and a dozen stops in each of 90,000 cells would
+// otherwise hold gigabytes until the part is written.
+VXDXEElementList tabElements(const VXTabGroup* own, const pf::Dictionary* context)
+{
+    auto* style = pf::as<VXParagraphStyle>(context->objectForKey(xml_paragraph_style));
+    const auto* ofStyle = style ? pf::as<VXTabGroup>(style->attributeForKey(xml_tab_stops)) : nullptr;
+    struct Last {
+        pf::Ref<VXTabGroup> own, ofStyle;
+        VXDXEElementList elements;
+        bool made = false;
+    };
+    thread_local Last last;
+    if (!last.made || !sameTabs(last.own.get(), own) || !sameTabs(last.ofStyle.get(), ofStyle)) {
+        last.own = pf::Ref<VXTabGroup>(const_cast<VXTabGroup*>(own));
+        last.ofStyle = pf::Ref<VXTabGroup>(const_cast<VXTabGroup*>(ofStyle));
+        last.elements = makeTabElements(own, ofStyle);
+        last.made = true;
+    }
+    return last.elements;
 }
 
 VXDXEElementList spacingElements(const pf::Dictionary* context)

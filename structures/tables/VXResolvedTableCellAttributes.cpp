@@ -253,9 +253,14 @@ void VXResolvedTableCellAttributes::readAttributes(VXTableCellTypeRecord record,
     auto resolved = [&](const QString& key) { return resolveAttributeWithKeyInAttributesResolutionArray(key, array); };
     auto number = [&](const QString& key) { return VXTableNumberValue(resolved(key)); };
     innerPadding_ = number(kResolvedInnerPadding);
+    // A side of its own is optional, the padding of all four stands in
+    // (styles made before there were sides have none): no word in the log,
+    // which every cell of a big table would otherwise fill.
     auto innerSide = [&](const QString& key) {
-        const pf::Object* own = resolved(key);
-        return own ? VXTableNumberValue(own) : innerPadding_;
+        for (const auto& dictionary : array)
+            if (const pf::Object* own = dictionary->objectForKey(key))
+                return VXTableNumberValue(own);
+        return innerPadding_;
     };
     innerPaddingInset_ = VXInsetMake(innerSide(kResolvedInnerTop), innerSide(kResolvedInnerBottom),
                                      innerSide(kResolvedInnerLeading), innerSide(kResolvedInnerTrailing));

@@ -75,6 +75,26 @@ TEST_F(ResolvedCellAttributesTest, AlternateBodyRowsTakeTheAlternateColour)
         EXPECT_EQ(pf::isEqual(resolvedAt(table, row, 0)->backgroundColor(), red.get()), row % 3 == 0) << row;
 }
 
+TEST_F(ResolvedCellAttributesTest, APaddingSideOfItsOwnIsOptionalAndItsAbsenceIsNoFault)
+{
+    LogCapture log;
+    auto definition = makeDefinition(style_, 1);
+    auto table = makeTable(definition, {50, 50},
+                           {{{20}, {{rect(0, 0, 1, 1), "plain"},
+                                    {rect(1, 0, 1, 1), "own", nullptr,
+                                     pf::Dictionary::withStringKeys({{"inner-padding-top", pf::num(7)}})}}}});
+    const auto plain = resolvedAt(table, 0, 0);
+    const double all = plain->innerPadding();
+    for (double side : {plain->innerPaddingInset().top, plain->innerPaddingInset().bottom,
+                        plain->innerPaddingInset().leading, plain->innerPaddingInset().trailing})
+        EXPECT_EQ(side, all);
+    const auto own = resolvedAt(table, 0, 1);
+    EXPECT_EQ(own->innerPaddingInset().top, 7);
+    EXPECT_EQ(own->innerPaddingInset().bottom, all);
+    // Every cell of a table asks: a missing side is not worth a word.
+    EXPECT_EQ(log.lines(), QStringList{}) << log.lines().join(u'\n').toStdString();
+}
+
 TEST_F(ResolvedCellAttributesTest, BordersBetweenTypesFollowTheMoreSpecificDefinition)
 {
     auto definition = makeDefinition(style_, 1);
