@@ -185,13 +185,14 @@ void VXPageAttributesUIController::adjustToAttributes(const VXEffectivePageAttri
 
     numberType_->setEnabled(enable);
     numberType_->setPageNumberType(VXPageNumberType::pageNumberTypeWithValue(a->pageNumberType()));
-    restart_->setEnabled(enable);
+    const bool range = enable && !editsPageStyle();
+    restart_->setEnabled(range);
     restart_->setOn(a->pageNumberingRestartOn());
     // The start number means something only while counting restarts.
-    origin_->setEditable(enable && a->pageNumberingRestartOn());
+    origin_->setEditable(range && a->pageNumberingRestartOn());
     showText(origin_, QString::number(a->pageNumberingRestartOrigin()));
     rangeStarts_->setEnumValue(VXPageRangeStartOn::pageRangeStartOnWidthValue(a->pageRangeStartOn()));
-    rangeStarts_->setEnabled(enable);
+    rangeStarts_->setEnabled(range);
     tabView_->setEnabled(enable);
     marginsButton_->setEnabled(enable);
     if (marginsPanel_)
@@ -268,12 +269,14 @@ void VXPageAttributesUIController::numberTypeAction()
 
 void VXPageAttributesUIController::restartCountingAction()
 {
+    if (editsPageStyle())
+        return;
     send(kPageNumberingRestartOn, papBool(restart_->isOn()));
 }
 
 void VXPageAttributesUIController::countingOriginAction()
 {
-    if (!isEnabled() || isUnchanged(origin_))
+    if (!isEnabled() || editsPageStyle() || isUnchanged(origin_))
         return;
     const std::optional<int64_t> typed = papTypedInteger(origin_->stringValue());
     // Page numbers count from 0 up; what is not one comes back as it was.
@@ -287,6 +290,8 @@ void VXPageAttributesUIController::countingOriginAction()
 
 void VXPageAttributesUIController::pageRangeStartsAction()
 {
+    if (editsPageStyle())
+        return;
     if (VXEnum* start = rangeStarts_->enumValue())
         send(kPageSectionStartOn, pf::Ref<pf::Object>(start));
 }
