@@ -1,5 +1,12 @@
 #include "window/styles/VXNewPageStyleManager.h"
 
+#include "window/styles/VXModalStyleEditor.h"
+#include "window/styles/VXPageStyleEditor.h"
+#include "window/styles/VXStyleEditUndo.h"
+#include "window/document/VXTarsinDocument.h"
+
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+
 #include "attributes/styles/page/VXPageStyle.h"
 
 namespace {
@@ -37,5 +44,39 @@ void VXNewPageStyleManager::createNewStyle()
         frontClient_->createNewPageStyle(QString());
 }
 
-// Page styles have no editor window yet.
-bool VXNewPageStyleManager::runPaletteStyleEditor(VXStyle*, VXDocumentStyleEnvironment*, const pf::Object*, bool) { return false; }
+// ---- style editors ----
+
+pf::Ref<VXModalStyleEditor> VXNewPageStyleManager::makeStyleEditor(VXStyle* style, VXStyleSet* styleSet)
+{
+    return pf::make<VXPageStyleEditor>(static_cast<VXPageStyle*>(style), styleSet, this);
+}
+
+void VXNewPageStyleManager::editPageStyle()
+{
+    if (!hasUsableClient())
+        return;
+    const pf::Ref<pf::Array> selected = frontClient_->getSelectedPageStyles(nullptr);
+    auto* style = selected && selected->count() ? dynamic_cast<VXPageStyle*>(selected->objectAtIndex(0)) : nullptr;
+    if (!style)
+        return;
+    runStyleEditorWithUndo(style, frontClient_->styleEnvironment());
+}
+
+bool VXNewPageStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment,
+                                                  const pf::Object*, bool createMode)
+{
+    auto* chosen = dynamic_cast<VXPageStyle*>(style);
+    if (!chosen)
+        return false;
+    pf::Ref<VXModalStyleEditor> editor = heldStyleEditor(chosen, environment);
+    if (!editor)
+        return false;
+    if (createMode)
+        return editor->runEditingSession(true);
+    // A style of a document's set changed in place: one undo step there.
+    const pf::Ref<VXStyle> before = chosen->copyStyle(false);
+    if (!editor->runEditingSession(false))
+        return false;
+    VXRegisterStyleEditUndo(VXTarsinDocument::openDocumentWithStyleEnvironment(environment), chosen, before);
+    return true;
+}
