@@ -5,6 +5,8 @@
 #include "window/styles/VXStyleEditUndo.h"
 #include "window/document/VXTarsinDocument.h"
 
+#include "document/model/VXTarsinDocumentModel.h"
+
 #include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 
 #include "attributes/styles/page/VXPageStyle.h"
@@ -59,24 +61,31 @@ void VXNewPageStyleManager::editPageStyle()
     auto* style = selected && selected->count() ? dynamic_cast<VXPageStyle*>(selected->objectAtIndex(0)) : nullptr;
     if (!style)
         return;
-    runStyleEditorWithUndo(style, frontClient_->styleEnvironment());
+    runPageStyleEditor(style, frontClient_->styleEnvironment(), false);
 }
 
 bool VXNewPageStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment,
                                                   const pf::Object*, bool createMode)
 {
     auto* chosen = dynamic_cast<VXPageStyle*>(style);
-    if (!chosen)
-        return false;
-    pf::Ref<VXModalStyleEditor> editor = heldStyleEditor(chosen, environment);
+    return chosen && runPageStyleEditor(chosen, environment, createMode);
+}
+
+bool VXNewPageStyleManager::runPageStyleEditor(VXPageStyle* style, VXDocumentStyleEnvironment* environment, bool create)
+{
+    pf::Ref<VXModalStyleEditor> editor = heldStyleEditor(style, environment);
     if (!editor)
         return false;
-    if (createMode)
+    VXTarsinDocument* document = VXTarsinDocument::openDocumentWithStyleEnvironment(environment);
+    // The picture shows the document's paper.
+    if (auto* pages = dynamic_cast<VXPageStyleEditor*>(editor.get()); pages && document && document->documentModel())
+        pages->setPaperSize(document->documentModel()->paperSize());
+    if (create)
         return editor->runEditingSession(true);
     // A style of a document's set changed in place: one undo step there.
-    const pf::Ref<VXStyle> before = chosen->copyStyle(false);
+    const pf::Ref<VXStyle> before = style->copyStyle(false);
     if (!editor->runEditingSession(false))
         return false;
-    VXRegisterStyleEditUndo(VXTarsinDocument::openDocumentWithStyleEnvironment(environment), chosen, before);
+    VXRegisterStyleEditUndo(document, style, before);
     return true;
 }

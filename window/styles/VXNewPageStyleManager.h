@@ -15,6 +15,7 @@
 #include "text-editing/attributes/VXEditUIProvider.h"
 
 class VXModalStyleEditor;
+class VXPageStyle;
 
 class VXNewPageStyleManager : public VXKindStyleManager<VXPageStylePalette, VXPageStyleUIClient>,
                               public VXPageStyleUI,
@@ -53,4 +54,9 @@ protected:
     void createNewStyle() override;
     void editStyle() override { editPageStyle(); }
     pf::Ref<VXModalStyleEditor> makeStyleEditor(VXStyle* style, VXStyleSet* styleSet) override;
+
+private:
+    // The style's editor on the document's paper; a save of a style in
+    // place is one undo step of the environment's document.
+    bool runPageStyleEditor(VXPageStyle* style, VXDocumentStyleEnvironment* environment, bool create);
 };
