@@ -270,10 +270,6 @@ void VXPageWidget::keyDown(const pf::ui::KeyEvent& event)
         selectNextKeyView();
         return;
     }
-    if (event.key == pf::ui::Key::Escape && selected_ != NoBorder) {
-        resetSelection();
-        return;
-    }
     if (!stepSelectedBorder(event.key))
         pf::ui::View::keyDown(event);
 }
