@@ -111,6 +111,7 @@ void VXPageAttributesUIController::buildSurface()
         auto* made = static_cast<VXCheckboxButton*>(surface_->addSubview(
             std::make_unique<VXCheckboxButton>(papRowRect(row, x, width), VXLocalizedString(title))));
         made->setAction([action = std::move(action)](VXBlockBasedButton&) { action(); });
+        made->setAccessibleName(VXLocalizedString(title));
         return made;
     };
 
@@ -125,16 +126,20 @@ void VXPageAttributesUIController::buildSurface()
     numberType_ = static_cast<VXPageNumberTypePopup*>(
         surface_->addSubview(std::make_unique<VXPageNumberTypePopup>(papRowRect(row, papValueX, 130))));
     numberType_->action = [this](pf::ui::PopUpButton&) { numberTypeAction(); };
+    numberType_->setAccessibleName(VXLocalizedString("Numbering"));
     restart_ = checkbox(row + 1, papInset, 130, "Restart at", [this] { restartCountingAction(); });
     origin_ = field(row + 1, 171, 56, [this] { countingOriginAction(); });
     label(row + 2, papInset, 85, "Starts on");
     rangeStarts_ = static_cast<VXPageStartOnPopup*>(
         surface_->addSubview(std::make_unique<VXPageStartOnPopup>(papRowRect(row + 2, papValueX, 130))));
     rangeStarts_->action = [this](pf::ui::PopUpButton&) { pageRangeStartsAction(); };
+    rangeStarts_->setAccessibleName(VXLocalizedString("Starts on"));
+    origin_->setAccessibleName(VXLocalizedString("Restart at page number"));
 
     marginsButton_ = static_cast<VXBlockBasedButton*>(surface_->addSubview(VXMakePanelButton(papRowRect(row + 3, papInset, 219, 24),
                                                             VXLocalizedString("Margins and Orientation..."), false,
                                                             [this] { marginsAndOrientationAction(); })));
+    marginsButton_->setAccessibleName(VXLocalizedString("Margins and Orientation..."));
 }
 
 void VXPageAttributesUIController::setupTabView()
