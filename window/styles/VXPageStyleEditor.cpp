@@ -23,21 +23,21 @@
 
 namespace {
 
-constexpr double PageEditorWidth = 640;
-constexpr double PageEditorHeight = 480;
+constexpr double kPseWidth = 640;
+constexpr double kPseHeight = 480;
 // The picture on the leading side, the page controls beside it.
-constexpr double PictureX = 20;
-constexpr double PictureY = 56;
-constexpr double PictureWidth = 350;
-constexpr double PictureHeight = 370;
-constexpr double ControlsX = 385;
+constexpr double kPsePictureX = 20;
+constexpr double kPsePictureY = 56;
+constexpr double kPsePictureWidth = 350;
+constexpr double kPsePictureHeight = 370;
+constexpr double kPseControlsX = 385;
 
 // A frame in the window's left-to-right layout, mirrored when the interface
 // runs right to left.
-pf::Rect placed(double x, double y, double width, double height)
+pf::Rect psePlaced(double x, double y, double width, double height)
 {
     if (pf::ui::Appearance::interfaceIsRTL())
-        x = PageEditorWidth - x - width;
+        x = kPseWidth - x - width;
     return pf::makeRect(x, y, width, height);
 }
 
@@ -95,12 +95,12 @@ void VXPageStyleEditor::loadWindow()
 {
     if (window_)
         return;
-    pf::ui::View* content = makeWindow(PageEditorWidth, PageEditorHeight);
-    addNameRow(content, PageEditorWidth, PageEditorHeight, 50);
+    pf::ui::View* content = makeWindow(kPseWidth, kPseHeight);
+    addNameRow(content, kPseWidth, kPseHeight, 50);
     nameField_->setAccessibleName(VXLocalizedString("Name:"));
 
     pageWidget_ = static_cast<VXPageWidget*>(
-        content->addSubview(std::make_unique<VXPageWidget>(placed(PictureX, PictureY, PictureWidth, PictureHeight))));
+        content->addSubview(std::make_unique<VXPageWidget>(psePlaced(kPsePictureX, kPsePictureY, kPsePictureWidth, kPsePictureHeight))));
     pageWidget_->setOwner(this);
     pageWidget_->setAccessibleName(VXLocalizedString("Page"));
 
@@ -109,11 +109,11 @@ void VXPageStyleEditor::loadWindow()
     attributeWidgets_ = std::make_unique<VXPageAttributesUIController>();
     pf::ui::View* controls = attributeWidgets_->surface();
     const pf::Size size = controls->frame().size;
-    controls->setFrame(placed(ControlsX, PictureY + PictureHeight - size.height, size.width, size.height));
+    controls->setFrame(psePlaced(kPseControlsX, kPsePictureY + kPsePictureHeight - size.height, size.width, size.height));
     content->addSubview(std::unique_ptr<pf::ui::View>(controls));
     attributeWidgets_->setTargetEditor(this);
 
-    addBottomRow(content, {20, 55, 30, PageEditorWidth - 200, PageEditorWidth - 105});
+    addBottomRow(content, {20, 55, 30, kPseWidth - 200, kPseWidth - 105});
     nameField_->setStringValue(working_->styleName());
     showJumpButtonsForOwner();
     VXCentreWindowOnMainScreen(*window_);

@@ -16,12 +16,12 @@
 namespace {
 
 // Room round the paper for the grips and the shadow.
-constexpr double kPageInset = 14;
-constexpr int32_t kMarginLineRole = 47;
+constexpr double kPwPageInset = 14;
+constexpr int32_t kPwMarginLineRole = 47;
 
-double roundHalfAway(double value) { return double(std::round(float(value))); }
+double pwRoundHalfAway(double value) { return double(std::round(float(value))); }
 
-bool anyNegative(const VXPageMargins& m)
+bool pwAnyNegative(const VXPageMargins& m)
 {
     for (double value : {m.top, m.bottom, m.innerOrLeft, m.outerOrRight})
         if (!(value >= 0))
@@ -34,7 +34,7 @@ bool anyNegative(const VXPageMargins& m)
 VXPageWidget::VXPageWidget(const pf::Rect& frame) : pf::ui::View(frame)
 {
     for (VXPageWidgetBorder& border : borders_)
-        border.setColorType(kMarginLineRole);
+        border.setColorType(kPwMarginLineRole);
     positionBorders();
 }
 
@@ -82,8 +82,8 @@ void VXPageWidget::selectBorder(int which)
 double VXPageWidget::scale() const
 {
     const pf::Rect bounds = this->bounds();
-    const double room = std::min((bounds.size.width - 2 * kPageInset) / pageSize_.width,
-                                 (bounds.size.height - 2 * kPageInset) / pageSize_.height);
+    const double room = std::min((bounds.size.width - 2 * kPwPageInset) / pageSize_.width,
+                                 (bounds.size.height - 2 * kPwPageInset) / pageSize_.height);
     return std::max(0.01, room);
 }
 
@@ -140,7 +140,7 @@ VXPageMargins VXPageWidget::marginsForBorderAtPoint(Border which, pf::Point poin
     }
     dx /= sx;
     dy /= sy;
-    auto atLeastZero = [](double value) { return std::max(0.0, roundHalfAway(value)); };
+    auto atLeastZero = [](double value) { return std::max(0.0, pwRoundHalfAway(value)); };
     VXPageMargins m = margins_;
     double& leftSide = innerSideOnLeft_ ? m.innerOrLeft : m.outerOrRight;
     double& rightSide = innerSideOnLeft_ ? m.outerOrRight : m.innerOrLeft;
@@ -255,7 +255,7 @@ bool VXPageWidget::stepSelectedBorder(pf::ui::Key key)
     }
     if (VXPageMarginsEqual(m, margins_))
         return false;
-    if (anyNegative(m)) {
+    if (pwAnyNegative(m)) {
         pf::ui::Application::beep();
         return true;
     }

@@ -156,6 +156,12 @@ TEST_F(PageStyleEditorTest, DraggedAndSteppedMarginsStayInTheCopyUntilSaveAndCan
         // Past the page's own edge the margin is 0.
         drag(widget, Border::Left, -2000, 0);
         EXPECT_EQ(margins(e.workingCopy())->innerMargin(), 0);
+        // A step below 0 changes nothing; with no line selected the arrows are not the picture's.
+        press(widget, pf::ui::Key::Left);
+        EXPECT_EQ(margins(e.workingCopy())->innerMargin(), 0);
+        widget.resetSelection();
+        EXPECT_FALSE(widget.stepSelectedBorder(pf::ui::Key::Right));
+        EXPECT_EQ(margins(e.workingCopy())->innerMargin(), 0);
         drag(widget, Border::Left, 30, 0);
         e.saveButton();
     }));
