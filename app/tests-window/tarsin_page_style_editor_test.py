@@ -11,7 +11,8 @@ three more points with the Right arrow, and Save closes the editor. The
 saved package's style holds the new left margin (the drag at the picture's
 scale, plus 3), every page of tarsin-preview's PDF keeps its paper
 (pdfinfo) while the text starts that much further right (pdftotext -bbox),
-and so does the office suite's PDF of our DOCX export.
+and so does the office suite's PDF of our DOCX export. One Undo in the
+document then gives the style its margin back.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder, tarsin-preview and tarsin-export; the
@@ -192,6 +193,12 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         _, office_edges = pdf_pages(office_pdf(self.document, self.dir, "after"))
         self.assertTrue(office_edges and office_edges[0] is not None, "text in the office suite's PDF")
         self.assertAlmostEqual(office_edges[0][0], left, delta=1.6)
+
+        # The editor's Save was one step of the document's undo: one Undo gives the style back.
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+z")
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(style_margin(self.document, "inner-margin"), LEFT)
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW, EXPORT = sys.argv[1:6]
