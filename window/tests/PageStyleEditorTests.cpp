@@ -2,8 +2,9 @@
 // page picture or moved with the arrow keys go into the editor's copy and
 // into the style only on Save, a line cannot cross its opposite, the page
 // controls beside the picture (different pages, header and footer,
-// orientation) change the copy, what only a page range has stays off, and
-// a locked set shows the alert before each change and keeps its style.
+// orientation) change the copy, what only a page range has stays off, a
+// locked set shows the alert before each change and keeps its style, and a
+// right-to-left interface mirrors the window.
 
 #include "window/styles/VXPageStyleEditor.h"
 #include "window/styles/VXPageWidget.h"
@@ -29,6 +30,7 @@
 
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
+#include "pf/ui/Appearance.h"
 #include "pf/ui/TextField.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +254,33 @@ TEST_F(PageStyleEditorTest, ALockedSetsStyleShowsTheAlertBeforeEachChangeAndKeep
     });
     EXPECT_TRUE(style->isDeeplyEqualIgnoreStyleIDs(before.get(), false));
     pf::ui::Alert::setResponder(previous);
+}
+
+// A right-to-left interface mirrors the window: the picture on the right,
+// the page controls to its left.
+TEST_F(PageStyleEditorTest, ARightToLeftInterfaceMirrorsTheLayout)
+{
+    pf::Ref<VXPageStyle> style = bookStyle();
+    pf::Ref<VXStyleSet> set = setWith(style, false);
+    pf::Rect leftToRight[2], rightToLeft[2];
+    for (bool rtl : {false, true}) {
+        pf::ui::Appearance::setInterfaceIsRTL(rtl);
+        auto editor = pf::make<VXPageStyleEditor>(style.get(), set.get(), nullptr);
+        run(*editor, [&](VXPageStyleEditor& e) {
+            pf::Rect* frames = rtl ? rightToLeft : leftToRight;
+            frames[0] = e.pageWidget()->frame();
+            frames[1] = e.attributeWidgets()->surface()->frame();
+            e.cancelButton();
+        });
+    }
+    pf::ui::Appearance::setInterfaceIsRTL(false);
+    EXPECT_LT(leftToRight[0].origin.x, leftToRight[1].origin.x);
+    EXPECT_GT(rightToLeft[0].origin.x, rightToLeft[1].origin.x);
+    const double width = 640;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(rightToLeft[i].origin.x, width - leftToRight[i].origin.x - leftToRight[i].size.width) << i;
+        EXPECT_EQ(rightToLeft[i].origin.y, leftToRight[i].origin.y) << i;
+    }
 }
 
 } // namespace pagestyleeditortest
