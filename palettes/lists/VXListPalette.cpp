@@ -191,7 +191,9 @@ void VXListPalette::adjustForClient(VXListAttributesUIClient* client)
     adjustToDirection(rtl);
     levelRight_->setEnabled(true);
     levelLeft_->setEnabled(true);
-    levelReset_->setEnabled(true);
+    // A style editor's levels are all shown at once: there is no paragraph
+    // whose level could go back to the first.
+    levelReset_->setEnabled(!styleEditor);
     if (!level) {
         setLevelControlsEnabled(false);
         startAt_->setEditable(false);
@@ -291,7 +293,7 @@ void VXListPalette::levelLeftAction()
 
 void VXListPalette::levelResetAction()
 {
-    if (frontClient_)
+    if (frontClient_ && paletteEnabled_ && !frontClient_->isStyleEditorWindow())
         frontClient_->resetListLevelToLevelZero();
 }
 

@@ -111,6 +111,7 @@ void VXPageAttributesUIController::buildSurface()
         auto* made = static_cast<VXCheckboxButton*>(surface_->addSubview(
             std::make_unique<VXCheckboxButton>(papRowRect(row, x, width), VXLocalizedString(title))));
         made->setAction([action = std::move(action)](VXBlockBasedButton&) { action(); });
+        made->setAccessibleName(VXLocalizedString(title));
         return made;
     };
 
@@ -125,16 +126,20 @@ void VXPageAttributesUIController::buildSurface()
     numberType_ = static_cast<VXPageNumberTypePopup*>(
         surface_->addSubview(std::make_unique<VXPageNumberTypePopup>(papRowRect(row, papValueX, 130))));
     numberType_->action = [this](pf::ui::PopUpButton&) { numberTypeAction(); };
+    numberType_->setAccessibleName(VXLocalizedString("Numbering"));
     restart_ = checkbox(row + 1, papInset, 130, "Restart at", [this] { restartCountingAction(); });
     origin_ = field(row + 1, 171, 56, [this] { countingOriginAction(); });
     label(row + 2, papInset, 85, "Starts on");
     rangeStarts_ = static_cast<VXPageStartOnPopup*>(
         surface_->addSubview(std::make_unique<VXPageStartOnPopup>(papRowRect(row + 2, papValueX, 130))));
     rangeStarts_->action = [this](pf::ui::PopUpButton&) { pageRangeStartsAction(); };
+    rangeStarts_->setAccessibleName(VXLocalizedString("Starts on"));
+    origin_->setAccessibleName(VXLocalizedString("Restart at page number"));
 
     marginsButton_ = static_cast<VXBlockBasedButton*>(surface_->addSubview(VXMakePanelButton(papRowRect(row + 3, papInset, 219, 24),
                                                             VXLocalizedString("Margins and Orientation..."), false,
                                                             [this] { marginsAndOrientationAction(); })));
+    marginsButton_->setAccessibleName(VXLocalizedString("Margins and Orientation..."));
 }
 
 void VXPageAttributesUIController::setupTabView()
@@ -185,13 +190,14 @@ void VXPageAttributesUIController::adjustToAttributes(const VXEffectivePageAttri
 
     numberType_->setEnabled(enable);
     numberType_->setPageNumberType(VXPageNumberType::pageNumberTypeWithValue(a->pageNumberType()));
-    restart_->setEnabled(enable);
+    const bool range = enable && !editsPageStyle();
+    restart_->setEnabled(range);
     restart_->setOn(a->pageNumberingRestartOn());
     // The start number means something only while counting restarts.
-    origin_->setEditable(enable && a->pageNumberingRestartOn());
+    origin_->setEditable(range && a->pageNumberingRestartOn());
     showText(origin_, QString::number(a->pageNumberingRestartOrigin()));
     rangeStarts_->setEnumValue(VXPageRangeStartOn::pageRangeStartOnWidthValue(a->pageRangeStartOn()));
-    rangeStarts_->setEnabled(enable);
+    rangeStarts_->setEnabled(range);
     tabView_->setEnabled(enable);
     marginsButton_->setEnabled(enable);
     if (marginsPanel_)
@@ -268,12 +274,14 @@ void VXPageAttributesUIController::numberTypeAction()
 
 void VXPageAttributesUIController::restartCountingAction()
 {
+    if (editsPageStyle())
+        return;
     send(kPageNumberingRestartOn, papBool(restart_->isOn()));
 }
 
 void VXPageAttributesUIController::countingOriginAction()
 {
-    if (!isEnabled() || isUnchanged(origin_))
+    if (!isEnabled() || editsPageStyle() || isUnchanged(origin_))
         return;
     const std::optional<int64_t> typed = papTypedInteger(origin_->stringValue());
     // Page numbers count from 0 up; what is not one comes back as it was.
@@ -287,6 +295,8 @@ void VXPageAttributesUIController::countingOriginAction()
 
 void VXPageAttributesUIController::pageRangeStartsAction()
 {
+    if (editsPageStyle())
+        return;
     if (VXEnum* start = rangeStarts_->enumValue())
         send(kPageSectionStartOn, pf::Ref<pf::Object>(start));
 }

@@ -55,6 +55,8 @@ public:
     void setTargetEditor(VXPageAttributesUIClient* editor) { targetEditor_ = editor; }
     // Editing is allowed only with a target editor and the flag on.
     bool isEnabled() const { return targetEditor_ && enabled_; }
+    // The target edits a page style rather than a page range.
+    bool editsPageStyle() const { return targetEditor_ && targetEditor_->editsPageStyle(); }
     // Adjusts only when the flag changes.
     void setEnabled(bool enabled);
     void adjust();

@@ -33,6 +33,7 @@ void VXSpreadPartAttributesUIController::build()
         auto* made = static_cast<VXCheckboxButton*>(view_->addSubview(
             std::make_unique<VXCheckboxButton>(pf::makeRect(8, y, sppWidth - 16, 22), VXLocalizedString(title))));
         made->setAction([this, action](VXBlockBasedButton&) { (this->*action)(); });
+        made->setAccessibleName(VXLocalizedString(title));
         return made;
     };
     header_ = checkbox(sppHeight - 30, "Header", &VXSpreadPartAttributesUIController::headerAction);

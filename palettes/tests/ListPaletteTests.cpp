@@ -156,7 +156,7 @@ TEST_F(ListPalette, NeutralAndOffWithoutAClientWhileDisabledAndOutsideAList)
     EXPECT_TRUE(levelButtonsEnabled());
 }
 
-TEST_F(ListPalette, StyleEditorHasNoStartNumber)
+TEST_F(ListPalette, StyleEditorHasNoStartNumberNorLevelReset)
 {
     client_.styleEditor = true;
     palette_.registerFrontListAttributesUIClient(&client_);
@@ -164,6 +164,17 @@ TEST_F(ListPalette, StyleEditorHasNoStartNumber)
     EXPECT_TRUE(palette_.positionField(Field::Margin)->isEditable());
     EXPECT_FALSE(palette_.startAtField()->isEditable());
     EXPECT_EQ(palette_.startAtField()->stringValue(), QStringLiteral("1"));
+    EXPECT_TRUE(palette_.levelLeftButton()->isEnabled());
+    EXPECT_FALSE(palette_.levelResetButton()->isEnabled());
+    palette_.levelResetAction();
+    type(palette_.startAtField(), QStringLiteral("4"));
+    EXPECT_EQ(client_.stepsSent(), 0u);
+
+    // A document client again: both come back.
+    client_.styleEditor = false;
+    palette_.adjust();
+    EXPECT_TRUE(palette_.levelResetButton()->isEnabled());
+    EXPECT_TRUE(palette_.startAtField()->isEditable());
 }
 
 TEST_F(ListPalette, EachLevelControlSendsAnOverrideOfItsValueAlone)

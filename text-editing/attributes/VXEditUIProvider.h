@@ -206,6 +206,9 @@ public:
     // The size of the laid-out page that shows the selection (its
     // orientation applied); none before it is laid out.
     virtual std::optional<pf::Size> currentPageSize() { return std::nullopt; }
+    // A page style's editor: what belongs to a page range alone (a restart
+    // of counting, the page it starts on) has nothing to change there.
+    virtual bool editsPageStyle() const { return false; }
 };
 
 class VXPageStyleUIClient {

@@ -84,6 +84,7 @@ public:
     void setCurrentListLevelOverride(VXListLevelAttributesOverride* levelOverride) override;
     void incrementListLevel() override;
     void decrementListLevel() override;
+    // The palette keeps these two off while a style editor is its client.
     void resetListLevelToLevelZero() override {}
     int64_t getStartAtIndex() const override { return 0; }
     bool getIsRTL() const override { return isRTL_; }

@@ -1,5 +1,14 @@
 #include "window/styles/VXNewPageStyleManager.h"
 
+#include "window/styles/VXModalStyleEditor.h"
+#include "window/styles/VXPageStyleEditor.h"
+#include "window/styles/VXStyleEditUndo.h"
+#include "window/document/VXTarsinDocument.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+
 #include "attributes/styles/page/VXPageStyle.h"
 
 namespace {
@@ -37,5 +46,46 @@ void VXNewPageStyleManager::createNewStyle()
         frontClient_->createNewPageStyle(QString());
 }
 
-// Page styles have no editor window yet.
-bool VXNewPageStyleManager::runPaletteStyleEditor(VXStyle*, VXDocumentStyleEnvironment*, const pf::Object*, bool) { return false; }
+// ---- style editors ----
+
+pf::Ref<VXModalStyleEditor> VXNewPageStyleManager::makeStyleEditor(VXStyle* style, VXStyleSet* styleSet)
+{
+    return pf::make<VXPageStyleEditor>(static_cast<VXPageStyle*>(style), styleSet, this);
+}
+
+void VXNewPageStyleManager::editPageStyle()
+{
+    if (!hasUsableClient())
+        return;
+    const pf::Ref<pf::Array> selected = frontClient_->getSelectedPageStyles(nullptr);
+    auto* style = selected && selected->count() ? dynamic_cast<VXPageStyle*>(selected->objectAtIndex(0)) : nullptr;
+    if (!style)
+        return;
+    runPageStyleEditor(style, frontClient_->styleEnvironment(), false);
+}
+
+bool VXNewPageStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment,
+                                                  const pf::Object*, bool createMode)
+{
+    auto* chosen = dynamic_cast<VXPageStyle*>(style);
+    return chosen && runPageStyleEditor(chosen, environment, createMode);
+}
+
+bool VXNewPageStyleManager::runPageStyleEditor(VXPageStyle* style, VXDocumentStyleEnvironment* environment, bool create)
+{
+    pf::Ref<VXModalStyleEditor> editor = heldStyleEditor(style, environment);
+    if (!editor)
+        return false;
+    VXTarsinDocument* document = VXTarsinDocument::openDocumentWithStyleEnvironment(environment);
+    // The picture shows the document's paper.
+    if (auto* pages = dynamic_cast<VXPageStyleEditor*>(editor.get()); pages && document && document->documentModel())
+        pages->setPaperSize(document->documentModel()->paperSize());
+    if (create)
+        return editor->runEditingSession(true);
+    // A style of a document's set changed in place: one undo step there.
+    const pf::Ref<VXStyle> before = style->copyStyle(false);
+    if (!editor->runEditingSession(false))
+        return false;
+    VXRegisterStyleEditUndo(document, style, before);
+    return true;
+}

@@ -3,16 +3,23 @@
 // its front client and gives the windows their Page Style menu (see
 // VXStyleMenuManager). Its styles have no keys of their own and there is
 // no null style. A new front client brings the menu up to date at once only
-// while the menu stands disabled; otherwise at the next update. Page
-// styles have no editor window yet: "Edit Page Style..." stays off.
+// while the menu stands disabled; otherwise at the next update. "Edit"
+// opens the modal editor of the first selected style; its save is one undo
+// step of the document.
 
 #include "window/styles/VXKindStyleManager.h"
+#include "window/styles/VXStyleManagerEditors.h"
 
 #include "palettes/styles/VXPageStylePalette.h"
 
 #include "text-editing/attributes/VXEditUIProvider.h"
 
-class VXNewPageStyleManager : public VXKindStyleManager<VXPageStylePalette, VXPageStyleUIClient>, public VXPageStyleUI {
+class VXModalStyleEditor;
+class VXPageStyle;
+
+class VXNewPageStyleManager : public VXKindStyleManager<VXPageStylePalette, VXPageStyleUIClient>,
+                              public VXPageStyleUI,
+                              public VXStyleManagerEditors {
 public:
     VXNewPageStyleManager();
     // Made on first use and asked by every notifying menu from then on.
@@ -28,6 +35,10 @@ public:
     bool runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment, const pf::Object* variation,
                                bool createMode) override;
 
+    // Runs the editor of the client's first selected style; nothing with an
+    // empty selection.
+    void editPageStyle();
+
 protected:
     pf::Ref<pf::Array> clientPrivateStyles() override { return frontClient_->getPrivatePageStyles(); }
     pf::Ref<pf::Array> clientSelectedStyles(pf::Ref<pf::Array>* overridden) override
@@ -35,11 +46,17 @@ protected:
         return frontClient_->getSelectedPageStyles(overridden);
     }
     QString clientSaveChangesStyleName() override { return frontClient_->getSavePageStyleChangesStyleName(); }
-    bool hasStyleEditor() const override { return false; }
+    bool hasStyleEditor() const override { return true; }
     QString styleShortcut(const VXStyle*) const override { return QString(); }
 
     void applyStyle(pf::Object* style) override;
     void saveStyleChanges() override;
     void createNewStyle() override;
-    void editStyle() override {}
+    void editStyle() override { editPageStyle(); }
+    pf::Ref<VXModalStyleEditor> makeStyleEditor(VXStyle* style, VXStyleSet* styleSet) override;
+
+private:
+    // The style's editor on the document's paper; a save of a style in
+    // place is one undo step of the environment's document.
+    bool runPageStyleEditor(VXPageStyle* style, VXDocumentStyleEnvironment* environment, bool create);
 };

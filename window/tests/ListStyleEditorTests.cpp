@@ -17,6 +17,7 @@
 #include "controls/views/VXLabelView.h"
 #include "palettes/character/VXCharacterAttributesButton.h"
 #include "palettes/lists/VXListPalette.h"
+#include "controls/buttons/VXSquareButton.h"
 
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
@@ -297,6 +298,18 @@ TEST_F(ListStyleEditorTest, TheDisplayDirectionIsKeptBySaveAloneAndThePaletteEdi
             VXListLevelAttributesOverride::emptyOverride()->listLevelAttributesOverrideByAddingSymbolFormat(4).get());
         EXPECT_EQ(e.workingCopy()->listLevelAttributesForLevel(5)->symbolFormat(), 4);
         EXPECT_EQ(e.workingCopy()->listLevelAttributesForLevel(5)->marginPosition(), 23);
+        // The palette's level reset and start number have nothing to act on here: off,
+        // and pressing or typing changes neither the selection nor the copy.
+        VXListPalette& palette = VXListPalette::sharedPalette();
+        EXPECT_FALSE(palette.levelResetButton()->isEnabled());
+        EXPECT_TRUE(palette.levelRightButton()->isEnabled());
+        EXPECT_FALSE(palette.startAtField()->isEditable());
+        const auto before = e.workingCopy()->copyStyle(false);
+        palette.levelResetAction();
+        palette.startAtField()->setStringValue(QStringLiteral("9"));
+        palette.startAtAction();
+        EXPECT_EQ(e.levelsView()->selectedLevel(), 4u);
+        EXPECT_TRUE(e.workingCopy()->isEqualToStyleIgnoreNameIgnoreID(before.get(), false, false));
         e.directionButton()->handleClick();
         e.saveButton();
     });

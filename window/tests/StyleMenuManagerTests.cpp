@@ -543,10 +543,7 @@ TEST_F(StyleMenuTest, TheSectionAndPageMenusListTheirStylesWithoutKeysAndApplyTh
             {QStringLiteral("-"), {}, true, Off},
             {QStringLiteral("Save Changes to Style"), QStringLiteral("Ctrl+Meta+Shift+") + kind.letter, false, Off},
             {QStringLiteral("Create New %1 Style...").arg(kind.kind), {}, true, Off},
-            // Page styles have no editor yet.
-            kind.kind == QLatin1String("Page")
-                ? Listed{QStringLiteral("Edit Page Style..."), QStringLiteral("Ctrl+Alt+Shift+A"), false, Off}
-                : Listed{QStringLiteral("Edit \"%1\"...").arg(first), QStringLiteral("Ctrl+Alt+Shift+U"), true, Off}};
+            Listed{QStringLiteral("Edit \"%1\"...").arg(first), QStringLiteral("Ctrl+Alt+Shift+") + kind.letter, true, Off}};
         EXPECT_EQ(opened(*kind.manager), listed);
 
         ASSERT_TRUE(choose(*kind.manager, kind.added));

@@ -8,6 +8,7 @@
 
 #include "window/styles/VXCharacterStyleEditor.h"
 #include "window/styles/VXListStyleEditor.h"
+#include "window/styles/VXPageStyleEditor.h"
 #include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXStyleSetsWindow.h"
 
@@ -343,7 +344,7 @@ TEST_F(StyleSetsWindowTest, ASlowSecondClickOnTheSelectedRowStartsARenameAndOthe
 TEST_F(StyleSetsWindowTest, EditIsEnabledOnlyForTheKindsWithAnEditor)
 {
     const std::vector<VXStyleKind> withEditor = {VXStyleKind::Character, VXStyleKind::Paragraph, VXStyleKind::List,
-                                                 VXStyleKind::Section, VXStyleKind::Note};
+                                                 VXStyleKind::Section, VXStyleKind::Note, VXStyleKind::Page};
     for (VXStyleKind kind : VXAllStyleKinds) {
         const bool expected = std::find(withEditor.begin(), withEditor.end(), kind) != withEditor.end();
         EXPECT_EQ(VXStyleSetEditor::hasEditorMaker(kind), expected) << VXStyleKindIndex(kind);
@@ -402,10 +403,32 @@ TEST_F(StyleSetsWindowTest, ArrowsMoveTheSelectionAndReturnOpensTheSelectedStyle
     EXPECT_TRUE(session_->styleEditors(VXStyleKind::List).empty());
     VXListStyleEditor::registerWithStyleSetEditor();
 
+    // A page style opens the page style editor (its list lies outside the
+    // offscreen window's focus: the double click's path, which Return takes).
     VXSoftEditTableView* pages = window_->stylesTable(VXStyleKind::Page);
+    window_->addStyle(VXStyleKind::Page);
+    pages->endEditing(false);
+    ASSERT_GT(pages->numberOfRows(), 0u);
     pages->setSelectedRowNotify(0, false);
-    key(pages, pf::ui::Key::Return);
+    opened.clear();
+    VXStyleSetEditor::registerEditorMaker(VXStyleKind::Page, [&opened](VXStyle* style, VXStyleSet* set, VXStyleSetEditor* owner) {
+        auto editor = pf::make<VXPageStyleEditor>(static_cast<VXPageStyle*>(style), set, owner);
+        editor->didShow = [&opened](VXPageStyleEditor& e) {
+            opened = e.window()->title();
+            e.cancelButton();
+        };
+        return pf::Ref<VXStyleEditor>(editor);
+    });
+    pages->dataSource()->tableViewDoubleClickInRowIndexEvent(*pages, 0, pf::ui::MouseEvent{});
+    EXPECT_EQ(opened, QStringLiteral("Page Style: ") + window_->currentStyles(VXStyleKind::Page)->styleAtIndex(0)->styleName());
     EXPECT_TRUE(session_->styleEditors(VXStyleKind::Page).empty());
+    VXPageStyleEditor::registerWithStyleSetEditor();
+
+    // A kind without an editor opens nothing.
+    VXStyleSetEditor::registerEditorMaker(VXStyleKind::Page, nullptr);
+    pages->dataSource()->tableViewDoubleClickInRowIndexEvent(*pages, 0, pf::ui::MouseEvent{});
+    EXPECT_TRUE(session_->styleEditors(VXStyleKind::Page).empty());
+    VXPageStyleEditor::registerWithStyleSetEditor();
     EXPECT_EQ(beeps_, 0);
 }
 

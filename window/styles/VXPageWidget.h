@@ -1,0 +1,88 @@
+#pragma once
+// A picture of one page of a page style at a scale that fits the view: the
+// paper, the header and footer bands that are on, and the text area framed
+// by four margin lines. A click on a line's grip selects it; dragging it or
+// the arrow keys move it (one step of the user's unit, snapped to it). The
+// widget never changes a style: new margins go to its owner, which answers
+// by pushing the page's attributes back in.
+
+#include "window/fields/VXPageWidgetBorder.h"
+
+#include "attributes/styles/page/VXSpreadPartAttributes.h"
+#include "foundation/records/VXSmallRecords.h"
+
+#include "pf/Geometry.h"
+#include "pf/Object.h"
+#include "pf/ui/Events.h"
+#include "pf/ui/View.h"
+
+#include <array>
+
+class VXPageWidget;
+
+class VXPageWidgetOwner {
+public:
+    virtual ~VXPageWidgetOwner() = default;
+    virtual void setMarginsForPageWidget(const VXPageMargins& margins, VXPageWidget& widget) = 0;
+};
+
+class VXPageWidget : public pf::ui::View {
+public:
+    enum class Border { Top, Bottom, Left, Right };
+    static constexpr int NoBorder = -1;
+
+    explicit VXPageWidget(const pf::Rect& frame);
+
+    void setOwner(VXPageWidgetOwner* owner) { owner_ = owner; }
+    // The paper as printed (portrait); landscape turns it. The inner margin
+    // stands on the left or the right of the picture.
+    void setPageSizeLandscapeInnerSideOnLeft(pf::Size paper, bool landscape, bool innerSideOnLeft);
+    // The margins are shown as the page model limits them.
+    void setSpreadPartAttributesPageMargins(VXSpreadPartAttributes* part, const VXPageMargins& margins);
+    void setEditable(bool editable);
+    void resetSelection();
+
+    // ---- what it shows, for the editor and the tests ----
+    pf::Size pageSize() const { return pageSize_; }
+    const VXPageMargins& margins() const { return margins_; }
+    pf::Rect pageRectInView() const;
+    // The text area, in view coordinates.
+    pf::Rect contentRectInView() const;
+    int selectedBorder() const { return selected_; }
+    void selectBorder(int border);
+    const VXPageWidgetBorder& border(Border which) const { return borders_[size_t(which)]; }
+    // One arrow key as the widget takes it; false when it is not its key.
+    bool stepSelectedBorder(pf::ui::Key key);
+    // The margins that put the selected line's grip at the point.
+    VXPageMargins marginsForBorderAtPoint(Border which, pf::Point point) const;
+
+    void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
+    bool acceptsFirstResponder() const override { return editable_; }
+    void mouseDown(const pf::ui::MouseEvent& event) override;
+    void mouseDragged(const pf::ui::MouseEvent& event) override;
+    void mouseUp(const pf::ui::MouseEvent& event) override;
+    void keyDown(const pf::ui::KeyEvent& event) override;
+
+private:
+    void positionBorders();
+    double scale() const;
+    // The left and right margins of the picture from the inner and outer ones.
+    double leftMargin() const { return innerSideOnLeft_ ? margins_.innerOrLeft : margins_.outerOrRight; }
+    double rightMargin() const { return innerSideOnLeft_ ? margins_.outerOrRight : margins_.innerOrLeft; }
+    void send(VXPageMargins margins);
+
+    VXPageWidgetOwner* owner_ = nullptr;
+    pf::Size pageSize_{595, 842};
+    bool innerSideOnLeft_ = true;
+    bool editable_ = true;
+    bool hasHeader_ = false;
+    bool hasFooter_ = false;
+    double headerHeight_ = 0;
+    double footerHeight_ = 0;
+    VXPageMargins margins_;
+    std::array<VXPageWidgetBorder, 4> borders_{VXPageWidgetBorder(true), VXPageWidgetBorder(true),
+                                               VXPageWidgetBorder(false), VXPageWidgetBorder(false)};
+    int selected_ = NoBorder;
+    int dragged_ = NoBorder;
+    pf::Point dragOffset_{0, 0};
+};
