@@ -4,10 +4,9 @@ uses it: the caret put at the end of the sample, the panel opened from the
 Insert menu by its letters (Alt+I, E), TeX typed over the sample equation
 while the preview follows, Return pressed; the document saved with
 Control+S holds one equation whose PDF carries that TeX, and the preview
-program draws it. Enter on the inserted equation (still selected) opens it
-again for editing (Enter, as on any selected object), and new TeX set
-with Return replaces it; Escape leaves
-the text alone.
+program draws it. A double click on the equation where it was drawn
+opens it again for editing, and new TeX set with Return replaces it;
+Escape leaves the text alone.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -23,6 +22,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import xdotool  # noqa: E402
+from PIL import ImageChops  # noqa: E402
 
 PANEL_SIZE = (460, 330)
 # The preview, from the panel's top left (left, top, right, bottom).
@@ -68,7 +68,7 @@ class EquationPanelTest(window.ManagedWindowTest, window.SampleWindowTest):
             else:
                 xdotool("key", key)
         panel, origin = window.window_and_corner_of_size(self.run_, PANEL_SIZE)
-        self.assertIsNotNone(origin, f"{' '.join(keys)} opened no equation panel")
+        self.assertIsNotNone(origin, f"{' '.join(keys) or 'the double click'} opened no equation panel")
         window.wait_for_keyboard(panel, "the keyboard in the equation panel")
         return panel, origin
 
@@ -91,18 +91,27 @@ class EquationPanelTest(window.ManagedWindowTest, window.SampleWindowTest):
     def test_typed_tex_inserted_edited_and_saved(self):
         run = self.run_
         run.key("ctrl+End")
+        geometry = run.geometry()
+        page = (geometry[0], geometry[1], geometry[0] + geometry[2], geometry[1] + geometry[3])
+        before = window.still_region(page)
         panel, origin = self.open_panel("alt+i", "e")
         self.type_tex(origin, FRACTION)
         xdotool("key", "Return")
         self.assertTrue(self.closed(panel), "Return left the panel open")
+        # What the insertion drew: the equation, and the caret after it.
+        after = window.still_region(page)
+        drawn = ImageChops.difference(before, after).getbbox()
+        self.assertIsNotNone(drawn, "the equation was not drawn")
         window.save_by_key(run, self.document)
         self.assertEqual(saved_equations(self.document), [FRACTION])
         # The preview program draws the saved equation on the last page.
         pages = window.preview_pages(self.document, self.dir)
         self.assertTrue(pages, "the preview drew no page")
 
-        # The inserted equation is selected: Enter opens it for editing.
-        panel, origin = self.open_panel("KP_Enter")
+        # A double click on the equation opens it for editing.
+        xdotool("mousemove", str(page[0] + (drawn[0] + drawn[2]) // 2), str(page[1] + (drawn[1] + drawn[3]) // 2))
+        xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        panel, origin = self.open_panel()
         self.type_tex(origin, ROOT)
         xdotool("key", "Return")
         self.assertTrue(self.closed(panel), "Return left the edit panel open")

@@ -10,11 +10,19 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -304,4 +312,160 @@ rl.on('line', (line) => {
     typesetter.abort(id);
     QCoreApplication::processEvents();
     EXPECT_EQ(ended, 1);
+}
+
+namespace {
+
+// MathJax's own SVG of the expression, typeset by a stock MathJax setup
+// (every package it bundles, its default SVG output) beside our typesetter:
+// the width and height it gives, in points at the size, and its markup.
+struct OwnSVG {
+    QByteArray svg;
+    double width = 0;
+    double height = 0;
+};
+
+std::optional<OwnSVG> mathJaxOwnSVG(const QString& tex, double size)
+{
+    const QString modules = QFileInfo(VXEquationTypesetter::bundledScript()).absolutePath() + QStringLiteral("/node_modules");
+    const QString script = QStringLiteral(R"t(
+const mj = (p) => require(process.argv[1] + '/mathjax-full/js/' + p);
+const {mathjax} = mj('mathjax.js');
+const {TeX} = mj('input/tex.js');
+const {SVG} = mj('output/svg.js');
+const {liteAdaptor} = mj('adaptors/liteAdaptor.js');
+const {RegisterHTMLHandler} = mj('handlers/html.js');
+const {AllPackages} = mj('input/tex/AllPackages.js');
+const adaptor = liteAdaptor();
+RegisterHTMLHandler(adaptor);
+const doc = mathjax.document('', {InputJax: new TeX({packages: AllPackages}), OutputJax: new SVG()});
+const node = doc.convert(process.argv[2], {display: false});
+const svg = adaptor.firstChild(node);
+const box = adaptor.getAttribute(svg, 'viewBox').split(' ').map(Number);
+process.stdout.write(JSON.stringify({svg: adaptor.outerHTML(svg), w: box[2], h: box[3]}));
+)t");
+    QProcess node;
+    node.start(QStringLiteral("node"), {QStringLiteral("-e"), script, modules, tex});
+    if (!node.waitForFinished(30000) || node.exitCode() != 0)
+        return std::nullopt;
+    const QJsonObject answer = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+    return OwnSVG{answer.value(QStringLiteral("svg")).toString().toUtf8(),
+                  answer.value(QStringLiteral("w")).toDouble() / 1000 * size,
+                  answer.value(QStringLiteral("h")).toDouble() / 1000 * size};
+}
+
+// Whether the picture has, within a pixel of (x, y), a grey within half the
+// range of the other's there.
+bool nearby(const QImage& picture, const QImage& other, int x, int y)
+{
+    const int wanted = other.constScanLine(y)[x];
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= picture.width() || py >= picture.height())
+                continue;
+            if (std::abs(int(picture.constScanLine(py)[px]) - wanted) <= 128)
+                return true;
+        }
+    }
+    return false;
+}
+
+QImage grey(const QString& path)
+{
+    QImage image(path);
+    if (image.isNull())
+        return image;
+    // Transparent ground reads as white, as on a page.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, image);
+    return flat.convertToFormat(QImage::Format_Grayscale8);
+}
+
+} // namespace
+
+// The stored PDF of each equation, drawn by pdftoppm, against MathJax's own
+// SVG of the same TeX drawn by rsvg-convert at the same scale. Both are the
+// same outlines (and, for \text, the same system font through fontconfig)
+// drawn by two rasterisers, one through PDF: they differ where edges are
+// smoothed, by the rounding of the PDF's coordinates, and for \text by the
+// hinting of the font's glyphs, which moves a stroke's edge by up to a
+// pixel. So a pixel counts as different only when the two greys lie more
+// than half the range apart and neither picture has the other's grey within
+// one pixel of it, and at most 3% of the inked pixels may differ; a drawing
+// cut off, scaled, shifted by two pixels or missing a glyph is far beyond
+// that.
+TEST_F(EquationTypesetterTest, StoredPDFDrawsAsMathJaxsOwnSVG)
+{
+    constexpr double kSize = 12;
+    constexpr double kScale = 4;   // pixels a point
+    const char* const cases[] = {
+        R"t(\frac{a+b}{c})t",
+        R"t(\begin{pmatrix}1&0\\0&1\end{pmatrix})t",
+        R"t(\text{שלום} + \text{سلام})t",
+        R"t(\sum_{i=1}^{n} i^2)t",
+        R"t(\int_0^\infty e^{-x}\,dx)t",
+    };
+    QTemporaryDir dir;
+    for (const char* tex : cases) {
+        const QString expression = QString::fromUtf8(tex);
+        const std::optional<VXTypesetEquation> ours = typesetAndWait(typesetter_, expression, kSize);
+        ASSERT_TRUE(ours && ours->ok()) << tex;
+        const std::optional<OwnSVG> own = mathJaxOwnSVG(expression, kSize);
+        ASSERT_TRUE(own) << tex;
+        // The same size as MathJax's own drawing.
+        EXPECT_NEAR(ours->width, own->width, 0.01) << tex;
+        EXPECT_NEAR(ours->height, own->height, 0.01) << tex;
+
+        const QString pdf = dir.filePath(QStringLiteral("ours.pdf"));
+        QFile out(pdf);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(ours->pdfData);
+        out.close();
+        ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                    {QStringLiteral("-r"), QString::number(72 * kScale), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("ours"))}),
+                  0);
+        const QString svgPath = dir.filePath(QStringLiteral("own.svg"));
+        QFile svg(svgPath);
+        ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+        // MathJax sizes its drawing in ex of the surrounding text; here it
+        // is given the points of its view box at the size, so both drawings
+        // are at exactly the scale, from the same corner.
+        QString sized = QString::fromUtf8(own->svg);
+        sized.replace(QRegularExpression(QStringLiteral(R"t(width="[^"]*ex")t")),
+                      QStringLiteral(R"t(width="%1pt")t").arg(own->width, 0, 'f', 4));
+        sized.replace(QRegularExpression(QStringLiteral(R"t(height="[^"]*ex")t")),
+                      QStringLiteral(R"t(height="%1pt")t").arg(own->height, 0, 'f', 4));
+        svg.write(sized.toUtf8());
+        svg.close();
+        const QImage mine = grey(dir.filePath(QStringLiteral("ours.png")));
+        ASSERT_FALSE(mine.isNull()) << tex;
+        ASSERT_EQ(QProcess::execute(QStringLiteral("rsvg-convert"),
+                                    {QStringLiteral("--dpi-x"), QStringLiteral("72"), QStringLiteral("--dpi-y"),
+                                     QStringLiteral("72"), QStringLiteral("-z"), QString::number(kScale), QStringLiteral("-o"),
+                                     dir.filePath(QStringLiteral("own.png")), svgPath}),
+                  0)
+            << "rsvg-convert (librsvg2-bin) is needed";
+        const QImage theirs = grey(dir.filePath(QStringLiteral("own.png")));
+        // The two round the picture's size to whole pixels apart.
+        EXPECT_LE(std::abs(theirs.width() - mine.width()), 1) << tex;
+        EXPECT_LE(std::abs(theirs.height() - mine.height()), 1) << tex;
+        const int width = std::min(mine.width(), theirs.width());
+        const int height = std::min(mine.height(), theirs.height());
+        int64_t inked = 0, different = 0;
+        for (int y = 0; y < height; ++y) {
+            const uchar* a = mine.constScanLine(y);
+            const uchar* b = theirs.constScanLine(y);
+            for (int x = 0; x < width; ++x) {
+                if (a[x] < 128 || b[x] < 128)
+                    ++inked;
+                if (std::abs(int(a[x]) - int(b[x])) > 128 && !nearby(mine, theirs, x, y) && !nearby(theirs, mine, x, y))
+                    ++different;
+            }
+        }
+        EXPECT_GT(inked, 50) << tex << ": nothing drawn";
+        EXPECT_LE(double(different), 0.03 * double(inked)) << tex << ": " << different << " of " << inked;
+    }
 }
