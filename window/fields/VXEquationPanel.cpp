@@ -72,7 +72,8 @@ bool VXEquationPanel::isVisible() const { return panel_ && panel_->isVisible(); 
 
 QString VXEquationPanel::message() const { return messageText_; }
 
-void VXEquationPanel::showPanelForInsert(VXEquationPanelClient* client, const QString& expression, double fontSize)
+void VXEquationPanel::showPanelForInsert(VXEquationPanelClient* client, const QString& expression, double fontSize,
+                                         pf::ui::Window* over)
 {
     if (!client)
         return;
@@ -89,10 +90,11 @@ void VXEquationPanel::showPanelForInsert(VXEquationPanelClient* client, const QS
     setFontSize(fontSize);
     showMessage(QString());
     renderEquation();
-    showPanel();
+    showPanel(over);
 }
 
-void VXEquationPanel::showPanelForEditingEquation(VXEquationPanelClient* client, const VXInlineImage* equation)
+void VXEquationPanel::showPanelForEditingEquation(VXEquationPanelClient* client, const VXInlineImage* equation,
+                                                  pf::ui::Window* over)
 {
     if (!client || !equation || !equation->isEquation())
         return;
@@ -109,7 +111,7 @@ void VXEquationPanel::showPanelForEditingEquation(VXEquationPanelClient* client,
     setFontSize(equation->equationFontSize());
     setBaseline(-equation->verticalPosition());
     showMessage(QString());
-    showPanel();
+    showPanel(over);
 }
 
 void VXEquationPanel::resignFrontClient(VXEquationPanelClient* client)
@@ -255,12 +257,13 @@ void VXEquationPanel::showMessage(const QString& text)
         message_->setText(text);
 }
 
-void VXEquationPanel::showPanel()
+void VXEquationPanel::showPanel(pf::ui::Window* over)
 {
     if (!panel_) {
         loadPanel();
         VXCentreWindowOnMainScreen(*panel_);
     }
+    panel_->setParentWindow(over);
     adjust();
     panel_->show();
     equationField_->makeFirstResponder();

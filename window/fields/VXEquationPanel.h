@@ -51,8 +51,12 @@ public:
 
     // Entries: a new equation from the text and size at the selection; the
     // selected equation.
-    void showPanelForInsert(VXEquationPanelClient* client, const QString& expression, double fontSize);
-    void showPanelForEditingEquation(VXEquationPanelClient* client, const VXInlineImage* equation);
+    // A client in a dialog that runs modally names it: the panel stays
+    // above it and takes input while it runs.
+    void showPanelForInsert(VXEquationPanelClient* client, const QString& expression, double fontSize,
+                            pf::ui::Window* over = nullptr);
+    void showPanelForEditingEquation(VXEquationPanelClient* client, const VXInlineImage* equation,
+                                     pf::ui::Window* over = nullptr);
     // The client goes away or leaves, or its selection moved: the panel
     // closes when it works for that client.
     void resignFrontClient(VXEquationPanelClient* client);
@@ -87,7 +91,7 @@ public:
 private:
     VXEquationPanel() = default;
     void loadPanel();
-    void showPanel();
+    void showPanel(pf::ui::Window* over);
     void adjust();
     void adjustButtons();
     void showMessage(const QString& text);
