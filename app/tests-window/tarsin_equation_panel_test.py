@@ -60,17 +60,19 @@ def saved_equations(path):
 
 
 class EquationPanelTest(window.ManagedWindowTest, window.SampleWindowTest):
-    def open_panel(self, *keys):
+    def open_panel(self, act, what):
+        """The panel's id and corner once the act opened it and it has the
+        keyboard."""
         self.assertTrue(window.window_of_size_gone(self.run_, PANEL_SIZE), "an equation panel is still open")
-        for key in keys:
-            if key.startswith("alt+"):
-                window.open_menu(key)
-            else:
-                xdotool("key", key)
+        act()
         panel, origin = window.window_and_corner_of_size(self.run_, PANEL_SIZE)
-        self.assertIsNotNone(origin, f"{' '.join(keys) or 'the double click'} opened no equation panel")
+        self.assertIsNotNone(origin, f"{what} opened no equation panel")
         window.wait_for_keyboard(panel, "the keyboard in the equation panel")
         return panel, origin
+
+    def insert_menu_equation(self):
+        window.open_menu("alt+i")
+        xdotool("key", "e")
 
     def preview_box(self, origin):
         return (origin[0] + PREVIEW[0], origin[1] + PREVIEW[1], origin[0] + PREVIEW[2], origin[1] + PREVIEW[3])
@@ -94,7 +96,7 @@ class EquationPanelTest(window.ManagedWindowTest, window.SampleWindowTest):
         geometry = run.geometry()
         page = (geometry[0], geometry[1], geometry[0] + geometry[2], geometry[1] + geometry[3])
         before = window.still_region(page)
-        panel, origin = self.open_panel("alt+i", "e")
+        panel, origin = self.open_panel(self.insert_menu_equation, "Alt+I, E")
         self.type_tex(origin, FRACTION)
         xdotool("key", "Return")
         self.assertTrue(self.closed(panel), "Return left the panel open")
@@ -109,9 +111,10 @@ class EquationPanelTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.assertTrue(pages, "the preview drew no page")
 
         # A double click on the equation opens it for editing.
-        xdotool("mousemove", str(page[0] + (drawn[0] + drawn[2]) // 2), str(page[1] + (drawn[1] + drawn[3]) // 2))
-        xdotool("click", "--repeat", "2", "--delay", "80", "1")
-        panel, origin = self.open_panel()
+        def double_click():
+            xdotool("mousemove", str(page[0] + (drawn[0] + drawn[2]) // 2), str(page[1] + (drawn[1] + drawn[3]) // 2))
+            xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        panel, origin = self.open_panel(double_click, "a double click on the equation")
         self.type_tex(origin, ROOT)
         xdotool("key", "Return")
         self.assertTrue(self.closed(panel), "Return left the edit panel open")
@@ -122,7 +125,7 @@ class EquationPanelTest(window.ManagedWindowTest, window.SampleWindowTest):
         run = self.run_
         before = window.main_text(self.document)
         run.key("ctrl+End")
-        panel, origin = self.open_panel("alt+i", "e")
+        panel, origin = self.open_panel(self.insert_menu_equation, "Alt+I, E")
         self.type_tex(origin, FRACTION)
         xdotool("key", "Escape")
         self.assertTrue(self.closed(panel), "Escape left the panel open")

@@ -21,12 +21,12 @@
 
 namespace {
 
-constexpr double kWidth = 460;
-constexpr double kHeight = 330;
-constexpr double kInset = 12;
-constexpr double kCaption = 80;
+constexpr double kEqpWidth = 460;
+constexpr double kEqpHeight = 330;
+constexpr double kEqpInset = 12;
+constexpr double kEqpCaption = 80;
 // Equations of this format draw on a transparent ground.
-constexpr uint64_t kTransparentFormat = 1;
+constexpr uint64_t kEqpTransparentFormat = 1;
 
 class EquationPanelSurface : public VXTarsinBorderlessWindowFrameView {
 public:
@@ -39,7 +39,7 @@ std::shared_ptr<const VXControlImage> pictureOfPDF(const QByteArray& pdf, double
     if (pdf.isEmpty())
         return nullptr;
     pf::Ref<VXImageData> data = VXImageData::initWithEquationWithPDFDataFormatVersionEquationStringFontSize(
-        pdf, kTransparentFormat, QString(), 0);
+        pdf, kEqpTransparentFormat, QString(), 0);
     pf::Ref<VXImage> image = data->image();
     if (!image || image->isMissingImage())
         return nullptr;
@@ -202,9 +202,9 @@ pf::Ref<VXInlineImage> VXEquationPanel::equation() const
     const pf::Size size{imageWidth_, imageHeight_};
     if (originalImage_)
         return originalImage_->inlineImageBySettingEquationPDFDataFormatVersionImageSizeEquationStringFontSizeBaseline(
-            pdfData_, kTransparentFormat, size, expression_, fontSize_, baseline_);
+            pdfData_, kEqpTransparentFormat, size, expression_, fontSize_, baseline_);
     return VXInlineImage::initEquationWithPDFDataFormatVersionImageSizeEquationStringFontSizeBaseline(
-        pdfData_, kTransparentFormat, size, expression_, fontSize_, baseline_);
+        pdfData_, kEqpTransparentFormat, size, expression_, fontSize_, baseline_);
 }
 
 void VXEquationPanel::okButtonAction()
@@ -297,11 +297,11 @@ void VXEquationPanel::adjustButtons()
 
 void VXEquationPanel::loadPanel()
 {
-    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kWidth, kHeight),
+    panel_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kEqpWidth, kEqpHeight),
                                               pf::ui::Window::Floating | pf::ui::Window::KeepsKeyboard,
                                               VXLocalizedString("Insert Equation"));
     auto* surface = static_cast<EquationPanelSurface*>(
-        panel_->setContentView(std::make_unique<EquationPanelSurface>(pf::makeRect(0, 0, kWidth, kHeight))));
+        panel_->setContentView(std::make_unique<EquationPanelSurface>(pf::makeRect(0, 0, kEqpWidth, kEqpHeight))));
     surface->setBackgroundColorType(11);
     panel_->shouldClose = [this] {
         closePanel();
@@ -310,10 +310,10 @@ void VXEquationPanel::loadPanel()
     VXAnswerReturnAndEscape(*panel_, [this] { okButtonAction(); }, [this] { cancelButtonAction(); });
 
     auto place = [](double top, double x, double width, double height) {
-        return pf::makeRect(x, kHeight - top - height, width, height);
+        return pf::makeRect(x, kEqpHeight - top - height, width, height);
     };
     auto caption = [&](double top, double x, const char* text) {
-        surface->addSubview(std::make_unique<VXLabelView>(place(top + 3, x, kCaption, 18), VXLocalizedString(text), 11, false));
+        surface->addSubview(std::make_unique<VXLabelView>(place(top + 3, x, kEqpCaption, 18), VXLocalizedString(text), 11, false));
     };
     auto field = [&](double top, double x, double width, const char* name) {
         auto* made = static_cast<pf::ui::TextField*>(
@@ -321,16 +321,16 @@ void VXEquationPanel::loadPanel()
         made->setAccessibleName(VXLocalizedString(name));
         return made;
     };
-    const double fieldX = kInset + kCaption;
+    const double fieldX = kEqpInset + kEqpCaption;
 
-    caption(kInset, kInset, "Equation:");
-    equationField_ = field(kInset, fieldX, kWidth - fieldX - kInset, "Equation");
+    caption(kEqpInset, kEqpInset, "Equation:");
+    equationField_ = field(kEqpInset, fieldX, kEqpWidth - fieldX - kEqpInset, "Equation");
     // The preview follows the typing.
     equationField_->textDidChange = [this] { setExpression(equationField_->stringValue()); };
     equationField_->action = [this] { okButtonAction(); };
 
-    caption(kInset + 32, kInset, "Font size:");
-    fontSizeField_ = field(kInset + 32, fieldX, 70, "Font size");
+    caption(kEqpInset + 32, kEqpInset, "Font size:");
+    fontSizeField_ = field(kEqpInset + 32, fieldX, 70, "Font size");
     fontSizeField_->didEndEditing = [this] {
         const double size = fontSizeField_->floatValue();
         const double before = fontSize_;
@@ -338,30 +338,30 @@ void VXEquationPanel::loadPanel()
         if (fontSize_ != before)
             renderEquation();
     };
-    caption(kInset + 32, fieldX + 90, "Baseline:");
-    baselineField_ = field(kInset + 32, fieldX + 90 + kCaption, 70, "Baseline");
+    caption(kEqpInset + 32, fieldX + 90, "Baseline:");
+    baselineField_ = field(kEqpInset + 32, fieldX + 90 + kEqpCaption, 70, "Baseline");
     baselineField_->didEndEditing = [this] { setBaseline(baselineField_->floatValue()); };
 
-    const double viewTop = kInset + 64;
-    const double viewHeight = kHeight - viewTop - kInset - 24 - 34;
+    const double viewTop = kEqpInset + 64;
+    const double viewHeight = kEqpHeight - viewTop - kEqpInset - 24 - 34;
     baselineView_ = static_cast<VXEquationBaselineView*>(surface->addSubview(
-        std::make_unique<VXEquationBaselineView>(place(viewTop, kInset, kWidth - 2 * kInset, viewHeight))));
+        std::make_unique<VXEquationBaselineView>(place(viewTop, kEqpInset, kEqpWidth - 2 * kEqpInset, viewHeight))));
     baselineView_->setAlwaysFitEquation(true);
     pf::NotificationCenter::defaultCenter().addObserver(
         VXEquationBaselineView::baselineChangeNotificationName(), baselineView_->notificationObject(),
         [this](const pf::Notification&) { setBaseline(baselineView_->baseline()); });
 
     message_ = static_cast<VXLabelView*>(surface->addSubview(std::make_unique<VXLabelView>(
-        place(viewTop + viewHeight + 4, kInset, kWidth - 2 * kInset, 28), QString(), 10, false)));
+        place(viewTop + viewHeight + 4, kEqpInset, kEqpWidth - 2 * kEqpInset, 28), QString(), 10, false)));
 
     const double buttonWidth = 120;
-    const double buttonTop = kHeight - kInset - 24;
+    const double buttonTop = kEqpHeight - kEqpInset - 24;
     insertButton_ = static_cast<VXBlockBasedButton*>(
-        surface->addSubview(VXMakePanelButton(place(buttonTop, kWidth - kInset - buttonWidth, buttonWidth, 24),
+        surface->addSubview(VXMakePanelButton(place(buttonTop, kEqpWidth - kEqpInset - buttonWidth, buttonWidth, 24),
                                               VXLocalizedString("Insert Equation"), true, [this] { okButtonAction(); })));
     setButton_ = static_cast<VXBlockBasedButton*>(
-        surface->addSubview(VXMakePanelButton(place(buttonTop, kWidth - kInset - buttonWidth, buttonWidth, 24),
+        surface->addSubview(VXMakePanelButton(place(buttonTop, kEqpWidth - kEqpInset - buttonWidth, buttonWidth, 24),
                                               VXLocalizedString("Set Equation"), true, [this] { okButtonAction(); })));
-    surface->addSubview(VXMakePanelButton(place(buttonTop, kWidth - kInset - 2 * buttonWidth - 8, buttonWidth, 24),
+    surface->addSubview(VXMakePanelButton(place(buttonTop, kEqpWidth - kEqpInset - 2 * buttonWidth - 8, buttonWidth, 24),
                                           VXLocalizedString("Cancel"), false, [this] { cancelButtonAction(); }));
 }
