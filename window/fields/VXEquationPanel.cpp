@@ -80,6 +80,7 @@ void VXEquationPanel::showPanelForInsert(VXEquationPanelClient* client, const QS
     if (client_ && client_ != client)
         closePanel();
     client_ = client;
+    ++generation_;
     isInsert_ = true;
     originalImage_ = nullptr;
     pdfData_.clear();
@@ -101,6 +102,7 @@ void VXEquationPanel::showPanelForEditingEquation(VXEquationPanelClient* client,
     if (client_ && client_ != client)
         closePanel();
     client_ = client;
+    ++generation_;
     isInsert_ = false;
     okPendingFor_ = nullptr;
     originalImage_ = pf::Ref<VXInlineImage>(const_cast<VXInlineImage*>(equation));
@@ -127,6 +129,8 @@ void VXEquationPanel::setExpression(const QString& expression)
     if (expression == expression_)
         return;
     expression_ = expression;
+    if (equationField_ && equationField_->stringValue() != expression)
+        equationField_->setStringValue(expression);
     renderEquation();
 }
 
@@ -157,7 +161,17 @@ void VXEquationPanel::renderEquation()
     rendering_ = true;
     renderAgain_ = false;
     showMessage(VXLocalizedString("Typesetting…"));
-    typesetter().typeset(expression_, fontSize_, [this](const VXTypesetEquation& result) { renderingEnded(result); });
+    const uint64_t generation = generation_;
+    typesetter().typeset(expression_, fontSize_, [this, generation](const VXTypesetEquation& result) {
+        if (generation == generation_) {
+            renderingEnded(result);
+            return;
+        }
+        // Typeset for an opening that has ended: only what was asked since.
+        rendering_ = false;
+        if (renderAgain_)
+            renderEquation();
+    });
 }
 
 void VXEquationPanel::renderingEnded(const VXTypesetEquation& result)
@@ -239,6 +253,7 @@ void VXEquationPanel::doOKAction()
 
 void VXEquationPanel::closePanel()
 {
+    ++generation_;
     okPendingFor_ = nullptr;
     renderAgain_ = false;
     if (panel_ && panel_->isVisible())

@@ -108,6 +108,9 @@ private:
     double imageWidth_ = 0;
     double imageHeight_ = 0;
     bool rendering_ = false;
+    // Counts the panel's openings and closings: a rendering started before
+    // the last of them gives the panel nothing.
+    uint64_t generation_ = 0;
     // Typed while a rendering ran: typeset once it ends.
     bool renderAgain_ = false;
     // OK pressed while rendering: for this client, once the latest ends.
