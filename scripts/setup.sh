@@ -43,8 +43,24 @@ install_node_oracles() {
     echo "warning: ${wanted[*]} could not be installed into $dir" >&2
 }
 
+# What the program itself runs from the npm registry: the equation
+# typesetter's MathJax, bundled into the build's resources (and installed
+# with them) from this folder; nothing is fetched when the program runs.
+install_node_resources() {
+  local dir="${TARSIN_NPM_DIR:-$HOME/.cache/tarsin-npm}"
+  [ -f "$dir/node_modules/mathjax-full/package.json" ] && return 0
+  if ! command -v npm >/dev/null; then
+    echo "warning: npm is missing; the program will typeset no equations" >&2
+    return 0
+  fi
+  mkdir -p "$dir"
+  npm install --prefix "$dir" --no-audit --no-fund --silent mathjax-full@3.2.2 >/dev/null ||
+    echo "warning: mathjax-full could not be installed into $dir" >&2
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   install_node_oracles
+  install_node_resources
   exit 0
 fi
 
@@ -55,3 +71,4 @@ export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 install_node_oracles
+install_node_resources

@@ -946,6 +946,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
                          &VXDocumentAspect::performInsertHyperlink},
                         {VXCommand::InsertPicture, &VXDocumentAspect::validateInsertPicture,
                          &VXDocumentAspect::performInsertPicture},
+                        {VXCommand::InsertEquation, &VXDocumentAspect::validateInsertEquation,
+                         &VXDocumentAspect::performInsertEquation},
                         {VXCommand::AddComment, &VXDocumentAspect::validateAddComment,
                          &VXDocumentAspect::performAddComment}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;

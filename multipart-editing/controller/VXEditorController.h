@@ -128,6 +128,11 @@ public:
     VXEditUIProvider* editUIProviderForMultipartEditor(VXMultipartEditor*) override;
     VXSnippetExpander* snippetExpanderForMultipartEditor(VXMultipartEditor*) override;
     void editObjectAtLocationForMultipartEditor(const VXDocumentTextRange* location, VXMultipartEditor*) override;
+    void editEquationAtLocationForMultipartEditor(const VXDocumentTextRange* location, VXMultipartEditor*) override
+    {
+        if (owner_)
+            owner_->editEquationAtLocationForEditorController(location, this);
+    }
     pf::Ref<pf::Object> editInlineObjectSurroundingAttributesForMultipartEditor(pf::Object* object,
                                                                                const pf::Dictionary* surrounding,
                                                                                VXMultipartEditor*) override

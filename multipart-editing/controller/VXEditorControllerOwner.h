@@ -48,6 +48,7 @@ public:
     virtual bool editingEnabledForEditorController(VXEditorController*) { return true; }
     // Opens the editor of the object at the location (a link, a bookmark).
     virtual void editObjectAtLocationForEditorController(const VXDocumentTextRange*, VXEditorController*) {}
+    virtual void editEquationAtLocationForEditorController(const VXDocumentTextRange*, VXEditorController*) {}
     // The dialog of a new inline object (a link): the edited object, or
     // none when the user cancelled or the pane edits no such objects.
     virtual pf::Ref<pf::Object> editInlineObjectSurroundingAttributesForEditorController(pf::Object* object,

@@ -1,4 +1,5 @@
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/fields/VXEquationPanel.h"
 
 #include "window/controls/VXMarginRulerView.h"
 #include "window/pages/VXPageEditorView.h"
@@ -98,6 +99,7 @@ VXDocumentAspect::VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* 
 
 VXDocumentAspect::~VXDocumentAspect()
 {
+    VXEquationPanel::sharedPanel().resignFrontClient(this);
     // An open object popover closes with the pane and writes nothing more.
     if (objectEditPopover_) {
         objectEditPopover_->setApplyBlock({});

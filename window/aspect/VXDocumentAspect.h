@@ -14,6 +14,7 @@
 #include "window/views/VXDocumentViewPageContainer.h"
 #include "window/views/VXDocumentViewOwner.h"
 #include "window/views/VXCommandTable.h"
+#include "window/fields/VXEquationPanel.h"
 
 #include "multipart-editing/controller/VXEditorControllerOwner.h"
 #include "multipart-editing/controller/VXRenderingAccessor.h"
@@ -83,7 +84,8 @@ class VXDocumentAspect : public VXDocumentViewOwner,
                          public VXStatisticsPaletteClient,
                          public VXMarkerNavigationUIClient,
                          public VXNoteManagerClient,
-                         public VXAutotitlePaletteClient {
+                         public VXAutotitlePaletteClient,
+                         public VXEquationPanelClient {
 public:
     VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* documentModel, VXDocumentAspectOwner* owner);
     ~VXDocumentAspect() override;
@@ -329,6 +331,14 @@ public:
     // not read or decode within the bounds is refused in one line.
     bool validateInsertPicture();
     bool performInsertPicture();
+    // Insert ▸ Equation…: the equation panel, for a new equation from the
+    // selected text (or a sample) at the selection's font size; and the
+    // panel's answers, put in at the selection or over the edited equation.
+    bool validateInsertEquation();
+    bool performInsertEquation();
+    void editEquationAtLocation(const VXDocumentTextRange* location);
+    void insertEquationForEquationPanel(VXInlineImage* equation) override;
+    void setEquationForEquationPanel(VXInlineImage* equation) override;
     bool insertPictureFromFile(const QString& path);
     // The extensions the dialog offers (GIF and WebP go in as PNG).
     static const QStringList& pictureFileExtensions();
@@ -395,6 +405,10 @@ public:
     // The overlay's edit button, a double click or Return on a selected
     // picture, equation or text box opens its edit popover.
     void editObjectAtLocationForEditorController(const VXDocumentTextRange* location, VXEditorController*) override;
+    void editEquationAtLocationForEditorController(const VXDocumentTextRange* location, VXEditorController*) override
+    {
+        editEquationAtLocation(location);
+    }
     // A new link goes through the link edit panel before it goes in.
     pf::Ref<pf::Object> editInlineObjectSurroundingAttributesForEditorController(pf::Object* object,
                                                                                 const pf::Dictionary* surrounding,
@@ -581,6 +595,9 @@ private:
     // still exists.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<VXGraphicObjectEditPopover> objectEditPopover_;
+    // The equation the equation panel edits, and where it stood.
+    pf::Ref<VXDocumentTextRange> editedEquationLocation_;
+    pf::Ref<pf::Object> editedEquation_;
     std::vector<std::unique_ptr<VXGraphicObjectEditPopover>> retiredObjectEditPopovers_;
     std::unique_ptr<VXTableAttributesPopover> tableAttributesPopover_;
     std::vector<std::unique_ptr<VXTableAttributesPopover>> retiredTableAttributesPopovers_;

@@ -2,6 +2,7 @@
 // the rendering of its pages and the Edit menu ask of it.
 
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/fields/VXEquationPanel.h"
 
 #include "palettes/autotitles/VXAutotitlePalette.h"
 #include "palettes/markers/VXMarkingsPalette.h"
@@ -287,6 +288,8 @@ bool VXDocumentAspect::validateChainedCommandForDocumentView(VXCommand command, 
         return validateAddComment();
     if (command == VXCommand::InsertImage || command == VXCommand::InsertPicture)
         return validateInsertPicture();
+    if (command == VXCommand::InsertEquation)
+        return validateInsertEquation();
     if (command == VXCommand::ConfigureNotes)
         return canConfigureNotes();
     return validateEditCommand(command);
@@ -312,6 +315,8 @@ bool VXDocumentAspect::performChainedCommandForDocumentView(VXCommand command, V
     }
     if (command == VXCommand::AddComment)
         return performAddComment();
+    if (command == VXCommand::InsertEquation)
+        return performInsertEquation();
     if (command == VXCommand::ConfigureNotes) {
         configureNotes();
         return true;
@@ -557,6 +562,8 @@ void VXDocumentAspect::beNotifiedOfChangeOfTypeObjectEditorController(int32_t ty
             owner_->updatePageIndicatorForDocumentAspect(*this);
             owner_->selectionDidChangeForDocumentAspect(*this);
         }
+        // The equation panel never answers into a place the person left.
+        VXEquationPanel::sharedPanel().clientSelectionChanged(this);
         if (documentView_) {
             documentView_->validateMarkedText();
             documentView_->refreshAnnotationPaneSelection();

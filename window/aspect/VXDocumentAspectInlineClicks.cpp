@@ -12,6 +12,7 @@
 #include "structures/notes/VXNote.h"
 #include "structures/objects/VXBookmark.h"
 #include "structures/objects/VXHyperlink.h"
+#include "structures/objects/VXInlineImage.h"
 #include "structures/objects/VXReference.h"
 #include "text/parts/VXDocumentPart.h"
 
@@ -81,6 +82,14 @@ bool VXDocumentAspect::handleInlineClickClickCountModifiers(const VXDocumentText
         // Headers and footers edit their autotitles in place.
         if (location->documentPart() && location->documentPart()->type() == kDP_MainColumn) {
             editAutotitleAtLocation(location);
+            return true;
+        }
+        break;
+    case kILT_InlineElement:
+    case kILT_WrappableInline:
+        // A double click on an equation opens it in the equation panel.
+        if (auto* image = dynamic_cast<VXInlineImage*>(object.get()); image && image->isEquation()) {
+            editEquationAtLocation(location);
             return true;
         }
         break;

@@ -1,4 +1,5 @@
 #include "window/fields/VXHooterTextEditorDialog.h"
+#include "window/views/VXCommandTable.h"
 
 #include "window/controls/VXTabWell.h"
 #include "window/fields/VXHyperlinkEditPanel.h"
@@ -40,7 +41,18 @@ QString filledFormat(QString format, std::initializer_list<QString> values)
     return format;
 }
 
-enum ElementItem { TitleItem = 0, PageNumberItem, TotalPagesItem, TableItem, DateItem };
+enum ElementItem { TitleItem = 0, PageNumberItem, TotalPagesItem, TableItem, DateItem, EquationItem };
+
+// The field's answers from the equation panel.
+class HooterEquationClient : public VXEquationPanelClient {
+public:
+    explicit HooterEquationClient(VXHooterView* field) : field_(field) {}
+    void insertEquationForEquationPanel(VXInlineImage* equation) override { field_->insertEquationForEquationPanel(equation); }
+    void setEquationForEquationPanel(VXInlineImage* equation) override { field_->setEquationForEquationPanel(equation); }
+
+private:
+    VXHooterView* field_;
+};
 
 } // namespace
 
@@ -51,6 +63,7 @@ VXHooterTextEditorDialog::VXHooterTextEditorDialog(VXHooterTextEditorDialogOwner
 
 VXHooterTextEditorDialog::~VXHooterTextEditorDialog()
 {
+    VXEquationPanel::sharedPanel().resignFrontClient(equationClient_.get());
     if (editorView_) {
         editorView_->setOwner(nullptr);
         editorView_->setTabWell(nullptr);
@@ -69,6 +82,11 @@ void VXHooterTextEditorDialog::loadPanel()
     editorView_->setOwner(this);
     // The header's links are made and edited in the link edit panel.
     editorView_->hooterView()->hyperlinkEditor = VXHyperlinkEditPanel::hyperlinkEditorForField(*editorView_->hooterView());
+    // Its equations are typed in the equation panel, over the dialog.
+    equationClient_ = std::make_unique<HooterEquationClient>(editorView_->hooterView());
+    editorView_->hooterView()->equationPanelForInsert = [this](VXHooterView&, const QString& expression, double fontSize) {
+        VXEquationPanel::sharedPanel().showPanelForInsert(equationClient_.get(), expression, fontSize, panel_.get());
+    };
     const pf::Rect popupFrame = pf::makeRect(0, 0, kPopupWidth, kPopupHeight);
     insertElementPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::make_unique<pf::ui::PopUpButton>(popupFrame)));
     insertMentionPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::make_unique<pf::ui::PopUpButton>(popupFrame)));
@@ -98,6 +116,8 @@ void VXHooterTextEditorDialog::fillMenus()
     pf::ui::Menu& elements = insertElementPopup_->menu();
     for (const char* title : {"Insert element", "Page Number", "Total Number of Pages", "Table...", "Date..."})
         elements.addItemWithTitle(VXLocalizedString(title));
+    elements.addItemWithTitle(VXCommandTitle(VXCommand::InsertEquation).remove(QLatin1Char('&')));
+    elements.items()[EquationItem]->enabled = editorView_->hooterView()->canInsertEquation();
     // A table goes in where the header's styles hold a table style.
     elements.items()[TableItem]->enabled = editorView_->hooterView()->canInsertTable();
     insertElementPopup_->selectItemAtIndex(TitleItem);
@@ -163,6 +183,9 @@ void VXHooterTextEditorDialog::chooseInsertElementAtIndex(int index)
     case DateItem:
         // The sheet runs its own loop: it starts once the pop-up has closed.
         pf::ui::Application::shared()->performLater([this] { insertDate(); });
+        break;
+    case EquationItem:
+        editorView_->hooterView()->tarsinInsertEquation();
         break;
     default:
         break;
@@ -263,6 +286,8 @@ bool VXHooterTextEditorDialog::run()
                 didShow(*this);
         });
     pf::ui::Application::shared()->runModalForWindow(*panel_);
+    // No equation typed for the dialog lands after it has ended.
+    VXEquationPanel::sharedPanel().resignFrontClient(equationClient_.get());
     editorView_->deactivate();
     panel_->orderOut();
     return saved_;

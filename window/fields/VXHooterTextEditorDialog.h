@@ -11,6 +11,7 @@
 // setHooterTextHooterHeightAutoHeight, run; after a true run read
 // hooterText, hooterHeight and autoHeight.
 
+#include "window/fields/VXEquationPanel.h"
 #include "window/fields/VXHooterTextEditorView.h"
 
 #include "pf/ui/PopUpButton.h"
@@ -110,6 +111,8 @@ private:
 
     VXHooterTextEditorDialogOwner* owner_;   // not owned
     std::unique_ptr<pf::ui::Window> panel_;
+    // The header's field as the equation panel's client while the dialog runs.
+    std::unique_ptr<VXEquationPanelClient> equationClient_;
     VXHooterTextEditorView* editorView_ = nullptr;
     pf::ui::PopUpButton* insertElementPopup_ = nullptr;
     pf::ui::PopUpButton* insertMentionPopup_ = nullptr;

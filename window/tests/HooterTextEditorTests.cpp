@@ -5,6 +5,7 @@
 // size, insert pop-up, Save and Cancel, and a very long header.
 
 #include "window/fields/VXHooterTextEditorDialog.h"
+#include "window/fields/VXEquationPanel.h"
 
 #include "window/controls/VXMarginRulerView.h"
 #include "window/controls/VXTabWell.h"
@@ -475,9 +476,10 @@ TEST(HooterTextEditorDialog, TheElementPopupOffersItsItemsUnderItsTitleAndFallsB
     Owner owner;
     VXHooterTextEditorDialog dialog(&owner);
     pf::ui::PopUpButton* popup = dialog.insertElementPopup();
-    ASSERT_EQ(popup->numberOfItems(), 5);
+    ASSERT_EQ(popup->numberOfItems(), 6);
     EXPECT_EQ(popup->itemAtIndex(0)->title, QStringLiteral("Insert element"));
     EXPECT_EQ(popup->itemAtIndex(2)->title, QStringLiteral("Total Number of Pages"));
+    EXPECT_EQ(popup->itemAtIndex(5)->title, QStringLiteral("Equation…"));
     EXPECT_EQ(dialog.insertMentionPopup()->itemAtIndex(0)->title, QStringLiteral("Insert Mention"));
     VXHooterView* field = dialog.editorView()->hooterView();
     dialog.setHooterTextHooterHeightAutoHeight(textLike(*field, QStringLiteral("p. ")).get(), 20, false);
@@ -486,6 +488,30 @@ TEST(HooterTextEditorDialog, TheElementPopupOffersItsItemsUnderItsTitleAndFallsB
     popup->action(*popup);
     EXPECT_EQ(popup->indexOfSelectedItem(), 0);
     EXPECT_EQ(plainOf(dialog.hooterText().get()), QStringLiteral("p. \uF6FF"));
+}
+
+// The equation item opens the equation panel for the header's field, above
+// the dialog; the panel closes with the dialog and answers it no more.
+TEST(HooterTextEditorDialog, TheEquationItemOpensThePanelForTheFieldUntilTheDialogEnds)
+{
+    uitest::application();
+    Owner owner;
+    VXEquationPanel& panel = VXEquationPanel::sharedPanel();
+    {
+        VXHooterTextEditorDialog dialog(&owner);
+        VXHooterView* field = dialog.editorView()->hooterView();
+        dialog.setHooterTextHooterHeightAutoHeight(textLike(*field, QStringLiteral("a+b")).get(), 20, false);
+        field->editor()->setSelectedRange(pf::makeRange(0, 3));
+        ASSERT_TRUE(field->canInsertEquation());
+        pf::ui::PopUpButton* popup = dialog.insertElementPopup();
+        popup->selectItemAtIndex(5);
+        popup->action(*popup);
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(panel.expression(), QStringLiteral("a+b"));
+        EXPECT_NE(panel.frontClient(), nullptr);
+    }
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(panel.frontClient(), nullptr);
 }
 
 // A header of ten thousand paragraphs: the strip and the panel stay the

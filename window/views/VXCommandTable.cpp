@@ -54,7 +54,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::InsertImage, "tarsinInsertImage:", "Insert Image...", kEdit, {}, {}},
     {VXCommand::InsertPicture, "tarsinInsertPicture:", "Pic&ture…", VXCommandContextAspect, {}, {}},
     {VXCommand::InsertTextBox, "tarsinInsertTextBox:", nullptr, VXCommandContextField, {}, {}},
-    {VXCommand::InsertEquation, "tarsinInsertEquation:", nullptr, VXCommandContextField, {}, {}},
+    {VXCommand::InsertEquation, "tarsinInsertEquation:", "&Equation…", kEdit, {}, {}},
     {VXCommand::InsertSpecialCharacter, "tarsinInsertSpacialCharacter:", nullptr, kEdit, {}, {}},
     {VXCommand::InsertCustomCharacter, "tarsinInsertCustomCharacter:", nullptr, VXCommandContextField, {}, {}},
     {VXCommand::InsertVariable, "tarsinInsertVariable:", nullptr, VXCommandContextField, {}, {}},
