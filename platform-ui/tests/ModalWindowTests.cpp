@@ -78,3 +78,22 @@ TEST(ModalWindow, AFixedDialogOffersTheCloseButtonAloneAndAResizableOneKeepsItsO
 }
 
 } // namespace
+
+// A window set over another outlives it: the one beneath going takes the
+// other off itself rather than deleting what its owner still holds.
+TEST(ParentWindow, AWindowSetOverAnotherOutlivesItHiddenAndWhole)
+{
+    uitest::application();
+    pf::ui::Window over(pf::makeRect(80, 80, 200, 100), pf::ui::Window::Floating);
+    {
+        pf::ui::Window beneath(pf::makeRect(40, 40, 300, 200), pf::ui::Window::Titled);
+        beneath.makeKeyAndShow();
+        over.setParentWindow(&beneath);
+        over.show();
+        EXPECT_TRUE(over.isVisible());
+    }
+    EXPECT_FALSE(over.isVisible());
+    EXPECT_EQ(over.nativeWidget()->parentWidget(), nullptr);
+    over.show();
+    EXPECT_TRUE(over.isVisible());
+}

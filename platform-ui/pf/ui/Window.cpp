@@ -131,6 +131,16 @@ Window::~Window()
 {
     keyboard_.reset();
     content_.reset();
+    // The windows set over this one (setParentWindow) belong to their own
+    // owners: they are taken off it first, or its widget would delete theirs.
+    if (widget_) {
+        const QObjectList children = widget_->children();
+        for (QObject* child : children)
+            if (auto* over = dynamic_cast<WindowWidget*>(child)) {
+                over->hide();
+                over->setParent(nullptr, over->windowFlags());
+            }
+    }
     widget_.reset();
 }
 
