@@ -11,6 +11,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "structures/objects/VXAnnotation.h"
 #include "text/attributes/VXAttributeDictionaries.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
@@ -18,6 +19,8 @@
 #include "attributes/styles/character/VXCharacterStyle.h"
 #include "attributes/colors/VXBackgroundColor.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
+
+#include <algorithm>
 
 VXDXIStringReader::VXDXIStringReader() = default;
 VXDXIStringReader::~VXDXIStringReader() = default;
@@ -36,6 +39,7 @@ void VXDXIStringReader::clearWithBaseCharacterAttributesBaseParagraphAttributes(
     didFinalizeOutput_ = false;
     lastSectionEnd_ = 0;
     lastPageAttributes_ = nullptr;
+    sectionPapers_.clear();
     sdtDepth_ = 0;
     readingTable_ = false;
     outputString_ = pf::MutableAttributedString::create();
@@ -126,16 +130,38 @@ void VXDXIStringReader::terminateSectionWithAttributesReaderContext(VXDXISection
         const pf::Range range = pf::makeRange(lastSectionEnd_, length - lastSectionEnd_);
         outputString_->addAttributesRange(pageAttributes.get(), range);
         outputString_->addAttributesRange(reader->sectionAttributes(context).get(), range);
+        if (auto* margins = pf::as<VXPageMarginsAndOrientation>(pageAttributes->objectForKey(kMarginsAndOrientationOverride)))
+            sectionPapers_.push_back({range, reader->pageSize(), pf::Ref<VXPageMarginsAndOrientation>(margins)});
     }
     lastSectionEnd_ = length;
     lastPageAttributes_ = pageAttributes;
 }
 
+void VXDXIStringReader::giveSectionsTheirPapers()
+{
+    // The body's section gives the document its paper; a section on other
+    // paper keeps it in its margins record (turned or not, the same paper).
+    const auto upright = [](pf::Size size) {
+        return pf::Size{std::min(size.width, size.height), std::max(size.width, size.height)};
+    };
+    const pf::Size documentPaper = upright(pageSize());
+    for (const SectionPaper& section : sectionPapers_) {
+        if (upright(section.paper) == documentPaper || pf::maxRange(section.range) > outputString_->length())
+            continue;
+        auto page = pf::MutableDictionary::create();
+        page->setObjectForKey(section.margins->marginsAndOrientationBySettingPaperSize(section.paper), kMarginsAndOrientationOverride);
+        outputString_->addAttributesRange(page.get(), section.range);
+    }
+    sectionPapers_.clear();
+}
+
 pf::Ref<pf::Object> VXDXIStringReader::makeObject(VXDXIBuilderContext* context)
 {
     if (!didFinalizeOutput_) {
-        if (doSections_)
+        if (doSections_) {
             terminateSectionWithAttributesReaderContext(VXDXIMade(sectionAttributesReader_), context);
+            giveSectionsTheirPapers();
+        }
         if (outputString_->length() > 0) {
             outputString_->replaceCharactersInRangeWithString(pf::makeRange(outputString_->length() - 1, 1),
                                                               QString(QChar(0x0003)));

@@ -12,9 +12,12 @@
 #include "pf/Geometry.h"
 #include "pf/MutableAttributedString.h"
 
+#include <vector>
+
 class VXDXIParagraphReader;
 class VXDXISectionAttributesReader;
 class VXDXITableReader;
+class VXPageMarginsAndOrientation;
 
 class VXDXIStringReader : public VXDXIReader {
 public:
@@ -59,6 +62,16 @@ private:
     bool didFinalizeOutput_ = false;
     uint64_t lastSectionEnd_ = 0;
     uint64_t paragraphStart_ = 0;   // of the paragraph being read
+    // Each section's text, paper and margins, so that a section whose paper
+    // is not the body's (the document's) keeps its own once the body's is
+    // known.
+    struct SectionPaper {
+        pf::Range range;
+        pf::Size paper;
+        pf::Ref<VXPageMarginsAndOrientation> margins;
+    };
+    std::vector<SectionPaper> sectionPapers_;
+    void giveSectionsTheirPapers();
 };
 
 class VXDXIDocumentReader : public VXDXIReader {

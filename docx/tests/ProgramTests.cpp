@@ -502,6 +502,49 @@ TEST_F(DocxProgramTest, EachSectionHasItsOwnOrientation)
     }
 }
 
+// Each section keeps its own paper: a python-docx file of A4, A4, A4, turned
+// Letter, A5 and Legal sections and the office suite's RTF of it draw page by
+// page on the office suite's papers, and our DOCX and RTF of the package,
+// read by the office suite, keep them.
+TEST_F(DocxProgramTest, EachSectionKeepsItsOwnPaperInAndOut)
+{
+    const QString docx = folder_.filePath(QStringLiteral("papers.docx"));
+    QProcess maker;
+    maker.start(QStringLiteral("/usr/bin/python3"), {fixturePath(QStringLiteral("make/make_papers.py")), docx});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+    const auto office = [&](const char* format, const QString& outdir, const QStringList& files) {
+        QProcess process;
+        process.start(QStringLiteral("soffice"),
+                      QStringList{QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QString::fromLatin1(format),
+                                  QStringLiteral("--outdir"), outdir}
+                          + files);
+        return process.waitForFinished(180000);
+    };
+    ASSERT_TRUE(office("rtf", folder_.path(), {docx}));
+    ASSERT_TRUE(office("pdf", folder_.filePath(QStringLiteral("office")), {docx}));
+    const QStringList theirs = pageSizes(folder_.filePath(QStringLiteral("office/papers.pdf")));
+    ASSERT_EQ(theirs, (QStringList{QStringLiteral("595 x 842"), QStringLiteral("595 x 842"), QStringLiteral("595 x 842"),
+                                   QStringLiteral("792 x 612"), QStringLiteral("420 x 595"), QStringLiteral("612 x 1008")}));
+    for (const char* extension : {"docx", "rtf"}) {
+        SCOPED_TRACE(extension);
+        const QString name = QStringLiteral("papers-") + QLatin1String(extension);
+        const QString package = folder_.filePath(name + QStringLiteral(".tarsin"));
+        const QString pdf = folder_.filePath(name + QStringLiteral(".pdf"));
+        const QString converter = QLatin1String(extension) == QLatin1String("docx") ? QStringLiteral("tarsin-docx-convert")
+                                                                                      : QStringLiteral("tarsin-rtf-import");
+        ASSERT_EQ(run(converter, {folder_.filePath(QStringLiteral("papers.") + QLatin1String(extension)), package}).exitCode, 0);
+        ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+        EXPECT_EQ(pageSizes(pdf), theirs);
+        // Out again, in the same kind of file.
+        const QString ours = folder_.filePath(QStringLiteral("ours-") + QLatin1String(extension) + QLatin1Char('.') + QLatin1String(extension));
+        ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, ours}).exitCode, 0);
+        ASSERT_TRUE(office("pdf", folder_.filePath(QStringLiteral("read-back")), {ours}));
+        EXPECT_EQ(pageSizes(folder_.filePath(QStringLiteral("read-back/ours-%1.pdf").arg(QLatin1String(extension)))), theirs);
+    }
+}
+
 TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
 {
     // pandoc's lists: nested levels, lists starting at 5 and at 7 right
