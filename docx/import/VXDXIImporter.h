@@ -26,6 +26,8 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 class VXListStyle;
 class VXPageStyle;
@@ -153,7 +155,11 @@ private:
     pf::Ref<VXParagraphDirection> defaultParagraphDirection_;
     pf::Ref<pf::Error> error_;
     // Per numbering instance, the number its last item of each level showed.
+    // The counters of each abstract numbering (or of an instance without
+    // one), and the instance levels that have restarted theirs.
     std::map<QString, std::array<std::optional<int64_t>, 10>> listCounters_;
+    std::set<std::pair<QString, int32_t>> restartedLevels_;
+    static QString listCounterKey(const QString& identification, const pf::Dictionary* starts);
     pf::Ref<pf::Dictionary> documentStylesDict_;
     // The default paragraph and character attributes, with the style they
     // were made with (held, so that its address names it) and the styles
