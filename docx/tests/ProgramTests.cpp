@@ -10,11 +10,13 @@
 
 #include "pf/UserDefaults.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -617,6 +619,121 @@ TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
         ASSERT_TRUE(theirPlaces.count(key) && ourPlaces.count(key)) << text;
         EXPECT_NEAR(ourPlaces.at(key), theirPlaces.at(key), 1.0) << text;
     }
+}
+
+// The label before each of the texts in a PDF's lines, its spaces made one
+// ("Chapter 1:"); none for a text no line holds.
+std::map<QString, QString> labelsBeforeTexts(const QString& pdf, const QStringList& texts)
+{
+    std::map<QString, QString> labels;
+    const QStringList lines = pdfText(pdf).split(QLatin1Char('\n'));
+    for (const QString& text : texts)
+        for (const QString& line : lines)
+            if (const qsizetype at = line.indexOf(text); at >= 0) {
+                labels[text] = line.left(at).simplified();
+                break;
+            }
+    return labels;
+}
+
+// Level texts with words, instances over one abstract list (the first
+// starting at 5), bullets of their own characters and of the symbol fonts,
+// and bullets under a number (a python-docx file) show the office suite's
+// labels in our pages, and again in the office suite's reading of our DOCX
+// and RTF of them. The office suite's PDF draws the symbol fonts' bullets
+// in those fonts, so for them the Unicode characters stand.
+TEST_F(DocxProgramTest, ListLabelsWithWordsSharedListsAndBulletsAreTheOfficeSuites)
+{
+    const QString docx = folder_.filePath(QStringLiteral("labels.docx"));
+    QProcess maker;
+    maker.start(QStringLiteral("/usr/bin/python3"), {fixturePath(QStringLiteral("make/make_list_labels.py")), docx});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+    const auto office = [&](const QString& outdir, const QString& file) {
+        QProcess process;
+        process.start(QStringLiteral("soffice"),
+                      {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                       outdir, file});
+        return process.waitForFinished(180000);
+    };
+    const QStringList texts = {QStringLiteral("The first chapter."), QStringLiteral("The second chapter."),
+                               QStringLiteral("The first part."),    QStringLiteral("The second part."),
+                               QStringLiteral("Item five."),         QStringLiteral("Item six."),
+                               QStringLiteral("Under top."),         QStringLiteral("Round bullet."),
+                               QStringLiteral("Square bullet."),     QStringLiteral("Bullet under a number."),
+                               QStringLiteral("Another bullet."),    QStringLiteral("Numbered again.")};
+    ASSERT_TRUE(office(folder_.filePath(QStringLiteral("theirs")), docx));
+    std::map<QString, QString> theirs = labelsBeforeTexts(folder_.filePath(QStringLiteral("theirs/labels.pdf")), texts);
+    ASSERT_EQ(theirs[QStringLiteral("The first chapter.")], QStringLiteral("Chapter 1:"));
+    ASSERT_EQ(theirs[QStringLiteral("Item six.")], QStringLiteral("6."));
+    theirs[QStringLiteral("Symbol bullet.")] = QString(QChar(0x2022));
+    theirs[QStringLiteral("Wingdings bullet.")] = QString(QChar(0x25AA));
+    const QStringList all = texts + QStringList{QStringLiteral("Symbol bullet."), QStringLiteral("Wingdings bullet.")};
+
+    const QString package = folder_.filePath(QStringLiteral("labels.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("labels.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    const auto expectLabels = [&](const char* road, const QString& path) {
+        const std::map<QString, QString> ours = labelsBeforeTexts(path, all);
+        for (const QString& text : all) {
+            const auto found = ours.find(text);
+            EXPECT_TRUE(found != ours.end() && found->second == theirs[text])
+                << road << ": \"" << qPrintable(text) << "\", the office suite's \"" << qPrintable(theirs[text]) << "\", ours \""
+                << qPrintable(found != ours.end() ? found->second : QStringLiteral("none")) << "\"";
+        }
+    };
+    expectLabels("our pages", pdf);
+    for (const char* extension : {"docx", "rtf"}) {
+        const QString ours = folder_.filePath(QStringLiteral("ours-") + QLatin1String(extension) + QLatin1Char('.') + QLatin1String(extension));
+        ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, ours}).exitCode, 0);
+        ASSERT_TRUE(office(folder_.filePath(QStringLiteral("read-back")), ours));
+        expectLabels(extension, folder_.filePath(QStringLiteral("read-back/ours-%1.pdf").arg(QLatin1String(extension))));
+    }
+}
+
+// PAGE and NUMPAGES give the laid-out document's numbers in our plain text,
+// and a DATE field the day's date in its picture, not the result the file
+// stored: line by line as the office suite's PDF of the file (a python-docx
+// file of three pages).
+TEST_F(DocxProgramTest, PageCountAndDateFieldsGiveTheirTextInPlainText)
+{
+    const QString docx = folder_.filePath(QStringLiteral("fields.docx"));
+    QProcess maker;
+    maker.start(QStringLiteral("/usr/bin/python3"), {fixturePath(QStringLiteral("make/make_fields.py")), docx});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("theirs")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    const auto lines = [](const QString& text) {
+        QStringList kept;
+        for (const QString& line : QString(text).remove(QChar(0xFEFF)).remove(QLatin1Char('\f')).split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                kept << line.trimmed();
+        return kept;
+    };
+    const QStringList theirs = lines(pdfText(folder_.filePath(QStringLiteral("theirs/fields.pdf"))));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    ASSERT_EQ(theirs, (QStringList{QStringLiteral("Page 1 of 3 pages."), QStringLiteral("Page 2 of 3 pages."),
+                                   QStringLiteral("Page 3 of 3 pages."), QStringLiteral("Today is %1.").arg(today)}));
+    const QString package = folder_.filePath(QStringLiteral("fields.tarsin"));
+    const QString text = folder_.filePath(QStringLiteral("fields.txt"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, text}).exitCode, 0);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decode(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+    EXPECT_EQ(lines(decode(bytes)), theirs);
+    // The pages show the day's date too.
+    const QString pdf = folder_.filePath(QStringLiteral("fields.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    EXPECT_TRUE(lines(pdfText(pdf)).contains(theirs.last())) << qPrintable(pdfText(pdf));
 }
 
 TEST_F(DocxProgramTest, MultiLevelLabelsShowTheNumbersOfTheLevelsAbove)
