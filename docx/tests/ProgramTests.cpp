@@ -736,6 +736,37 @@ TEST_F(DocxProgramTest, PageCountAndDateFieldsGiveTheirTextInPlainText)
     EXPECT_TRUE(lines(pdfText(pdf)).contains(theirs.last())) << qPrintable(pdfText(pdf));
 }
 
+// The fonts' Unicode maps of our PDF give each glyph the characters it was
+// drawn for: pdfminer (which reads the maps alone) finds no U+FFFD in
+// Arabic letters with a shadda and a vowel or in pointed Syriac, and reads
+// the ligatures of "office" and "file" as their letters (a pandoc file).
+TEST_F(DocxProgramTest, OurPDFsUnicodeMapsGiveLigaturesAndMarkedLettersTheirCharacters)
+{
+    const QString docx = folder_.filePath(QStringLiteral("marks.docx"));
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("markdown"), QStringLiteral("-o"), docx});
+    pandoc.write(QStringLiteral("The office file fits.\n\n\u0645\u064F\u062D\u064E\u0645\u0651\u064E\u062F\u064C "
+                                "\u064A\u064F\u0639\u064E\u0644\u0651\u0650\u0645\u064F\n\n"
+                                "\u0710\u0730\u0720\u0733\u0717\u0733\u0710 \u0721\u072B\u071D\u071A\u0710\n")
+                     .toUtf8());
+    pandoc.closeWriteChannel();
+    ASSERT_TRUE(pandoc.waitForFinished(60000));
+    const QString package = folder_.filePath(QStringLiteral("marks.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("marks.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, pdf}).exitCode, 0);
+    QProcess miner;
+    miner.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QStringLiteral("import sys; from pdfminer.high_level import extract_text; print(extract_text(sys.argv[1]))"),
+                 pdf});
+    ASSERT_TRUE(miner.waitForFinished(60000));
+    const QString read = QString::fromUtf8(miner.readAllStandardOutput());
+    EXPECT_FALSE(read.contains(QChar(0xFFFD))) << qPrintable(read);
+    EXPECT_TRUE(read.contains(QStringLiteral("The office file fits."))) << qPrintable(read);
+    for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature)
+        EXPECT_FALSE(read.contains(QChar(ligature))) << int(ligature);
+}
+
 TEST_F(DocxProgramTest, MultiLevelLabelsShowTheNumbersOfTheLevelsAbove)
 {
     // "%1.%2." labels under numbered items, a deeper roman level after two
@@ -862,6 +893,43 @@ TEST_F(DocxProgramTest, BadFilesGiveOneLineAndNoPackage)
         EXPECT_FALSE(QFileInfo::exists(output));
     }
     EXPECT_EQ(run(QStringLiteral("tarsin-docx-convert"), {notZip}).exitCode, 2);
+}
+
+// A relationships part with a bare "&" in an address (no well-formed XML)
+// opens with its text and its link, the address as written; one cut short
+// is refused in one line that names the part.
+TEST_F(DocxProgramTest, ARelationshipsPartWithABareAmpersandOpensAndABrokenOneIsNamed)
+{
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "bare ampersand");
+        const QString docx = folder_.filePath(cut ? QStringLiteral("cut.docx") : QStringLiteral("ampersand.docx"));
+        QProcess maker;
+        QStringList arguments{fixturePath(QStringLiteral("make/make_bare_ampersand.py")), docx};
+        if (cut)
+            arguments << QStringLiteral("cut");
+        maker.start(QStringLiteral("/usr/bin/python3"), arguments);
+        ASSERT_TRUE(maker.waitForFinished(60000));
+        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+        const QString package = folder_.filePath(QStringLiteral("out.tarsin"));
+        QFile::remove(package);
+        const ProgramRun converted = run(QStringLiteral("tarsin-docx-convert"), {docx, package});
+        if (cut) {
+            EXPECT_EQ(converted.exitCode, 1);
+            EXPECT_TRUE(converted.errors.contains(QStringLiteral("word/_rels/document.xml.rels"))) << qPrintable(converted.errors);
+            EXPECT_EQ(converted.errors.trimmed().count(QLatin1Char('\n')), 0) << qPrintable(converted.errors);
+            EXPECT_FALSE(QFileInfo::exists(package));
+            continue;
+        }
+        const QString sentence = QStringLiteral("Read the search page before the meeting.");
+        ASSERT_EQ(converted.exitCode, 0) << qPrintable(converted.errors);
+        const QString pdf = folder_.filePath(QStringLiteral("ampersand.pdf"));
+        ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+        EXPECT_TRUE(pdfText(pdf).contains(sentence)) << qPrintable(pdfText(pdf));
+        QProcess links;
+        links.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(links.waitForFinished(60000));
+        EXPECT_TRUE(links.readAllStandardOutput().contains("https://example.org/search?a=1&b=2"));
+    }
 }
 
 // ---- tracked changes drawn ----
