@@ -760,6 +760,15 @@ VXChangeAuthor* VXDXIImporter::changeAuthorWithID(const QString& name)
     return author.get();
 }
 
+void VXDXIImporter::noteImportCut(const QString& what)
+{
+    const QString line = partFault(currentPartPath().isEmpty() ? mainDocumentPath() : currentPartPath(), what);
+    if (!importCuts_.contains(line)) {
+        importCuts_ << line;
+        VXLog_imp(1, "DOCX import: %@", line);
+    }
+}
+
 bool VXDXIImporter::enterNestedBlock()
 {
     if (blockNesting_ >= kDXIMaximumBlockNesting)

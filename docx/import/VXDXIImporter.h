@@ -124,6 +124,10 @@ public:
     bool isReadingComments() const override { return readingComments_ > 0; }
     bool enterNestedBlock() override;
     void leaveNestedBlock() override { --blockNesting_; }
+    void noteImportCut(const QString& what) override;
+    // What the import cut or read in another form, each once with its part
+    // ("word/document.xml: ..."), in the order met.
+    const QStringList& importCuts() const { return importCuts_; }
 
     VXParagraphStyle* defaultParagraphStyle();
     VXCharacterStyle* defaultCharacterStyle();
@@ -193,4 +197,5 @@ private:
     int readingComments_ = 0;
     int readingParts_ = 0;   // nested part parses (headers inside notes...)
     int blockNesting_ = 0;
+    QStringList importCuts_;
 };

@@ -2,6 +2,7 @@
 
 #include "docx/import/VXDXIBuilderContext.h"
 #include "docx/import/VXDXIFieldFinishing.h"
+#include "docx/import/VXDXIImporter.h"
 #include "structures/autotitles/VXImportedHeadings.h"
 #include "docx/import/VXDXIParagraphAttributesReader.h"
 #include "docx/import/VXDXIParagraphReader.h"
@@ -40,6 +41,7 @@ void VXDXIStringReader::clearWithBaseCharacterAttributesBaseParagraphAttributes(
     lastSectionEnd_ = 0;
     lastPageAttributes_ = nullptr;
     sectionPapers_.clear();
+    flattenedTables_ = 0;
     sdtDepth_ = 0;
     readingTable_ = false;
     outputString_ = pf::MutableAttributedString::create();
@@ -62,14 +64,19 @@ bool VXDXIStringReader::parserDidStartElementAttributes(VXXMLParser* parser, con
         paragraphStart_ = outputString_->length();
         VXDXIMade(paragraphReader_)->attachToParserOutput(parser, outputString_.get());
     } else if (VXDXIIsName(name, "w:tbl")) {
-        // A table inside a cell inside a table... is bounded.
-        if (context && context->enterNestedBlock()) {
+        // A table inside a cell inside a table... is bounded: past the
+        // bound, the tables' paragraphs are read as this text's own, in
+        // order, and the import says so.
+        if (flattenedTables_ == 0 && context && context->enterNestedBlock()) {
             VXDXIMade(tableReader_)->attachToParserOutput(parser, outputString_.get());
             readingTable_ = true;
         } else {
-            VXLog_imp(1, "table nested too deeply left out");
-            VXDXIMade(dummyReader_)->attachToParser(parser);
+            if (flattenedTables_++ == 0 && context)
+                context->noteImportCut(QStringLiteral("tables nested more than %1 deep are read as paragraphs of the cell around them")
+                                           .arg(kDXIMaximumBlockNesting));
         }
+    } else if (flattenedTables_ > 0 && (VXDXIIsName(name, "w:tr") || VXDXIIsName(name, "w:tc"))) {
+        // stays the delegate: the cells' paragraphs come to this reader
     } else if (VXDXIIsName(name, "w:sectPr")) {
         VXDXIMade(sectionAttributesReader_)->attachToParser(parser);
     } else if (VXDXIIsName(name, "w:sdt")) {
@@ -97,6 +104,8 @@ bool VXDXIStringReader::parserDidEndElement(VXXMLParser* parser, const QString& 
         if (doSections_)
             if (VXDXISectionAttributesReader* section = paragraphReader_->paragraphAttributesReader()->sectionAttributesReader())
                 terminateSectionWithAttributesReaderContext(section, context);
+    } else if (VXDXIIsName(name, "w:tbl") && flattenedTables_ > 0) {
+        --flattenedTables_;
     } else if (VXDXIIsName(name, "w:tbl") && readingTable_) {
         readingTable_ = false;
         tableReader_->finish(context);

@@ -55,6 +55,7 @@ private:
     pf::Ref<VXDXISectionAttributesReader> sectionAttributesReader_;
     pf::Ref<VXDXIStringReader> structuredDocumentTagReader_;
     int sdtDepth_ = 0;   // open "w:sdt" elements whose content is read
+    int flattenedTables_ = 0;   // open tables past the nesting bound, read as paragraphs
     bool readingTagContent_ = false;
     pf::Ref<VXDXIDummyReader> dummyReader_;
     pf::Ref<pf::Dictionary> lastPageAttributes_;

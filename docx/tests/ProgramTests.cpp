@@ -932,6 +932,29 @@ TEST_F(DocxProgramTest, ARelationshipsPartWithABareAmpersandOpensAndABrokenOneIs
     }
 }
 
+// Tables nested 20,000 deep are read to the bound and past it as
+// paragraphs of the cell around them: every paragraph's text stays, and the
+// converter says so in one line that names the part and the bound.
+TEST_F(DocxProgramTest, TablesNestedPastTheBoundKeepTheirTextAndAreNamed)
+{
+    const QString docx = folder_.filePath(QStringLiteral("nested.docx"));
+    QProcess maker;
+    maker.start(QStringLiteral("/usr/bin/python3"), {fixturePath(QStringLiteral("make/make_nested_tables.py")), docx, QStringLiteral("20000")});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+    const QString package = folder_.filePath(QStringLiteral("nested.tarsin"));
+    const ProgramRun converted = run(QStringLiteral("tarsin-docx-convert"), {docx, package});
+    ASSERT_EQ(converted.exitCode, 0) << qPrintable(converted.errors);
+    EXPECT_EQ(converted.errors.trimmed().count(QLatin1Char('\n')), 0) << qPrintable(converted.errors);
+    EXPECT_TRUE(converted.errors.contains(QStringLiteral("word/document.xml"))) << qPrintable(converted.errors);
+    EXPECT_TRUE(converted.errors.contains(QStringLiteral("more than 32 deep"))) << qPrintable(converted.errors);
+    const QString pdf = folder_.filePath(QStringLiteral("nested.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    const QString text = pdfText(pdf);
+    for (const char* words : {"Before the tables.", "deepest", "After the tables."})
+        EXPECT_TRUE(text.contains(QLatin1String(words))) << words;
+}
+
 // ---- tracked changes drawn ----
 
 // A word as pdftotext -bbox places it: its page (from 1) and its box in
