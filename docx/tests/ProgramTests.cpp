@@ -767,6 +767,46 @@ TEST_F(DocxProgramTest, OurPDFsUnicodeMapsGiveLigaturesAndMarkedLettersTheirChar
         EXPECT_FALSE(read.contains(QChar(ligature))) << int(ligature);
 }
 
+// AbiWord writes its RTF lists' labels as blank "listtext" groups beside
+// the list tables: the numbers come from the tables, and bullets under a
+// number stay bullets, as the office suite's PDF of the same RTF shows them.
+TEST_F(DocxProgramTest, AbiWordsRTFListsKeepTheirNumbers)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/abiword")))
+        GTEST_SKIP() << "AbiWord is not installed";
+    const QString source = folder_.filePath(QStringLiteral("lists.docx"));
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("markdown"), QStringLiteral("-o"), source});
+    pandoc.write("1. One\n2. Two\n    - bullet under two\n    - another\n3. Three\n\n- alpha\n- beta\n");
+    pandoc.closeWriteChannel();
+    ASSERT_TRUE(pandoc.waitForFinished(60000));
+    const QString rtf = folder_.filePath(QStringLiteral("abiword.rtf"));
+    QProcess abiword;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), folder_.filePath(QStringLiteral("home")));
+    abiword.setProcessEnvironment(environment);
+    abiword.start(QStringLiteral("/usr/bin/abiword"), {QStringLiteral("--to=rtf"), QStringLiteral("-o"), rtf, source});
+    ASSERT_TRUE(abiword.waitForFinished(120000));
+    ASSERT_TRUE(QFileInfo::exists(rtf)) << abiword.readAllStandardError().constData();
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("theirs")), rtf});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    const QStringList texts = {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("bullet under two"),
+                               QStringLiteral("another"), QStringLiteral("Three"), QStringLiteral("alpha"), QStringLiteral("beta")};
+    const std::map<QString, QString> theirs = labelsBeforeTexts(folder_.filePath(QStringLiteral("theirs/abiword.pdf")), texts);
+    ASSERT_EQ(theirs.at(QStringLiteral("Three")), QStringLiteral("3."));
+    const QString package = folder_.filePath(QStringLiteral("abiword.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("abiword.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-rtf-import"), {rtf, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    const std::map<QString, QString> ours = labelsBeforeTexts(pdf, texts);
+    for (const QString& text : texts)
+        EXPECT_EQ(ours.count(text) ? ours.at(text) : QStringLiteral("none"), theirs.at(text)) << qPrintable(text);
+}
+
 TEST_F(DocxProgramTest, MultiLevelLabelsShowTheNumbersOfTheLevelsAbove)
 {
     // "%1.%2." labels under numbered items, a deeper roman level after two

@@ -176,7 +176,9 @@ void VXRTFIDocumentBuilder::closedGroup(VXRTFIBuilderState& closed)
     case 40: listTable_.endList(); break;
     case 42: listTable_.setLevelText(levelText_); break;
     case 26:
-        if (closed.output && closed.output->length() > 0) {
+        // A label of spaces and tabs alone (AbiWord writes its lists'
+        // numbers so) is no label: the list's own is made instead.
+        if (closed.output && closed.output->length() > 0 && !closed.output->string().trimmed().isEmpty()) {
             pendingListText_ = closed.output->text()->mutableCopy();
             currState_.attributesChangedFlag = true;
         }
