@@ -408,6 +408,13 @@ QString VXDXDatePatternOfFieldInstruction(const QString& instruction)
     bool quoted = false;
     for (qsizetype i = 0; i < picture.size();) {
         const QChar c = picture.at(i);
+        // A backslash makes the character after it text ("MMMM\ d").
+        if (c == QLatin1Char('\\') && i + 1 < picture.size()) {
+            const QChar literal = picture.at(i + 1);
+            pattern += literal.isLetter() ? QLatin1Char('\'') + QString(literal) + QLatin1Char('\'') : QString(literal);
+            i += 2;
+            continue;
+        }
         if (c == QLatin1Char('\'')) {
             quoted = !quoted;
             pattern += c;

@@ -14,6 +14,7 @@
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "text/vocabulary/VXTextView.h"
 
+#include "pf/Number.h"
 #include "pf/Set.h"
 #include "pf/String.h"
 
@@ -121,7 +122,8 @@ pf::Ref<pf::AttributedString> VXDXIFieldReplacementForInstruction(const QString&
     // A DATE field shows the day's date, in its picture or else the
     // locale's short date, never the result stored in the file: the date
     // the document is opened on, so that it is the day's again each time.
-    if (name == QLatin1String("DATE")) {
+    const bool locked = text && begin < text->length() && pf::boolValue(text->attributeAtIndex(kDXIFieldLockedKey, begin, nullptr));
+    if (name == QLatin1String("DATE") && !locked) {
         QString pattern = VXDXDatePatternOfFieldInstruction(code);
         if (pattern.isEmpty())
             pattern = VXInlineDate::formatStringForShortDate();

@@ -230,7 +230,8 @@ TEST(DocxConversions, LevelWordsBulletsAndDatePictures)
     for (const Picture& c : {Picture{"DATE \\@ \"yyyy-MM-dd\"", "yyyy-MM-dd"},
                              Picture{"DATE \\@ \"dddd, MMMM d, yyyy\" \\* MERGEFORMAT", "EEEE, MMMM d, yyyy"},
                              Picture{"DATE \\@ \"d/M/yy h:mm am/pm\"", "d/M/yy h:mm a"},
-                             Picture{"DATE \\@ \"'Week' ddd\"", "'Week' EEE"}, Picture{"DATE \\@ dd.MM.yyyy", "dd.MM.yyyy"},
+                             Picture{"DATE \\@ \"'Week' ddd\"", "'Week' EEE"},
+                             Picture{"DATE \\@\"MMMM\\ d', 'yyyy\"", "MMMM d', 'yyyy"}, Picture{"DATE \\@ dd.MM.yyyy", "dd.MM.yyyy"},
                              Picture{"DATE", ""}}) {
         EXPECT_EQ(VXDXDatePatternOfFieldInstruction(QString::fromUtf8(c.instruction)), QString::fromUtf8(c.pattern))
             << c.instruction;

@@ -685,6 +685,29 @@ TEST_F(DocxProgramTest, ListLabelsWithWordsSharedListsAndBulletsAreTheOfficeSuit
         }
     };
     expectLabels("our pages", pdf);
+    // A label wider than its room moves its text to a tab stop after it, as
+    // the office suite does ("1.1.1."); one that fits stays ("1.1.").
+    const auto boxes = [](const QString& path) {
+        QProcess words;
+        words.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        words.waitForFinished(30000);
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*xMax=\"([0-9.]+)\"[^>]*>([^<]+)</word>"));
+        std::map<QString, std::pair<double, double>> first;
+        for (auto match = word.globalMatch(QString::fromUtf8(words.readAllStandardOutput())); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            first.emplace(found.captured(3), std::make_pair(found.captured(1).toDouble(), found.captured(2).toDouble()));
+        }
+        return first;
+    };
+    const auto theirBoxes = boxes(folder_.filePath(QStringLiteral("theirs/labels.pdf")));
+    const auto ourBoxes = boxes(pdf);
+    for (const auto* places : {&theirBoxes, &ourBoxes}) {
+        ASSERT_TRUE(places->count(QStringLiteral("1.1.1.")) && places->count(QStringLiteral("Deep")));
+        EXPECT_GT(places->at(QStringLiteral("Deep")).first, places->at(QStringLiteral("1.1.1.")).second + 4);
+    }
+    EXPECT_NEAR(ourBoxes.at(QStringLiteral("1.1.1.")).first, theirBoxes.at(QStringLiteral("1.1.1.")).first, 1.0);
+    ASSERT_TRUE(theirBoxes.count(QStringLiteral("1.1.Under")));
+    EXPECT_TRUE(ourBoxes.count(QStringLiteral("1.1.Under")));
     for (const char* extension : {"docx", "rtf"}) {
         const QString ours = folder_.filePath(QStringLiteral("ours-") + QLatin1String(extension) + QLatin1Char('.') + QLatin1String(extension));
         ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, ours}).exitCode, 0);
