@@ -325,6 +325,128 @@ int32_t VXDXShownEnclosingLevels(const QString& levelText, int32_t level)
     return int32_t(levels.size()) - 1;
 }
 
+namespace {
+
+// What stands before the first level number of a level text and after its
+// last; both empty for a text without numbers.
+void levelTextOuterParts(const QString& levelText, QString* before, QString* after)
+{
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i + 1 < levelText.size(); ++i) {
+        if (levelText.at(i) == QLatin1Char('%') && levelText.at(i + 1) >= QLatin1Char('1')
+            && levelText.at(i + 1) <= QLatin1Char('9')) {
+            if (first < 0)
+                first = i;
+            last = i;
+            ++i;
+        }
+    }
+    *before = first < 0 ? QString() : levelText.left(first);
+    *after = first < 0 ? QString() : levelText.mid(last + 2);
+}
+
+} // namespace
+
+bool VXDXLevelTextWords(const QString& levelText, QString* prefix, QString* suffix)
+{
+    QString before, after;
+    levelTextOuterParts(levelText, &before, &after);
+    if (before.isEmpty() && after.isEmpty())
+        return false;
+    // A decoration of the table is the format's; anything else is words.
+    if (VXDXListSymbolFormatTypeValue(levelText) != 0)
+        return false;
+    *prefix = before;
+    *suffix = after;
+    return true;
+}
+
+QString VXDXBulletCharacter(const QString& levelText, const QString& fontName, bool* mapped)
+{
+    *mapped = false;
+    if (levelText.size() != 1)
+        return levelText;
+    // The symbol fonts' characters, written either at their byte or in the
+    // private-use area above U+F000.
+    char16_t code = levelText.at(0).unicode();
+    if (code >= 0xF020 && code <= 0xF0FF)
+        code = char16_t(code - 0xF000);
+    static const QHash<char16_t, char16_t> symbol = {
+        {0xB7, 0x2022}, {0xA8, 0x2666}, {0xA7, 0x2663}, {0xA9, 0x2665}, {0xAA, 0x2660}, {0x2D, 0x2212},
+        {0x2A, 0x2217}, {0xDE, 0x21D2}, {0xAE, 0x2192}, {0xB0, 0x00B0},
+    };
+    static const QHash<char16_t, char16_t> wingdings = {
+        {0xA7, 0x25AA}, {0x6C, 0x25CF}, {0x6E, 0x25A0}, {0x6F, 0x25A1}, {0x71, 0x2751}, {0x75, 0x25C6},
+        {0x76, 0x2756}, {0xA8, 0x25FB}, {0xD8, 0x27A2}, {0xE0, 0x27A2}, {0xFC, 0x2713}, {0xFB, 0x2717},
+        {0x9F, 0x2022}, {0xA1, 0x25CB}, {0xAB, 0x2605}, {0x77, 0x2B25}, {0xF0, 0x21E8},
+    };
+    const QHash<char16_t, char16_t>* table = fontName.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 ? &symbol
+                                             : fontName.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive) ? &wingdings
+                                                                                                                : nullptr;
+    if (!table)
+        return levelText;
+    const auto found = table->constFind(code);
+    *mapped = true;
+    // A character the table does not know draws as the common bullet.
+    return QString(QChar(found != table->constEnd() ? *found : char16_t(0x2022)));
+}
+
+QString VXDXDatePatternOfFieldInstruction(const QString& instruction)
+{
+    const qsizetype at = instruction.indexOf(QLatin1String("\\@"));
+    if (at < 0)
+        return QString();
+    QString picture = instruction.mid(at + 2).trimmed();
+    if (picture.startsWith(QLatin1Char('"'))) {
+        const qsizetype close = picture.indexOf(QLatin1Char('"'), 1);
+        picture = picture.mid(1, close < 0 ? -1 : close - 1);
+    } else {
+        picture = picture.section(QLatin1Char(' '), 0, 0);
+    }
+    // Letters of the picture become the pattern's; quoted text stays quoted.
+    QString pattern;
+    bool quoted = false;
+    for (qsizetype i = 0; i < picture.size();) {
+        const QChar c = picture.at(i);
+        // A backslash makes the character after it text ("MMMM\ d").
+        if (c == QLatin1Char('\\') && i + 1 < picture.size()) {
+            const QChar literal = picture.at(i + 1);
+            pattern += literal.isLetter() ? QLatin1Char('\'') + QString(literal) + QLatin1Char('\'') : QString(literal);
+            i += 2;
+            continue;
+        }
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            pattern += c;
+            ++i;
+            continue;
+        }
+        if (quoted) {
+            pattern += c;
+            ++i;
+            continue;
+        }
+        if (picture.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            pattern += QLatin1Char('a');
+            i += 5;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < picture.size() && picture.at(i + run) == c)
+            ++run;
+        if (c == QLatin1Char('d') || c == QLatin1Char('D'))
+            pattern += run >= 4 ? QStringLiteral("EEEE") : run == 3 ? QStringLiteral("EEE") : QString(run, QLatin1Char('d'));
+        else if (c == QLatin1Char('y') || c == QLatin1Char('Y'))
+            pattern += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+        else if (c.isLetter() && !QStringLiteral("MHhms").contains(c))
+            pattern += QLatin1Char('\'') + QString(run, c) + QLatin1Char('\'');   // no field of the pattern
+        else
+            pattern += QString(run, c);
+        i += run;
+    }
+    return pattern;
+}
+
 int32_t VXDXListSymbolFormatTypeValue(const QString& levelText)
 {
     // What stands before the first level number and after the last: the

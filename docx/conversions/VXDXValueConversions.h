@@ -84,6 +84,20 @@ int32_t VXDXNumericNotationTypeValue(const QString& value);
 int32_t VXDXBulletSymbolTypeValue(const QString& levelText, const QString& fontName);
 // `VXListSymbolFormatType` of a level text once its "%1".."%9" are removed.
 int32_t VXDXListSymbolFormatTypeValue(const QString& levelText);
+// The words around a level text's numbers when they are not one of the
+// formats' decorations ("Chapter %1:" gives "Chapter " and ":"); false,
+// and nothing set, for a text the format decorates.
+bool VXDXLevelTextWords(const QString& levelText, QString* prefix, QString* suffix);
+// A bullet level's text as the character it draws: the private-use codes
+// of the Symbol and Wingdings fonts become their Unicode characters (with
+// `mapped` set: the symbol font is then no longer needed), other texts
+// stay as they are.
+QString VXDXBulletCharacter(const QString& levelText, const QString& fontName, bool* mapped);
+// The date pattern (of Unicode's locale data, as dates in the text hold)
+// of a DATE field's instruction: its "\\@" picture with Word's day names
+// ("dddd") and hour marks ("am/pm") as the pattern writes them; empty
+// for an instruction without a picture.
+QString VXDXDatePatternOfFieldInstruction(const QString& instruction);
 // How many levels above a list level's own number its level text shows.
 int32_t VXDXShownEnclosingLevels(const QString& levelText, int32_t level);
 // Section break kind of `w:type`: 0 next page (also unknown or absent),

@@ -82,7 +82,8 @@ pf::Ref<VXDXIImporter> VXDXIMakeImporter(const QString& docxPath, VXStyleSet* st
     return importer;
 }
 
-bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& packagePath, pf::Ref<pf::Error>* outError)
+bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& packagePath, pf::Ref<pf::Error>* outError,
+                                       QStringList* importCuts)
 {
     pf::Ref<VXStyleSet> styleSet = VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet();
     auto headings = VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get());
@@ -91,6 +92,8 @@ bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& p
         pf::setError(outError, pf::Ref<pf::Error>(importer->error()));
         return false;
     }
+    if (importCuts)
+        *importCuts = importer->importCuts();
     return VXDXIWriteDocumentPackageFromText(importer->documentString(), importer->noteStreams(), styleSet.get(), packagePath,
                                              outError, importer->pageSize(), headings.get(), importer->showsChanges());
 }

@@ -11,6 +11,7 @@
 #include "pf/Geometry.h"
 
 #include <QString>
+#include <QStringList>
 
 class VXAutotitleConfiguration;
 class VXDXIImporter;
@@ -32,10 +33,12 @@ pf::Ref<VXDXIImporter> VXDXIMakeImporter(const QString& docxPath, VXStyleSet* st
                                          VXAutotitleConfiguration* headings = nullptr);
 
 // Imports the DOCX and writes the document as a zipped package; false with
-// the reason (the import's error, or the saving's). Needs the registrations
-// of VXDXIPrepareProgram.
+// the reason (the import's error, or the saving's). What the import cut or
+// read in another form goes, a line each, into importCuts when given. Needs
+// the registrations of VXDXIPrepareProgram.
 [[nodiscard]]
-bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& packagePath, pf::Ref<pf::Error>* outError);
+bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& packagePath, pf::Ref<pf::Error>* outError,
+                                       QStringList* importCuts = nullptr);
 
 // Writes a document of the text, its notes in those streams (none: no
 // notes), as a zipped package; on the paper given, made upright (a turned

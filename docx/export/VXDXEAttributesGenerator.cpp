@@ -269,8 +269,12 @@ VXDXEElementList levelElements(const VXListLevelAttributes* level, int index, in
 {
     const int32_t notation = level->symbolType();
     const bool bullet = VXNumericNotationType::numericNotationTypeWithValue(notation)->isStaticSymbol();
-    const QString symbol = bullet ? VXNumericNotationType::numericNotationTypeWithValue(notation)->stringWithInt(0)
+    const QString symbol = bullet ? (level->bulletCharacter().isEmpty()
+                                         ? VXNumericNotationType::numericNotationTypeWithValue(notation)->stringWithInt(0)
+                                         : level->bulletCharacter())
                                   : QStringLiteral("%%1").arg(index);
+    // Words around the numbers stand in place of the format's decoration.
+    const bool words = !bullet && (!level->labelPrefix().isEmpty() || !level->labelSuffix().isEmpty());
     // The levels above that the label shows, each followed by a dot, as
     // layout draws them: "%1.%2." for the second level of "1.1.".
     QString enclosing;
@@ -283,7 +287,9 @@ VXDXEElementList levelElements(const VXListLevelAttributes* level, int index, in
         VXDXEElements::value(QStringLiteral("w:start"), QString::number(start)),
         VXDXEElements::value(QStringLiteral("w:numFmt"), blank ? QStringLiteral("none") : docxNumberingFormatValueOfNumericNotation(notation)),
         VXDXEElements::value(QStringLiteral("w:lvlText"),
-                             blank ? QString() : enclosing + VXListSymbolFormatType::applyFormatOfTypeSymbol(level->symbolFormat(), symbol)),
+                             blank   ? QString()
+                             : words ? level->labelPrefix() + enclosing + symbol + level->labelSuffix()
+                                     : enclosing + VXListSymbolFormatType::applyFormatOfTypeSymbol(level->symbolFormat(), symbol)),
         VXDXEElements::element(QStringLiteral("w:pPr"), {},
                                {VXDXEElements::element(QStringLiteral("w:ind"),
                                                        {{QStringLiteral("w:left"), twipsValueWithPointValue(level->marginPosition() + cumulativeMargin)},

@@ -88,7 +88,9 @@ pf::Ref<VXXMLWriterElement> VXDXETextContext::sectionProperties(const pf::Dictio
     pf::Size paper = documentSetup_ ? documentSetup_->paperSize() : pf::Size{612, 792};
     VXPageMarginsAndOrientation* margins = page->marginsAndOrientation();
     const bool landscape = margins && margins->landscapeOrientation();
-    if (landscape != (paper.width > paper.height))
+    if (margins)
+        paper = margins->pagePaperSizeForDocumentPaper(paper);
+    else if (landscape != (paper.width > paper.height))
         std::swap(paper.width, paper.height);
     currentPageHeight_ = paper.height;
     children.push_back(VXDXEElements::element(QStringLiteral("w:pgSz"), {{QStringLiteral("w:w"), twipsValueWithPointValue(paper.width)},

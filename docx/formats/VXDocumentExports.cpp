@@ -26,7 +26,9 @@
 #include "structures/story/VXStory.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "paragraph/drawing/VXRenderingColors.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 
+#include "pf/Array.h"
 #include "pf/AttributedString.h"
 
 #include <QFileInfo>
@@ -252,6 +254,13 @@ bool VXExportPlainText(VXExportSource& source, const VXExportChoices& choices, c
         options.exportNotes ? source.noteStreamContainer() : nullptr, true, options.includeURLWithHyperlinks,
         expandsStoryPointsInline(source));
     exporter->setReferenceResolver(source.xrefMap());
+    // Page numbers and the page count are the laid-out document's; a
+    // document that cannot be laid out shows none.
+    const pf::AttributedString* text = source.documentAttributedString();
+    if (text
+        && (text->string().contains(QChar(VXPageNumberVariableCharacter)) || text->string().contains(QChar(VXTotalPagesVariableCharacter))))
+        if (pf::Array* pages = source.exportPages(nullptr))
+            exporter->setPageMapPageCount(source.pageMap(), pages->count());
     return VXWriteExportedData(exporter->producePlainText(source.variableProvider(), nullptr, options.encoding,
                                                           options.noMappingBehaviour, true),
                                path, outError);

@@ -74,4 +74,7 @@ public:
     // refused and its content left out, so nesting cannot exhaust the stack.
     virtual bool enterNestedBlock() = 0;
     virtual void leaveNestedBlock() = 0;
+    // Says once, for whoever imports, that content of the part being read
+    // was cut or read in another form than the file's.
+    virtual void noteImportCut(const QString& what) = 0;
 };

@@ -1,5 +1,6 @@
 #include "docx/import/VXDXIFieldFinishing.h"
 
+#include "docx/conversions/VXDXValueConversions.h"
 #include "docx/import/VXDXIBuilderContext.h"
 
 #include "foundation/logging/VXLog.h"
@@ -8,10 +9,12 @@
 #include "structures/citations/VXExternalCitation.h"
 #include "structures/objects/VXAnnotation.h"
 #include "structures/objects/VXAnnotationBottleneck.h"
+#include "structures/objects/VXInlineDate.h"
 #include "text/helpers/VXModelTextHelpers.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "text/vocabulary/VXTextView.h"
 
+#include "pf/Number.h"
 #include "pf/Set.h"
 #include "pf/String.h"
 
@@ -116,6 +119,18 @@ pf::Ref<pf::AttributedString> VXDXIFieldReplacementForInstruction(const QString&
         return withAttributes(QString(QChar(VXTotalPagesVariableCharacter)), attributes);
     if (name == QLatin1String("PAGE"))
         return withAttributes(QString(QChar(VXPageNumberVariableCharacter)), attributes);
+    // A DATE field shows the day's date, in its picture or else the
+    // locale's short date, never the result stored in the file: the date
+    // the document is opened on, so that it is the day's again each time.
+    const bool locked = text && begin < text->length() && pf::boolValue(text->attributeAtIndex(kDXIFieldLockedKey, begin, nullptr));
+    if (name == QLatin1String("DATE") && !locked) {
+        QString pattern = VXDXDatePatternOfFieldInstruction(code);
+        if (pattern.isEmpty())
+            pattern = VXInlineDate::formatStringForShortDate();
+        const pf::Ref<pf::Dictionary> none = pf::Dictionary::create();
+        return VXInlineDate::initWithDateTypeFormatString(VXInlineDate::DateTypeDocumentOpening, pattern)
+            ->modelString(attributes ? attributes : none.get());
+    }
     if (instruction.startsWith(QLatin1String("ADDIN BEC"))) {
         const qsizetype open = instruction.indexOf(QLatin1Char('{')), close = instruction.indexOf(QLatin1Char('}'));
         if (open < 0 || close < 0 || close < open)

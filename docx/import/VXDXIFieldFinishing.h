@@ -22,6 +22,9 @@ inline constexpr char16_t kDXICommentRangeStartMarker = 0xF40A;
 inline constexpr char16_t kDXIFieldEndMarker = 0xF40B;
 inline constexpr char16_t kDXIFieldSeparatorMarker = 0xF40C;
 inline constexpr char16_t kDXIFieldBeginMarker = 0xF40D;
+// On the begin marker of a locked field ("w:fldLock"), whose result stands
+// as stored: a locked DATE keeps the date it shows.
+inline const QString kDXIFieldLockedKey = QStringLiteral("dxi-field-locked");
 // The character attribute that carries a comment marker's identifier.
 inline const QString kDXICommentIDAttribute = QStringLiteral("w:id");
 

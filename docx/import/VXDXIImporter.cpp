@@ -622,16 +622,29 @@ pf::Ref<pf::Dictionary> VXDXIImporter::listAttributesForNumberingID(const QStrin
                            : nullptr;
 }
 
+QString VXDXIImporter::listCounterKey(const QString& identification, const pf::Dictionary* starts)
+{
+    const QString abstract = starts ? pf::stringValue(starts->objectForKey(kDXIListAbstractKey)) : QString();
+    return abstract.isEmpty() ? QStringLiteral("num ") + identification : QStringLiteral("abstract ") + abstract;
+}
+
 int64_t VXDXIImporter::listNumberForNumberingIDLevel(const QString& identification, int32_t level)
 {
     if (level < 1 || level > 9)
         return 1;
-    std::array<std::optional<int64_t>, 10>& counters = listCounters_[identification];
-    if (counters[size_t(level)]) {
+    pf::Ref<pf::Dictionary> list = listAttributesForNumberingID(identification);
+    auto* starts = list ? pf::as<pf::Dictionary>(list->objectForKey(kDXIListStartsKey)) : nullptr;
+    std::array<std::optional<int64_t>, 10>& counters = listCounters_[listCounterKey(identification, starts)];
+    // An instance that restarts a level does so at its first item there;
+    // its later items, and those of the other instances over the same
+    // abstract numbering, count on.
+    auto* restarts = starts ? pf::as<pf::Dictionary>(starts->objectForKey(kDXIListRestartsKey)) : nullptr;
+    pf::Object* restart = restarts ? restarts->objectForKey(QString::number(level)) : nullptr;
+    if (restart && restartedLevels_.insert({identification, level}).second) {
+        counters[size_t(level)] = pf::integerValue(restart);
+    } else if (counters[size_t(level)]) {
         ++*counters[size_t(level)];
     } else {
-        pf::Ref<pf::Dictionary> list = listAttributesForNumberingID(identification);
-        auto* starts = list ? pf::as<pf::Dictionary>(list->objectForKey(kDXIListStartsKey)) : nullptr;
         pf::Object* start = starts ? starts->objectForKey(QString::number(level)) : nullptr;
         counters[size_t(level)] = start ? pf::integerValue(start) : 1;
     }
@@ -645,11 +658,11 @@ int64_t VXDXIImporter::lastListNumberForNumberingIDLevel(const QString& identifi
 {
     if (level < 1 || level > 9)
         return 1;
-    const auto counted = listCounters_.find(identification);
-    if (counted != listCounters_.end() && counted->second[size_t(level)])
-        return *counted->second[size_t(level)];
     pf::Ref<pf::Dictionary> list = listAttributesForNumberingID(identification);
     auto* starts = list ? pf::as<pf::Dictionary>(list->objectForKey(kDXIListStartsKey)) : nullptr;
+    const auto counted = listCounters_.find(listCounterKey(identification, starts));
+    if (counted != listCounters_.end() && counted->second[size_t(level)])
+        return *counted->second[size_t(level)];
     pf::Object* start = starts ? starts->objectForKey(QString::number(level)) : nullptr;
     return start ? pf::integerValue(start) : 1;
 }
@@ -745,6 +758,15 @@ VXChangeAuthor* VXDXIImporter::changeAuthorWithID(const QString& name)
         name, VXAuthorColor::authorColorWithValue(int32_t(count % uint64_t(colours > 0 ? colours : 1))), count + 1, true);
     authorsTable_->setObjectForKey(author, name);
     return author.get();
+}
+
+void VXDXIImporter::noteImportCut(const QString& what)
+{
+    const QString line = partFault(currentPartPath().isEmpty() ? mainDocumentPath() : currentPartPath(), what);
+    if (!importCuts_.contains(line)) {
+        importCuts_ << line;
+        VXLog_imp(1, "DOCX import: %@", line);
+    }
 }
 
 bool VXDXIImporter::enterNestedBlock()

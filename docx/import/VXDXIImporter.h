@@ -26,6 +26,8 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 class VXListStyle;
 class VXPageStyle;
@@ -122,6 +124,10 @@ public:
     bool isReadingComments() const override { return readingComments_ > 0; }
     bool enterNestedBlock() override;
     void leaveNestedBlock() override { --blockNesting_; }
+    void noteImportCut(const QString& what) override;
+    // What the import cut or read in another form, each once with its part
+    // ("word/document.xml: ..."), in the order met.
+    const QStringList& importCuts() const { return importCuts_; }
 
     VXParagraphStyle* defaultParagraphStyle();
     VXCharacterStyle* defaultCharacterStyle();
@@ -153,7 +159,11 @@ private:
     pf::Ref<VXParagraphDirection> defaultParagraphDirection_;
     pf::Ref<pf::Error> error_;
     // Per numbering instance, the number its last item of each level showed.
+    // The counters of each abstract numbering (or of an instance without
+    // one), and the instance levels that have restarted theirs.
     std::map<QString, std::array<std::optional<int64_t>, 10>> listCounters_;
+    std::set<std::pair<QString, int32_t>> restartedLevels_;
+    static QString listCounterKey(const QString& identification, const pf::Dictionary* starts);
     pf::Ref<pf::Dictionary> documentStylesDict_;
     // The default paragraph and character attributes, with the style they
     // were made with (held, so that its address names it) and the styles
@@ -187,4 +197,5 @@ private:
     int readingComments_ = 0;
     int readingParts_ = 0;   // nested part parses (headers inside notes...)
     int blockNesting_ = 0;
+    QStringList importCuts_;
 };

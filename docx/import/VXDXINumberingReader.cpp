@@ -129,11 +129,24 @@ bool VXDXINumberingReader::parserDidEndElement(VXXMLParser* parser, const QStrin
         pf::Ref<pf::Object> read = readRun_ ? runAttributesReader_->makeObject(context) : nullptr;
         auto* run = pf::as<pf::Dictionary>(read);
         int32_t symbolType = 0, symbolFormat = 0;
+        QString prefix, suffix, bullet;
         if (numFmt_ == QLatin1String("bullet")) {
-            symbolType = VXDXBulletSymbolTypeValue(lvlText_, run ? pf::stringValue(run->objectForKey(QStringLiteral("fontName"))) : QString());
+            const QString fontName = run ? pf::stringValue(run->objectForKey(QStringLiteral("fontName"))) : QString();
+            symbolType = VXDXBulletSymbolTypeValue(lvlText_, fontName);
+            // The level's own character, a symbol font's as its Unicode
+            // character drawn in the text's font.
+            bool mapped = false;
+            bullet = VXDXBulletCharacter(lvlText_, fontName, &mapped);
+            if (mapped) {
+                pf::Ref<pf::MutableDictionary> withoutFont = run->mutableCopy();
+                withoutFont->removeObjectForKey(QStringLiteral("fontName"));
+                read = withoutFont;
+                run = withoutFont.get();
+            }
         } else {
             symbolType = VXDXNumericNotationTypeValue(hasNumFmt_ ? numFmt_ : QString());
             symbolFormat = VXDXListSymbolFormatTypeValue(lvlText_);
+            VXDXLevelTextWords(lvlText_, &prefix, &suffix);
         }
         pf::Ref<pf::Dictionary> base = context ? context->defaultCharacterAttributes() : nullptr;
         auto symbolAttributes = VXDXIRunAttributesReader::resolveReadAttributesWithBaseAttributes(run, base.get());
@@ -141,6 +154,8 @@ bool VXDXINumberingReader::parserDidEndElement(VXXMLParser* parser, const QStrin
                          18, 18, 0, symbolType, symbolFormat, symbolAttributes.get())
                          ->listLevelAttributesWithShownEnclosingLevels(
                              numFmt_ == QLatin1String("bullet") ? 0 : VXDXShownEnclosingLevels(lvlText_, currentLevel_));
+        if (!prefix.isEmpty() || !suffix.isEmpty() || !bullet.isEmpty())
+            level = level->listLevelAttributesWithLabelPrefixSuffixBulletCharacter(prefix, suffix, bullet);
         levels_->setObjectForKey(level, QString::number(currentLevel_));
         starts_->setObjectForKey(pf::numLongLong(start_), QString::number(currentLevel_));
     } else if (where_ == Where::AbstractNum && name == QLatin1String("w:abstractNum")) {
@@ -169,8 +184,12 @@ bool VXDXINumberingReader::parserDidEndElement(VXXMLParser* parser, const QStrin
         }
         auto* inherited = pf::as<pf::Dictionary>(abstractStarts_->objectForKey(abstractNumIDOfNum_));
         pf::Ref<pf::MutableDictionary> starts = inherited ? inherited->mutableCopy() : pf::MutableDictionary::create();
-        if (overrides_)
+        if (overrides_) {
             starts->addEntriesFromDictionary(overrides_.get());
+            if (!overrides_->isEmpty())
+                starts->setObjectForKey(overrides_->copy(), kDXIListRestartsKey);
+        }
+        starts->setObjectForKey(pf::str(abstractNumIDOfNum_), kDXIListAbstractKey);
         numberings_->setObjectForKey(pf::Dictionary::withStringKeys({{kListStyleKey, style}, {kDXIListStartsKey, starts->copy()}}),
                                      currentNumID_);
         hasNumID_ = false;
@@ -199,7 +218,9 @@ void VXDXINumberingReader::placeLevels()
                 VXListLevelAttributes::initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
                     text - above, text - above, std::max(symbol, 0.0) - above, read->symbolType(), read->symbolFormat(),
                     read->symbolCharacterAttributes())
-                    ->listLevelAttributesWithShownEnclosingLevels(read->shownEnclosingLevels()),
+                    ->listLevelAttributesWithShownEnclosingLevels(read->shownEnclosingLevels())
+                    ->listLevelAttributesWithLabelPrefixSuffixBulletCharacter(read->labelPrefix(), read->labelSuffix(),
+                                                                              read->bulletCharacter()),
                 key);
         above = text;
     }

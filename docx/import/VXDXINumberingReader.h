@@ -3,7 +3,8 @@
 // style with up to nine levels, each numbering instance the list attributes
 // that name its style. Paragraphs refer to instances by "w:numId". Each
 // instance also keeps the number each of its levels starts at: the abstract
-// numbering's "w:start", or the instance's own "w:startOverride".
+// numbering's "w:start", or the instance's own "w:startOverride", and the
+// abstract numbering it counts in.
 
 #include "docx/readers/VXDXIGenericReaders.h"
 
@@ -13,6 +14,12 @@ class VXDXIRunAttributesReader;
 // "9") → the number its first item shows. Not a text attribute: taken out
 // before a paragraph's list attributes are made.
 inline const QString kDXIListStartsKey = QStringLiteral("dxi-list-starts");
+// Beside the levels in the starts: the abstract numbering the instance
+// counts in (instances over one abstract numbering count on from each
+// other), and the levels the instance restarts at its first item there
+// (its "w:startOverride"s, level number → start).
+inline const QString kDXIListAbstractKey = QStringLiteral("abstract");
+inline const QString kDXIListRestartsKey = QStringLiteral("restarts");
 
 class VXDXINumberingReader : public VXDXIReader {
 public:

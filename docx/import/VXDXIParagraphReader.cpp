@@ -1,5 +1,6 @@
 #include "docx/import/VXDXIParagraphReader.h"
 
+#include "docx/conversions/VXDXValueConversions.h"
 #include "docx/import/VXDXIBuilderContext.h"
 #include "docx/import/VXDXIDrawingReaders.h"
 #include "docx/import/VXDXIFieldFinishing.h"
@@ -240,7 +241,12 @@ bool VXDXIRunReader::parserDidStartElementAttributes(VXXMLParser* parser, const 
             pushUnicode(VXSoftHyphenCharacter);
         } else if (VXDXIIsName(name, "w:fldChar")) {
             const QString kind = VXDXIAttribute(attributes, QStringLiteral("w:fldCharType"));
-            if (kind == QLatin1String("begin"))
+            const bool locked = attributes && attributes->containsKey(QStringLiteral("w:fldLock"))
+                                && VXDXOnOffValue(VXDXIAttribute(attributes, QStringLiteral("w:fldLock")));
+            if (kind == QLatin1String("begin") && locked)
+                output_->appendStringWithAttributes(QString(QChar(kDXIFieldBeginMarker)),
+                                                    pf::Dictionary::withStringKeys({{kDXIFieldLockedKey, pf::numBool(true)}}).get());
+            else if (kind == QLatin1String("begin"))
                 pushUnicode(kDXIFieldBeginMarker);
             else if (kind == QLatin1String("separate"))
                 pushUnicode(kDXIFieldSeparatorMarker);

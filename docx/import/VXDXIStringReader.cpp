@@ -2,6 +2,7 @@
 
 #include "docx/import/VXDXIBuilderContext.h"
 #include "docx/import/VXDXIFieldFinishing.h"
+#include "docx/import/VXDXIImporter.h"
 #include "structures/autotitles/VXImportedHeadings.h"
 #include "docx/import/VXDXIParagraphAttributesReader.h"
 #include "docx/import/VXDXIParagraphReader.h"
@@ -11,6 +12,7 @@
 
 #include "foundation/logging/VXLog.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "structures/objects/VXAnnotation.h"
 #include "text/attributes/VXAttributeDictionaries.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
@@ -18,6 +20,8 @@
 #include "attributes/styles/character/VXCharacterStyle.h"
 #include "attributes/colors/VXBackgroundColor.h"
 #include "foundation/xml/VXXMLObjectBuilding.h"
+
+#include <algorithm>
 
 VXDXIStringReader::VXDXIStringReader() = default;
 VXDXIStringReader::~VXDXIStringReader() = default;
@@ -36,6 +40,8 @@ void VXDXIStringReader::clearWithBaseCharacterAttributesBaseParagraphAttributes(
     didFinalizeOutput_ = false;
     lastSectionEnd_ = 0;
     lastPageAttributes_ = nullptr;
+    sectionPapers_.clear();
+    flattenedTables_ = 0;
     sdtDepth_ = 0;
     readingTable_ = false;
     outputString_ = pf::MutableAttributedString::create();
@@ -58,14 +64,19 @@ bool VXDXIStringReader::parserDidStartElementAttributes(VXXMLParser* parser, con
         paragraphStart_ = outputString_->length();
         VXDXIMade(paragraphReader_)->attachToParserOutput(parser, outputString_.get());
     } else if (VXDXIIsName(name, "w:tbl")) {
-        // A table inside a cell inside a table... is bounded.
-        if (context && context->enterNestedBlock()) {
+        // A table inside a cell inside a table... is bounded: past the
+        // bound, the tables' paragraphs are read as this text's own, in
+        // order, and the import says so.
+        if (flattenedTables_ == 0 && context && context->enterNestedBlock()) {
             VXDXIMade(tableReader_)->attachToParserOutput(parser, outputString_.get());
             readingTable_ = true;
         } else {
-            VXLog_imp(1, "table nested too deeply left out");
-            VXDXIMade(dummyReader_)->attachToParser(parser);
+            if (flattenedTables_++ == 0 && context)
+                context->noteImportCut(QStringLiteral("tables nested more than %1 deep are read as paragraphs of the cell around them")
+                                           .arg(kDXIMaximumBlockNesting));
         }
+    } else if (flattenedTables_ > 0 && (VXDXIIsName(name, "w:tr") || VXDXIIsName(name, "w:tc"))) {
+        // stays the delegate: the cells' paragraphs come to this reader
     } else if (VXDXIIsName(name, "w:sectPr")) {
         VXDXIMade(sectionAttributesReader_)->attachToParser(parser);
     } else if (VXDXIIsName(name, "w:sdt")) {
@@ -93,6 +104,8 @@ bool VXDXIStringReader::parserDidEndElement(VXXMLParser* parser, const QString& 
         if (doSections_)
             if (VXDXISectionAttributesReader* section = paragraphReader_->paragraphAttributesReader()->sectionAttributesReader())
                 terminateSectionWithAttributesReaderContext(section, context);
+    } else if (VXDXIIsName(name, "w:tbl") && flattenedTables_ > 0) {
+        --flattenedTables_;
     } else if (VXDXIIsName(name, "w:tbl") && readingTable_) {
         readingTable_ = false;
         tableReader_->finish(context);
@@ -126,16 +139,38 @@ void VXDXIStringReader::terminateSectionWithAttributesReaderContext(VXDXISection
         const pf::Range range = pf::makeRange(lastSectionEnd_, length - lastSectionEnd_);
         outputString_->addAttributesRange(pageAttributes.get(), range);
         outputString_->addAttributesRange(reader->sectionAttributes(context).get(), range);
+        if (auto* margins = pf::as<VXPageMarginsAndOrientation>(pageAttributes->objectForKey(kMarginsAndOrientationOverride)))
+            sectionPapers_.push_back({range, reader->pageSize(), pf::Ref<VXPageMarginsAndOrientation>(margins)});
     }
     lastSectionEnd_ = length;
     lastPageAttributes_ = pageAttributes;
 }
 
+void VXDXIStringReader::giveSectionsTheirPapers()
+{
+    // The body's section gives the document its paper; a section on other
+    // paper keeps it in its margins record (turned or not, the same paper).
+    const auto upright = [](pf::Size size) {
+        return pf::Size{std::min(size.width, size.height), std::max(size.width, size.height)};
+    };
+    const pf::Size documentPaper = upright(pageSize());
+    for (const SectionPaper& section : sectionPapers_) {
+        if (upright(section.paper) == documentPaper || pf::maxRange(section.range) > outputString_->length())
+            continue;
+        auto page = pf::MutableDictionary::create();
+        page->setObjectForKey(section.margins->marginsAndOrientationBySettingPaperSize(section.paper), kMarginsAndOrientationOverride);
+        outputString_->addAttributesRange(page.get(), section.range);
+    }
+    sectionPapers_.clear();
+}
+
 pf::Ref<pf::Object> VXDXIStringReader::makeObject(VXDXIBuilderContext* context)
 {
     if (!didFinalizeOutput_) {
-        if (doSections_)
+        if (doSections_) {
             terminateSectionWithAttributesReaderContext(VXDXIMade(sectionAttributesReader_), context);
+            giveSectionsTheirPapers();
+        }
         if (outputString_->length() > 0) {
             outputString_->replaceCharactersInRangeWithString(pf::makeRange(outputString_->length() - 1, 1),
                                                               QString(QChar(0x0003)));

@@ -12,9 +12,12 @@
 #include "pf/Geometry.h"
 #include "pf/MutableAttributedString.h"
 
+#include <vector>
+
 class VXDXIParagraphReader;
 class VXDXISectionAttributesReader;
 class VXDXITableReader;
+class VXPageMarginsAndOrientation;
 
 class VXDXIStringReader : public VXDXIReader {
 public:
@@ -52,6 +55,7 @@ private:
     pf::Ref<VXDXISectionAttributesReader> sectionAttributesReader_;
     pf::Ref<VXDXIStringReader> structuredDocumentTagReader_;
     int sdtDepth_ = 0;   // open "w:sdt" elements whose content is read
+    int flattenedTables_ = 0;   // open tables past the nesting bound, read as paragraphs
     bool readingTagContent_ = false;
     pf::Ref<VXDXIDummyReader> dummyReader_;
     pf::Ref<pf::Dictionary> lastPageAttributes_;
@@ -59,6 +63,16 @@ private:
     bool didFinalizeOutput_ = false;
     uint64_t lastSectionEnd_ = 0;
     uint64_t paragraphStart_ = 0;   // of the paragraph being read
+    // Each section's text, paper and margins, so that a section whose paper
+    // is not the body's (the document's) keeps its own once the body's is
+    // known.
+    struct SectionPaper {
+        pf::Range range;
+        pf::Size paper;
+        pf::Ref<VXPageMarginsAndOrientation> margins;
+    };
+    std::vector<SectionPaper> sectionPapers_;
+    void giveSectionsTheirPapers();
 };
 
 class VXDXIDocumentReader : public VXDXIReader {

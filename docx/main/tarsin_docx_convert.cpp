@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstring>
@@ -57,8 +58,14 @@ int importDocx(const char* inputArgument, const QString& input, const QString& o
     }
     pf::Ref<pf::Error> error;
     try {
-        if (VXDXIWriteDocumentPackageFromDOCX(input, output, &error))
+        QStringList cuts;
+        if (VXDXIWriteDocumentPackageFromDOCX(input, output, &error, &cuts)) {
+            // The package is written; what of the file it holds otherwise
+            // is said, a line each.
+            for (const QString& cut : cuts)
+                std::fprintf(stderr, "%s: %s\n", inputArgument, qPrintable(cut));
             return 0;
+        }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "%s: %s\n", inputArgument, failure.what());
         return 1;

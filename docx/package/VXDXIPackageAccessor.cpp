@@ -2,6 +2,8 @@
 
 #include "foundation/xml/VXXMLParserErrors.h"
 
+#include "pf/Dictionary.h"
+#include "pf/Error.h"
 #include "pf/String.h"
 
 #include <QStringList>
@@ -74,10 +76,15 @@ const VXDXIPackageAccessor::Relationships& VXDXIPackageAccessor::relationshipsOf
     if (std::optional<QByteArray> data = partDataAtPath(path, &read.error)) {
         auto parser = VXDXIRelationshipParser::initWithData(*data);
         ++relationshipsParses_;
-        if (parser->parse())
+        if (parser->parse()) {
             read.parsed = parser;
-        else
-            read.error = parser->parseError();
+        } else if (pf::Error* error = parser->parseError()) {
+            // The message names the part that does not parse.
+            const QString reason = QStringLiteral("%1: %2").arg(path, error->localizedDescription());
+            read.error = pf::Error::make(error->domain(), error->code(), reason,
+                                         pf::Dictionary::withStringKeys({{pf::LocalizedDescriptionKey, pf::str(reason)},
+                                                                         {VXLocalizedFailureReasonErrorKey, pf::str(reason)}}));
+        }
     }
     return *relationships_.insert(path, read);
 }

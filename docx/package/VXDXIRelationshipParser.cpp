@@ -4,6 +4,9 @@
 #include "pf/Number.h"
 #include "pf/String.h"
 
+#include <cctype>
+#include <cstring>
+
 namespace {
 
 const QString kTargetKey = QStringLiteral("target");
@@ -12,6 +15,37 @@ const QString kExternalKey = QStringLiteral("external");
 QString attribute(pf::Dictionary* attributes, const char* name)
 {
     return attributes ? pf::stringValue(attributes->objectForKey(name)) : QString();
+}
+
+// The part with each "&" that begins no entity or character reference
+// written as "&amp;": word processors write addresses with bare
+// ampersands into relationships ("?a=1&b=2"), and read them back.
+QByteArray withBareAmpersandsEscaped(const QByteArray& data)
+{
+    static const char* const entities[] = {"amp;", "lt;", "gt;", "quot;", "apos;"};
+    QByteArray out;
+    out.reserve(data.size() + 64);
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char c = data.at(i);
+        out.append(c);
+        if (c != '&')
+            continue;
+        bool reference = false;
+        for (const char* entity : entities)
+            reference = reference || data.mid(i + 1, qsizetype(std::strlen(entity))) == entity;
+        if (!reference && i + 1 < data.size() && data.at(i + 1) == '#') {
+            qsizetype j = i + 2;
+            const bool hex = j < data.size() && (data.at(j) == 'x' || data.at(j) == 'X');
+            j += hex ? 1 : 0;
+            const qsizetype digits = j;
+            while (j < data.size() && (std::isdigit(uchar(data.at(j))) || (hex && std::isxdigit(uchar(data.at(j))))))
+                ++j;
+            reference = j > digits && j < data.size() && data.at(j) == ';';
+        }
+        if (!reference)
+            out.append("amp;");
+    }
+    return out;
 }
 
 } // namespace
@@ -32,6 +66,17 @@ bool VXDXIRelationshipParser::parse()
     clear();
     parseError_ = parser->error() ? pf::Ref<pf::Error>(parser->error())
                                   : VXXMLParserImp::errorWithCode(VXXMLParserUnexpectedEndOfFile);
+    // A part that is well formed once its bare ampersands are escaped is
+    // read so; any other fault keeps the first reading's error.
+    if (!xmlData_.contains('&'))
+        return false;
+    auto again = VXXMLParserImp::initWithData(withBareAmpersandsEscaped(xmlData_));
+    again->setDelegate(this);
+    if (again->parse()) {
+        parseError_ = nullptr;
+        return true;
+    }
+    clear();
     return false;
 }
 

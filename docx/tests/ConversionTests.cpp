@@ -188,3 +188,52 @@ TEST(DocxConversions, LineSpacingRules)
 }
 
 } // namespace
+
+// Words around a level text's numbers are kept when they are no decoration
+// of the format table; symbol-font bullets read as their characters; a DATE
+// picture becomes the date pattern of the same date.
+TEST(DocxConversions, LevelWordsBulletsAndDatePictures)
+{
+    struct Words {
+        const char* levelText;
+        bool words;
+        const char* prefix;
+        const char* suffix;
+    };
+    for (const Words& c : {Words{"Chapter %1:", true, "Chapter ", ":"}, Words{"Part %1 -", true, "Part ", " -"},
+                           Words{"Step %1.%2 of", true, "Step ", " of"}, Words{"%1.", false, "", ""},
+                           Words{"(%1)", false, "", ""}, Words{"%1.%2.", false, "", ""}, Words{"none", false, "", ""}}) {
+        QString prefix, suffix;
+        EXPECT_EQ(VXDXLevelTextWords(QString::fromUtf8(c.levelText), &prefix, &suffix), c.words) << c.levelText;
+        EXPECT_EQ(prefix, QString::fromUtf8(c.prefix)) << c.levelText;
+        EXPECT_EQ(suffix, QString::fromUtf8(c.suffix)) << c.levelText;
+    }
+    struct Bullet {
+        char16_t text;
+        const char* font;
+        char16_t shown;
+        bool mapped;
+    };
+    for (const Bullet& c : {Bullet{u'o', "Courier New", u'o', false}, Bullet{0x25AA, "", 0x25AA, false},
+                            Bullet{0xF0B7, "Symbol", 0x2022, true}, Bullet{0x00B7, "Symbol", 0x2022, true},
+                            Bullet{0xF0A7, "Wingdings", 0x25AA, true}, Bullet{0xF0D8, "Wingdings", 0x27A2, true},
+                            Bullet{0xF0FC, "Wingdings", 0x2713, true}, Bullet{0xF001, "Wingdings", 0x2022, true}}) {
+        bool mapped = false;
+        EXPECT_EQ(VXDXBulletCharacter(QString(QChar(c.text)), QString::fromUtf8(c.font), &mapped), QString(QChar(c.shown)))
+            << int(c.text) << " " << c.font;
+        EXPECT_EQ(mapped, c.mapped) << int(c.text);
+    }
+    struct Picture {
+        const char* instruction;
+        const char* pattern;
+    };
+    for (const Picture& c : {Picture{"DATE \\@ \"yyyy-MM-dd\"", "yyyy-MM-dd"},
+                             Picture{"DATE \\@ \"dddd, MMMM d, yyyy\" \\* MERGEFORMAT", "EEEE, MMMM d, yyyy"},
+                             Picture{"DATE \\@ \"d/M/yy h:mm am/pm\"", "d/M/yy h:mm a"},
+                             Picture{"DATE \\@ \"'Week' ddd\"", "'Week' EEE"},
+                             Picture{"DATE \\@\"MMMM\\ d', 'yyyy\"", "MMMM d', 'yyyy"}, Picture{"DATE \\@ dd.MM.yyyy", "dd.MM.yyyy"},
+                             Picture{"DATE", ""}}) {
+        EXPECT_EQ(VXDXDatePatternOfFieldInstruction(QString::fromUtf8(c.instruction)), QString::fromUtf8(c.pattern))
+            << c.instruction;
+    }
+}

@@ -299,8 +299,8 @@ TEST_F(DocxImportTest, HeadersTakeTheirDistanceAndHeight)
     EXPECT_DOUBLE_EQ(margins->bottomMargin(), 72);   // no footer: the margin stays
 }
 
-// Only the field named PAGE is the page number: PAGEREF and others keep
-// their shown results.
+// Only the field named PAGE is the page number, and DATE a date (unless
+// locked): PAGEREF and others keep their shown results.
 TEST_F(DocxImportTest, FieldsBecomeVariablesOrKeepTheirResults)
 {
     auto field = [](const QByteArray& instruction, const QByteArray& result) {
@@ -321,7 +321,10 @@ TEST_F(DocxImportTest, FieldsBecomeVariablesOrKeepTheirResults)
         {field(" PAGES ", "4"), QStringLiteral("[4]")},
         {field(" PAGEREF _Toc1 \\h ", "7"), QStringLiteral("[7]")},
         {field(" SECTIONPAGES ", "2"), QStringLiteral("[2]")},
-        {field(" DATE \\@ \"d MMMM\" ", "1 May"), QStringLiteral("[1 May]")},
+        // DATE shows the day's date, not the result it stored.
+        {field(" DATE \\@ \"d MMMM\" ", "1 May"), QStringLiteral("[") + QChar(0xF6FC) + QStringLiteral("]")},
+        {QByteArray(field(" DATE ", "2 June")).replace("fldCharType=\"begin\"", "fldCharType=\"begin\" w:fldLock=\"true\""),
+         QStringLiteral("[2 June]")},
         {field(" AUTHOR ", QByteArray()), QStringLiteral("[]")},
         {para(run("a") + "<w:r><w:fldChar w:fldCharType=\"separate\"/><w:fldChar w:fldCharType=\"end\"/></w:r>" + run("b")),
          QStringLiteral("ab")},

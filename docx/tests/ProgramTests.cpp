@@ -10,11 +10,13 @@
 
 #include "pf/UserDefaults.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -502,6 +504,49 @@ TEST_F(DocxProgramTest, EachSectionHasItsOwnOrientation)
     }
 }
 
+// Each section keeps its own paper: a python-docx file of A4, A4, A4, turned
+// Letter, A5 and Legal sections and the office suite's RTF of it draw page by
+// page on the office suite's papers, and our DOCX and RTF of the package,
+// read by the office suite, keep them.
+TEST_F(DocxProgramTest, EachSectionKeepsItsOwnPaperInAndOut)
+{
+    const QString docx = folder_.filePath(QStringLiteral("papers.docx"));
+    QProcess maker;
+    maker.start(QStringLiteral("/usr/bin/python3"), {fixturePath(QStringLiteral("make/make_papers.py")), docx});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+    const auto office = [&](const char* format, const QString& outdir, const QStringList& files) {
+        QProcess process;
+        process.start(QStringLiteral("soffice"),
+                      QStringList{QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QString::fromLatin1(format),
+                                  QStringLiteral("--outdir"), outdir}
+                          + files);
+        return process.waitForFinished(180000);
+    };
+    ASSERT_TRUE(office("rtf", folder_.path(), {docx}));
+    ASSERT_TRUE(office("pdf", folder_.filePath(QStringLiteral("office")), {docx}));
+    const QStringList theirs = pageSizes(folder_.filePath(QStringLiteral("office/papers.pdf")));
+    ASSERT_EQ(theirs, (QStringList{QStringLiteral("595 x 842"), QStringLiteral("595 x 842"), QStringLiteral("595 x 842"),
+                                   QStringLiteral("792 x 612"), QStringLiteral("420 x 595"), QStringLiteral("612 x 1008")}));
+    for (const char* extension : {"docx", "rtf"}) {
+        SCOPED_TRACE(extension);
+        const QString name = QStringLiteral("papers-") + QLatin1String(extension);
+        const QString package = folder_.filePath(name + QStringLiteral(".tarsin"));
+        const QString pdf = folder_.filePath(name + QStringLiteral(".pdf"));
+        const QString converter = QLatin1String(extension) == QLatin1String("docx") ? QStringLiteral("tarsin-docx-convert")
+                                                                                      : QStringLiteral("tarsin-rtf-import");
+        ASSERT_EQ(run(converter, {folder_.filePath(QStringLiteral("papers.") + QLatin1String(extension)), package}).exitCode, 0);
+        ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+        EXPECT_EQ(pageSizes(pdf), theirs);
+        // Out again, in the same kind of file.
+        const QString ours = folder_.filePath(QStringLiteral("ours-") + QLatin1String(extension) + QLatin1Char('.') + QLatin1String(extension));
+        ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, ours}).exitCode, 0);
+        ASSERT_TRUE(office("pdf", folder_.filePath(QStringLiteral("read-back")), {ours}));
+        EXPECT_EQ(pageSizes(folder_.filePath(QStringLiteral("read-back/ours-%1.pdf").arg(QLatin1String(extension)))), theirs);
+    }
+}
+
 TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
 {
     // pandoc's lists: nested levels, lists starting at 5 and at 7 right
@@ -574,6 +619,215 @@ TEST_F(DocxProgramTest, ListsShowTheLabelsTheOfficeSuiteReads)
         ASSERT_TRUE(theirPlaces.count(key) && ourPlaces.count(key)) << text;
         EXPECT_NEAR(ourPlaces.at(key), theirPlaces.at(key), 1.0) << text;
     }
+}
+
+// The label before each of the texts in a PDF's lines, its spaces made one
+// ("Chapter 1:"); none for a text no line holds.
+std::map<QString, QString> labelsBeforeTexts(const QString& pdf, const QStringList& texts)
+{
+    std::map<QString, QString> labels;
+    const QStringList lines = pdfText(pdf).split(QLatin1Char('\n'));
+    for (const QString& text : texts)
+        for (const QString& line : lines)
+            if (const qsizetype at = line.indexOf(text); at >= 0) {
+                labels[text] = line.left(at).simplified();
+                break;
+            }
+    return labels;
+}
+
+// Level texts with words, instances over one abstract list (the first
+// starting at 5), bullets of their own characters and of the symbol fonts,
+// and bullets under a number (a python-docx file) show the office suite's
+// labels in our pages, and again in the office suite's reading of our DOCX
+// and RTF of them. The office suite's PDF draws the symbol fonts' bullets
+// in those fonts, so for them the Unicode characters stand.
+TEST_F(DocxProgramTest, ListLabelsWithWordsSharedListsAndBulletsAreTheOfficeSuites)
+{
+    const QString docx = folder_.filePath(QStringLiteral("labels.docx"));
+    QProcess maker;
+    maker.start(QStringLiteral("/usr/bin/python3"), {fixturePath(QStringLiteral("make/make_list_labels.py")), docx});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+    const auto office = [&](const QString& outdir, const QString& file) {
+        QProcess process;
+        process.start(QStringLiteral("soffice"),
+                      {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                       outdir, file});
+        return process.waitForFinished(180000);
+    };
+    const QStringList texts = {QStringLiteral("The first chapter."), QStringLiteral("The second chapter."),
+                               QStringLiteral("The first part."),    QStringLiteral("The second part."),
+                               QStringLiteral("Item five."),         QStringLiteral("Item six."),
+                               QStringLiteral("Under top."),         QStringLiteral("Round bullet."),
+                               QStringLiteral("Square bullet."),     QStringLiteral("Bullet under a number."),
+                               QStringLiteral("Another bullet."),    QStringLiteral("Numbered again.")};
+    ASSERT_TRUE(office(folder_.filePath(QStringLiteral("theirs")), docx));
+    std::map<QString, QString> theirs = labelsBeforeTexts(folder_.filePath(QStringLiteral("theirs/labels.pdf")), texts);
+    ASSERT_EQ(theirs[QStringLiteral("The first chapter.")], QStringLiteral("Chapter 1:"));
+    ASSERT_EQ(theirs[QStringLiteral("Item six.")], QStringLiteral("6."));
+    theirs[QStringLiteral("Symbol bullet.")] = QString(QChar(0x2022));
+    theirs[QStringLiteral("Wingdings bullet.")] = QString(QChar(0x25AA));
+    const QStringList all = texts + QStringList{QStringLiteral("Symbol bullet."), QStringLiteral("Wingdings bullet.")};
+
+    const QString package = folder_.filePath(QStringLiteral("labels.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("labels.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    const auto expectLabels = [&](const char* road, const QString& path) {
+        const std::map<QString, QString> ours = labelsBeforeTexts(path, all);
+        for (const QString& text : all) {
+            const auto found = ours.find(text);
+            EXPECT_TRUE(found != ours.end() && found->second == theirs[text])
+                << road << ": \"" << qPrintable(text) << "\", the office suite's \"" << qPrintable(theirs[text]) << "\", ours \""
+                << qPrintable(found != ours.end() ? found->second : QStringLiteral("none")) << "\"";
+        }
+    };
+    expectLabels("our pages", pdf);
+    // A label wider than its room moves its text to a tab stop after it, as
+    // the office suite does ("1.1.1."); one that fits stays ("1.1.").
+    const auto boxes = [](const QString& path) {
+        QProcess words;
+        words.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        words.waitForFinished(30000);
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*xMax=\"([0-9.]+)\"[^>]*>([^<]+)</word>"));
+        std::map<QString, std::pair<double, double>> first;
+        for (auto match = word.globalMatch(QString::fromUtf8(words.readAllStandardOutput())); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            first.emplace(found.captured(3), std::make_pair(found.captured(1).toDouble(), found.captured(2).toDouble()));
+        }
+        return first;
+    };
+    const auto theirBoxes = boxes(folder_.filePath(QStringLiteral("theirs/labels.pdf")));
+    const auto ourBoxes = boxes(pdf);
+    for (const auto* places : {&theirBoxes, &ourBoxes}) {
+        ASSERT_TRUE(places->count(QStringLiteral("1.1.1.")) && places->count(QStringLiteral("Deep")));
+        EXPECT_GT(places->at(QStringLiteral("Deep")).first, places->at(QStringLiteral("1.1.1.")).second + 4);
+    }
+    EXPECT_NEAR(ourBoxes.at(QStringLiteral("1.1.1.")).first, theirBoxes.at(QStringLiteral("1.1.1.")).first, 1.0);
+    ASSERT_TRUE(theirBoxes.count(QStringLiteral("1.1.Under")));
+    EXPECT_TRUE(ourBoxes.count(QStringLiteral("1.1.Under")));
+    for (const char* extension : {"docx", "rtf"}) {
+        const QString ours = folder_.filePath(QStringLiteral("ours-") + QLatin1String(extension) + QLatin1Char('.') + QLatin1String(extension));
+        ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, ours}).exitCode, 0);
+        ASSERT_TRUE(office(folder_.filePath(QStringLiteral("read-back")), ours));
+        expectLabels(extension, folder_.filePath(QStringLiteral("read-back/ours-%1.pdf").arg(QLatin1String(extension))));
+    }
+}
+
+// PAGE and NUMPAGES give the laid-out document's numbers in our plain text,
+// and a DATE field the day's date in its picture, not the result the file
+// stored: line by line as the office suite's PDF of the file (a python-docx
+// file of three pages).
+TEST_F(DocxProgramTest, PageCountAndDateFieldsGiveTheirTextInPlainText)
+{
+    const QString docx = folder_.filePath(QStringLiteral("fields.docx"));
+    QProcess maker;
+    maker.start(QStringLiteral("/usr/bin/python3"), {fixturePath(QStringLiteral("make/make_fields.py")), docx});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("theirs")), docx});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    const auto lines = [](const QString& text) {
+        QStringList kept;
+        for (const QString& line : QString(text).remove(QChar(0xFEFF)).remove(QLatin1Char('\f')).split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                kept << line.trimmed();
+        return kept;
+    };
+    const QStringList theirs = lines(pdfText(folder_.filePath(QStringLiteral("theirs/fields.pdf"))));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    ASSERT_EQ(theirs, (QStringList{QStringLiteral("Page 1 of 3 pages."), QStringLiteral("Page 2 of 3 pages."),
+                                   QStringLiteral("Page 3 of 3 pages."), QStringLiteral("Today is %1.").arg(today)}));
+    const QString package = folder_.filePath(QStringLiteral("fields.tarsin"));
+    const QString text = folder_.filePath(QStringLiteral("fields.txt"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, text}).exitCode, 0);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decode(QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8));
+    EXPECT_EQ(lines(decode(bytes)), theirs);
+    // The pages show the day's date too.
+    const QString pdf = folder_.filePath(QStringLiteral("fields.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    EXPECT_TRUE(lines(pdfText(pdf)).contains(theirs.last())) << qPrintable(pdfText(pdf));
+}
+
+// The fonts' Unicode maps of our PDF give each glyph the characters it was
+// drawn for: pdfminer (which reads the maps alone) finds no U+FFFD in
+// Arabic letters with a shadda and a vowel or in pointed Syriac, and reads
+// the ligatures of "office" and "file" as their letters (a pandoc file).
+TEST_F(DocxProgramTest, OurPDFsUnicodeMapsGiveLigaturesAndMarkedLettersTheirCharacters)
+{
+    const QString docx = folder_.filePath(QStringLiteral("marks.docx"));
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("markdown"), QStringLiteral("-o"), docx});
+    pandoc.write(QStringLiteral("The office file fits.\n\n\u0645\u064F\u062D\u064E\u0645\u0651\u064E\u062F\u064C "
+                                "\u064A\u064F\u0639\u064E\u0644\u0651\u0650\u0645\u064F\n\n"
+                                "\u0710\u0730\u0720\u0733\u0717\u0733\u0710 \u0721\u072B\u071D\u071A\u0710\n")
+                     .toUtf8());
+    pandoc.closeWriteChannel();
+    ASSERT_TRUE(pandoc.waitForFinished(60000));
+    const QString package = folder_.filePath(QStringLiteral("marks.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("marks.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, pdf}).exitCode, 0);
+    QProcess miner;
+    miner.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QStringLiteral("import sys; from pdfminer.high_level import extract_text; print(extract_text(sys.argv[1]))"),
+                 pdf});
+    ASSERT_TRUE(miner.waitForFinished(60000));
+    const QString read = QString::fromUtf8(miner.readAllStandardOutput());
+    EXPECT_FALSE(read.contains(QChar(0xFFFD))) << qPrintable(read);
+    EXPECT_TRUE(read.contains(QStringLiteral("The office file fits."))) << qPrintable(read);
+    for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature)
+        EXPECT_FALSE(read.contains(QChar(ligature))) << int(ligature);
+}
+
+// AbiWord writes its RTF lists' labels as blank "listtext" groups beside
+// the list tables: the numbers come from the tables, and bullets under a
+// number stay bullets, as the office suite's PDF of the same RTF shows them.
+TEST_F(DocxProgramTest, AbiWordsRTFListsKeepTheirNumbers)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/abiword")))
+        GTEST_SKIP() << "AbiWord is not installed";
+    const QString source = folder_.filePath(QStringLiteral("lists.docx"));
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("markdown"), QStringLiteral("-o"), source});
+    pandoc.write("1. One\n2. Two\n    - bullet under two\n    - another\n3. Three\n\n- alpha\n- beta\n");
+    pandoc.closeWriteChannel();
+    ASSERT_TRUE(pandoc.waitForFinished(60000));
+    const QString rtf = folder_.filePath(QStringLiteral("abiword.rtf"));
+    QProcess abiword;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), folder_.filePath(QStringLiteral("home")));
+    abiword.setProcessEnvironment(environment);
+    abiword.start(QStringLiteral("/usr/bin/abiword"), {QStringLiteral("--to=rtf"), QStringLiteral("-o"), rtf, source});
+    ASSERT_TRUE(abiword.waitForFinished(120000));
+    ASSERT_TRUE(QFileInfo::exists(rtf)) << abiword.readAllStandardError().constData();
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                  folder_.filePath(QStringLiteral("theirs")), rtf});
+    ASSERT_TRUE(office.waitForFinished(180000));
+    const QStringList texts = {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("bullet under two"),
+                               QStringLiteral("another"), QStringLiteral("Three"), QStringLiteral("alpha"), QStringLiteral("beta")};
+    const std::map<QString, QString> theirs = labelsBeforeTexts(folder_.filePath(QStringLiteral("theirs/abiword.pdf")), texts);
+    ASSERT_EQ(theirs.at(QStringLiteral("Three")), QStringLiteral("3."));
+    const QString package = folder_.filePath(QStringLiteral("abiword.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("abiword.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-rtf-import"), {rtf, package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    const std::map<QString, QString> ours = labelsBeforeTexts(pdf, texts);
+    for (const QString& text : texts)
+        EXPECT_EQ(ours.count(text) ? ours.at(text) : QStringLiteral("none"), theirs.at(text)) << qPrintable(text);
 }
 
 TEST_F(DocxProgramTest, MultiLevelLabelsShowTheNumbersOfTheLevelsAbove)
@@ -702,6 +956,66 @@ TEST_F(DocxProgramTest, BadFilesGiveOneLineAndNoPackage)
         EXPECT_FALSE(QFileInfo::exists(output));
     }
     EXPECT_EQ(run(QStringLiteral("tarsin-docx-convert"), {notZip}).exitCode, 2);
+}
+
+// A relationships part with a bare "&" in an address (no well-formed XML)
+// opens with its text and its link, the address as written; one cut short
+// is refused in one line that names the part.
+TEST_F(DocxProgramTest, ARelationshipsPartWithABareAmpersandOpensAndABrokenOneIsNamed)
+{
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "bare ampersand");
+        const QString docx = folder_.filePath(cut ? QStringLiteral("cut.docx") : QStringLiteral("ampersand.docx"));
+        QProcess maker;
+        QStringList arguments{fixturePath(QStringLiteral("make/make_bare_ampersand.py")), docx};
+        if (cut)
+            arguments << QStringLiteral("cut");
+        maker.start(QStringLiteral("/usr/bin/python3"), arguments);
+        ASSERT_TRUE(maker.waitForFinished(60000));
+        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+        const QString package = folder_.filePath(QStringLiteral("out.tarsin"));
+        QFile::remove(package);
+        const ProgramRun converted = run(QStringLiteral("tarsin-docx-convert"), {docx, package});
+        if (cut) {
+            EXPECT_EQ(converted.exitCode, 1);
+            EXPECT_TRUE(converted.errors.contains(QStringLiteral("word/_rels/document.xml.rels"))) << qPrintable(converted.errors);
+            EXPECT_EQ(converted.errors.trimmed().count(QLatin1Char('\n')), 0) << qPrintable(converted.errors);
+            EXPECT_FALSE(QFileInfo::exists(package));
+            continue;
+        }
+        const QString sentence = QStringLiteral("Read the search page before the meeting.");
+        ASSERT_EQ(converted.exitCode, 0) << qPrintable(converted.errors);
+        const QString pdf = folder_.filePath(QStringLiteral("ampersand.pdf"));
+        ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+        EXPECT_TRUE(pdfText(pdf).contains(sentence)) << qPrintable(pdfText(pdf));
+        QProcess links;
+        links.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(links.waitForFinished(60000));
+        EXPECT_TRUE(links.readAllStandardOutput().contains("https://example.org/search?a=1&b=2"));
+    }
+}
+
+// Tables nested 20,000 deep are read to the bound and past it as
+// paragraphs of the cell around them: every paragraph's text stays, and the
+// converter says so in one line that names the part and the bound.
+TEST_F(DocxProgramTest, TablesNestedPastTheBoundKeepTheirTextAndAreNamed)
+{
+    const QString docx = folder_.filePath(QStringLiteral("nested.docx"));
+    QProcess maker;
+    maker.start(QStringLiteral("/usr/bin/python3"), {fixturePath(QStringLiteral("make/make_nested_tables.py")), docx, QStringLiteral("20000")});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+    const QString package = folder_.filePath(QStringLiteral("nested.tarsin"));
+    const ProgramRun converted = run(QStringLiteral("tarsin-docx-convert"), {docx, package});
+    ASSERT_EQ(converted.exitCode, 0) << qPrintable(converted.errors);
+    EXPECT_EQ(converted.errors.trimmed().count(QLatin1Char('\n')), 0) << qPrintable(converted.errors);
+    EXPECT_TRUE(converted.errors.contains(QStringLiteral("word/document.xml"))) << qPrintable(converted.errors);
+    EXPECT_TRUE(converted.errors.contains(QStringLiteral("more than 32 deep"))) << qPrintable(converted.errors);
+    const QString pdf = folder_.filePath(QStringLiteral("nested.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    const QString text = pdfText(pdf);
+    for (const char* words : {"Before the tables.", "deepest", "After the tables."})
+        EXPECT_TRUE(text.contains(QLatin1String(words))) << words;
 }
 
 // ---- tracked changes drawn ----

@@ -1,5 +1,7 @@
 #include "layout/lines/VXLineSetter.h"
 
+#include "layout/lines/VXListSymbol.h"
+
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "typesetting/glyphs/VXGlyphRunAttributes.h"
 #include "paragraph/attributes/VXEffectiveParagraphAttributes.h"
@@ -56,9 +58,45 @@ void VXLineSetter::startNewParagraphGlyphAttributesMayContainAnnotations(const V
     s_.listStartAt = paragraph->listStartAt();
     s_.mayContainAnnotations = mayContainAnnotations;
     effectiveTabs_ = VXEffectiveTabs::initWithEffectivaeParagraphAttributes(paragraph);
+    moveTextPastAWideListLabel();
     storyModeSettingsStash_ = VXStoryModeSettings{};
     GG_RemoveAllGlyphs(lineGlyphs_);
     GG_SetAttributes(lineGlyphs_, glyphAttributes, false);
+}
+
+// How far a label may reach into its text before the text moves: less than
+// the side bearings of the label's last glyph and the text's first.
+constexpr double kLabelOverlapAllowed = 1.0;
+
+void VXLineSetter::moveTextPastAWideListLabel()
+{
+    // A label that reaches past the first line's start moves the line's text
+    // to the paragraph's next tab stop after the label, as a tab after the
+    // label would.
+    if (!listLevelAttributes_ || !effectiveTabs_)
+        return;
+    pf::Ref<VXListSymbol> symbol = VXListSymbol::initWithPositionIsRTLLevelAttributesLevelStartAtIndex(
+        s_.listSymbolPosition, s_.paragraphLevel & 1, listLevelAttributes_.get(), s_.listLevel, s_.listStartAt);
+    symbol->setEnclosingLevels(listEnclosingLevels_);
+    // The item's number and those of the levels above are counted later; a
+    // start below 1 (the count of items before taken off) is measured as
+    // the number 1.
+    symbol->setIndex(std::max<int64_t>(0, 1 - s_.listStartAt));
+    VXListCounters counters{};
+    for (size_t above = 1; above <= listEnclosingLevels_.size() && above < counters.size(); ++above)
+        counters[above] = std::max<int64_t>(1, 2 - listEnclosingLevels_[above - 1].startAt);
+    symbol->setCache_listStatus(counters);
+    const double labelEnd = s_.listSymbolPosition + symbol->labelAdvance();
+    if (!(labelEnd > s_.startMargin + kLabelOverlapAllowed) || !(labelEnd < frameWidth_))
+        return;
+    double nextLineStart = -1;
+    uint16_t tabGlyph = VXGGLastActiveTabGlyph;
+    int32_t type = VXTabTypeRegular;
+    uint16_t alignment = 0;
+    const double width = effectiveTabs_->getTabWidthForPositionNextLineStartGlyphIDFrameWidthTabTypeAlignmentCharacter(
+        labelEnd, &nextLineStart, &tabGlyph, frameWidth_, &type, &alignment);
+    if (width > 0 && type == VXTabTypeRegular && labelEnd + width < frameWidth_)
+        s_.startMargin = labelEnd + width;
 }
 
 void VXLineSetter::startNewLinePreviousHyphenationLimitIndex(double startMargin, uint8_t previousHyphenationLimitIndex)

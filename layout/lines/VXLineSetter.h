@@ -139,6 +139,8 @@ private:
     }
     void recalculateLimits();
     void resetLineState();
+    // The first line's start past a list label wider than its room.
+    void moveTextPastAWideListLabel();
     bool appendGlyph(const VXGGGlyph& glyph);
     void appendUnconditionally(const VXGGGlyph& glyph);
     void endLineOrSegment();

@@ -64,6 +64,18 @@ pf::Ref<pf::AttributedString> VXListSymbol::resolvedString() const
                                                                                 enclosingNumbers(cacheListStatus_));
 }
 
+pf::Ref<VXLineStrike> VXListSymbol::strikeOfText(const pf::AttributedString* text) const
+{
+    VXGlyphGenerator* glyphs = GG_Alloc();
+    NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
+        VXParagraphGlyphsRequest{.string = text,
+                                 .direction = isRTL_ ? 3 : 0,
+                                 .glyphs = glyphs});
+    pf::Ref<VXLineStrike> strike = GG_BuildSingleLineStrike(glyphs);
+    GG_Dispose(glyphs);
+    return strike;
+}
+
 void VXListSymbol::setupStrike()
 {
     pf::Ref<pf::AttributedString> text = resolvedString();
@@ -71,13 +83,20 @@ void VXListSymbol::setupStrike()
         strike_ = nullptr;
         return;
     }
-    VXGlyphGenerator* glyphs = GG_Alloc();
-    NEW_GetParagraphGlyphsAtOffsetDirectionGlyphsInlineAccessStringVariableProviderAutotitleResolverXrefResolverFrameWidthExpandStoryPointsInline(
-        VXParagraphGlyphsRequest{.string = text.get(),
-                                 .direction = isRTL_ ? 3 : 0,
-                                 .glyphs = glyphs});
-    strike_ = GG_BuildSingleLineStrike(glyphs);
-    GG_Dispose(glyphs);
+    strike_ = strikeOfText(text.get());
+}
+
+double VXListSymbol::labelAdvance()
+{
+    if (!strike_)
+        setupStrike();
+    if (!strike_)
+        return 0;
+    // The label's end-of-text character takes room of its own, after the label.
+    pf::Ref<pf::AttributedString> text = resolvedString();
+    pf::Ref<pf::AttributedString> end = text->attributedSubstringFromRange(pf::makeRange(text->length() - 1, 1));
+    pf::Ref<VXLineStrike> alone = strikeOfText(end.get());
+    return std::max(0.0, strike_->advance().width - (alone ? alone->advance().width : 0));
 }
 
 void VXListSymbol::drawInContext(pf::GraphicsContext* context, uint32_t renderOptions, pf::Rect lineBounds,

@@ -52,6 +52,8 @@ public:
     // until setupStrike or the first drawing.
     VXLineStrike* strike() const { return strike_.get(); }
     void setupStrike();
+    // The label's width as drawn, without the room of its end of text.
+    double labelAdvance();
     // Whether the drawn form must be made (first, and after a change of index).
     bool needsRefresh() const { return !strike_; }
     // Draws the item's text with its baseline on the line's, in the line's
@@ -72,6 +74,7 @@ public:
     VXListSymbol() = default;
 
 private:
+    pf::Ref<VXLineStrike> strikeOfText(const pf::AttributedString* text) const;
     double position_ = 0;
     bool isRTL_ = false;
     pf::Ref<VXListLevelAttributes> levelAttributes_;

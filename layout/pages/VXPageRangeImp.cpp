@@ -23,11 +23,15 @@ pf::Ref<VXPageRangeImp> VXPageRangeImp::initWithPageBoundsRtlBindingAttributes(p
     range->textAttributes_ = pf::Ref<pf::Dictionary>(const_cast<pf::Dictionary*>(attributes));
     range->rtlBinding_ = rtlBinding;
     range->pageBounds_ = pageBounds;
-    // The paper is turned when the style's orientation is not the paper's.
+    // A section with paper of its own is drawn on it; the paper is turned
+    // when the style's orientation is not the paper's.
     if (range->landscapeOrientation() != (pageBounds.size.width > pageBounds.size.height))
         std::swap(range->pageBounds_.size.width, range->pageBounds_.size.height);
-    if (VXPageMarginsAndOrientation* margins = range->effectiveAttributes_->marginsAndOrientation())
+    if (VXPageMarginsAndOrientation* margins = range->effectiveAttributes_->marginsAndOrientation()) {
         range->margins_ = margins->pageMargins();
+        if (margins->hasPaperSize())
+            range->pageBounds_.size = margins->pagePaperSizeForDocumentPaper(pageBounds.size);
+    }
     if (attributes)
         range->floatingElements_ = pf::Ref<VXFloatingElementsContainer>(
             pf::as<VXFloatingElementsContainer>(attributes->objectForKey(kFloatingElementsKey)));

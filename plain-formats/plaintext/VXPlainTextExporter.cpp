@@ -1,5 +1,6 @@
 #include "plain-formats/plaintext/VXPlainTextExporter.h"
 
+#include "document/flow/VXPageMap.h"
 #include "document/flow/VXTextVariableProvider.h"
 #include "document/maps/VXAutotitleMap.h"
 #include "document/maps/VXReferenceFormatRendering.h"
@@ -31,6 +32,7 @@
 #include "structures/tables/VXTableFormula.h"
 #include "text/helpers/VXModelTextHelpers.h"
 #include "text/ranges/VXQuantizing.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "paragraph/attributes/VXAttributeValues.h"
 #include "paragraph/shaping/VXInlineGlypherMaker.h"
 #include "unicode/database/VXUDB.h"
@@ -247,6 +249,12 @@ void VXPlainTextExporter::processString(const pf::AttributedString* text, VXText
 
 void VXPlainTextExporter::setReferenceResolver(VXXRefMap* resolver) { referenceResolver_ = pf::Ref<VXXRefMap>(resolver); }
 
+void VXPlainTextExporter::setPageMapPageCount(VXPageMap* pageMap, uint64_t pageCount)
+{
+    pageMap_ = pf::Ref<VXPageMap>(pageMap);
+    pageCount_ = pageCount;
+}
+
 void VXPlainTextExporter::writeListPrefix(Pass& pass, const pf::Dictionary* attributes)
 {
     auto* direction = pf::as<VXParagraphDirection>(attributes ? attributes->objectForKey(xml_direction) : nullptr);
@@ -415,8 +423,14 @@ void VXPlainTextExporter::copyRun(Pass& pass, pf::Range run, const pf::Dictionar
     while (i < maxRange(run)) {
         const char16_t c = pass.text->characterAtIndex(i).unicode();
         last = c;
+        if (pass.text == documentString_.get())
+            lastMainTextOffset_ = i;
         ++i;
-        if (c >= 0xF7EC && c <= 0xF7FF) {
+        if (c == VXPageNumberVariableCharacter || c == VXTotalPagesVariableCharacter) {
+            if (pageMap_)
+                pass.add(c == VXPageNumberVariableCharacter ? pageMap_->pageNumberStringForOffset(lastMainTextOffset_)
+                                                           : QString::number(pageCount_));
+        } else if (c >= 0xF7EC && c <= 0xF7FF) {
             if (pass.variableProvider)
                 pass.add(pass.variableProvider->getVariableStringWithIndex(0xF7FF - c));
         } else if (c == 0xF6FC) {

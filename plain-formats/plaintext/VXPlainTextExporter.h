@@ -23,6 +23,7 @@ class VXNewTableRowGroup;
 class VXNote;
 class VXNoteStreamContainer;
 class VXOperationProgressNotifier;
+class VXPageMap;
 class VXTextVariableProvider;
 class VXTrackChangesDisplayMode;
 class VXXRefMap;
@@ -71,6 +72,11 @@ public:
     // their targets' pages, titles and numbers as the pages do; without one
     // they show as an unresolved reference does.
     void setReferenceResolver(VXXRefMap* resolver);
+    // The pages of the last flow, from which the page number and page count
+    // placeholders show their numbers (a placeholder outside the main text
+    // shows the page of the main text around it); without them they show
+    // nothing.
+    void setPageMapPageCount(VXPageMap* pageMap, uint64_t pageCount);
 
     static QString stringFromPlainTextBufferParagraphBreakType(int32_t type);
     static int32_t plainTextBufferParagraphBreakTypeFromString(const QString& name);
@@ -101,6 +107,9 @@ private:
     pf::Ref<VXNoteStreamContainer> noteStreamContainer_;
     std::vector<std::vector<pf::Ref<VXNote>>> notes_;
     pf::Ref<VXXRefMap> referenceResolver_;
+    pf::Ref<VXPageMap> pageMap_;
+    uint64_t pageCount_ = 0;
+    uint64_t lastMainTextOffset_ = 0;   // of the main text written last
     bool doListAttributes_ = true;
     bool includeURLWithHyperlinks_ = false;
     bool expandStoryPointsInline_ = false;

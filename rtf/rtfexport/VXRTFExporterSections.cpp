@@ -113,9 +113,11 @@ void VXRTFExporter::writePageRangeGroup(const pf::Dictionary* attributes, const 
     pf::Ref<VXEffectivePageAttributes> page = VXEffectivePageAttributes::initWithPageAttributes(attributes);
     pf::Size paper = documentSetup_->paperSize();
     VXPageMarginsAndOrientation* margins = page->marginsAndOrientation();
-    if (margins && margins->landscapeOrientation()) {
-        buffer->writeTag("lndscpsxn");
-        std::swap(paper.width, paper.height);
+    if (margins) {
+        // The section's own paper, or the document's, turned for landscape.
+        paper = margins->pagePaperSizeForDocumentPaper(paper);
+        if (margins->landscapeOrientation())
+            buffer->writeTag("lndscpsxn");
     }
     buffer->writeTagParameter("pgwsxn", VXRTFTwips(paper.width));
     buffer->writeTagParameter("pghsxn", VXRTFTwips(paper.height));

@@ -176,7 +176,9 @@ void VXRTFIDocumentBuilder::closedGroup(VXRTFIBuilderState& closed)
     case 40: listTable_.endList(); break;
     case 42: listTable_.setLevelText(levelText_); break;
     case 26:
-        if (closed.output && closed.output->length() > 0) {
+        // A label of spaces and tabs alone (AbiWord writes its lists'
+        // numbers so) is no label: the list's own is made instead.
+        if (closed.output && closed.output->length() > 0 && !closed.output->string().trimmed().isEmpty()) {
             pendingListText_ = closed.output->text()->mutableCopy();
             currState_.attributesChangedFlag = true;
         }
@@ -634,9 +636,20 @@ void VXRTFIDocumentBuilder::flushPageRange(bool final)
     // A page with a header has its top margin where the header starts.
     const double top = header ? std::min(m.top, headerDistance_ / 20.0) : m.top;
     const double bottom = footer ? std::min(m.bottom, footerDistance_ / 20.0) : m.bottom;
-    page->setObjectForKey(VXPageMarginsAndOrientation::initWithFacingPagesLandscapeOrientationTopMarginBottomMarginOuterMarginInnerMargin(
-                              m.facingPages, pageRangeIsLandscape_, top, bottom, m.outerOrRight, m.innerOrLeft),
-                          kMarginsAndOrientationOverride);
+    pf::Ref<VXPageMarginsAndOrientation> margins =
+        VXPageMarginsAndOrientation::initWithFacingPagesLandscapeOrientationTopMarginBottomMarginOuterMarginInnerMargin(
+            m.facingPages, pageRangeIsLandscape_, top, bottom, m.outerOrRight, m.innerOrLeft);
+    // A section on paper other than the document's keeps its own; turned
+    // or not, the same paper is the document's.
+    if (sectionPaperWidth_ > 0 && sectionPaperHeight_ > 0) {
+        const pf::Size paper{sectionPaperWidth_ / 20.0, sectionPaperHeight_ / 20.0};
+        const auto upright = [](pf::Size size) {
+            return pf::Size{std::min(size.width, size.height), std::max(size.width, size.height)};
+        };
+        if (!paperSizeGiven_ || upright(paper) != upright(pf::Size{pageWidth_, pageHeight_}))
+            margins = margins->marginsAndOrientationBySettingPaperSize(paper);
+    }
+    page->setObjectForKey(margins, kMarginsAndOrientationOverride);
     auto set = [&](int index, const char* family, bool isHeader) {
         if (shown(index))
             setHooterText(page.get(), hooters_[index].get(), QString::fromLatin1(family), isHeader,

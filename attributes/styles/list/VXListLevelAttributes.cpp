@@ -21,6 +21,7 @@
 #include "pf/Format.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
+#include "pf/String.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,11 @@ const QString kSymbolType = QStringLiteral("symbol-type");
 const QString kSymbolFormatType = QStringLiteral("symbol-format-type");
 const QString kSymbolCharacterAttributes = QStringLiteral("symbol-character-attributes");
 const QString kShownEnclosingLevels = QStringLiteral("shown-enclosing-levels");
+const QString kLabelPrefix = QStringLiteral("label-prefix");
+const QString kLabelSuffix = QStringLiteral("label-suffix");
+const QString kBulletCharacter = QStringLiteral("bullet-character");
+// Words around a label and a bullet are short: longer texts are cut.
+constexpr qsizetype kLongestLabelWords = 64;
 
 pf::Ref<pf::Dictionary> copied(const pf::Dictionary* d)
 {
@@ -57,28 +63,58 @@ VXListLevelAttributes::VXListLevelAttributes(double marginPosition, double inden
 {
 }
 
+void VXListLevelAttributes::takeLevelFieldsOf(const VXListLevelAttributes* other)
+{
+    shownEnclosingLevels_ = other->shownEnclosingLevels_;
+    labelPrefix_ = other->labelPrefix_;
+    labelSuffix_ = other->labelSuffix_;
+    bulletCharacter_ = other->bulletCharacter_;
+}
+
 pf::Ref<VXListLevelAttributes> VXListLevelAttributes::initWithListLevelAttributes(const VXListLevelAttributes* level)
 {
-    return initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
-               level->marginPosition_, level->indentPosition_, level->symbolPosition_, level->symbolType_,
-               level->symbolFormat_, level->symbolCharacterAttributes_.get())
-        ->listLevelAttributesWithShownEnclosingLevels(level->shownEnclosingLevels_);
+    auto made = initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
+        level->marginPosition_, level->indentPosition_, level->symbolPosition_, level->symbolType_, level->symbolFormat_,
+        level->symbolCharacterAttributes_.get());
+    made->takeLevelFieldsOf(level);
+    return made;
 }
 
 pf::Ref<VXListLevelAttributes> VXListLevelAttributes::listLevelAttributesWithSymbolCharacterAttributes(
     const pf::Dictionary* attributes) const
 {
-    return initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
-               marginPosition_, indentPosition_, symbolPosition_, symbolType_, symbolFormat_, attributes)
-        ->listLevelAttributesWithShownEnclosingLevels(shownEnclosingLevels_);
+    auto made = initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
+        marginPosition_, indentPosition_, symbolPosition_, symbolType_, symbolFormat_, attributes);
+    made->takeLevelFieldsOf(this);
+    return made;
 }
 
 pf::Ref<VXListLevelAttributes> VXListLevelAttributes::listLevelAttributesWithShownEnclosingLevels(int32_t count) const
 {
-    auto level = initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
-        marginPosition_, indentPosition_, symbolPosition_, symbolType_, symbolFormat_, symbolCharacterAttributes_.get());
+    auto level = initWithListLevelAttributes(this);
     level->shownEnclosingLevels_ = std::clamp(count, 0, 8);
     return level;
+}
+
+pf::Ref<VXListLevelAttributes> VXListLevelAttributes::listLevelAttributesWithLabelPrefixSuffixBulletCharacter(
+    const QString& prefix, const QString& suffix, const QString& bullet) const
+{
+    auto level = initWithListLevelAttributes(this);
+    level->labelPrefix_ = prefix.left(kLongestLabelWords);
+    level->labelSuffix_ = suffix.left(kLongestLabelWords);
+    level->bulletCharacter_ = bullet.left(kLongestLabelWords);
+    return level;
+}
+
+QString VXListLevelAttributes::decoratedSymbolForNumber(int64_t number) const
+{
+    VXNumericNotationType* type = VXNumericNotationType::numericNotationTypeWithValue(symbolType_);
+    if (type && type->isStaticSymbol() && symbolType_ != 19 && !bulletCharacter_.isEmpty())
+        return bulletCharacter_;
+    const QString symbol = type ? type->stringWithInt(number) : QString();
+    if (!labelPrefix_.isEmpty() || !labelSuffix_.isEmpty())
+        return symbol;
+    return VXListSymbolFormatType::applyFormatOfTypeSymbol(symbolFormat_, symbol);
 }
 
 pf::Ref<pf::AttributedString> VXListLevelAttributes::symbolStringForIndexIsRTLStartIndex(int64_t index, bool isRTL,
@@ -90,10 +126,8 @@ pf::Ref<pf::AttributedString> VXListLevelAttributes::symbolStringForIndexIsRTLSt
 pf::Ref<pf::AttributedString> VXListLevelAttributes::symbolStringForIndexIsRTLStartIndexEnclosingNumbers(
     int64_t index, bool isRTL, int64_t startIndex, const QString& enclosing) const
 {
-    VXNumericNotationType* type = VXNumericNotationType::numericNotationTypeWithValue(symbolType_);
-    const QString number = type ? type->stringWithInt(index + startIndex) : QString();
-    const QString symbol = VXListSymbolFormatType::applyFormatOfTypeSymbol(symbolFormat_, number);
-    auto text = pf::MutableAttributedString::create(stringByAppendingEOT(enclosing + symbol));
+    const QString symbol = decoratedSymbolForNumber(index + startIndex);
+    auto text = pf::MutableAttributedString::create(stringByAppendingEOT(labelPrefix_ + enclosing + symbol + labelSuffix_));
     const pf::Range all = pf::makeRange(0, text->length());
     text->addAttributeValueRange(xml_paragraph_style, pf::Ref<pf::Object>(VXParagraphStyle::defaultParagraphStyle()), all);
     text->addAttributeValueRange(xml_direction, pf::Ref<pf::Object>(VXParagraphDirection::paragraphDirectionWithIsRTL(isRTL)),
@@ -109,6 +143,8 @@ bool VXListLevelAttributes::isEqualToListLevelAttributes(const VXListLevelAttrib
            && samePosition(indentPosition_, other->indentPosition_)
            && samePosition(symbolPosition_, other->symbolPosition_) && symbolType_ == other->symbolType_
            && symbolFormat_ == other->symbolFormat_ && shownEnclosingLevels_ == other->shownEnclosingLevels_
+           && labelPrefix_ == other->labelPrefix_ && labelSuffix_ == other->labelSuffix_
+           && bulletCharacter_ == other->bulletCharacter_
            && VXObjectsOrNilsDeeplyEqual(symbolCharacterAttributes_.get(), other->symbolCharacterAttributes_.get(), false);
 }
 
@@ -160,6 +196,12 @@ void VXListLevelAttributes::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
     // Written only when shown, so levels without it read as before.
     if (shownEnclosingLevels_ > 0)
         encoder->encodeIntegerWithTag(shownEnclosingLevels_, kShownEnclosingLevels);
+    if (!labelPrefix_.isEmpty())
+        encoder->encodeStringWithTag(labelPrefix_, kLabelPrefix);
+    if (!labelSuffix_.isEmpty())
+        encoder->encodeStringWithTag(labelSuffix_, kLabelSuffix);
+    if (!bulletCharacter_.isEmpty())
+        encoder->encodeStringWithTag(bulletCharacter_, kBulletCharacter);
 }
 
 pf::Ref<pf::Object> VXListLevelAttributes::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
@@ -170,10 +212,15 @@ pf::Ref<pf::Object> VXListLevelAttributes::initWithVXXMLCoderAttributes(VXXMLDec
         decoder->decodeFloatForKey(kMarginPos), decoder->decodeFloatForKey(kIndentPos),
         decoder->decodeFloatForKey(kSymbolPos), type ? type->value() : 0, format ? format->value() : 0,
         pf::as<pf::Dictionary>(decoder->decodeObjectForKey(kSymbolCharacterAttributes)));
-    if (!decoder->containsValueForKey(kShownEnclosingLevels))
+    if (decoder->containsValueForKey(kShownEnclosingLevels))
+        level = level->listLevelAttributesWithShownEnclosingLevels(
+            int32_t(std::clamp<int64_t>(decoder->decodeIntegerForKey(kShownEnclosingLevels), 0, 8)));
+    const QString prefix = pf::stringValue(decoder->decodeObjectForKey(kLabelPrefix));
+    const QString suffix = pf::stringValue(decoder->decodeObjectForKey(kLabelSuffix));
+    const QString bullet = pf::stringValue(decoder->decodeObjectForKey(kBulletCharacter));
+    if (prefix.isEmpty() && suffix.isEmpty() && bullet.isEmpty())
         return level;
-    return level->listLevelAttributesWithShownEnclosingLevels(
-        int32_t(std::clamp<int64_t>(decoder->decodeIntegerForKey(kShownEnclosingLevels), 0, 8)));
+    return level->listLevelAttributesWithLabelPrefixSuffixBulletCharacter(prefix, suffix, bullet);
 }
 
 const VXXMLClass* VXListLevelAttributes::xmlClass()
@@ -195,6 +242,9 @@ VXXMLBuilderMap levelBuilders()
         {kSymbolFormatType, VXXMLBuilderFor<VXListSymbolFormatType>()},
         {kSymbolCharacterAttributes, VXCharacterAttributesDictionaryBuilder()},
         {kShownEnclosingLevels, VXXMLNumberBuilder()},
+        {kLabelPrefix, VXXMLStringBuilder()},
+        {kLabelSuffix, VXXMLStringBuilder()},
+        {kBulletCharacter, VXXMLStringBuilder()},
     };
 }
 
@@ -328,13 +378,22 @@ pf::Ref<VXListLevelAttributes> VXListLevelAttributesOverride::resolveListLevelAt
         }
     }
     // The enclosing levels shown are the level's: no override holds them.
-    return initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
-               (bits & VXListOverrideMarginPosition) ? marginPosition_ : base->marginPosition(),
-               (bits & VXListOverrideIndentPosition) ? indentPosition_ : base->indentPosition(),
-               (bits & VXListOverrideSymbolPosition) ? symbolPosition_ : base->symbolPosition(),
-               (bits & VXListOverrideSymbolType) ? symbolType_ : base->symbolType(),
-               (bits & VXListOverrideSymbolFormat) ? symbolFormat_ : base->symbolFormat(), attributes.get())
-        ->listLevelAttributesWithShownEnclosingLevels(base->shownEnclosingLevels());
+    // Nor the label's words and bullet: an override of the format gives the
+    // format's decoration, one of the type the type's own symbol.
+    auto resolved = initWithMarginPositionIndentPositionSymbolPositionSymbolTypeSymbolFormatSymbolCharacterAttributes(
+                        (bits & VXListOverrideMarginPosition) ? marginPosition_ : base->marginPosition(),
+                        (bits & VXListOverrideIndentPosition) ? indentPosition_ : base->indentPosition(),
+                        (bits & VXListOverrideSymbolPosition) ? symbolPosition_ : base->symbolPosition(),
+                        (bits & VXListOverrideSymbolType) ? symbolType_ : base->symbolType(),
+                        (bits & VXListOverrideSymbolFormat) ? symbolFormat_ : base->symbolFormat(), attributes.get())
+                        ->listLevelAttributesWithShownEnclosingLevels(base->shownEnclosingLevels());
+    const bool ownFormat = (bits & VXListOverrideSymbolFormat) && symbolFormat_ != base->symbolFormat();
+    const bool ownType = (bits & VXListOverrideSymbolType) && symbolType_ != base->symbolType();
+    if (base->labelPrefix().isEmpty() && base->labelSuffix().isEmpty() && base->bulletCharacter().isEmpty())
+        return resolved;
+    return resolved->listLevelAttributesWithLabelPrefixSuffixBulletCharacter(
+        ownFormat ? QString() : base->labelPrefix(), ownFormat ? QString() : base->labelSuffix(),
+        ownType ? QString() : base->bulletCharacter());
 }
 
 bool VXListLevelAttributesOverride::isRedundantOverrideToStyleListLevel(const VXListStyle* style, int level) const

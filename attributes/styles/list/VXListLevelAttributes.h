@@ -30,6 +30,14 @@ public:
     pf::Ref<VXListLevelAttributes> listLevelAttributesWithSymbolCharacterAttributes(const pf::Dictionary* attributes) const;
     // A copy that shows that many enclosing levels' numbers (0 to 8).
     pf::Ref<VXListLevelAttributes> listLevelAttributesWithShownEnclosingLevels(int32_t count) const;
+    // A copy whose label has words around its numbers ("Chapter " and ":"
+    // make "Chapter 1:"), in place of the format's decoration, and whose
+    // bullet levels show the character given in place of their fixed
+    // symbol; empty texts give the level's own label back. Like the
+    // enclosing levels shown, these are the level's: no override holds them.
+    pf::Ref<VXListLevelAttributes> listLevelAttributesWithLabelPrefixSuffixBulletCharacter(const QString& prefix,
+                                                                                          const QString& suffix,
+                                                                                          const QString& bullet) const;
 
     double marginPosition() const { return marginPosition_; }
     double indentPosition() const { return indentPosition_; }
@@ -38,6 +46,12 @@ public:
     int32_t symbolFormat() const { return symbolFormat_; }
     pf::Dictionary* symbolCharacterAttributes() const { return symbolCharacterAttributes_.get(); }
     int32_t shownEnclosingLevels() const { return shownEnclosingLevels_; }
+    const QString& labelPrefix() const { return labelPrefix_; }
+    const QString& labelSuffix() const { return labelSuffix_; }
+    const QString& bulletCharacter() const { return bulletCharacter_; }
+    // The level's symbol for a number: the bullet or the number in its
+    // system, decorated by the format or between the label's words.
+    QString decoratedSymbolForNumber(int64_t number) const;
 
     // The symbol of item `index` (counted from `startIndex`), decorated and
     // ended with the end-of-text character, with the default paragraph style,
@@ -78,6 +92,12 @@ protected:
     int32_t symbolFormat_;
     pf::Ref<pf::Dictionary> symbolCharacterAttributes_;
     int32_t shownEnclosingLevels_ = 0;
+    QString labelPrefix_;
+    QString labelSuffix_;
+    QString bulletCharacter_;
+    // The level-only fields (enclosing levels, label words, bullet) of
+    // another level over this one's.
+    void takeLevelFieldsOf(const VXListLevelAttributes* other);
 };
 
 // The bits of the fields an override replaces.

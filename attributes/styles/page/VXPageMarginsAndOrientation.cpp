@@ -3,6 +3,7 @@
 #include "attributes/xml/VXValueBuilders.h"
 #include "foundation/xml/VXXMLObjectBuilder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -12,6 +13,17 @@ const QString kTop = QStringLiteral("top-margin");
 const QString kBottom = QStringLiteral("bottom-margin");
 const QString kOuter = QStringLiteral("outer-margin");
 const QString kInner = QStringLiteral("inner-margin");
+const QString kPaperWidth = QStringLiteral("paper-width");
+const QString kPaperHeight = QStringLiteral("paper-height");
+
+pf::Size upright(pf::Size size)
+{
+    return {std::min(size.width, size.height), std::max(size.width, size.height)};
+}
+
+// As for the document's paper: a PDF page is at most 14,400 units a side,
+// and a paper under half an inch (none, negative, not a number) is none.
+constexpr double kSmallestPaperSide = 36, kLargestPaperSide = 14400;
 }
 
 VXPageMarginsAndOrientation::VXPageMarginsAndOrientation(bool facingPages, bool landscapeOrientation, double topMargin,
@@ -43,6 +55,23 @@ VX_MARGINS_SETTER(OuterMargin, double, outerMargin_)
 
 #undef VX_MARGINS_SETTER
 
+pf::Ref<VXPageMarginsAndOrientation> VXPageMarginsAndOrientation::marginsAndOrientationBySettingPaperSize(pf::Size value) const
+{
+    auto copy = pf::make<VXPageMarginsAndOrientation>(*this);
+    copy->paperSize_ = value.width >= kSmallestPaperSide && value.height >= kSmallestPaperSide
+                           ? upright({std::min(value.width, kLargestPaperSide), std::min(value.height, kLargestPaperSide)})
+                           : pf::Size{};
+    return copy;
+}
+
+pf::Size VXPageMarginsAndOrientation::pagePaperSizeForDocumentPaper(pf::Size documentPaper) const
+{
+    pf::Size paper = upright(hasPaperSize() ? paperSize_ : documentPaper);
+    if (landscapeOrientation_)
+        std::swap(paper.width, paper.height);
+    return paper;
+}
+
 VXPageMargins VXPageMarginsAndOrientation::pageMargins() const
 {
     return VXPageMarginsMake(facingPages_, topMargin_, innerMargin_, bottomMargin_, outerMargin_);
@@ -51,15 +80,18 @@ VXPageMargins VXPageMarginsAndOrientation::pageMargins() const
 pf::Ref<VXPageMarginsAndOrientation> VXPageMarginsAndOrientation::marginsAndOrierntationBySettingPageMargins(
     const VXPageMargins& margins) const
 {
-    return pf::make<VXPageMarginsAndOrientation>(margins.facingPages, landscapeOrientation_, margins.top, margins.bottom,
-                                                 margins.outerOrRight, margins.innerOrLeft);
+    auto made = pf::make<VXPageMarginsAndOrientation>(margins.facingPages, landscapeOrientation_, margins.top, margins.bottom,
+                                                      margins.outerOrRight, margins.innerOrLeft);
+    made->paperSize_ = paperSize_;
+    return made;
 }
 
 bool VXPageMarginsAndOrientation::isEqualToMarginsAndOrientation(const VXPageMarginsAndOrientation* other) const
 {
     return other && other->facingPages_ == facingPages_ && other->landscapeOrientation_ == landscapeOrientation_
            && other->topMargin_ == topMargin_ && other->bottomMargin_ == bottomMargin_
-           && other->outerMargin_ == outerMargin_ && other->innerMargin_ == innerMargin_;
+           && other->outerMargin_ == outerMargin_ && other->innerMargin_ == innerMargin_
+           && other->paperSize_ == paperSize_;
 }
 
 bool VXPageMarginsAndOrientation::isEqual(const pf::Object* other) const
@@ -84,13 +116,20 @@ void VXPageMarginsAndOrientation::encodeWithVXXMLCoder(VXXMLEncoder* encoder) co
     encoder->encodeFloatWithTag(bottomMargin_, kBottom);
     encoder->encodeFloatWithTag(outerMargin_, kOuter);
     encoder->encodeFloatWithTag(innerMargin_, kInner);
+    // Written only for a section with paper of its own, so that documents
+    // without one stay as they were.
+    if (hasPaperSize()) {
+        encoder->encodeFloatWithTag(paperSize_.width, kPaperWidth);
+        encoder->encodeFloatWithTag(paperSize_.height, kPaperHeight);
+    }
 }
 
 pf::Ref<pf::Object> VXPageMarginsAndOrientation::initWithVXXMLCoderAttributes(VXXMLDecoder* decoder, pf::Dictionary*)
 {
-    return pf::make<VXPageMarginsAndOrientation>(decoder->decodeBoolForKey(kFacingPages), decoder->decodeBoolForKey(kLandscape),
-                                                 decoder->decodeFloatForKey(kTop), decoder->decodeFloatForKey(kBottom),
-                                                 decoder->decodeFloatForKey(kOuter), decoder->decodeFloatForKey(kInner));
+    auto made = pf::make<VXPageMarginsAndOrientation>(decoder->decodeBoolForKey(kFacingPages), decoder->decodeBoolForKey(kLandscape),
+                                                      decoder->decodeFloatForKey(kTop), decoder->decodeFloatForKey(kBottom),
+                                                      decoder->decodeFloatForKey(kOuter), decoder->decodeFloatForKey(kInner));
+    return made->marginsAndOrientationBySettingPaperSize({decoder->decodeFloatForKey(kPaperWidth), decoder->decodeFloatForKey(kPaperHeight)});
 }
 
 const VXXMLClass* VXPageMarginsAndOrientation::xmlClass()
@@ -108,5 +147,7 @@ pf::Ref<VXXMLObjectBuilding> VXPageMarginsAndOrientation::xmlBuilder()
                      {kTop, VXXMLNumberBuilder()},
                      {kBottom, VXXMLNumberBuilder()},
                      {kOuter, VXXMLNumberBuilder()},
-                     {kInner, VXXMLNumberBuilder()}});
+                     {kInner, VXXMLNumberBuilder()},
+                     {kPaperWidth, VXXMLNumberBuilder()},
+                     {kPaperHeight, VXXMLNumberBuilder()}});
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The four margins of a page, facing pages and landscape orientation.
-// Immutable: each "BySetting" operation answers a new record.
+// The four margins of a page, facing pages and landscape orientation, and
+// the paper of a section whose paper is not the document's (none: the
+// document's). Immutable: each "BySetting" operation answers a new record.
 
 #include "attributes/values/VXDeepEquality.h"
 #include "foundation/records/VXSmallRecords.h"
 #include "foundation/xml/VXXMLCoding.h"
+
+#include "pf/Geometry.h"
 
 class VXXMLDecoder;
 class VXXMLObjectBuilding;
@@ -37,6 +40,14 @@ public:
     pf::Ref<VXPageMarginsAndOrientation> marginsAndOrierntationBySettingInnerMargin(double value) const;
     pf::Ref<VXPageMarginsAndOrientation> marginsAndOrierntationBySettingOuterMargin(double value) const;
     VXPageMargins pageMargins() const;
+    // The section's own paper, upright; 0 × 0 when it takes the document's.
+    pf::Size paperSize() const { return paperSize_; }
+    bool hasPaperSize() const { return paperSize_.width > 0 && paperSize_.height > 0; }
+    // A paper of no width or height takes the document's again.
+    pf::Ref<VXPageMarginsAndOrientation> marginsAndOrientationBySettingPaperSize(pf::Size value) const;
+    // The paper these pages are drawn on, the section's or else the
+    // document's, turned when the orientation is landscape.
+    pf::Size pagePaperSizeForDocumentPaper(pf::Size documentPaper) const;
     // Facing pages and the margins from the record; the orientation stays.
     pf::Ref<VXPageMarginsAndOrientation> marginsAndOrierntationBySettingPageMargins(const VXPageMargins& margins) const;
 
@@ -59,4 +70,5 @@ private:
     double bottomMargin_;
     double outerMargin_;
     double innerMargin_;
+    pf::Size paperSize_;
 };

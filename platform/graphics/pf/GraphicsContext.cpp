@@ -442,12 +442,12 @@ void GraphicsContext::showGlyphs(const FontFace& face, double size, const uint16
     GlyphBatch single;
     GlyphBatch& batch = heldGlyphs_ ? *heldGlyphs_ : single;
     if (!batch.canTake(style))
-        batch.drawInto(cr_);
+        batch.drawInto(cr_, glyphTexts_.get());
     // A word's piece at either end stays while its end glyph is drawn.
     batch.add(style, glyphs, positions, count, glyphLimit, text, *shown,
               glyphs[0] < glyphLimit ? ends.firstOpenAt : -1, glyphs[count - 1] < glyphLimit ? ends.lastOpenAt : -1);
     if (!heldGlyphs_)
-        batch.drawInto(cr_);
+        batch.drawInto(cr_, glyphTexts_.get());
 }
 
 void GraphicsContext::showGlyphsAtOnce(cairo_font_face_t* face, double size, uint32_t glyphLimit,

@@ -86,7 +86,9 @@ void PDFGlyphTexts::noteClusters(const FontFace& face, const uint16_t* glyphs, s
         glyph += size_t(cluster.glyphs);
         byte += cluster.bytes;
         if (cluster.glyphs == 1) {
-            if (singleGlyphClusters && !text.isEmpty())
+            // A glyph for several characters (a ligature) is noted too: the
+            // font's character map would give it its presentation form.
+            if (!text.isEmpty() && (singleGlyphClusters || QString::fromUtf8(text).toUcs4().size() > 1))
                 note(key(faceKey, own[0]), text);
             continue;
         }

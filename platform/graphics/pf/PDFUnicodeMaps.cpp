@@ -100,6 +100,17 @@ QByteArray writeCMap(const FontMap& font)
 
 bool isReplacement(const QByteArray& utf16) { return utf16 == QByteArray("\xFF\xFD", 2); }
 
+// One character of the presentation forms (ligatures such as U+FB01 and the
+// Arabic letters' joining forms): what a font's character map leads to for
+// a glyph drawn for other characters, which the drawing knows better.
+bool isPresentationForm(const QByteArray& utf16)
+{
+    if (utf16.size() != 2)
+        return false;
+    const uint32_t unit = uint32_t(uchar(utf16[0])) << 8 | uchar(utf16[1]);
+    return (unit >= 0xFB00 && unit <= 0xFDFF) || (unit >= 0xFE70 && unit <= 0xFEFF);
+}
+
 // The walk of a page: the font in force and the codes it shows, in order.
 class PageWalk {
 public:
@@ -294,14 +305,14 @@ void fillPDFUnicodeMaps(const PDFReader& reader, const PDFGlyphTexts& texts, PDF
             continue;
         bool changed = false;
         for (auto& [code, text] : map.entries) {
-            if (!isReplacement(text) || map.conflicting.count(code))
+            if (!(isReplacement(text) || isPresentationForm(text)) || map.conflicting.count(code))
                 continue;
             auto glyph = map.glyphOfCode.constFind(code);
             const QByteArray* own = glyph == map.glyphOfCode.constEnd() ? nullptr : texts.textOf(*glyph);
             if (!own)
                 continue;
             const QByteArray utf16 = utf16Of(*own);
-            if (utf16.isEmpty() || utf16.size() > 2 * kTextUnitsLimit)
+            if (utf16.isEmpty() || utf16.size() > 2 * kTextUnitsLimit || utf16 == text)
                 continue;
             text = utf16;
             changed = true;
