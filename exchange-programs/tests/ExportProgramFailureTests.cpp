@@ -201,7 +201,12 @@ void expectKilledExportsLeaveTheOldFileOrTheWholeNewOne(bool unnamedFiles)
             for (const QString& leftover : leftovers)
                 if (!before.contains(leftover))
                     EXPECT_TRUE(byKill) << "a program asked to end left " << leftover.toStdString();
-            EXPECT_EQ(QDir(temporary.path()).entryList(entries), QStringList());
+            const QStringList inTemporary = QDir(temporary.path()).entryList(entries);
+            if (unnamedFiles)
+                EXPECT_EQ(inTemporary, QStringList());
+            else   // a SIGKILL leaves its private folder, which a later run clears
+                for (const QString& entry : inTemporary)
+                    EXPECT_TRUE(entry.startsWith(QStringLiteral("tarsin_temp_p"))) << entry.toStdString();
             if (contentsOf(target) == format.old) {
                 ++sawOld;
                 continue;
@@ -243,6 +248,7 @@ void expectKilledExportsLeaveTheOldFileOrTheWholeNewOne(bool unnamedFiles)
         ASSERT_TRUE(process.waitForFinished(120000));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         EXPECT_EQ(QDir(folder.path()).entryList(entries), QStringList{name});
+        EXPECT_EQ(QDir(temporary.path()).entryList(entries), QStringList()) << "the dead runs' private folders cleared";
         const ProgramRun check = runTool(format.wholeChecker, QStringList(format.wholeArguments) << target);
         EXPECT_EQ(check.exitCode, 0) << "a whole file: " << check.out.toStdString();
     }
