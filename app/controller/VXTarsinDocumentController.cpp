@@ -779,6 +779,13 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeStyleMenu(VXOpened
                                    current->applyHeadingLevel(level);
                            },
                            editable && aspect->canApplyHeadingLevel(level));
+        // The sheet runs its own loop: the pane opens it once the menu has closed.
+        addCommandItem(menu, VXCommand::EditAutotitleConfiguration,
+                       [doc] {
+                           if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                               current->editAutotitleConfiguration();
+                       },
+                       editable && aspect->canEditAutotitleConfiguration());
         menu.addSeparator();
         addListItem(menu, VXCommand::ApplyParagraphStyle, [](pf::ui::Menu& styles) {
             VXNewParagraphStyleManager::sharedManager()->copyItemsInto(styles);

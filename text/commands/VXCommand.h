@@ -248,6 +248,7 @@ enum class VXCommand : uint16_t {
     ApplyHeading3,
     ApplyHeading4,
     ApplyBodyText,
+    EditAutotitleConfiguration,
     TogglePalettes,
     ResetPalettes,
     ShowPalette,

@@ -289,6 +289,8 @@ bool VXDocumentAspect::validateChainedCommandForDocumentView(VXCommand command, 
         return validateInsertPicture();
     if (command == VXCommand::ConfigureNotes)
         return canConfigureNotes();
+    if (command == VXCommand::EditAutotitleConfiguration)
+        return canEditAutotitleConfiguration();
     return validateEditCommand(command);
 }
 
@@ -314,6 +316,10 @@ bool VXDocumentAspect::performChainedCommandForDocumentView(VXCommand command, V
         return performAddComment();
     if (command == VXCommand::ConfigureNotes) {
         configureNotes();
+        return true;
+    }
+    if (command == VXCommand::EditAutotitleConfiguration) {
+        editAutotitleConfiguration();
         return true;
     }
     return performPaneCommand(command);
