@@ -35,6 +35,15 @@ CANCEL = (390, 14, 110, 24)
 REASSIGN_SIZE = (520, 142)
 REASSIGN_POPUP = (250, 60, 250, 26)
 REASSIGN_OK = (390, 14, 110, 24)
+# The style-sets window's autotitle list and its Edit, and the autotitle
+# style editor with the configuration editor above its bottom row.
+STYLE_SETS_SIZE = (780, 600)
+FIRST_AUTOTITLE_STYLE = (590, 224, 170, 16)
+EDIT_AUTOTITLE_STYLE = (695, 114, 65, 24)
+STYLE_SETS_SAVE = (675, 14, 85, 24)
+EDITOR_SIZE = (640, 520)
+EDITOR_ADD_CAPTION = (138, 126, 112, 24)
+EDITOR_SAVE = (540, 14, 85, 24)
 
 
 def package_bytes(path):
@@ -153,6 +162,29 @@ class AutotitleConfigurationTest(window.ManagedWindowTest):
         self.assertIn("2 A table", lines)
         self.assertIn("3 A picture", lines)
         self.assertFalse(any(line.startswith("1.1") for line in lines), lines)
+
+    def test_edit_on_an_autotitle_style_opens_its_editor_and_its_save_reaches_the_document(self):
+        with zipfile.ZipFile(self.document) as package:
+            self.assertNotIn("caption", package.read("main.xml").decode())
+        xdotool("windowfocus", "--sync", self.run_.window)
+        window.open_menu("alt+e")
+        xdotool("key", "s")
+        found, sets = window.dialog_of_size(self.run_, STYLE_SETS_SIZE)
+        self.assertIsNotNone(found, "Edit > Edit Style Sets showed no window")
+        self.click(sets, FIRST_AUTOTITLE_STYLE, STYLE_SETS_SIZE)
+        window.click_in_window(sets, STYLE_SETS_SIZE, EDIT_AUTOTITLE_STYLE, pause=0)
+        editor, corner = window.dialog_of_size(self.run_, EDITOR_SIZE)
+        self.assertIsNotNone(editor, "Edit on the autotitle style opened no editor")
+        self.click(corner, EDITOR_ADD_CAPTION, EDITOR_SIZE)
+        self.still(corner, EDITOR_SIZE)
+        window.click_in_window(corner, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
+        window.click_in_window(sets, STYLE_SETS_SIZE, STYLE_SETS_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, STYLE_SETS_SIZE), "Save left the style sets open")
+        self.run_.wait_until_still()
+        window.save_by_key(self.run_, self.document)
+        with zipfile.ZipFile(self.document) as package:
+            self.assertIn("caption", package.read("main.xml").decode())
 
 
 if __name__ == "__main__":

@@ -52,11 +52,25 @@ void VXAutotitleConfigurationSheet::loadWindow()
         return;
     window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kSheetWidth, kSheetHeight), pf::ui::Window::Titled);
     window_->setTitle(VXLocalizedString("Auto-Title Configuration"));
-    const bool rtl = pf::ui::Appearance::interfaceIsRTL();
-    const auto place = [rtl](double x, double y, double w, double h) { return pf::makeRect(rtl ? kSheetWidth - x - w : x, y, w, h); };
     auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kSheetWidth, kSheetHeight));
     background->setBackgroundColorType(11);
     pf::ui::View* content = window_->setContentView(std::move(background));
+    loadControlsInto(content, 0);
+    const bool rtl = pf::ui::Appearance::interfaceIsRTL();
+    const auto place = [rtl](double x, double y, double w, double h) { return pf::makeRect(rtl ? kSheetWidth - x - w : x, y, w, h); };
+    content->addSubview(VXMakePanelButton(place(kSheetWidth - 130, 14, 110, 24), VXLocalizedString("OK"), true, [this] { ok(); }));
+    content->addSubview(VXMakePanelButton(place(kSheetWidth - 250, 14, 110, 24), VXLocalizedString("Cancel"), false, [this] { cancel(); }));
+    VXAnswerReturnAndEscape(*window_, [this] { ok(); }, [this] { cancel(); });
+}
+
+void VXAutotitleConfigurationSheet::loadControlsInto(pf::ui::View* content, double bottom)
+{
+    if (streamList_)
+        return;
+    const bool rtl = pf::ui::Appearance::interfaceIsRTL();
+    const auto place = [rtl, bottom](double x, double y, double w, double h) {
+        return pf::makeRect(rtl ? kSheetWidth - x - w : x, y + bottom, w, h);
+    };
 
     // The tree of streams and its buttons.
     content->addSubview(std::make_unique<VXLabelView>(place(20, 404, 230, 20), VXLocalizedString("Streams:"), 12, true));
@@ -137,9 +151,6 @@ void VXAutotitleConfigurationSheet::loadWindow()
     formatEditor_ = static_cast<VXAutotitleFormatEditor*>(content->addSubview(std::move(field)));
     formatEditor_->embed();
 
-    content->addSubview(VXMakePanelButton(place(kSheetWidth - 130, 14, 110, 24), VXLocalizedString("OK"), true, [this] { ok(); }));
-    content->addSubview(VXMakePanelButton(place(kSheetWidth - 250, 14, 110, 24), VXLocalizedString("Cancel"), false, [this] { cancel(); }));
-    VXAnswerReturnAndEscape(*window_, [this] { ok(); }, [this] { cancel(); });
 }
 
 // ---- the configuration ----
@@ -147,7 +158,8 @@ void VXAutotitleConfigurationSheet::loadWindow()
 void VXAutotitleConfigurationSheet::setupWithConfiguration(const VXAutotitleConfiguration* configuration,
                                                            const QString& streamIdentification, const QString& formatKey)
 {
-    loadWindow();
+    if (!streamList_)
+        loadWindow();
     sheetOK_ = false;
     configuration_ = configuration ? pf::dynamicCast<VXAutotitleConfiguration>(configuration->copy()) : nullptr;
     formatKind_ = std::max<int>(0, int(formatKeys().indexOf(formatKey)));
@@ -172,16 +184,19 @@ bool VXAutotitleConfigurationSheet::runSheetForWindow(pf::ui::Window* parent)
 
 void VXAutotitleConfigurationSheet::finish(bool ok)
 {
-    if (ok) {
-        // What is typed in a field but not yet committed counts.
-        renameStream(nameField_->stringValue());
-        startAtChosen();
-    }
+    if (ok)
+        commitTypedFields();
     sheetOK_ = ok;
     if (window_)
         window_->orderOut();
     if (pf::ui::Application* application = pf::ui::Application::shared(); running_ && application && application->isRunningModal())
         application->stopModal(ok ? 1 : 0);
+}
+
+void VXAutotitleConfigurationSheet::commitTypedFields()
+{
+    renameStream(nameField_->stringValue());
+    startAtChosen();
 }
 
 void VXAutotitleConfigurationSheet::ok() { finish(true); }
@@ -260,6 +275,8 @@ void VXAutotitleConfigurationSheet::renameStream(const QString& name)
         return;
     }
     configuration_->setStreamAttributeForKeyInStreamIndex(pf::str(trimmed), VXAutotitleStreamName, uint64_t(currentRow_));
+    if (nameField_->stringValue() != trimmed)
+        nameField_->setStringValue(trimmed);
     streamList_->reloadData();
 }
 

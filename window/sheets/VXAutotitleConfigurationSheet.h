@@ -31,6 +31,7 @@ class VXNumericNotationTypePopup;
 namespace pf::ui {
 class PopUpButton;
 class TextField;
+class View;
 } // namespace pf::ui
 
 class VXAutotitleConfigurationSheet : public VXTableViewDataSource {
@@ -49,8 +50,14 @@ public:
     VXAutotitleConfiguration* autotitleConfiguration() const { return configuration_.get(); }
     // Runs the sheet modally over the parent; true for OK.
     bool runSheetForWindow(pf::ui::Window* parent);
+    // The editor without a window of its own: its controls (all but OK and
+    // Cancel) into another window's content, `bottom` points up from its
+    // bottom edge, before setupWithConfiguration. They take 640 by 410.
+    void loadControlsInto(pf::ui::View* content, double bottom);
 
     // ---- what the controls do ----
+    // What is typed in the name and start fields but not yet committed.
+    void commitTypedFields();
     void ok();
     void cancel();
     void selectRow(int64_t row);

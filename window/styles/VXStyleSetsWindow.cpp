@@ -4,6 +4,7 @@
 #include "window/styles/VXListStyleEditor.h"
 #include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXNoteStyleEditor.h"
+#include "window/styles/VXAutotitleStyleEditor.h"
 #include "window/styles/VXSectionStyleEditor.h"
 #include "window/styles/VXModalStyleEditor.h"
 
@@ -112,6 +113,7 @@ VXStyleSetsWindow::VXStyleSetsWindow(VXStyleSetEditor& session) : beep([] { pf::
     VXSectionStyleEditor::registerWithStyleSetEditor();
     VXNoteStyleEditor::registerWithStyleSetEditor();
     VXListStyleEditor::registerWithStyleSetEditor();
+    VXAutotitleStyleEditor::registerWithStyleSetEditor();
     session_.setUnsavedChangesQuestion([this](VXStyleEditor*) {
         pf::ui::Alert alert;
         alert.messageText = VXLocalizedString("Do you want to save the changes you made to this style?");

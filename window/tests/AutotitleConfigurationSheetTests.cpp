@@ -10,11 +10,16 @@
 #include "window/fields/VXAutotitleFormatEditor.h"
 #include "window/sheets/VXAutotitleConfigurationSheet.h"
 #include "window/sheets/VXAutotitleStreamReassignmentSheet.h"
+#include "window/styles/VXAutotitleStyleEditor.h"
 
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/VXStyleKind.h"
+#include "attributes/styles/set/VXStyleSet.h"
+#include "attributes/styles/set/VXStyleSetStyleArray.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/settings/VXWriterStyleSet.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
+#include "libraries/stylesets/VXStyleSetEditor.h"
 #include "foundation/ui/VXInterfaceServices.h"
 #include "foundation/undo/VXUndoManager.h"
 #include "platform-ui/testing/UiTestApplication.h"
@@ -51,6 +56,13 @@ QString formatText(const VXAutotitleFormat* format)
                                                                       : QStringLiteral("<%1>").arg(element->type());
     }
     return text;
+}
+
+void type(VXAutotitleFormatEditor* field, uint64_t at, const QString& typed)
+{
+    field->editor()->setSelectedRange(pf::makeRange(at, 0));
+    field->editor()->insertStringAtSelection(typed);
+    uitest::settle();
 }
 
 // Three paragraphs, the first two level-one headings, the third level two.
@@ -108,12 +120,6 @@ protected:
             [act](VXAutotitleConfigurationSheet& sheet, pf::ui::Window*) { return act(sheet); });
         ASSERT_TRUE(pane().canEditAutotitleConfiguration());
         pane().editAutotitleConfiguration();
-        uitest::settle();
-    }
-    static void type(VXAutotitleFormatEditor* field, uint64_t at, const QString& typed)
-    {
-        field->editor()->setSelectedRange(pf::makeRange(at, 0));
-        field->editor()->insertStringAtSelection(typed);
         uitest::settle();
     }
 
@@ -329,6 +335,54 @@ TEST_F(AutotitleConfigurationPane, TheReassignmentProposesByNameThenByKindAndLev
         EXPECT_EQ(proposed, test.expected) << test.name.toStdString();
         EXPECT_EQ(proposed.isNull(), test.expected.isNull()) << test.name.toStdString();
     }
+}
+
+// The autotitle style editor: the configuration editor on a copy of the
+// style, nothing in the style until Save; Save gives the style the streams
+// and formats made; the style-sets session opens it for autotitle styles.
+TEST(AutotitleStyleEditor, ChangesReachTheStyleOnlyOnSave)
+{
+    uitest::application();
+    pf::Ref<VXStyleSet> writer = VXWriterStyleSet();
+    auto* style = dynamic_cast<VXAutotitleStyle*>(writer->styleArrayForKind(VXStyleKind::Autotitle)->defaultStyle());
+    ASSERT_TRUE(style);
+    const uint64_t streams = VXAutotitleConfiguration::initWithAutotitleStyle(style)->streamCount();
+    const auto addFigures = [](VXAutotitleStyleEditor& e) {
+        VXAutotitleConfigurationSheet* sheet = e.configurationEditor();
+        sheet->selectRow(0);
+        sheet->addStream(false);
+        sheet->renameStream(QStringLiteral("Figure"));
+        type(sheet->formatEditor(), 0, QStringLiteral("Figure "));
+        EXPECT_TRUE(e.saveEnabled());
+    };
+    auto editor = pf::make<VXAutotitleStyleEditor>(style, writer.get(), nullptr);
+    editor->didShow = [&](VXAutotitleStyleEditor& e) {
+        addFigures(e);
+        e.cancelButton();
+    };
+    EXPECT_FALSE(editor->runEditingSession(false));
+    EXPECT_EQ(VXAutotitleConfiguration::initWithAutotitleStyle(style)->streamCount(), streams);
+
+    editor = pf::make<VXAutotitleStyleEditor>(style, writer.get(), nullptr);
+    editor->didShow = [&](VXAutotitleStyleEditor& e) {
+        addFigures(e);
+        e.saveButton();
+    };
+    EXPECT_TRUE(editor->runEditingSession(false));
+    pf::Ref<VXAutotitleConfiguration> saved = VXAutotitleConfiguration::initWithAutotitleStyle(style);
+    ASSERT_EQ(saved->streamCount(), streams + 1);
+    bool found = false;
+    for (uint64_t i = 0; i < saved->streamCount(); ++i)
+        if (VXAutotitleStream* stream = saved->streamWithIdentification(saved->streamIdentificationForStreamIndex(i));
+            stream->name() == "Figure") {
+            found = true;
+            EXPECT_FALSE(stream->isStructure());
+            EXPECT_TRUE(formatText(stream->mainFormat()).startsWith(QStringLiteral("Figure "))) << qPrintable(formatText(stream->mainFormat()));
+        }
+    EXPECT_TRUE(found);
+
+    VXAutotitleStyleEditor::registerWithStyleSetEditor();
+    EXPECT_TRUE(VXStyleSetEditor::hasEditorMaker(VXStyleKind::Autotitle));
 }
 
 } // namespace
