@@ -68,7 +68,10 @@ void VXAutotitleFormatEditor::setFormat(const VXAutotitleFormat* format)
 {
     paragraphAttributes_ = format ? pf::Ref<pf::Dictionary>(format->paragraphAttributes()) : nullptr;
     settingFormat_ = true;
-    setText(editorString(validated(format).get()).get());
+    // Shown as it is, even a format that shows a level the stream is not
+    // under: the person sees what to repair. What the field reads back is
+    // valid.
+    setText(editorString(format).get());
     settingFormat_ = false;
 }
 

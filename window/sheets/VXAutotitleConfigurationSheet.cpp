@@ -128,7 +128,16 @@ void VXAutotitleConfigurationSheet::loadControlsInto(pf::ui::View* content, doub
     startAt->action = [this] { startAtChosen(); };
     startAt->didEndEditing = [this] { startAtChosen(); };
     startAtField_ = static_cast<pf::ui::TextField*>(content->addSubview(std::move(startAt)));
-    y -= 44;
+    // A format that shows a level the stream is no longer under (after a
+    // promotion): flagged, with its repair and the way to see it.
+    invalidLabel_ = static_cast<VXLabelView*>(content->addSubview(std::make_unique<VXLabelView>(
+        place(kSheetControlX + 90, y + 4, kSheetControlWidth - 90, 18), VXLocalizedString("Stream Contains Invalid Formats"), 10, true)));
+    y -= 26;
+    fixButton_ = static_cast<VXBlockBasedButton*>(content->addSubview(VXMakePanelButton(
+        place(kSheetControlX, y, 120, 22), VXLocalizedString("Fix Format(s)"), false, [this] { fixInvalidFormats(); })));
+    showButton_ = static_cast<VXBlockBasedButton*>(content->addSubview(VXMakePanelButton(
+        place(kSheetControlX + 126, y, 110, 22), VXLocalizedString("Show Format"), false, [this] { showInvalidFormat(); })));
+    y -= 18;
 
     // The chosen format of the chosen stream.
     label("Format:");
@@ -388,6 +397,24 @@ void VXAutotitleConfigurationSheet::insertElement(int menuIndex)
     formatEditor_->insertFormatElement(element);
 }
 
+void VXAutotitleConfigurationSheet::fixInvalidFormats()
+{
+    if (!configuration_ || currentRow_ < 0)
+        return;
+    configuration_->fixInvalidFormatsForStreamIndex(uint64_t(currentRow_));
+    streamList_->reloadData();
+    adjustToCurrentStream();
+}
+
+void VXAutotitleConfigurationSheet::showInvalidFormat()
+{
+    if (!configuration_ || currentRow_ < 0)
+        return;
+    const QString key = configuration_->firstInvalidFormatKeyForStreamIndex(uint64_t(currentRow_));
+    if (!key.isNull())
+        formatKindChosen(int(std::max<qsizetype>(0, formatKeys().indexOf(key))));
+}
+
 void VXAutotitleConfigurationSheet::autoIndentToggled()
 {
     if (adjusting_ || !configuration_)
@@ -397,6 +424,8 @@ void VXAutotitleConfigurationSheet::autoIndentToggled()
 }
 
 // ---- the controls ----
+
+bool VXAutotitleConfigurationSheet::showsInvalidFormats() const { return fixButton_ && !fixButton_->isHidden(); }
 
 QString VXAutotitleConfigurationSheet::warning() const { return warningLabel_ ? warningLabel_->text() : QString(); }
 
@@ -440,6 +469,10 @@ void VXAutotitleConfigurationSheet::adjustToCurrentStream()
         shown = formats[std::clamp<int>(formatKind_, 0, int(keys.size()) - 1)];
     }
     formatEditor_->setFormat(shown);
+    const bool invalid = has && !configuration_->firstInvalidFormatKeyForStreamIndex(index).isNull();
+    invalidLabel_->setHidden(!invalid);
+    fixButton_->setHidden(!invalid);
+    showButton_->setHidden(!invalid);
     formatEditor_->setEnabled(has && own);
     rebuildInsertMenu();
     insertPopup_->setEnabled(has && own);
@@ -458,7 +491,10 @@ QString VXAutotitleConfigurationSheet::stringForRowTableView(int64_t row, VXTabl
     if (!configuration_ || row < 0 || uint64_t(row) >= configuration_->streamCount())
         return QString();
     VXAutotitleStream* stream = configuration_->streamWithIdentification(configuration_->streamIdentificationForStreamIndex(uint64_t(row)));
-    return stream ? stream->name() : QString();
+    const QString name = stream ? stream->name() : QString();
+    // A stream with a format it cannot show is flagged in the list too.
+    return configuration_->firstInvalidFormatKeyForStreamIndex(uint64_t(row)).isNull() ? name
+                                                                                        : QString(QChar(0x26A0)) + QChar(' ') + name;
 }
 
 uint64_t VXAutotitleConfigurationSheet::indentForRowTableView(int64_t row, VXTableView&)

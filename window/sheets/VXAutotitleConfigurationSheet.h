@@ -79,6 +79,11 @@ public:
     void formatEdited();
     void insertElement(int menuIndex);
     void autoIndentToggled();
+    // A format of the chosen stream that shows a level it is not under:
+    // repaired by the configuration, or chosen in the format pop-up.
+    void fixInvalidFormats();
+    void showInvalidFormat();
+    bool showsInvalidFormats() const;
     // Every control from the configuration and the chosen stream.
     void adjustToCurrentStream();
 
@@ -130,4 +135,7 @@ private:
     pf::ui::PopUpButton* insertPopup_ = nullptr;
     VXAutotitleFormatEditor* formatEditor_ = nullptr;
     VXCheckboxButton* autoIndentBox_ = nullptr;
+    VXLabelView* invalidLabel_ = nullptr;
+    VXBlockBasedButton* fixButton_ = nullptr;
+    VXBlockBasedButton* showButton_ = nullptr;
 };

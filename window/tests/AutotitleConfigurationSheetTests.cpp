@@ -202,9 +202,16 @@ TEST_F(AutotitleConfigurationPane, StreamsAreAddedPromotedDemotedAndReidentified
         // The second heading level goes up to the top and back.
         sheet.selectRow(int64_t(working->streamIndexForStreamIdentification(heading2_)));
         const int64_t level = working->streamLevelForStreamIndex(uint64_t(sheet.currentRow()));
+        EXPECT_FALSE(sheet.showsInvalidFormats());
         sheet.promoteStream();
         EXPECT_EQ(working->streamLevelForStreamIndex(uint64_t(sheet.currentRow())), level - 1);
         EXPECT_EQ(working->streamIdentificationForStreamIndex(uint64_t(sheet.currentRow())), heading2_);
+        // At the top its "1.1" shows a parent it no longer has: flagged,
+        // and repaired on the person's word.
+        EXPECT_TRUE(sheet.showsInvalidFormats());
+        sheet.fixInvalidFormats();
+        EXPECT_FALSE(sheet.showsInvalidFormats());
+        EXPECT_TRUE(working->firstInvalidFormatKeyForStreamIndex(uint64_t(sheet.currentRow())).isNull());
         sheet.demoteStream();
         EXPECT_EQ(working->streamLevelForStreamIndex(uint64_t(sheet.currentRow())), level);
         sheet.ok();
