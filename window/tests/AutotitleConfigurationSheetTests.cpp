@@ -262,6 +262,26 @@ TEST_F(AutotitleConfigurationPane, TheFieldAdmitsOnlyWhatTheStreamsLevelAndTheFo
     });
 }
 
+// A format of 10,000 elements shows in the field and reads back whole.
+TEST_F(AutotitleConfigurationPane, AFormatOfTenThousandElementsShowsAndReadsBack)
+{
+    auto elements = pf::MutableArray::create();
+    for (int i = 0; i < 5000; ++i) {
+        elements->addObject(VXAutotitleFormatElement::currentLevelNumberElement());
+        elements->addObject(VXAutotitleFormatElement::freeTextElementWithText(QStringLiteral(".")));
+    }
+    pf::Ref<VXAutotitleConfiguration> big = pf::dynamicCast<VXAutotitleConfiguration>(configuration()->copy());
+    big->setStreamAttributeForKeyInStreamIndex(VXAutotitleFormat::autotitleFormatWithElementsParagraphAttributes(elements.get(), nullptr),
+                                               VXAutotitleMainFormat, big->streamIndexForStreamIdentification(heading1_));
+    VXAutotitleConfigurationSheet sheet;
+    sheet.setupWithConfiguration(big.get(), heading1_);
+    pf::Ref<VXAutotitleFormat> read = sheet.formatEditor()->getFormat();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->formatElements()->count(), 10000u);
+    type(sheet.formatEditor(), 0, QStringLiteral("Chapter "));
+    EXPECT_EQ(sheet.autotitleConfiguration()->streamWithIdentification(heading1_)->mainFormat()->formatElements()->count(), 10001u);
+}
+
 TEST_F(AutotitleConfigurationPane, ADeletedStreamsAutotitlesGoWhereTheReassignmentSays)
 {
     const QString textBefore = text();
