@@ -28,7 +28,8 @@ public:
     int64_t level() const { return level_; }
     const QString& formatKey() const { return formatKey_; }
 
-    // Shows the format; the owner hears nothing of it.
+    // Shows the format as it is (an invalid one too, for the person to
+    // repair); the owner hears nothing of it.
     void setFormat(const VXAutotitleFormat* format);
     // The field's elements as a valid format of its kind and level with the
     // paragraph attributes of the format shown; none when the text does not
