@@ -953,6 +953,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
                          &VXDocumentAspect::performInsertHyperlink},
                         {VXCommand::InsertPicture, &VXDocumentAspect::validateInsertPicture,
                          &VXDocumentAspect::performInsertPicture},
+                        {VXCommand::InsertCrossReference, &VXDocumentAspect::validateInsertCrossReference,
+                         &VXDocumentAspect::performInsertCrossReference},
                         {VXCommand::AddComment, &VXDocumentAspect::validateAddComment,
                          &VXDocumentAspect::performAddComment}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;

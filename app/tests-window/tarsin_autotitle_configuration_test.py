@@ -6,7 +6,10 @@ number, and OK: the headings of the saved package read "Chapter 1" in the
 preview's PDF, and one undo takes it back; Cancel leaves the package byte
 for byte; the sample's second heading level deleted while its heading uses
 it asks where its autotitles go, and moved to the first level they number
-with it.
+with it. Edit on an autotitle style in the style-sets window opens its
+editor, whose Save reaches the package. A cross-reference inserted by
+Insert ▸ Cross-Reference… reads its heading's number, title and page, and
+the new page once the heading has moved on.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -44,6 +47,20 @@ STYLE_SETS_SAVE = (675, 14, 85, 24)
 EDITOR_SIZE = (640, 520)
 EDITOR_ADD_CAPTION = (138, 126, 112, 24)
 EDITOR_SAVE = (540, 14, 85, 24)
+# The cross-reference dialog: its third target (the sample's "A picture"),
+# the format pop-up and Insert.
+XREF_SIZE = (480, 380)
+XREF_THIRD_TARGET = (20, 286, 440, 18)
+XREF_REFERENCE_ON_PAGE = (270, 46, 185, 22)
+XREF_INSERT = (350, 14, 110, 24)
+
+
+def preview_pages(test, document):
+    """The preview's PDF of the package as pdftotext reads it, page by page."""
+    pdf = os.path.join(test.dir, "preview.pdf")
+    preview = os.path.join(os.path.dirname(os.path.abspath(window.TARSIN)), "..", "preview", "tarsin-preview")
+    subprocess.run([preview, document, pdf], check=True, capture_output=True)
+    return subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout.split("\x0c")
 
 
 def package_bytes(path):
@@ -185,6 +202,39 @@ class AutotitleConfigurationTest(window.ManagedWindowTest):
         window.save_by_key(self.run_, self.document)
         with zipfile.ZipFile(self.document) as package:
             self.assertIn("caption", package.read("main.xml").decode())
+
+    def test_a_cross_reference_shows_its_targets_number_and_page_and_follows_it(self):
+        xdotool("windowfocus", "--sync", self.run_.window)
+        self.run_.key("ctrl+Home")
+        window.open_menu("alt+i")
+        xdotool("key", "--clearmodifiers", "r")
+        found, corner = window.dialog_of_size(self.run_, XREF_SIZE)
+        self.assertIsNotNone(found, "Insert ▸ Cross-Reference… opened no dialog")
+        self.click(corner, XREF_THIRD_TARGET, XREF_SIZE)
+        self.click(corner, XREF_REFERENCE_ON_PAGE, XREF_SIZE)
+        self.click(corner, XREF_INSERT, XREF_SIZE)
+        self.assertTrue(window.window_of_size_gone(self.run_, XREF_SIZE), "Insert left the dialog open")
+        self.run_.wait_until_still()
+
+        def target_page_and_reference(pages):
+            # The page whose body holds the heading (the contents list it
+            # with its page after it) and the page the reference reads.
+            target = next(i + 1 for i, page in enumerate(pages) if "1.2 A picture" in page.splitlines())
+            shown = re.search(r"1\.2 A picture on page (\d+)", "".join(pages))
+            self.assertIsNotNone(shown, "no reference reads 1.2 A picture on page …: " + repr(pages[:2]))
+            return target, int(shown.group(1))
+
+        window.save_by_key(self.run_, self.document)
+        target, shown = target_page_and_reference(preview_pages(self, self.document))
+        self.assertEqual(shown, target)
+        # Empty paragraphs before everything move the heading pages on.
+        self.run_.key("ctrl+Home")
+        xdotool("key", "--window", self.run_.window, "--clearmodifiers", "--delay", "20", *(["Return"] * 70))
+        self.run_.wait_until_still()
+        window.save_by_key(self.run_, self.document)
+        moved, shown = target_page_and_reference(preview_pages(self, self.document))
+        self.assertGreater(moved, target)
+        self.assertEqual(shown, moved)
 
 
 if __name__ == "__main__":

@@ -249,6 +249,7 @@ enum class VXCommand : uint16_t {
     ApplyHeading4,
     ApplyBodyText,
     EditAutotitleConfiguration,
+    InsertCrossReference,
     TogglePalettes,
     ResetPalettes,
     ShowPalette,

@@ -52,6 +52,7 @@ class VXSortingEditor;
 class VXTableFormula;
 class VXAutotitleConfigurationSheet;
 class VXAutotitleStreamReassignmentSheet;
+class VXCrossReferenceDialog;
 class VXDeletedStreamsDialog;
 class VXStreamChangeSession;
 class VXStreamWindow;
@@ -222,6 +223,16 @@ public:
     static void setAutotitleConfigurationSheetRunner(AutotitleConfigurationSheetRunner runner);
     using AutotitleReassignmentSheetRunner = std::function<int(VXAutotitleStreamReassignmentSheet&, pf::ui::Window* parent)>;
     static void setAutotitleReassignmentSheetRunner(AutotitleReassignmentSheetRunner runner);
+
+    // ---- cross-references (VXDocumentAspectCrossReferences.cpp) ----
+    // Insert ▸ Cross-Reference…: the dialog lists the main text's headings,
+    // captions and bookmarks; the reference chosen goes in at the caret, a
+    // heading without a target identifier getting the one proposed, all in
+    // one undo step.
+    bool validateInsertCrossReference();
+    bool performInsertCrossReference();
+    using CrossReferenceDialogRunner = std::function<bool(VXCrossReferenceDialog&, pf::ui::Window* parent)>;
+    static void setCrossReferenceDialogRunner(CrossReferenceDialogRunner runner);
     pf::Ref<VXAutotitle> selectedAutoTitleForAutotitlePalette() override;
     pf::Ref<VXDocumentTextRange> selectedAutoTitleLocationForAutotitlePalette() override;
     void editSelectedAutotitleForAutotitlePalette() override;

@@ -10,6 +10,7 @@
 #include "window/fields/VXAutotitleFormatEditor.h"
 #include "window/sheets/VXAutotitleConfigurationSheet.h"
 #include "window/sheets/VXAutotitleStreamReassignmentSheet.h"
+#include "window/sheets/VXCrossReferenceDialog.h"
 #include "window/styles/VXAutotitleStyleEditor.h"
 
 #include "attributes/keys/VXTextAttributeKeys.h"
@@ -26,6 +27,7 @@
 #include "structure-operations/maintenance/VXAutotitleStringAdditions.h"
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/objects/VXReference.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "text/editing/VXString.h"
@@ -362,6 +364,54 @@ TEST_F(AutotitleConfigurationPane, TheReassignmentProposesByNameThenByKindAndLev
         EXPECT_EQ(proposed, test.expected) << test.name.toStdString();
         EXPECT_EQ(proposed.isNull(), test.expected.isNull()) << test.name.toStdString();
     }
+}
+
+// Insert ▸ Cross-Reference… lists the headings; the one chosen, which had
+// no target identifier, gets one, and the reference at the caret points
+// at it; one undo takes both back.
+TEST_F(AutotitleConfigurationPane, ACrossReferenceToAHeadingGivesItAnIdentifierInOneUndoStep)
+{
+    VXTextEditor* editor = pane().currentTextEditor();
+    const uint64_t end = model()->documentAttributedString()->length() - 1;
+    editor->setSelectedRange(pf::makeRange(end, 0));
+    QStringList labels, formats;
+    VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        for (const auto& target : dialog.targets())
+            labels << target.label;
+        dialog.selectTarget(1);
+        for (const auto& format : VXCrossReferenceDialog::formatsForAutotitles(true))
+            formats << format->formatName();
+        dialog.chooseFormat(3);
+        dialog.ok();
+        return true;
+    });
+    ASSERT_TRUE(pane().validateInsertCrossReference());
+    ASSERT_TRUE(pane().performInsertCrossReference());
+    uitest::settle();
+    VXDocumentAspect::setCrossReferenceDialogRunner({});
+    ASSERT_EQ(labels.size(), 3);
+    EXPECT_TRUE(labels[1].endsWith(QStringLiteral(": Beta"))) << qPrintable(labels[1]);
+    EXPECT_EQ(formats, (QStringList{"Reference", "Title", "Page", "Reference on Page"}));
+
+    const auto targetsAndReferences = [&] {
+        QStringList found;
+        const pf::AttributedString* string = model()->documentAttributedString();
+        for (uint64_t i = 0; i < string->length();) {
+            pf::Range run;
+            pf::Dictionary* attributes = string->attributesAtIndexLongestEffectiveRangeInRange(i, &run, pf::makeRange(0, string->length()));
+            if (auto* autotitle = pf::as<VXAutotitle>(attributes->objectForKey(kInlineAutotitleKey)))
+                found << QStringLiteral("heading:") + autotitle->xRefTargetID();
+            if (auto* reference = pf::as<VXReference>(attributes->objectForKey(kInlineReferenceKey)))
+                found << QStringLiteral("reference:") + reference->xRefTargetID() + QLatin1Char(':') + reference->format()->formatName();
+            i = std::max(i + 1, pf::maxRange(run));
+        }
+        return found;
+    };
+    EXPECT_EQ(targetsAndReferences(),
+              (QStringList{"heading:", "heading:heading", "heading:", "reference:heading:Reference on Page"}));
+    model()->undoManager()->undo();
+    uitest::settle();
+    EXPECT_EQ(targetsAndReferences(), (QStringList{"heading:", "heading:", "heading:"}));
 }
 
 // The autotitle style editor: the configuration editor on a copy of the
