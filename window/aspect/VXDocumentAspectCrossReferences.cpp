@@ -79,8 +79,8 @@ bool VXDocumentAspect::performInsertCrossReference()
     if (target->isAutotitle && target->targetID.isEmpty())
         documentModel_->performExtraAssignmentOfTypeDocumentPartInLocationToTargetid(
             kAssignAutotitleTargetID, VXDocumentPart::mainColumnPart().get(), VXTextLocationMakePlain(target->offset), targetID);
-    pf::Ref<VXDocumentTextRange> at = multipartEditor()->currentDocumentTextRange();
-    if (at) {
+    // The caret as the assignment left it.
+    if (pf::Ref<VXDocumentTextRange> at = multipartEditor()->currentDocumentTextRange()) {
         // As long as it renders for its target: the heading's number and
         // title as they stand now.
         pf::Ref<pf::Object> info;

@@ -29,7 +29,12 @@
 #include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/objects/VXReference.h"
 #include "structures/textmodel/VXEditableTextModel.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
 #include "text-editing/typing/VXTextEditor.h"
+#include "text/commands/VXCommand.h"
+#include "text/helpers/VXModelTextHelpers.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
 #include "text/editing/VXString.h"
 
 #include "pf/Null.h"
@@ -412,6 +417,34 @@ TEST_F(AutotitleConfigurationPane, ACrossReferenceToAHeadingGivesItAnIdentifierI
     model()->undoManager()->undo();
     uitest::settle();
     EXPECT_EQ(targetsAndReferences(), (QStringList{"heading:", "heading:", "heading:"}));
+}
+
+// Insert ▸ Cross-Reference… is not offered in a heading's title: a
+// reference there could show the heading it stands in.
+TEST_F(AutotitleConfigurationPane, NoCrossReferenceGoesIntoAHeadingsTitle)
+{
+    VXMultipartEditor* editor = pane().multipartEditor();
+    const pf::AttributedString* text = model()->mainTextString();
+    uint64_t second = pf::NotFound;
+    int seen = 0;
+    for (uint64_t i = 0; i < text->length() && second == pf::NotFound;) {
+        pf::Range run;
+        if (pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, i, &run)) && ++seen == 2)
+            second = i;
+        i = std::max(i + 1, pf::maxRange(run));
+    }
+    ASSERT_NE(second, pf::NotFound);
+    const pf::Range run = getAutotitleRangeAtOffset(text, second);
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), run).get(), 1));
+    ASSERT_TRUE(editor->textEditorDoCommand(editor->mainFlowEditor(), VXCommand::InsertNewline));
+    ASSERT_EQ(editor->currentEditor(), editor->autotitleEditor()) << "the caret is in the heading's title";
+    // No reference goes into a title, so none can show the heading it stands in.
+    EXPECT_FALSE(pane().validateInsertCrossReference());
+    const QString before = this->text();
+    EXPECT_FALSE(pane().performInsertCrossReference());
+    uitest::settle();
+    EXPECT_EQ(this->text(), before);
 }
 
 // The autotitle style editor: the configuration editor on a copy of the
