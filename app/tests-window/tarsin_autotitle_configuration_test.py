@@ -9,7 +9,8 @@ it asks where its autotitles go, and moved to the first level they number
 with it. Edit on an autotitle style in the style-sets window opens its
 editor, whose Save reaches the package. A cross-reference inserted by
 Insert ▸ Cross-Reference… reads its heading's number, title and page, and
-the new page once the heading has moved on.
+the new page once the heading has moved on, and "? on page #" once the
+heading is deleted.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -235,6 +236,36 @@ class AutotitleConfigurationTest(window.ManagedWindowTest):
         moved, shown = target_page_and_reference(preview_pages(self, self.document))
         self.assertGreater(moved, target)
         self.assertEqual(shown, moved)
+
+    def test_a_reference_whose_heading_is_deleted_shows_the_unknown_target(self):
+        xdotool("windowfocus", "--sync", self.run_.window)
+        self.run_.key("ctrl+Home")
+        window.open_menu("alt+i")
+        xdotool("key", "--clearmodifiers", "r")
+        found, corner = window.dialog_of_size(self.run_, XREF_SIZE)
+        self.assertIsNotNone(found, "Insert ▸ Cross-Reference… opened no dialog")
+        self.click(corner, XREF_THIRD_TARGET, XREF_SIZE)
+        self.click(corner, XREF_REFERENCE_ON_PAGE, XREF_SIZE)
+        self.click(corner, XREF_INSERT, XREF_SIZE)
+        self.assertTrue(window.window_of_size_gone(self.run_, XREF_SIZE), "Insert left the dialog open")
+        self.run_.wait_until_still()
+        # The second level goes, and its headings with it.
+        corner = self.open_sheet()
+        self.click(corner, SECOND_ROW)
+        self.click(corner, DELETE)
+        self.click(corner, OK)
+        self.assertTrue(window.window_of_size_gone(self.run_, SIZE), "OK left the sheet open")
+        found, dialog = window.dialog_of_size(self.run_, REASSIGN_SIZE)
+        self.assertIsNotNone(found, "the deleted stream's headings were not asked about")
+        self.click(dialog, REASSIGN_OK, REASSIGN_SIZE)
+        self.assertTrue(window.window_of_size_gone(self.run_, REASSIGN_SIZE), "the reassignment sheet stayed open")
+        self.run_.wait_until_still()
+        window.save_by_key(self.run_, self.document)
+        pages = preview_pages(self, self.document)
+        # The heading is gone from the pages after the contents (which are
+        # updated on demand); the reference shows an unknown target.
+        self.assertNotIn("1.2 A picture", "".join(pages[1:]))
+        self.assertTrue(pages[0].startswith("? on page #"), repr(pages[0][:80]))
 
 
 if __name__ == "__main__":
