@@ -779,6 +779,13 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeStyleMenu(VXOpened
                                    current->applyHeadingLevel(level);
                            },
                            editable && aspect->canApplyHeadingLevel(level));
+        // The sheet runs its own loop: the pane opens it once the menu has closed.
+        addCommandItem(menu, VXCommand::EditAutotitleConfiguration,
+                       [doc] {
+                           if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                               current->editAutotitleConfiguration();
+                       },
+                       editable && aspect->canEditAutotitleConfiguration());
         menu.addSeparator();
         addListItem(menu, VXCommand::ApplyParagraphStyle, [](pf::ui::Menu& styles) {
             VXNewParagraphStyleManager::sharedManager()->copyItemsInto(styles);
@@ -948,6 +955,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
                          &VXDocumentAspect::performInsertPicture},
                         {VXCommand::InsertEquation, &VXDocumentAspect::validateInsertEquation,
                          &VXDocumentAspect::performInsertEquation},
+                        {VXCommand::InsertCrossReference, &VXDocumentAspect::validateInsertCrossReference,
+                         &VXDocumentAspect::performInsertCrossReference},
                         {VXCommand::AddComment, &VXDocumentAspect::validateAddComment,
                          &VXDocumentAspect::performAddComment}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;

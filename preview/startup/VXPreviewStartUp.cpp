@@ -5,6 +5,7 @@
 
 #include "layout/engine/VXTarsinLayoutServices.h"
 #include "layout/notes/VXNoteLayoutImp.h"
+#include "structure-operations/maintenance/VXStringStructureMaintenance.h"
 #include "structures/indexes/VXIndex.h"
 #include "structures/objects/VXImageCodecImp.h"
 #include "structures/story/VXStory.h"
@@ -30,6 +31,10 @@ void VXPreviewStartUp()
     VXIndex::registerSoupModels();
     VXStory::registerSoupModels();
     VXPreviewDocumentFormat::registerShared();
+    // A new autotitle configuration moves, reformats or deletes the
+    // autotitles of the streams it changes; without the applier the text
+    // would only be flowed afresh and keep autotitles of deleted streams.
+    VXInstallAutotitleChangeApplier();
     // Inline elements that draw themselves (numbers of headings, marks,
     // hidden text) get their glyphers while paragraphs are shaped.
     VXInlineGlypherMaker::registerMaker(VXStrikeInlineGlypherMaker::shared());

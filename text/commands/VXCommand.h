@@ -248,6 +248,8 @@ enum class VXCommand : uint16_t {
     ApplyHeading3,
     ApplyHeading4,
     ApplyBodyText,
+    EditAutotitleConfiguration,
+    InsertCrossReference,
     TogglePalettes,
     ResetPalettes,
     ShowPalette,

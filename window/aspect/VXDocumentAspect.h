@@ -51,6 +51,9 @@ class VXAspectConfiguration;
 class VXSortingDialogRunner;
 class VXSortingEditor;
 class VXTableFormula;
+class VXAutotitleConfigurationSheet;
+class VXAutotitleStreamReassignmentSheet;
+class VXCrossReferenceDialog;
 class VXDeletedStreamsDialog;
 class VXStreamChangeSession;
 class VXStreamWindow;
@@ -182,10 +185,9 @@ public:
     // The autotitle palette's client while the pane is current: the
     // document's streams, inserted at the selection or moving a selected
     // autotitle to another stream, paragraph levels, and the edit popover;
-    // each change one undo step. There is no configuration sheet yet: the
-    // palette cannot open it.
+    // each change one undo step.
     const VXAutotitleConfiguration* autotitleConfiguration() override;
-    bool canEditAutotitleConfiguration() override { return false; }
+    bool canEditAutotitleConfiguration() override;
     bool canInsertStructureAutotitles() override;
     bool canInsertCaptionAutotitles() override;
     bool canBatchInsertAutotitles() override;
@@ -205,8 +207,34 @@ public:
     // nothing changed) without such a stream.
     bool canApplyHeadingLevel(int level);
     bool applyHeadingLevel(int level);
+    // ---- the configuration sheet (VXDocumentAspectAutotitleConfiguration.cpp) ----
+    // Opens the sheet once the menu or palette has closed, on the stream of
+    // the selected autotitle (or the given stream and its main or mention
+    // format); after OK its configuration is applied.
     void editAutotitleConfiguration() override;
     void configureFormattingForStreamWithIDMention(const QString& streamIdentification, bool mention) override;
+    void runAutotitleConfigurationSheet(const QString& streamIdentification, const QString& formatKey);
+    // The configuration becomes the document's in one undo step, its
+    // autotitles following their streams; those of streams it lacks go
+    // where the person says in the reassignment sheet (Cancel there changes
+    // nothing). False when nothing changed.
+    bool applyAutotitleConfiguration(VXAutotitleConfiguration* configuration);
+    // Where the two sheets run: modally over the document's window unless
+    // set; tests answer for the person (true, or 1, for OK).
+    using AutotitleConfigurationSheetRunner = std::function<bool(VXAutotitleConfigurationSheet&, pf::ui::Window* parent)>;
+    static void setAutotitleConfigurationSheetRunner(AutotitleConfigurationSheetRunner runner);
+    using AutotitleReassignmentSheetRunner = std::function<int(VXAutotitleStreamReassignmentSheet&, pf::ui::Window* parent)>;
+    static void setAutotitleReassignmentSheetRunner(AutotitleReassignmentSheetRunner runner);
+
+    // ---- cross-references (VXDocumentAspectCrossReferences.cpp) ----
+    // Insert ▸ Cross-Reference…: the dialog lists the main text's headings,
+    // captions and bookmarks; the reference chosen goes in at the caret, a
+    // heading without a target identifier getting the one proposed, all in
+    // one undo step.
+    bool validateInsertCrossReference();
+    bool performInsertCrossReference();
+    using CrossReferenceDialogRunner = std::function<bool(VXCrossReferenceDialog&, pf::ui::Window* parent)>;
+    static void setCrossReferenceDialogRunner(CrossReferenceDialogRunner runner);
     pf::Ref<VXAutotitle> selectedAutoTitleForAutotitlePalette() override;
     pf::Ref<VXDocumentTextRange> selectedAutoTitleLocationForAutotitlePalette() override;
     void editSelectedAutotitleForAutotitlePalette() override;

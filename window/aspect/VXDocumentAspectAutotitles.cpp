@@ -256,17 +256,6 @@ void VXDocumentAspect::applyContinuationOverridesOnSetup()
         documentModel_->applyContinuationOverridesOnSetupWithDocumentMainRange(editor->currentMainDocumentRange());
 }
 
-void VXDocumentAspect::editAutotitleConfiguration()
-{
-    // The configuration sheet is not part of the program yet.
-    VXInterfaceServices::shared().beep();
-}
-
-void VXDocumentAspect::configureFormattingForStreamWithIDMention(const QString&, bool)
-{
-    VXInterfaceServices::shared().beep();
-}
-
 void VXDocumentAspect::editSelectedAutotitleForAutotitlePalette()
 {
     const pf::Ref<VXDocumentTextRange> location = selectedAutoTitleLocationForAutotitlePalette();

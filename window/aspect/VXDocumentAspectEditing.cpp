@@ -292,6 +292,8 @@ bool VXDocumentAspect::validateChainedCommandForDocumentView(VXCommand command, 
         return validateInsertEquation();
     if (command == VXCommand::ConfigureNotes)
         return canConfigureNotes();
+    if (command == VXCommand::EditAutotitleConfiguration)
+        return canEditAutotitleConfiguration();
     return validateEditCommand(command);
 }
 
@@ -319,6 +321,10 @@ bool VXDocumentAspect::performChainedCommandForDocumentView(VXCommand command, V
         return performInsertEquation();
     if (command == VXCommand::ConfigureNotes) {
         configureNotes();
+        return true;
+    }
+    if (command == VXCommand::EditAutotitleConfiguration) {
+        editAutotitleConfiguration();
         return true;
     }
     return performPaneCommand(command);

@@ -5,6 +5,7 @@
 #include "window/styles/VXPageStyleEditor.h"
 #include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXNoteStyleEditor.h"
+#include "window/styles/VXAutotitleStyleEditor.h"
 #include "window/styles/VXSectionStyleEditor.h"
 #include "window/styles/VXModalStyleEditor.h"
 
@@ -114,6 +115,7 @@ VXStyleSetsWindow::VXStyleSetsWindow(VXStyleSetEditor& session) : beep([] { pf::
     VXNoteStyleEditor::registerWithStyleSetEditor();
     VXListStyleEditor::registerWithStyleSetEditor();
     VXPageStyleEditor::registerWithStyleSetEditor();
+    VXAutotitleStyleEditor::registerWithStyleSetEditor();
     session_.setUnsavedChangesQuestion([this](VXStyleEditor*) {
         pf::ui::Alert alert;
         alert.messageText = VXLocalizedString("Do you want to save the changes you made to this style?");

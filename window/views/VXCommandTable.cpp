@@ -327,6 +327,8 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ApplyHeading3, "tarsinApplyHeading3:", "Heading &3", VXCommandContextAspect, {letter('3', C)}, {}},
     {VXCommand::ApplyHeading4, "tarsinApplyHeading4:", "Heading &4", VXCommandContextAspect, {letter('4', C)}, {}},
     {VXCommand::ApplyBodyText, "tarsinApplyBodyText:", "&Body Text", VXCommandContextAspect, {letter('0', C | A)}, {}},
+    {VXCommand::EditAutotitleConfiguration, "editAutotitleConfiguration:", "Configure &Auto-Titles…", VXCommandContextAspect, {}, {}},
+    {VXCommand::InsertCrossReference, "insertCrossReference:", "Cross-&Reference…", VXCommandContextAspect, {}, {}},
     {VXCommand::TogglePalettes, "togglePalettes:", "Toggle Palettes", kApp, {letter('*', C)}, {}},
     {VXCommand::ResetPalettes, "resetPalettes:", "Reset Palettes", kApp, {}, {}},
     {VXCommand::ShowPalette, "showPalette:", "&Palettes", kApp, {}, {}, true},

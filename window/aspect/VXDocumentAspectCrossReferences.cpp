@@ -1,0 +1,100 @@
+// The pane inserts cross-references: the dialog's target and format become
+// a reference at the caret, a heading without a target identifier taking
+// the one proposed, in one undo step.
+
+#include "window/aspect/VXDocumentAspect.h"
+
+#include "document/maps/VXReferenceFormatRendering.h"
+#include "document/maps/VXXRefKimboaInfo.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/ui/VXInterfaceServices.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/crossrefs/VXXRefTargetServices.h"
+#include "structures/objects/VXReference.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/locations/VXTextLocation.h"
+#include "text/parts/VXDocumentPart.h"
+#include "window/sheets/VXCrossReferenceDialog.h"
+#include "window/views/VXTextDocumentView.h"
+
+#include "pf/ui/Window.h"
+
+namespace {
+
+VXDocumentAspect::CrossReferenceDialogRunner& crossReferenceDialogRunner()
+{
+    static VXDocumentAspect::CrossReferenceDialogRunner runner;
+    return runner;
+}
+
+// The kind of extra assignment that gives an autotitle its identifier.
+constexpr int32_t kAssignAutotitleTargetID = 1;
+
+} // namespace
+
+void VXDocumentAspect::setCrossReferenceDialogRunner(CrossReferenceDialogRunner runner)
+{
+    crossReferenceDialogRunner() = std::move(runner);
+}
+
+bool VXDocumentAspect::validateInsertCrossReference()
+{
+    VXMultipartEditor* editor = multipartEditor();
+    return documentModel_ && editor && editingEnabled() && editor->canInsertReference();
+}
+
+bool VXDocumentAspect::performInsertCrossReference()
+{
+    if (!validateInsertCrossReference()) {
+        VXInterfaceServices::shared().beep();
+        return false;
+    }
+    if (documentView_)
+        documentView_->flushKeyBuffer();
+    VXTarsinDocumentModel* model = documentModel_;
+    VXCrossReferenceDialog dialog(model->mainTextString(), model->autotitleConfiguration(),
+                                  [model](const QString& candidate) {
+                                      return model->uniqueReferenceTargetIDWithBaseString(candidate) == candidate;
+                                  });
+    pf::ui::Window* parent = documentView_ ? documentView_->window() : nullptr;
+    const CrossReferenceDialogRunner& runner = crossReferenceDialogRunner();
+    if (!(runner ? runner(dialog, parent) : dialog.runSheetForWindow(parent)) || !documentModel_ || !validateInsertCrossReference())
+        return false;
+    const VXCrossReferenceDialog::Target* target = dialog.chosenTarget();
+    const QString targetID = dialog.chosenTargetID();
+    pf::Ref<VXReferenceFormat> format = dialog.chosenFormat();
+    if (!target || targetID.isEmpty() || !format)
+        return false;
+    if (owner_)
+        owner_->documentAspectWillPerformAction(*this);
+    VXUndoManager* undo = documentModel_->undoManager();
+    if (undo) {
+        undo->closeAllOpenGroups();
+        undo->setIgnoreNextLeaveOpen(true);
+    }
+    // Both changes are one step: the group stays open between them.
+    if (target->isAutotitle && target->targetID.isEmpty())
+        documentModel_->performExtraAssignmentOfTypeDocumentPartInLocationToTargetid(
+            kAssignAutotitleTargetID, VXDocumentPart::mainColumnPart().get(), VXTextLocationMakePlain(target->offset), targetID);
+    // The caret as the assignment left it.
+    if (pf::Ref<VXDocumentTextRange> at = multipartEditor()->currentDocumentTextRange()) {
+        // As long as it renders for its target: the heading's number and
+        // title as they stand now.
+        pf::Ref<pf::Object> info;
+        if (target->isAutotitle)
+            if (const pf::AttributedString* text = documentModel_->mainTextString(); text && target->offset < text->length())
+                if (auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, target->offset, nullptr)))
+                    info = VXXRefKimboaInfoWithAutotitle(autotitle);
+        const uint64_t length = VXReferenceFormatRenderedLength(format.get(), pf::as<VXXRefKimboaInfo>(info.get()),
+                                                                documentModel_->autotitleConfiguration());
+        pf::Ref<VXReference> reference =
+            VXReference::initWithTargetIDFormatUniqueIDModelStringLength(targetID, format, VXReference::generateReferenceUniqueID(), length);
+        documentModel_->insertReferenceAtLocation(reference.get(), at->locationByIgnoringEdge().get());
+    }
+    if (undo)
+        undo->closeAllOpenGroups();
+    return true;
+}
