@@ -8,6 +8,7 @@
 
 #include "palettes/autotitles/VXAutotitleEditController.h"
 #include "palettes/autotitles/VXAutotitlePalette.h"
+#include "window/outline/VXBookmarkEditController.h"
 
 #include "palettes/markers/VXMarkingsPalette.h"
 #include "palettes/notes/VXNoteManager.h"
@@ -111,6 +112,10 @@ VXDocumentAspect::~VXDocumentAspect()
     }
     retiredTableAttributesPopovers_.clear();
     if (pf::Ref<VXAutotitleEditPopover> popover = std::move(autotitleEditPopover_)) {
+        popover->setCompletionBlock({});
+        popover->dismiss();
+    }
+    if (pf::Ref<VXBookmarkEditPopover> popover = std::move(bookmarkEditPopover_)) {
         popover->setCompletionBlock({});
         popover->dismiss();
     }

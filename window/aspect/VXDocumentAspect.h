@@ -38,6 +38,7 @@
 #include <vector>
 
 class VXAutotitleEditPopover;
+class VXBookmarkEditPopover;
 class VXGraphicObject;
 class VXGraphicObjectEditPopover;
 class VXTableAttributesPopover;
@@ -214,6 +215,12 @@ public:
     // replaced (a deleted one removed) in one undo step.
     void editAutotitleAtLocation(const VXDocumentTextRange* location);
     VXAutotitleEditPopover* autotitleEditPopover() const { return autotitleEditPopover_.get(); }
+    // The popover over the bookmark at the location; when it closes (not
+    // by Escape) with a changed bookmark, the bookmark is replaced, or
+    // removed by Delete, in one undo step, and a target ID another target
+    // uses is told in the uniqueness warning.
+    void editBookmarkAtLocation(const VXDocumentTextRange* location);
+    VXBookmarkEditPopover* bookmarkEditPopover() const { return bookmarkEditPopover_.get(); }
 
     // The lines of every laid-out page.
     uint64_t countLines() const;
@@ -319,6 +326,10 @@ public:
     // text), as the link edit panel gives it back.
     bool validateInsertHyperlink();
     bool performInsertHyperlink();
+    // Insert ▸ Bookmark: a bookmark at the selection (its target ID made
+    // from the selected text), then its popover.
+    bool validateInsertBookmark();
+    bool performInsertBookmark();
     // Add Comment: a comment over the selection (the word at the caret
     // when none) of the main text or a note, its words then typed in the
     // comments pane.
@@ -585,4 +596,8 @@ private:
     std::unique_ptr<VXTableAttributesPopover> tableAttributesPopover_;
     std::vector<std::unique_ptr<VXTableAttributesPopover>> retiredTableAttributesPopovers_;
     pf::Ref<VXAutotitleEditPopover> autotitleEditPopover_;
+    pf::Ref<VXBookmarkEditPopover> bookmarkEditPopover_;
+    // Where an inline popover points: the selection's paragraph, else a
+    // spot in the visible part.
+    pf::Rect inlinePopoverAnchor();
 };

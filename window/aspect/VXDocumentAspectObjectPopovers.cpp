@@ -46,6 +46,8 @@ void VXDocumentAspect::editObjectAtLocationForEditorController(const VXDocumentT
         editAutotitleAtLocation(location);
     else if (type == kILT_Hyperlink)
         editHyperlinkAtLocation(location);
+    else if (type == kILT_Bookmark)
+        editBookmarkAtLocation(location);
 }
 
 void VXDocumentAspect::editInlineElementInLocation(const VXDocumentTextRange* location)
