@@ -9,6 +9,7 @@
 #include "palettes/autotitles/VXAutotitleEditController.h"
 #include "palettes/autotitles/VXAutotitlePalette.h"
 #include "window/outline/VXBookmarkEditController.h"
+#include "palettes/tables/VXTableFormulaEditPopover.h"
 
 #include "palettes/markers/VXMarkingsPalette.h"
 #include "palettes/notes/VXNoteManager.h"
@@ -116,6 +117,10 @@ VXDocumentAspect::~VXDocumentAspect()
         popover->dismiss();
     }
     if (pf::Ref<VXBookmarkEditPopover> popover = std::move(bookmarkEditPopover_)) {
+        popover->setCompletionBlock({});
+        popover->dismiss();
+    }
+    if (pf::Ref<VXTableFormulaEditPopover> popover = std::move(tableFormulaEditPopover_)) {
         popover->setCompletionBlock({});
         popover->dismiss();
     }

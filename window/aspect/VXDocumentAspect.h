@@ -39,6 +39,7 @@
 
 class VXAutotitleEditPopover;
 class VXBookmarkEditPopover;
+class VXTableFormulaEditPopover;
 class VXGraphicObject;
 class VXGraphicObjectEditPopover;
 class VXTableAttributesPopover;
@@ -221,6 +222,11 @@ public:
     // uses is told in the uniqueness warning.
     void editBookmarkAtLocation(const VXDocumentTextRange* location);
     VXBookmarkEditPopover* bookmarkEditPopover() const { return bookmarkEditPopover_.get(); }
+    // The popover over the table formula at the location; confirmed with
+    // other code, the formula is replaced in one undo step and the table's
+    // formulas are computed again.
+    void editTableFormulaAtLocation(const VXDocumentTextRange* location);
+    VXTableFormulaEditPopover* tableFormulaEditPopover() const { return tableFormulaEditPopover_.get(); }
 
     // The lines of every laid-out page.
     uint64_t countLines() const;
@@ -597,6 +603,7 @@ private:
     std::vector<std::unique_ptr<VXTableAttributesPopover>> retiredTableAttributesPopovers_;
     pf::Ref<VXAutotitleEditPopover> autotitleEditPopover_;
     pf::Ref<VXBookmarkEditPopover> bookmarkEditPopover_;
+    pf::Ref<VXTableFormulaEditPopover> tableFormulaEditPopover_;
     // Where an inline popover points: the selection's paragraph, else a
     // spot in the visible part.
     pf::Rect inlinePopoverAnchor();

@@ -93,6 +93,9 @@ bool VXDocumentAspect::handleInlineClickClickCountModifiers(const VXDocumentText
             return true;
         }
         break;
+    case kILT_TableFormula:
+        editTableFormulaAtLocation(location);
+        return true;
     default:
         break;
     }

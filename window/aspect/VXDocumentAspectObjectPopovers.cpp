@@ -48,6 +48,8 @@ void VXDocumentAspect::editObjectAtLocationForEditorController(const VXDocumentT
         editHyperlinkAtLocation(location);
     else if (type == kILT_Bookmark)
         editBookmarkAtLocation(location);
+    else if (type == kILT_TableFormula)
+        editTableFormulaAtLocation(location);
 }
 
 void VXDocumentAspect::editInlineElementInLocation(const VXDocumentTextRange* location)
