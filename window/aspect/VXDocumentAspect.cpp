@@ -10,6 +10,8 @@
 #include "palettes/autotitles/VXAutotitlePalette.h"
 #include "window/outline/VXBookmarkEditController.h"
 #include "palettes/tables/VXTableFormulaEditPopover.h"
+#include "window/index/VXEditIndexMarkPopover.h"
+#include "window/pages/VXGhostInlinePickerPopover.h"
 
 #include "palettes/markers/VXMarkingsPalette.h"
 #include "palettes/notes/VXNoteManager.h"
@@ -121,6 +123,14 @@ VXDocumentAspect::~VXDocumentAspect()
         popover->dismiss();
     }
     if (pf::Ref<VXTableFormulaEditPopover> popover = std::move(tableFormulaEditPopover_)) {
+        popover->setCompletionBlock({});
+        popover->dismiss();
+    }
+    if (pf::Ref<VXEditIndexMarkPopover> popover = std::move(indexMarkPopover_)) {
+        popover->setCompletionBlock({});
+        popover->dismiss();
+    }
+    if (pf::Ref<VXGhostInlinePickerPopover> popover = std::move(ghostInlinePicker_)) {
         popover->setCompletionBlock({});
         popover->dismiss();
     }

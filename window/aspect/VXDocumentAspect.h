@@ -40,6 +40,8 @@
 class VXAutotitleEditPopover;
 class VXBookmarkEditPopover;
 class VXTableFormulaEditPopover;
+class VXEditIndexMarkPopover;
+class VXGhostInlinePickerPopover;
 class VXGraphicObject;
 class VXGraphicObjectEditPopover;
 class VXTableAttributesPopover;
@@ -227,6 +229,17 @@ public:
     // formulas are computed again.
     void editTableFormulaAtLocation(const VXDocumentTextRange* location);
     VXTableFormulaEditPopover* tableFormulaEditPopover() const { return tableFormulaEditPopover_.get(); }
+    // The popover over the index mark at the location; closed but by
+    // Escape, the mark it gives replaces the mark (none removes it) in one
+    // undo step.
+    void editIndexMarkAtLocation(const VXDocumentTextRange* location);
+    VXEditIndexMarkPopover* indexMarkPopover() const { return indexMarkPopover_.get(); }
+    // A click on a page's indicator of hidden objects: the picker of the
+    // objects there; the one picked is selected, an index mark then opens
+    // its popover.
+    void popupGhostInlineIndicatorForLocationAtPointForPageView(const VXDocumentTextRange* location, pf::Point point,
+                                                                VXPageView& pageView) override;
+    VXGhostInlinePickerPopover* ghostInlinePicker() const { return ghostInlinePicker_.get(); }
 
     // The lines of every laid-out page.
     uint64_t countLines() const;
@@ -604,6 +617,8 @@ private:
     pf::Ref<VXAutotitleEditPopover> autotitleEditPopover_;
     pf::Ref<VXBookmarkEditPopover> bookmarkEditPopover_;
     pf::Ref<VXTableFormulaEditPopover> tableFormulaEditPopover_;
+    pf::Ref<VXEditIndexMarkPopover> indexMarkPopover_;
+    pf::Ref<VXGhostInlinePickerPopover> ghostInlinePicker_;
     // Where an inline popover points: the selection's paragraph, else a
     // spot in the visible part.
     pf::Rect inlinePopoverAnchor();

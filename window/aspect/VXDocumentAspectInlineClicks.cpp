@@ -96,6 +96,9 @@ bool VXDocumentAspect::handleInlineClickClickCountModifiers(const VXDocumentText
     case kILT_TableFormula:
         editTableFormulaAtLocation(location);
         return true;
+    case kILT_IndexMark:
+        editIndexMarkAtLocation(location);
+        return true;
     default:
         break;
     }

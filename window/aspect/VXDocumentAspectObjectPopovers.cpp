@@ -50,6 +50,8 @@ void VXDocumentAspect::editObjectAtLocationForEditorController(const VXDocumentT
         editBookmarkAtLocation(location);
     else if (type == kILT_TableFormula)
         editTableFormulaAtLocation(location);
+    else if (type == kILT_IndexMark)
+        editIndexMarkAtLocation(location);
 }
 
 void VXDocumentAspect::editInlineElementInLocation(const VXDocumentTextRange* location)
