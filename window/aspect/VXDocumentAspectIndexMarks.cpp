@@ -118,8 +118,9 @@ void VXDocumentAspect::popupGhostInlineIndicatorForLocationAtPointForPageView(co
             if (alive.expired() || !chosen)
                 return;
             VXMultipartEditor* editor = multipartEditor();
-            if (!editor || !editor->selectDocumentTextRangeScroll(chosen.get(), 1))
+            if (!editor)
                 return;
+            editor->selectDocumentTextRangeScroll(chosen.get(), 1);
             if (chosen->inlineType() == kILT_IndexMark)
                 editIndexMarkAtLocation(chosen.get());
         });

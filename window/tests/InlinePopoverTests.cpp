@@ -5,7 +5,9 @@
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/index/VXEditIndexMarkPopover.h"
 #include "window/outline/VXBookmarkEditController.h"
+#include "window/pages/VXGhostInlinePickerPopover.h"
 #include "palettes/tables/VXTableFormulaEditPopover.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/undo/VXIdleBeatManager.h"
@@ -14,7 +16,12 @@
 #include "structures/crossrefs/VXBookmarksMap.h"
 #include "structures/crossrefs/VXXRefMap.h"
 #include "structures/objects/VXBookmark.h"
+#include "structures/indexes/VXIndex.h"
+#include "structures/indexes/VXIndexMark.h"
+#include "structures/soup/VXSoup.h"
 #include "structures/tables/VXTableFormula.h"
+#include "structures/textmodel/VXEditableTextModel.h"
+#include "attributes/enums/VXIndexEnums.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "platform-ui/testing/UiTestApplication.h"
 
@@ -153,6 +160,80 @@ TEST_F(InlinePopovers, TheTableFormulaPopoverTakesOnlyCodeOfAFormulasShapeAndSta
             EXPECT_EQ(popover->errorText(), QStringLiteral("Syntax Error"));
         }
     }
+}
+
+// The mark popover's controls over an index of three records, the edited
+// mark on the second.
+TEST_F(InlinePopovers, AnIndexMarksPopoverMovesTheMarkKeepsItsIdentityAndFollowsTheScopeRules)
+{
+    pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+    ASSERT_TRUE(document);
+    VXSoup* soup = document->documentModel()->textModel()->soup();
+    pf::Ref<VXIndex> index = VXIndex::indexWithSoupNameIndexDisplayAttributes(
+        soup, pf::AttributedString::create(QStringLiteral("Terms") + QChar(0x0003)).get(), nullptr);
+    std::vector<pf::Ref<VXIndexRecord>> records;
+    for (const char* name : {"apple", "plum", "fig"}) {
+        records.push_back(VXIndexRecord::indexRecordWithSoup(soup));
+        records.back()->setName(pf::AttributedString::create(QString::fromLatin1(name) + QChar(0x0003)).get());
+        index->addRecord(records.back().get());
+    }
+    auto indexes = pf::MutableArray::create();
+    indexes->addObject(index);
+    auto markOn = [](const QString& recordID, int32_t scope, uint64_t size) {
+        return VXIndexMark::initWithRecordIDUniqueIdentificationTypeScopeScopeSizePrefixSuffix(
+            recordID, QStringLiteral("mark-1"), VXIndexMarkType::indexMarkTypeWithValue(0),
+            VXIndexMarkScope::indexMarkScopeWithValue(scope), size, QString(), QString());
+    };
+    pf::Ref<VXEditIndexMarkPopover> popover = VXEditIndexMarkPopover::create();
+    popover->setDocumentIndexes(indexes);
+    popover->setIndexMark(markOn(records[1]->soupKey(), 1, 3));
+    popover->adjustToMark();
+    ASSERT_EQ(popover->offeredRecords().size(), 3u);
+    EXPECT_EQ(popover->pickedRecordIndex(), 1);
+    EXPECT_EQ(popover->scopeSize(), 3u);
+
+    // Another record and a prefix: the same mark (identity, type, scope).
+    popover->pickRecordAtIndex(2);
+    popover->setPrefix(QStringLiteral("see "));
+    pf::Ref<VXIndexMark> moved = popover->markFromUI();
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->recordID(), records[2]->soupKey());
+    EXPECT_EQ(moved->uniqueIdentification(), QStringLiteral("mark-1"));
+    EXPECT_EQ(moved->prefix(), QStringLiteral("see "));
+    EXPECT_EQ(moved->scopeSize(), 3u);
+
+    // Paragraph (3) to Word and back gives 1; a count below 1 becomes 1.
+    popover->setMarkScope(0);
+    EXPECT_EQ(popover->markFromUI()->scopeSize(), 0u);
+    popover->setMarkScope(1);
+    EXPECT_EQ(popover->scopeSize(), 1u);
+    popover->setScopeSize(0);
+    EXPECT_EQ(popover->scopeSize(), 1u);
+    popover->setScopeSize(-5);
+    EXPECT_EQ(popover->scopeSize(), 1u);
+
+    // A mark whose record is gone shows none picked and gives no mark.
+    popover->setIndexMark(markOn(QStringLiteral("no-such-record"), 0, 0));
+    popover->adjustToMark();
+    EXPECT_EQ(popover->pickedRecordIndex(), -1);
+    EXPECT_FALSE(popover->markFromUI());
+    document->close();
+}
+
+// A picker over many hidden objects shows a bounded number of rows.
+TEST_F(InlinePopovers, TheGhostPickerOverFiftyThousandObjectsShowsABoundedList)
+{
+    std::vector<VXGhostInlinePickerItem> items;
+    for (uint64_t i = 0; i < 50000; ++i)
+        items.push_back({QStringLiteral("Index Mark"), VXDocumentTextRange::plainRange(pf::makeRange(i, 1))});
+    pf::Ref<VXGhostInlinePickerPopover> picker = VXGhostInlinePickerPopover::create();
+    picker->setPickerItems(std::move(items));
+    EXPECT_EQ(picker->shownRowCount(), VXGhostInlinePickerPopover::MaximumRows);
+    picker->chooseItemAtIndex(VXGhostInlinePickerPopover::MaximumRows);
+    EXPECT_FALSE(picker->chosenLocation()) << "a row not shown was chosen";
+    picker->chooseItemAtIndex(3);
+    ASSERT_TRUE(picker->chosenLocation());
+    EXPECT_EQ(picker->chosenLocation()->fineOffset(), 3u);
 }
 
 } // namespace
