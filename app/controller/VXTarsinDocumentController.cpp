@@ -951,6 +951,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
         } commands[] = {{VXCommand::InsertDate, &VXDocumentAspect::validateInsertDate, &VXDocumentAspect::performInsertDate},
                         {VXCommand::InsertHyperlink, &VXDocumentAspect::validateInsertHyperlink,
                          &VXDocumentAspect::performInsertHyperlink},
+                        {VXCommand::InsertBookmark, &VXDocumentAspect::validateInsertBookmark,
+                         &VXDocumentAspect::performInsertBookmark},
                         {VXCommand::InsertPicture, &VXDocumentAspect::validateInsertPicture,
                          &VXDocumentAspect::performInsertPicture},
                         {VXCommand::InsertEquation, &VXDocumentAspect::validateInsertEquation,

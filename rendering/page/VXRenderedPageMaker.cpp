@@ -308,6 +308,9 @@ pf::Ref<VXRenderedPage> VXRenderedPageMaker::makeRenderedPageOfPlannedPageLayout
     if (spreadPart)
         rendered->setBackgroundImage(pf::Ref<VXPageBackgroundImage>(spreadPart->backgroundImage()));
     rendered->positionSubContainers();
+    // The dots beside the lines that hold index marks, which the page view
+    // draws on screen and a click on which lists the marks.
+    rendered->renderGhostInlineIndicators();
     return rendered;
 }
 

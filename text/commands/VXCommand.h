@@ -24,6 +24,7 @@ enum class VXCommand : uint16_t {
     CreateSnippetFromSelection,
     InsertTable,
     InsertHyperlink,
+    InsertBookmark,
     // A field's insertions and paragraph commands.
     InsertDate,
     InsertImage,

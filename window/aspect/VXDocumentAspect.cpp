@@ -9,6 +9,10 @@
 
 #include "palettes/autotitles/VXAutotitleEditController.h"
 #include "palettes/autotitles/VXAutotitlePalette.h"
+#include "window/outline/VXBookmarkEditController.h"
+#include "palettes/tables/VXTableFormulaEditPopover.h"
+#include "window/index/VXEditIndexMarkPopover.h"
+#include "window/pages/VXGhostInlinePickerPopover.h"
 
 #include "palettes/markers/VXMarkingsPalette.h"
 #include "palettes/notes/VXNoteManager.h"
@@ -113,6 +117,22 @@ VXDocumentAspect::~VXDocumentAspect()
     }
     retiredTableAttributesPopovers_.clear();
     if (pf::Ref<VXAutotitleEditPopover> popover = std::move(autotitleEditPopover_)) {
+        popover->setCompletionBlock({});
+        popover->dismiss();
+    }
+    if (pf::Ref<VXBookmarkEditPopover> popover = std::move(bookmarkEditPopover_)) {
+        popover->setCompletionBlock({});
+        popover->dismiss();
+    }
+    if (pf::Ref<VXTableFormulaEditPopover> popover = std::move(tableFormulaEditPopover_)) {
+        popover->setCompletionBlock({});
+        popover->dismiss();
+    }
+    if (pf::Ref<VXEditIndexMarkPopover> popover = std::move(indexMarkPopover_)) {
+        popover->setCompletionBlock({});
+        popover->dismiss();
+    }
+    if (pf::Ref<VXGhostInlinePickerPopover> popover = std::move(ghostInlinePicker_)) {
         popover->setCompletionBlock({});
         popover->dismiss();
     }

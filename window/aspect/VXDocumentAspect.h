@@ -39,6 +39,10 @@
 #include <vector>
 
 class VXAutotitleEditPopover;
+class VXBookmarkEditPopover;
+class VXTableFormulaEditPopover;
+class VXEditIndexMarkPopover;
+class VXGhostInlinePickerPopover;
 class VXGraphicObject;
 class VXGraphicObjectEditPopover;
 class VXTableAttributesPopover;
@@ -244,6 +248,28 @@ public:
     // replaced (a deleted one removed) in one undo step.
     void editAutotitleAtLocation(const VXDocumentTextRange* location);
     VXAutotitleEditPopover* autotitleEditPopover() const { return autotitleEditPopover_.get(); }
+    // The popover over the bookmark at the location; when it closes (not
+    // by Escape) with a changed bookmark, the bookmark is replaced, or
+    // removed by Delete, in one undo step, and a target ID another target
+    // uses is told in the uniqueness warning.
+    void editBookmarkAtLocation(const VXDocumentTextRange* location);
+    VXBookmarkEditPopover* bookmarkEditPopover() const { return bookmarkEditPopover_.get(); }
+    // The popover over the table formula at the location; confirmed with
+    // other code, the formula is replaced in one undo step and the table's
+    // formulas are computed again.
+    void editTableFormulaAtLocation(const VXDocumentTextRange* location);
+    VXTableFormulaEditPopover* tableFormulaEditPopover() const { return tableFormulaEditPopover_.get(); }
+    // The popover over the index mark at the location; closed but by
+    // Escape, the mark it gives replaces the mark (none removes it) in one
+    // undo step.
+    void editIndexMarkAtLocation(const VXDocumentTextRange* location);
+    VXEditIndexMarkPopover* indexMarkPopover() const { return indexMarkPopover_.get(); }
+    // A click on a page's indicator of hidden objects: the picker of the
+    // objects there; the one picked is selected, an index mark then opens
+    // its popover.
+    void popupGhostInlineIndicatorForLocationAtPointForPageView(const VXDocumentTextRange* location, pf::Point point,
+                                                                VXPageView& pageView) override;
+    VXGhostInlinePickerPopover* ghostInlinePicker() const { return ghostInlinePicker_.get(); }
 
     // The lines of every laid-out page.
     uint64_t countLines() const;
@@ -349,6 +375,10 @@ public:
     // text), as the link edit panel gives it back.
     bool validateInsertHyperlink();
     bool performInsertHyperlink();
+    // Insert ▸ Bookmark: a bookmark at the selection (its target ID made
+    // from the selected text), then its popover.
+    bool validateInsertBookmark();
+    bool performInsertBookmark();
     // Add Comment: a comment over the selection (the word at the caret
     // when none) of the main text or a note, its words then typed in the
     // comments pane.
@@ -630,4 +660,11 @@ private:
     std::unique_ptr<VXTableAttributesPopover> tableAttributesPopover_;
     std::vector<std::unique_ptr<VXTableAttributesPopover>> retiredTableAttributesPopovers_;
     pf::Ref<VXAutotitleEditPopover> autotitleEditPopover_;
+    pf::Ref<VXBookmarkEditPopover> bookmarkEditPopover_;
+    pf::Ref<VXTableFormulaEditPopover> tableFormulaEditPopover_;
+    pf::Ref<VXEditIndexMarkPopover> indexMarkPopover_;
+    pf::Ref<VXGhostInlinePickerPopover> ghostInlinePicker_;
+    // Where an inline popover points: the selection's paragraph, else a
+    // spot in the visible part.
+    pf::Rect inlinePopoverAnchor();
 };

@@ -94,11 +94,20 @@ bool VXDocumentAspect::handleInlineClickClickCountModifiers(const VXDocumentText
         }
         break;
     case kILT_Bookmark:
-        if (auto* bookmark = dynamic_cast<VXBookmark*>(object.get()); bookmark && option) {
-            editor->navigateToReferenceToTarget(bookmark->xRefTargetID());
+        if (auto* bookmark = dynamic_cast<VXBookmark*>(object.get())) {
+            if (option)
+                editor->navigateToReferenceToTarget(bookmark->xRefTargetID());
+            else
+                editBookmarkAtLocation(location);
             return true;
         }
         break;
+    case kILT_TableFormula:
+        editTableFormulaAtLocation(location);
+        return true;
+    case kILT_IndexMark:
+        editIndexMarkAtLocation(location);
+        return true;
     default:
         break;
     }

@@ -46,6 +46,12 @@ void VXDocumentAspect::editObjectAtLocationForEditorController(const VXDocumentT
         editAutotitleAtLocation(location);
     else if (type == kILT_Hyperlink)
         editHyperlinkAtLocation(location);
+    else if (type == kILT_Bookmark)
+        editBookmarkAtLocation(location);
+    else if (type == kILT_TableFormula)
+        editTableFormulaAtLocation(location);
+    else if (type == kILT_IndexMark)
+        editIndexMarkAtLocation(location);
 }
 
 void VXDocumentAspect::editInlineElementInLocation(const VXDocumentTextRange* location)

@@ -5,6 +5,8 @@
 #include "attributes/values/VXMetadataComment.h"
 #include "attributes/values/VXTagSet.h"
 #include "structures/crossrefs/VXXRefMap.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/popovers/VXPopoverWindow.h"
 #include "controls/popups/VXAssignVirtualTargetPopup.h"
 #include "controls/tables/VXNewTableViewCellView.h"
 #include "controls/views/VXLabelView.h"
@@ -14,6 +16,7 @@
 #include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/TextField.h"
+#include "pf/ui/Window.h"
 
 namespace {
 
@@ -22,16 +25,19 @@ constexpr double kBookmarkFormMargin = 8;
 
 // The form; it tells its controller when it goes, so the controller never
 // points at a field that no longer exists.
+// A row's form keeps its controller; a popover's form does not, since the
+// popover's controller owns the form.
 class VXBookmarkFormView : public pf::ui::View {
 public:
-    VXBookmarkFormView(const pf::Rect& frame, pf::Ref<VXBookmarkEditController> controller)
-        : View(frame), controller_(std::move(controller))
+    VXBookmarkFormView(const pf::Rect& frame, VXBookmarkEditController* controller, bool retain)
+        : View(frame), controller_(controller), retained_(retain ? controller : nullptr)
     {
     }
     ~VXBookmarkFormView() override { controller_->formDidClose(this); }
 
 private:
-    pf::Ref<VXBookmarkEditController> controller_;
+    VXBookmarkEditController* controller_;
+    pf::Ref<VXBookmarkEditController> retained_;
 };
 
 // The row view that holds the form; the same for the cell's controller.
@@ -91,7 +97,10 @@ void VXBookmarkEditController::writeBookmark()
         return;
     const QString current = bookmark_->xRefTargetID();
     QString targetID = targetIDText_;
-    if (!targetID.isEmpty() && xrefMap_ && !xrefMap_->verifyNewTargetIDUniqunessOriginalTargetID(targetID, current)) {
+    // An empty target ID is refused: the bookmark keeps its own.
+    if (targetID.isEmpty())
+        targetID = current;
+    else if (xrefMap_ && !xrefMap_->verifyNewTargetIDUniqunessOriginalTargetID(targetID, current)) {
         targetIDNotUniqueFlag_ = true;
         offendingTargetID_ = targetID;
         targetID = current;
@@ -106,7 +115,12 @@ void VXBookmarkEditController::writeBookmark()
 void VXBookmarkEditController::targetIDFieldDidEndWithReturn()
 {
     const QString original = bookmark_ ? bookmark_->xRefTargetID() : QString();
-    if (!targetIDText_.isEmpty() && xrefMap_
+    if (targetIDText_.isEmpty()) {
+        // Refused: the editor stays open on the empty field.
+        pf::ui::Application::beep();
+        return;
+    }
+    if (xrefMap_
         && !xrefMap_->verifyNewTargetIDUniqunessOriginalTargetID(targetIDText_, original)) {
         pf::ui::Application::beep();
         if (targetIDField_)
@@ -127,9 +141,9 @@ void VXBookmarkEditController::assignVirtualTargetPopupAction()
     writeBookmark();
 }
 
-std::unique_ptr<pf::ui::View> VXBookmarkEditController::makeEditorView(const pf::Rect& frame)
+std::unique_ptr<pf::ui::View> VXBookmarkEditController::makeEditorView(const pf::Rect& frame, bool retainController)
 {
-    auto form = std::make_unique<VXBookmarkFormView>(frame, pf::Ref<VXBookmarkEditController>(this));
+    auto form = std::make_unique<VXBookmarkFormView>(frame, this, retainController);
     const double width = frame.size.width - 2 * kBookmarkFormMargin;
     double top = frame.size.height - kBookmarkFormMargin;
     auto place = [&](double height) {
@@ -230,4 +244,79 @@ void VXBookmarkEditCellController::writeBookmark()
     if (owner_)
         owner_->bookmarkModifiedForBookmarkEditCellController(*this);
     --writeBookmarkNesting_;
+}
+
+// ---- the form in a popover ----
+
+void VXBookmarkEditPopover::showInParentRectInParent(pf::ui::View* parent, const pf::Rect& rect)
+{
+    if (popover())
+        return;
+    rectInParent_ = rect;
+    doDelete_ = false;
+    cancelled_ = false;
+    readBookmark();
+    setFocusRectGetterBlock([this](VXPopoverController&) { return rectInParent_; });
+    showInParent(parent);
+}
+
+void VXBookmarkEditPopover::deleteAction()
+{
+    doDelete_ = true;
+    dismiss();
+}
+
+bool VXBookmarkEditPopover::handleKey(const pf::ui::KeyEvent& event)
+{
+    if (event.key == pf::ui::Key::Escape) {
+        cancelled_ = true;
+        dismiss();
+        return true;
+    }
+    if (event.key == pf::ui::Key::Return || event.key == pf::ui::Key::Enter) {
+        if (targetIDText().isEmpty()) {
+            pf::ui::Application::beep();
+            if (targetIDField())
+                targetIDField()->selectText();
+            return true;
+        }
+        dismiss();
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<pf::ui::View> VXBookmarkEditPopover::popoverContentView()
+{
+    constexpr double buttonHeight = 24;
+    auto content = std::make_unique<pf::ui::View>(
+        pf::makeRect(0, 0, FormWidth, FormHeight + buttonHeight + 2 * kBookmarkFormMargin));
+    content->addSubview(
+        makeEditorView(pf::makeRect(0, buttonHeight + 2 * kBookmarkFormMargin, FormWidth, FormHeight), false));
+    content->addSubview(VXMakePanelButton(pf::makeRect(kBookmarkFormMargin, kBookmarkFormMargin, 90, buttonHeight),
+                                          VXLocalizedString("Delete"), false, [this] { deleteAction(); }));
+    return content;
+}
+
+void VXBookmarkEditPopover::didShowPopover()
+{
+    if (targetIDField())
+        targetIDField()->selectText();
+    VXPopoverWindow* window = popover() ? popover()->popoverWindow() : nullptr;
+    if (!window)
+        return;
+    auto closing = window->window().keyEquivalent;
+    window->window().keyEquivalent = [this, closing](const pf::ui::KeyEvent& event) {
+        return handleKey(event) || (closing && closing(event));
+    };
+}
+
+void VXBookmarkEditPopover::willCallCompletion()
+{
+    if (cancelled_)
+        return;
+    if (doDelete_)
+        setBookmark(nullptr);
+    else
+        writeBookmark();
 }

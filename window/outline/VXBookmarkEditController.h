@@ -9,16 +9,20 @@
 // compares what it handed in with `bookmark` and `marker` and stores them.
 //
 // VXBookmarkEditCellController is that form inside a row of the outline
-// pane, which it tells after every write.
+// pane, which it tells after every write; VXBookmarkEditPopover is the form
+// in a popover over the bookmark in the page, with a Delete button.
 
 #include "window/outline/VXBookmarkEditCellControllerOwner.h"
 #include "window/outline/VXOutlineItemView.h"
+
+#include "controls/popovers/VXPopover.h"
 
 #include "attributes/enums/VXCharacterEnums.h"
 #include "structures/crossrefs/VXXRefMap.h"
 #include "structures/objects/VXBookmark.h"
 
 #include "pf/Object.h"
+#include "pf/ui/Events.h"
 
 #include <QString>
 
@@ -58,10 +62,12 @@ public:
 
     // The form filled from the bookmark and marker.
     void readBookmark();
-    // The edited bookmark and marker built from the form.
+    // The edited bookmark and marker built from the form; an empty target
+    // ID keeps the bookmark's own.
     virtual void writeBookmark();
-    // Return in the ID field: a target ID another target uses beeps,
-    // selects the text and shows the warning; the edit is committed either way.
+    // Return in the ID field: an empty ID beeps and is not written; a target
+    // ID another target uses beeps, selects the text and shows the warning;
+    // the edit is committed either way.
     void targetIDFieldDidEndWithReturn();
     // A virtual target chosen in the popup becomes the target ID and is
     // written at once; the popup's title item does nothing.
@@ -69,7 +75,9 @@ public:
 
     // The form's view (the ID and remark fields and the duplicate warning),
     // made anew on each request from what the controller holds.
-    std::unique_ptr<pf::ui::View> makeEditorView(const pf::Rect& frame);
+    // A form that does not keep its controller is for a controller that
+    // owns the form itself.
+    std::unique_ptr<pf::ui::View> makeEditorView(const pf::Rect& frame, bool retainController = true);
     // The field is gone with its form: the controller stops pointing at it.
     void formDidClose(const pf::ui::View* form);
     pf::ui::TextField* targetIDField() const { return targetIDField_; }
@@ -128,4 +136,36 @@ private:
     VXBookmarkEditCellControllerOwner* owner_ = nullptr;
     VXOutlineItemView* outlineItemView_ = nullptr;
     uint64_t writeBookmarkNesting_ = 0;
+};
+
+// The form in a popover next to the bookmark in the page. Closing it by
+// Return or a click elsewhere writes the form; Escape closes it with the
+// bookmark as it came; Delete closes it with no bookmark. The caller reads
+// `cancelled`, `doDelete` and `bookmark` in its completion.
+class VXBookmarkEditPopover : public VXBookmarkEditController, public VXPopoverController {
+public:
+    static constexpr double FormWidth = 260;
+    static constexpr double FormHeight = 150;
+    static pf::Ref<VXBookmarkEditPopover> create() { return pf::make<VXBookmarkEditPopover>(); }
+
+    // Once only; the form is read and the target ID's text selected.
+    void showInParentRectInParent(pf::ui::View* parent, const pf::Rect& rect);
+    void deleteAction();
+    bool doDelete() const { return doDelete_; }
+    bool cancelled() const { return cancelled_; }
+    // The keys the popover's window is given while it is open: Escape
+    // cancels, Return closes (an empty target ID beeps and stays).
+    bool handleKey(const pf::ui::KeyEvent& event);
+
+    const char* className() const override { return "VXBookmarkEditPopover"; }
+
+protected:
+    std::unique_ptr<pf::ui::View> popoverContentView() override;
+    void didShowPopover() override;
+    void willCallCompletion() override;
+
+private:
+    pf::Rect rectInParent_{};
+    bool doDelete_ = false;
+    bool cancelled_ = false;
 };

@@ -1089,7 +1089,7 @@ TEST(NewTableViewCellTitleEditController, TheOwnerHearsOfEachNewHeightOnceAndCom
     EXPECT_EQ(editor.modifiedTitle()->string().toStdString(), "Short and some more words that wrap\u0003");
 }
 
-TEST(BookmarkEditController, AnEmptyNameIsStoredAndANestedWriteFromTheOwnerDoesNothing)
+TEST(BookmarkEditController, AnEmptyNameIsRefusedAndANestedWriteFromTheOwnerDoesNothing)
 {
     struct Owner : VXBookmarkEditCellControllerOwner {
         int calls = 0;
@@ -1109,7 +1109,8 @@ TEST(BookmarkEditController, AnEmptyNameIsStoredAndANestedWriteFromTheOwnerDoesN
     controller->setTargetIDText(QString());
     controller->writeBookmark();
     EXPECT_EQ(owner.calls, 1);
-    EXPECT_EQ(controller->bookmark()->xRefTargetID(), QString());
+    // A bookmark keeps its own target ID rather than none.
+    EXPECT_EQ(controller->bookmark()->xRefTargetID(), QStringLiteral("place"));
     EXPECT_EQ(controller->bookmark()->runtimeIdentification(), original->runtimeIdentification());
     EXPECT_FALSE(controller->targetIDNotUniqueFlag());
 }

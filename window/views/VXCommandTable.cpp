@@ -50,6 +50,7 @@ constexpr VXCommandRow kRows[] = {
      VXCommandContextAspect, {}, {}},
     {VXCommand::InsertTable, "tarsinInsertTable:", "Insert Table…", kEdit, {}, {}},
     {VXCommand::InsertHyperlink, "tarsinInsertHyperlink:", "Hyper&link…", kEdit, {}, {}},
+    {VXCommand::InsertBookmark, "tarsinInsertBookmark:", "Boo&kmark", VXCommandContextAspect, {letter('b', C | A)}, {}},
     {VXCommand::InsertDate, "tarsinInsertDate:", "&Date…", kEdit, {}, {}},
     {VXCommand::InsertImage, "tarsinInsertImage:", "Insert Image...", kEdit, {}, {}},
     {VXCommand::InsertPicture, "tarsinInsertPicture:", "Pic&ture…", VXCommandContextAspect, {}, {}},

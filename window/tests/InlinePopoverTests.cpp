@@ -1,0 +1,239 @@
+// The popovers over a bookmark and a table formula in the pane's text, as
+// their keys drive them, and what each close leaves in the document.
+
+#include "window/tests/DocumentTestSupport.h"
+#include "window/tests/PaneWindowFixture.h"
+
+#include "window/aspect/VXDocumentAspect.h"
+#include "window/index/VXEditIndexMarkPopover.h"
+#include "window/outline/VXBookmarkEditController.h"
+#include "window/pages/VXGhostInlinePickerPopover.h"
+#include "palettes/tables/VXTableFormulaEditPopover.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/undo/VXIdleBeatManager.h"
+#include "multipart-editing/editor/VXMultipartEditor.h"
+#include "multipart-editing/controller/VXEditorController.h"
+#include "structures/crossrefs/VXBookmarksMap.h"
+#include "structures/crossrefs/VXXRefMap.h"
+#include "structures/objects/VXBookmark.h"
+#include "structures/indexes/VXIndex.h"
+#include "structures/indexes/VXIndexMark.h"
+#include "structures/soup/VXSoup.h"
+#include "structures/tables/VXTableFormula.h"
+#include "structures/textmodel/VXEditableTextModel.h"
+#include "attributes/enums/VXIndexEnums.h"
+#include "text-editing/typing/VXTextEditor.h"
+#include "platform-ui/testing/UiTestApplication.h"
+
+#include "pf/AttributedString.h"
+#include "pf/ui/Events.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class InlinePopovers : public DocumentTest {
+protected:
+    void SetUp() override { uitest::application(); }
+    std::unique_ptr<PaneWindowFixture> openSample()
+    {
+        pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+        if (!document)
+            return nullptr;
+        auto fixture = std::make_unique<PaneWindowFixture>(document);
+        uitest::settle();
+        return fixture;
+    }
+    static void endOfEvent()
+    {
+        VXIdleBeatManager::sharedManager()->idleBeat();
+        uitest::settle();
+    }
+    static pf::ui::KeyEvent key(pf::ui::Key which)
+    {
+        pf::ui::KeyEvent event{};
+        event.key = which;
+        return event;
+    }
+    static std::vector<QString> bookmarkIDs(VXTarsinDocumentModel* model)
+    {
+        std::vector<QString> ids;
+        for (const VXBookmarksMapItem& item : model->xrefMap()->bookmarksMap()->items())
+            if (auto* rendering = dynamic_cast<const VXBookmarkRenderingObject*>(item.bookmark))
+                ids.push_back(rendering->bookmarkObject()->xRefTargetID());
+        return ids;
+    }
+};
+
+// Typed into the popover of a new bookmark made on "English" and closed by
+// Return: the target ID the bookmark then has.
+struct TargetIDCase {
+    const char* name;
+    QString typed;
+    QString expected;
+    bool staysOpen;
+};
+
+TEST_F(InlinePopovers, TheTargetIDTypedInABookmarksPopoverIsTakenOrRefused)
+{
+    const QString longID(10000, QChar('b'));
+    const std::vector<TargetIDCase> cases = {
+        {"a plain name", QStringLiteral("place"), QStringLiteral("place"), false},
+        // Refused: Return beeps and the popover stays; Escape then keeps the old.
+        {"empty", QString(), QStringLiteral("English"), true},
+        // Only text: no path is made of a target ID.
+        {"a path", QStringLiteral("../x"), QStringLiteral("../x"), false},
+        {"ten thousand characters", longID, longID, false},
+    };
+    for (const TargetIDCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<PaneWindowFixture> fixture = openSample();
+        ASSERT_TRUE(fixture);
+        VXDocumentAspect& pane = fixture->pane(0);
+        VXTarsinDocumentModel* model = fixture->model();
+        const qsizetype at = model->mainTextString()->string().indexOf(QStringLiteral("English"));
+        ASSERT_GE(at, 0);
+        pane.currentTextEditor()->setSelectedRange(pf::makeRange(uint64_t(at), 7));
+        pane.editorController()->editor()->insertBookmark();
+        endOfEvent();
+        VXBookmarkEditPopover* popover = pane.bookmarkEditPopover();
+        ASSERT_TRUE(popover) << "the new bookmark opened no popover";
+        EXPECT_EQ(popover->targetIDText(), QStringLiteral("English"));
+        const std::vector<QString> made = bookmarkIDs(model);
+
+        popover->setTargetIDText(c.typed);
+        EXPECT_TRUE(popover->handleKey(key(pf::ui::Key::Return)));
+        uitest::settle();
+        EXPECT_EQ(pane.bookmarkEditPopover() != nullptr, c.staysOpen);
+        if (c.staysOpen) {
+            EXPECT_TRUE(popover->handleKey(key(pf::ui::Key::Escape)));
+            uitest::settle();
+            EXPECT_FALSE(pane.bookmarkEditPopover());
+            EXPECT_EQ(bookmarkIDs(model), made);
+        }
+        endOfEvent();
+        const std::vector<QString> ids = bookmarkIDs(model);
+        EXPECT_NE(std::find(ids.begin(), ids.end(), c.expected), ids.end());
+        EXPECT_EQ(ids.size(), made.size());
+    }
+}
+
+// The table formula popover alone: which code Return takes.
+struct FormulaCodeCase {
+    const char* name;
+    QString code;
+    bool taken;
+};
+
+TEST_F(InlinePopovers, TheTableFormulaPopoverTakesOnlyCodeOfAFormulasShapeAndStaysBounded)
+{
+    QString manyTokens = QStringLiteral("1");
+    while (manyTokens.size() < 20000)
+        manyTokens += QStringLiteral("+1");
+    const QString deep = QString(5000, QChar('(')) + QStringLiteral("1") + QString(5000, QChar(')'));
+    const std::vector<FormulaCodeCase> cases = {
+        {"a sum", QStringLiteral("SUM(col_all)"), true},
+        {"arithmetic", QStringLiteral("2*AVERAGE(row_all)+1"), true},
+        {"an unclosed call", QStringLiteral("SUM(col_all"), false},
+        {"empty", QString(), false},
+        {"blank", QStringLiteral("  "), false},
+        // Past the components a level may have: an error, not a long walk.
+        {"ten thousand tokens", manyTokens, false},
+        {"nested past the limit", deep, false},
+    };
+    for (const FormulaCodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::Ref<VXTableFormulaEditPopover> popover = VXTableFormulaEditPopover::create();
+        pf::Ref<VXTableFormula> old = VXTableFormula::tableFormulatWithCode(QStringLiteral("SUM(col_all)"));
+        popover->setTableFormula(old);
+        popover->setCodeText(c.code);
+        EXPECT_TRUE(popover->handleKey(key(pf::ui::Key::Return)));
+        EXPECT_EQ(popover->confirmed(), c.taken);
+        if (c.taken) {
+            ASSERT_TRUE(popover->tableFormula());
+            EXPECT_EQ(popover->tableFormula()->code(), c.code);
+            EXPECT_TRUE(popover->errorText().isEmpty());
+        } else {
+            EXPECT_EQ(popover->tableFormula(), old.get()) << "a refused code changed the formula";
+            EXPECT_EQ(popover->errorText(), QStringLiteral("Syntax Error"));
+        }
+    }
+}
+
+// The mark popover's controls over an index of three records, the edited
+// mark on the second.
+TEST_F(InlinePopovers, AnIndexMarksPopoverMovesTheMarkKeepsItsIdentityAndFollowsTheScopeRules)
+{
+    pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+    ASSERT_TRUE(document);
+    VXSoup* soup = document->documentModel()->textModel()->soup();
+    pf::Ref<VXIndex> index = VXIndex::indexWithSoupNameIndexDisplayAttributes(
+        soup, pf::AttributedString::create(QStringLiteral("Terms") + QChar(0x0003)).get(), nullptr);
+    std::vector<pf::Ref<VXIndexRecord>> records;
+    for (const char* name : {"apple", "plum", "fig"}) {
+        records.push_back(VXIndexRecord::indexRecordWithSoup(soup));
+        records.back()->setName(pf::AttributedString::create(QString::fromLatin1(name) + QChar(0x0003)).get());
+        index->addRecord(records.back().get());
+    }
+    auto indexes = pf::MutableArray::create();
+    indexes->addObject(index);
+    auto markOn = [](const QString& recordID, int32_t scope, uint64_t size) {
+        return VXIndexMark::initWithRecordIDUniqueIdentificationTypeScopeScopeSizePrefixSuffix(
+            recordID, QStringLiteral("mark-1"), VXIndexMarkType::indexMarkTypeWithValue(0),
+            VXIndexMarkScope::indexMarkScopeWithValue(scope), size, QString(), QString());
+    };
+    pf::Ref<VXEditIndexMarkPopover> popover = VXEditIndexMarkPopover::create();
+    popover->setDocumentIndexes(indexes);
+    popover->setIndexMark(markOn(records[1]->soupKey(), 1, 3));
+    popover->adjustToMark();
+    ASSERT_EQ(popover->offeredRecords().size(), 3u);
+    EXPECT_EQ(popover->pickedRecordIndex(), 1);
+    EXPECT_EQ(popover->scopeSize(), 3u);
+
+    // Another record and a prefix: the same mark (identity, type, scope).
+    popover->pickRecordAtIndex(2);
+    popover->setPrefix(QStringLiteral("see "));
+    pf::Ref<VXIndexMark> moved = popover->markFromUI();
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->recordID(), records[2]->soupKey());
+    EXPECT_EQ(moved->uniqueIdentification(), QStringLiteral("mark-1"));
+    EXPECT_EQ(moved->prefix(), QStringLiteral("see "));
+    EXPECT_EQ(moved->scopeSize(), 3u);
+
+    // Paragraph (3) to Word and back gives 1; a count below 1 becomes 1.
+    popover->setMarkScope(0);
+    EXPECT_EQ(popover->markFromUI()->scopeSize(), 0u);
+    popover->setMarkScope(1);
+    EXPECT_EQ(popover->scopeSize(), 1u);
+    popover->setScopeSize(0);
+    EXPECT_EQ(popover->scopeSize(), 1u);
+    popover->setScopeSize(-5);
+    EXPECT_EQ(popover->scopeSize(), 1u);
+
+    // A mark whose record is gone shows none picked and gives no mark.
+    popover->setIndexMark(markOn(QStringLiteral("no-such-record"), 0, 0));
+    popover->adjustToMark();
+    EXPECT_EQ(popover->pickedRecordIndex(), -1);
+    EXPECT_FALSE(popover->markFromUI());
+    document->close();
+}
+
+// A picker over many hidden objects shows a bounded number of rows.
+TEST_F(InlinePopovers, TheGhostPickerOverFiftyThousandObjectsShowsABoundedList)
+{
+    std::vector<VXGhostInlinePickerItem> items;
+    for (uint64_t i = 0; i < 50000; ++i)
+        items.push_back({QStringLiteral("Index Mark"), VXDocumentTextRange::plainRange(pf::makeRange(i, 1))});
+    pf::Ref<VXGhostInlinePickerPopover> picker = VXGhostInlinePickerPopover::create();
+    picker->setPickerItems(std::move(items));
+    EXPECT_EQ(picker->shownRowCount(), VXGhostInlinePickerPopover::MaximumRows);
+    picker->chooseItemAtIndex(VXGhostInlinePickerPopover::MaximumRows);
+    EXPECT_FALSE(picker->chosenLocation()) << "a row not shown was chosen";
+    picker->chooseItemAtIndex(3);
+    ASSERT_TRUE(picker->chosenLocation());
+    EXPECT_EQ(picker->chosenLocation()->fineOffset(), 3u);
+}
+
+} // namespace
