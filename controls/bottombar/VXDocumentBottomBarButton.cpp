@@ -245,3 +245,26 @@ void VXDocumentBottomBarButton::runPopup()
     handlePopupItemSelection();
     setHilight(false);
 }
+
+pf::ui::AccessibleControl VXDocumentBottomBarButton::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.enabled = enabled_;
+    switch (type_) {
+    case PushButton:
+        control.role = pf::ui::AccessibleRole::Button;
+        break;
+    case Popup:
+        control.role = pf::ui::AccessibleRole::PopUpButton;
+        control.value = stringValue_;
+        break;
+    case StatusText:
+        control.role = pf::ui::AccessibleRole::Label;
+        control.name = stringValue_;
+        break;
+    default:
+        control.role = pf::ui::AccessibleRole::Pane;
+        break;
+    }
+    return control;
+}

@@ -77,6 +77,9 @@ public:
     void mouseDown(const pf::ui::MouseEvent& event) override;
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
 
+    // A push button, a pop-up whose value is its text, or a status text.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 protected:
     void drawFrameAndBackground(pf::GraphicsContext& context, bool dark, bool hilight, bool leftEdge, bool rightEdge,
                                 bool drawDisabled) const;

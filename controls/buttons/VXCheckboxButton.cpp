@@ -26,6 +26,7 @@ void VXCheckboxButton::setOn(bool on)
         return;
     on_ = on;
     setNeedsDisplay();
+    pf::ui::postAccessibleControlChanged(*this);
 }
 
 void VXCheckboxButton::setTitle(const QString& title)
@@ -80,4 +81,15 @@ bool VXCheckboxButton::drawState(int state, const pf::Rect& rect, pf::GraphicsCo
                                                   rect.size.height);
     VXDrawStringInRectTruncatingIfNeeded(context, title_, titleRect, run);
     return true;
+}
+
+pf::ui::AccessibleControl VXCheckboxButton::accessibleControl() const
+{
+    pf::ui::AccessibleControl control = VXBlockBasedButton::accessibleControl();
+    control.role = radio_ ? pf::ui::AccessibleRole::RadioButton : pf::ui::AccessibleRole::CheckBox;
+    control.name = title_;
+    control.checkable = true;
+    control.checked = on_;
+    control.pressed = false;
+    return control;
 }

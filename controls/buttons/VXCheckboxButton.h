@@ -19,6 +19,9 @@ public:
     void setRadio(bool radio);
     void handleClick() override;
 
+    // A check box (or radio button) named by its title.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     bool drawState(int state, const pf::Rect& rect, pf::GraphicsContext& context) const;
     QString title_;

@@ -209,3 +209,11 @@ void VXParagraphAlignmentButton::mouseDown(const pf::ui::MouseEvent& event)
     if (action_)
         action_(*this);
 }
+
+pf::ui::AccessibleControl VXParagraphAlignmentButton::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.role = pf::ui::AccessibleRole::Button;
+    control.enabled = enabled_;
+    return control;
+}
