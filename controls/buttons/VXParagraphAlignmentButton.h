@@ -55,7 +55,7 @@ public:
     static std::array<pf::Rect, 4> pictureLinesForAlignmentInRectRtl(int32_t alignment, const pf::Rect& segment,
                                                                      bool rtl);
 
-    // A push button named by its tooltip.
+    // "Alignment", its value the alignment shown.
     pf::ui::AccessibleControl accessibleControl() const override;
 
 private:

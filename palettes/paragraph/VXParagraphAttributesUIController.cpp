@@ -225,6 +225,36 @@ void VXParagraphAttributesUIController::buildSurface()
     hyphenZone_ = field(15, 45, 65, [this] { hyphenZoneAction(); });
     label(15, 118, 70, "Max in a row");
     count(CountField::HyphenationLimit, 15, 195, 33);
+
+    // The names screen readers read, as the labels beside them say.
+    const auto name = [](auto* control, const char* text) { control->setAccessibleName(VXLocalizedString(text)); };
+    name(direction_, "Paragraph Direction");
+    name(alignment_, "Alignment");
+    name(marginStart_, "Start margin");
+    name(marginEnd_, "End margin");
+    name(marginIndent_, "Indent");
+    name(tabPosition_, "Tab position");
+    name(tabLeader_, "Tab leader");
+    name(tabAlignmentCharacter_, "Tab alignment character");
+    name(lineMethod_, "Line Spacing");
+    name(lineNumber_, "Line spacing");
+    name(lineNumberStepper_, "Line spacing stepper");
+    name(spaceAbove_, "Space before");
+    name(spaceAboveStepper_, "Space before stepper");
+    name(spaceBelow_, "Space after");
+    name(spaceBelowStepper_, "Space after stepper");
+    name(compression_, "Whitespace compression %");
+    name(compressionStepper_, "Whitespace compression stepper");
+    name(associatedStyle_, "Character style");
+    name(nextStyle_, "Next style");
+    name(keepType_, "Keep lines as");
+    name(hyphenDictionary_, "Hyphenation dictionary");
+    name(hyphenZone_, "Hyphenation zone");
+    const char* const countNames[] = {"First lines kept", "Last lines kept", "Lines kept with next",
+                                      "Shortest hyphenated word", "Letters before hyphen", "Letters after hyphen",
+                                      "Hyphens in a row"};
+    for (int i = 0; i < 7; ++i)
+        name(counts_[i], countNames[i]);
 }
 
 pf::ui::TextField* VXParagraphAttributesUIController::marginField(MarginField field)
