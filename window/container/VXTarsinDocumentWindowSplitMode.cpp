@@ -11,7 +11,9 @@
 #include "pf/ui/Application.h"
 #include "pf/ui/Window.h"
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXDocumentBottomBar.h"
 #include "window/container/VXTarsinDocumentSplit.h"
+#include "controls/zoom/VXDocumentZoomButton.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "palettes/framework/VXTPaletteHeapGroup.h"
 #include "palettes/framework/VXTPaletteManager.h"
@@ -154,11 +156,16 @@ bool holdsFirstResponder(const pf::ui::View* view)
 void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forward)
 {
     // The panes in turn: the page's aspects, the side pane when it shows,
-    // then each palette shown.
+    // the bottom bar when it shows, then each palette shown.
     std::vector<VXDocumentAspect*> aspects = allAspects();
     pf::ui::View* side = documentSplit() && documentSplit()->auxVisible() ? firstKeyView(documentSplit()->auxView()) : nullptr;
     const size_t pageCount = aspects.size();
     if (side)
+        aspects.push_back(nullptr);
+    const size_t sideAt = pageCount;
+    VXDocumentBottomBar* bar = bottomBar_ && !bottomBar_->isHidden() ? bottomBar_ : nullptr;
+    const size_t barAt = aspects.size();
+    if (bar)
         aspects.push_back(nullptr);
     std::vector<pf::ui::Window*> palettes;
     for (VXTPaletteHeapGroup* group : VXTPaletteManager::sharedManager().visibleGroups())
@@ -175,7 +182,11 @@ void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forwa
             found = true;
         }
     if (!found && side && holdsFirstResponder(documentSplit()->auxView())) {
-        at = pageCount;
+        at = sideAt;
+        found = true;
+    }
+    if (!found && bar && holdsFirstResponder(bar)) {
+        at = barAt;
         found = true;
     }
     for (size_t i = 0; i < pageCount && !found; ++i)
@@ -183,13 +194,20 @@ void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forwa
             at = i;
             found = true;
         }
-    const size_t next = forward ? (at + 1) % count : (at + count - 1) % count;
+    size_t next = forward ? (at + 1) % count : (at + count - 1) % count;
+    if (next == barAt && bar) {
+        window_->takeKeyboard();
+        // The zoom box first: the bar's first button that takes the keyboard.
+        if (bar->zoomButton() && bar->zoomButton()->takeKeyboard())
+            return;
+        next = forward ? (next + 1) % count : (next + count - 1) % count;
+    }
     if (next >= aspects.size()) {
         palettes[next - aspects.size()]->takeKeyboard();
         return;
     }
     window_->takeKeyboard();
-    if (next == pageCount) {
+    if (side && next == sideAt) {
         side->makeFirstResponder();
         return;
     }
