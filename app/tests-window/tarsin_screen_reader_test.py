@@ -272,6 +272,85 @@ class ScreenReaderTest(window.ManagedWindowTest):
         finally:
             run.close()
 
+    def test_a_selection_over_a_heading_and_body_text_shows_each_differing_value_mixed(self):
+        home = os.path.join(self.dir, "home")
+        window.palette_settings(home, visible=True, palette="paragraph")
+        document = window.sample_copy(self.dir, "Sample.tarsin")
+        run = window.Tarsin(document, home)
+        try:
+            window.click_first_line(run)
+            bus.text_area_of(run.process.pid)
+            # A new document of the writer's styles: a heading by Control+1,
+            # then body text.
+            before = set(window.program_windows(run.process.pid))
+            run.key("ctrl+n")
+            run.window = window.wait_for(lambda: [w for w in window.program_windows(run.process.pid)
+                                                  if w not in before], "the new document's window")[-1]
+            window.xdotool("windowfocus", "--sync", run.window)
+            run.wait_until_still()
+            window.xdotool("type", "--delay", "30", "Opening")
+            run.key("ctrl+1")
+            window.xdotool("key", "--clearmodifiers", "Return")
+            window.xdotool("type", "--delay", "30", "First words of the body.")
+            app = bus.application_of(run.process.pid)
+            areas = bus.pump_until(lambda: [a.queryText() for a in bus.text_areas(app)
+                                            if "First words of the body." in a.queryText().getText(0, -1)])
+            self.assertTrue(areas, "no text area reads the new document")
+            text = areas[0]
+            palette = [app.getChildAtIndex(i) for i in range(app.childCount)]
+            palette = [w for w in palette if w is not None and not w.name.endswith(".tarsin")
+                       and not w.name.startswith("Untitled")]
+            fields = {n.name: n for w in palette for n in nodes_under(w)
+                      if n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_CHECK_BOX) and n.name}
+            self.assertIn("Space before", fields)
+
+            def shown():
+                values = {}
+                for name, node in fields.items():
+                    if node.getRole() == pyatspi.ROLE_TEXT:
+                        t = node.queryText()
+                        values[name] = t.getText(0, t.characterCount)
+                    else:
+                        state = node.getState()
+                        values[name] = ("mixed" if state.contains(pyatspi.STATE_INDETERMINATE)
+                                        else state.contains(pyatspi.STATE_CHECKED))
+                return values
+
+            # The heading reads with its number before its title.
+            whole = bus.pump_until(lambda: (lambda t: t if t.startswith("1 Ope") else "")(text.getText(0, -1)))
+            whole = whole or text.getText(0, -1)
+            self.assertTrue(whole.startswith("1 Ope"), whole)
+            heading = 0
+            body = whole.index("First words")
+
+            def caret_at(offset):
+                self.assertTrue(text.setCaretOffset(offset))
+                bus.pump_until(lambda: text.caretOffset == offset, timeout=20)
+                return bus.pump_until(lambda: (lambda v: v if v != last[0] else None)(shown()), timeout=3) or shown()
+
+            last = [None]
+            in_heading = last[0] = caret_at(heading)
+            in_body = caret_at(body + 2)
+            differing = sorted(k for k in fields if in_heading[k] != in_body[k])
+            self.assertTrue(differing, f"the heading and the body show the same values: {in_heading}")
+            # Shift+Down and Shift+End from the heading reach into the body text.
+            text.setCaretOffset(heading)
+            bus.pump_until(lambda: text.caretOffset == heading, timeout=20)
+            run.key("shift+Down", "shift+End")
+            bus.pump_until(lambda: text.getNSelections() and text.getSelection(0)[1] > body, timeout=20)
+            self.assertTrue(text.getNSelections(), f"no selection after Shift+Down, caret {text.caretOffset}")
+            self.assertGreater(text.getSelection(0)[1], body, "Shift+Down did not reach the body text")
+            mixed = bus.pump_until(lambda: (lambda v: v if all(v[k] in ("", "mixed") for k in differing) else None)(
+                shown()), timeout=20) or shown()
+            for name in fields:
+                with self.subTest(name):
+                    if name in differing:
+                        self.assertIn(mixed[name], ("", "mixed"), f"{name} shows {mixed[name]!r}, not mixed")
+                    else:
+                        self.assertEqual(mixed[name], in_heading[name], f"{name}: the same in both, yet changed")
+        finally:
+            run.close()
+
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]

@@ -12,7 +12,12 @@ class VXCheckboxButton : public VXBlockBasedButton {
 public:
     VXCheckboxButton(const pf::Rect& frame, const QString& title);
     bool isOn() const { return on_; }
+    // Turning it on or off ends a mixed state.
     void setOn(bool on);
+    // Shown as a dash while the values it stands for differ (a selection
+    // over paragraphs with it on and off); a click then turns it on.
+    bool isMixed() const { return mixed_; }
+    void setMixed(bool mixed);
     QString title() const { return title_; }
     void setTitle(const QString& title);
     bool isRadio() const { return radio_; }
@@ -26,5 +31,6 @@ private:
     bool drawState(int state, const pf::Rect& rect, pf::GraphicsContext& context) const;
     QString title_;
     bool on_ = false;
+    bool mixed_ = false;
     bool radio_ = false;
 };
