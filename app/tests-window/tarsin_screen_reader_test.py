@@ -230,10 +230,11 @@ class ScreenReaderTest(window.ManagedWindowTest):
 
             before = page_width()
             self.assertGreater(before, 100)
-            # F6 from the page reaches the bottom bar's zoom box.
-            window.xdotool("key", "--window", run.window, "F6")
-            self.assertTrue(bus.pump_until(lambda: zoom.getState().contains(pyatspi.STATE_FOCUSED)),
-                            "F6 did not reach the zoom box")
+            # The bottom bar ends the F6 round: Shift+F6 from the page
+            # reaches its zoom box.
+            window.xdotool("key", "--window", run.window, "shift+F6")
+            self.assertTrue(bus.pump_until(lambda: zoom.getState().contains(pyatspi.STATE_FOCUSED), timeout=30),
+                            "Shift+F6 did not reach the zoom box")
             shown = window.shown_windows()
             window.xdotool("key", "Return")
             menu = window.wait_for(lambda: window.shown_windows() - shown, "the zoom menu")

@@ -156,29 +156,26 @@ bool holdsFirstResponder(const pf::ui::View* view)
 void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forward)
 {
     // The panes in turn: the page's aspects, the side pane when it shows,
-    // the bottom bar when it shows, then each palette shown.
+    // each palette shown, then the bottom bar when it shows.
     std::vector<VXDocumentAspect*> aspects = allAspects();
     pf::ui::View* side = documentSplit() && documentSplit()->auxVisible() ? firstKeyView(documentSplit()->auxView()) : nullptr;
     const size_t pageCount = aspects.size();
-    if (side)
-        aspects.push_back(nullptr);
     const size_t sideAt = pageCount;
-    VXDocumentBottomBar* bar = bottomBar_ && !bottomBar_->isHidden() ? bottomBar_ : nullptr;
-    const size_t barAt = aspects.size();
-    if (bar)
-        aspects.push_back(nullptr);
     std::vector<pf::ui::Window*> palettes;
     for (VXTPaletteHeapGroup* group : VXTPaletteManager::sharedManager().visibleGroups())
         if (auto* shown = dynamic_cast<VXTPaletteWindow*>(group->observer()); shown && shown->window().isVisible())
             palettes.push_back(&shown->window());
-    const size_t count = aspects.size() + palettes.size();
+    const size_t paletteAt = pageCount + (side ? 1 : 0);
+    VXDocumentBottomBar* bar = bottomBar_ && !bottomBar_->isHidden() ? bottomBar_ : nullptr;
+    const size_t barAt = paletteAt + palettes.size();
+    const size_t count = barAt + (bar ? 1 : 0);
     if (count == 0)
         return;
     size_t at = 0;
     bool found = false;
     for (size_t i = 0; i < palettes.size() && !found; ++i)
         if (palettes[i] == from || (!from && palettes[i]->holdsKeyboardForField())) {
-            at = aspects.size() + i;
+            at = paletteAt + i;
             found = true;
         }
     if (!found && side && holdsFirstResponder(documentSplit()->auxView())) {
@@ -195,15 +192,16 @@ void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forwa
             found = true;
         }
     size_t next = forward ? (at + 1) % count : (at + count - 1) % count;
-    if (next == barAt && bar) {
+    if (bar && next == barAt) {
         window_->takeKeyboard();
-        // The zoom box first: the bar's first button that takes the keyboard.
+        // The zoom box first; a bar whose zoom box cannot take the keyboard
+        // is passed over.
         if (bar->zoomButton() && bar->zoomButton()->takeKeyboard())
             return;
         next = forward ? (next + 1) % count : (next + count - 1) % count;
     }
-    if (next >= aspects.size()) {
-        palettes[next - aspects.size()]->takeKeyboard();
+    if (next >= paletteAt && next < barAt) {
+        palettes[next - paletteAt]->takeKeyboard();
         return;
     }
     window_->takeKeyboard();
@@ -211,6 +209,8 @@ void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forwa
         side->makeFirstResponder();
         return;
     }
+    if (next >= pageCount)
+        return;
     VXDocumentAspect* aspect = aspects[next];
     aspect->focus();
     if (VXMultipartEditor* editor = aspect->multipartEditor())
