@@ -8,13 +8,13 @@ namespace {
 
 // "AB" + a heading's run of four placeholders shown as "1 Title" + "C" + a
 // note's placeholder shown as "12" + "D" + a bookmark shown as nothing + "E".
-QString textOf(pf::Range range)
+QString shownMapText(pf::Range range)
 {
     static const QString text = QStringLiteral("AB\uF6FD\uF6FD\uF6FD\uF6FDC\uF600D\uF6FBE");
     return text.mid(qsizetype(range.location), qsizetype(range.length));
 }
 
-VXShownTextMap sample()
+VXShownTextMap headingNoteAndBookmark()
 {
     return VXShownTextMap({{2, 4, QStringLiteral("1 Title")}, {7, 1, QStringLiteral("12")}, {9, 1, QString()}}, 11);
 }
@@ -23,10 +23,10 @@ VXShownTextMap sample()
 
 TEST(ShownTextMap, OffsetsGoBothWaysAroundPiecesLongerShorterAndEmpty)
 {
-    const VXShownTextMap map = sample();
+    const VXShownTextMap map = headingNoteAndBookmark();
     const QString shown = QStringLiteral("AB1 TitleC12DE");
     EXPECT_EQ(map.shownLength(), uint64_t(shown.size()));
-    EXPECT_EQ(map.shownString(pf::makeRange(0, map.shownLength()), textOf), shown);
+    EXPECT_EQ(map.shownString(pf::makeRange(0, map.shownLength()), shownMapText), shown);
 
     struct Case {
         uint64_t text;
@@ -47,8 +47,8 @@ TEST(ShownTextMap, OffsetsGoBothWaysAroundPiecesLongerShorterAndEmpty)
 
     // Ranges: a part of a piece's text reads as that part; a text range
     // over a piece shows over its whole text.
-    EXPECT_EQ(map.shownString(pf::makeRange(4, 3), textOf), QStringLiteral("Tit"));
-    EXPECT_EQ(map.shownString(pf::makeRange(8, 4), textOf), QStringLiteral("eC12"));
+    EXPECT_EQ(map.shownString(pf::makeRange(4, 3), shownMapText), QStringLiteral("Tit"));
+    EXPECT_EQ(map.shownString(pf::makeRange(8, 4), shownMapText), QStringLiteral("eC12"));
     EXPECT_EQ(map.shownRange(pf::makeRange(1, 6)), pf::makeRange(1, 9));
     EXPECT_EQ(map.textRange(pf::makeRange(4, 6)), pf::makeRange(2, 5));
     EXPECT_EQ(map.textRange(pf::makeRange(4, 7)), pf::makeRange(2, 6)) << "into the note mark: the whole note";
