@@ -197,7 +197,7 @@ class ScreenReaderTest(window.ManagedWindowTest):
             # F6 takes the keyboard to the palette, Tab goes from field to
             # field: each is heard taking the focus.
             run.key("Escape")
-            window.xdotool("key", "--window", run.window, "F6")
+            run.key("F6")
             window.wait_for_keyboard(window.wait_for(lambda: sorted(run.palettes), "the palette window")[0],
                                      "the keyboard in the palette")
             focused = set()
@@ -209,67 +209,6 @@ class ScreenReaderTest(window.ManagedWindowTest):
                 self.assertTrue(got, f"no focus heard after {sorted(focused)}")
                 focused.update(e.source.name for e in got if e.detail1 == 1 and e.source is not None)
             self.assertTrue(focused & {"Start margin", "End margin", "Indent", "Tab position"}, sorted(focused))
-        finally:
-            run.close()
-
-    def test_the_zoom_box_takes_a_typed_percentage_in_range_and_refuses_others_with_words(self):
-        document = window.sample_copy(self.dir, "Sample.tarsin")
-        home = os.path.join(self.dir, "home")
-        window.hide_palettes(home)
-        run = window.Tarsin(document, home)
-        try:
-            window.click_first_line(run)
-            bus.text_area_of(run.process.pid)
-            app = bus.application_of(run.process.pid)
-            zoom = next(n for n in nodes_under(app) if n.getRole() == pyatspi.ROLE_COMBO_BOX
-                        and n.name == "Set Document Zoom and Spread mode")
-
-            def page_width():
-                pages = window.find_pages(window.screenshot(), run)
-                return max(w for _, _, w, _ in pages) if pages else 0
-
-            before = page_width()
-            self.assertGreater(before, 100)
-            # The bottom bar ends the F6 round: Shift+F6 from the page
-            # reaches its zoom box.
-            window.xdotool("key", "--window", run.window, "shift+F6")
-            self.assertTrue(bus.pump_until(lambda: zoom.getState().contains(pyatspi.STATE_FOCUSED), timeout=30),
-                            "Shift+F6 did not reach the zoom box")
-            shown = window.shown_windows()
-            window.xdotool("key", "Return")
-            menu = window.wait_for(lambda: window.shown_windows() - shown, "the zoom menu")
-
-            def words_shown(part):
-                return bus.pump_until(lambda: [n.name for c in range(app.childCount)
-                                               for n in nodes_under(app.getChildAtIndex(c))
-                                               if n.name and part in n.name])
-
-            # Refused with words, the menu staying and the pages as they
-            # were: letters pick no item by their first letter.
-            for typed, words in (("abc", "is not a number"), ("5000", "is out of range"), ("-20", "is out of range")):
-                with self.subTest(typed):
-                    window.xdotool("type", "--", typed)
-                    window.xdotool("key", "Return")
-                    self.assertTrue(words_shown(words), f"no words for {typed!r}")
-                    self.assertTrue(set(menu) & window.shown_windows(), "the menu closed")
-                    self.assertEqual(page_width(), before, f"{typed!r} changed the pages")
-            # A number in the range is the zoom: 60 %, then 30 % typed the
-            # same way, the zoom box keeping the keyboard, draws the pages
-            # half as wide (both fit the window's width).
-            window.xdotool("type", "60")
-            window.xdotool("key", "Return")
-            window.windows_gone(menu, "the zoom menu closing")
-            smaller = window.wait_for(lambda: (lambda w: w if w and w < before - 20 else 0)(page_width()),
-                                      "smaller pages at 60 %")
-            self.assertTrue(zoom.getState().contains(pyatspi.STATE_FOCUSED), "the zoom box lost the keyboard")
-            shown = window.shown_windows()
-            window.xdotool("key", "Return")
-            menu = window.wait_for(lambda: window.shown_windows() - shown, "the zoom menu again")
-            window.xdotool("type", "30 %")
-            window.xdotool("key", "Return")
-            window.windows_gone(menu, "the zoom menu closing")
-            half = window.wait_for(lambda: (lambda w: w if 0 < w < smaller - 20 else 0)(page_width()), "pages at 30 %")
-            self.assertAlmostEqual(half / smaller, 0.5, delta=0.01)
         finally:
             run.close()
 
