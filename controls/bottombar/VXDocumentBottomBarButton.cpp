@@ -1,5 +1,8 @@
 #include "controls/bottombar/VXDocumentBottomBarButton.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "controls/buttons/VXButtonTracking.h"
 #include "controls/colors/VXInterfaceColors.h"
 #include "controls/drawing/VXInterfaceStringDrawing.h"
@@ -174,7 +177,9 @@ void VXDocumentBottomBarButton::drawRect(pf::GraphicsContext& context, const pf:
     // The separators dim only with the window; the content with the button too.
     const bool contentDisabled = !enabled_ || !main;
     const pf::Rect b = bounds();
-    drawFrameAndBackground(context, dark, hilighted_, drawsLeftEdge_, drawsRightEdge_, !main);
+    // The button with the keyboard shows as pressed.
+    const bool focused = keyboardGiven_ && isFirstResponder();
+    drawFrameAndBackground(context, dark, hilighted_ || focused, drawsLeftEdge_, drawsRightEdge_, !main);
     switch (type_) {
     case PushButton:
         drawImageWithCenterAt(context, {pf::midX(b), pf::midY(b)}, dark, contentDisabled, hilighted_);
@@ -237,11 +242,94 @@ void VXDocumentBottomBarButton::runPopup()
     if (items && !items->items().empty()) {
         const pf::ui::MenuItem* current = selectedItem();
         // The menu opens over the button, its selection under the pointer.
-        const pf::ui::MenuItem* chosen = items->popUp(*this, {bounds().origin.x + 5, bounds().size.height}, current);
+        const pf::Point at{bounds().origin.x + 5, bounds().size.height};
+        const pf::ui::Menu::TypedEntry* entry = typedEntry();
+        const pf::ui::MenuItem* chosen =
+            entry ? items->popUpTakingEntry(*this, at, current, *entry, nullptr) : items->popUp(*this, at, current);
         if (chosen)
             selectItem(chosen);
     }
     // The delegate hears of a dismissed menu too.
     handlePopupItemSelection();
     setHilight(false);
+}
+
+pf::ui::AccessibleControl VXDocumentBottomBarButton::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.enabled = enabled_;
+    switch (type_) {
+    case PushButton:
+        control.role = pf::ui::AccessibleRole::Button;
+        break;
+    case Popup:
+        control.role = pf::ui::AccessibleRole::PopUpButton;
+        control.value = stringValue_;
+        break;
+    case StatusText:
+        control.role = pf::ui::AccessibleRole::Label;
+        control.name = stringValue_;
+        break;
+    default:
+        control.role = pf::ui::AccessibleRole::Pane;
+        break;
+    }
+    return control;
+}
+
+bool VXDocumentBottomBarButton::takeKeyboard()
+{
+    if (!enabled_ || (type_ != PushButton && type_ != Popup) || isHidden())
+        return false;
+    keyboardGiven_ = true;
+    if (makeFirstResponder())
+        return true;
+    keyboardGiven_ = false;
+    return false;
+}
+
+void VXDocumentBottomBarButton::didResignFirstResponder()
+{
+    keyboardGiven_ = false;
+    firstResponderAcceptanceChanged();
+    setNeedsDisplay();
+}
+
+void VXDocumentBottomBarButton::keyDown(const pf::ui::KeyEvent& event)
+{
+    const bool shift = (event.modifiers & pf::ui::ModifierShift) != 0;
+    const bool onward = event.key == pf::ui::Key::Right || (event.key == pf::ui::Key::Tab && !shift);
+    const bool back = event.key == pf::ui::Key::Left || (event.key == pf::ui::Key::Tab && shift);
+    if (onward || back) {
+        // The bar's buttons in their order on the bar, left to right.
+        std::vector<VXDocumentBottomBarButton*> buttons;
+        if (pf::ui::View* bar = superview())
+            for (const std::unique_ptr<pf::ui::View>& view : bar->subviews())
+                if (auto* button = dynamic_cast<VXDocumentBottomBarButton*>(view.get()))
+                    buttons.push_back(button);
+        std::stable_sort(buttons.begin(), buttons.end(), [](const auto* a, const auto* b) {
+            return a->frame().origin.x < b->frame().origin.x;
+        });
+        const auto here = std::find(buttons.begin(), buttons.end(), this);
+        if (here == buttons.end())
+            return;
+        const ptrdiff_t at = here - buttons.begin();
+        const ptrdiff_t count = ptrdiff_t(buttons.size());
+        for (ptrdiff_t step = 1; step < count; ++step) {
+            const ptrdiff_t next = onward ? (at + step) % count : (at - step + count) % count;
+            if (buttons[size_t(next)]->takeKeyboard())
+                return;
+        }
+        return;
+    }
+    const bool opens = event.key == pf::ui::Key::Return || event.key == pf::ui::Key::Enter
+                       || event.key == pf::ui::Key::Down || event.characters == QStringLiteral(" ");
+    if (!opens || !enabled_) {
+        pf::ui::View::keyDown(event);
+        return;
+    }
+    if (type_ == Popup)
+        runPopup();
+    else if (type_ == PushButton && delegate_)
+        delegate_->bottomBarButtonAction(*this);
 }

@@ -77,7 +77,25 @@ public:
     void mouseDown(const pf::ui::MouseEvent& event) override;
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
 
+    // The keyboard, given by a key (F6 into the bar, an arrow from the
+    // button beside): the button shows it as pressed; Space, Return or Down
+    // open its menu or press it; Right and Tab go to the next enabled
+    // button of the bar, Left and Shift+Tab to the one before. A click
+    // never gives it. False for a button that cannot take it (disabled, a
+    // status text).
+    bool takeKeyboard();
+    bool acceptsFirstResponder() const override { return keyboardGiven_; }
+    void didBecomeFirstResponder() override { setNeedsDisplay(); }
+    void didResignFirstResponder() override;
+    void keyDown(const pf::ui::KeyEvent& event) override;
+
+    // A push button, a pop-up whose value is its text, or a status text.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 protected:
+    // What the popup's menu does with typed keys (a typed value in place of
+    // a choice); none: the menu's own keys.
+    virtual const pf::ui::Menu::TypedEntry* typedEntry() const { return nullptr; }
     void drawFrameAndBackground(pf::GraphicsContext& context, bool dark, bool hilight, bool leftEdge, bool rightEdge,
                                 bool drawDisabled) const;
     void drawText(pf::GraphicsContext& context, const QString& text, const pf::Rect& rect, bool drawDisabled,
@@ -97,6 +115,7 @@ private:
     bool drawsLeftEdge_ = true;
     bool hilighted_ = false;
     bool enabled_ = true;
+    bool keyboardGiven_ = false;
     bool drawsPopupArrow_ = true;
     double fontSize_ = 12.0;
     int64_t selectedItem_ = -1;

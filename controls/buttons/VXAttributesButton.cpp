@@ -194,3 +194,12 @@ void VXAttributesButton::mouseDown(const pf::ui::MouseEvent& event)
     if (inside)
         presentPopover();
 }
+
+pf::ui::AccessibleControl VXAttributesButton::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.role = pf::ui::AccessibleRole::PopUpButton;
+    control.enabled = enabled_;
+    control.value = buttonTitle();
+    return control;
+}

@@ -74,6 +74,9 @@ public:
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
     void mouseDown(const pf::ui::MouseEvent& event) override;
 
+    // A pop-up whose value is the style it shows.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     void drawContent(pf::GraphicsContext& context);
 

@@ -93,3 +93,12 @@ void VXBlockBasedButton::mouseDown(const pf::ui::MouseEvent&)
 void VXBlockBasedButton::mouseEntered(const pf::ui::MouseEvent&) { setMouseOver(true); }
 
 void VXBlockBasedButton::mouseExited(const pf::ui::MouseEvent&) { setMouseOver(false); }
+
+pf::ui::AccessibleControl VXBlockBasedButton::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.role = pf::ui::AccessibleRole::Button;
+    control.enabled = enabled_;
+    control.pressed = clickHilight_;
+    return control;
+}

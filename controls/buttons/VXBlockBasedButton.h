@@ -54,6 +54,9 @@ public:
     void mouseExited(const pf::ui::MouseEvent& event) override;
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
 
+    // A push button, named by its accessible name or tooltip.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     DrawBlock drawBlock_;
     Action action_;

@@ -22,10 +22,21 @@ VXCheckboxButton::VXCheckboxButton(const pf::Rect& frame, const QString& title) 
 
 void VXCheckboxButton::setOn(bool on)
 {
-    if (on_ == on)
+    if (on_ == on && !mixed_)
         return;
     on_ = on;
+    mixed_ = false;
     setNeedsDisplay();
+    pf::ui::postAccessibleControlChanged(*this);
+}
+
+void VXCheckboxButton::setMixed(bool mixed)
+{
+    if (mixed_ == mixed)
+        return;
+    mixed_ = mixed;
+    setNeedsDisplay();
+    pf::ui::postAccessibleControlChanged(*this);
 }
 
 void VXCheckboxButton::setTitle(const QString& title)
@@ -44,7 +55,7 @@ void VXCheckboxButton::setRadio(bool radio)
 
 void VXCheckboxButton::handleClick()
 {
-    setOn(radio_ || !on_);
+    setOn(radio_ || mixed_ || !on_);
     VXBlockBasedButton::handleClick();
 }
 
@@ -59,7 +70,15 @@ bool VXCheckboxButton::drawState(int state, const pf::Rect& rect, pf::GraphicsCo
     VXUIDrawing::drawButtonLikeFrameInRectCornerRadiusHilightToggleState(&context, box, radio_ ? BoxSide / 2 : 3,
                                                                         state == VXBlockButtonDrawStatePressed, on_);
     const double ink = dark ? 0.9 : 0.0;
-    if (on_ && radio_) {
+    if (mixed_ && !radio_) {
+        // Mixed: a dash across the box.
+        context.setStrokeColor(ink, ink, ink, 1);
+        context.setLineWidth(2);
+        context.beginPath();
+        context.moveTo({box.origin.x + 3, pf::midY(box)});
+        context.lineTo({pf::maxX(box) - 3, pf::midY(box)});
+        context.strokePath();
+    } else if (on_ && radio_) {
         context.setFillColor(ink, ink, ink, 1);
         VXAddRoundedRectPath(&context, DotSide / 2,
                              pf::makeRect(pf::midX(box) - DotSide / 2, pf::midY(box) - DotSide / 2, DotSide, DotSide));
@@ -80,4 +99,16 @@ bool VXCheckboxButton::drawState(int state, const pf::Rect& rect, pf::GraphicsCo
                                                   rect.size.height);
     VXDrawStringInRectTruncatingIfNeeded(context, title_, titleRect, run);
     return true;
+}
+
+pf::ui::AccessibleControl VXCheckboxButton::accessibleControl() const
+{
+    pf::ui::AccessibleControl control = VXBlockBasedButton::accessibleControl();
+    control.role = radio_ ? pf::ui::AccessibleRole::RadioButton : pf::ui::AccessibleRole::CheckBox;
+    control.name = title_;
+    control.checkable = true;
+    control.checked = on_;
+    control.mixed = mixed_ && !radio_;
+    control.pressed = false;
+    return control;
 }

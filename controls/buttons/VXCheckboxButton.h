@@ -12,16 +12,25 @@ class VXCheckboxButton : public VXBlockBasedButton {
 public:
     VXCheckboxButton(const pf::Rect& frame, const QString& title);
     bool isOn() const { return on_; }
+    // Turning it on or off ends a mixed state.
     void setOn(bool on);
+    // Shown as a dash while the values it stands for differ (a selection
+    // over paragraphs with it on and off); a click then turns it on.
+    bool isMixed() const { return mixed_; }
+    void setMixed(bool mixed);
     QString title() const { return title_; }
     void setTitle(const QString& title);
     bool isRadio() const { return radio_; }
     void setRadio(bool radio);
     void handleClick() override;
 
+    // A check box (or radio button) named by its title.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     bool drawState(int state, const pf::Rect& rect, pf::GraphicsContext& context) const;
     QString title_;
     bool on_ = false;
+    bool mixed_ = false;
     bool radio_ = false;
 };

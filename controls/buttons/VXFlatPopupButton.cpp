@@ -165,3 +165,12 @@ void VXFlatPopupButton::drawRect(pf::GraphicsContext& context, const pf::Rect&)
         context.endTransparencyLayer();
     context.restoreGState();
 }
+
+pf::ui::AccessibleControl VXFlatPopupButton::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.role = pf::ui::AccessibleRole::PopUpButton;
+    control.name = title_;
+    control.enabled = enabled_;
+    return control;
+}

@@ -58,6 +58,9 @@ public:
     void mouseExited(const pf::ui::MouseEvent&) override { setMouseOver(false); }
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
 
+    // A pop-up named by its title.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     // The menu runs here; the first item is the title of a pull-down.
     void popUpMenu();

@@ -97,3 +97,11 @@ void VXNormalToolbar::drawRect(pf::GraphicsContext& context, const pf::Rect&)
         context.fillRect(pf::makeRect(0, 0, bounds().size.width, 1));
     }
 }
+
+pf::ui::AccessibleControl VXNormalToolbar::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.role = pf::ui::AccessibleRole::ToolBar;
+    control.name = QStringLiteral("Toolbar");
+    return control;
+}

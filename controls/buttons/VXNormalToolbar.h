@@ -54,6 +54,9 @@ public:
     void frameDidChange() override { layOutItems(); }
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
 
+    // A tool bar named "Toolbar".
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     void layOutItems();
 

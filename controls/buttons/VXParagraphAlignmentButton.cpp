@@ -60,6 +60,7 @@ void VXParagraphAlignmentButton::setParagraphAlignment(int32_t alignment)
         return;
     paragraphAlignment_ = alignment;
     setNeedsDisplay();
+    pf::ui::postAccessibleControlChanged(*this);
 }
 
 void VXParagraphAlignmentButton::setHighlightedAlignment(int32_t alignment)
@@ -208,4 +209,17 @@ void VXParagraphAlignmentButton::mouseDown(const pf::ui::MouseEvent& event)
     setParagraphAlignment(pressed);
     if (action_)
         action_(*this);
+}
+
+pf::ui::AccessibleControl VXParagraphAlignmentButton::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.role = pf::ui::AccessibleRole::Button;
+    control.name = QStringLiteral("Alignment");
+    control.enabled = enabled_;
+    // Empty while the selection's paragraphs differ.
+    static const char* const names[] = {"Start", "Center", "End", "Justified"};
+    if (paragraphAlignment_ >= 0 && paragraphAlignment_ < 4)
+        control.value = QString::fromLatin1(names[paragraphAlignment_]);
+    return control;
 }

@@ -55,6 +55,9 @@ public:
     static std::array<pf::Rect, 4> pictureLinesForAlignmentInRectRtl(int32_t alignment, const pf::Rect& segment,
                                                                      bool rtl);
 
+    // "Alignment", its value the alignment shown.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     void drawSegment(pf::GraphicsContext& context, size_t index, const Segment& segment, bool dark, bool dimmed) const;
     void drawAlignmentValueInButtonRect(pf::GraphicsContext& context, int32_t alignment, const pf::Rect& rect,

@@ -43,3 +43,10 @@ bool VXPopoverButton::drawState(int state, const pf::Rect& rect, pf::GraphicsCon
                            pressed ? 2 : 1, dark);
     return true;
 }
+
+pf::ui::AccessibleControl VXPopoverButton::accessibleControl() const
+{
+    pf::ui::AccessibleControl control = VXBlockBasedButton::accessibleControl();
+    control.name = buttonTitle_;
+    return control;
+}

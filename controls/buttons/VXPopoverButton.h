@@ -13,6 +13,9 @@ public:
     // Shown at the next drawing.
     void setButtonTitle(const QString& title) { buttonTitle_ = title; }
 
+    // A button named by its title.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     bool drawState(int state, const pf::Rect& rect, pf::GraphicsContext& context) const;
     QString buttonTitle_;

@@ -83,3 +83,11 @@ void VXRolloverButton::mouseDown(const pf::ui::MouseEvent&)
     if (inside && action_)
         action_(*this);
 }
+
+pf::ui::AccessibleControl VXRolloverButton::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.role = pf::ui::AccessibleRole::Button;
+    control.enabled = enabled_;
+    return control;
+}

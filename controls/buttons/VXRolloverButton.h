@@ -43,6 +43,9 @@ public:
     void mouseExited(const pf::ui::MouseEvent&) override { setMouseOver(false); }
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
 
+    // A push button named by its tooltip.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     Action action_;
     pf::Ref<pf::Object> representedObject_;

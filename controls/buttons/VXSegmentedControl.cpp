@@ -158,3 +158,12 @@ void VXSegmentedControl::mouseDown(const pf::ui::MouseEvent& event)
         setHilightedItemIndex(NotFound);
     }
 }
+
+pf::ui::AccessibleControl VXSegmentedControl::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.role = pf::ui::AccessibleRole::PopUpButton;
+    if (selected_ < items_.size())
+        control.value = items_[selected_].title;
+    return control;
+}

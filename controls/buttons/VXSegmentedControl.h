@@ -39,6 +39,9 @@ public:
     void mouseDown(const pf::ui::MouseEvent& event) override;
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
 
+    // A row of choices whose value is the chosen segment's title.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     struct Item {
         QString identification;

@@ -55,3 +55,11 @@ void VXLabelView::setText(const QString& text)
     text_ = text;
     setNeedsDisplay();
 }
+
+pf::ui::AccessibleControl VXLabelView::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.role = pf::ui::AccessibleRole::Label;
+    control.name = text_;
+    return control;
+}

@@ -17,6 +17,9 @@ public:
     void sizeToFitWidth();
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
 
+    // A label that reads as its text.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     QString text_;
     double fontSize_;

@@ -65,3 +65,12 @@ void VXParagraphStepper::drawRect(pf::GraphicsContext& context, const pf::Rect&)
     context.closePath();
     context.fillPath();
 }
+
+pf::ui::AccessibleControl VXParagraphStepper::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.role = pf::ui::AccessibleRole::Button;
+    control.enabled = enabled_;
+    control.value = QString::number(value_);
+    return control;
+}

@@ -28,6 +28,9 @@ public:
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
     void mouseDown(const pf::ui::MouseEvent& event) override;
 
+    // A button whose value is the number it steps.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     double value_ = 0;
     double minimum_ = 0;

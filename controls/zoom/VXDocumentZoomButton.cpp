@@ -1,5 +1,7 @@
 #include "controls/zoom/VXDocumentZoomButton.h"
 
+#include <QLocale>
+
 VXDocumentZoomButton::VXDocumentZoomButton(const pf::Rect& frame)
     : VXDocumentBottomBarButton(frame), zoomManager_(std::make_unique<VXZoomManager>())
 {
@@ -8,6 +10,8 @@ VXDocumentZoomButton::VXDocumentZoomButton(const pf::Rect& frame)
     zoomManager_->setMenu(menu());
     zoomManager_->registerFrontClient(this);
     setAspectConfiguration(VXAspectConfiguration::aspectConfiguration());
+    typedZoom_.take = [this](const QString& typed) { return takeTypedZoom(typed); };
+    typedZoom_.gathersEveryCharacter = true;
 }
 
 VXDocumentZoomButton::~VXDocumentZoomButton() { zoomManager_->resignFrontClient(this); }
@@ -66,4 +70,25 @@ void VXDocumentZoomButton::handlePopupItemSelection()
 {
     adjustSelectionOfItem();
     VXDocumentBottomBarButton::handlePopupItemSelection();
+}
+
+std::optional<QString> VXDocumentZoomButton::takeTypedZoom(const QString& typed)
+{
+    QString number = typed.trimmed();
+    if (number.endsWith(QLatin1Char('%')))
+        number = number.chopped(1).trimmed();
+    bool ok = false;
+    double value = QLocale().toDouble(number, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(number, &ok);
+    const QString range = QStringLiteral("type a zoom from %1 % to %2 %")
+                              .arg(VXZoomManager::kOtherMinimum)
+                              .arg(VXZoomManager::kOtherMaximum);
+    if (!ok)
+        return QStringLiteral("\u201C%1\u201D is not a number: %2").arg(typed.trimmed(), range);
+    if (value < VXZoomManager::kOtherMinimum || value > VXZoomManager::kOtherMaximum)
+        return QStringLiteral("%1 % is out of range: %2").arg(QLocale().toString(value), range);
+    if (aspectConfiguration_)
+        setNominalZoomValueForZoomManager(value, *zoomManager_);
+    return std::nullopt;
 }

@@ -10,7 +10,10 @@
 
 #include "document/settings/VXAspectConfiguration.h"
 
+#include <QString>
+
 #include <memory>
+#include <optional>
 
 class VXDocumentZoomButton : public VXDocumentBottomBarButton, public VXZoomManagerClient {
 public:
@@ -32,10 +35,19 @@ public:
     // not the item picked (a cancelled "Other..." leaves the zoom as it was).
     void handlePopupItemSelection() override;
 
+    // A percentage typed while the menu shows ("150", "150 %") becomes the
+    // zoom when it lies from 10 to 1600; anything else is refused with
+    // words, the zoom kept. Answers the refusal, or nothing when taken.
+    std::optional<QString> takeTypedZoom(const QString& typed);
+
+protected:
+    const pf::ui::Menu::TypedEntry* typedEntry() const override { return &typedZoom_; }
+
 private:
     void adjustSelectionOfItem();
     void changeConfiguration(pf::Ref<VXAspectConfiguration> configuration);
 
     std::unique_ptr<VXZoomManager> zoomManager_;
     pf::Ref<VXAspectConfiguration> aspectConfiguration_;
+    pf::ui::Menu::TypedEntry typedZoom_;
 };

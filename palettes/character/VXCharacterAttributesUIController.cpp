@@ -226,6 +226,27 @@ void VXCharacterAttributesUIController::loadControls()
     o.appear_caseType = place(new VXCaseTypePopup(zero), 0, 0.5);
     o.opentype_popup = place(new pf::ui::PopUpButton(zero), 0.5, 1);
 
+    // The names screen readers read (the controls show values, not labels).
+    const auto name = [](auto* control, const char* text) { control->setAccessibleName(VXLocalizedString(text)); };
+    name(o.main_font, "Font");
+    name(o.main_face, "Typeface");
+    name(o.main_size, "Size");
+    name(o.second_script, "Second script");
+    name(o.script_options_button, "Script options");
+    name(o.appear_line, "Underline");
+    name(o.line_stroke_attributes_picker, "Line Stroke");
+    name(o.fill_attributes_picker, "Text Fill");
+    name(o.background_attributes_picker, "Text Background");
+    name(o.stroke_attributes_picker, "Text Stroke");
+    name(o.appear_direction, "Character direction");
+    name(o.appear_supersubType, "Superscript and subscript");
+    name(o.appear_baselineField, "Baseline shift");
+    name(o.appear_baselineStepper, "Baseline shift stepper");
+    name(o.appear_trackingField, "Tracking");
+    name(o.appear_trackingStepper, "Tracking stepper");
+    name(o.appear_caseType, "Case");
+    name(o.opentype_popup, "OpenType features");
+
     // The secondary script's font, face and scale, shown by the options
     // button beside the script.
     constexpr int kScriptOptionRows = 4;

@@ -225,6 +225,36 @@ void VXParagraphAttributesUIController::buildSurface()
     hyphenZone_ = field(15, 45, 65, [this] { hyphenZoneAction(); });
     label(15, 118, 70, "Max in a row");
     count(CountField::HyphenationLimit, 15, 195, 33);
+
+    // The names screen readers read, as the labels beside them say.
+    const auto name = [](auto* control, const char* text) { control->setAccessibleName(VXLocalizedString(text)); };
+    name(direction_, "Paragraph Direction");
+    name(alignment_, "Alignment");
+    name(marginStart_, "Start margin");
+    name(marginEnd_, "End margin");
+    name(marginIndent_, "Indent");
+    name(tabPosition_, "Tab position");
+    name(tabLeader_, "Tab leader");
+    name(tabAlignmentCharacter_, "Tab alignment character");
+    name(lineMethod_, "Line Spacing");
+    name(lineNumber_, "Line spacing");
+    name(lineNumberStepper_, "Line spacing stepper");
+    name(spaceAbove_, "Space before");
+    name(spaceAboveStepper_, "Space before stepper");
+    name(spaceBelow_, "Space after");
+    name(spaceBelowStepper_, "Space after stepper");
+    name(compression_, "Whitespace compression %");
+    name(compressionStepper_, "Whitespace compression stepper");
+    name(associatedStyle_, "Character style");
+    name(nextStyle_, "Next style");
+    name(keepType_, "Keep lines as");
+    name(hyphenDictionary_, "Hyphenation dictionary");
+    name(hyphenZone_, "Hyphenation zone");
+    const char* const countNames[] = {"First lines kept", "Last lines kept", "Lines kept with next",
+                                      "Shortest hyphenated word", "Letters before hyphen", "Letters after hyphen",
+                                      "Hyphens in a row"};
+    for (int i = 0; i < 7; ++i)
+        name(counts_[i], countNames[i]);
 }
 
 pf::ui::TextField* VXParagraphAttributesUIController::marginField(MarginField field)
@@ -320,6 +350,39 @@ void VXParagraphAttributesUIController::adjust()
     pf::Ref<pf::Dictionary> p = currentAttributes();
     const bool f = p && enabled_;
     auto value = [&](const QString& key) -> pf::Object* { return p ? resolveParagraphAttribute(p.get(), key) : nullptr; };
+    // The further paragraphs of the selection: a value that differs among
+    // them shows mixed (an empty field, no item chosen, a dash).
+    const pf::Ref<pf::Array> others = p && targetEditor_ ? targetEditor_->otherSelectedParagraphsAttributes() : nullptr;
+    auto mixedBy = [&](const QString& key, const std::function<bool(pf::Object*, pf::Object*)>& same) {
+        if (!others)
+            return false;
+        pf::Object* first = value(key);
+        for (size_t i = 0; i < others->count(); ++i) {
+            auto* attributes = pf::as<pf::Dictionary>(others->objectAtIndex(i));
+            if (attributes && !same(first, resolveParagraphAttribute(attributes, key)))
+                return true;
+        }
+        return false;
+    };
+    auto mixed = [&](const QString& key) { return mixedBy(key, [](pf::Object* a, pf::Object* b) { return pf::isEqual(a, b); }); };
+    auto mixedMargin = [&](double (VXParagraphMargins::*part)() const) {
+        return mixedBy(xml_margins, [part](pf::Object* a, pf::Object* b) {
+            pf::Ref<VXParagraphMargins> x(pf::as<VXParagraphMargins>(a)), y(pf::as<VXParagraphMargins>(b));
+            if (!x)
+                x = VXParagraphMargins::margins();
+            if (!y)
+                y = VXParagraphMargins::margins();
+            return ((*x).*part)() == ((*y).*part)();
+        });
+    };
+    auto blankIf = [](bool blank, pf::ui::TextField* field) {
+        if (blank)
+            field->setStringValue(QString());
+    };
+    auto noItemIf = [](bool none, pf::ui::PopUpButton* popup) {
+        if (none)
+            popup->selectItemAtIndex(pf::ui::PopUpButton::NoSelection);
+    };
 
     auto* direction = pf::as<VXParagraphDirection>(value(xml_direction));
     direction_->setEnabled(f);
@@ -327,7 +390,7 @@ void VXParagraphAttributesUIController::adjust()
     alignment_->setEnabled(f);
     alignment_->setParagraphDirection(insppEnumValue(direction));
     const int32_t alignmentValue = insppEnumValue(value(xml_alignment));
-    alignment_->setParagraphAlignment(alignmentValue);
+    alignment_->setParagraphAlignment(mixed(xml_alignment) ? -1 : alignmentValue);
 
     pf::Ref<VXParagraphMargins> margins(pf::as<VXParagraphMargins>(value(xml_margins)));
     if (!margins)
@@ -335,23 +398,33 @@ void VXParagraphAttributesUIController::adjust()
     showMeasure(marginStart_, margins->start(), f);
     showMeasure(marginEnd_, margins->end(), f);
     showMeasure(marginIndent_, margins->indent(), f);
+    blankIf(mixedMargin(&VXParagraphMargins::start), marginStart_);
+    blankIf(mixedMargin(&VXParagraphMargins::end), marginEnd_);
+    blankIf(mixedMargin(&VXParagraphMargins::indent), marginIndent_);
 
     auto* tabs = pf::as<VXTabGroup>(value(xml_tab_stops));
     adjustCurrentTabWidgetsToTab(p && tabs ? tabs->tabWithIdentification(targetEditor_->getSelectedTab()) : nullptr);
 
     pf::Ref<VXLineSpacing> spacing(pf::as<VXLineSpacing>(value(xml_line_spacing)));
     adjustLineSpacingToValue(spacing ? *spacing : *VXLineSpacing::defaultLineSpacing(), f);
+    if (mixed(xml_line_spacing)) {
+        noItemIf(true, lineMethod_);
+        blankIf(true, lineNumber_);
+    }
 
     const double above = insppNumberOf(value(xml_space_above), 0);
     const double below = insppNumberOf(value(xml_space_below), 0);
     showMeasure(spaceAbove_, above, f);
     showMeasure(spaceBelow_, below, f);
+    blankIf(mixed(xml_space_above), spaceAbove_);
+    blankIf(mixed(xml_space_below), spaceBelow_);
     spaceAboveStepper_->setDoubleValue(above);
     spaceAboveStepper_->setEnabled(f);
     spaceBelowStepper_->setDoubleValue(below);
     spaceBelowStepper_->setEnabled(f);
     spaceAboveTop_->setEnabled(f);
     spaceAboveTop_->setOn(insppIsOn(value(xml_space_above_top)));
+    spaceAboveTop_->setMixed(mixed(xml_space_above_top));
 
     // Compression only applies to justified lines.
     const bool justified = p && alignmentValue == 3;
@@ -371,23 +444,28 @@ void VXParagraphAttributesUIController::adjust()
     if (auto* optional = pf::as<VXOptional>(associated))
         associated = optional->object();
     associatedStyle_->setCharacterStyle(associated);
+    noItemIf(mixed(xml_x_associated_character_style), associatedStyle_);
     nextStyle_->setEnabled(styles);
     pf::Object* next = value(xml_x_next_style_name);
     if (auto* optional = pf::as<VXOptional>(next))
         next = optional->object();
     adjustNextParagraphStyleToName(pf::stringValue(next), p ? p->objectForKey(xml_paragraph_style) : nullptr);
+    noItemIf(mixed(xml_x_next_style_name), nextStyle_);
 
     const bool keep = insppIsOn(value(xml_keep_lines_together));
     keepTogether_->setEnabled(f);
     keepTogether_->setOn(keep);
+    keepTogether_->setMixed(mixed(xml_keep_lines_together));
     keepType_->setEnabled(keep && f);
     const bool separate = insppEnumValue(value(xml_keep_line_together_type)) == 1;
     keepType_->selectItemAtIndex(separate ? 1 : 0);
+    noItemIf(mixed(xml_keep_line_together_type), keepType_);
     const bool hyphenate = insppIsOn(value(xml_hyphenate));
     const bool custom = insppIsOn(value(xml_use_custom_min_values));
     auto showCount = [&](CountField which, bool on) {
         pf::ui::TextField* field = counts_[int(which)];
         field->setStringValue(QString::number(pf::integerValue(value(keyOfCountField(which)), 0)));
+        blankIf(mixed(keyOfCountField(which)), field);
         setFieldEnabled(field, on);
     };
     showCount(CountField::KeepFirstLines, separate && keep && f);
@@ -396,10 +474,13 @@ void VXParagraphAttributesUIController::adjust()
 
     hyphenOn_->setEnabled(f);
     hyphenOn_->setOn(hyphenate);
+    hyphenOn_->setMixed(mixed(xml_hyphenate));
     hyphenDictionary_->setEnabled(hyphenate && f);
     hyphenDictionary_->setHyphenationDictionaryName(pf::stringValue(value(xml_hyphenation_dictionary_name)));
+    noItemIf(mixed(xml_hyphenation_dictionary_name), hyphenDictionary_);
     hyphenCustomize_->setEnabled(hyphenate && f);
     hyphenCustomize_->setOn(custom);
+    hyphenCustomize_->setMixed(mixed(xml_use_custom_min_values));
     showCount(CountField::MinWordLength, custom && hyphenate && f);
     showCount(CountField::MinBeforeHyphen, custom && hyphenate && f);
     showCount(CountField::MinAfterHyphen, custom && hyphenate && f);
@@ -721,6 +802,9 @@ void VXParagraphAttributesUIController::countFieldAction(CountField field)
 {
     int64_t minimum = 0, maximum = 0;
     rangeOfCountField(field, &minimum, &maximum);
+    // A field left empty (a mixed value untouched) changes nothing.
+    if (counts_[int(field)]->stringValue().trimmed().isEmpty())
+        return;
     const int64_t typed = int64_t(counts_[int(field)]->floatValue());
     send(keyOfCountField(field), pf::num(int32_t(VXLimitInteger(typed, minimum, maximum, true))));
 }

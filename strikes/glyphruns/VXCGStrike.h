@@ -86,6 +86,14 @@ public:
     {
         setCharactersInText(pf::make<VXCGStrikeCharacters>(characters), 0, uint64_t(characters.size()));
     }
+    // The characters given for the logical range, one for each of its
+    // characters; empty where none were given.
+    QString characters() const
+    {
+        if (!characterText_ || !charactersCoverRun_)
+            return QString();
+        return characterText_->text().mid(qsizetype(charactersFrom_), qsizetype(logicalLength()));
+    }
     // The same as a part of a text the runs of a line share (one block per
     // line rather than one per word); the part lies inside the text.
     void setCharactersInText(pf::Ref<VXCGStrikeCharacters> text, uint64_t from, uint64_t count)

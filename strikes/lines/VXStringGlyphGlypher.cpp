@@ -134,7 +134,8 @@ pf::Ref<VXNoteSymbolGlypher> VXNoteSymbolGlypher::initWithNote(pf::Ref<VXNote> n
     if (symbol && symbol->length() > 0)
         attributes = VXEffectiveCharacterAttributes::initWithTextAttributesAdditionalScale(
             symbol->attributesAtIndex(0, nullptr), 1.0);
-    glypher->calculateGlyphs(symbol ? symbol->string() : QString(), attributes.get(), direction);
+    glypher->symbol_ = symbol ? symbol->string() : QString();
+    glypher->calculateGlyphs(glypher->symbol_, attributes.get(), direction);
     return glypher;
 }
 

@@ -55,6 +55,8 @@ public:
                                                      bool drawFrameOnScreen, bool drawFrameOnPrint);
     VXNote* note() const { return note_.get(); }
     uint64_t noteIndex() const { return noteIndex_; }
+    // The number or sign shown.
+    QString symbol() const { return symbol_; }
     // The same note's symbol for another index, in this symbol's attributes
     // and direction.
     pf::Ref<VXNoteSymbolGlypher> renumbered(uint64_t index) const;
@@ -69,6 +71,7 @@ public:
 private:
     pf::Ref<VXNote> note_;
     uint64_t noteIndex_;
+    QString symbol_;
     pf::Ref<pf::Dictionary> characterAttributes_;
     int32_t direction_ = 0;
 };

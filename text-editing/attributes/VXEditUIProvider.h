@@ -96,6 +96,11 @@ public:
     virtual void startContinuesChanges() = 0;
     virtual void finishContinuesChanges() = 0;
     virtual pf::Ref<pf::Dictionary> paragraphAttributes() = 0;
+    // The attributes of each further paragraph the selection reaches (after
+    // the first, whose are paragraphAttributes), at most 256 of them; none
+    // for a caret or a selection inside one paragraph. The inspectors show
+    // a value mixed where these differ from the first.
+    virtual pf::Ref<pf::Array> otherSelectedParagraphsAttributes() { return nullptr; }
     virtual void setCurrentParagraphAttribute(const QString& key, const pf::Ref<pf::Object>& value) = 0;
     virtual pf::Ref<VXTextFrameAccessor> getParagraphTextFrameAccessor() = 0;
     virtual double getCurrentViewScale() = 0;

@@ -80,6 +80,28 @@ pf::Ref<pf::Dictionary> VXParagraphEditorImp::paragraphAttributes()
     return attributesAtSelection();
 }
 
+pf::Ref<pf::Array> VXParagraphEditorImp::otherSelectedParagraphsAttributes()
+{
+    if (isBlocker_ || usesIgnoredStyle() || !owner_)
+        return nullptr;
+    VXString* string = owner_->stringModelForAttributesEditor(this, false);
+    const pf::Range selection = owner_->selectionRangeForAttributesEditor(this);
+    if (!string || selection.location == pf::NotFound || selection.length == 0
+        || pf::maxRange(selection) > string->length())
+        return nullptr;
+    constexpr size_t kMostParagraphs = 256;
+    pf::Ref<pf::MutableArray> others = pf::MutableArray::create();
+    uint64_t next = pf::maxRange(string->getParagraphRangeAtOffset(selection.location));
+    while (next < pf::maxRange(selection) && next < string->length() && others->count() < kMostParagraphs) {
+        others->addObject(pf::Ref<pf::Object>(string->attributesAtIndex(next)));
+        const uint64_t end = pf::maxRange(string->getParagraphRangeAtOffset(next));
+        if (end <= next)
+            break;
+        next = end;
+    }
+    return others->count() > 0 ? pf::Ref<pf::Array>(others) : nullptr;
+}
+
 pf::Range VXParagraphEditorImp::paragraphRange(VXString* string) const
 {
     const pf::Range selection = owner_->selectionRangeForAttributesEditor(const_cast<VXParagraphEditorImp*>(this));

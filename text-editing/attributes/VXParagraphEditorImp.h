@@ -40,6 +40,7 @@ public:
     void startContinuesChanges() override;
     void finishContinuesChanges() override { isInContinuesSequance_ = false; }
     pf::Ref<pf::Dictionary> paragraphAttributes() override;
+    pf::Ref<pf::Array> otherSelectedParagraphsAttributes() override;
     void setCurrentParagraphAttribute(const QString& key, const pf::Ref<pf::Object>& value) override;
     pf::Ref<VXTextFrameAccessor> getParagraphTextFrameAccessor() override;
     double getCurrentViewScale() override;

@@ -2,7 +2,12 @@
 
 #include "text-editing/arrows/VXArrowMovementsHelper.h"
 #include "text-editing/typing/VXTextEditor.h"
+#include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/lines/VXLineStrike.h"
+#include "strikes/lines/VXInlineTextSegmentGlypher.h"
+#include "strikes/lines/VXStringGlyphGlypher.h"
+#include "strikes/tables/VXTableLineStrike.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "foundation/logging/VXLog.h"
 
 #include "pf/ui/View.h"
@@ -25,6 +30,115 @@ QString rangeText(pf::Range range) { return pf::stringFromRange(range); }
 // the most of a selection kept: a change beyond is told by its damage.
 constexpr uint64_t RememberedMargin = 2048;
 constexpr uint64_t RememberedSelectionLimit = 1 << 16;
+
+// Characters of the text that stand for something shown otherwise: the
+// placeholders of inline objects, breaks and marks of the private use area,
+// and U+FFFC.
+bool isPlaceholder(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0xE000 && u <= 0xF8FF) || u == VXInlineElementCharacter;
+}
+
+// Objects that stand in the text as one character and read as an embedded
+// object.
+bool isObjectPlaceholder(QChar c)
+{
+    return c == QChar(VXTableRowGroupCharacter) || c == QChar(VXInlineElementCharacter)
+           || c == QChar(VXCustomInlineCharacter);
+}
+
+// The characters of a run that the page shows as text of their own.
+QString shownCharactersOf(const QString& characters)
+{
+    QString shown;
+    shown.reserve(characters.size());
+    for (QChar c : characters)
+        if (c.unicode() != 0 && c.unicode() != 0x0003 && !isPlaceholder(c))
+            shown += c;
+    return shown;
+}
+
+QString shownTextOfLine(const VXLineStrike& line);
+
+// What a glyph run's glypher shows in place of its characters: an inline
+// element's text shaped in place (a heading's number and title, a field's
+// result), a short text of its own (a note's mark, a number), or nothing
+// (std::nullopt: the run shows its characters).
+std::optional<QString> shownTextOfGlypher(VXGlypher* glypher)
+{
+    if (const auto* note = dynamic_cast<const VXNoteSymbolGlypher*>(glypher))
+        return note->symbol();
+    if (auto* segment = dynamic_cast<VXInlineTextSegmentGlypher*>(glypher)) {
+        VXLineStrike* inner = segment->strike();
+        return inner ? shownTextOfLine(*inner) : QString();
+    }
+    if (const auto* text = dynamic_cast<const VXStringGlyphGlypher*>(glypher)) {
+        const VXLineStrike* inner = text->strike();
+        return inner ? shownTextOfLine(*inner) : QString();
+    }
+    return std::nullopt;
+}
+
+// Each character of the strike's logical range as the page shows it, by
+// offset from start: a run that shows its characters gives each its own; a
+// run that shows another text gives it to its first character and nothing
+// to the rest. Characters no run speaks for stay unset.
+void collectShown(const VXStrike& strike, uint64_t start, std::vector<std::optional<QString>>& shown)
+{
+    if (const auto* run = dynamic_cast<const VXCGStrike*>(&strike)) {
+        const uint64_t at = start + run->logicalOffset();
+        const uint64_t length = run->logicalLength();
+        if (at >= shown.size())
+            return;
+        if (std::optional<QString> text = shownTextOfGlypher(run->glypher())) {
+            shown[at] = *text;
+            for (uint64_t i = 1; i < length && at + i < shown.size(); ++i)
+                shown[at + i] = QString();
+            return;
+        }
+        const QString characters = run->characters();
+        for (qsizetype i = 0; i < characters.size() && at + uint64_t(i) < shown.size(); ++i)
+            shown[at + uint64_t(i)] = shownCharactersOf(characters.mid(i, 1));
+        return;
+    }
+    // Lines inside a line (a table's cells, a text box) show texts of their
+    // own, counted from their own starts.
+    if (dynamic_cast<const VXLineStrike*>(&strike))
+        return;
+    if (const auto* container = dynamic_cast<const VXContainerStrike*>(&strike)) {
+        const VXChildrenInUse children = container->children();
+        for (const pf::Ref<VXStrike>& child : children)
+            if (child)
+                collectShown(*child, start + container->logicalOffset(), shown);
+    }
+}
+
+QString withoutPlaceholders(const QString& text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), isPlaceholder))
+        return text;
+    QString kept;
+    for (QChar c : text)
+        if (!isPlaceholder(c))
+            kept += c;
+    return kept;
+}
+
+// The whole text a line shows, in logical order.
+QString shownTextOfLine(const VXLineStrike& line)
+{
+    std::vector<std::optional<QString>> shown(size_t(line.logicalLength()));
+    const VXChildrenInUse words = line.children();
+    for (const pf::Ref<VXStrike>& word : words)
+        if (word)
+            collectShown(*word, 0, shown);
+    QString text;
+    for (const std::optional<QString>& piece : shown)
+        if (piece)
+            text += *piece;
+    return text;
+}
 
 } // namespace
 
@@ -177,7 +291,7 @@ pf::Range VXEditorAccessibility::accessibilityRangeForPosition(pf::Point point)
 
 // The laid-out line that shows the index, in text offsets, as the arrow
 // keys find it.
-pf::Range VXEditorAccessibility::lineRangeForIndex(uint64_t index)
+pf::Range VXEditorAccessibility::textLineRangeForIndex(uint64_t index)
 {
     VXTextEditor* e = editor();
     pf::Ref<VXTextFrameAccessorProvider> frames = e ? host_.accessibilityFramesOfEditor(*e) : nullptr;
@@ -197,18 +311,110 @@ pf::Range VXEditorAccessibility::lineRangeForIndex(uint64_t index)
     return pf::makeRange(uint64_t(start), uint64_t(end - start));
 }
 
+const VXShownTextMap& VXEditorAccessibility::shownText()
+{
+    VXTextEditor* e = editor();
+    const uint64_t length = e ? e->accessibilityNumberOfCharacters() : 0;
+    if (shown_ && shown_->textLength() == length)
+        return *shown_;
+    std::vector<VXShownPiece> pieces;
+    const QString text = length > 0 ? e->accessibilityStringForRange(pf::makeRange(0, length)) : QString();
+    pf::Ref<VXTextFrameAccessorProvider> frames = e ? host_.accessibilityFramesOfEditor(*e) : nullptr;
+    pf::Ref<VXArrowMovementsHelper> lines;
+    if (frames) {
+        lines = VXArrowMovementsHelper::create();
+        lines->setTextFrameAccessorProvider(frames);
+    }
+    // What the line asked last shows, by offset of the text.
+    std::vector<std::optional<QString>> shown;
+    uint64_t shownStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isPlaceholder(text[i]))
+            continue;
+        VXShownPiece piece;
+        piece.location = uint64_t(i);
+        for (; i < text.size() && isPlaceholder(text[i]); ++i) {
+            const uint64_t offset = uint64_t(i);
+            if (lines && (offset < shownStart || offset - shownStart >= shown.size())) {
+                shown.clear();
+                int64_t origin = 0, offsetCorrection = 0, lengthCorrection = 0;
+                const VXLineStrike* line = lines->getLineAtOffsetContainerOffsetOffsetCorrectionLengthCorrection(
+                    offset, &origin, &offsetCorrection, &lengthCorrection);
+                // A table's line shows its cells' texts, not the main text's.
+                if (line && !dynamic_cast<const VXTableLineStrike*>(line)) {
+                    shownStart = uint64_t(std::max<int64_t>(0, int64_t(line->logicalOffset()) + origin));
+                    shown.assign(size_t(line->logicalLength()), std::nullopt);
+                    const VXChildrenInUse words = line->children();
+                    for (const pf::Ref<VXStrike>& word : words)
+                        if (word)
+                            collectShown(*word, 0, shown);
+                }
+            }
+            const bool onLine = offset >= shownStart && offset - shownStart < shown.size();
+            const std::optional<QString> seen = onLine ? shown[size_t(offset - shownStart)] : std::nullopt;
+            if (isObjectPlaceholder(text[i]) && (!seen || seen->isEmpty()))
+                piece.shown += QChar(VXInlineElementCharacter);
+            else if (seen)
+                piece.shown += *seen;
+        }
+        piece.length = uint64_t(i) - piece.location;
+        pieces.push_back(std::move(piece));
+        --i;
+    }
+    shown_.emplace(std::move(pieces), length);
+    return *shown_;
+}
+
+uint64_t VXEditorAccessibility::characterCount() { return shownText().shownLength(); }
+
+QString VXEditorAccessibility::stringForRange(pf::Range range)
+{
+    return shownText().shownString(range, [this](pf::Range text) { return accessibilityStringForRange(text); });
+}
+
+pf::Range VXEditorAccessibility::selectedRange() { return shownText().shownRange(accessibilitySelectedTextRange()); }
+
+void VXEditorAccessibility::setSelectedRange(pf::Range range)
+{
+    const VXShownTextMap& shown = shownText();
+    setAccessibilitySelectedTextRange(range.length > 0 ? shown.textRange(range)
+                                                       : pf::makeRange(shown.textOffset(range.location, false), 0));
+}
+
+pf::Rect VXEditorAccessibility::frameForRange(pf::Range range)
+{
+    return accessibilityFrameForRange(shownText().textRange(range));
+}
+
+pf::Range VXEditorAccessibility::rangeForPoint(pf::Point point)
+{
+    const pf::Range found = accessibilityRangeForPosition(point);
+    return shownText().shownRange(found);
+}
+
+pf::Range VXEditorAccessibility::lineRangeForIndex(uint64_t index)
+{
+    const VXShownTextMap& shown = shownText();
+    const pf::Range line = textLineRangeForIndex(shown.textOffset(index, false));
+    const pf::Range result = shown.shownRange(line);
+    return line.length == 0 ? pf::makeRange(index, 0) : result;
+}
+
 // ---- what the host tells ----
 
 void VXEditorAccessibility::textFlowed()
 {
     // Nothing is kept here: a flow may run between a change and the telling
-    // of its damage, and what is kept must be the text before it.
+    // of its damage, and what is kept must be the text before it. What the
+    // lines show may be new (a heading renumbered).
+    shown_.reset();
     if (followEditorText())
         pf::ui::postAccessibleValueChanged(view_);
 }
 
 void VXEditorAccessibility::editorChanged()
 {
+    shown_.reset();
     followEditorText();
     pf::ui::postAccessibleValueChanged(view_);
     pf::ui::postAccessibleSelectionChanged(view_);
@@ -250,17 +456,28 @@ bool VXEditorAccessibility::followEditorText()
     if (followed_)
         followed_->registerClient(this);
     kept_ = VXKeptText{};
+    shown_.reset();
     rememberTextAroundSelection();
     return true;
 }
 
 void VXEditorAccessibility::vxStringClientStringChangedDemage(VXString* string, VXTextModelDemage demage)
 {
-    if (string != followed_.get() || demage.isCosmetic || !pf::ui::accessibilityIsActive())
+    if (string != followed_.get() || demage.isCosmetic)
         return;
+    if (!pf::ui::accessibilityIsActive()) {
+        shown_.reset();
+        return;
+    }
     const VXAccessibleTextChange change =
         VXAccessibleTextChangeFromDamage(kept_, *string->attributedString(), demage);
-    pf::ui::postAccessibleTextChanged(view_, change.position, change.removed, change.inserted);
+    // The change's start stands where it showed before the change; the
+    // placeholders of what came and went are told as nothing until the
+    // lines show them.
+    const uint64_t position = shown_ ? shown_->shownOffset(change.position) : change.position;
+    shown_.reset();
+    pf::ui::postAccessibleTextChanged(view_, position, withoutPlaceholders(change.removed),
+                                      withoutPlaceholders(change.inserted));
     rememberTextAroundSelection();
 }
 
@@ -311,6 +528,8 @@ VXAccessibleTextChange VXAccessibleTextChangeFromDamage(const VXKeptText& kept, 
 
 void VXEditorAccessibility::vxStringClientDidChangeUnderlyingString(VXString* string)
 {
-    if (string == followed_.get())
-        pf::ui::postAccessibleValueChanged(view_);
+    if (string != followed_.get())
+        return;
+    shown_.reset();
+    pf::ui::postAccessibleValueChanged(view_);
 }

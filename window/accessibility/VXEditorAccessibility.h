@@ -6,6 +6,14 @@
 // names. Without one the text is empty and no question fails. The view's
 // host adds the geometry (where a range stands, what lies under a point).
 //
+// The text reads as the page shows it: where the editor's text holds the
+// placeholders of inline objects, a heading's number and title, a field's
+// result and a note's mark read as the laid-out lines show them, a table or
+// an image as U+FFFC (an embedded object), and placeholders that show
+// nothing of their own not at all. Offsets told to the platform are those
+// of that text (VXShownTextMap); the accessibility* queries answer in the
+// editor's own.
+//
 // It follows the accessibility editor's text and tells the platform of each
 // insertion and removal; the host calls textFlowed, editorChanged and
 // selectionChanged at those moments. With diagnostic logging on, every
@@ -13,11 +21,13 @@
 
 #include "foundation/records/VXTextRecords.h"
 #include "text/editing/VXString.h"
+#include "window/accessibility/VXShownTextMap.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Object.h"
 #include "pf/ui/AccessibleText.h"
 
+#include <optional>
 #include <vector>
 
 class VXTextEditor;
@@ -102,14 +112,17 @@ public:
     void editorChanged();
     void selectionChanged();
 
-    // ---- pf::ui::AccessibleText ----
-    uint64_t characterCount() override { return accessibilityNumberOfCharacters(); }
-    QString stringForRange(pf::Range range) override { return accessibilityStringForRange(range); }
-    pf::Range selectedRange() override { return accessibilitySelectedTextRange(); }
-    void setSelectedRange(pf::Range range) override { setAccessibilitySelectedTextRange(range); }
+    // ---- pf::ui::AccessibleText: the text as the page shows it ----
+    uint64_t characterCount() override;
+    QString stringForRange(pf::Range range) override;
+    pf::Range selectedRange() override;
+    void setSelectedRange(pf::Range range) override;
     pf::Range lineRangeForIndex(uint64_t index) override;
-    pf::Rect frameForRange(pf::Range range) override { return accessibilityFrameForRange(range); }
-    pf::Range rangeForPoint(pf::Point point) override { return accessibilityRangeForPosition(point); }
+    pf::Rect frameForRange(pf::Range range) override;
+    pf::Range rangeForPoint(pf::Point point) override;
+    // The offsets of the editor's text and of the text as shown, made
+    // again after every change and flow.
+    const VXShownTextMap& shownText();
 
     // ---- VXStringClient: the followed text's changes ----
     void vxStringClientStringChangedDemage(VXString* string, VXTextModelDemage demage) override;
@@ -124,9 +137,13 @@ private:
     // that a change's damage (often a whole paragraph) is told as just the
     // characters that went and came.
     void rememberTextAroundSelection();
+    // The laid-out line of the editor's text at the offset, in offsets of
+    // the editor's text.
+    pf::Range textLineRangeForIndex(uint64_t index);
 
     pf::ui::View& view_;
     VXEditorAccessibilityHost& host_;
     pf::Ref<VXString> followed_;
     VXKeptText kept_;
+    std::optional<VXShownTextMap> shown_;
 };

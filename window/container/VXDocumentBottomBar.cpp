@@ -109,3 +109,11 @@ void VXDocumentBottomBar::drawRect(pf::GraphicsContext& context, const pf::Rect&
     context.setFillColor(level, level, level, 1);
     context.fillRect(bounds());
 }
+
+pf::ui::AccessibleControl VXDocumentBottomBar::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.role = pf::ui::AccessibleRole::StatusBar;
+    control.name = QStringLiteral("Bottom bar");
+    return control;
+}

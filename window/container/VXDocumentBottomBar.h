@@ -48,6 +48,9 @@ public:
     // The bar's own background under the buttons.
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
 
+    // The window's status bar.
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     VXDocumentBottomBarButton* addButton(std::unique_ptr<VXDocumentBottomBarButton> button, int32_t type,
                                          const QString& image, const QString& toolTip,

@@ -11,7 +11,9 @@
 #include "pf/ui/Application.h"
 #include "pf/ui/Window.h"
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXDocumentBottomBar.h"
 #include "window/container/VXTarsinDocumentSplit.h"
+#include "controls/zoom/VXDocumentZoomButton.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "palettes/framework/VXTPaletteHeapGroup.h"
 #include "palettes/framework/VXTPaletteManager.h"
@@ -154,28 +156,34 @@ bool holdsFirstResponder(const pf::ui::View* view)
 void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forward)
 {
     // The panes in turn: the page's aspects, the side pane when it shows,
-    // then each palette shown.
+    // each palette shown, then the bottom bar when it shows.
     std::vector<VXDocumentAspect*> aspects = allAspects();
     pf::ui::View* side = documentSplit() && documentSplit()->auxVisible() ? firstKeyView(documentSplit()->auxView()) : nullptr;
     const size_t pageCount = aspects.size();
-    if (side)
-        aspects.push_back(nullptr);
+    const size_t sideAt = pageCount;
     std::vector<pf::ui::Window*> palettes;
     for (VXTPaletteHeapGroup* group : VXTPaletteManager::sharedManager().visibleGroups())
         if (auto* shown = dynamic_cast<VXTPaletteWindow*>(group->observer()); shown && shown->window().isVisible())
             palettes.push_back(&shown->window());
-    const size_t count = aspects.size() + palettes.size();
+    const size_t paletteAt = pageCount + (side ? 1 : 0);
+    VXDocumentBottomBar* bar = bottomBar_ && !bottomBar_->isHidden() ? bottomBar_ : nullptr;
+    const size_t barAt = paletteAt + palettes.size();
+    const size_t count = barAt + (bar ? 1 : 0);
     if (count == 0)
         return;
     size_t at = 0;
     bool found = false;
     for (size_t i = 0; i < palettes.size() && !found; ++i)
         if (palettes[i] == from || (!from && palettes[i]->holdsKeyboardForField())) {
-            at = aspects.size() + i;
+            at = paletteAt + i;
             found = true;
         }
     if (!found && side && holdsFirstResponder(documentSplit()->auxView())) {
-        at = pageCount;
+        at = sideAt;
+        found = true;
+    }
+    if (!found && bar && holdsFirstResponder(bar)) {
+        at = barAt;
         found = true;
     }
     for (size_t i = 0; i < pageCount && !found; ++i)
@@ -183,16 +191,26 @@ void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forwa
             at = i;
             found = true;
         }
-    const size_t next = forward ? (at + 1) % count : (at + count - 1) % count;
-    if (next >= aspects.size()) {
-        palettes[next - aspects.size()]->takeKeyboard();
+    size_t next = forward ? (at + 1) % count : (at + count - 1) % count;
+    if (bar && next == barAt) {
+        window_->takeKeyboard();
+        // The zoom box first; a bar whose zoom box cannot take the keyboard
+        // is passed over.
+        if (bar->zoomButton() && bar->zoomButton()->takeKeyboard())
+            return;
+        next = forward ? (next + 1) % count : (next + count - 1) % count;
+    }
+    if (next >= paletteAt && next < barAt) {
+        palettes[next - paletteAt]->takeKeyboard();
         return;
     }
     window_->takeKeyboard();
-    if (next == pageCount) {
+    if (side && next == sideAt) {
         side->makeFirstResponder();
         return;
     }
+    if (next >= pageCount)
+        return;
     VXDocumentAspect* aspect = aspects[next];
     aspect->focus();
     if (VXMultipartEditor* editor = aspect->multipartEditor())

@@ -420,3 +420,11 @@ void VXMarginRulerView::drawRect(pf::GraphicsContext& context, const pf::Rect&)
         drawMarkers(context, alpha, dark);
     context.restoreGState();
 }
+
+pf::ui::AccessibleControl VXMarginRulerView::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.role = pf::ui::AccessibleRole::Ruler;
+    control.name = QStringLiteral("Ruler");
+    return control;
+}

@@ -173,6 +173,9 @@ public:
     bool tabIsHanging() const { return drag_.tabIsHanging; }
     VXRulerPart trackingPart() const { return drag_.part; }
 
+    // The ruler, named "Ruler".
+    pf::ui::AccessibleControl accessibleControl() const override;
+
 private:
     // The type a drop at the point makes and the value it goes to; false
     // where nothing may be dropped.

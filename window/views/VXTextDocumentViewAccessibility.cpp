@@ -11,6 +11,8 @@
 VXTextDocumentViewAccessibility::VXTextDocumentViewAccessibility(VXTextDocumentView& view)
     : view_(view), accessibility_(view, *this)
 {
+    // The pages' text area, as a screen reader names it.
+    view.setAccessibleName(QStringLiteral("Document"));
 }
 
 VXTextEditor* VXTextDocumentViewAccessibility::accessibilityEditor() const

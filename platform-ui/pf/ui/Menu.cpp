@@ -237,10 +237,11 @@ Size Menu::popUpSize() const
 
 namespace {
 
-// What is typed into a menu that takes a number: gathered, shown, handed on.
+// What is typed into a menu that takes a number or a value: gathered,
+// shown, handed on; a refusal shows its words.
 class TypedNumberKeys : public QObject {
 public:
-    TypedNumberKeys(QMenu& menu, const std::function<bool(const QString&)>& takes) : menu_(menu), takes_(takes) {}
+    TypedNumberKeys(QMenu& menu, const Menu::TypedEntry& entry) : menu_(menu), entry_(entry) {}
     bool taken = false;
 
 protected:
@@ -253,25 +254,29 @@ protected:
             return false;
         const QString text = key->text();
         const QString separator = QLocale().decimalPoint();
-        if (text.size() == 1 && (text[0].isDigit() || text == separator || text == QLatin1String("."))) {
+        const bool gathers = text.size() == 1 && (entry_.gathersEveryCharacter ? text[0].isPrint()
+                                                                               : text[0].isDigit() || text == separator
+                                                                                     || text == QLatin1String("."));
+        if (gathers) {
             typed_ += text;
-            show();
+            show(typed_);
             return true;
         }
         if (key->key() == Qt::Key_Backspace && !typed_.isEmpty()) {
             typed_.chop(1);
-            show();
+            show(typed_);
             return true;
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !typed_.isEmpty()) {
-            if (takes_(typed_)) {
+            const std::optional<QString> refusal = entry_.take(typed_);
+            typed_.clear();
+            if (!refusal) {
                 taken = true;
                 QToolTip::hideText();
                 menu_.close();
             } else {
                 QApplication::beep();
-                typed_.clear();
-                show();
+                show(*refusal);
             }
             return true;
         }
@@ -279,16 +284,16 @@ protected:
     }
 
 private:
-    void show()
+    void show(const QString& text)
     {
-        if (typed_.isEmpty())
+        if (text.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(menu_.mapToGlobal(QPoint(0, 0)), typed_, &menu_);
+            QToolTip::showText(menu_.mapToGlobal(QPoint(0, 0)), text, &menu_);
     }
 
     QMenu& menu_;
-    const std::function<bool(const QString&)>& takes_;
+    const Menu::TypedEntry& entry_;
     QString typed_;
 };
 
@@ -301,6 +306,21 @@ MenuItem* Menu::popUp(const View& view, Point location, const MenuItem* position
 
 MenuItem* Menu::popUpTakingTyped(const View& view, Point location, const MenuItem* positioned,
                                  const std::function<bool(const QString&)>& takesTyped, bool* typedTaken)
+{
+    if (!takesTyped)
+        return popUpTakingEntry(view, location, positioned, TypedEntry{}, typedTaken);
+    // A refused number clears what was typed, with no words.
+    const TypedEntry entry{[&takesTyped](const QString& typed) -> std::optional<QString> {
+                               if (takesTyped(typed))
+                                   return std::nullopt;
+                               return QString();
+                           },
+                           false};
+    return popUpTakingEntry(view, location, positioned, entry, typedTaken);
+}
+
+MenuItem* Menu::popUpTakingEntry(const View& view, Point location, const MenuItem* positioned, const TypedEntry& entry,
+                                 bool* typedTaken)
 {
     if (typedTaken)
         *typedTaken = false;
@@ -325,8 +345,8 @@ MenuItem* Menu::popUpTakingTyped(const View& view, Point location, const MenuIte
             menu->setActiveAction(at);
         });
     std::unique_ptr<TypedNumberKeys> typed;
-    if (takesTyped) {
-        typed = std::make_unique<TypedNumberKeys>(*native, takesTyped);
+    if (entry.take) {
+        typed = std::make_unique<TypedNumberKeys>(*native, entry);
         native->installEventFilter(typed.get());
     }
     QAction* chosen = native->exec(global, at);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,17 @@ public:
     // beeps and clears what was typed, the menu staying.
     MenuItem* popUpTakingTyped(const View& view, Point location, const MenuItem* positioned,
                                const std::function<bool(const QString&)>& takesTyped, bool* typedTaken);
+    // What a menu that takes a typed value (a zoom) does with the keys.
+    struct TypedEntry {
+        // Takes the typed text: nothing when taken, else the words that say
+        // why not, shown in the tip in place of the text.
+        std::function<std::optional<QString>(const QString&)> take;
+        // Letters, signs and spaces gather too, so that no letter picks an
+        // item by its first letter.
+        bool gathersEveryCharacter = false;
+    };
+    MenuItem* popUpTakingEntry(const View& view, Point location, const MenuItem* positioned, const TypedEntry& entry,
+                               bool* typedTaken);
     // The size the menu takes on the screen when it pops up.
     Size popUpSize() const;
 

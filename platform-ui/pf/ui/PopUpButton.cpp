@@ -28,8 +28,11 @@ MenuItem* PopUpButton::itemAtIndex(int index) const
 
 void PopUpButton::selectItemAtIndex(int index)
 {
+    const int was = selected_;
     selected_ = itemAtIndex(index) ? index : NoSelection;
     setNeedsDisplay();
+    if (selected_ != was)
+        postAccessibleControlChanged(*this);
 }
 
 int PopUpButton::indexOfItemWithRepresentedObject(const Object* object) const
@@ -52,6 +55,16 @@ void PopUpButton::setEnabled(bool enabled)
 {
     enabled_ = enabled;
     setNeedsDisplay();
+}
+
+AccessibleControl PopUpButton::accessibleControl() const
+{
+    AccessibleControl control;
+    control.role = AccessibleRole::PopUpButton;
+    control.enabled = enabled_;
+    if (const MenuItem* item = selectedItem())
+        control.value = item->title;
+    return control;
 }
 
 void PopUpButton::drawRect(GraphicsContext& context, const Rect&)

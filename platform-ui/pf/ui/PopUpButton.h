@@ -45,6 +45,8 @@ public:
 
     void drawRect(GraphicsContext& context, const Rect& dirtyRect) override;
     void mouseDown(const MouseEvent& event) override;
+    // A pop-up whose value is the chosen item's title.
+    AccessibleControl accessibleControl() const override;
 
 private:
     std::unique_ptr<Menu> menu_;

@@ -40,6 +40,7 @@ View::View() : View(makeRect(0, 0, 100, 100)) {}
 
 View::View(const Rect& frame) : frame_(standardizeRect(frame)), widget_(std::make_unique<ViewWidget>(*this))
 {
+    installAccessibleControlFactory();
     applyFrameToWidget();
 }
 

@@ -10,6 +10,7 @@
 
 #include "pf/GraphicsContext.h"
 #include "pf/Geometry.h"
+#include "pf/ui/AccessibleControl.h"
 #include "pf/ui/Events.h"
 
 #include <QString>
@@ -171,6 +172,9 @@ public:
     // The name assistive technologies read for the control (its label).
     void setAccessibleName(const QString& name);
     QString accessibleName() const;
+    // What assistive technologies read of the control the view draws (see
+    // AccessibleControl.h); views that draw no control answer a pane.
+    virtual AccessibleControl accessibleControl() const;
     // A tooltip that depends on where the pointer rests, asked once it has
     // rested a moment at the point (view coordinates): its text and the
     // rectangle it holds for, in the same coordinates; the tip goes when

@@ -19,6 +19,10 @@ namespace pf::ui {
 
 class View;
 
+// Makes assistive technologies read every view's control through
+// View::accessibleControl (once; each view's construction asks).
+void installAccessibleControlFactory();
+
 class ViewWidget : public QWidget {
 public:
     explicit ViewWidget(View& view);

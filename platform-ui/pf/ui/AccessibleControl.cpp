@@ -1,0 +1,157 @@
+// The accessible interface of a view that draws a control of its own: Qt's
+// bridge to the desktop's accessibility bus reads its role, name, value and
+// state from View::accessibleControl. Views that name an AccessibleText are
+// read through AccessibleText.cpp instead.
+
+#include "pf/ui/AccessibleControl.h"
+
+#include "pf/ui/View.h"
+#include "pf/ui/ViewWidget.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace pf::ui {
+
+namespace {
+
+QAccessible::Role qtRole(const AccessibleControl& control, bool named)
+{
+    switch (control.role) {
+    case AccessibleRole::Pane:
+        return named ? QAccessible::Grouping : QAccessible::Client;
+    case AccessibleRole::Button:
+        return QAccessible::Button;
+    case AccessibleRole::CheckBox:
+        return QAccessible::CheckBox;
+    case AccessibleRole::RadioButton:
+        return QAccessible::RadioButton;
+    case AccessibleRole::PopUpButton:
+        return QAccessible::ComboBox;
+    case AccessibleRole::Label:
+        return QAccessible::StaticText;
+    case AccessibleRole::ToolBar:
+        return QAccessible::ToolBar;
+    case AccessibleRole::StatusBar:
+        return QAccessible::StatusBar;
+    case AccessibleRole::Ruler:
+        return QAccessible::Grouping;
+    case AccessibleRole::Graphic:
+        return QAccessible::Graphic;
+    }
+    return QAccessible::Client;
+}
+
+class ViewControlAccessible final : public QAccessibleWidget {
+public:
+    explicit ViewControlAccessible(ViewWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+
+    QAccessible::Role role() const override
+    {
+        View* view = owner();
+        if (!view)
+            return QAccessible::Client;
+        const AccessibleControl control = view->accessibleControl();
+        return qtRole(control, !nameOf(*view, control).isEmpty());
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        View* view = owner();
+        if (!view)
+            return QString();
+        switch (kind) {
+        case QAccessible::Name:
+            return nameOf(*view, view->accessibleControl());
+        case QAccessible::Value:
+            return view->accessibleControl().value;
+        case QAccessible::Description: {
+            // The tooltip, unless it already is the name.
+            const QString tip = view->toolTip();
+            return tip == nameOf(*view, view->accessibleControl()) ? QString() : tip;
+        }
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        View* view = owner();
+        if (!view)
+            return state;
+        const AccessibleControl control = view->accessibleControl();
+        if (!control.enabled)
+            state.disabled = true;
+        if (control.checkable) {
+            state.checkable = true;
+            state.checked = control.checked && !control.mixed;
+            state.checkStateMixed = control.mixed;
+        }
+        if (control.pressed)
+            state.pressed = true;
+        if (control.role == AccessibleRole::PopUpButton)
+            state.hasPopup = true;
+        return state;
+    }
+
+private:
+    View* owner() const
+    {
+        auto* widget = static_cast<ViewWidget*>(QAccessibleWidget::widget());
+        return widget ? &widget->view() : nullptr;
+    }
+    static QString nameOf(const View& view, const AccessibleControl& control)
+    {
+        QString name = view.accessibleName();
+        if (name.isEmpty())
+            name = control.name;
+        if (name.isEmpty() && control.role != AccessibleRole::Pane)
+            name = view.toolTip();
+        return name;
+    }
+};
+
+QAccessibleInterface* accessibleControlFactory(const QString&, QObject* object)
+{
+    auto* widget = dynamic_cast<ViewWidget*>(object);
+    if (!widget || widget->view().accessibleText())
+        return nullptr;
+    return new ViewControlAccessible(widget);
+}
+
+} // namespace
+
+void installAccessibleControlFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleControlFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+AccessibleControl View::accessibleControl() const { return {}; }
+
+void postAccessibleControlChanged(View& view)
+{
+    if (!QAccessible::isActive())
+        return;
+    QWidget* widget = view.nativeWidget();
+    QAccessibleEvent name(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.checkStateMixed = true;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent state(widget, changed);
+    QAccessible::updateAccessibility(&state);
+    const QString value = view.accessibleControl().value;
+    if (!value.isEmpty()) {
+        QAccessibleValueChangeEvent event(widget, value);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+} // namespace pf::ui

@@ -1,0 +1,43 @@
+#pragma once
+// What assistive technologies read of a control that a view draws itself
+// (a button, a check box, a pop-up, a label, a bar): its kind, its name, the
+// value it shows and its state. A view answers View::accessibleControl; a
+// view that is no control answers the default, a plain pane that holds
+// others. The name is the one given with View::setAccessibleName where
+// there is one, else the control's own (its title), else its tooltip.
+
+#include <QString>
+
+namespace pf::ui {
+
+class View;
+
+enum class AccessibleRole {
+    Pane,          // a view that holds others, or draws no control
+    Button,
+    CheckBox,
+    RadioButton,
+    PopUpButton,   // a button that shows its chosen item and pops up its menu
+    Label,         // a text that shows and does not edit
+    ToolBar,
+    StatusBar,     // the bar along the window's bottom edge
+    Ruler,
+    Graphic,
+};
+
+struct AccessibleControl {
+    AccessibleRole role = AccessibleRole::Pane;
+    QString name;    // the control's own name (its title); empty: none
+    QString value;   // the value shown (a pop-up's item, a field's measure)
+    bool enabled = true;
+    bool checkable = false;
+    bool checked = false;
+    bool mixed = false;   // a check box whose selection holds both states
+    bool pressed = false;
+};
+
+// The control's name, value or state changed: assistive technologies that
+// listen read it again. Costs nothing while none listens.
+void postAccessibleControlChanged(View& view);
+
+} // namespace pf::ui
