@@ -231,6 +231,37 @@ bool VXOpenedDocument::pasteText(const QString& text)
 
 VXForwardedEditor* VXOpenedDocument::currentEditor() { return window_ ? window_->currentAspect() : nullptr; }
 
+void VXOpenedDocument::registerCurrentPaneWithManagers()
+{
+    if (VXDocumentAspect* aspect = window_ ? window_->currentAspect() : nullptr)
+        if (VXTextEditor* editor = aspect->currentTextEditor())
+            editor->triggerPaletteRegistration();
+}
+
+void VXOpenedDocument::resignCurrentPaneFromManagers()
+{
+    if (VXDocumentAspect* aspect = window_ ? window_->currentAspect() : nullptr)
+        if (VXTextEditor* editor = aspect->currentTextEditor())
+            editor->resignClients();
+}
+
+void VXOpenedDocument::windowWillBeginSheet()
+{
+    if (sheetsUp_++ > 0 || !document_)
+        return;
+    document_->resignFromManagers();
+    document_->setSheetBlocking(true);
+}
+
+void VXOpenedDocument::windowDidEndSheet()
+{
+    if (sheetsUp_ == 0 || --sheetsUp_ > 0 || !document_)
+        return;
+    document_->setSheetBlocking(false);
+    // The window takes the keyboard back as its sheet goes.
+    document_->registerWithManagers();
+}
+
 void VXOpenedDocument::flushChanges()
 {
     if (window_)

@@ -92,6 +92,10 @@ public:
     void undoForWindow() override;
     void redoForWindow() override;
     void setStyleSetForWindow(VXStyleSet* styleSet) override;
+    // While a sheet is up the document's commands are off and its pane
+    // leaves the shared palettes and managers; after it they come back.
+    void windowWillBeginSheet() override;
+    void windowDidEndSheet() override;
 
     // ---- the style sets ----
     // Joins the shared style-set store (once), which then lists the
@@ -106,6 +110,8 @@ public:
     bool inFullScreenMode() override;
     // The current pane.
     VXForwardedEditor* currentEditor() override;
+    void registerCurrentPaneWithManagers() override;
+    void resignCurrentPaneFromManagers() override;
     void flushChanges() override;
     void selectDocumentStartInEveryPane() override;
     void parkSelectionAtTextStartInEveryPane() override;
@@ -140,6 +146,8 @@ private:
     QString openedPath_;
     bool layingOutTheRest_ = false;
     bool joinedStyleSets_ = false;
+    // Sheets up above the window (an alert may come above a dialog).
+    int sheetsUp_ = 0;
     uint64_t pagesWhenIdle_ = kPagesWhenIdle;
     std::unique_ptr<pf::ui::Timer> restTimer_;
 };

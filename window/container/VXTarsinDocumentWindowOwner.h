@@ -30,4 +30,7 @@ public:
     virtual void adjustStatisticsForWindow(VXDocumentAspect&) {}
     // The person picked another style set in the bottom bar.
     virtual void setStyleSetForWindow(VXStyleSet*) {}
+    // A sheet of the window (a dialog or alert above it) shows, and closed.
+    virtual void windowWillBeginSheet() {}
+    virtual void windowDidEndSheet() {}
 };

@@ -81,7 +81,10 @@ int Alert::runModal(Window* parent) const
     // Escape presses the last button: with several buttons the box would
     // not choose one itself, and Escape would do nothing.
     box.setEscapeButton(made.back());
-    box.exec();
+    {
+        SheetOfWindow sheet(parent);
+        box.exec();
+    }
     for (size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i])
             return int(i);

@@ -263,4 +263,21 @@ void Window::setParentWindow(Window* parent)
     widget_->setParent(parent ? parent->widget_.get() : nullptr, flags);
 }
 
+SheetOfWindow::SheetOfWindow(Window* parent)
+{
+    if (!parent)
+        return;
+    parentWidget_ = parent->nativeWidget();
+    if (parent->willBeginSheet)
+        parent->willBeginSheet();
+}
+
+SheetOfWindow::~SheetOfWindow()
+{
+    auto* widget = qobject_cast<QWidget*>(parentWidget_.data());
+    Window* parent = widget ? Window::windowOfWidget(widget) : nullptr;
+    if (parent && parent->didEndSheet)
+        parent->didEndSheet();
+}
+
 } // namespace pf::ui
