@@ -7,8 +7,10 @@
 #include "window/document/VXTarsinDocumentWindowSide.h"
 
 #include "libraries/stylesets/VXStyleSetDocument.h"
+#include "palettes/framework/VXTPaletteManager.h"
 
 #include "pf/Error.h"
+#include "pf/Geometry.h"
 #include "pf/Object.h"
 
 #include <QString>
@@ -27,6 +29,7 @@ class Timer;
 }
 
 class VXOpenedDocument : public VXTarsinDocumentWindowOwner,
+                         public VXTPaletteFullScreenOwnerView,
                          public VXTarsinDocumentWindowSide,
                          public VXStyleSetDocument {
 public:
@@ -94,6 +97,9 @@ public:
     void setStyleSetForWindow(VXStyleSet* styleSet) override;
     // While a sheet is up the document's commands are off and its pane
     // leaves the shared palettes and managers; after it they come back.
+    void palettesFollowFullScreen(bool fullScreen, bool toolbarVisible) override;
+    // Where the palettes' full-screen column stands: the window's content.
+    pf::Rect paletteAreaOnScreen() const override;
     void windowWillBeginSheet() override;
     void windowDidEndSheet() override;
 

@@ -80,6 +80,10 @@ private:
         fullScreenNoticePending_ = false;
         if (window_.didChangeFullScreen)
             window_.didChangeFullScreen(toldFullScreen_);
+        // A window in full screen stands in a layer of its own above the
+        // others: the palettes are raised over it again.
+        if (window_.canBecomeMain() && isActiveWindow())
+            floatFreeFloatingWindowsAbove(this);
     }
     static constexpr int kFullScreenNoticeWait = 700;   // milliseconds
 
