@@ -25,6 +25,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,11 @@ constexpr int kCascadeSteps = 8;
 VXOpenedDocument::~VXOpenedDocument()
 {
     stopLayingOutTheRest();
+    VXTPaletteManager& palettes = VXTPaletteManager::sharedManager();
+    // A document closed in full screen gives the palettes back their places.
+    if (window_ && window_->inFullScreenMode() && palettes.inFullScreenMode())
+        palettes.exitFullScreenMode();
+    palettes.fullScreenOwnerWillDealloc(this);
     if (joinedStyleSets_)
         VXStyleSetManager::sharedManager()->unregisterDocument(this);
     if (document_) {
@@ -230,6 +236,62 @@ bool VXOpenedDocument::pasteText(const QString& text)
 }
 
 VXForwardedEditor* VXOpenedDocument::currentEditor() { return window_ ? window_->currentAspect() : nullptr; }
+
+void VXOpenedDocument::registerCurrentPaneWithManagers()
+{
+    if (VXDocumentAspect* aspect = window_ ? window_->currentAspect() : nullptr)
+        if (VXTextEditor* editor = aspect->currentTextEditor())
+            editor->triggerPaletteRegistration();
+}
+
+void VXOpenedDocument::resignCurrentPaneFromManagers()
+{
+    if (VXDocumentAspect* aspect = window_ ? window_->currentAspect() : nullptr)
+        if (VXTextEditor* editor = aspect->currentTextEditor())
+            editor->resignClients();
+}
+
+void VXOpenedDocument::palettesFollowFullScreen(bool fullScreen, bool toolbarVisible)
+{
+    VXTPaletteManager& palettes = VXTPaletteManager::sharedManager();
+    if (fullScreen)
+        palettes.enterFullscreenForOwnerView(this, toolbarVisible);
+    else
+        palettes.exitFullScreenMode();
+}
+
+pf::Rect VXOpenedDocument::paletteAreaOnScreen() const
+{
+    // The window covers its screen in full screen, though its frame may
+    // not have reached that size when the palettes are placed: the screen
+    // under the window's centre.
+    const std::vector<pf::ui::Screen> screens = pf::ui::Application::screens();
+    if (screens.empty())
+        return window_ ? window_->window().contentRect() : pf::ZeroRect;
+    const pf::Rect content = window_ ? window_->window().contentRect() : pf::ZeroRect;
+    const pf::Point centre{pf::midX(content), pf::midY(content)};
+    for (const pf::ui::Screen& screen : screens)
+        if (pf::rectContainsPoint(screen.frame, centre))
+            return screen.frame;
+    return screens.front().frame;
+}
+
+void VXOpenedDocument::windowWillBeginSheet()
+{
+    if (sheetsUp_++ > 0 || !document_)
+        return;
+    document_->resignFromManagers();
+    document_->setSheetBlocking(true);
+}
+
+void VXOpenedDocument::windowDidEndSheet()
+{
+    if (sheetsUp_ == 0 || --sheetsUp_ > 0 || !document_)
+        return;
+    document_->setSheetBlocking(false);
+    // The window takes the keyboard back as its sheet goes.
+    document_->registerWithManagers();
+}
 
 void VXOpenedDocument::flushChanges()
 {

@@ -7,8 +7,10 @@
 #include "window/document/VXTarsinDocumentWindowSide.h"
 
 #include "libraries/stylesets/VXStyleSetDocument.h"
+#include "palettes/framework/VXTPaletteManager.h"
 
 #include "pf/Error.h"
+#include "pf/Geometry.h"
 #include "pf/Object.h"
 
 #include <QString>
@@ -27,6 +29,7 @@ class Timer;
 }
 
 class VXOpenedDocument : public VXTarsinDocumentWindowOwner,
+                         public VXTPaletteFullScreenOwnerView,
                          public VXTarsinDocumentWindowSide,
                          public VXStyleSetDocument {
 public:
@@ -92,6 +95,13 @@ public:
     void undoForWindow() override;
     void redoForWindow() override;
     void setStyleSetForWindow(VXStyleSet* styleSet) override;
+    // While a sheet is up the document's commands are off and its pane
+    // leaves the shared palettes and managers; after it they come back.
+    void palettesFollowFullScreen(bool fullScreen, bool toolbarVisible) override;
+    // Where the palettes' full-screen column stands: the window's content.
+    pf::Rect paletteAreaOnScreen() const override;
+    void windowWillBeginSheet() override;
+    void windowDidEndSheet() override;
 
     // ---- the style sets ----
     // Joins the shared style-set store (once), which then lists the
@@ -106,6 +116,8 @@ public:
     bool inFullScreenMode() override;
     // The current pane.
     VXForwardedEditor* currentEditor() override;
+    void registerCurrentPaneWithManagers() override;
+    void resignCurrentPaneFromManagers() override;
     void flushChanges() override;
     void selectDocumentStartInEveryPane() override;
     void parkSelectionAtTextStartInEveryPane() override;
@@ -140,6 +152,8 @@ private:
     QString openedPath_;
     bool layingOutTheRest_ = false;
     bool joinedStyleSets_ = false;
+    // Sheets up above the window (an alert may come above a dialog).
+    int sheetsUp_ = 0;
     uint64_t pagesWhenIdle_ = kPagesWhenIdle;
     std::unique_ptr<pf::ui::Timer> restTimer_;
 };

@@ -12,6 +12,7 @@
 #include "foundation/logging/VXLog.h"
 #include "libraries/access/VXCloudManager.h"
 #include "libraries/access/VXCloudSyncManager.h"
+#include "libraries/languages/VXTextLanguageManagerImp.h"
 #include "libraries/markers/VXMarkersManager.h"
 #include "libraries/templates/VXTemplateManager.h"
 #include "attributes/language/VXTextLanguageManager.h"
@@ -265,6 +266,8 @@ VXCharacterAttributesUI* VXTarsinApplicationDelegate::characterAttributesUI()
 {
     return &VXCharacterPalette::sharedPalette();
 }
+
+VXTextLanguageUI* VXTarsinApplicationDelegate::textLanguageUI() { return VXTextLanguageManagerImp::installShared(); }
 
 VXParagraphAttributesUI* VXTarsinApplicationDelegate::paragraphAttributesUI()
 {

@@ -110,7 +110,9 @@ public:
     VXCharacterAttributesUI* characterAttributesUI() override;
     // The style managers, whose menus the windows' Style menus show.
     VXCharacterStyleUI* characterStyleUI() override;
-    VXTextLanguageUI* textLanguageUI() override { return nullptr; }
+    // The registry of text languages: the input language follows the
+    // caret's language, and the context menu lists the languages.
+    VXTextLanguageUI* textLanguageUI() override;
     VXMarkerAttributesUI* markerAttributesUI() override;
     VXParagraphAttributesUI* paragraphAttributesUI() override;
     VXListAttributesUI* listAttributesUI() override;

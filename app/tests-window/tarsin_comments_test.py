@@ -168,12 +168,12 @@ class CommentsTest(window.ManagedWindowTest):
     def test_a_comment_from_the_context_menu_at_the_caret_then_from_the_insert_menu(self):
         window.click_first_line(self.run_)
         parts.wait_until_still()
-        # The context menu's last items: Comment, Marker, Character Style,
-        # Paragraph Style; the first Up takes the last. Right opens the
-        # Comment submenu on its first item, Add Comment.
+        # The context menu's last items: Comment, Language, Marker,
+        # Character Style, Paragraph Style; the first Up takes the last.
+        # Right opens the Comment submenu on its first item, Add Comment.
         before = set(window.shown_windows())
         menu = window.window_after(lambda: xdotool("click", "3"), "the context menu")
-        xdotool("key", "Up", "Up", "Up", "Up", "Right")
+        xdotool("key", "Up", "Up", "Up", "Up", "Up", "Right")
         # The keys after Right go to the submenu once it shows.
         window.wait_for(lambda: set(window.shown_windows()) - before - {menu}, "the Comment submenu")
         xdotool("key", "Return")

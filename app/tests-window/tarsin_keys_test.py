@@ -59,11 +59,11 @@ LANGUAGE_DEFAULTS = ("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
                      "<keyboard-synchronization-enabled value='yes'/></root></archive>")
 
 
-def write_language_defaults(data_home):
+def write_language_defaults(data_home, synchronised=True):
     folder = os.path.join(data_home, "tarsin", "Library", "Languages", "version.2")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "defaults.defaults"), "w", encoding="utf-8") as f:
-        f.write(LANGUAGE_DEFAULTS)
+        f.write(LANGUAGE_DEFAULTS if synchronised else LANGUAGE_DEFAULTS.replace("value='yes'", "value='no'"))
 
 
 def write_settings(home):
@@ -87,7 +87,7 @@ class Keyboard:
         self.d = display.Display()
         self.codes = {}
         for name in list("abcdefghijklmnopqrstuvwxyz") + ["apostrophe", "Return", "Left", "Home",
-                                                          "Control_L", "Shift_L", "Caps_Lock", "Alt_L"]:
+                                                          "Control_L", "Shift_L", "Caps_Lock", "Alt_L", "space", "Right"]:
             self.codes[name] = self.d.keysym_to_keycode(XK.string_to_keysym(name))
             assert self.codes[name], name
         # The group switch the keymap's option puts on Scroll Lock.
@@ -209,6 +209,54 @@ class KeysTest(unittest.TestCase):
                     ("e", en, False), ("ד", he, False), ("g", en, False), ("א", he, False), ("א", en, False), ("f", en, False), ("א", en, False)]
         self.assertEqual(first_paragraph(document), expected)
 
+
+    def test_the_caret_moved_into_hebrew_switches_the_keyboard_only_with_synchronisation_on(self):
+        """An English x, a Hebrew word after it (Control+Shift+L) and
+        English again; Home puts the caret before the x, Control+Right twice
+        at the Hebrew word. With keyboard
+        synchronisation on the keyboard follows the caret's language each
+        time, so the same US keys type English at the start and Hebrew at
+        the Hebrew word; with it off nothing switches the layout: every key types
+        its own letter."""
+        he, en = "he", "en"
+        # Off first: a run that switched the layout group leaves it locked.
+        for synchronised in (False, True):
+            with self.subTest(synchronised=synchronised):
+                write_language_defaults(window.data_home(), synchronised)
+                document = window.sample_copy(self.dir, f"Caret-{synchronised}.tarsin")
+                set_layouts("us,il", "grp:sclk_toggle")
+                run = self.run_ = window.Tarsin(document, self.home)
+                keys = self.keyboard = Keyboard()
+                window.xdotool("windowfocus", "--sync", run.window)
+                keys.press("Return")
+                keys.press("Left")                        # an empty first paragraph
+                keys.letters("x")
+                keys.press("space")
+                keys.press("l", "Control_L", "Shift_L")   # Hebrew, on its keyboard when synchronised
+                keys.letters("akuo")                      # שלום
+                keys.press("space")
+                keys.press("l", "Control_L", "Shift_L")   # English
+                keys.letters("yz")
+                keys.press("Home")                        # before the English x
+                keys.letters("ab")
+                keys.press("Right", "Control_L")
+                keys.press("Right", "Control_L")          # to the Hebrew word
+                keys.letters("t")
+                window.saved_by(document, lambda: keys.press("s", "Control_L"))
+                typed = first_paragraph(document)
+                if synchronised:
+                    self.assertEqual([(c, lang) for c, lang, _ in typed],
+                                     [("a", en), ("b", en), ("x", en), (" ", en), ("א", he), ("ש", he), ("ל", he),
+                                      ("ו", he), ("ם", he), (" ", he), ("y", en), ("z", en)])
+                else:
+                    # Where Control+Right lands differs in a line of one script.
+                    text = "".join(c for c, _, _ in typed)
+                    self.assertEqual(sorted(text), sorted("abx akuo yzt"), f"every key its US letter: {text!r}")
+                keys.close()
+                self.keyboard = None
+                run.close()
+                self.run_ = None
+                subprocess.run(["setxkbmap", "-layout", "us", "-option", ""], check=False)
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]

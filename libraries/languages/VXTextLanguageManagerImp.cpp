@@ -353,9 +353,13 @@ void VXTextLanguageManagerImp::adjustForLanguageUIClient(VXTextLanguageUIClient*
 {
     if (!client || client != frontClient_)
         return;
+    // Text of no language (or a selection of several) tells nothing of what
+    // comes next: the input language stays the keyboard's or the last one.
     pf::Ref<pf::Object> shown = client->currentTextLanguage();
     auto* language = pf::as<VXTextLanguage>(shown.get());
-    setCurrentInputLanguage(language ? language : VXTextLanguage::noneLanguage());
+    if (!language || language == VXTextLanguage::noneLanguage())
+        return;
+    setCurrentInputLanguage(language);
 }
 
 class VXTextLanguageManagerImp::LanguageItemsTarget : public pf::Object, public VXContextualActionTarget {

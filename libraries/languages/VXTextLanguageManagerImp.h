@@ -93,7 +93,8 @@ public:
     void refreshInputMethodList();
 
     // The editor in front: its language becomes the input language when it
-    // asks (a mixed selection counts as none).
+    // asks, and with keyboard synchronisation on the keyboard switches to
+    // it; a mixed selection or text of no language changes nothing.
     void registerFrontLanguageUIClient(VXTextLanguageUIClient* client) override { frontClient_ = client; }
     void resignFrontLanguageUIClient(VXTextLanguageUIClient* client) override;
     void adjustForLanguageUIClient(VXTextLanguageUIClient* client) override;

@@ -391,14 +391,22 @@ TEST_F(TextLanguageManagerTest, TheFrontEditorsLanguageBecomesTheInputLanguageAn
     EXPECT_EQ(front.set, third->representedObject());
     EXPECT_EQ(behind.set, nullptr);
 
-    // A mixed selection shows no language: none.
-    front.shown = pf::Ref<pf::Object>(pf::Null::null());
+    // A mixed selection, or text of no language, tells nothing of what is
+    // typed next: the input language stays.
+    for (pf::Object* shown : {static_cast<pf::Object*>(pf::Null::null()),
+                              static_cast<pf::Object*>(VXTextLanguage::noneLanguage())}) {
+        front.shown = pf::Ref<pf::Object>(shown);
+        manager_->adjustForLanguageUIClient(&front);
+        EXPECT_EQ(manager_->currentInputLanguage(false), qb());
+    }
+    // Another language follows the caret into it; a resigned editor no more.
+    front.shown = pf::Ref<pf::Object>(qc());
     manager_->adjustForLanguageUIClient(&front);
-    EXPECT_EQ(manager_->currentInputLanguage(false), VXTextLanguage::noneLanguage());
+    EXPECT_EQ(manager_->currentInputLanguage(false), qc());
     manager_->resignFrontLanguageUIClient(&front);
     front.shown = pf::Ref<pf::Object>(qa());
     manager_->adjustForLanguageUIClient(&front);
-    EXPECT_EQ(manager_->currentInputLanguage(false), VXTextLanguage::noneLanguage());
+    EXPECT_EQ(manager_->currentInputLanguage(false), qc());
 }
 
 TEST_F(TextLanguageManagerTest, TheInputLanguageFollowsTheKeyboardAndControlLTogglesThroughTheRegistry)

@@ -1,6 +1,14 @@
 #include "strikes/lines/VXReferenceStrikeContainer.h"
 
+#include "paragraph/drawing/VXRenderingColors.h"
+
+#include "attributes/colors/VXFColorGraphics.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
+
+namespace {
+// The document view option that shows the backgrounds of cross-references.
+constexpr uint32_t kShowReferenceFrames = 0x1000000;
+} // namespace
 
 VXReferenceStrikeContainer::VXReferenceStrikeContainer(VXGlyphGenerator* glyphs, uint64_t offsetInModel,
                                                        int16_t paragraphLevel)
@@ -39,6 +47,12 @@ void VXReferenceStrikeContainer::drawGlyphs(const VXGlyphDrawing& drawing)
     context->saveGState();
     context->translate(atPoint.x, atPoint.y - inner->baseline());
     inner->translateTo(0, 0);
+    // On screen only: printing and export show the reference's text alone.
+    if ((options & VXRenderOptionStrikeMarkup) && (options & VXRenderOptionOnScreen) && delegate
+        && (delegate->documentViewOptions() & kShowReferenceFrames)) {
+        VXFColorSetFillIn(context, VXFColor_ReferenceBackgroundColor(options));
+        context->fillRect({{0, 0}, inner->advance()});
+    }
     if (options & VXRenderOptionStrikeMarkup)
         inner->drawStrikeBackground(context, inner->refreshingBounds(), options, delegate);
     inner->drawStrike(context, inner->refreshingBounds(), options, delegate);

@@ -6,6 +6,7 @@
 #include "strikes/lines/VXReferenceStrikeContainer.h"
 #include "strikes/glyphers/VXBookmarkRendering.h"
 #include "strikes/lines/VXLineStrike.h"
+#include "paragraph/drawing/VXRenderingColors.h"
 
 #include "structures/crossrefs/VXXRefMap.h"
 
@@ -282,6 +283,61 @@ TEST(CitationContainer, UnverifiedCitationIsDashedOnlyWhereBackgroundsShow)
             EXPECT_EQ(inGap, 0u);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// How many pixels of the image are exactly the colour (premultiplied ARGB).
+int pixelsOf(pf::GraphicsContext* context, uint32_t argb)
+{
+    cairo_surface_t* surface = cairo_get_target(context->cairoContext());
+    cairo_surface_flush(surface);
+    int count = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(surface); ++x)
+            count += pixelAt(context, x, y) == argb;
+    return count;
+}
+
+// A cross-reference's background shows on screen while the view shows
+// reference frames, in the user's colour once one is set and in the
+// built-in one again after; printing and export never show it.
+TEST(ReferenceContainer, BackgroundShowsOnScreenWithFramesInTheUsersColour)
+{
+    static pf::Ref<RecordingGlypher> font = pf::make<RecordingGlypher>();
+    const pf::Ref<VXReference> shown = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(
+        "t", VXReferenceFormat::initWithFormatElementsFormatName({}, QString()), "xr-1", 3);
+    auto container = VXReferenceStrikeContainer::initWithGlyphArrayNoCopy(piecesOf(font.get(), {{nullptr, 0, 0, 3}}),
+                                                                          0, 0, true, shown);
+    const pf::Size size = container->strike()->advance();
+    const int area = int(std::lround(size.width)) * int(std::lround(size.height));
+    ASSERT_GT(area, 0);
+    CitationBackgrounds delegate;
+    auto filled = [&](uint32_t viewOptions, uint32_t renderOptions, uint32_t argb) {
+        delegate.viewOptions = viewOptions;
+        auto image = pf::GraphicsContext::createImage(60, 40);
+        container->drawGlyphs(VXGlyphDrawing{.count = 1,
+                                             .atPoint = {5, 20},
+                                             .context = image.get(),
+                                             .renderOptions = int32_t(renderOptions),
+                                             .delegate = &delegate});
+        return pixelsOf(image.get(), argb);
+    };
+    const uint32_t onScreen = VXRenderOptionStrikeMarkup | VXRenderOptionOnScreen;
+    const VXFColor red = VXFColorMakeSRGB8Bit(255, 0, 0, 255);
+    VXColor_SetReferenceBackgroundColor(&red);
+    EXPECT_EQ(filled(0x1000000, onScreen, 0xFFFF0000u), area);
+    EXPECT_EQ(filled(0, onScreen, 0xFFFF0000u), 0) << "frames hidden";
+    EXPECT_EQ(filled(0x1000000, VXRenderOptionStrikeMarkup, 0xFFFF0000u), 0) << "printed";
+    VXColor_SetReferenceBackgroundColor(nullptr);
+    EXPECT_EQ(filled(0x1000000, onScreen, 0xFFFF0000u), 0) << "the built-in colour is back";
+    delegate.viewOptions = 0x1000000;
+    auto image = pf::GraphicsContext::createImage(60, 40);
+    container->drawGlyphs(VXGlyphDrawing{
+        .count = 1, .atPoint = {5, 20}, .context = image.get(), .renderOptions = int32_t(onScreen), .delegate = &delegate});
+    EXPECT_NE(pixelAt(image.get(), 10, 40 - 20), 0u) << "the built-in background";
 }
 
 } // namespace

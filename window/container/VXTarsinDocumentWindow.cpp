@@ -99,6 +99,14 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     window_->willChangeFullScreen = [this](bool entering) { windowWillChangeFullScreen(entering); };
     window_->didChangeFullScreen = [this](bool entered) { windowDidChangeFullScreen(entered); };
     window_->didChangeMainStatus = [this](bool main) { windowDidChangeMainStatus(main); };
+    window_->willBeginSheet = [this] {
+        if (owner_)
+            owner_->windowWillBeginSheet();
+    };
+    window_->didEndSheet = [this] {
+        if (owner_)
+            owner_->windowDidEndSheet();
+    };
     bottomBar_->styleWell()->setDelegate(this);
     bottomBar_->styleSetPopup()->action = [this](pf::ui::PopUpButton&) { styleSetPopupAction(); };
     bottomBar_->navigationButton()->setAction([this](VXNavigationButton& button) { navigationButtonAction(button); });
@@ -122,6 +130,8 @@ VXTarsinDocumentWindow::~VXTarsinDocumentWindow()
     window_->willChangeFullScreen = nullptr;
     window_->didChangeFullScreen = nullptr;
     window_->didChangeMainStatus = nullptr;
+    window_->willBeginSheet = nullptr;
+    window_->didEndSheet = nullptr;
     pf::NotificationCenter::defaultCenter().removeObserver(navigationObserver_);
     scanAspects([](VXDocumentAspect& aspect) { aspect.close(); });
 }

@@ -263,6 +263,9 @@ public:
     // The palettes' column at the container's edge: wanted in full screen
     // while the palettes show there, as wide as the owner says.
     void adjustPaletteSpacer(bool fullScreen);
+    // The palette manager takes or leaves its full-screen column for this
+    // window, as the window is in full screen or not.
+    void palettesFollowFullScreen();
 
     // ---- view options (VXTarsinDocumentWindowViewOptions.cpp) ----
     // The model's window view options of the normal window or of full screen.

@@ -107,6 +107,10 @@ void VXTarsinDocumentWindow::windowDidChangeMainStatus(bool main)
     // The quick index panel follows the front document.
     if (main)
         VXQuickIndexPanel::sharedPanel().registerFrontClient(this);
+    // The palettes' column is the main window's in full screen; a window
+    // out of full screen gives them back their places.
+    if (main)
+        palettesFollowFullScreen();
 }
 
 double VXTarsinDocumentWindow::getActualZoomValueForZoomManager(VXZoomManager&)

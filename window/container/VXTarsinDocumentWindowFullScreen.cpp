@@ -5,6 +5,8 @@
 // size changed.
 
 #include "window/container/VXTarsinDocumentWindow.h"
+
+#include "document/settings/VXViewOptions.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/views/VXTextDocumentView.h"
 
@@ -55,4 +57,15 @@ void VXTarsinDocumentWindow::windowDidChangeFullScreen(bool entered)
     for (size_t index = 0; index < aspects.size() && index < viewStatesAcrossFullScreen_.size(); ++index)
         aspects[index]->setViewState(viewStatesAcrossFullScreen_[index]);
     viewStatesAcrossFullScreen_.clear();
+    palettesFollowFullScreen();
+}
+
+void VXTarsinDocumentWindow::palettesFollowFullScreen()
+{
+    if (!owner_)
+        return;
+    const bool fullScreen = inFullScreenMode();
+    owner_->palettesFollowFullScreen(fullScreen, windowViewOptionsForFullScreen(true) & VXWindowViewToolbar);
+    // The column's width is known once it stands: the panes make room.
+    adjustPaletteSpacer(fullScreen);
 }

@@ -30,4 +30,11 @@ public:
     virtual void adjustStatisticsForWindow(VXDocumentAspect&) {}
     // The person picked another style set in the bottom bar.
     virtual void setStyleSetForWindow(VXStyleSet*) {}
+    // The window went into full screen or came out of it, or became main in
+    // either state: the palettes take their full-screen column or come back
+    // to their places.
+    virtual void palettesFollowFullScreen(bool /*fullScreen*/, bool /*toolbarVisible*/) {}
+    // A sheet of the window (a dialog or alert above it) shows, and closed.
+    virtual void windowWillBeginSheet() {}
+    virtual void windowDidEndSheet() {}
 };

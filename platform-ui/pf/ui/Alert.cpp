@@ -87,7 +87,10 @@ int Alert::runModal(Window* parent) const
     // back to the parent and would leave it there, so the next key pressed
     // would go to the document behind the alert.
     QTimer::singleShot(0, &box, [&box] { box.activateWindow(); });
-    box.exec();
+    {
+        SheetOfWindow sheet(parent);
+        box.exec();
+    }
     for (size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i])
             return int(i);

@@ -143,6 +143,8 @@ void Application::performLater(std::function<void()> work)
 int Application::runModalForWindow(Window& window)
 {
     QWidget* widget = window.nativeWidget();
+    // A window run above another is that window's sheet.
+    SheetOfWindow sheet(widget->parentWidget() ? Window::windowOfWidget(widget->parentWidget()) : nullptr);
     if (!widget->isVisible())
         window.makeKeyAndShowModally();
     else

@@ -93,6 +93,7 @@ QString runOpenPanel(Window* parent, const OpenPanelOptions& options)
     bool accepted = false;
     {
         AccessoryPlacement placement(dialog, options.accessory);
+        SheetOfWindow sheet(parent);
         accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     }
     giveKeyboardBack(parent);
@@ -111,6 +112,7 @@ QString runSavePanel(Window* parent, const SavePanelOptions& options, size_t* ch
     bool accepted = false;
     {
         AccessoryPlacement placement(dialog, options.accessory);
+        SheetOfWindow sheet(parent);
         accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     }
     giveKeyboardBack(parent);

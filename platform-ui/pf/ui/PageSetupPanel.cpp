@@ -122,6 +122,7 @@ bool runPageSetupPanel(Window* parent, PaperChoice* choice)
     });
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     sizes->setFocus();
+    SheetOfWindow sheet(parent);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -48,7 +48,11 @@ bool runPrintPanel(Window* parent, const PrintPanelOptions& options, PrintJobSet
         accessory->setWindowTitle(options.accessoryTitle);
         dialog.setOptionTabs({accessory});
     }
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    bool accepted = false;
+    {
+        SheetOfWindow sheet(parent);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
     if (accessory) {
         // Out of the dialog before it goes, so the caller keeps its view.
         accessory->hide();

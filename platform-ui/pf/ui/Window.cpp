@@ -80,6 +80,10 @@ private:
         fullScreenNoticePending_ = false;
         if (window_.didChangeFullScreen)
             window_.didChangeFullScreen(toldFullScreen_);
+        // A window in full screen stands in a layer of its own above the
+        // others: the palettes are raised over it again.
+        if (window_.canBecomeMain() && isActiveWindow())
+            floatFreeFloatingWindowsAbove(this);
     }
     static constexpr int kFullScreenNoticeWait = 700;   // milliseconds
 
@@ -271,6 +275,23 @@ void Window::setParentWindow(Window* parent)
 {
     Qt::WindowFlags flags = widget_->windowFlags();
     widget_->setParent(parent ? parent->widget_.get() : nullptr, flags);
+}
+
+SheetOfWindow::SheetOfWindow(Window* parent)
+{
+    if (!parent)
+        return;
+    parentWidget_ = parent->nativeWidget();
+    if (parent->willBeginSheet)
+        parent->willBeginSheet();
+}
+
+SheetOfWindow::~SheetOfWindow()
+{
+    auto* widget = qobject_cast<QWidget*>(parentWidget_.data());
+    Window* parent = widget ? Window::windowOfWidget(widget) : nullptr;
+    if (parent && parent->didEndSheet)
+        parent->didEndSheet();
 }
 
 } // namespace pf::ui

@@ -5,6 +5,8 @@
 #include "pf/Geometry.h"
 #include "pf/ui/View.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -102,6 +104,10 @@ public:
     std::function<void()> didResignKey;
     // A window that can be main became it (true) or stopped being it.
     std::function<void(bool main)> didChangeMainStatus;
+    // A sheet of this window (a dialog or alert run modally above it) is
+    // about to show, and has closed.
+    std::function<void()> willBeginSheet;
+    std::function<void()> didEndSheet;
     // A key that no view of the window handled; answering true consumes it.
     std::function<bool(const KeyEvent&)> keyEquivalent;
 
@@ -117,6 +123,20 @@ private:
     std::unique_ptr<WindowWidget> widget_;
     std::unique_ptr<FloatingKeyboard> keyboard_;
     uint32_t style_;
+};
+
+// While it lives, a sheet of the window shows: made as the sheet is about to
+// show, it calls the window's `willBeginSheet`, and as it goes its
+// `didEndSheet` (unless the window went meanwhile). Nothing without a window.
+class SheetOfWindow {
+public:
+    explicit SheetOfWindow(Window* parent);
+    ~SheetOfWindow();
+    SheetOfWindow(const SheetOfWindow&) = delete;
+    SheetOfWindow& operator=(const SheetOfWindow&) = delete;
+
+private:
+    QPointer<QObject> parentWidget_;
 };
 
 } // namespace pf::ui
