@@ -21,7 +21,9 @@
 #include "rendering/page/VXTextShowingPage.h"
 #include "controls/colors/VXTarsinUIColorManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "structure-operations/revisions/VXAnnotationLocation.h"
 #include "structure-operations/revisions/VXRevisionMarks.h"
+#include "structures/changes/VXChangeAuthor.h"
 #include "structures/objects/VXAnnotation.h"
 #include "attributes/colors/VXColor.h"
 #include "attributes/styles/VXTextModelStyleAdditions.h"
@@ -42,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -370,6 +373,98 @@ TEST_F(PaneEditing, AcceptAndRejectChangeGiveTheModelsOwnResultAsOneUndoStep)
         pane.performEditCommand(VXCommand::Undo);
         EXPECT_EQ(withTrackedInsertions(model->mainTextString()), before);
     }
+}
+
+// The tracked changes of the main text, in the order of the text.
+std::vector<pf::Range> trackedChanges(VXTarsinDocumentModel* model)
+{
+    std::vector<pf::Range> changes;
+    pf::Ref<VXDocumentTextRange> all = VXDocumentTextRange::plainRange(pf::makeRange(0, model->mainTextString()->length()));
+    for (const pf::Ref<VXAnnotationLocation>& location : model->collectAnnotationLocationsForDocumentTextRange(all.get()))
+        if (location->locationType() == VXAnnotationLocationTypeRevision)
+            changes.push_back(location->documentTextRange()->fineRange());
+    std::sort(changes.begin(), changes.end(),
+              [](pf::Range a, pf::Range b) { return a.location < b.location; });
+    return changes;
+}
+
+// Next Change and Previous Change step through the tracked changes as their
+// bubbles stand, round the document's end, passing over the comment and the
+// change the selection is exactly on; with one author's markup shown only
+// that author's changes count, and past the only one the selection stays.
+// While changes are not tracked both are off.
+TEST_F(PaneEditing, NextAndPreviousChangeStepThroughTheChangesOfTheAuthorShown)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    VXTextEditor* editor = pane.currentTextEditor();
+    model->setTrackChangesMode(0);
+    EXPECT_FALSE(pane.validateEditCommand(VXCommand::NextChange));
+    EXPECT_FALSE(pane.validateEditCommand(VXCommand::PreviousChange));
+    const std::vector<pf::Range> sample = trackedChanges(model);
+    ASSERT_EQ(sample.size(), 1u) << "the sample holds one change";
+    pf::Ref<VXChangeAuthor> sampleAuthor;
+    {
+        pf::Ref<VXDocumentTextRange> all = VXDocumentTextRange::plainRange(pf::makeRange(0, model->mainTextString()->length()));
+        for (const pf::Ref<VXAnnotationLocation>& location : model->collectAnnotationLocationsForDocumentTextRange(all.get()))
+            if (location->locationType() == VXAnnotationLocationTypeRevision)
+                sampleAuthor = location->changeAuthor();
+    }
+    ASSERT_TRUE(sampleAuthor);
+
+    // A second change, typed by the person at the keys while tracking.
+    model->setTrackChangesMode(1);
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::NextChange));
+    editor->setSelectedRange(pf::makeRange(0, 0));
+    editor->insertStringAtSelection(QStringLiteral("Tracked words. "));
+    pane.flushChanges();
+    uitest::settle();
+    const std::vector<pf::Range> changes = trackedChanges(model);
+    ASSERT_EQ(changes.size(), 2u);
+    ASSERT_EQ(changes[0], pf::makeRange(0, 15));
+
+    struct Step {
+        VXCommand command;
+        pf::Range selected;
+    };
+    auto walk = [&](pf::Range from, std::initializer_list<Step> steps) {
+        editor->setSelectedRange(from);
+        int i = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << "step " << ++i);
+            ASSERT_TRUE(pane.validateEditCommand(step.command));
+            EXPECT_TRUE(pane.performEditCommand(step.command));
+            EXPECT_EQ(pane.currentTextEditor()->selectedRange(), step.selected);
+        }
+    };
+    {
+        SCOPED_TRACE("every author's");
+        walk(pf::makeRange(0, 0), {{VXCommand::NextChange, changes[0]},
+                                   {VXCommand::NextChange, changes[1]},
+                                   {VXCommand::NextChange, changes[0]},
+                                   {VXCommand::PreviousChange, changes[1]},
+                                   {VXCommand::PreviousChange, changes[0]}});
+        // From the end of the text backward, the last change first.
+        const uint64_t end = model->mainTextString()->length() - 1;
+        walk(pf::makeRange(end, 0), {{VXCommand::PreviousChange, changes[1]}});
+    }
+    {
+        SCOPED_TRACE("the sample author's");
+        model->setMarkupVisibleForAuthor(sampleAuthor.get());
+        ASSERT_TRUE(model->visibleChangeAuthor());
+        walk(pf::makeRange(0, 0), {{VXCommand::NextChange, changes[1]},
+                                   {VXCommand::NextChange, changes[1]},
+                                   {VXCommand::PreviousChange, changes[1]}});
+    }
+    // Accepting the change stepped to gives what the model's own accepting gives.
+    model->setMarkupVisibleForAuthor(nullptr);
+    walk(pf::makeRange(0, 0), {{VXCommand::NextChange, changes[0]}});
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::AcceptChange));
+    EXPECT_TRUE(pane.performEditCommand(VXCommand::AcceptChange));
+    EXPECT_EQ(trackedChanges(model).size(), 1u);
+    EXPECT_TRUE(model->mainTextString()->string().startsWith(QStringLiteral("Tracked words. ")));
 }
 
 // Delete All Comments takes every comment of the document away as one undo

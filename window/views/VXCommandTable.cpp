@@ -349,6 +349,8 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::NextMisspelling, "checkSpelling:", "Next &Misspelling", VXCommandContextAspect, {}, {}},
     {VXCommand::DeleteAllComments, "tarsinDeleteAllComments:", "Delete All Comments", VXCommandContextAspect, {}, {}},
     {VXCommand::ShowPageSetup, "runPageLayout:", "Pa&ge Setup…", kDoc, {letter('p', C | S)}, {}},
+    {VXCommand::NextChange, "nextChange:", "Next Change", VXCommandContextAspect, {}, {}},
+    {VXCommand::PreviousChange, "previousChange:", "Previous Change", VXCommandContextAspect, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -360,7 +362,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::ShowPageSetup) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::PreviousChange) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
