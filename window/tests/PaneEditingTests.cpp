@@ -488,6 +488,17 @@ TEST_F(PaneEditing, DeleteAllCommentsIsOneUndoStepThatBringsEveryCommentBackWhol
     const QStringList before = comments();
     ASSERT_FALSE(before.isEmpty()) << "the sample holds a comment";
     const QString text = model->mainTextString()->string();
+    // Next Comment and Previous Comment from the top both reach the one
+    // comment (the second round the document's end) and select its text.
+    for (const VXCommand command : {VXCommand::GoToNextComment, VXCommand::GoToPreviousComment}) {
+        pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+        ASSERT_TRUE(pane.validateEditCommand(command));
+        EXPECT_TRUE(pane.performEditCommand(command));
+        pf::Ref<VXDocumentTextRange> selected = pane.multipartEditor()->currentDocumentTextRange();
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(selected->inlineType(), kILT_Annotation) << int(command);
+    }
+    pane.multipartEditor()->selectDocumentTextRangeScroll(VXDocumentTextRange::plainLocation(0).get(), 0);
     pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
     ASSERT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
     EXPECT_TRUE(pane.performEditCommand(VXCommand::DeleteAllComments));
@@ -495,6 +506,7 @@ TEST_F(PaneEditing, DeleteAllCommentsIsOneUndoStepThatBringsEveryCommentBackWhol
     EXPECT_FALSE(probeForAnnotations(model->mainTextString()));
     EXPECT_EQ(model->mainTextString()->string(), text) << "the commented words stay";
     EXPECT_FALSE(pane.validateEditCommand(VXCommand::DeleteAllComments)) << "no comment left";
+    EXPECT_FALSE(pane.validateEditCommand(VXCommand::GoToNextComment));
     ASSERT_TRUE(pane.validateEditCommand(VXCommand::Undo));
     pane.performEditCommand(VXCommand::Undo);
     EXPECT_EQ(comments(), before);
