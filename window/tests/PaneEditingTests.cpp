@@ -17,12 +17,14 @@
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "text/parts/VXDocumentPart.h"
+#include "text/editing/VXString.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "rendering/page/VXTextShowingPage.h"
 #include "controls/colors/VXTarsinUIColorManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structure-operations/revisions/VXAnnotationLocation.h"
 #include "structure-operations/revisions/VXRevisionMarks.h"
+#include "structure-operations/textpart/VXStringAttributeOperations.h"
 #include "structures/changes/VXChangeAuthor.h"
 #include "structures/objects/VXAnnotation.h"
 #include "attributes/colors/VXColor.h"
@@ -46,6 +48,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -511,6 +514,48 @@ TEST_F(PaneEditing, DeleteAllCommentsIsOneUndoStepThatBringsEveryCommentBackWhol
     pane.performEditCommand(VXCommand::Undo);
     EXPECT_EQ(comments(), before);
     EXPECT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
+}
+
+// Ten thousand comments, one a word, go in one undo step and all come back
+// with it, each with its own identifier.
+TEST_F(PaneEditing, DeleteAllCommentsTakesTenThousandCommentsAsOneUndoStep)
+{
+    constexpr uint64_t kComments = 10000;
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    pane.currentTextEditor()->insertStringAtSelection(QStringLiteral("ab ").repeated(int(kComments)));
+    pane.flushChanges();
+    pf::Ref<VXString> main = model->textWrapperForDocumentPartUnsafeTemp(VXDocumentPart::mainColumnPart().get(), true);
+    ASSERT_TRUE(main);
+    pf::Ref<pf::AttributedString> words = pf::AttributedString::create(QStringLiteral("A comment."));
+    main->startModification();
+    for (uint64_t i = 0; i < kComments; ++i)
+        addAnnotationToRange(main.get(),
+                             VXAnnotation::initWithAuthorTimeStampContent(nullptr, 8.0e8, words.get()).get(),
+                             pf::makeRange(3 * i, 2));
+    main->endModification();
+    model->undoManager()->closeAllOpenGroups();
+    pane.flushChanges();
+    auto identifiers = [model] {
+        std::set<uint64_t> found;
+        const pf::AttributedString* text = model->mainTextString();
+        for (uint64_t i = 0; i < text->length(); ++i)
+            if (pf::Ref<VXAnnotation> comment = getMostRelevantAnnotationForOffset(text, i))
+                found.insert(comment->annotationID());
+        return found;
+    };
+    const std::set<uint64_t> before = identifiers();
+    ASSERT_EQ(before.size(), kComments + 1) << "the sample's own comment and the new ones";
+
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
+    EXPECT_TRUE(pane.performEditCommand(VXCommand::DeleteAllComments));
+    EXPECT_FALSE(probeForAnnotations(model->mainTextString()));
+    pane.performEditCommand(VXCommand::Undo);
+    EXPECT_EQ(identifiers(), before);
 }
 
 TEST_F(PaneEditing, FindNextShowsThePageOfTheMatch)
