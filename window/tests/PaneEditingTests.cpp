@@ -17,6 +17,7 @@
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "text/parts/VXDocumentPart.h"
+#include "structures/notes/VXNote.h"
 #include "text/editing/VXString.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "rendering/page/VXTextShowingPage.h"
@@ -468,6 +469,64 @@ TEST_F(PaneEditing, NextAndPreviousChangeStepThroughTheChangesOfTheAuthorShown)
     EXPECT_TRUE(pane.performEditCommand(VXCommand::AcceptChange));
     EXPECT_EQ(trackedChanges(model).size(), 1u);
     EXPECT_TRUE(model->mainTextString()->string().startsWith(QStringLiteral("Tracked words. ")));
+}
+
+// A change typed into the footnote or a table cell while tracking, then
+// accepted or rejected from the pane with that text's words selected: the
+// part's own text keeps the words unmarked, or loses them, and one undo
+// brings the change back.
+TEST_F(PaneEditing, AcceptAndRejectChangeReachTheTextOfANoteAndOfACell)
+{
+    const QString typed = QStringLiteral("Typed here. ");
+    for (const bool inNote : {true, false})
+        for (const bool accept : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (inNote ? "note" : "cell") << (accept ? " accept" : " reject"));
+            std::unique_ptr<PaneWindowFixture> fixture = openSample();
+            ASSERT_TRUE(fixture);
+            VXDocumentAspect& pane = fixture->pane(0);
+            VXTarsinDocumentModel* model = fixture->model();
+            const pf::AttributedString* main = model->mainTextString();
+            pf::Ref<VXDocumentTextRange> place;
+            if (inNote) {
+                const uint64_t anchor = uint64_t(main->string().indexOf(QChar(VXNoteCharacter)));
+                auto* note = pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, anchor, nullptr));
+                ASSERT_TRUE(note);
+                place = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
+                    VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), VXTextLocationMakePlain(anchor))),
+                    pf::makeRange(0, 0));
+            } else {
+                uint64_t table = 0;
+                while (table < main->length() && !main->attributeAtIndex(kInlineTableRowGroupKey, table, nullptr))
+                    ++table;
+                ASSERT_LT(table, main->length());
+                place = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                    VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(table, 0, 0), 0));
+            }
+            auto partText = [&] {
+                pf::Ref<pf::AttributedString> text = model->attributedStringAtRange(place.get());
+                return text ? withTrackedInsertions(text.get()) : QString();
+            };
+            const QString original = partText();
+            ASSERT_FALSE(original.isEmpty());
+            const QString mainBefore = main->string();
+
+            model->setTrackChangesMode(1);
+            pane.multipartEditor()->selectDocumentTextRangeScroll(place.get(), 0);
+            pane.currentTextEditor()->insertStringAtSelection(typed);
+            pane.flushChanges();
+            model->undoManager()->closeAllOpenGroups();
+            const QString tracked = partText();
+            ASSERT_TRUE(tracked.startsWith(QStringLiteral("T\u2020"))) << tracked.toStdString();
+
+            const VXCommand command = accept ? VXCommand::AcceptChange : VXCommand::RejectChange;
+            pane.currentTextEditor()->selectAll();
+            ASSERT_TRUE(pane.validateEditCommand(command));
+            EXPECT_TRUE(pane.performEditCommand(command));
+            EXPECT_EQ(partText(), accept ? typed + original : original);
+            EXPECT_EQ(model->mainTextString()->string(), mainBefore) << "the main text is left alone";
+            pane.performEditCommand(VXCommand::Undo);
+            EXPECT_EQ(partText(), tracked);
+        }
 }
 
 // Delete All Comments takes every comment of the document away as one undo
