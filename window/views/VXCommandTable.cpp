@@ -349,8 +349,8 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::NextMisspelling, "checkSpelling:", "Next &Misspelling", VXCommandContextAspect, {}, {}},
     {VXCommand::DeleteAllComments, "tarsinDeleteAllComments:", "Delete All Comments", VXCommandContextAspect, {}, {}},
     {VXCommand::ShowPageSetup, "runPageLayout:", "Pa&ge Setup…", kDoc, {letter('p', C | S)}, {}},
-    {VXCommand::NextChange, "nextChange:", "Next Change", VXCommandContextAspect, {}, {}},
-    {VXCommand::PreviousChange, "previousChange:", "Previous Change", VXCommandContextAspect, {}, {}},
+    {VXCommand::NextChange, "nextChange:", "Ne&xt Change", VXCommandContextAspect, {}, {}},
+    {VXCommand::PreviousChange, "previousChange:", "Pre&vious Change", VXCommandContextAspect, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
