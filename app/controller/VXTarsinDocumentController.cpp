@@ -866,12 +866,20 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
         menu.addSeparator();
         addListItem(menu, VXCommand::SetSpellingWhileTyping, &VXTarsinAppController::addSpellingItems);
         // The misspellings and the comments of the pane in front.
+        // Delete All Comments asks first: its question comes once the menu
+        // has closed.
         for (const VXCommand command : {VXCommand::NextMisspelling, VXCommand::GoToPreviousComment,
                                         VXCommand::GoToNextComment, VXCommand::DeleteAllComments})
             addCommandItem(menu, command,
                            [doc, command] {
-                               if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
-                                   current->performEditCommand(command);
+                               auto perform = [doc, command] {
+                                   if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                                       current->performEditCommand(command);
+                               };
+                               if (command == VXCommand::DeleteAllComments)
+                                   pf::ui::Application::shared()->performLater(perform);
+                               else
+                                   perform();
                            },
                            aspect && aspect->validateEditCommand(command));
         if (applicationController)

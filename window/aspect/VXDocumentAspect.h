@@ -547,6 +547,9 @@ private:
     // nothing (the next one starts from the top).
     bool nextMisspelling();
     pf::Ref<VXDocumentTextRange> lastFailedSpellingScanRange_;
+    // The question before Delete All Comments, in the selection's wording
+    // when there is one; true when the person chose to delete.
+    bool confirmDeletingComments();
 
 public:
     // Selects the tracked change after (or before) the selection, in the

@@ -29,6 +29,7 @@
 #include "text-editing/typing/VXTextEditor.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
+#include "pf/ui/Alert.h"
 #include "pf/ui/Window.h"
 #include "pf/ui/Application.h"
 #include "unicode/database/VXUDB.h"
@@ -255,6 +256,8 @@ bool VXDocumentAspect::performEditCommand(VXCommand command)
     case VXCommand::NextMisspelling:
         return nextMisspelling();
     case VXCommand::DeleteAllComments: {
+        if (!confirmDeletingComments())
+            return true;
         // Every comment of the selection (or of the document) goes in one
         // undo step, and comes back whole with it.
         VXUndoManager* undo = documentModel_ ? documentModel_->undoManager() : nullptr;
@@ -278,6 +281,25 @@ bool VXDocumentAspect::performEditCommand(VXCommand command)
     default:
         return false;
     }
+}
+
+bool VXDocumentAspect::confirmDeletingComments()
+{
+    VXTextEditor* editor = currentTextEditor();
+    pf::ui::Alert alert;
+    alert.style = pf::ui::Alert::Style::Warning;
+    if (editor && editor->hasSelection()) {
+        alert.messageText = QStringLiteral("Are you sure you want to delete comments in selection?");
+        alert.informativeText = QStringLiteral("Clicking \"Delete Comments\" will delete all the comments in the selection.");
+        alert.buttons = {QStringLiteral("Delete Comments"), QStringLiteral("Cancel")};
+    } else {
+        alert.messageText = QStringLiteral("Are you sure you want to delete all Comments?");
+        alert.informativeText = QStringLiteral("Click Delete All Comments to delete all the comments from the document \"%1\"")
+                                    .arg(owner_ ? owner_->documentDisplayNameForDocumentAspect(*this) : QString());
+        alert.buttons = {QStringLiteral("Delete All Comments"), QStringLiteral("Cancel")};
+    }
+    // Escape, like Cancel, deletes nothing.
+    return alert.runModal(documentView_ ? documentView_->window() : nullptr) == 0;
 }
 
 bool VXDocumentAspect::performPasteboardCommand(VXCommand command)

@@ -561,7 +561,29 @@ TEST_F(PaneEditing, DeleteAllCommentsIsOneUndoStepThatBringsEveryCommentBackWhol
         EXPECT_EQ(selected->inlineType(), kILT_Annotation) << int(command);
     }
     pane.multipartEditor()->selectDocumentTextRangeScroll(VXDocumentTextRange::plainLocation(0).get(), 0);
-    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    // The question first, in the selection's wording when there is one;
+    // Cancel deletes nothing.
+    struct Question {
+        pf::Range selection;
+        const char* message;
+        const char* button;
+    };
+    for (const Question& question :
+         {Question{pf::makeRange(0, 3), "Are you sure you want to delete comments in selection?", "Delete Comments"},
+          Question{pf::makeRange(0, 0), "Are you sure you want to delete all Comments?", "Delete All Comments"}}) {
+        pane.currentTextEditor()->setSelectedRange(question.selection);
+        alerts_.alerts.clear();
+        alerts_.answer = 1;
+        ASSERT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
+        EXPECT_TRUE(pane.performEditCommand(VXCommand::DeleteAllComments));
+        ASSERT_EQ(alerts_.alerts.size(), 1u);
+        EXPECT_EQ(alerts_.alerts[0].messageText, QString::fromUtf8(question.message));
+        EXPECT_EQ(alerts_.alerts[0].buttons, (std::vector<QString>{QString::fromUtf8(question.button), QStringLiteral("Cancel")}));
+        EXPECT_EQ(comments(), before) << "Cancel deleted a comment";
+    }
+    EXPECT_TRUE(alerts_.alerts[0].informativeText.contains(QStringLiteral("\"%1\"").arg(fixture->displayNameForWindow())))
+        << alerts_.alerts[0].informativeText.toStdString();
+    alerts_.answer = 0;
     ASSERT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
     EXPECT_TRUE(pane.performEditCommand(VXCommand::DeleteAllComments));
     EXPECT_TRUE(comments().isEmpty());
