@@ -258,6 +258,11 @@ bool VXDocumentAspect::performEditCommand(VXCommand command)
     case VXCommand::DeleteAllComments: {
         if (!confirmDeletingComments())
             return true;
+        // From inside a comment's text the caret steps out first: the
+        // comment it stands in goes too.
+        if (pf::Ref<VXDocumentTextRange> current = multipartEditor()->currentDocumentTextRange();
+            current && current->inlineType() == kILT_Annotation)
+            multipartEditor()->selectDocumentTextRangeScroll(current->locationBySteppingOutOfInline()->startLocation().get(), 0);
         // Every comment of the selection (or of the document) goes in one
         // undo step, and comes back whole with it.
         VXUndoManager* undo = documentModel_ ? documentModel_->undoManager() : nullptr;
@@ -286,9 +291,12 @@ bool VXDocumentAspect::performEditCommand(VXCommand command)
 bool VXDocumentAspect::confirmDeletingComments()
 {
     VXTextEditor* editor = currentTextEditor();
+    pf::Ref<VXDocumentTextRange> current = multipartEditor() ? multipartEditor()->currentDocumentTextRange() : nullptr;
+    // A selection in a comment's own text deletes every comment.
+    const bool inComment = current && current->inlineType() == kILT_Annotation;
     pf::ui::Alert alert;
     alert.style = pf::ui::Alert::Style::Warning;
-    if (editor && editor->hasSelection()) {
+    if (editor && editor->hasSelection() && !inComment) {
         alert.messageText = QStringLiteral("Are you sure you want to delete comments in selection?");
         alert.informativeText = QStringLiteral("Clicking \"Delete Comments\" will delete all the comments in the selection.");
         alert.buttons = {QStringLiteral("Delete Comments"), QStringLiteral("Cancel")};

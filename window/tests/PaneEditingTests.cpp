@@ -597,6 +597,36 @@ TEST_F(PaneEditing, DeleteAllCommentsIsOneUndoStepThatBringsEveryCommentBackWhol
     EXPECT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
 }
 
+// Deleting every comment while the caret stands in one's text: the pane
+// goes back to the main text, and the undo brings the comment back.
+TEST_F(PaneEditing, DeleteAllCommentsFromInsideACommentLeavesThePaneInTheMainText)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    ASSERT_TRUE(pane.performEditCommand(VXCommand::GoToNextComment));
+    ASSERT_EQ(pane.multipartEditor()->currentDocumentTextRange()->inlineType(), kILT_Annotation);
+    pane.currentTextEditor()->insertStringAtSelection(QStringLiteral("Noted "));
+    pane.flushChanges();
+    uitest::settle();
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
+    EXPECT_TRUE(pane.performEditCommand(VXCommand::DeleteAllComments));
+    uitest::settle();
+    EXPECT_FALSE(probeForAnnotations(model->mainTextString()));
+    pf::Ref<VXDocumentTextRange> now = pane.multipartEditor()->currentDocumentTextRange();
+    ASSERT_TRUE(now);
+    EXPECT_NE(now->inlineType(), kILT_Annotation);
+    pane.currentTextEditor()->insertStringAtSelection(QStringLiteral("x"));
+    pane.flushChanges();
+    uitest::settle();
+    pane.performEditCommand(VXCommand::Undo);
+    pane.performEditCommand(VXCommand::Undo);
+    uitest::settle();
+    EXPECT_TRUE(probeForAnnotations(model->mainTextString()));
+}
+
 // Ten thousand comments, one a word, go in one undo step and all come back
 // with it, each with its own identifier.
 TEST_F(PaneEditing, DeleteAllCommentsTakesTenThousandCommentsAsOneUndoStep)

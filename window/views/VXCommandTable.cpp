@@ -347,7 +347,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::AcceptChange, "acceptChange:", "Accept Change", VXCommandContextAspect, {}, {}},
     {VXCommand::RejectChange, "rejectChange:", "Reject Change", VXCommandContextAspect, {}, {}},
     {VXCommand::NextMisspelling, "checkSpelling:", "Next &Misspelling", VXCommandContextAspect, {}, {}},
-    {VXCommand::DeleteAllComments, "tarsinDeleteAllComments:", "Delete All Comments", VXCommandContextAspect, {}, {}},
+    {VXCommand::DeleteAllComments, "tarsinDeleteAllComments:", "&Delete All Comments", VXCommandContextAspect, {}, {}},
     {VXCommand::ShowPageSetup, "runPageLayout:", "Pa&ge Setup…", kDoc, {letter('p', C | S)}, {}},
     {VXCommand::NextChange, "nextChange:", "Ne&xt Change", VXCommandContextAspect, {}, {}},
     {VXCommand::PreviousChange, "previousChange:", "Pre&vious Change", VXCommandContextAspect, {}, {}},
