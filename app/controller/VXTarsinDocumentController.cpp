@@ -873,11 +873,20 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
         menu.addSeparator();
         addListItem(menu, VXCommand::SetSpellingWhileTyping, &VXTarsinAppController::addSpellingItems);
         // The misspellings and the comments of the pane in front.
-        for (const VXCommand command : {VXCommand::NextMisspelling, VXCommand::DeleteAllComments})
+        // Delete All Comments asks first: its question comes once the menu
+        // has closed.
+        for (const VXCommand command : {VXCommand::NextMisspelling, VXCommand::GoToPreviousComment,
+                                        VXCommand::GoToNextComment, VXCommand::DeleteAllComments})
             addCommandItem(menu, command,
                            [doc, command] {
-                               if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
-                                   current->performEditCommand(command);
+                               auto perform = [doc, command] {
+                                   if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                                       current->performEditCommand(command);
+                               };
+                               if (command == VXCommand::DeleteAllComments)
+                                   pf::ui::Application::shared()->performLater(perform);
+                               else
+                                   perform();
                            },
                            aspect && aspect->validateEditCommand(command));
         if (applicationController)
@@ -1179,7 +1188,8 @@ void VXTarsinDocumentController::addDocumentViewItems(pf::ui::Menu& menu, VXOpen
     // The changes of the selection, in the pane in front.
     VXDocumentAspect* aspect = document.window() ? document.window()->currentAspect() : nullptr;
     VXOpenedDocument* doc = &document;
-    for (const VXCommand command : {VXCommand::AcceptChange, VXCommand::RejectChange})
+    for (const VXCommand command :
+         {VXCommand::PreviousChange, VXCommand::NextChange, VXCommand::AcceptChange, VXCommand::RejectChange})
         addCommandItem(menu, command,
                        [doc, command] {
                            if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)

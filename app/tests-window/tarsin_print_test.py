@@ -21,6 +21,7 @@ import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_pdf_marks as marks  # noqa: E402
@@ -182,6 +183,23 @@ def pdf_pages(path):
     return int(next(line.split()[-1] for line in info.splitlines() if line.startswith("Pages:")))
 
 
+def ink_columns(path, page):
+    """The columns of the page (as fractions of its width) holding ink, drawn
+    by pdftoppm at 50 dpi, from the left."""
+    from PIL import Image
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run(["pdftoppm", "-r", "50", "-f", str(page), "-l", str(page), "-singlefile", "-png", path,
+                        os.path.join(folder, "page")], check=True)
+        image = Image.open(os.path.join(folder, "page.png")).convert("L")
+        width, height = image.size
+        px = image.load()
+        return [x / width for x in range(width) if any(px[x, y] < 160 for y in range(height))]
+
+
+def ink_left_edge(path, page):
+    return ink_columns(path, page)[0]
+
+
 @unittest.skipIf(cups_missing(), cups_missing() or "")
 class PrintTest(unittest.TestCase):
     @classmethod
@@ -327,6 +345,44 @@ class PrintTest(unittest.TestCase):
         self.assertGreater(marks.share_in_colour(marked, colour), 0.4, colour)
         self.assertLess(marks.share_in_colour(plain, colour), 0.05, colour)
         self.assertLess(marks.share_in_colour(marks.box_pixels(printed[True], 1, "sample", scratch), colour), 0.05)
+
+    def test_with_the_annotations_pane_shown_the_comments_print_beside_their_page(self):
+        # The sample with its annotations pane shown, as the window keeps it.
+        self.run_.close()
+        shown = os.path.join(self.dir, "Shown.tarsin")
+        with zipfile.ZipFile(self.sample) as package:
+            parts = {name: package.read(name) for name in package.namelist()}
+        xml = parts["main.xml"].decode()
+        self.assertIn("<annotations-pane-visible value='no'/>", xml)
+        parts["main.xml"] = xml.replace("<annotations-pane-visible value='no'/>",
+                                        "<annotations-pane-visible value='yes'/>").encode()
+        with zipfile.ZipFile(shown, "w", zipfile.ZIP_DEFLATED) as package:
+            for name, data in parts.items():
+                package.writestr(name, data)
+        self.run_ = Tarsin(shown, tempfile.mkdtemp(dir=self.dir))
+        # Page 2 holds the comment "A comment on these words." and the
+        # tracked change; the pane of their bubbles stands left of the page.
+        printed = self.print_with(2, 2)
+        self.assertEqual(pdf_pages(printed), 1)
+        xml = subprocess.run(["pdftotext", "-bbox", printed, "-"], check=True, capture_output=True, text=True).stdout
+        words = re.findall(r'<word xMin="([^"]+)"[^>]*>([^<]*)</word>', xml)
+        if words:
+            lefts = {}
+            for left, word in words:
+                lefts.setdefault(html.unescape(word), []).append(float(left))
+            body = min(lefts.get("This", [0]))
+            self.assertTrue(any(left < body for left in lefts.get("comment", [])),
+                            f"no comment text left of the page's text: {lefts.get('comment')} against {body}")
+            return
+        # The printer's filters drew the sheet as one picture (the bubbles'
+        # shading is transparent): judged by its ink, the bubbles print in
+        # the left margin, where the page alone prints nothing, and the
+        # page's text starts right of them.
+        self.assertGreater(ink_left_edge(self.reference, 2), 0.08, "the page alone has ink in its left margin")
+        columns = ink_columns(printed, 1)
+        self.assertLess(columns[0], 0.08, "nothing printed in the margin left of the page")
+        self.assertTrue(any(b - a > 0.02 for a, b in zip(columns, columns[1:]) if a < 0.45),
+                        "no gap between the bubbles and the page's text")
 
     def test_two_pages_per_sheet_print_every_page_on_half_the_sheets(self):
         printed = self.print_with(per_sheet_steps=1)

@@ -249,12 +249,16 @@ void VXMultipartEditor::deleteAllOrSelectedAnnotations()
         if (!(skipNotes && inNote))
             found.emplace_back(identifier, at);
     }
-    for (const auto& [id, place] : found) {
-        pf::Ref<VXString> text =
-            documentEditor_->textWrapperForDocumentPartUnsafeTemp(place->documentPart() ? place->documentPart() : VXDocumentPart::mainColumnPart().get(), true);
-        if (text)
-            deleteAnnotationWithIDAtTextLocationRange(text.get(), id, place->range());
-    }
+    // With the triggers held, so the document flows once after the last
+    // deletion rather than after each.
+    documentEditor_->wrapChangesBlock([&](VXElementLengthChangeNotificationClient*) {
+        for (const auto& [id, place] : found) {
+            pf::Ref<VXString> text = documentEditor_->textWrapperForDocumentPartUnsafeTemp(
+                place->documentPart() ? place->documentPart() : VXDocumentPart::mainColumnPart().get(), true);
+            if (text)
+                deleteAnnotationWithIDAtTextLocationRange(text.get(), id, place->range());
+        }
+    });
 }
 
 void VXMultipartEditor::documentTextChanged()

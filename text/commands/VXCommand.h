@@ -271,4 +271,7 @@ enum class VXCommand : uint16_t {
     DeleteAllComments,
     // The File menu, added last so the ids before it keep their values.
     ShowPageSetup,
+    // The tracked changes of the View menu, after the File menu's.
+    NextChange,
+    PreviousChange,
 };

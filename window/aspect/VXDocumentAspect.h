@@ -52,6 +52,7 @@ class VXHyperlinkEditPanel;
 class VXImageData;
 class VXInsertTableSheet;
 class VXAspectConfiguration;
+class VXChangeAuthor;
 class VXSortingDialogRunner;
 class VXSortingEditor;
 class VXTableFormula;
@@ -618,6 +619,18 @@ private:
     // nothing (the next one starts from the top).
     bool nextMisspelling();
     pf::Ref<VXDocumentTextRange> lastFailedSpellingScanRange_;
+    // The question before Delete All Comments, in the selection's wording
+    // when there is one; true when the person chose to delete.
+    bool confirmDeletingComments();
+
+public:
+    // Selects the tracked change after (or before) the selection, in the
+    // order the bubbles stand on the pages and round the document's end,
+    // of the author given or of anyone; an exactly selected change is
+    // passed over. False, with the selection kept, when there is no other.
+    bool jupmToNextRevisionOfAuthor(VXChangeAuthor* author, bool forward);
+
+private:
 
     uint64_t aspectIndex_;
     VXTarsinDocumentModel* documentModel_;

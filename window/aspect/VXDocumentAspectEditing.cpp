@@ -30,10 +30,14 @@
 #include "text-editing/typing/VXTextEditor.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 
+#include "pf/ui/Alert.h"
 #include "pf/ui/Window.h"
 #include "pf/ui/Application.h"
 #include "unicode/database/VXUDB.h"
 #include "multipart-editing/controller/VXEditorController.h"
+#include "multipart-editing/navigation/VXAnnotationLocationEnumerator.h"
+#include "rendering/page/VXTextShowingPage.h"
+#include "structures/changes/VXChangeAuthor.h"
 
 namespace {
 
@@ -69,6 +73,10 @@ bool paneEditCommand(VXCommand command)
     case VXCommand::RejectChange:
     case VXCommand::NextMisspelling:
     case VXCommand::DeleteAllComments:
+    case VXCommand::GoToNextComment:
+    case VXCommand::GoToPreviousComment:
+    case VXCommand::NextChange:
+    case VXCommand::PreviousChange:
         return true;
     default:
         return false;
@@ -194,6 +202,13 @@ bool VXDocumentAspect::validateEditCommand(VXCommand command)
         return documentModel_ && multipartEditor() && spellCheckerForEditorController(nullptr);
     case VXCommand::DeleteAllComments:
         return editingEnabled() && multipartEditor() && documentModel_ && probeForAnnotations(documentModel_->mainTextString());
+    case VXCommand::GoToNextComment:
+    case VXCommand::GoToPreviousComment:
+        return editorController_ && documentModel_ && documentModel_->hasAnnotations();
+    case VXCommand::NextChange:
+    case VXCommand::PreviousChange:
+        // While changes are tracked or tracking is paused.
+        return multipartEditor() && documentModel_ && documentModel_->trackChangesMode() != 0;
     default:
         return false;
     }
@@ -242,6 +257,13 @@ bool VXDocumentAspect::performEditCommand(VXCommand command)
     case VXCommand::NextMisspelling:
         return nextMisspelling();
     case VXCommand::DeleteAllComments: {
+        if (!confirmDeletingComments())
+            return true;
+        // From inside a comment's text the caret steps out first: the
+        // comment it stands in goes too.
+        if (pf::Ref<VXDocumentTextRange> current = multipartEditor()->currentDocumentTextRange();
+            current && current->inlineType() == kILT_Annotation)
+            multipartEditor()->selectDocumentTextRangeScroll(current->locationBySteppingOutOfInline()->startLocation().get(), 0);
         // Every comment of the selection (or of the document) goes in one
         // undo step, and comes back whole with it.
         VXUndoManager* undo = documentModel_ ? documentModel_->undoManager() : nullptr;
@@ -252,9 +274,41 @@ bool VXDocumentAspect::performEditCommand(VXCommand command)
             undo->closeAllOpenGroups();
         return true;
     }
+    case VXCommand::GoToNextComment:
+    case VXCommand::GoToPreviousComment:
+        editorController_->gotoNextAnnotation(command == VXCommand::GoToPreviousComment);
+        return true;
+    case VXCommand::NextChange:
+    case VXCommand::PreviousChange:
+        // The changes of the author whose markup shows, or everyone's.
+        if (!jupmToNextRevisionOfAuthor(documentModel_->visibleChangeAuthor(), command == VXCommand::NextChange))
+            pf::ui::Application::beep();
+        return true;
     default:
         return false;
     }
+}
+
+bool VXDocumentAspect::confirmDeletingComments()
+{
+    VXTextEditor* editor = currentTextEditor();
+    pf::Ref<VXDocumentTextRange> current = multipartEditor() ? multipartEditor()->currentDocumentTextRange() : nullptr;
+    // A selection in a comment's own text deletes every comment.
+    const bool inComment = current && current->inlineType() == kILT_Annotation;
+    pf::ui::Alert alert;
+    alert.style = pf::ui::Alert::Style::Warning;
+    if (editor && editor->hasSelection() && !inComment) {
+        alert.messageText = QStringLiteral("Are you sure you want to delete comments in selection?");
+        alert.informativeText = QStringLiteral("Clicking \"Delete Comments\" will delete all the comments in the selection.");
+        alert.buttons = {QStringLiteral("Delete Comments"), QStringLiteral("Cancel")};
+    } else {
+        alert.messageText = QStringLiteral("Are you sure you want to delete all Comments?");
+        alert.informativeText = QStringLiteral("Click Delete All Comments to delete all the comments from the document \"%1\"")
+                                    .arg(owner_ ? owner_->documentDisplayNameForDocumentAspect(*this) : QString());
+        alert.buttons = {QStringLiteral("Delete All Comments"), QStringLiteral("Cancel")};
+    }
+    // Escape, like Cancel, deletes nothing.
+    return alert.runModal(documentView_ ? documentView_->window() : nullptr) == 0;
 }
 
 bool VXDocumentAspect::performPasteboardCommand(VXCommand command)
@@ -626,6 +680,91 @@ bool VXDocumentAspect::nextMisspelling()
         return true;
     }
     editor->selectDocumentTextRangeScroll(found.get(), 2);
+    return true;
+}
+
+namespace {
+
+// The pane's pages as the change walk reads them: each drawn page and the
+// comments and changes of a text range.
+class PaneAnnotationPages : public VXAnnotationLocationEnumeratorOwner {
+public:
+    PaneAnnotationPages(VXTextDocumentView& view, VXTarsinDocumentModel& model) : view_(view), model_(model) {}
+    VXTextShowingPage* renderedPageWithIndex(uint64_t index) override
+    {
+        const VXPageView* page = index < view_.pageCount() ? view_.getPageViewWithIndex(index) : nullptr;
+        return page ? page->documentPageRendering() : nullptr;
+    }
+    uint64_t renderedPageCount() override { return view_.pageCount(); }
+    std::vector<pf::Ref<VXAnnotationLocation>> collectAnnotationLocationsForDocumentTextRange(
+        const VXDocumentTextRange* range) override
+    {
+        return model_.collectAnnotationLocationsForDocumentTextRange(range);
+    }
+
+private:
+    VXTextDocumentView& view_;
+    VXTarsinDocumentModel& model_;
+};
+
+// A change of the author, or of anyone when none is given; comments are
+// passed over.
+bool changeOfAuthor(const VXAnnotationLocation* location, const VXChangeAuthor* author)
+{
+    if (!location || location->locationType() != VXAnnotationLocationTypeRevision || !location->documentTextRange())
+        return false;
+    return !author || (location->changeAuthor() && location->changeAuthor()->isEqual(author));
+}
+
+} // namespace
+
+bool VXDocumentAspect::jupmToNextRevisionOfAuthor(VXChangeAuthor* author, bool forward)
+{
+    VXMultipartEditor* editor = multipartEditor();
+    if (!editor || !documentModel_ || !documentView_ || documentView_->pageCount() == 0)
+        return false;
+    editor->flushPendingChanges();
+    pf::Ref<VXDocumentTextRange> current = editor->currentDocumentTextRange();
+    // Where the selection stands among the bubbles of its page.
+    uint64_t pageIndex = documentView_->getVisiblePageIndex();
+    uint64_t indexInPage = 0;
+    bool exact = false;
+    bool placed = false;
+    if (current) {
+        pf::Ref<VXTextFrameAccessorProvider> provider = textFrameAccessorProviderForLocation(current.get());
+        auto* imp = dynamic_cast<VXTextFrameAccessorProviderImp*>(provider.get());
+        if (auto* page = dynamic_cast<VXPageView*>(imp ? imp->pageViewForLocation(current.get()) : nullptr)) {
+            pageIndex = page->pageIndex();
+            indexInPage = page->indexOfAnnotationLocationCorrespondingToDocumentTextRangeExactMatch(current.get(), &exact);
+            placed = true;
+        }
+    }
+    if (pageIndex >= documentView_->pageCount())
+        pageIndex = 0;
+    PaneAnnotationPages pages(*documentView_, *documentModel_);
+    // The bubble at the index is the first after the selection: forward it
+    // comes first unless it is the selected change itself; backward it
+    // comes last, once the walk has gone round.
+    const bool supplyFirst = forward && !exact;
+    pf::Ref<VXAnnotationLocationEnumerator> walk =
+        VXAnnotationLocationEnumerator::annotationEnumeratorWithOwnerPageIndexIndexInPageForwardSupplyFirstItem(
+            &pages, pageIndex, int64_t(indexInPage), forward, supplyFirst || !placed);
+    pf::Ref<VXAnnotationLocation> found;
+    while (VXAnnotationLocation* next = walk->nextAnnotation())
+        if (changeOfAuthor(next, author)) {
+            found = next;
+            break;
+        }
+    if (!found && !forward && !exact && placed) {
+        pf::Ref<VXAnnotationLocationEnumerator> last =
+            VXAnnotationLocationEnumerator::annotationEnumeratorWithOwnerPageIndexIndexInPageForwardSupplyFirstItem(
+                &pages, pageIndex, int64_t(indexInPage), true, true);
+        if (VXAnnotationLocation* after = last->nextAnnotation(); changeOfAuthor(after, author))
+            found = after;
+    }
+    if (!found)
+        return false;
+    selectAnnotationLocation(found.get());
     return true;
 }
 

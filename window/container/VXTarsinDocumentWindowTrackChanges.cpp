@@ -4,6 +4,8 @@
 
 #include "window/container/VXTarsinDocumentWindow.h"
 
+#include "window/aspect/VXDocumentAspect.h"
+
 #include "document/model/VXTarsinDocumentModel.h"
 #include "structures/changes/VXChangeAuthor.h"
 
@@ -58,10 +60,11 @@ void VXTarsinDocumentWindow::setMarkupVisibleForAuthor(VXChangeAuthor* author)
         model->setMarkupVisibleForAuthor(author);
 }
 
-bool VXTarsinDocumentWindow::jupmToNextRevisionOfAuthor(VXChangeAuthor*, bool)
+bool VXTarsinDocumentWindow::jupmToNextRevisionOfAuthor(VXChangeAuthor* author, bool forward)
 {
-    // The panes cannot look for revisions yet: there is never a next one.
-    return false;
+    // The pane in front steps through its pages.
+    VXDocumentAspect* aspect = currentAspect();
+    return aspect && aspect->jupmToNextRevisionOfAuthor(author, forward);
 }
 
 void VXTarsinDocumentWindow::setAnnotationsPaneVisible(bool visible)

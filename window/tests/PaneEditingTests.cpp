@@ -17,11 +17,16 @@
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModelOwner.h"
 #include "text/parts/VXDocumentPart.h"
+#include "structures/notes/VXNote.h"
+#include "text/editing/VXString.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "rendering/page/VXTextShowingPage.h"
 #include "controls/colors/VXTarsinUIColorManager.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "structure-operations/revisions/VXAnnotationLocation.h"
 #include "structure-operations/revisions/VXRevisionMarks.h"
+#include "structure-operations/textpart/VXStringAttributeOperations.h"
+#include "structures/changes/VXChangeAuthor.h"
 #include "structures/objects/VXAnnotation.h"
 #include "attributes/colors/VXColor.h"
 #include "attributes/styles/VXTextModelStyleAdditions.h"
@@ -42,7 +47,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -372,6 +379,156 @@ TEST_F(PaneEditing, AcceptAndRejectChangeGiveTheModelsOwnResultAsOneUndoStep)
     }
 }
 
+// The tracked changes of the main text, in the order of the text.
+std::vector<pf::Range> trackedChanges(VXTarsinDocumentModel* model)
+{
+    std::vector<pf::Range> changes;
+    pf::Ref<VXDocumentTextRange> all = VXDocumentTextRange::plainRange(pf::makeRange(0, model->mainTextString()->length()));
+    for (const pf::Ref<VXAnnotationLocation>& location : model->collectAnnotationLocationsForDocumentTextRange(all.get()))
+        if (location->locationType() == VXAnnotationLocationTypeRevision)
+            changes.push_back(location->documentTextRange()->fineRange());
+    std::sort(changes.begin(), changes.end(),
+              [](pf::Range a, pf::Range b) { return a.location < b.location; });
+    return changes;
+}
+
+// Next Change and Previous Change step through the tracked changes as their
+// bubbles stand, round the document's end, passing over the comment and the
+// change the selection is exactly on; with one author's markup shown only
+// that author's changes count, and past the only one the selection stays.
+// While changes are not tracked both are off.
+TEST_F(PaneEditing, NextAndPreviousChangeStepThroughTheChangesOfTheAuthorShown)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    VXTextEditor* editor = pane.currentTextEditor();
+    model->setTrackChangesMode(0);
+    EXPECT_FALSE(pane.validateEditCommand(VXCommand::NextChange));
+    EXPECT_FALSE(pane.validateEditCommand(VXCommand::PreviousChange));
+    const std::vector<pf::Range> sample = trackedChanges(model);
+    ASSERT_EQ(sample.size(), 1u) << "the sample holds one change";
+    pf::Ref<VXChangeAuthor> sampleAuthor;
+    {
+        pf::Ref<VXDocumentTextRange> all = VXDocumentTextRange::plainRange(pf::makeRange(0, model->mainTextString()->length()));
+        for (const pf::Ref<VXAnnotationLocation>& location : model->collectAnnotationLocationsForDocumentTextRange(all.get()))
+            if (location->locationType() == VXAnnotationLocationTypeRevision)
+                sampleAuthor = location->changeAuthor();
+    }
+    ASSERT_TRUE(sampleAuthor);
+
+    // A second change, typed by the person at the keys while tracking.
+    model->setTrackChangesMode(1);
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::NextChange));
+    editor->setSelectedRange(pf::makeRange(0, 0));
+    editor->insertStringAtSelection(QStringLiteral("Tracked words. "));
+    pane.flushChanges();
+    uitest::settle();
+    const std::vector<pf::Range> changes = trackedChanges(model);
+    ASSERT_EQ(changes.size(), 2u);
+    ASSERT_EQ(changes[0], pf::makeRange(0, 15));
+
+    struct Step {
+        VXCommand command;
+        pf::Range selected;
+    };
+    auto walk = [&](pf::Range from, std::initializer_list<Step> steps) {
+        editor->setSelectedRange(from);
+        int i = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << "step " << ++i);
+            ASSERT_TRUE(pane.validateEditCommand(step.command));
+            EXPECT_TRUE(pane.performEditCommand(step.command));
+            EXPECT_EQ(pane.currentTextEditor()->selectedRange(), step.selected);
+        }
+    };
+    {
+        SCOPED_TRACE("every author's");
+        walk(pf::makeRange(0, 0), {{VXCommand::NextChange, changes[0]},
+                                   {VXCommand::NextChange, changes[1]},
+                                   {VXCommand::NextChange, changes[0]},
+                                   {VXCommand::PreviousChange, changes[1]},
+                                   {VXCommand::PreviousChange, changes[0]}});
+        // From the end of the text backward, the last change first.
+        const uint64_t end = model->mainTextString()->length() - 1;
+        walk(pf::makeRange(end, 0), {{VXCommand::PreviousChange, changes[1]}});
+    }
+    {
+        SCOPED_TRACE("the sample author's");
+        model->setMarkupVisibleForAuthor(sampleAuthor.get());
+        ASSERT_TRUE(model->visibleChangeAuthor());
+        walk(pf::makeRange(0, 0), {{VXCommand::NextChange, changes[1]},
+                                   {VXCommand::NextChange, changes[1]},
+                                   {VXCommand::PreviousChange, changes[1]}});
+    }
+    // Accepting the change stepped to gives what the model's own accepting gives.
+    model->setMarkupVisibleForAuthor(nullptr);
+    walk(pf::makeRange(0, 0), {{VXCommand::NextChange, changes[0]}});
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::AcceptChange));
+    EXPECT_TRUE(pane.performEditCommand(VXCommand::AcceptChange));
+    EXPECT_EQ(trackedChanges(model).size(), 1u);
+    EXPECT_TRUE(model->mainTextString()->string().startsWith(QStringLiteral("Tracked words. ")));
+}
+
+// A change typed into the footnote or a table cell while tracking, then
+// accepted or rejected from the pane with that text's words selected: the
+// part's own text keeps the words unmarked, or loses them, and one undo
+// brings the change back.
+TEST_F(PaneEditing, AcceptAndRejectChangeReachTheTextOfANoteAndOfACell)
+{
+    const QString typed = QStringLiteral("Typed here. ");
+    for (const bool inNote : {true, false})
+        for (const bool accept : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (inNote ? "note" : "cell") << (accept ? " accept" : " reject"));
+            std::unique_ptr<PaneWindowFixture> fixture = openSample();
+            ASSERT_TRUE(fixture);
+            VXDocumentAspect& pane = fixture->pane(0);
+            VXTarsinDocumentModel* model = fixture->model();
+            const pf::AttributedString* main = model->mainTextString();
+            pf::Ref<VXDocumentTextRange> place;
+            if (inNote) {
+                const uint64_t anchor = uint64_t(main->string().indexOf(QChar(VXNoteCharacter)));
+                auto* note = pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, anchor, nullptr));
+                ASSERT_TRUE(note);
+                place = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
+                    VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), VXTextLocationMakePlain(anchor))),
+                    pf::makeRange(0, 0));
+            } else {
+                uint64_t table = 0;
+                while (table < main->length() && !main->attributeAtIndex(kInlineTableRowGroupKey, table, nullptr))
+                    ++table;
+                ASSERT_LT(table, main->length());
+                place = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                    VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(table, 0, 0), 0));
+            }
+            auto partText = [&] {
+                pf::Ref<pf::AttributedString> text = model->attributedStringAtRange(place.get());
+                return text ? withTrackedInsertions(text.get()) : QString();
+            };
+            const QString original = partText();
+            ASSERT_FALSE(original.isEmpty());
+            const QString mainBefore = main->string();
+
+            model->setTrackChangesMode(1);
+            pane.multipartEditor()->selectDocumentTextRangeScroll(place.get(), 0);
+            pane.currentTextEditor()->insertStringAtSelection(typed);
+            pane.flushChanges();
+            model->undoManager()->closeAllOpenGroups();
+            const QString tracked = partText();
+            ASSERT_TRUE(tracked.startsWith(QStringLiteral("T\u2020"))) << tracked.toStdString();
+
+            const VXCommand command = accept ? VXCommand::AcceptChange : VXCommand::RejectChange;
+            pane.currentTextEditor()->selectAll();
+            ASSERT_TRUE(pane.validateEditCommand(command));
+            EXPECT_TRUE(pane.performEditCommand(command));
+            EXPECT_EQ(partText(), accept ? typed + original : original);
+            EXPECT_EQ(model->mainTextString()->string(), mainBefore) << "the main text is left alone";
+            pane.performEditCommand(VXCommand::Undo);
+            EXPECT_EQ(partText(), tracked);
+        }
+}
+
 // Delete All Comments takes every comment of the document away as one undo
 // step, and that undo brings each back whole: its identifier, its place and
 // its text. With none left it is off.
@@ -393,17 +550,123 @@ TEST_F(PaneEditing, DeleteAllCommentsIsOneUndoStepThatBringsEveryCommentBackWhol
     const QStringList before = comments();
     ASSERT_FALSE(before.isEmpty()) << "the sample holds a comment";
     const QString text = model->mainTextString()->string();
-    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    // Next Comment and Previous Comment from the top both reach the one
+    // comment (the second round the document's end) and select its text.
+    for (const VXCommand command : {VXCommand::GoToNextComment, VXCommand::GoToPreviousComment}) {
+        pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+        ASSERT_TRUE(pane.validateEditCommand(command));
+        EXPECT_TRUE(pane.performEditCommand(command));
+        pf::Ref<VXDocumentTextRange> selected = pane.multipartEditor()->currentDocumentTextRange();
+        ASSERT_TRUE(selected);
+        EXPECT_EQ(selected->inlineType(), kILT_Annotation) << int(command);
+    }
+    pane.multipartEditor()->selectDocumentTextRangeScroll(VXDocumentTextRange::plainLocation(0).get(), 0);
+    // The question first, in the selection's wording when there is one;
+    // Cancel deletes nothing.
+    struct Question {
+        pf::Range selection;
+        const char* message;
+        const char* button;
+    };
+    for (const Question& question :
+         {Question{pf::makeRange(0, 3), "Are you sure you want to delete comments in selection?", "Delete Comments"},
+          Question{pf::makeRange(0, 0), "Are you sure you want to delete all Comments?", "Delete All Comments"}}) {
+        pane.currentTextEditor()->setSelectedRange(question.selection);
+        alerts_.alerts.clear();
+        alerts_.answer = 1;
+        ASSERT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
+        EXPECT_TRUE(pane.performEditCommand(VXCommand::DeleteAllComments));
+        ASSERT_EQ(alerts_.alerts.size(), 1u);
+        EXPECT_EQ(alerts_.alerts[0].messageText, QString::fromUtf8(question.message));
+        EXPECT_EQ(alerts_.alerts[0].buttons, (std::vector<QString>{QString::fromUtf8(question.button), QStringLiteral("Cancel")}));
+        EXPECT_EQ(comments(), before) << "Cancel deleted a comment";
+    }
+    EXPECT_TRUE(alerts_.alerts[0].informativeText.contains(QStringLiteral("\"%1\"").arg(fixture->displayNameForWindow())))
+        << alerts_.alerts[0].informativeText.toStdString();
+    alerts_.answer = 0;
     ASSERT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
     EXPECT_TRUE(pane.performEditCommand(VXCommand::DeleteAllComments));
     EXPECT_TRUE(comments().isEmpty());
     EXPECT_FALSE(probeForAnnotations(model->mainTextString()));
     EXPECT_EQ(model->mainTextString()->string(), text) << "the commented words stay";
     EXPECT_FALSE(pane.validateEditCommand(VXCommand::DeleteAllComments)) << "no comment left";
+    EXPECT_FALSE(pane.validateEditCommand(VXCommand::GoToNextComment));
     ASSERT_TRUE(pane.validateEditCommand(VXCommand::Undo));
     pane.performEditCommand(VXCommand::Undo);
     EXPECT_EQ(comments(), before);
     EXPECT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
+}
+
+// Deleting every comment while the caret stands in one's text: the pane
+// goes back to the main text, and the undo brings the comment back.
+TEST_F(PaneEditing, DeleteAllCommentsFromInsideACommentLeavesThePaneInTheMainText)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    ASSERT_TRUE(pane.performEditCommand(VXCommand::GoToNextComment));
+    ASSERT_EQ(pane.multipartEditor()->currentDocumentTextRange()->inlineType(), kILT_Annotation);
+    pane.currentTextEditor()->insertStringAtSelection(QStringLiteral("Noted "));
+    pane.flushChanges();
+    uitest::settle();
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
+    EXPECT_TRUE(pane.performEditCommand(VXCommand::DeleteAllComments));
+    uitest::settle();
+    EXPECT_FALSE(probeForAnnotations(model->mainTextString()));
+    pf::Ref<VXDocumentTextRange> now = pane.multipartEditor()->currentDocumentTextRange();
+    ASSERT_TRUE(now);
+    EXPECT_NE(now->inlineType(), kILT_Annotation);
+    pane.currentTextEditor()->insertStringAtSelection(QStringLiteral("x"));
+    pane.flushChanges();
+    uitest::settle();
+    pane.performEditCommand(VXCommand::Undo);
+    pane.performEditCommand(VXCommand::Undo);
+    uitest::settle();
+    EXPECT_TRUE(probeForAnnotations(model->mainTextString()));
+}
+
+// Ten thousand comments, one a word, go in one undo step and all come back
+// with it, each with its own identifier.
+TEST_F(PaneEditing, DeleteAllCommentsTakesTenThousandCommentsAsOneUndoStep)
+{
+    constexpr uint64_t kComments = 10000;
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    pane.currentTextEditor()->insertStringAtSelection(QStringLiteral("ab ").repeated(int(kComments)));
+    pane.flushChanges();
+    pf::Ref<VXString> main = model->textWrapperForDocumentPartUnsafeTemp(VXDocumentPart::mainColumnPart().get(), true);
+    ASSERT_TRUE(main);
+    pf::Ref<pf::AttributedString> words = pf::AttributedString::create(QStringLiteral("A comment."));
+    main->startModification();
+    for (uint64_t i = 0; i < kComments; ++i)
+        addAnnotationToRange(main.get(),
+                             VXAnnotation::initWithAuthorTimeStampContent(nullptr, 8.0e8, words.get()).get(),
+                             pf::makeRange(3 * i, 2));
+    main->endModification();
+    model->undoManager()->closeAllOpenGroups();
+    pane.flushChanges();
+    auto identifiers = [model] {
+        std::set<uint64_t> found;
+        const pf::AttributedString* text = model->mainTextString();
+        for (uint64_t i = 0; i < text->length(); ++i)
+            if (pf::Ref<VXAnnotation> comment = getMostRelevantAnnotationForOffset(text, i))
+                found.insert(comment->annotationID());
+        return found;
+    };
+    const std::set<uint64_t> before = identifiers();
+    ASSERT_EQ(before.size(), kComments + 1) << "the sample's own comment and the new ones";
+
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    ASSERT_TRUE(pane.validateEditCommand(VXCommand::DeleteAllComments));
+    EXPECT_TRUE(pane.performEditCommand(VXCommand::DeleteAllComments));
+    EXPECT_FALSE(probeForAnnotations(model->mainTextString()));
+    pane.performEditCommand(VXCommand::Undo);
+    EXPECT_EQ(identifiers(), before);
 }
 
 TEST_F(PaneEditing, FindNextShowsThePageOfTheMatch)

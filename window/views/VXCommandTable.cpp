@@ -350,8 +350,10 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::AcceptChange, "acceptChange:", "Accept Change", VXCommandContextAspect, {}, {}},
     {VXCommand::RejectChange, "rejectChange:", "Reject Change", VXCommandContextAspect, {}, {}},
     {VXCommand::NextMisspelling, "checkSpelling:", "Next &Misspelling", VXCommandContextAspect, {}, {}},
-    {VXCommand::DeleteAllComments, "tarsinDeleteAllComments:", "Delete All Comments", VXCommandContextAspect, {}, {}},
+    {VXCommand::DeleteAllComments, "tarsinDeleteAllComments:", "&Delete All Comments", VXCommandContextAspect, {}, {}},
     {VXCommand::ShowPageSetup, "runPageLayout:", "Pa&ge Setup…", kDoc, {letter('p', C | S)}, {}},
+    {VXCommand::NextChange, "nextChange:", "Ne&xt Change", VXCommandContextAspect, {}, {}},
+    {VXCommand::PreviousChange, "previousChange:", "Pre&vious Change", VXCommandContextAspect, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -363,7 +365,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::ShowPageSetup) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::PreviousChange) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
