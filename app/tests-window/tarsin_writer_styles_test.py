@@ -31,8 +31,9 @@ from tarsin_mouse_test import words_on_page  # noqa: E402
 from tarsin_window_test import program_windows, wait_for, xdotool  # noqa: E402
 
 EXPORT = None
-# Style > (Body Text, Heading 1 to 4, separator, Paragraph Style).
-PARAGRAPH_STYLE_DOWNS = 5
+# Style > (Body Text, Heading 1 to 4, Configure Auto-Titles…, separator,
+# Paragraph Style): the separator takes no Down.
+PARAGRAPH_STYLE_DOWNS = 6
 
 
 def package_xml(path):

@@ -5,6 +5,7 @@
 #include "structures/testing/TableTestSupport.h"
 
 #include "attributes/colors/VXBackgroundColor.h"
+#include "foundation/testing/LogCapture.h"
 #include "structures/tables/VXResolvedTableCellAttributes.h"
 
 using namespace tabletest;
@@ -77,7 +78,7 @@ TEST_F(ResolvedCellAttributesTest, AlternateBodyRowsTakeTheAlternateColour)
 
 TEST_F(ResolvedCellAttributesTest, APaddingSideOfItsOwnIsOptionalAndItsAbsenceIsNoFault)
 {
-    LogCapture log;
+    LogCapture logged;
     auto definition = makeDefinition(style_, 1);
     auto table = makeTable(definition, {50, 50},
                            {{{20}, {{rect(0, 0, 1, 1), "plain"},
@@ -92,7 +93,7 @@ TEST_F(ResolvedCellAttributesTest, APaddingSideOfItsOwnIsOptionalAndItsAbsenceIs
     EXPECT_EQ(own->innerPaddingInset().top, 7);
     EXPECT_EQ(own->innerPaddingInset().bottom, all);
     // Every cell of a table asks: a missing side is not worth a word.
-    EXPECT_EQ(log.lines(), QStringList{}) << log.lines().join(u'\n').toStdString();
+    EXPECT_EQ(logged.lines(), QStringList{}) << logged.lines().join(u'\n').toStdString();
 }
 
 TEST_F(ResolvedCellAttributesTest, BordersBetweenTypesFollowTheMoreSpecificDefinition)
