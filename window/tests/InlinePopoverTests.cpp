@@ -32,6 +32,8 @@
 
 #include <vector>
 
+using namespace doctest;
+
 namespace {
 
 class InlinePopovers : public DocumentTest {
