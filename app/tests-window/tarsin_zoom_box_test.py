@@ -72,18 +72,19 @@ class ZoomBoxTest(window.ManagedWindowTest):
                     self.assertTrue(words_shown(words), f"no words for {typed!r}")
                     self.assertTrue(set(menu) & window.shown_windows(), "the menu closed")
                     self.assertEqual(page_width(), before, f"{typed!r} changed the pages")
-            # A number in the range is the zoom: 60 %, then 30 % typed the
-            # same way, the zoom box keeping the keyboard, draws the pages
-            # half as wide (both fit the window's width).
+            # A number in the range is the zoom: 60 %, then 30 % typed on
+            # the box, which keeps the keyboard, draws the pages half as
+            # wide (both fit the window's width).
             window.xdotool("type", "60")
             window.xdotool("key", "Return")
             window.windows_gone(menu, "the zoom menu closing")
             smaller = window.wait_for(lambda: (lambda w: w if w and w < before - 20 else 0)(page_width()),
                                       "smaller pages at 60 %")
+            # Typed on the closed box, the first key opens the menu and
+            # begins the entry.
             shown = window.shown_windows()
-            window.xdotool("key", "Return")
-            menu = window.wait_for(lambda: window.shown_windows() - shown, "the zoom menu again")
             window.xdotool("type", "30 %")
+            menu = window.wait_for(lambda: window.shown_windows() - shown, "the zoom menu opened by typing")
             window.xdotool("key", "Return")
             window.windows_gone(menu, "the zoom menu closing")
             half = window.wait_for(lambda: (lambda w: w if 0 < w < smaller - 20 else 0)(page_width()), "pages at 30 %")

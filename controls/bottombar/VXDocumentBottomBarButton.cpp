@@ -235,7 +235,7 @@ void VXDocumentBottomBarButton::trackPush(pf::Point pressed)
         delegate_->bottomBarButtonAction(*this);
 }
 
-void VXDocumentBottomBarButton::runPopup()
+void VXDocumentBottomBarButton::runPopup(const QString& typedBefore)
 {
     pf::ui::Menu* items = menu();
     setHilight(true);
@@ -244,8 +244,10 @@ void VXDocumentBottomBarButton::runPopup()
         // The menu opens over the button, its selection under the pointer.
         const pf::Point at{bounds().origin.x + 5, bounds().size.height};
         const pf::ui::Menu::TypedEntry* entry = typedEntry();
+        pf::ui::Menu::TypedEntry started = entry ? *entry : pf::ui::Menu::TypedEntry{};
+        started.typedBefore = typedBefore;
         const pf::ui::MenuItem* chosen =
-            entry ? items->popUpTakingEntry(*this, at, current, *entry, nullptr) : items->popUp(*this, at, current);
+            entry ? items->popUpTakingEntry(*this, at, current, started, nullptr) : items->popUp(*this, at, current);
         if (chosen)
             selectItem(chosen);
     }
@@ -320,6 +322,14 @@ void VXDocumentBottomBarButton::keyDown(const pf::ui::KeyEvent& event)
             if (buttons[size_t(next)]->takeKeyboard())
                 return;
         }
+        return;
+    }
+    // A box that takes typed entries opens on the first key of one, which
+    // begins it ("150" typed on the zoom box with the keyboard).
+    const bool plain = !(event.modifiers & (pf::ui::ModifierControl | pf::ui::ModifierOption | pf::ui::ModifierCommand));
+    if (type_ == Popup && enabled_ && plain && typedEntry() && event.characters.size() == 1
+        && event.characters[0].isPrint() && event.characters != QStringLiteral(" ")) {
+        runPopup(event.characters);
         return;
     }
     const bool opens = event.key == pf::ui::Key::Return || event.key == pf::ui::Key::Enter

@@ -106,7 +106,8 @@ protected:
 private:
     bool windowIsMain() const;
     void trackPush(pf::Point pressed);
-    void runPopup();
+    // The menu; a key typed on the closed box is the start of an entry.
+    void runPopup(const QString& typedBefore = QString());
 
     int32_t type_ = FrameOnly;
     VXDocumentBottomBarButtonDelegate* delegate_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocale>
+#include <QTimer>
 #include <QToolTip>
 #include <QMenu>
 #include <QPixmap>
@@ -241,7 +242,12 @@ namespace {
 // shown, handed on; a refusal shows its words.
 class TypedNumberKeys : public QObject {
 public:
-    TypedNumberKeys(QMenu& menu, const Menu::TypedEntry& entry) : menu_(menu), entry_(entry) {}
+    TypedNumberKeys(QMenu& menu, const Menu::TypedEntry& entry) : menu_(menu), entry_(entry), typed_(entry.typedBefore)
+    {
+        // Shown once the menu stands where the words go.
+        if (!typed_.isEmpty())
+            QTimer::singleShot(0, &menu_, [this] { show(typed_); });
+    }
     bool taken = false;
 
 protected:

@@ -82,6 +82,8 @@ public:
         // Letters, signs and spaces gather too, so that no letter picks an
         // item by its first letter.
         bool gathersEveryCharacter = false;
+        // What was typed before the menu opened (the key that opened it).
+        QString typedBefore;
     };
     MenuItem* popUpTakingEntry(const View& view, Point location, const MenuItem* positioned, const TypedEntry& entry,
                                bool* typedTaken);
