@@ -180,7 +180,12 @@ void readBack(VXExportFormatID format, const QString& path, VXTarsinDocumentLoad
         break;
     }
     case VXExportFormatID::PDF: {
-        auto reader = pf::PDFReader::read(written);
+        // The export completes the drawn file with an update of its own
+        // (the fonts' Unicode maps, notes), which changes no page; the
+        // reader takes a file of one revision, so the pages are counted in
+        // the first.
+        const qsizetype firstEnd = written.indexOf("%%EOF");
+        auto reader = pf::PDFReader::read(firstEnd < 0 ? written : written.left(firstEnd + 5));
         pf::Array* planned = loader.plannedPages();
         if (!reader || !planned || reader->pages().size() != planned->count())
             fail("the PDF does not read with a page for each page laid out");
