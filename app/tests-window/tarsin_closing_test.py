@@ -110,7 +110,7 @@ class ClosingTest(unittest.TestCase):
     def fixture(self, kind):
         """A copy of a document of the kind in the test's folder."""
         sources = {
-            "package": "extensions/sample/Sample.tarsin",
+            "package": "extensions/sample/tests/PlainSample.tarsin",
             "rtf": "exchange-programs/tests/fixtures/notes.rtf",
             "docx": "fuzz/corpus/docx_package/python-docx-features.docx",
         }

@@ -66,7 +66,7 @@ class RecoveryTest(unittest.TestCase):
     # ---- fixtures and steps ----
 
     def fixture(self, kind):
-        source = {"package": "extensions/sample/Sample.tarsin", "rtf": "exchange-programs/tests/fixtures/notes.rtf"}[kind]
+        source = {"package": "extensions/sample/tests/PlainSample.tarsin", "rtf": "exchange-programs/tests/fixtures/notes.rtf"}[kind]
         path = os.path.join(self.dir, os.path.basename(source))
         shutil.copy(os.path.join(window.SOURCE, source), path)
         return path

@@ -578,8 +578,10 @@ def press_keycodes(run, letters, pause=0.05):
 
 
 def sample_path():
-    """The bundled sample package."""
-    return os.path.join(SOURCE, "extensions/sample/Sample.tarsin")
+    """The sample in the program's plain styles: the pages the tests' positions
+    and style names are measured on (the bundled sample, in the writer's
+    styles, is checked by the sample's own tests)."""
+    return os.path.join(SOURCE, "extensions/sample/tests/PlainSample.tarsin")
 
 
 def sample_copy(folder, name="Sample.tarsin"):
@@ -803,7 +805,7 @@ class WindowTest(unittest.TestCase):
         return run
 
     def sample(self):
-        return os.path.join(SOURCE, "extensions/sample/Sample.tarsin")
+        return os.path.join(SOURCE, "extensions/sample/tests/PlainSample.tarsin")
 
     def test_zipped_sample_first_page_equals_preview(self):
         self.first_page_test(self.sample())
@@ -1012,7 +1014,7 @@ class WindowTest(unittest.TestCase):
     def test_the_same_document_given_twice_opens_one_window(self):
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=pin_settings(self.home),
                    XDG_DATA_HOME=data_home())
-        process = subprocess.Popen([TARSIN, self.sample(), os.path.join(SOURCE, "extensions/../extensions/sample/Sample.tarsin")],
+        process = subprocess.Popen([TARSIN, self.sample(), os.path.join(SOURCE, "extensions/../extensions/sample/tests/PlainSample.tarsin")],
                                    env=env)
         try:
             wait_for(lambda: program_windows(process.pid), "the document's window")

@@ -108,7 +108,7 @@ protected:
         VXTPaletteManager::sharedManager().loadDefaultConfiguration();
         spellingMode_ = VXTextEditor::defaultSpellAsYouTypeMode();
         ASSERT_TRUE(controller_.openDocumentAtPath(qEnvironmentVariable("TARSIN_SOURCE_DIR") +
-                                                   QStringLiteral("/extensions/sample/Sample.tarsin")));
+                                                   QStringLiteral("/extensions/sample/tests/PlainSample.tarsin")));
         uitest::settle();
     }
     void TearDown() override
@@ -726,7 +726,7 @@ namespace {
 TEST_F(ApplicationMenus, FileMenuItemsListTheDocumentsOfTheirFolderAndOpenThem)
 {
     const QString folder = VXApplicationSupportResourceManager::tarsinApplicationSupportPath() + "/File Menu Items";
-    const QString sample = qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/Sample.tarsin";
+    const QString sample = qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/tests/PlainSample.tarsin";
     ASSERT_TRUE(QDir().mkpath(folder + "/Letters") && QDir().mkpath(folder + "/Empty"));
     ASSERT_TRUE(QFile::copy(sample, folder + "/Letters/Formal.tarsin"));
     ASSERT_TRUE(QFile::copy(sample, folder + "/Memo.TARSIN"));
@@ -851,7 +851,7 @@ TEST_F(ApplicationMenus, TheSectionAndPagePalettesShowAndChangeTheFrontWindowsSe
     VXEditUIProvider::setApplicationProvider(&delegate_);
     controller_.closeDocument(front());
     ASSERT_TRUE(controller_.openDocumentAtPath(qEnvironmentVariable("TARSIN_SOURCE_DIR") +
-                                               QStringLiteral("/extensions/sample/Sample.tarsin")));
+                                               QStringLiteral("/extensions/sample/tests/PlainSample.tarsin")));
     uitest::settle();
     placeCaret(VXTextLocationMakePlain(0));
     front().document()->registerWithManagers();
@@ -911,7 +911,7 @@ TEST_F(ApplicationMenus, TheMarkersPaletteMarksTheFrontWindowsSelectionInOneStep
     VXEditUIProvider::setApplicationProvider(&delegate_);
     controller_.closeDocument(front());
     ASSERT_TRUE(controller_.openDocumentAtPath(qEnvironmentVariable("TARSIN_SOURCE_DIR") +
-                                               QStringLiteral("/extensions/sample/Sample.tarsin")));
+                                               QStringLiteral("/extensions/sample/tests/PlainSample.tarsin")));
     uitest::settle();
     const uint64_t word = mainText().indexOf(QStringLiteral("written"));
     ASSERT_NE(word, uint64_t(-1));

@@ -300,7 +300,7 @@ TEST_F(TemplateBrowser, AGarbageTemplateIsRefusedWithOneLineAndALinkOutOfTheLibr
     junk.write(QByteArrayLiteral("\x89PNG not a document <archive"));
     junk.close();
     QTemporaryDir outside;
-    QFile::copy(qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/Sample.tarsin", outside.path() + "/main.zip");
+    QFile::copy(qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/tests/PlainSample.tarsin", outside.path() + "/main.zip");
     ASSERT_TRUE(QFile::link(outside.path(), letters + "/Outside.tartem"));
     VXTemplateManager::sharedManager()->didModifyTemplates();
 
@@ -747,7 +747,7 @@ TEST_F(TemplateBrowser, TheSheetDrawsItsSidePanelAndLinesOnTheLeadingSideInBothA
 TEST_F(TemplateBrowser, ImportedTextTakesTheStylesOfTheImportTemplateOrElseOfTheDefault)
 {
     const QString sample = libraryFolder("Letters") + "/Sample.tartem";
-    extractZipFromTo(qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/Sample.tarsin", sample);
+    extractZipFromTo(qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/tests/PlainSample.tarsin", sample);
     VXTemplateManager::sharedManager()->didModifyTemplates();
     const auto importedStyleSet = [] {
         pf::Ref<VXTarsinDocument> document = pf::make<VXTarsinDocument>();

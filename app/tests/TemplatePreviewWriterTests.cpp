@@ -23,7 +23,7 @@ protected:
         VXImageCodecImp::registerShared();
         // The sample document (four pages) as a template package.
         package_ = folder_.path() + "/Sample.tartem";
-        extractZipFromTo(qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/Sample.tarsin", package_);
+        extractZipFromTo(qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/tests/PlainSample.tarsin", package_);
     }
     QString infoFolder() const { return package_ + "/" + VXTemplateInfoFolderName; }
     QStringList pictures() const

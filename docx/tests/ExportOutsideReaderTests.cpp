@@ -103,7 +103,7 @@ protected:
     static QString home() { return folder_->filePath(QStringLiteral("home")); }
     static QString samplePath()
     {
-        return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin");
+        return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/tests/PlainSample.tarsin");
     }
     static QTemporaryDir* folder_;
 };

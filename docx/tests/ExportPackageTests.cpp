@@ -398,7 +398,7 @@ TEST(DocxExportRevisions, InsertionsAndDeletionsComeBackWithTheirAuthors)
 TEST(DocxExportRoundTrip, TheSampleReadBackIsItsPlainText)
 {
     QTemporaryDir folder;
-    const QString sample = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin");
+    const QString sample = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/tests/PlainSample.tarsin");
     const QString docx = folder.filePath(QStringLiteral("Sample.docx"));
     QString failure;
     ASSERT_TRUE(exportPackage(sample, docx, &failure)) << qPrintable(failure);

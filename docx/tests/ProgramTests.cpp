@@ -1233,7 +1233,7 @@ TEST_F(DocxProgramTest, TrackedChangesAreDrawnAsTheFileShowsThem)
 // preview: coloured, underlined, with a bar beside it.
 TEST_F(DocxProgramTest, TheSamplesTrackedSentenceIsMarkedInThePreview)
 {
-    const QString sample = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin");
+    const QString sample = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/tests/PlainSample.tarsin");
     const QString pdf = folder_.filePath(QStringLiteral("sample.pdf"));
     ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {sample, pdf}).exitCode, 0);
     const std::vector<PlacedWord> words = placedWords(pdf);

@@ -301,7 +301,7 @@ TEST(EPUBExport, AFloatingPictureAndTwoColumnsComeThrough)
     {
         testsupport::ScopedRegistrations registrations;
         pf::Ref<pf::Error> error;
-        ASSERT_TRUE(sampleWriteDocument(floatingAndColumnsText, nullptr, document, &error))
+        ASSERT_TRUE(sampleWriteDocument(samplePlainStyling(), floatingAndColumnsText, nullptr, document, &error))
             << (error ? error->localizedDescription().toStdString() : "");
     }
     const QString book = folder.filePath(QStringLiteral("Columns.epub"));

@@ -17,7 +17,7 @@ QString builtProgram(const QString& relative)
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + QLatin1Char('/') + relative;
 }
 
-QString samplePath() { return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin"); }
+QString samplePath() { return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/tests/PlainSample.tarsin"); }
 
 ProgramRun runTool(const QString& program, const QStringList& arguments, const QByteArray& input, qint64 limitFileSize)
 {

@@ -65,7 +65,7 @@ TEST(RTFExportOffice, TheOfficeSuiteReadsOurTextAndLaysOutAsManyPages)
     const QString source = qEnvironmentVariable("TARSIN_SOURCE_DIR");
 
     // The sample, and files of the office suite's own read into packages.
-    QStringList packages{source + QStringLiteral("/extensions/sample/Sample.tarsin")};
+    QStringList packages{source + QStringLiteral("/extensions/sample/tests/PlainSample.tarsin")};
     for (const char* name : {"multilingual", "structures", "notes", "tpl-3modern", "book4"}) {
         const QString package = folder.path() + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".tarsin");
         ASSERT_TRUE(run(builtProgram(QStringLiteral("tarsin-rtf-import")),

@@ -175,7 +175,7 @@ bool bookDocumentWriteToPath(const QByteArray& bookJSON, const QString& path, pf
         return false;
     }
     return sampleWriteDocument(
-        [&](const VXStyleSet* styleSet, VXNoteStream* footnotes, const VXAutotitleConfiguration* headings) {
+        samplePlainStyling(), [&](const VXStyleSet* styleSet, VXNoteStream* footnotes, const VXAutotitleConfiguration* headings) {
             return bookMainText(book, styleSet, footnotes, headings);
         },
         nullptr, path, outError);

@@ -9,10 +9,12 @@
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/package/VXDocumentPackage.h"
+#include "document/settings/VXWriterStyleSet.h"
 #include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/enums/VXSettingsEnums.h"
 #include "attributes/language/VXTextLanguage.h"
+#include "attributes/styles/autotitle/VXAutotitleStyle.h"
 #include "attributes/styles/note/VXNoteStyle.h"
 #include "attributes/styles/set/VXBibliographySetup.h"
 #include "attributes/styles/set/VXStyleSet.h"
@@ -43,23 +45,21 @@
 
 namespace {
 
-// New texts take the sample's style set.
 // The text model as a saved document holds it: the main text with its note
 // stream, headings, styles and empty indexes and story.
-pf::Ref<VXTextModel> sampleTextModel(const SampleMainTextMaker& makeMainText)
+pf::Ref<VXTextModel> sampleTextModel(const SampleStyling& styling, const SampleMainTextMaker& makeMainText)
 {
-    pf::Ref<VXStyleSet> styleSet = VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet();
+    VXStyleSet* styleSet = styling.styleSet.get();
     auto* noteStyle = dynamic_cast<VXNoteStyle*>(styleSet->noteStylesArray()->styleAtIndex(0));
     auto footnotes = VXNoteStream::initWithNameNoteStyle(QStringLiteral("Footnotes"), noteStyle);
     auto streams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
         pf::Array::withObjects({pf::Ref<pf::Object>(footnotes)}).get(), VXFloat::initWithNumber(200).get(),
         VXBool::boolWithValue(1), VXBool::boolWithValue(0), nullptr, nullptr);
     auto soup = VXSoup::create();
-    pf::Ref<VXAutotitleConfiguration> headings = sampleHeadings();
     return VXTextModel::
         initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-            makeMainText(styleSet.get(), footnotes.get(), headings.get()).get(), streams, headings, styleSet,
-            VXBibliographySetup::setupWithStyleSet(styleSet.get()), soup, pf::Array::create().get(),
+            makeMainText(styleSet, footnotes.get(), styling.headings.get()).get(), streams, styling.headings,
+            styling.styleSet, VXBibliographySetup::setupWithStyleSet(styleSet), soup, pf::Array::create().get(),
             VXStory::storyWithSoup(soup.get()), 0);
 }
 
@@ -116,8 +116,23 @@ void addComment(VXTarsinDocumentModel* model)
 
 } // namespace
 
-bool sampleWriteDocument(const SampleMainTextMaker& makeMainText, const SampleModelSteps& steps, const QString& path,
-                         pf::Ref<pf::Error>* outError)
+SampleStyling sampleWriterStyling()
+{
+    // Its styles name fonts, which the fonts registered first resolve.
+    sampleDocumentPrepareProgram();
+    pf::Ref<VXStyleSet> set = VXWriterStyleSet();
+    auto* headingStyle = dynamic_cast<VXAutotitleStyle*>(set->autotitleStylesArray()->defaultStyle());
+    return {set, VXAutotitleConfiguration::initWithAutotitleStyle(headingStyle)};
+}
+
+SampleStyling samplePlainStyling()
+{
+    sampleDocumentPrepareProgram();
+    return {VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet(), sampleHeadings()};
+}
+
+bool sampleWriteDocument(const SampleStyling& styling, const SampleMainTextMaker& makeMainText,
+                         const SampleModelSteps& steps, const QString& path, pf::Ref<pf::Error>* outError)
 {
     sampleDocumentPrepareProgram();
     SampleDocumentOwner owner;
@@ -125,12 +140,12 @@ bool sampleWriteDocument(const SampleMainTextMaker& makeMainText, const SampleMo
     // document.
     auto model = VXTarsinDocumentModel::initWithText(
         tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
-            QString(), VXEditGlobalDelegateManager::delegate()->getDefaultStyleSet().get(),
-            VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(), true, true)
+            QString(), styling.styleSet.get(), VXParagraphDirection::leftToRight(), VXTextLanguage::noneLanguage(),
+            true, true)
             .get(),
-        VXTarsinLayoutServices::documentServices());
+        VXTarsinLayoutServices::documentServices(), styling.styleSet.get());
     model->setOwner(&owner);
-    auto dictionary = pf::Dictionary::withStringKeys({{kDocumentTextModelKey, sampleTextModel(makeMainText)}});
+    auto dictionary = pf::Dictionary::withStringKeys({{kDocumentTextModelKey, sampleTextModel(styling, makeMainText)}});
     if (!model->loadDocumentDictionaryStyleEnvironmentChangeAuthorsList(dictionary.get(), nullptr, nullptr)) {
         pf::setError(outError, pf::Error::make(QStringLiteral("SampleDocument"), 1, QStringLiteral("the text did not load")));
         return false;
@@ -145,9 +160,9 @@ bool sampleWriteDocument(const SampleMainTextMaker& makeMainText, const SampleMo
     return VXWriteDocumentPackageToPath(saved.get(), path, true, outError);
 }
 
-bool sampleDocumentWriteToPath(const QString& path, pf::Ref<pf::Error>* outError)
+bool sampleDocumentWriteToPath(const SampleStyling& styling, const QString& path, pf::Ref<pf::Error>* outError)
 {
-    return sampleWriteDocument(sampleMainText, [](VXTarsinDocumentModel* model, pf::Ref<pf::Error>* error) {
+    return sampleWriteDocument(styling, sampleMainText, [](VXTarsinDocumentModel* model, pf::Ref<pf::Error>* error) {
         // The table of contents opens the document, on a page of its own
         // after the title.
         if (!model->insertTOCAtLocation(mainTextLocation(offsetAfter(model, QStringLiteral("Tarsin sample document\r"))).get())) {

@@ -5,6 +5,9 @@
 // model the way an editing session would build it. The program
 // tarsin-make-sample saves it, so that it can be made again after a change.
 
+#include "attributes/styles/set/VXStyleSet.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+
 #include "pf/Error.h"
 #include "pf/MutableAttributedString.h"
 
@@ -12,9 +15,7 @@
 
 #include <functional>
 
-class VXAutotitleConfiguration;
 class VXNoteStream;
-class VXStyleSet;
 class VXTarsinDocumentModel;
 
 // The words the sample's texts are checked by: each is written once, so
@@ -34,9 +35,6 @@ inline const QString kAuthorName = QStringLiteral("Sample Author");
 // call more than once.
 void sampleDocumentPrepareProgram();
 
-// Builds the sample document and saves it as a zipped package at the path;
-// false with the reason in the error.
-[[nodiscard]] bool sampleDocumentWriteToPath(const QString& path, pf::Ref<pf::Error>* outError);
 
 // The main text of a document made like the sample, in its style set, with
 // its footnotes in the stream given and its headings in the configuration.
@@ -46,9 +44,29 @@ using SampleMainTextMaker = std::function<pf::Ref<pf::MutableAttributedString>(
 // stops the saving.
 using SampleModelSteps = std::function<bool(VXTarsinDocumentModel* model, pf::Ref<pf::Error>* outError)>;
 
-// Loads the main text into a document model with the sample's styles and
-// headings, runs the steps, and saves the document as a zipped package at
-// the path.
+// The style set a document is made in and the configuration of its
+// headings, whose first two structure levels take the chapters and the
+// sections.
+struct SampleStyling {
+    pf::Ref<VXStyleSet> styleSet;
+    pf::Ref<VXAutotitleConfiguration> headings;
+};
+// The sample's: the writer's style set a new document starts with, and its
+// heading style, so that the sample looks as the user's own documents do.
+SampleStyling sampleWriterStyling();
+// The program's plain set (one default style of each kind) with the two
+// streams "chapter" and "section": the long book's, whose benchmarks
+// measure the engines rather than styles, and the tests' plain sample,
+// on whose pages their positions are measured.
+SampleStyling samplePlainStyling();
+
+// Builds the sample document in the styling and saves it as a zipped
+// package at the path; false with the reason in the error.
+[[nodiscard]] bool sampleDocumentWriteToPath(const SampleStyling& styling, const QString& path,
+                                             pf::Ref<pf::Error>* outError);
+
+// Loads the main text into a document model with the styling given, runs
+// the steps, and saves the document as a zipped package at the path.
 [[nodiscard]]
-bool sampleWriteDocument(const SampleMainTextMaker& makeMainText, const SampleModelSteps& steps, const QString& path,
-                         pf::Ref<pf::Error>* outError);
+bool sampleWriteDocument(const SampleStyling& styling, const SampleMainTextMaker& makeMainText,
+                         const SampleModelSteps& steps, const QString& path, pf::Ref<pf::Error>* outError);

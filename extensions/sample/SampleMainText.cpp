@@ -8,7 +8,9 @@
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/language/VXTextLanguage.h"
+#include "attributes/styles/set/VXStyleSetStyleArray.h"
 #include "attributes/styles/table/VXTableStyle.h"
+#include "document/settings/VXWriterStyleSet.h"
 #include "attributes/values/VXImageData.h"
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/notes/VXNote.h"
@@ -25,6 +27,7 @@
 #include "pf/Error.h"
 #include "pf/Exception.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -92,6 +95,49 @@ void replaceToken(pf::MutableAttributedString* text, const QString& token, const
     text->insertAttributedStringAtIndex(run(around.get()).get(), offset);
 }
 
+// The style of that name in the list, or none: the plain set has none of
+// the writer's names.
+VXStyle* styleNamed(VXStyleSetStyleArray* styles, const QString& name)
+{
+    for (size_t i = 0; styles && i < styles->count(); ++i)
+        if (VXStyle* style = styles->styleAtIndex(i); style && style->styleName() == name)
+            return style;
+    return nullptr;
+}
+
+// The paragraph that begins at the token takes the paragraph style and the
+// character style of that name, as the style menu gives them; so does the
+// text put in the token's place, which takes the attributes around it.
+void styleParagraphAt(pf::MutableAttributedString* text, const QString& token, const VXStyleSet* styleSet,
+                      const QString& name)
+{
+    VXStyle* paragraph = styleNamed(styleSet->paragraphStylesArray(), name);
+    VXStyle* characters = styleNamed(styleSet->characterStylesArray(), name);
+    if (!paragraph || !characters)
+        return;
+    const QString plain = text->string();
+    const qsizetype start = plain.indexOf(token);
+    qsizetype end = start;
+    while (end < plain.size() && plain[end] != QChar(u'\r') && plain[end] != QChar(u'\f'))
+        ++end;
+    const pf::Range range = pf::makeRange(uint64_t(start), uint64_t(std::min(end + 1, plain.size()) - start));
+    text->addAttributeValueRange(xml_paragraph_style, pf::Ref<pf::Object>(paragraph), range);
+    text->addAttributeValueRange(kCharacterStyleKey, pf::Ref<pf::Object>(characters), range);
+}
+
+// A note's text in the set's note text style, where it has one.
+pf::Ref<pf::Dictionary> noteTextAttributes(const pf::Dictionary* around, const VXStyleSet* styleSet)
+{
+    VXStyle* paragraph = styleNamed(styleSet->paragraphStylesArray(), writer_styles::kNoteText);
+    VXStyle* characters = styleNamed(styleSet->characterStylesArray(), writer_styles::kNoteText);
+    pf::Ref<pf::MutableDictionary> attributes = around->mutableCopy();
+    if (paragraph && characters) {
+        attributes->setObjectForKey(pf::Ref<pf::Object>(paragraph), xml_paragraph_style);
+        attributes->setObjectForKey(pf::Ref<pf::Object>(characters), kCharacterStyleKey);
+    }
+    return attributes;
+}
+
 void setRightToLeft(pf::MutableAttributedString* text, const QString& from, const QString& to)
 {
     const QString plain = text->string();
@@ -108,7 +154,13 @@ pf::Ref<pf::MutableAttributedString> sampleMainText(const VXStyleSet* styleSet, 
                                                     const VXAutotitleConfiguration* headings)
 {
     using namespace sample;
-    const QString plain = QStringLiteral("Tarsin sample document\r") + QStringLiteral("{chapter-en}\r") + kEnglishSentence
+    // In a set of heading styles the contents go into an empty paragraph
+    // of body text after the title, so that their entries take body text,
+    // not the first heading's style. In the plain set they stand at the
+    // first heading, whose paragraph is body text too.
+    const bool contentsOfTheirOwn = styleNamed(styleSet->paragraphStylesArray(), writer_styles::kBodyText);
+    const QString plain = QStringLiteral("Tarsin sample document\r") + QString(contentsOfTheirOwn ? QStringLiteral("\r") : QString())
+                          + QStringLiteral("{chapter-en}\r") + kEnglishSentence
                           + QStringLiteral(" It holds a footnote{note-en}, a comment on ") + kCommentedWords
                           + QStringLiteral(" and a tracked change.\r") + QStringLiteral("{section-table}\r")
                           + QStringLiteral("{table}\r") + QStringLiteral("{section-picture}\r")
@@ -122,6 +174,14 @@ pf::Ref<pf::MutableAttributedString> sampleMainText(const VXStyleSet* styleSet, 
                     true)
                     ->mutableCopy();
     setRightToLeft(text.get(), QStringLiteral("{chapter-he}"), QStringLiteral("مثل العبرية."));
+    styleParagraphAt(text.get(), QStringLiteral("Tarsin sample document"), styleSet, writer_styles::kTitle);
+    for (const QString& token : {QStringLiteral("{chapter-en}"), QStringLiteral("{chapter-he}"), QStringLiteral("{chapter-ar}")})
+        styleParagraphAt(text.get(), token, styleSet, writer_styles::headingName(1));
+    for (const QString& token :
+         {QStringLiteral("{section-table}"), QStringLiteral("{section-picture}"), QStringLiteral("{section-he}")})
+        styleParagraphAt(text.get(), token, styleSet, writer_styles::headingName(2));
+    const QString chapter = VXHeadingStreamForLevel(headings, 1);
+    const QString section = VXHeadingStreamForLevel(headings, 2);
 
     auto headingRun = [&](const QString& stream, const QString& title) {
         return [=](const pf::Dictionary* around) {
@@ -129,19 +189,19 @@ pf::Ref<pf::MutableAttributedString> sampleMainText(const VXStyleSet* styleSet, 
                 ->modelString(around);
         };
     };
-    auto noteRun = [&](const QString& note) {
+    auto noteRun = [=](const QString& note) {
         return [=](const pf::Dictionary* around) {
-            auto noteText = sampleParagraphs(note, around);
+            auto noteText = sampleParagraphs(note, noteTextAttributes(around, styleSet).get());
             return VXNote::initWithTextStreamRuntimeID(noteText.get(), footnotes, 0)->modelString(around);
         };
     };
-    replaceToken(text.get(), QStringLiteral("{chapter-en}"), headingRun(QStringLiteral("chapter"), QStringLiteral("English")));
-    replaceToken(text.get(), QStringLiteral("{section-table}"), headingRun(QStringLiteral("section"), QStringLiteral("A table")));
+    replaceToken(text.get(), QStringLiteral("{chapter-en}"), headingRun(chapter, QStringLiteral("English")));
+    replaceToken(text.get(), QStringLiteral("{section-table}"), headingRun(section, QStringLiteral("A table")));
     replaceToken(text.get(), QStringLiteral("{section-picture}"),
-                 headingRun(QStringLiteral("section"), QStringLiteral("A picture")));
-    replaceToken(text.get(), QStringLiteral("{chapter-he}"), headingRun(QStringLiteral("chapter"), QStringLiteral("עברית")));
-    replaceToken(text.get(), QStringLiteral("{section-he}"), headingRun(QStringLiteral("section"), QStringLiteral("טבלה")));
-    replaceToken(text.get(), QStringLiteral("{chapter-ar}"), headingRun(QStringLiteral("chapter"), QStringLiteral("العربية")));
+                 headingRun(section, QStringLiteral("A picture")));
+    replaceToken(text.get(), QStringLiteral("{chapter-he}"), headingRun(chapter, QStringLiteral("עברית")));
+    replaceToken(text.get(), QStringLiteral("{section-he}"), headingRun(section, QStringLiteral("טבלה")));
+    replaceToken(text.get(), QStringLiteral("{chapter-ar}"), headingRun(chapter, QStringLiteral("العربية")));
     replaceToken(text.get(), QStringLiteral("{note-en}"), noteRun(QStringLiteral("A footnote in English.")));
     replaceToken(text.get(), QStringLiteral("{note-he}"), noteRun(QStringLiteral("הערת שוליים בעברית.")));
     replaceToken(text.get(), QStringLiteral("{note-ar}"), noteRun(QStringLiteral("حاشية باللغة العربية.")));

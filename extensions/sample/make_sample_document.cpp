@@ -1,7 +1,9 @@
-// tarsin-make-sample OUTPUT: makes the sample document again, as a zipped
-// package at OUTPUT. The sources hold the result as
-// extensions/sample/Sample.tarsin; run this after a change that should show
-// in the sample and commit the new file.
+// tarsin-make-sample [--plain] OUTPUT: makes the sample document again, as a
+// zipped package at OUTPUT. The sources hold the result as
+// extensions/sample/Sample.tarsin; with --plain, in the program's plain
+// styles, as extensions/sample/tests/PlainSample.tarsin, the tests' copy.
+// Run this after a change that should show in the sample and commit the new
+// file.
 
 #include "extensions/sample/SampleDocument.h"
 
@@ -24,17 +26,23 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
+    const char* program = argv[0];
+    const bool plain = argc > 1 && !std::strcmp(argv[1], "--plain");
+    if (plain) {
+        --argc;
+        ++argv;
+    }
     // A name that starts with a dash is an option, not a file to write: ask
     // for "./-name" to mean a file.
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] != '-')
             continue;
         const bool help = !std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "--help");
-        std::fprintf(help ? stdout : stderr, "usage: %s OUTPUT.tarsin\n", argv[0]);
+        std::fprintf(help ? stdout : stderr, "usage: %s [--plain] OUTPUT.tarsin\n", program);
         return help ? 0 : 2;
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.tarsin\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--plain] OUTPUT.tarsin\n", program);
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
@@ -47,7 +55,7 @@ int main(int argc, char** argv)
     pf::Ref<pf::Error> error;
     bool written = false;
     try {
-        written = sampleDocumentWriteToPath(path, &error);
+        written = sampleDocumentWriteToPath(plain ? samplePlainStyling() : sampleWriterStyling(), path, &error);
     } catch (const pf::Exception& failure) {
         std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(failure.reason()));
         return 1;

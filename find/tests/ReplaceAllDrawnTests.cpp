@@ -137,7 +137,7 @@ TEST(ReplaceAllDrawn, TheCommittedSampleShowsTheNewWordWhereTheOldOneWas)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString sample = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin");
+    const QString sample = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/tests/PlainSample.tarsin");
     const DrawnReplacement drawn = replaceAndDraw(sample, QStringLiteral("English"), QStringLiteral("Zanzibari"), dir);
     EXPECT_GT(drawn.oldBefore, 0);
     EXPECT_GT(drawn.replacements, 0u);

@@ -282,7 +282,7 @@ TEST_F(RealFlowDocumentTest, SavedPackagesFlowIntoThePagesTheirBreaksMakeAndFlow
     };
     const QString page = QString(QChar(VXPageBreakCharacter));
     const Case cases[] = {
-        {"extensions/sample/Sample.tarsin", page, {"1", "2", "3", "4"}},
+        {"extensions/sample/tests/PlainSample.tarsin", page, {"1", "2", "3", "4"}},
         {"fuzz/corpus/document_package/every_kind_zipped",
          page + QChar(VXColumnBreakCharacter) + QChar(VXPageStyleBreakCharacter), {"7", "8", "9", "10"}},
         {"fuzz/corpus/document_package/small_zipped", page, {"1"}},
@@ -324,7 +324,7 @@ TEST_F(RealFlowDocumentTest, SavedPackagesFlowIntoThePagesTheirBreaksMakeAndFlow
 // the document of every kind stands on its third page, numbered 9.
 TEST_F(RealFlowDocumentTest, TheContentsAndTheIndexShowThePagesTheFlowPutTheirTargetsOn)
 {
-    RealFlowOpened sample = openSource(QStringLiteral("extensions/sample/Sample.tarsin"));
+    RealFlowOpened sample = openSource(QStringLiteral("extensions/sample/tests/PlainSample.tarsin"));
     ASSERT_TRUE(sample.model) << sample.failure.toStdString();
     sample.model->flowTextAndUpdateXrefs();
     ASSERT_TRUE(sample.model->insertTOCAtLocation(VXDocumentTextRange::plainRange(pf::makeRange(0, 0)).get()));
@@ -470,7 +470,7 @@ TEST_F(RealFlowDocumentTest, AHeaderEditedOnItsPageKeepsThePagesBeforeItAndFlows
 // pages as they were.
 TEST_F(RealFlowDocumentTest, ANoteEditReflowsAsAFreshFlowOfTheEditedDocumentAndUndoes)
 {
-    RealFlowOpened opened = openSource(QStringLiteral("extensions/sample/Sample.tarsin"));
+    RealFlowOpened opened = openSource(QStringLiteral("extensions/sample/tests/PlainSample.tarsin"));
     ASSERT_TRUE(opened.model) << opened.failure.toStdString();
     VXTarsinDocumentModel* model = opened.model.get();
     model->flowTextAndUpdateXrefs();

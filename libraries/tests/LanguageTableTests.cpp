@@ -237,7 +237,7 @@ TEST_F(LanguageTableTest, QuotesTypedThroughTheTypographerAreTheLanguagesStyle)
     VXPlacedRenderingMaker::installShared();
     VXRenderedPageMaker::installShared();
     SampleDocumentOwner documentOwner;
-    auto model = editingtest::openPackageAndFlow(qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/Sample.tarsin",
+    auto model = editingtest::openPackageAndFlow(qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/tests/PlainSample.tarsin",
                                                  &documentOwner);
     ASSERT_TRUE(model);
     editingtest::HeadlessDocumentView view(model.get());

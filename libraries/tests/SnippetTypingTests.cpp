@@ -50,7 +50,7 @@ TEST(SnippetTypingTest, TypedShortcutExpandsAndUndoesInOneStep)
     VXSnippetExpanderImp expander(library.get());
 
     SampleDocumentOwner documentOwner;
-    auto model = editingtest::openPackageAndFlow(qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/Sample.tarsin",
+    auto model = editingtest::openPackageAndFlow(qEnvironmentVariable("TARSIN_SOURCE_DIR") + "/extensions/sample/tests/PlainSample.tarsin",
                                                  &documentOwner);
     ASSERT_TRUE(model);
     editingtest::HeadlessDocumentView view(model.get());

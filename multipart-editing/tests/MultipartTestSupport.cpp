@@ -36,7 +36,7 @@ void prepareProgram()
 
 QString committedSamplePath()
 {
-    return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin");
+    return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/tests/PlainSample.tarsin");
 }
 
 OpenedDocument openAndFlow(const QString& path)

@@ -18,7 +18,7 @@ inline std::string text(const QString& s) { return s.toStdString(); }
 
 inline QString sampleDocumentPath()
 {
-    return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/Sample.tarsin");
+    return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/extensions/sample/tests/PlainSample.tarsin");
 }
 
 inline QByteArray fileContents(const QString& path)

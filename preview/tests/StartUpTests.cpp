@@ -150,7 +150,7 @@ TEST(PreviewStartUp, ThePreviewHyphenatesWhereTheDocumentSaysSo)
         // Made as the sample is made; what that registers ends with the scope.
         testsupport::ScopedRegistrations registrations;
         pf::Ref<pf::Error> error;
-        ASSERT_TRUE(sampleWriteDocument(hyphenatedMainText, nullptr, document, &error))
+        ASSERT_TRUE(sampleWriteDocument(samplePlainStyling(), hyphenatedMainText, nullptr, document, &error))
             << text(error ? error->localizedDescription() : QString());
     }
     const QString pdf = folder.path(QStringLiteral("Hyphenated.pdf"));

@@ -135,7 +135,7 @@ bool writeLinkedDocument(const QString& path)
 {
     testsupport::ScopedRegistrations registrations;
     pf::Ref<pf::Error> error;
-    return sampleWriteDocument(linkedMainText, nullptr, path, &error);
+    return sampleWriteDocument(samplePlainStyling(), linkedMainText, nullptr, path, &error);
 }
 
 QJsonObject qpdfJSON(const QString& path)

@@ -37,7 +37,7 @@ QString sourcePath(const QString& relativePath)
     return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QLatin1Char('/') + relativePath;
 }
 
-QString committedSamplePath() { return sourcePath(QStringLiteral("extensions/sample/Sample.tarsin")); }
+QString committedSamplePath() { return sourcePath(QStringLiteral("extensions/sample/tests/PlainSample.tarsin")); }
 
 OpenedDocument openAndFlow(const QString& path)
 {

@@ -22,7 +22,9 @@ inline QString sourcePath(const QString& relative)
 {
     return qEnvironmentVariable("TARSIN_SOURCE_DIR") + QLatin1Char('/') + relative;
 }
-inline QString samplePath() { return sourcePath(QStringLiteral("extensions/sample/Sample.tarsin")); }
+// The sample in the program's plain styles, on whose pages the tests'
+// positions are measured.
+inline QString samplePath() { return sourcePath(QStringLiteral("extensions/sample/tests/PlainSample.tarsin")); }
 
 inline QByteArray fileBytes(const QString& path)
 {

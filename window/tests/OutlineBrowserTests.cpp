@@ -80,7 +80,7 @@ bool writeOutlineTestBook(const QString& path, const std::vector<OutlineTestHead
         return text;
     };
     pf::Ref<pf::Error> error;
-    return sampleWriteDocument(maker, nullptr, path, &error);
+    return sampleWriteDocument(samplePlainStyling(), maker, nullptr, path, &error);
 }
 
 // Blanks made one space; pdftotext's embedding marks round right-to-left runs dropped.

@@ -11,6 +11,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/language/VXTextLanguage.h"
 #include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/styles/paragraph/VXParagraphStyle.h"
 #include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "attributes/values/VXImageData.h"
 #include "structures/autotitles/VXAutotitle.h"
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -51,10 +53,29 @@ using Strings = std::vector<std::string>;
 
 std::string text(const QString& s) { return s.toStdString(); }
 
-// The committed sample, in the sources the test environment names.
-QString committedSample()
+// The two committed samples, in the sources the test environment names: the
+// bundled one in the writer's styles, and the tests' copy in the plain ones
+// (made with --plain). Their headings are of the styles' streams, in the
+// paragraph style of their level.
+struct CommittedSample {
+    const char* relativePath;
+    QStringList programOptions;
+    Strings headings;
+};
+const CommittedSample kCommittedSamples[] = {
+    {"/extensions/sample/Sample.tarsin",
+     {},
+     {"0:0 Heading 1: English", "1:0 Heading 2: A table", "1:0 Heading 2: A picture", "0:0 Heading 1: עברית",
+      "1:0 Heading 2: טבלה", "0:0 Heading 1: العربية"}},
+    {"/extensions/sample/tests/PlainSample.tarsin",
+     {QStringLiteral("--plain")},
+     {"chapter systemParStyle: English", "section systemParStyle: A table", "section systemParStyle: A picture",
+      "chapter systemParStyle: עברית", "section systemParStyle: טבלה", "chapter systemParStyle: العربية"}},
+};
+
+QString committedSample(const CommittedSample& sample)
 {
-    return QString::fromLocal8Bit(qgetenv("TARSIN_SOURCE_DIR")) + QStringLiteral("/extensions/sample/Sample.tarsin");
+    return QString::fromLocal8Bit(qgetenv("TARSIN_SOURCE_DIR")) + QString::fromLatin1(sample.relativePath);
 }
 
 // The program is built beside this test program.
@@ -127,7 +148,7 @@ protected:
 
     // Everything the sample was made with, as a reader of the saved
     // document finds it.
-    void expectSampleContent(const QString& path)
+    void expectSampleContent(const QString& path, const Strings& expectedHeadings)
     {
         pf::Ref<VXTarsinDocumentModel> model = open(path);
         ASSERT_TRUE(model);
@@ -136,19 +157,25 @@ protected:
         for (const QString& sentence : {sample::kEnglishSentence, sample::kHebrewSentence, sample::kArabicSentence})
             EXPECT_TRUE(plain.contains(sentence)) << text(sentence);
         EXPECT_GE(plain.count(QChar(0x000C)), 3) << "the contents, English, Hebrew and Arabic pages";
-        expectHeadingsListedInContents(main, model->textModel()->autotitleConfiguration());
+        expectHeadingsListedInContents(main, model->textModel()->autotitleConfiguration(), expectedHeadings);
         expectFootnotes(main);
         expectGreetingsTable(main);
         expectPicture(main);
         expectCommentAndTrackedChange(main);
     }
 
-    void expectHeadingsListedInContents(const pf::AttributedString* main, const VXAutotitleConfiguration* configuration)
+    void expectHeadingsListedInContents(const pf::AttributedString* main, const VXAutotitleConfiguration* configuration,
+                                        const Strings& expectedHeadings)
     {
         Strings headings;
         std::map<QString, uint64_t> headingOffsets;
         for (const auto& [autotitle, run] : objectsUnder<VXAutotitle>(main, kInlineAutotitleKey)) {
-            headings.push_back(text(autotitle->streamIdentification()) + ": " + partText(autotitle->attributedTitle().get()));
+            // The stream of the level, and the level's heading style, as
+            // Control+1 and Control+2 give them in a new document.
+            auto* style = dynamic_cast<VXParagraphStyle*>(
+                main->attributesAtIndex(run.location, nullptr)->objectForKey(xml_paragraph_style));
+            headings.push_back(text(autotitle->streamIdentification()) + " " + (style ? text(style->styleName()) : "")
+                               + ": " + partText(autotitle->attributedTitle().get()));
             headingOffsets[autotitle->uniqueIdentification()] = run.location;
             // A run shorter than its format's text would cut the heading when drawn.
             EXPECT_EQ(std::optional<uint64_t>(run.length),
@@ -156,8 +183,7 @@ protected:
                                                                           autotitle->attributedTitle().get()))
                 << headings.back();
         }
-        EXPECT_EQ(headings, Strings({"chapter: English", "section: A table", "section: A picture", "chapter: עברית",
-                                     "section: טבלה", "chapter: العربية"}));
+        EXPECT_EQ(headings, expectedHeadings);
         // The table of contents comes first and points at each heading.
         const auto locators = objectsUnder<VXLiveLocator>(main, xml_live_locator);
         ASSERT_EQ(locators.size(), headings.size());
@@ -238,30 +264,36 @@ protected:
     SampleDocumentOwner owner_;
 };
 
-TEST_F(SampleDocumentTest, TheCommittedSampleOpensToEverythingItHolds)
+TEST_F(SampleDocumentTest, TheCommittedSamplesOpenToEverythingTheyHold)
 {
-    expectSampleContent(committedSample());
+    for (const CommittedSample& sample : kCommittedSamples) {
+        SCOPED_TRACE(sample.relativePath);
+        expectSampleContent(committedSample(sample), sample.headings);
+    }
 }
 
-TEST_F(SampleDocumentTest, TheProgramMakesTheSameDocumentAgain)
+TEST_F(SampleDocumentTest, TheProgramMakesTheSameDocumentsAgain)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString made = folder.filePath(QStringLiteral("Sample.tarsin"));
-    QProcess program;
-    program.start(makeSampleProgram(), {made});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    for (const CommittedSample& sample : kCommittedSamples) {
+        SCOPED_TRACE(sample.relativePath);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString made = folder.filePath(QStringLiteral("Sample.tarsin"));
+        QProcess program;
+        program.start(makeSampleProgram(), sample.programOptions + QStringList{made});
+        ASSERT_TRUE(program.waitForFinished(120000));
+        ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
 
-    expectSampleContent(made);
-    // Not the same bytes: the headings and built-in styles get new unique
-    // identifiers, the tracked change and the zip entries the time of the
-    // making. The text is the same.
-    pf::Ref<VXTarsinDocumentModel> committed = open(committedSample());
-    pf::Ref<VXTarsinDocumentModel> remade = open(made);
-    ASSERT_TRUE(committed && remade);
-    EXPECT_EQ(text(remade->mainTextString()->string()), text(committed->mainTextString()->string()));
+        expectSampleContent(made, sample.headings);
+        // Not the same bytes: the headings and built-in styles get new
+        // unique identifiers, the tracked change and the zip entries the
+        // time of the making. The text is the same.
+        pf::Ref<VXTarsinDocumentModel> committed = open(committedSample(sample));
+        pf::Ref<VXTarsinDocumentModel> remade = open(made);
+        ASSERT_TRUE(committed && remade);
+        EXPECT_EQ(text(remade->mainTextString()->string()), text(committed->mainTextString()->string()));
+    }
 }
 
 TEST_F(SampleDocumentTest, TheProgramRefusesOutputsItCannotWriteAndKeepsFoldersWhole)
