@@ -93,6 +93,12 @@ public:
             state.pressed = true;
         if (control.role == AccessibleRole::PopUpButton)
             state.hasPopup = true;
+        // A control that takes no focus of its own has it from the keys
+        // (Tab in a palette): it is read as focused.
+        if (QWidget* widget = QAccessibleWidget::widget(); widget && widget->hasFocus()) {
+            state.focusable = true;
+            state.focused = true;
+        }
         return state;
     }
 
