@@ -39,6 +39,7 @@
 #include <variant>
 #include <vector>
 
+class VXCharacterAttributesButton;
 class VXCheckboxButton;
 class VXColor;
 class VXDocumentSetupColorWell;
@@ -149,6 +150,8 @@ public:
     // A colour picked in a well becomes the type's custom colour; the popup
     // shows it in its "Custom" item (the choice itself stays).
     void appearanceColorWellAction(const QString& type, bool secondary, const VXColor* color);
+    // Stores what the button shows beyond the comment style's own values.
+    void appearance_comment_characterAttributesButton();
     void appearance_bubble_show_user_name_checkbox();
     void appearance_bubble_show_date_checkbox();
     void appearance_useAuthorColorForCommentBubblesCheckboxAction();
@@ -156,6 +159,7 @@ public:
 
     pf::ui::PopUpButton* colorPopupForType(const QString& type) const;
     const ColorWidgets* colorWidgetsForType(const QString& type) const;
+    VXCharacterAttributesButton* appearance_comment_characterAttributesButton_() const { return appearance_commentAttributes_; }
     VXCheckboxButton* appearance_bubble_show_user_name_checkbox_() const { return appearance_bubbleUserName_; }
     VXCheckboxButton* appearance_bubble_show_date_checkbox_() const { return appearance_bubbleDate_; }
     VXCheckboxButton* appearance_useAuthorColorForCommentBubblesCheckbox_() const { return appearance_bubbleAuthorColor_; }
@@ -401,6 +405,7 @@ private:
     pf::ui::TextField* general_referenceLibrary_field_ = nullptr;
 
     std::map<QString, ColorWidgets> colorWidgets_;
+    VXCharacterAttributesButton* appearance_commentAttributes_ = nullptr;
     VXCheckboxButton* appearance_bubbleUserName_ = nullptr;
     VXCheckboxButton* appearance_bubbleDate_ = nullptr;
     VXCheckboxButton* appearance_bubbleAuthorColor_ = nullptr;

@@ -7,12 +7,17 @@
 #include "app/preferences/VXPreferencesPaneBuilder.h"
 #include "attributes/colors/VXColorSpace.h"
 #include "attributes/interface/VXLocalization.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
 #include "controls/buttons/VXCheckboxButton.h"
+#include "palettes/character/VXCharacterAttributesButton.h"
 #include "controls/colors/VXTarsinUIColorManager.h"
 #include "window/document/VXTarsinDocument.h"
 #include "window/pages/VXPageView.h"
 #include "window/sheets/VXDocumentSetupColorWell.h"
 
+#include "pf/Array.h"
+#include "pf/Dictionary.h"
 #include "pf/GraphicsContext.h"
 #include "pf/String.h"
 #include "pf/ui/PopUpButton.h"
@@ -74,7 +79,7 @@ std::shared_ptr<pf::GraphicsContext> VXPreferencesWindowController::menuIconForC
 std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeAppearancePane()
 {
     constexpr int kColorRows = int(std::size(kPrefsColorRows));
-    VXPreferencesPaneBuilder pane(kPaneWidth, kColorRows + 4, rtl_);
+    VXPreferencesPaneBuilder pane(kPaneWidth, kColorRows + 5, rtl_);
     int row = 0;
     for (const PrefsColorRow& entry : kPrefsColorRows) {
         const QString type = entry.type();
@@ -94,6 +99,11 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeAppearancePane(
             widgets.secondaryColorWell = addWell(280, true);
         ++row;
     }
+    pane.label(row, VXLocalizedString("Comment text:"));
+    appearance_commentAttributes_ = static_cast<VXCharacterAttributesButton*>(pane.view().addSubview(
+        std::make_unique<VXCharacterAttributesButton>(pane.frameInRow(row++, VXPreferencesPaneBuilder::kLabelWidth, 300, 24))));
+    appearance_commentAttributes_->setAccessibleName(VXLocalizedString("Comment text attributes"));
+    appearance_commentAttributes_->setAction([this](VXAttributesButton&) { appearance_comment_characterAttributesButton(); });
     pane.label(row, VXLocalizedString("Comment bubbles:"));
     appearance_bubbleUserName_ = pane.checkbox(row++, 0, 300, VXLocalizedString("Show the author's name"),
                                                [this] { appearance_bubble_show_user_name_checkbox(); });
@@ -198,9 +208,29 @@ void VXPreferencesWindowController::appearanceColorPopupAction(const QString& ty
 
 void VXPreferencesWindowController::adjustCommentsAttributes()
 {
+    // The stored overrides shown over the comment style.
+    pf::Ref<pf::MutableDictionary> attributes = VXTarsinDocument::annotationsCharacterAttributes()->mutableCopy();
+    attributes->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyle::annotationDefaultCharacterStyle()), kCharacterStyleKey);
+    appearance_commentAttributes_->setNoStyle(true);
+    appearance_commentAttributes_->setEnabled(true);
+    appearance_commentAttributes_->setAttributes(attributes.get());
     appearance_bubbleUserName_->setOn(VXPageView::showAnnotationBubbleUserName());
     appearance_bubbleDate_->setOn(VXPageView::showAnnotationBubbleDate());
     appearance_bubbleAuthorColor_->setOn(VXPageView::useAuthorColorForAnnotationBubbles());
+}
+
+void VXPreferencesWindowController::appearance_comment_characterAttributesButton()
+{
+    // Only what differs from the comment style is stored.
+    pf::Ref<pf::MutableDictionary> attributes = appearance_commentAttributes_->attributes()->mutableCopy();
+    if (auto* style = pf::as<VXStyle>(attributes->objectForKey(kCharacterStyleKey))) {
+        pf::Ref<VXStyle> kept(style);
+        if (pf::Ref<pf::Array> redundant = kept->collectRedundentOverrideKeys(attributes.get()))
+            attributes->removeObjectsForKeys(redundant.get());
+    }
+    attributes->removeObjectForKey(kCharacterStyleKey);
+    VXTarsinDocument::setAnnotationsCharacterAttributes(attributes.get());
+    adjustCommentsAttributes();
 }
 
 void VXPreferencesWindowController::appearance_bubble_show_user_name_checkbox()

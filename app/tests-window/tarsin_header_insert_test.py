@@ -23,9 +23,12 @@ import unittest
 import zipfile
 from xml.etree import ElementTree
 
+from PIL import ImageChops
+
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
+import tarsin_equation_panel_test as equations  # noqa: E402
 import tarsin_header_test as header  # noqa: E402
 import tarsin_session_test as session  # noqa: E402
 
@@ -173,6 +176,73 @@ class HeaderInsertTest(unittest.TestCase):
         self.key("Escape")
         window.wait_for(lambda: self.discs() is None, "Escape to leave the header")
         self.assertEqual(numbers(self.save()), 1, "the number stays after leaving")
+
+    def test_an_equation_inserted_from_the_insert_menu_in_a_header_on_the_page_is_the_headers(self):
+        """Insert ▸ Equation… (Alt+I, E) while the first page's header is
+        edited on the page: the panel opens, its TeX set with Return goes
+        into that header (the panel's TeX in its PDF), the preview's PDF
+        draws it in the header's band of the first page beside the header's
+        words, and one undo takes it back."""
+        self.open_first_header(keep_undo_across_saves=True)
+        pdf = os.path.join(self.dir, "Headed.pdf")
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+        subprocess.run([PREVIEW, self.document, pdf], check=True, env=env)
+        band_before = header_band(pdf, self.dir, "before")
+
+        window.open_menu("alt+i")
+        window.xdotool("key", "e")
+        panel, origin = window.window_and_corner_of_size(self.run_, equations.PANEL_SIZE)
+        self.assertIsNotNone(origin, "Alt+I, E in the header opened no equation panel")
+        window.wait_for_keyboard(panel, "the keyboard in the equation panel")
+        box = (origin[0] + equations.PREVIEW[0], origin[1] + equations.PREVIEW[1],
+               origin[0] + equations.PREVIEW[2], origin[1] + equations.PREVIEW[3])
+        before = window.screenshot().crop(box)
+        window.xdotool("key", "--clearmodifiers", "ctrl+a")
+        window.xdotool("type", "--delay", "40", equations.FRACTION)
+        window.region_changed(box, before, "the panel's preview to follow the typing")
+        window.still_region(box)
+        window.xdotool("key", "Return")
+        self.assertTrue(window.window_of_size_gone(self.run_, equations.PANEL_SIZE), "Return left the panel open")
+        self.assertIsNotNone(self.discs(), "the header is no longer edited after the panel")
+
+        saved = self.save()
+        self.assertTrue("".join(saved.itertext()).startswith(header.HEADERS["first"]), "the header's words changed")
+        self.assertIsNotNone(saved.find(".//image"), ElementTree.tostring(saved, encoding="unicode")[:300])
+        self.assertEqual(equations.saved_equations(self.document), [equations.FRACTION])
+        subprocess.run([PREVIEW, self.document, pdf], check=True, env=env)
+        first = header.pdf_header_words(pdf, 1)
+        self.assertTrue(header.has_word(first, header.HEADERS["first"].split()[0]), first[:20])
+        # What changed in the band stands after the header's words and holds
+        # more ink than stood there (the fraction's two letters and its bar).
+        band_after = header_band(pdf, self.dir, "after")
+        changed = ImageChops.difference(band_before, band_after).getbbox()
+        self.assertIsNotNone(changed, "the header's band of the first page drew no equation")
+        words_end = ImageChops.invert(band_before).getbbox()
+        self.assertGreater(changed[2], words_end[0] + 50, f"the change {changed} is not after the words {words_end}")
+        self.assertGreater(ink(band_after.crop(changed)), ink(band_before.crop(changed)) + 10,
+                           f"no equation drawn at {changed}")
+
+        # One undo takes the equation out of the header again.
+        self.key("ctrl+z")
+        saved = self.save()
+        self.assertEqual("".join(saved.itertext()), header.HEADERS["first"])
+        self.assertIsNone(saved.find(".//image"))
+        self.assertEqual(equations.saved_equations(self.document), [], "one undo leaves the equation")
+        self.key("Escape")
+        window.wait_for(lambda: self.discs() is None, "Escape to leave the header")
+
+
+def header_band(pdf, folder, name):
+    """The first page's top 125 points in gray, at 144 dpi."""
+    from PIL import Image
+    base = os.path.join(folder, name)
+    subprocess.run(["pdftoppm", "-f", "1", "-l", "1", "-r", "144", "-png", "-singlefile", pdf, base], check=True)
+    with Image.open(base + ".png") as image:
+        return image.convert("L").crop((0, 0, image.width, 250))
+
+
+def ink(image):
+    return sum(1 for v in image.getdata() if v < 160)
 
 
 if __name__ == "__main__":

@@ -39,14 +39,14 @@ from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 WIDTH = 560
 TOOLBAR = 72
 # The height of each pane, and the window's size while it shows.
-PANES = {"general": 444, "appearance": 360, "openandsave": 528, "docsetup": 416, "typography": 248,
+PANES = {"general": 444, "appearance": 388, "openandsave": 528, "docsetup": 416, "typography": 248,
          "hyphenation": 388, "language": 332, "tags": 472, "libraryfolder": 500}
 ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyphenation", "language", "tags",
          "libraryfolder"]
 # Controls as rectangles of the pane (x, y from its bottom left, width, height).
 CONTROLS = {
     "general": {"remember undo": (190, 295, 170, 22), "undo steps": (365, 294, 60, 24)},
-    "appearance": {"insertion point": (190, 322, 220, 24), "document background": (190, 294, 220, 24)},
+    "appearance": {"insertion point": (190, 350, 220, 24), "document background": (190, 322, 220, 24)},
     "openandsave": {"save every": (190, 323, 110, 22), "backups": (190, 267, 110, 22)},
     "docsetup": {"author name": (190, 378, 250, 24)},
     "typography": {"quotes": (190, 211, 250, 22)},

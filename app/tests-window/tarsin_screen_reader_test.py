@@ -97,6 +97,18 @@ def nodes_under(node, depth=0):
         return
 
 
+def combo_value(node):
+    """What a pop-up shows: its chosen item's title, as the bus reads it."""
+    try:
+        return node.queryText().getText(0, -1)
+    except NotImplementedError:
+        pass
+    try:
+        return str(node.queryValue().currentValue)
+    except NotImplementedError:
+        return node.description
+
+
 def is_private_use(c):
     return 0xE000 <= ord(c) <= 0xF8FF
 
@@ -213,8 +225,14 @@ class ScreenReaderTest(window.ManagedWindowTest):
             run.close()
 
     def test_a_selection_over_a_heading_and_body_text_shows_each_differing_value_mixed(self):
+        self.mixed_values_test("paragraph", "Space before")
+
+    def test_the_character_palette_shows_values_mixed_over_a_heading_and_body_text(self):
+        self.mixed_values_test("character", "Size")
+
+    def mixed_values_test(self, palette_name, expected_control):
         home = os.path.join(self.dir, "home")
-        window.palette_settings(home, visible=True, palette="paragraph")
+        window.palette_settings(home, visible=True, palette=palette_name)
         document = window.sample_copy(self.dir, "Sample.tarsin")
         run = window.Tarsin(document, home)
         try:
@@ -241,8 +259,9 @@ class ScreenReaderTest(window.ManagedWindowTest):
             palette = [w for w in palette if w is not None and not w.name.endswith(".tarsin")
                        and not w.name.startswith("Untitled")]
             fields = {n.name: n for w in palette for n in nodes_under(w)
-                      if n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_CHECK_BOX) and n.name}
-            self.assertIn("Space before", fields)
+                      if n.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_COMBO_BOX)
+                      and n.name}
+            self.assertIn(expected_control, fields)
 
             def shown():
                 values = {}
@@ -250,6 +269,8 @@ class ScreenReaderTest(window.ManagedWindowTest):
                     if node.getRole() == pyatspi.ROLE_TEXT:
                         t = node.queryText()
                         values[name] = t.getText(0, t.characterCount)
+                    elif node.getRole() == pyatspi.ROLE_COMBO_BOX:
+                        values[name] = combo_value(node)
                     else:
                         state = node.getState()
                         values[name] = ("mixed" if state.contains(pyatspi.STATE_INDETERMINATE)

@@ -50,6 +50,11 @@
 #include "platform/testing/TestSupport.h"
 #include "strikes/glyphruns/VXCGStrike.h"
 
+#include "palettes/character/VXCharacterAttributesButton.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "window/document/VXTarsinDocument.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -424,6 +429,44 @@ TEST_F(PreferencesWindow, TheWellsTakeColoursOnlyForCustomAndAFinalCitationColou
     EXPECT_TRUE(prefsNear(prefsPixel(*customItem->image, 15, 8), prefsRGB(picked.get())));
     EXPECT_TRUE(prefsNear(prefsPixel(*customItem->image, 5, 8), prefsRGB(temporary.get())));
     pf::UserDefaults::standard()->removeObjectForKey(secondaryKey);
+}
+
+TEST_F(PreferencesWindow, TheCommentTextButtonStoresOnlyWhatDiffersFromTheCommentStyle)
+{
+    VXTarsinDocument::setAnnotationsCharacterAttributes(pf::Dictionary::create().get());
+    const pf::Ref<pf::Number> ownSize(VXCharacterStyle::annotationDefaultCharacterStyle()->mainFontSizeInVariation(0));
+    ASSERT_TRUE(ownSize);
+    Controller& c = open();
+    VXCharacterAttributesButton* button = c.appearance_comment_characterAttributesButton_();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->noStyle());
+
+    // A size chosen in the button's popover: stored alone, and the comment
+    // style takes it at once.
+    const double chosen = ownSize->doubleValue() + 5;
+    pf::Ref<pf::MutableDictionary> shown = button->attributes()->mutableCopy();
+    shown->setObjectForKey(pf::Number::withFloat(float(chosen)), kCharacterMainSizeKey);
+    button->setAttributesNotify(shown.get(), true);
+    pf::Ref<pf::Dictionary> stored = VXTarsinDocument::annotationsCharacterAttributes();
+    EXPECT_EQ(stored->count(), 1u);
+    auto* size = pf::as<pf::Number>(stored->objectForKey(kCharacterMainSizeKey));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->doubleValue(), chosen);
+    EXPECT_EQ(VXCharacterStyle::annotationCharacterStyle()->mainFontSizeInVariation(0)->doubleValue(), chosen);
+    // A window loaded again shows it.
+    Controller& again = open();
+    auto* shownAgain = pf::as<pf::Number>(
+        again.appearance_comment_characterAttributesButton_()->attributes()->objectForKey(kCharacterMainSizeKey));
+    ASSERT_NE(shownAgain, nullptr);
+    EXPECT_EQ(shownAgain->doubleValue(), chosen);
+
+    // The style's own size chosen back: nothing is stored.
+    shown->setObjectForKey(pf::Ref<pf::Object>(ownSize), kCharacterMainSizeKey);
+    shown->setObjectForKey(pf::Ref<pf::Object>(VXCharacterStyle::annotationDefaultCharacterStyle()), kCharacterStyleKey);
+    button->setAttributesNotify(shown.get(), true);
+    EXPECT_EQ(VXTarsinDocument::annotationsCharacterAttributes()->count(), 0u);
+    VXTarsinDocument::setAnnotationsCharacterAttributes(pf::Dictionary::create().get());
 }
 
 TEST_F(PreferencesWindow, WrongNumbersAreRefusedOrCorrected)

@@ -420,10 +420,73 @@ void VXCharacterAttributesUIController::adjustForAllowNilAttributes()
             picker->setAllowsAnyValue(n);
 }
 
-void VXCharacterAttributesUIController::adjustToAppliedAttributes(VXAppliedCharacterAttributes* attributes)
+void VXCharacterAttributesUIController::adjustToAppliedAttributes(VXAppliedCharacterAttributes* attributes,
+                                                                  pf::Array* otherRuns)
 {
     lastAttributes_ = pf::Ref<VXAppliedCharacterAttributes>(attributes);
+    lastOtherRuns_ = pf::Ref<pf::Array>(otherRuns);
     adjustToLastAttributes();
+}
+
+bool VXCharacterAttributesUIController::showsOtherRuns(const pf::Array* otherRuns) const
+{
+    const size_t count = otherRuns ? otherRuns->count() : 0;
+    if (count != (lastOtherRuns_ ? lastOtherRuns_->count() : 0))
+        return false;
+    for (size_t i = 0; i < count; ++i) {
+        auto* shown = pf::as<VXAppliedCharacterAttributes>(lastOtherRuns_->objectAtIndex(i));
+        auto* run = pf::as<VXAppliedCharacterAttributes>(otherRuns->objectAtIndex(i));
+        if (!shown || !run || !shown->isEqualToAppliedCharacterAttributes(run))
+            return false;
+    }
+    return true;
+}
+
+void VXCharacterAttributesUIController::adjustMixedValues()
+{
+    VXAppliedCharacterAttributes* first = lastAttributes_.get();
+    if (!first || !lastOtherRuns_ || allowNilAttributes_)
+        return;
+    // Whether a further run's value differs from the first run's.
+    auto differs = [&](auto read) {
+        for (size_t i = 0; i < lastOtherRuns_->count(); ++i)
+            if (auto* run = pf::as<VXAppliedCharacterAttributes>(lastOtherRuns_->objectAtIndex(i));
+                run && !read(*first, *run))
+                return true;
+        return false;
+    };
+    auto same = [](const pf::Object* a, const pf::Object* b) { return pf::isEqual(a, b); };
+    const Outlets& o = outlets_;
+    auto noItemIf = [](bool none, pf::ui::PopUpButton* popup) {
+        if (none && popup)
+            popup->selectItemAtIndex(pf::ui::PopUpButton::NoSelection);
+    };
+    auto blankIf = [](bool blank, pf::ui::TextField* field) {
+        if (blank && field)
+            field->setStringValue(QString());
+    };
+    auto mixedIf = [](bool mixed, VXCheckboxButton* box) {
+        if (mixed && box)
+            box->setMixed(true);
+    };
+    auto family = [](const VXCharacterFont* font) { return font ? font->familyName() : QString(); };
+    auto face = [](const VXCharacterFont* font) { return font ? font->faceName() : QString(); };
+    const bool mixedFamily = differs([&](auto& a, auto& b) { return family(a.mainFont()) == family(b.mainFont()); });
+    noItemIf(mixedFamily, o.main_font);
+    noItemIf(mixedFamily || differs([&](auto& a, auto& b) { return face(a.mainFont()) == face(b.mainFont()); }),
+             o.main_face);
+    if (differs([&](auto& a, auto& b) { return same(a.mainFontSize(), b.mainFontSize()); })) {
+        lastSize_ = 0;
+        noItemIf(true, o.main_size);
+    }
+    noItemIf(differs([&](auto& a, auto& b) { return same(a.lineType(), b.lineType()); }), o.appear_line);
+    noItemIf(differs([&](auto& a, auto& b) { return same(a.direction(), b.direction()); }), o.appear_direction);
+    noItemIf(differs([&](auto& a, auto& b) { return same(a.supersubType(), b.supersubType()); }), o.appear_supersubType);
+    noItemIf(differs([&](auto& a, auto& b) { return same(a.caseType(), b.caseType()); }), o.appear_caseType);
+    blankIf(differs([&](auto& a, auto& b) { return same(a.baselineShift(), b.baselineShift()); }), o.appear_baselineField);
+    blankIf(differs([&](auto& a, auto& b) { return same(a.tracking(), b.tracking()); }), o.appear_trackingField);
+    mixedIf(differs([](auto& a, auto& b) { return a.ligatures() == b.ligatures(); }), o.appear_ligatures);
+    mixedIf(differs([](auto& a, auto& b) { return a.kashida() == b.kashida(); }), o.appear_kashida);
 }
 
 void VXCharacterAttributesUIController::setEnabled(bool enabled)
@@ -559,6 +622,7 @@ void VXCharacterAttributesUIController::adjustToLastAttributes()
         o.appear_caseType->setEnabled(e);
         o.appear_caseType->setCaseType(a->caseType() ? static_cast<pf::Object*>(a->caseType()) : pf::Null::null());
     }
+    adjustMixedValues();
 }
 
 void VXCharacterAttributesUIController::adjustSecondaryFont(VXAppliedCharacterAttributes* a)

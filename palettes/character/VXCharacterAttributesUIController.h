@@ -12,6 +12,7 @@
 #include "text-editing/attributes/VXEditUIProvider.h"
 
 #include "attributes/styles/character/VXAppliedCharacterAttributes.h"
+#include "pf/Array.h"
 #include "pf/ui/View.h"
 
 #include <cstdint>
@@ -103,8 +104,13 @@ public:
     void setTargetEditor(VXCharacterAttributesUIClient* client);
     VXAppliedCharacterAttributes* lastAttributes() const { return lastAttributes_.get(); }
     void clearLastAttributes() { lastAttributes_ = nullptr; }
-    // Keeps the snapshot (none disables the controls) and shows it.
-    void adjustToAppliedAttributes(VXAppliedCharacterAttributes* attributes);
+    // Keeps the snapshot (none disables the controls) and shows it; with
+    // the applied attributes of the selection's further runs, a value that
+    // differs in one of them shows mixed (no item chosen, an empty field, a
+    // dash in a check box).
+    void adjustToAppliedAttributes(VXAppliedCharacterAttributes* attributes, pf::Array* otherRuns = nullptr);
+    // Whether the runs are those the controls show beside the snapshot.
+    bool showsOtherRuns(const pf::Array* otherRuns) const;
     void adjustToLastAttributes();
     void adjustForAllowNilAttributes();
     void adjustOpenTypeFeatures(uint32_t features);
@@ -161,6 +167,7 @@ private:
     void loadControls();
     void setupOpentypeMenu();
     void adjustToNothing();
+    void adjustMixedValues();
     void adjustSecondaryFont(VXAppliedCharacterAttributes* attributes);
     void adjustFieldWithAny(pf::ui::TextField* field, VXParagraphStepper* stepper, VXCheckboxButton* any,
                             pf::Object* value, bool integer);
@@ -182,6 +189,7 @@ private:
     std::vector<std::unique_ptr<VXPopover>> retiredPopovers_;
     VXCharacterAttributesUIClient* targetEditor_ = nullptr;
     pf::Ref<VXAppliedCharacterAttributes> lastAttributes_;
+    pf::Ref<pf::Array> lastOtherRuns_;
     double lastSize_ = 0;
     bool enabled_ = true;
     bool allowNilAttributes_ = false;

@@ -42,12 +42,13 @@ void VXCharacterPalette::adjustForCharacterAttributesUIClient(VXCharacterAttribu
     if (client != frontClient_)
         return;
     pf::Ref<VXAppliedCharacterAttributes> current = client ? client->getCurrentCharacterAttributes() : nullptr;
+    pf::Ref<pf::Array> others = current ? client->otherSelectedRunsAttributes() : nullptr;
     VXAppliedCharacterAttributes* last = lastAttributes();
-    // An unchanged selection costs one comparison; with nothing shown yet it
-    // is always drawn.
-    if (last && current && last->isEqualToAppliedCharacterAttributes(current.get()))
+    // An unchanged selection costs a few comparisons; with nothing shown
+    // yet it is always drawn.
+    if (last && current && last->isEqualToAppliedCharacterAttributes(current.get()) && showsOtherRuns(others.get()))
         return;
-    adjustToAppliedAttributes(current.get());
+    adjustToAppliedAttributes(current.get(), others.get());
 }
 
 void VXCharacterPalette::postFrontClientChangeNotification()

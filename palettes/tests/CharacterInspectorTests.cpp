@@ -88,8 +88,10 @@ public:
     double getCurrentViewScale() override { return 1; }
     bool editingEnabled() override { return true; }
     bool isBlocker() override { return false; }
+    pf::Ref<pf::Array> otherSelectedRunsAttributes() override { return otherRuns; }
 
     pf::Ref<VXAppliedCharacterAttributes> attributes;
+    pf::Ref<pf::Array> otherRuns;
     bool nilAttributes = false;
     int reads = 0;
     std::vector<Sent> sent;
@@ -616,6 +618,54 @@ TEST_F(CharacterInspector, ThePaletteFollowsOnlyItsFrontClientAndSkipsUnchangedS
     EXPECT_FALSE(palette.outlets().main_size->isEnabled());
     EXPECT_EQ(notices, 2);
     pf::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(CharacterInspector, AValueThatDiffersInAFurtherRunOfTheSelectionShowsMixed)
+{
+    VXCharacterPalette palette;
+    palette.palette_surface();
+    const auto& o = palette.outlets();
+    RecordingCharacterClient client;
+    // A bold 14 pt heading run with ligatures, tracking 50.
+    client.attributes = inspectorSnapshot({{kCharacterMainFontKey, inspectorFont("Bold")},
+                                           {kCharacterMainSizeKey, pf::Number::withFloat(14)},
+                                           {kCharacterTrackingKey, pf::Number::withInteger(50)},
+                                           {kCharacterLigaturesKey, pf::Ref<pf::Object>(VXBool::yes())}},
+                                          false);
+    palette.registerFrontCharacterAttributesUIClient(&client);
+    ASSERT_EQ(o.main_size->selectedItem()->title.toDouble(), 14);
+
+    // The body run after it: the same family and tracking, another face,
+    // size and ligatures.
+    auto runs = pf::MutableArray::create();
+    runs->addObject(inspectorSnapshot({{kCharacterMainFontKey, inspectorFont("Regular")},
+                                       {kCharacterMainSizeKey, pf::Number::withFloat(11)},
+                                       {kCharacterTrackingKey, pf::Number::withInteger(50)},
+                                       {kCharacterLigaturesKey, pf::Ref<pf::Object>(VXBool::no())}},
+                                      false));
+    client.otherRuns = runs;
+    palette.adjust();
+    EXPECT_EQ(inspectorString(o.main_font->selectedFamily()), kInspectorFamily);
+    EXPECT_EQ(o.main_face->selectedItem(), nullptr);
+    EXPECT_EQ(o.main_size->selectedItem(), nullptr);
+    EXPECT_EQ(palette.lastSize(), 0);
+    EXPECT_EQ(o.appear_trackingField->stringValue(), QStringLiteral("50"));
+    EXPECT_TRUE(o.appear_ligatures->accessibleControl().mixed);
+    EXPECT_TRUE(o.main_face->isEnabled());
+
+    // Choosing a size over the mixed selection sends it for the whole.
+    inspectorChoose(*o.main_size, QStringLiteral("18"));
+    ASSERT_FALSE(client.sent.empty());
+    EXPECT_EQ(client.sent.back().key, kCharacterMainSizeKey);
+
+    // The selection back inside the heading: its own values again.
+    client.otherRuns = nullptr;
+    palette.adjust();
+    EXPECT_EQ(o.main_size->selectedItem()->title.toDouble(), 14);
+    EXPECT_EQ(inspectorString(o.main_face->selectedFace()), QStringLiteral("Bold"));
+    EXPECT_FALSE(o.appear_ligatures->accessibleControl().mixed);
+    EXPECT_TRUE(o.appear_ligatures->isOn());
+    palette.resignFrontCharacterAttributesUIClient(&client);
 }
 
 TEST_F(CharacterInspector, TheDescriptorNamesThePaletteAndDisablesItsSurface)

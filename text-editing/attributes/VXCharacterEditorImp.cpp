@@ -109,6 +109,36 @@ pf::Ref<VXAppliedCharacterAttributes> VXCharacterEditorImp::getCurrentCharacterA
     return applied;
 }
 
+pf::Ref<pf::Array> VXCharacterEditorImp::otherSelectedRunsAttributes()
+{
+    // A client that takes mixed values shows them through its snapshot.
+    if (isBlocker_ || partialAttributes_ || !owner_)
+        return nullptr;
+    VXString* string = owner_->stringModelForAttributesEditor(this, false);
+    const pf::Range selection = owner_->selectionRangeForAttributesEditor(this);
+    if (!string || selection.location == pf::NotFound || selection.length == 0
+        || pf::maxRange(selection) > string->length())
+        return nullptr;
+    constexpr size_t kMostRuns = 256;
+    pf::Range run{};
+    pf::Dictionary* previous = string->attributesAtIndex(selection.location, &run);
+    pf::Ref<pf::MutableArray> others = pf::MutableArray::create();
+    uint64_t next = pf::maxRange(run);
+    while (next < pf::maxRange(selection) && others->count() < kMostRuns) {
+        pf::Dictionary* attributes = string->attributesAtIndex(next, &run);
+        if (pf::maxRange(run) <= next)
+            break;
+        next = pf::maxRange(run);
+        // The end of a paragraph alone draws nothing the inspector shows.
+        if (run.length == 1 && string->getCharacterAtIndex(run.location) == u'\n')
+            continue;
+        if (attributes && !pf::isEqual(attributes, previous))
+            others->addObject(pf::make<VXAppliedCharacterAttributes>(attributes, false));
+        previous = attributes;
+    }
+    return others->count() > 0 ? pf::Ref<pf::Array>(others) : nullptr;
+}
+
 bool VXCharacterEditorImp::editingEnabled()
 {
     return !isBlocker_ && owner_ && owner_->editingEnabledForAttributesEditor(this);

@@ -46,6 +46,7 @@ public:
 
     // ---- character palette ----
     pf::Ref<VXAppliedCharacterAttributes> getCurrentCharacterAttributes() override;
+    pf::Ref<pf::Array> otherSelectedRunsAttributes() override;
     void setCurrentCharacterAttribute(const QString& key, const pf::Ref<pf::Object>& value) override;
     bool supportsNilCharacterAttributes() override { return partialAttributes_; }
     void setMainFontFamily(const pf::Object* family) override;

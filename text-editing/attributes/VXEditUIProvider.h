@@ -34,6 +34,12 @@ class VXCharacterAttributesUIClient {
 public:
     virtual ~VXCharacterAttributesUIClient() = default;
     virtual pf::Ref<VXAppliedCharacterAttributes> getCurrentCharacterAttributes() = 0;
+    // The applied attributes of each further run the selection reaches
+    // (after the first, whose are getCurrentCharacterAttributes), each
+    // differing from the one before, at most 256 of them; none for a caret
+    // or a selection inside one run. The inspectors show a value mixed
+    // where these differ from the first.
+    virtual pf::Ref<pf::Array> otherSelectedRunsAttributes() { return nullptr; }
     // The null object removes the attribute (partial mode).
     virtual void setCurrentCharacterAttribute(const QString& key, const pf::Ref<pf::Object>& value) = 0;
     virtual bool supportsNilCharacterAttributes() = 0;

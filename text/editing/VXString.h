@@ -142,6 +142,8 @@ public:
     QString getString() const { return text_->string(); }
     char16_t getCharacterAtIndex(uint64_t index) const { return VXTextView(*text_).at(index); }
     pf::Dictionary* attributesAtIndex(uint64_t index) const { return text_->attributesAtIndex(index, nullptr); }
+    // With the range of the run that holds the same attributes.
+    pf::Dictionary* attributesAtIndex(uint64_t index, pf::Range* run) const { return text_->attributesAtIndex(index, run); }
     QString substringWithRange(pf::Range range) const { return VXTextView(*text_).substring(range.location, range.length); }
     pf::Ref<pf::AttributedString> attributedSubstringFromRange(pf::Range range) const
     {

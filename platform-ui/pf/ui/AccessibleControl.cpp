@@ -11,6 +11,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include <algorithm>
+
 namespace pf::ui {
 
 namespace {
@@ -42,9 +44,45 @@ QAccessible::Role qtRole(const AccessibleControl& control, bool named)
     return QAccessible::Client;
 }
 
-class ViewControlAccessible final : public QAccessibleWidget {
+// A pop-up's value (the chosen item's title) reads as its text, where the
+// desktop's bridge finds it; nothing else of it is text.
+class ViewControlAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ViewControlAccessible(ViewWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        View* view = owner();
+        if (type == QAccessible::TextInterface && view && view->accessibleControl().role == AccessibleRole::PopUpButton)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // ---- the value as read-only text ----
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override
+    {
+        const QString value = shownValue();
+        start = std::clamp(start, 0, int(value.size()));
+        end = end < 0 ? int(value.size()) : std::clamp(end, start, int(value.size()));
+        return value.mid(start, end - start);
+    }
+    int characterCount() const override { return int(shownValue().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override
+    {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
 
     QAccessible::Role role() const override
     {
@@ -93,10 +131,21 @@ public:
             state.pressed = true;
         if (control.role == AccessibleRole::PopUpButton)
             state.hasPopup = true;
+        // A control that takes no focus of its own has it from the keys
+        // (Tab in a palette): it is read as focused.
+        if (QWidget* widget = QAccessibleWidget::widget(); widget && widget->hasFocus()) {
+            state.focusable = true;
+            state.focused = true;
+        }
         return state;
     }
 
 private:
+    QString shownValue() const
+    {
+        View* view = owner();
+        return view ? view->accessibleControl().value : QString();
+    }
     View* owner() const
     {
         auto* widget = static_cast<ViewWidget*>(QAccessibleWidget::widget());

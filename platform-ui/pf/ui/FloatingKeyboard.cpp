@@ -1,11 +1,18 @@
 #include "pf/ui/FloatingKeyboard.h"
 
+#include "pf/ui/AccessibleControl.h"
+#include "pf/ui/View.h"
+#include "pf/ui/ViewWidget.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace pf::ui {
 
@@ -25,6 +32,31 @@ bool FloatingKeyboard::takesTyping(const QWidget* widget)
     const auto* edit = qobject_cast<const QLineEdit*>(widget);
     return edit && edit->isEnabled() && !edit->isReadOnly();
 }
+
+bool FloatingKeyboard::pressesByKeys(const QWidget* widget)
+{
+    auto* viewWidget = dynamic_cast<const ViewWidget*>(widget);
+    if (!viewWidget || !widget->isEnabled())
+        return false;
+    auto& view = const_cast<ViewWidget*>(viewWidget)->view();
+    // A view that takes the keyboard itself answers its own keys.
+    if (view.acceptsFirstResponder())
+        return false;
+    const AccessibleControl control = view.accessibleControl();
+    if (!control.enabled)
+        return false;
+    switch (control.role) {
+    case AccessibleRole::Button:
+    case AccessibleRole::CheckBox:
+    case AccessibleRole::RadioButton:
+    case AccessibleRole::PopUpButton:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FloatingKeyboard::isStop(const QWidget* widget) { return takesTyping(widget) || pressesByKeys(widget); }
 
 bool FloatingKeyboard::isOurs(const QWidget* widget) const { return widget && widget->window() == &window_; }
 
@@ -49,6 +81,9 @@ bool FloatingKeyboard::eventFilter(QObject* watched, QEvent* event)
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        // A control pressed by keys keeps the keyboard where it is.
+        if (pressingByKeys_)
+            return false;
         if (keepsWhileShown_ && !isOurs(widget))
             return pressClosesWindow(widget);
         if (!isOurs(widget))
@@ -90,8 +125,18 @@ bool FloatingKeyboard::eventFilter(QObject* watched, QEvent* event)
         }
         giveBack();
         return true;
+    case Qt::Key_Space:
+        if (pressesByKeys(widget) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            pressByKeys(widget);
+            return true;
+        }
+        return false;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (pressesByKeys(widget)) {
+            pressByKeys(widget);
+            return true;
+        }
         // The field takes the value first; the keyboard goes back after.
         if (takesTyping(widget) && !keepsWhileShown_)
             QTimer::singleShot(0, this, [this] {
@@ -165,7 +210,13 @@ QWidget* FloatingKeyboard::firstField() const
 void FloatingKeyboard::takeKeyboardAsShown()
 {
     QWidget* field = firstField();
-    lendTo(field ? field : &window_);
+    if (!field) {
+        // A window of buttons alone: its first control.
+        const std::vector<QWidget*> stops = stopsInReadingOrder();
+        lendTo(stops.empty() ? &window_ : stops.front());
+        return;
+    }
+    lendTo(field);
     // What is typed first replaces the value, as in a field reached by Tab.
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         edit->selectAll();
@@ -235,8 +286,40 @@ void FloatingKeyboard::focusChanged(QWidget* now)
         return;
     if (!isOurs(now))
         endLoan();
-    else if (!takesTyping(now) && !keepsWhileShown_)
+    else if (!isStop(now) && !keepsWhileShown_)
         giveBack();
+}
+
+std::vector<QWidget*> FloatingKeyboard::stopsInReadingOrder() const
+{
+    struct Stop {
+        QWidget* widget;
+        QRect rect;
+    };
+    std::vector<Stop> stops;
+    const QList<QWidget*> all = window_.findChildren<QWidget*>();
+    for (QWidget* w : all)
+        if (w->isVisible() && isOurs(w) && isStop(w))
+            stops.push_back({w, QRect(w->mapTo(&window_, QPoint(0, 0)), w->size())});
+    // Lines from the top; a control whose middle lies within the height of
+    // a line's first control stands on that line.
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.rect.top() < b.rect.top(); });
+    const bool rightToLeft = QApplication::layoutDirection() == Qt::RightToLeft;
+    std::vector<QWidget*> ordered;
+    ordered.reserve(stops.size());
+    for (size_t first = 0; first < stops.size();) {
+        const QRect& head = stops[first].rect;
+        size_t end = first + 1;
+        while (end < stops.size() && stops[end].rect.center().y() <= head.bottom())
+            ++end;
+        std::stable_sort(stops.begin() + long(first), stops.begin() + long(end), [rightToLeft](const Stop& a, const Stop& b) {
+            return rightToLeft ? a.rect.right() > b.rect.right() : a.rect.left() < b.rect.left();
+        });
+        for (size_t i = first; i < end; ++i)
+            ordered.push_back(stops[i].widget);
+        first = end;
+    }
+    return ordered;
 }
 
 bool FloatingKeyboard::moveToNextField(bool forward, bool roundTheEnds)
@@ -244,22 +327,48 @@ bool FloatingKeyboard::moveToNextField(bool forward, bool roundTheEnds)
     QWidget* from = window_.focusWidget();
     if (!from)
         return false;
-    // The chain runs round through the window itself: reaching it means
-    // there is no field further on; a window that keeps the keyboard goes
-    // on round from its other end.
-    auto step = [forward](QWidget* w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
-    for (QWidget* w = step(from); w && w != from; w = step(w)) {
-        if (w == &window_) {
-            if (!roundTheEnds)
-                return false;
-            continue;
-        }
-        if (isOurs(w) && takesTyping(w) && w->isVisible()) {
-            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
+    // The fields, buttons and pop-ups as a person reads them; past either
+    // end there is no stop further on, and a window that keeps the keyboard
+    // goes on round from its other end.
+    const std::vector<QWidget*> stops = stopsInReadingOrder();
+    if (stops.empty())
+        return false;
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    long next;
+    if (at == stops.end())
+        next = forward ? 0 : long(stops.size()) - 1;
+    else
+        next = (at - stops.begin()) + (forward ? 1 : -1);
+    if (next < 0 || next >= long(stops.size())) {
+        if (!roundTheEnds)
+            return false;
+        next = forward ? 0 : long(stops.size()) - 1;
     }
-    return false;
+    QWidget* to = stops[size_t(next)];
+    to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // What is typed into a field reached so replaces its value.
+    if (auto* edit = qobject_cast<QLineEdit*>(to))
+        edit->selectAll();
+    return true;
+}
+
+void FloatingKeyboard::pressByKeys(QWidget* control)
+{
+    // A click at the control's middle, as the mouse would make it: its
+    // release waits in the queue, where the control's own mouse loop finds
+    // it.
+    const QPointF middle(control->width() / 2.0, control->height() / 2.0);
+    const QPointF global = control->mapToGlobal(middle);
+    QPointer<QWidget> pressed(control);
+    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton,
+                                                         Qt::NoButton, Qt::NoModifier));
+    QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    pressingByKeys_ = true;
+    QCoreApplication::sendEvent(control, &press);
+    pressingByKeys_ = false;
+    // Whatever the press showed, the control keeps the focus in this window.
+    if (pressed && lent_ && window_.isVisible() && pressed->isVisible() && !window_.focusWidget())
+        pressed->setFocus(Qt::OtherFocusReason);
 }
 
 void FloatingKeyboard::setTakesFocus(bool takes)

@@ -7,7 +7,9 @@
 // Escape, Tab past its last field, a press on another of its controls or
 // the focus going to one. A click in another window ends the loan by
 // itself; a menu opened for a moment does not. Tab and Backtab go from
-// field to field and pass over buttons and pop-ups.
+// control to control in the order a person reads them (lines from the top,
+// each in the interface's direction): the fields, and the buttons, check
+// boxes and pop-ups, which Space or Return then press.
 //
 // A window that keeps the keyboard (a panel standing for a popover) is lent
 // it as it shows, its first field selected, and keeps it until it hides:
@@ -23,6 +25,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QKeyEvent;
 
@@ -42,6 +45,9 @@ public:
 
     // A control that takes typed text: an editable, enabled line edit.
     static bool takesTyping(const QWidget* widget);
+    // A control that a view draws and the keys press: an enabled button,
+    // check box, radio button or pop-up (View::accessibleControl).
+    static bool pressesByKeys(const QWidget* widget);
 
     // Lent the keyboard by keys (F6, a palette shown from its menu): the
     // first field takes it, its text selected; Tab and Backtab go round
@@ -65,7 +71,10 @@ private:
     void giveBack();
     void endLoan();
     void focusChanged(QWidget* now);
+    static bool isStop(const QWidget* widget);
+    std::vector<QWidget*> stopsInReadingOrder() const;
     bool moveToNextField(bool forward, bool roundTheEnds);
+    void pressByKeys(QWidget* control);
     void setTakesFocus(bool takes);
 
     QWidget& window_;
@@ -73,6 +82,7 @@ private:
     QPointer<QWidget> lender_;
     bool lent_ = false;
     bool givingBack_ = false;
+    bool pressingByKeys_ = false;
     // Lent by keys: Tab goes round rather than back to the page.
     bool goesRound_ = false;
     const bool keepsWhileShown_;

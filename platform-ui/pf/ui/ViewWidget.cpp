@@ -11,6 +11,8 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPalette>
+#include <QPen>
 #include <QResizeEvent>
 #include <QStyleHints>
 #include <QToolTip>
@@ -201,8 +203,10 @@ void ViewWidget::paintEvent(QPaintEvent* event)
 {
     const QRect area = event->rect();
     // Drawn by its superview, with the superview's own picture.
-    if (area.isEmpty() || (view_.drawsIntoSuperview() && view_.superview()))
+    if (area.isEmpty() || (view_.drawsIntoSuperview() && view_.superview())) {
+        drawKeyboardFocus();
         return;
+    }
     const double scale = devicePixelRatioF();
     auto context = GraphicsContext::createImage(static_cast<int>(std::ceil(area.width() * scale)),
                                                 static_cast<int>(std::ceil(area.height() * scale)));
@@ -229,8 +233,30 @@ void ViewWidget::paintEvent(QPaintEvent* event)
                  cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface),
                  QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
+    {
+        QPainter painter(this);
+        painter.drawImage(area.topLeft(), image);
+    }
+    drawKeyboardFocus();
+}
+
+bool ViewWidget::hasKeyboardFocusRing() const
+{
+    // A control that takes no focus of its own has it only from the keys
+    // (Tab in a palette); a view that takes the keyboard draws its own.
+    return hasFocus() && focusPolicy() == Qt::NoFocus;
+}
+
+void ViewWidget::drawKeyboardFocus()
+{
+    if (!hasKeyboardFocusRing())
+        return;
     QPainter painter(this);
-    painter.drawImage(area.topLeft(), image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void ViewWidget::resizeEvent(QResizeEvent* event)
@@ -423,6 +449,8 @@ static bool movesTheFocus(const QFocusEvent& event)
 void ViewWidget::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    if (focusPolicy() == Qt::NoFocus)
+        update();
     if (movesTheFocus(*event))
         view_.didBecomeFirstResponder();
 }
@@ -430,6 +458,8 @@ void ViewWidget::focusInEvent(QFocusEvent* event)
 void ViewWidget::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    if (focusPolicy() == Qt::NoFocus)
+        update();
     if (movesTheFocus(*event))
         view_.didResignFirstResponder();
 }

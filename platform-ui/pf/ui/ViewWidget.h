@@ -65,6 +65,9 @@ private:
     // A tooltip the view gives for the point of the help event: shown, or
     // hidden for an empty text; false when the view gives none.
     bool showToolTipAtPoint(const QHelpEvent& event);
+    // A control given the focus by keys shows it with a ring.
+    bool hasKeyboardFocusRing() const;
+    void drawKeyboardFocus();
     KeyEvent keyEventFrom(const QKeyEvent& event, EventType type) const;
 
     View& view_;
