@@ -6,10 +6,14 @@
 
 #include "libraries/stylesets/VXStyleSetEditor.h"
 #include "controls/buttons/VXBlockBasedButton.h"
+#include "controls/buttons/VXColorAlternationAttributesPickerButton.h"
+#include "controls/buttons/VXFillAttributesPickerButton.h"
+#include "controls/buttons/VXStrokeAttributesPickerButton.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
 #include "palettes/selectors/VXTableStyleBorderTypeSelector.h"
 #include "palettes/tables/VXTableAttributesUIController.h"
+#include "palettes/tables/VXTablePopups.h"
 #include "structures/tables/VXNewTableDefinition.h"
 #include "structures/tables/VXResolvedTableCellAttributes.h"
 
@@ -30,6 +34,7 @@
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/PopUpButton.h"
+#include "pf/ui/TextField.h"
 
 #include <algorithm>
 
@@ -171,6 +176,35 @@ void VXTableStyleEditor::loadWindow()
     attributeWidgets_ = std::make_unique<VXTableAttributesUIController>();
     attributeWidgets_->setOwner(this);
     attributeWidgets_->buildControls(table, 0, paddings, headers);
+    // What a screen reader calls the embedded controls: the words beside them.
+    {
+        using Count = VXTableAttributesUIController::Count;
+        using Measure = VXTableAttributesUIController::CellMeasure;
+        VXTableAttributesUIController& c = *attributeWidgets_;
+        const std::pair<pf::ui::View*, const char*> names[] = {
+            {c.countField(Count::Rows), "Rows"},
+            {c.countField(Count::Columns), "Columns"},
+            {c.countField(Count::HeaderRows), "Header Rows"},
+            {c.countField(Count::FooterRows), "Footer Rows"},
+            {c.countField(Count::LeadingColumns), "Leading"},
+            {c.countField(Count::TrailingColumns), "Trailing"},
+            {c.widthField(), "Width"},
+            {c.cellBackgroundAttributesPicker(), "Cell Background"},
+            {c.cellBorderAttributesPicker(), "Border Attributes"},
+            {c.colorAlternationAttributesPickerButton(), "Color Alternation"},
+            {c.cellVerticalAlignmentPopup(), "Alignment"},
+            {c.cellInnerPaddingPopup(), "Padding"},
+            {c.cellMeasureField(Measure::OuterPadding), "Outer Padding"},
+            {c.cellMeasureField(Measure::CornerRadius), "Corner Radius"},
+        };
+        for (const auto& [view, name] : names) {
+            // A field names its editing part too.
+            if (auto* field = dynamic_cast<pf::ui::TextField*>(view))
+                field->setAccessibleName(VXLocalizedString(name));
+            else if (view)
+                view->setAccessibleName(VXLocalizedString(name));
+        }
+    }
 
     label(kTseTableX + 8, 130, 200, VXLocalizedString("Border kinds"), 11);
     borderTypes_ = static_cast<VXTableStyleBorderTypeSelector*>(content->addSubview(
@@ -272,11 +306,21 @@ void VXTableStyleEditor::setCurrentCellType(VXTableCellType type)
 
 // ---- changes ----
 
-bool VXTableStyleEditor::mayChange() const
+bool VXTableStyleEditor::mayChange()
 {
     if (!styleBelongsToLockedSet())
         return true;
-    VXShowLockedStyleAlert();
+    // The change is refused at once; the alert comes once the control that
+    // asked is done with its event: a modal alert run from inside a
+    // picker's popover would close the popover under its own click.
+    if (!lockedAlertPending_) {
+        lockedAlertPending_ = true;
+        pf::Ref<VXTableStyleEditor> keep(this);
+        pf::ui::Application::shared()->performLater([keep] {
+            keep->lockedAlertPending_ = false;
+            VXShowLockedStyleAlert();
+        });
+    }
     return false;
 }
 

@@ -125,8 +125,9 @@ protected:
     void runDidShow() override { didShow(*this); }
 
 private:
-    // False (after the alert) for a style of a locked set.
-    bool mayChange() const;
+    // False for a style of a locked set, whose alert then follows (one
+    // for the changes of one event).
+    bool mayChange();
     void didModifyStyle();
     // The shown template as a copy to change, and the copy put in its place.
     pf::Ref<VXMutableTableTemplate> mutableCurrentTemplate() const;
@@ -144,6 +145,7 @@ private:
     VXTableCellType currentCellType_ = VXTableCellTypeTable;
     bool cellTypePopupLastWasRTL_ = false;
     bool cellTypePopupBuilt_ = false;
+    bool lockedAlertPending_ = false;
     VXTableStyleSampleView* sample_ = nullptr;
     pf::ui::PopUpButton* cellTypePopup_ = nullptr;
     VXLabelView* cellTypeDescription_ = nullptr;

@@ -21,6 +21,7 @@
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
+#include "pf/Number.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/PopUpButton.h"
@@ -378,11 +379,20 @@ TEST_F(TableStyleEditorTest, ALockedSetsStyleShowsTheAlertBeforeEachChangeAndKee
     auto editor = pf::make<VXTableStyleEditor>(style.get(), set.get(), nullptr);
     EXPECT_FALSE(run(*editor, [](VXTableStyleEditor& e) {
         choose(e, QStringLiteral("Header cells"));
+        // Each change is refused at once; its alert follows the event.
         e.addMulticellellAttributesForUIController(backgroundOf(1, 0, 0).get(), e.attributeWidgets());
+        uitest::settle();
         e.setTableGridSizeForUIController({7, 7}, e.attributeWidgets());
+        uitest::settle();
         choose(e, QStringLiteral("Footer cells"));
         e.addMissingRowsOrColumns();
+        uitest::settle();
+        // Two changes of one event: one alert.
         e.newTemplate(QStringLiteral("More"));
+        e.addTableStylingAttributesForUIController(
+            pf::Dictionary::withStringKeys({{QStringLiteral("alternate-row-count"), pf::numUnsigned(1)}}).get(),
+            e.attributeWidgets());
+        uitest::settle();
         EXPECT_FALSE(e.saveEnabled());
         e.saveButton();
         EXPECT_TRUE(e.window()->isVisible()) << "Save stays off";
