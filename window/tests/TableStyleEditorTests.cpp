@@ -5,6 +5,7 @@
 // clicks choosing a cell's type, the templates, and a locked set.
 
 #include "window/styles/VXTableStyleEditor.h"
+#include "window/styles/VXTableStyleManager.h"
 #include "window/styles/VXTableStyleRegions.h"
 #include "window/styles/VXTableStyleSampleView.h"
 
@@ -12,6 +13,9 @@
 #include "structures/tables/VXResolvedTableCellAttributes.h"
 
 #include "attributes/colors/VXBackgroundColor.h"
+#include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "attributes/styles/set/VXStyleSet.h"
 #include "attributes/styles/table/VXTableStyle.h"
 #include "attributes/styles/table/VXTableTemplate.h"
@@ -24,6 +28,8 @@
 #include "pf/Number.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
+#include "pf/ui/Appearance.h"
+#include "pf/ui/Application.h"
 #include "pf/ui/PopUpButton.h"
 
 #include <gtest/gtest.h>
@@ -401,6 +407,85 @@ TEST_F(TableStyleEditorTest, ALockedSetsStyleShowsTheAlertBeforeEachChangeAndKee
     pf::ui::Alert::setResponder(previous);
     EXPECT_EQ(alerts, 4);
     EXPECT_TRUE(style->isDeeplyEqualIgnoreStyleIDs(before.get(), false));
+}
+
+TEST_F(TableStyleEditorTest, RightToLeftMirrorsTheWindowAndASampleRightToLeftPutsItsLeadingColumnOnTheRight)
+{
+    pf::Ref<VXTableStyle> style = gridStyle();
+    pf::Ref<VXStyleSet> set = setWith(style, false);
+    pf::ui::Appearance::setInterfaceIsRTL(true);
+    auto editor = pf::make<VXTableStyleEditor>(style.get(), set.get(), nullptr);
+    EXPECT_FALSE(run(*editor, [](VXTableStyleEditor& e) {
+        // The sample on the leading side: at the right of a right-to-left window.
+        const pf::Rect sample = e.sampleView()->frame();
+        EXPECT_EQ(sample.origin.x, 900 - 20 - sample.size.width);
+        EXPECT_GT(e.cellTypePopup()->frame().origin.x, e.borderTypeSelector()->frame().origin.x);
+
+        e.chooseTemplate(1);
+        const pf::Rect leftToRight = *e.sampleView()->rectOfCell({0, 2});
+        e.addTableConfigurationAttributesForUIController(
+            pf::Dictionary::withStringKeys({{QStringLiteral("direction"), pf::Ref<pf::Object>(VXParagraphDirection::rightToLeft())}}).get(),
+            e.attributeWidgets());
+        EXPECT_TRUE(e.sampleView()->isRTL());
+        EXPECT_TRUE(e.saveEnabled()) << "the sample's direction counts as a change";
+        const pf::Rect leading = *e.sampleView()->rectOfCell({0, 2});
+        const pf::Rect trailing = *e.sampleView()->rectOfCell({4, 2});
+        EXPECT_GT(leading.origin.x, trailing.origin.x);
+        EXPECT_GT(leading.origin.x, leftToRight.origin.x);
+        // A click on the leading column, now at the right, chooses it.
+        pf::ui::MouseEvent click;
+        click.location = {leading.origin.x + leading.size.width / 2, leading.origin.y + leading.size.height / 2};
+        e.sampleView()->mouseDown(click);
+        EXPECT_EQ(e.currentCellType(), VXTableCellTypeLeadingColumn);
+        EXPECT_EQ(VXTableCellTypeInfoForType(VXTableCellTypeLeadingColumn, true).bigImage,
+                  "table_cell_type_right_column__big");
+        e.cancelButton();
+    }));
+    pf::ui::Appearance::setInterfaceIsRTL(false);
+}
+
+TEST_F(TableStyleEditorTest, ATemplateOfNoRowsShowsNoSampleAndGrowsWhenItsCellsAreAsked)
+{
+    pf::Ref<VXTableStyle> style = gridStyle();
+    // As a file may hold it: no rows, no columns.
+    style->setTemplates(pf::Array::withObjects({pf::Ref<pf::Object>(templateOf(QStringLiteral("Empty"), {0, 0}, {}))}).get());
+    pf::Ref<VXStyleSet> set = setWith(style, false);
+    auto editor = pf::make<VXTableStyleEditor>(style.get(), set.get(), nullptr);
+    EXPECT_TRUE(run(*editor, [](VXTableStyleEditor& e) {
+        EXPECT_FALSE(e.sampleView()->rectOfCell({0, 0}));
+        EXPECT_EQ(e.sampleView()->currentCellType(), VXTableCellTypeTable);
+        choose(e, QStringLiteral("Leading column header cells"));
+        EXPECT_FALSE(e.cellTypeWarning().isEmpty());
+        e.addMissingRowsOrColumns();
+        VXTableTemplate* shown = e.sampleView()->currentTemplate();
+        EXPECT_EQ(shown->headerRowCount(), 1u);
+        EXPECT_EQ(shown->leadingColumnCount(), 1u);
+        EXPECT_TRUE(e.cellTypeWarning().isEmpty());
+        EXPECT_TRUE(e.sampleView()->rectOfCell({0, 0}));
+        e.saveButton();
+    }));
+}
+
+TEST_F(TableStyleEditorTest, TheTablePalettesEditRunsTheEditorOfTheChosenStyle)
+{
+    pf::Ref<VXTableStyle> style = gridStyle();
+    pf::Ref<VXStyleSet> set = setWith(style, false);
+    auto environment = VXDocumentStyleEnvironment::initWithStyleSet(set.get());
+    VXTableStyleManager* manager = VXTableStyleManager::sharedManager();
+    EXPECT_FALSE(manager->runPaletteStyleEditor(VXCharacterStyle::defaultCharacterStyle(), environment.get(), nullptr, false));
+    // The editor is made on request and kept while it runs.
+    pf::ui::Application::shared()->performLater([manager, &style] {
+        ASSERT_EQ(manager->styleEditors().size(), 1u);
+        auto* editor = dynamic_cast<VXTableStyleEditor*>(manager->styleEditors().front().get());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->originalStyle(), style.get());
+        choose(*editor, QStringLiteral("Normal cells"));
+        editor->addMulticellellAttributesForUIController(backgroundOf(0, 1, 0).get(), editor->attributeWidgets());
+        editor->saveButton();
+    });
+    EXPECT_TRUE(manager->runPaletteStyleEditor(style.get(), environment.get(), nullptr, false));
+    EXPECT_TRUE(manager->styleEditors().empty());
+    EXPECT_TRUE(style->attributes()->objectForKey(QStringLiteral("xml-normal-cell-attributes")));
 }
 
 } // namespace tablestyleeditortest
