@@ -9,6 +9,7 @@
 #include "controls/buttons/VXColorAlternationAttributesPickerButton.h"
 #include "controls/buttons/VXFillAttributesPickerButton.h"
 #include "controls/buttons/VXStrokeAttributesPickerButton.h"
+#include "controls/panels/VXModalGetterPanels.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
 #include "palettes/selectors/VXTableStyleBorderTypeSelector.h"
@@ -37,6 +38,7 @@
 #include "pf/ui/TextField.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -156,8 +158,12 @@ void VXTableStyleEditor::loadWindow()
         if (sender.indexOfSelectedItem() >= 0)
             chooseTemplate(uint64_t(sender.indexOfSelectedItem()));
     };
-    newTemplateButton_ = addButton(content, 285, top - 128, 65, VXLocalizedString("New"), false,
-                                   [this] { newTemplate(VXLocalizedString("untitled table template")); });
+    newTemplateButton_ = addButton(content, 285, top - 128, 65, VXLocalizedString("New"), false, [this] {
+        // A cancelled panel adds nothing; any name is taken as typed.
+        if (const std::optional<QString> name = VXModalStringGetterPanel::getNameInitialStringPanelTitleParentWindow(
+                VXLocalizedString("untitled table template"), VXLocalizedString("New Table Template"), nullptr))
+            newTemplate(*name);
+    });
     deleteTemplateButton_ =
         addButton(content, 355, top - 128, 65, VXLocalizedString("Delete"), false, [this] { deleteTemplate(); });
 
