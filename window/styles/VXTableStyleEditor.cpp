@@ -132,9 +132,9 @@ void VXTableStyleEditor::loadWindow()
     nameField_->setAccessibleName(VXLocalizedString("Name:"));
     const double top = kTseHeight - 40;
 
-    auto label = [content](double x, double y, double width, const QString& text, double size = 12) {
+    auto label = [content](double x, double y, double width, const QString& text, double size = 12, double height = 18) {
         return static_cast<VXLabelView*>(
-            content->addSubview(std::make_unique<VXLabelView>(tsePlaced(x, y, width, 18), text, size, false)));
+            content->addSubview(std::make_unique<VXLabelView>(tsePlaced(x, y, width, height), text, size, false)));
     };
     label(20, top - 37, 80, VXLocalizedString("Cell type:"));
     cellTypePopup_ = static_cast<pf::ui::PopUpButton*>(
@@ -144,28 +144,29 @@ void VXTableStyleEditor::loadWindow()
         if (pf::ui::MenuItem* item = sender.selectedItem(); item && item->representedObject)
             setCurrentCellType(VXTableCellType(pf::doubleValue(item->representedObject.get(), 0)));
     };
-    cellTypeDescription_ = label(20, top - 66, 400, QString(), 11);
+    // Two lines: the longest description takes them.
+    cellTypeDescription_ = label(20, top - 78, 400, QString(), 11, 32);
     cellTypeDescription_->setAccessibleName(VXLocalizedString("Cell type description"));
-    cellTypeWarningText_ = label(20, top - 94, 260, QString(), 11);
-    cellTypeWarningButton_ = addButton(content, 285, top - 98, 135, VXLocalizedString("Add Missing Cells"), false,
+    cellTypeWarningText_ = label(20, top - 100, 260, QString(), 11);
+    cellTypeWarningButton_ = addButton(content, 285, top - 104, 135, VXLocalizedString("Add Missing Cells"), false,
                                        [this] { addMissingRowsOrColumns(); });
 
-    label(20, top - 125, 80, VXLocalizedString("Template:"));
+    label(20, top - 131, 80, VXLocalizedString("Template:"));
     templatePopup_ = static_cast<pf::ui::PopUpButton*>(
-        content->addSubview(std::make_unique<pf::ui::PopUpButton>(tsePlaced(100, top - 128, 180, 24))));
+        content->addSubview(std::make_unique<pf::ui::PopUpButton>(tsePlaced(100, top - 134, 180, 24))));
     templatePopup_->setAccessibleName(VXLocalizedString("Template"));
     templatePopup_->action = [this](pf::ui::PopUpButton& sender) {
         if (sender.indexOfSelectedItem() >= 0)
             chooseTemplate(uint64_t(sender.indexOfSelectedItem()));
     };
-    newTemplateButton_ = addButton(content, 285, top - 128, 65, VXLocalizedString("New"), false, [this] {
+    newTemplateButton_ = addButton(content, 285, top - 134, 65, VXLocalizedString("New"), false, [this] {
         // A cancelled panel adds nothing; any name is taken as typed.
         if (const std::optional<QString> name = VXModalStringGetterPanel::getNameInitialStringPanelTitleParentWindow(
                 VXLocalizedString("untitled table template"), VXLocalizedString("New Table Template"), nullptr))
             newTemplate(*name);
     });
     deleteTemplateButton_ =
-        addButton(content, 355, top - 128, 65, VXLocalizedString("Delete"), false, [this] { deleteTemplate(); });
+        addButton(content, 355, top - 134, 65, VXLocalizedString("Delete"), false, [this] { deleteTemplate(); });
 
     sample_ = static_cast<VXTableStyleSampleView*>(content->addSubview(std::make_unique<VXTableStyleSampleView>(
         tsePlaced(kTseSampleX, kTseSampleY, kTseSampleWidth, kTseSampleHeight))));
