@@ -38,6 +38,7 @@
 #include "pf/ui/TextField.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -581,13 +582,16 @@ pf::Ref<pf::Object> VXTableStyleEditor::tableSelectionPointWidthForUIController(
 void VXTableStyleEditor::setTableSelectionPointWidthForUIController(const pf::Object* width, VXTableAttributesUIController*)
 {
     pf::Ref<VXMutableTableTemplate> changed = mutableCurrentTemplate();
-    auto* measure = pf::as<VXAbsorelativeFloat>(width);
+    // A plain number is a width in points.
+    pf::Ref<VXAbsorelativeFloat> measure(const_cast<VXAbsorelativeFloat*>(pf::as<VXAbsorelativeFloat>(width)));
+    if (!measure && pf::as<pf::Number>(width))
+        measure = VXAbsorelativeFloat::absorelativeFloatWithAbsoluteValue(pf::doubleValue(width, 0));
     // Only a measure that makes a table: more than nothing.
-    if (!changed || !measure || !(measure->value() > 0) || !mayChange()) {
+    if (!changed || !measure || !(measure->value() > 0) || !std::isfinite(measure->value()) || !mayChange()) {
         adjustToCurrentStyle();
         return;
     }
-    changed->setTablePointWidth(pf::Ref<VXAbsorelativeFloat>(const_cast<VXAbsorelativeFloat*>(measure)));
+    changed->setTablePointWidth(measure);
     replaceCurrentTemplate(changed.get());
 }
 
@@ -604,7 +608,13 @@ void VXTableStyleEditor::setRelativeTablePositionForUIController(double position
         adjustToCurrentStyle();
         return;
     }
-    changed->setRelativeTablePosition(std::clamp(position, 0.0, 1.0));
+    // A percentage of the room beside the table: from the leading edge (0)
+    // to the trailing one (100).
+    if (!std::isfinite(position)) {
+        adjustToCurrentStyle();
+        return;
+    }
+    changed->setRelativeTablePosition(std::clamp(position, 0.0, 100.0));
     replaceCurrentTemplate(changed.get());
 }
 

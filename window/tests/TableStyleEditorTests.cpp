@@ -19,6 +19,7 @@
 #include "attributes/styles/set/VXStyleSet.h"
 #include "attributes/styles/table/VXTableStyle.h"
 #include "attributes/styles/table/VXTableTemplate.h"
+#include "attributes/values/VXAbsorelativeFloat.h"
 #include "attributes/values/VXCellBorder.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace tablestyleeditortest {
@@ -295,6 +297,37 @@ TEST_F(TableStyleEditorTest, ATypeTheTemplateLacksIsStillEditedWithAWarningTillI
         EXPECT_EQ(shown->footerRowCount(), 1u);
         EXPECT_EQ(shown->headerRowCount(), 1u);
         EXPECT_EQ(shown->gridSize().height, 3);
+
+        // The width: points as a number or a measure, a share of the frame;
+        // nothing, less or no number is no width.
+        struct Width {
+            pf::Ref<pf::Object> typed;
+            double value;   // 0: refused, the width stays
+            bool absolute;
+        };
+        const Width widths[] = {
+            {pf::numDouble(300), 300, true},
+            {VXAbsorelativeFloat::absorelativeFloatWithRelativeValue(50), 50, false},
+            {pf::numDouble(0), 0, false},
+            {pf::numDouble(-20), 0, false},
+            {pf::numDouble(std::nan("")), 0, false},
+            {pf::Ref<pf::Object>(), 0, false},
+        };
+        for (const Width& w : widths) {
+            VXAbsorelativeFloat* before = e.sampleView()->currentTemplate()->tablePointWidth();
+            const double was = before->value();
+            e.setTableSelectionPointWidthForUIController(w.typed.get(), e.attributeWidgets());
+            VXAbsorelativeFloat* now = e.sampleView()->currentTemplate()->tablePointWidth();
+            EXPECT_EQ(now->value(), w.value > 0 ? w.value : was) << w.value;
+            if (w.value > 0)
+                EXPECT_EQ(now->isAbsolute(), w.absolute) << w.value;
+        }
+
+        // The position is a percentage: beyond the ends it stops at them.
+        for (const auto& [typed, kept] : {std::pair{25.0, 25.0}, std::pair{140.0, 100.0}, std::pair{-5.0, 0.0}}) {
+            e.setRelativeTablePositionForUIController(typed, e.attributeWidgets());
+            EXPECT_EQ(e.relativeTablePositionForUIController(e.attributeWidgets()), kept) << typed;
+        }
 
         // A 1-row template asked for a header and a footer grows to hold both.
         e.setTableGridSizeForUIController({3, 1}, e.attributeWidgets());
