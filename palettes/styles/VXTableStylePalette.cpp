@@ -11,7 +11,7 @@ VXTableStylePalette& VXTableStylePalette::sharedPalette()
 }
 
 VXTableStylePalette::VXTableStylePalette()
-    : VXStylePalette({VXStyleKind::Table, ButtonRule::Plain, false, false, false, false})
+    : VXStylePalette({VXStyleKind::Table, ButtonRule::Plain, false, false, false, true})
 {
 }
 

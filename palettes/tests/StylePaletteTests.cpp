@@ -691,7 +691,7 @@ struct KindCase {
     bool newWithoutRow;
     bool newOnOwnStylePassesIt;
     bool copyLosesShortcut;
-    // The table kind: no editor, so Edit is off, and every New is the client's.
+    // The table kind: every New is the client's.
     bool newAlwaysFromClient = false;
 };
 
@@ -752,7 +752,7 @@ TEST_P(OtherStylePalettes, DifferFromTheCharacterPaletteAsTheirKindAsks)
     doc.overridden = arrayOf({styles[0].get()});
     palette().adjustStyleList(false);
     selectRow(palette(), first);
-    EXPECT_EQ(buttons(palette()), (std::vector<bool>{!kind.newAlwaysFromClient, true, true, true, true}));
+    EXPECT_EQ(buttons(palette()), (std::vector<bool>{true, true, true, true, true}));
     palette().applyStyleAction();
     ASSERT_EQ(doc.applied.size(), 1u);
     EXPECT_EQ(doc.applied[0].get(), styles[0].get());
@@ -766,16 +766,18 @@ TEST_P(OtherStylePalettes, DifferFromTheCharacterPaletteAsTheirKindAsks)
     EXPECT_EQ(doc.createdFrom[0].get(), kind.newOnOwnStylePassesIt ? styles[0].get() : nullptr);
 
     if (kind.newAlwaysFromClient) {
-        // No editor to open: Edit does nothing, New on any row asks the
-        // client with that row's style and selects what it made, without
-        // showing it first.
+        // Edit opens the kind's editor on the row's style; New on any row
+        // asks the client with that row's style and selects what it made,
+        // without showing it first.
         palette().editStyleAction();
-        EXPECT_TRUE(tables.edited.empty());
+        ASSERT_EQ(tables.edited.size(), 1u);
+        EXPECT_EQ(tables.edited[0].get(), styles[0].get());
+        EXPECT_FALSE(tables.editedInCreateMode[0]);
         std::unique_ptr<pf::ui::Menu> menu = palette().tableViewMenuForRow(*palette().styleList(), first + 1);
         ASSERT_TRUE(menu);
         ASSERT_EQ(menu->items().size(), 6u);
         EXPECT_EQ(menu->items()[2]->title, QStringLiteral("Edit \"Two\""));
-        EXPECT_FALSE(menu->items()[2]->enabled);
+        EXPECT_TRUE(menu->items()[2]->enabled);
         doc.toCreate = kind.make(QStringLiteral("Two copy"));
         palette().createNewStyleAction();
         ASSERT_EQ(doc.createdFrom.size(), 2u);

@@ -3,6 +3,7 @@
 #include "window/styles/VXCharacterStyleEditor.h"
 #include "window/styles/VXListStyleEditor.h"
 #include "window/styles/VXPageStyleEditor.h"
+#include "window/styles/VXTableStyleEditor.h"
 #include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXNoteStyleEditor.h"
 #include "window/styles/VXAutotitleStyleEditor.h"
@@ -116,6 +117,7 @@ VXStyleSetsWindow::VXStyleSetsWindow(VXStyleSetEditor& session) : beep([] { pf::
     VXListStyleEditor::registerWithStyleSetEditor();
     VXPageStyleEditor::registerWithStyleSetEditor();
     VXAutotitleStyleEditor::registerWithStyleSetEditor();
+    VXTableStyleEditor::registerWithStyleSetEditor();
     session_.setUnsavedChangesQuestion([this](VXStyleEditor*) {
         pf::ui::Alert alert;
         alert.messageText = VXLocalizedString("Do you want to save the changes you made to this style?");

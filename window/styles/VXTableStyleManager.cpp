@@ -1,5 +1,11 @@
 #include "window/styles/VXTableStyleManager.h"
 
+#include "window/document/VXTarsinDocument.h"
+#include "window/styles/VXStyleEditUndo.h"
+#include "window/styles/VXTableStyleEditor.h"
+
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
+
 VXTableStyleManager::VXTableStyleManager() { VXTableStylePalette::sharedPalette().setKindManager(this); }
 
 VXTableStyleManager::~VXTableStyleManager()
@@ -48,4 +54,27 @@ void VXTableStyleManager::tellPaletteFrontClientChanged()
     palette.setPaletteEnabled(true);
     palette.rebuildStyleList();
     palette.frontClientChanged();
+}
+
+pf::Ref<VXModalStyleEditor> VXTableStyleManager::makeStyleEditor(VXStyle* style, VXStyleSet* styleSet)
+{
+    return pf::make<VXTableStyleEditor>(static_cast<VXTableStyle*>(style), styleSet, this);
+}
+
+bool VXTableStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment,
+                                                const pf::Object*, bool createMode)
+{
+    if (!dynamic_cast<VXTableStyle*>(style))
+        return false;
+    pf::Ref<VXModalStyleEditor> editor = heldStyleEditor(style, environment);
+    if (!editor)
+        return false;
+    if (createMode)
+        return editor->runEditingSession(true);
+    // A style of a document's set changed in place: one undo step there.
+    const pf::Ref<VXStyle> before = style->copyStyle(false);
+    if (!editor->runEditingSession(false))
+        return false;
+    VXRegisterStyleEditUndo(VXTarsinDocument::openDocumentWithStyleEnvironment(environment), style, before);
+    return true;
 }

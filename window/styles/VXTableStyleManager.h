@@ -2,14 +2,17 @@
 // The table styles' manager: keeps the focused table editor (of a cell
 // selection, of the whole table, or of the table around a cell) as its
 // front client and tells the table palette's Styles surface of it, of a new
-// selection and of changed local styles. Table styles have no editor window
-// and no Style menu, so the manager does no more than that.
+// selection and of changed local styles. The palette's Edit opens the
+// modal table style editor of the chosen style; a save of a style in place
+// is one undo step of the document. Table styles have no Style menu.
+
+#include "window/styles/VXStyleManagerEditors.h"
 
 #include "palettes/styles/VXTableStylePalette.h"
 
 #include "text-editing/attributes/VXEditUIProvider.h"
 
-class VXTableStyleManager : public VXTableStyleUI, public VXTableStylePalette::KindManager {
+class VXTableStyleManager : public VXTableStyleUI, public VXTableStylePalette::KindManager, public VXStyleManagerEditors {
 public:
     VXTableStyleManager();
     ~VXTableStyleManager() override;
@@ -28,8 +31,11 @@ public:
 
     // ---- the styles palette's side ----
     VXTableStyleUIClient* paletteFrontClient() override { return frontClient_; }
-    // No table style editor yet: nothing is edited.
-    bool runPaletteStyleEditor(VXStyle*, VXDocumentStyleEnvironment*, const pf::Object*, bool) override { return false; }
+    bool runPaletteStyleEditor(VXStyle* style, VXDocumentStyleEnvironment* environment, const pf::Object* variation,
+                               bool createMode) override;
+
+protected:
+    pf::Ref<VXModalStyleEditor> makeStyleEditor(VXStyle* style, VXStyleSet* styleSet) override;
 
 private:
     void tellPaletteFrontClientChanged();

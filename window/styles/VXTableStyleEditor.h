@@ -1,0 +1,160 @@
+#pragma once
+// The modal editor of one table style: a live sample of one of the style's
+// templates, a choice of the cell type to edit (from its menu or by a click
+// on the sample), and the table attribute controls embedded in the window
+// (background, borders of the chosen border kinds, alignment and paddings,
+// corner radii, the cells' character and paragraph attributes, and the
+// template's grid, width, position, header and footer rows and leading and
+// trailing columns). Cell attributes go into the chosen type's attributes
+// of a private copy of the style, which goes into the style only on Save;
+// the templates can be chosen, added and deleted. A type the shown
+// template has no cells of is still edited, with a warning and a button
+// that adds what it lacks. A style of a locked set shows but does not
+// change: each change shows the alert.
+
+#include "window/styles/VXWindowedStyleEditor.h"
+
+#include "palettes/tables/VXTableAttributesUIControllerOwner.h"
+#include "structures/tables/VXTableCellType.h"
+
+#include "attributes/styles/table/VXTableStyle.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class VXBlockBasedButton;
+class VXDocumentStyleEnvironment;
+class VXLabelView;
+class VXMutableTableTemplate;
+class VXResolvedTableCellAttributes;
+class VXStyleSet;
+class VXTableAttributesUIController;
+class VXTableStyleBorderTypeSelector;
+class VXTableStyleSampleView;
+
+namespace pf::ui {
+class PopUpButton;
+class View;
+}
+
+// The user default: a dictionary from a table style's identifier to the
+// index of the template last shown with it.
+inline const QString VXTableStyleEditorDefaultTemplatesKey = QStringLiteral("VXTableStyleEditorDefaultTemplates");
+
+class VXTableStyleEditor : public VXWindowedStyleEditor, public VXTableAttributesUIControllerOwner {
+public:
+    // The style is edited within the set (not retained); the owner is told
+    // when the editor closes (none: nobody is).
+    VXTableStyleEditor(VXTableStyle* style, VXStyleSet* styleSet, VXStyleEditorOwner* owner);
+    ~VXTableStyleEditor() override;
+    // Makes the style-set session open this editor for table styles.
+    static void registerWithStyleSetEditor();
+
+    VXStyle* originalStyle() const override { return original_.get(); }
+    void editStyle(VXStyle* style) override;
+    void saveChanges() override;
+    void adjustToCurrentStyle() override;
+
+    // The type whose attributes the controls edit; the sample frames all
+    // cells instead when its template has none of it.
+    VXTableCellType currentCellType() const { return currentCellType_; }
+    void setCurrentCellType(VXTableCellType type);
+    // The warning shown, empty when there is none.
+    QString cellTypeWarning() const;
+    // Raises the shown template's counts to what the current type needs.
+    void addMissingRowsOrColumns();
+    // Templates: chosen by index (past the end: nothing), a copy of the
+    // shown one added under the name, the shown one deleted after asking
+    // (the last one never: a beep).
+    void chooseTemplate(uint64_t index);
+    void newTemplate(const QString& name);
+    void deleteTemplate();
+
+    // The template index remembered for the style, limited to its templates.
+    uint64_t defaultTemplateIndex() const;
+    void setDefaultTemplateIndex(uint64_t index);
+
+    // ---- VXTableAttributesUIControllerOwner (the embedded controls) ----
+    bool uiEnabledForUIControllr(VXTableAttributesUIController*) override { return true; }
+    VXGridSize tableGridSizeForUIController(VXTableAttributesUIController*) override;
+    void setTableGridSizeForUIController(VXGridSize size, VXTableAttributesUIController*) override;
+    VXGridSize tableSelectionGridSizeForUIController(VXTableAttributesUIController*) override { return {-1, -1}; }
+    pf::Ref<pf::Object> tableSelectionPointWidthForUIController(VXTableAttributesUIController*) override;
+    void setTableSelectionPointWidthForUIController(const pf::Object* width, VXTableAttributesUIController*) override;
+    double relativeTablePositionForUIController(VXTableAttributesUIController*) override;
+    void setRelativeTablePositionForUIController(double position, VXTableAttributesUIController*) override;
+    pf::Ref<pf::Dictionary> tableConfigurationAttributesForUIController(VXTableAttributesUIController*) override;
+    void addTableConfigurationAttributesForUIController(const pf::Dictionary* attributes,
+                                                        VXTableAttributesUIController*) override;
+    pf::Ref<pf::Dictionary> tableStylingAttributesForUIController(VXTableAttributesUIController*) override;
+    void addTableStylingAttributesForUIController(const pf::Dictionary* attributes, VXTableAttributesUIController*) override;
+    pf::Ref<pf::Dictionary> multicellAttributesForUIController(VXTableAttributesUIController*) override;
+    void addMulticellellAttributesForUIController(const pf::Dictionary* attributes, VXTableAttributesUIController*) override;
+    std::vector<pf::Ref<VXCellBorder>> cellBordersForUIController(VXTableAttributesUIController*) override;
+    void applyTableBordersForUIController(const BorderModification& modification, VXTableAttributesUIController*) override;
+    VXStyleEnvironment* styleEnvironmentForUIController(VXTableAttributesUIController*) override;
+    pf::Ref<pf::Dictionary> tableCellCharacterAttributesForUIController(VXTableAttributesUIController*) override;
+    void setTableCellCharacterAttributesForUIController(const pf::Dictionary* attributes,
+                                                        VXTableAttributesUIController*) override;
+    pf::Ref<pf::Dictionary> tableCellParagraphAttributesForUIController(VXTableAttributesUIController*) override;
+    void setTableCellParagraphAttributesForUIController(const pf::Dictionary* attributes,
+                                                        VXTableAttributesUIController*) override;
+
+    // ---- for the tests ----
+    VXTableStyle* workingCopy() const { return working_.get(); }
+    VXTableStyleSampleView* sampleView() const { return sample_; }
+    VXTableAttributesUIController* attributeWidgets() const { return attributeWidgets_.get(); }
+    VXTableStyleBorderTypeSelector* borderTypeSelector() const { return borderTypes_; }
+    pf::ui::PopUpButton* cellTypePopup() const { return cellTypePopup_; }
+    pf::ui::PopUpButton* templatePopup() const { return templatePopup_; }
+    // Asked before a template is deleted; true goes on (the alert unless set).
+    std::function<bool(const QString& templateName)> confirmDeleteTemplate;
+    // Runs once the window is up, inside the modal loop (tests drive it).
+    std::function<void(VXTableStyleEditor&)> didShow;
+
+    const char* className() const override { return "VXTableStyleEditor"; }
+
+protected:
+    VXStyle* workingStyle() const override { return working_.get(); }
+    void loadWindow() override;
+    void registerWithPalettes() override {}
+    void storeSampleSettings() override;
+    bool hasDidShow() const override { return bool(didShow); }
+    void runDidShow() override { didShow(*this); }
+
+private:
+    // False for a style of a locked set, whose alert then follows (one
+    // for the changes of one event).
+    bool mayChange();
+    void didModifyStyle();
+    // The shown template as a copy to change, and the copy put in its place.
+    pf::Ref<VXMutableTableTemplate> mutableCurrentTemplate() const;
+    void replaceCurrentTemplate(VXMutableTableTemplate* changed);
+    // The cell-type override: the attributes into the current type's.
+    void applyCellTypeAttributes(const pf::Dictionary* attributes);
+    pf::Ref<VXResolvedTableCellAttributes> currentCellTypeAttributes() const;
+    void rebuildCellTypePopup(bool isRTL, bool force);
+    void rebuildTemplatesPopup();
+    void showSample();
+
+    pf::Ref<VXTableStyle> original_;
+    pf::Ref<VXTableStyle> working_;
+    pf::Ref<VXDocumentStyleEnvironment> environment_;
+    VXTableCellType currentCellType_ = VXTableCellTypeTable;
+    bool cellTypePopupLastWasRTL_ = false;
+    bool cellTypePopupBuilt_ = false;
+    bool lockedAlertPending_ = false;
+    VXTableStyleSampleView* sample_ = nullptr;
+    pf::ui::PopUpButton* cellTypePopup_ = nullptr;
+    VXLabelView* cellTypeDescription_ = nullptr;
+    VXLabelView* cellTypeWarningText_ = nullptr;
+    VXBlockBasedButton* cellTypeWarningButton_ = nullptr;
+    pf::ui::PopUpButton* templatePopup_ = nullptr;
+    VXBlockBasedButton* newTemplateButton_ = nullptr;
+    VXBlockBasedButton* deleteTemplateButton_ = nullptr;
+    VXTableStyleBorderTypeSelector* borderTypes_ = nullptr;
+    // Its controls stand in views of the window.
+    std::unique_ptr<VXTableAttributesUIController> attributeWidgets_;
+};
