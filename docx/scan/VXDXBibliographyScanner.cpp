@@ -49,12 +49,15 @@ QString VXDXBSTextForXML(const QString& text)
 }
 
 VXDXBibliographyScanner::VXDXBibliographyScanner(QString documentPath, VXDXBSScanOptions options)
-    : documentPath_(std::move(documentPath)), options_(std::move(options))
+    : documentPath_(std::move(documentPath)), options_(std::move(options)),
+      package_(VXDXIPackageAccessor::initWithPackagePath(documentPath_))
 {
 }
 
 std::optional<QString> VXDXBibliographyScanner::partPath(const QString& relationship)
 {
+    if (relationship == kDXBSCustomPropertiesRelationship && !customPropertiesPath_.isEmpty())
+        return customPropertiesPath_;
     const QString source = relationship == dxrel::kOfficeDocument || relationship == kDXBSCustomPropertiesRelationship
                                ? QString()
                                : mainPath_;
@@ -80,7 +83,6 @@ std::optional<QByteArray> VXDXBibliographyScanner::dataForPath(const QString& pa
 bool VXDXBibliographyScanner::open(QString* reason)
 {
     const QString name = QFileInfo(documentPath_).fileName();
-    package_ = VXDXIPackageAccessor::initWithPackagePath(documentPath_);
     const std::optional<QString> main = partPath(dxrel::kOfficeDocument);
     if (!main) {
         *reason = QStringLiteral("“%1” is not a Word document (it has no main document part).").arg(name);
@@ -261,6 +263,7 @@ void VXDXBibliographyScanner::setCustomProperty(const QString& name, const QStri
     properties->append(customPropertyElement(name, value, 2));
     setDataForPath(kDXBSCustomPropertiesPath, VXDXBSTreeData(*properties));
     additionalParts_.append(kDXBSCustomPropertiesPath);
+    customPropertiesPath_ = kDXBSCustomPropertiesPath;
     if (std::optional<QByteArray> rels = dataForPath(VXDXIPackageAccessor::rootRelsPath()))
         if (std::unique_ptr<VXDXBSNode> tree = VXDXBSParseTree(*rels)) {
             QStringList taken;

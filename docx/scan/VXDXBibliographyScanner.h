@@ -57,6 +57,12 @@ public:
 
     bool writeToFile(const QString& path, pf::Ref<pf::Error>* outError);
 
+    // The package's budgets (VXDXIPackageAccessor); tests make them small.
+    void setBudgets(uint64_t maximumPartSize, uint64_t maximumPackageSize)
+    {
+        package_->setBudgets(maximumPartSize, maximumPackageSize);
+    }
+
     // The held bytes of a part (for tests).
     std::optional<QByteArray> dataForPath(const QString& path);
 
@@ -70,6 +76,7 @@ private:
     QString mainPath_, footnotesPath_, endnotesPath_;
     QHash<QString, QByteArray> held_;
     QStringList additionalParts_;
+    QString customPropertiesPath_;   // the part made here, once made
     std::vector<VXDXBSItem> citations_;
     std::vector<uint64_t> breakOffsets_;
 };
