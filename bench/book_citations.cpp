@@ -77,6 +77,7 @@
 #include <vector>
 
 #include "document/model/VXCitationScanData.h"
+#include "rtf/rtfimport/VXRTFImport.h"
 #include "libraries/references/VXCitationFormatter.h"
 #include "libraries/references/VXReferenceManager.h"
 #include "structure-operations/editing/VXStringBibliography.h"
@@ -366,6 +367,8 @@ struct BookCitationsFixture {
     {
         VXPreviewStartUp();
         sampleDocumentPrepareProgram();
+        // Formatted citations are built from their RTF by the RTF reader.
+        VXRTFImportRegister();
         book = readBookChapters();
         library = folder.filePath(QStringLiteral("library.json"));
         QFile file(library);
@@ -463,6 +466,14 @@ void BM_BookCitationsFormat(benchmark::State& state)
         const double flowMs = double(timer.nsecsElapsed()) / 1e6;
         const long peakKB = benchPeakAboveKB(start);
         state.PauseTiming();
+        // Every citation formatted, none left as "???" (no builder) or
+        // temporary.
+        size_t unformatted = 0;
+        forEachCitationInScanOrder(model->mainTextString(), true, true, [&](const VXExternalCitation* citation) {
+            unformatted += !citation->renderAsFinal() || !citation->finalCitation() ||
+                           citation->finalCitation()->string() == QLatin1String("???");
+        });
+        state.counters["unformatted"] = double(unformatted);
         state.counters["citations"] = double(request.tempCitations.size());
         state.counters["format_ms"] = formatMs;
         state.counters["apply_ms"] = applyMs;
