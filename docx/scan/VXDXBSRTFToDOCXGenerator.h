@@ -12,6 +12,7 @@
 
 #include "docx/scan/VXDXBSXMLNode.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>

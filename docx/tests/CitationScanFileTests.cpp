@@ -5,7 +5,7 @@
 // beside the original, which is never touched; the import's limits hold;
 // custom properties read back with an XML parser.
 
-#include "DocxTestSupport.h"
+#include "docx/tests/DocxTestSupport.h"
 
 #include "docx/scan/VXDXBibliographyScanner.h"
 #include "docx/scan/VXDocxCitationScanning.h"

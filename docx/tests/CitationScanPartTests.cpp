@@ -3,7 +3,7 @@
 // the bibliography goes, and unscanning back; what must come out as it went
 // in (deletions, other programs' fields); parts that must be refused.
 
-#include "DocxTestSupport.h"
+#include "docx/tests/DocxTestSupport.h"
 
 #include "docx/scan/VXDXBSPartScanner.h"
 #include "docx/scan/VXDXBSXMLNode.h"
