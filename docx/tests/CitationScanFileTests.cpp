@@ -8,6 +8,7 @@
 #include "docx/tests/DocxTestSupport.h"
 
 #include "docx/scan/VXDXBibliographyScanner.h"
+#include "docx/scan/VXDXBSXMLNode.h"
 #include "docx/scan/VXDocxCitationScanning.h"
 
 #include "libraries/references/VXCitationFormatter.h"
@@ -314,4 +315,44 @@ TEST(CitationScanFile, ANotesCitationsStandAtItsReferenceAndAreEmbeddedInTheNote
     EXPECT_TRUE(notes.contains(">{#unused}<")) << "left as typed";
     const QByteArray main = scanner.dataForPath(QStringLiteral("word/document.xml")).value_or(QByteArray());
     EXPECT_TRUE(main.contains(">D<") && main.contains("ADDIN BEC{#c}"));
+}
+
+// Files without citations of ours pass through: every committed fixture
+// (other programs' documents among them), unscanned, reads in python-docx
+// as it did, and its main part, scanned for citations it does not have,
+// keeps every element.
+TEST(CitationScanFile, DocumentsWithoutOurCitationsComeOutAsTheyWentIn)
+{
+    QTemporaryDir folder;
+    QStringList originals, copies;
+    for (const QFileInfo& fixture : QDir(docxtest::fixturePath(QString())).entryInfoList({QStringLiteral("*.docx")}, QDir::Files)) {
+        const QString original = folder.filePath(fixture.fileName());
+        ASSERT_TRUE(QFile::copy(fixture.filePath(), original));
+        const VXDocxCitationScanOutcome outcome = VXUnscanDocxCitations(original);
+        ASSERT_TRUE(outcome.written) << qPrintable(fixture.fileName()) << ": " << qPrintable(outcome.message);
+        originals << original;
+        copies << outcome.path;
+
+        VXDXBibliographyScanner scanner(original);
+        QString reason;
+        ASSERT_TRUE(scanner.open(&reason) && scanner.listCitations(&reason)) << qPrintable(reason);
+        QStringList finals;
+        for (size_t i = 0; i < scanner.citationItems().size(); ++i)
+            finals << QStringLiteral("{\\rtf1 x}");
+        const QByteArray main = scanner.dataForPath(QStringLiteral("word/document.xml")).value_or(QByteArray());
+        ASSERT_TRUE(scanner.scan(finals, {}, 0, false, &reason)) << qPrintable(reason);
+        if (!finals.isEmpty())
+            continue;
+        const std::unique_ptr<VXDXBSNode> was = VXDXBSParseTree(main);
+        const std::unique_ptr<VXDXBSNode> is = VXDXBSParseTree(scanner.dataForPath(QStringLiteral("word/document.xml")).value_or(QByteArray()));
+        ASSERT_TRUE(was && is) << qPrintable(fixture.fileName());
+        EXPECT_EQ(VXDXBSTreeData(*is), VXDXBSTreeData(*was)) << qPrintable(fixture.fileName());
+    }
+    ASSERT_GE(originals.size(), 10);
+    const QString reader = sourcePath(QStringLiteral("docx/tests/tools/read_with_python_docx.py"));
+    const QList<QByteArray> before = runChecked(QStringLiteral("/usr/bin/python3"), QStringList{reader} + originals).split('\n');
+    const QList<QByteArray> after = runChecked(QStringLiteral("/usr/bin/python3"), QStringList{reader} + copies).split('\n');
+    ASSERT_EQ(before.size(), after.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << qPrintable(originals.value(i));
 }
