@@ -24,7 +24,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "foundation/zip/VXZipAccessor.h"
+
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -355,4 +361,42 @@ TEST(CitationScanFile, DocumentsWithoutOurCitationsComeOutAsTheyWentIn)
     ASSERT_EQ(before.size(), after.size());
     for (qsizetype i = 0; i < before.size(); ++i)
         EXPECT_EQ(after[i], before[i]) << qPrintable(originals.value(i));
+}
+
+// A scan killed at any moment leaves the original as it was and, beside it,
+// either the whole new file or nothing: no half file, no temporary one.
+TEST(CitationScanFile, AKilledScanLeavesTheOriginalAndNoHalfFile)
+{
+    QTemporaryDir folder;
+    const QString original = folder.filePath(QStringLiteral("long.docx"));
+    QByteArray body;
+    for (int i = 0; i < 20000; ++i)
+        body += "<w:p><w:r><w:t xml:space=\"preserve\">Paragraph " + QByteArray::number(i) + " cites {#smith2001} here.</w:t></w:r></w:p>";
+    docxtest::Parts parts = docxtest::minimalPackage(body);
+    parts.push_back({QStringLiteral("word/media/noise.bin"), QCryptographicHash::hash(body, QCryptographicHash::Sha512).repeated(40000)});
+    docxtest::writePackage(original, parts);
+    const QByteArray before = fileBytes(original);
+    const QString written = VXDocxUnscannedPath(original);
+    for (int delayMs : {0, 20, 60, 80, 100, 120, 150, 400}) {
+        QFile::remove(written);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            VXUnscanDocxCitations(original);
+            _exit(0);
+        }
+        usleep(useconds_t(delayMs) * 1000);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(fileBytes(original), before) << delayMs;
+        QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.removeOne(QStringLiteral("long.docx"));
+        if (left.isEmpty())
+            continue;
+        EXPECT_EQ(left, QStringList{QFileInfo(written).fileName()}) << delayMs;
+        auto zip = VXZipAccessor::initWithZipArchivePath(written);
+        pf::Ref<pf::Error> error;
+        EXPECT_TRUE(zip->fileWithPathError(QStringLiteral("word/media/noise.bin"), &error)) << delayMs << ": a half file";
+    }
 }
