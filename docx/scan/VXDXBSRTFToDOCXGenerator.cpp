@@ -285,6 +285,7 @@ void rtfAppendRuns(VXDXBSNodes* runs, const std::vector<RTFPiece>& pieces, const
             run->append(std::move(rPr));
         QString pending;
         const auto flush = [&] {
+            pending = VXDXBSTextForXML(pending);
             if (!pending.isEmpty())
                 run->append(VXDXBSNode::textElement(pending));
             pending.clear();

@@ -42,6 +42,10 @@ struct VXDXBSNode {
     VXDXBSNode* append(std::unique_ptr<VXDXBSNode> node);
 };
 
+// The text without the characters XML 1.0 cannot hold (controls but tab,
+// line feed and carriage return; lone surrogates; U+FFFE and U+FFFF).
+QString VXDXBSTextForXML(const QString& text);
+
 // Writes the node and what it holds.
 void VXDXBSWriteNode(VXXMLBuffer* out, const VXDXBSNode& node);
 // Writes the start tag of an element (left open for its content).

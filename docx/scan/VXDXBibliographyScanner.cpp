@@ -30,24 +30,6 @@ std::unique_ptr<VXDXBSNode> customPropertyElement(const QString& name, const QSt
 
 } // namespace
 
-QString VXDXBSTextForXML(const QString& text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            kept += text.at(i);
-            kept += text.at(++i);
-            continue;
-        }
-        if (QChar::isSurrogate(u) || u == 0xFFFE || u == 0xFFFF || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r'))
-            continue;
-        kept += QChar(u);
-    }
-    return kept;
-}
-
 VXDXBibliographyScanner::VXDXBibliographyScanner(QString documentPath, VXDXBSScanOptions options)
     : documentPath_(std::move(documentPath)), options_(std::move(options)),
       package_(VXDXIPackageAccessor::initWithPackagePath(documentPath_))

@@ -80,6 +80,3 @@ private:
     std::vector<VXDXBSItem> citations_;
     std::vector<uint64_t> breakOffsets_;
 };
-
-// Escaped for a custom property: the characters XML 1.0 cannot hold left out.
-QString VXDXBSTextForXML(const QString& text);

@@ -148,7 +148,8 @@ TEST(CitationScanPart, EmbeddingReplacesCitationsInTheirFormattingAndUnscanningG
     const QByteArray body = scanParagraph(scanRun("See {Smith,", kBold) + scanRun(" 2001} and more") + kDeletion + kOtherField) +
                             scanParagraph(scanRun("{#12}{#34} and {#77}"));
     const QByteArray part = docxtest::wordDocument(body);
-    const QByteArray out = embedded(part, {QStringLiteral("{\\rtf1\\ansi {\\i Smith} 2001\\u8211?x}"),
+    // Characters XML cannot hold (a lone surrogate, U+FFFF, a control) are left out.
+    const QByteArray out = embedded(part, {QStringLiteral("{\\rtf1\\ansi {\\i Smith} 2001\\u8211?\\u-10240?\\u65535?\\u1?x}"),
                                            QStringLiteral("{\\rtf1 [1, 2]}"), std::nullopt});
     EXPECT_EQ(paragraphTexts(out), (QStringList{u"See Smith 2001–x and more{#98}"_qs, "[1, 2] and {#77}"}));
     std::unique_ptr<VXDXBSNode> tree = VXDXBSParseTree(out);
