@@ -2,9 +2,10 @@
 // Bytes that start like a zip archive are the file; any other bytes are
 // the main document part of a fresh package (and, split at U+001E, its
 // footnotes part). The scanner lists, embeds formatted citations and a
-// bibliography (RTF made from the input too), unscans and writes a new
-// package: each step answers or gives a reason, never crashes, and what it
-// writes parses again.
+// bibliography (RTF made from the input too), unscans and sets a custom
+// property: each step answers or gives a reason, never crashes, and what
+// it writes parses again. Writing the new file (a synced file per input)
+// is left to the tests.
 
 #include "docx/scan/VXDXBSPartScanner.h"
 #include "docx/scan/VXDXBSXMLNode.h"
@@ -99,11 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         scanner.setCustomProperty(QString::fromUtf8(bytes.left(16)), QString::fromUtf8(bytes.right(16)));
         const std::optional<QString> back = scanner.customProperty(QString::fromUtf8(bytes.left(16)));
         (void)back;
-        pf::Ref<pf::Error> error;
-        const QString out = packagePath() + QStringLiteral("-scanned.docx");
-        if (!scanner.writeToFile(out, &error) && !error)
-            std::abort();
-        QFile::remove(out);
     }
     QFile::remove(packagePath());
     return 0;
