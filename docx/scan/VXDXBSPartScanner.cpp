@@ -218,9 +218,7 @@ private:
             endStretch();
             if (entry.kind == ParagraphEntry::Opaque)
                 listNoteReferences(*entry.node);
-            written.push_back({nullptr, nullptr});
-            written.back().first = nullptr;
-            written.back().second = entry.insertion;
+            written.push_back({nullptr, entry.insertion});
             rawEntries_.push_back(entry.node);
         }
         endStretch();
