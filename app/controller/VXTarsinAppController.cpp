@@ -1,6 +1,12 @@
 #include "app/controller/VXTarsinAppController.h"
 
 #include "app/controller/VXTarsinDocumentController.h"
+#include "docx/scan/VXDocxCitationScanning.h"
+#include "libraries/references/VXReferenceManager.h"
+#include "pf/Dispatch.h"
+#include "pf/ui/Alert.h"
+
+#include <QFileInfo>
 #include "app/preferences/VXPreferencesWindowController.h"
 #include "app/templates/VXOpenTemplateWindow.h"
 #include "app/documents/VXOpenedDocument.h"
@@ -302,6 +308,35 @@ void VXTarsinAppController::importOPML()
     const QString path = pf::ui::runOpenPanel(nullptr, options);
     if (!path.isEmpty())
         documents_.openDocumentAtPath(path);
+}
+
+void VXTarsinAppController::scanWordDocumentCitations(bool unscan)
+{
+    pf::ui::OpenPanelOptions options;
+    options.title = VXLocalizedString(unscan ? "Unscan Citations in Word Document" : "Scan Citations in Word Document");
+    options.types = {{QStringLiteral("Word Document"), {QStringLiteral("docx")}}};
+    const QString path = pf::ui::runOpenPanel(nullptr, options);
+    if (path.isEmpty())
+        return;
+    const QString library = VXLocalReferenceLibraryManager::libraryPathFromSettings();
+    pf::dispatchAsyncGlobal([path, library, unscan] {
+        VXDocxCitationScanOutcome outcome;
+        if (unscan) {
+            outcome = VXUnscanDocxCitations(path);
+        } else {
+            VXLocalReferenceLibraryManager manager(library);
+            outcome = VXScanDocxCitations(path, manager, QStringLiteral("apa"));
+        }
+        pf::dispatchAsyncMain([outcome] {
+            pf::ui::Alert alert;
+            alert.style = outcome.written ? pf::ui::Alert::Style::Informational : pf::ui::Alert::Style::Warning;
+            alert.messageText = outcome.written ? QStringLiteral("Written as “%1”.").arg(QFileInfo(outcome.path).fileName())
+                                                : QStringLiteral("Nothing was written.");
+            alert.informativeText = outcome.message;
+            alert.buttons = {QStringLiteral("OK")};
+            alert.runModal(nullptr);
+        });
+    });
 }
 
 // ---- spelling while typing ----

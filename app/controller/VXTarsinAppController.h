@@ -73,6 +73,11 @@ public:
     // panels through the document controller).
     void importDOC();
     void importOPML();
+    // Scans the temporary citations of a chosen Word document into formatted
+    // citations and a bibliography through the reference library (or
+    // unscans one), into a new file beside it, off the main thread; then
+    // says what was written or why nothing was.
+    void scanWordDocumentCitations(bool unscan);
 
     // ---- spelling while typing: 0 off, 1 per word, 2 per paragraph ----
     static void dontCheckSpelling();

@@ -708,6 +708,12 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedD
             addCommandItem(menu, VXCommand::ImportOPML, [application] {
                 pf::ui::Application::shared()->performLater([application] { application->importOPML(); });
             });
+            addCommandItem(menu, VXCommand::ScanWordDocumentCitations, [application] {
+                pf::ui::Application::shared()->performLater([application] { application->scanWordDocumentCitations(false); });
+            });
+            addCommandItem(menu, VXCommand::UnscanWordDocumentCitations, [application] {
+                pf::ui::Application::shared()->performLater([application] { application->scanWordDocumentCitations(true); });
+            });
         }
         addListItem(menu, VXCommand::OpenRecentDocument, [this](pf::ui::Menu& recent) {
             const QStringList paths = VXRecentDocuments::paths();

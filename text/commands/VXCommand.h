@@ -180,6 +180,8 @@ enum class VXCommand : uint16_t {
     ImportPlainText,
     ImportWordDocument,
     ImportOPML,
+    ScanWordDocumentCitations,
+    UnscanWordDocumentCitations,
     OpenRecentDocument,
     ClearRecentDocuments,
     CloseDocument,

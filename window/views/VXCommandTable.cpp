@@ -248,6 +248,8 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ImportPlainText, "importPlainText:", "Import Plain &Text…", kApp, {}, {}},
     {VXCommand::ImportWordDocument, "importWordDocument:", "Import Word Document…", kApp, {}, {}},
     {VXCommand::ImportOPML, "importOPML:", "Import OPML…", kApp, {}, {}},
+    {VXCommand::ScanWordDocumentCitations, "scanWordDocumentCitations:", "Scan &Citations in Word Document…", kApp, {}, {}},
+    {VXCommand::UnscanWordDocumentCitations, "unscanWordDocumentCitations:", "U&nscan Citations in Word Document…", kApp, {}, {}},
     {VXCommand::OpenRecentDocument, "openRecentDocument:", "Open Recent", kApp, {}, {}, true},
     {VXCommand::ClearRecentDocuments, "clearRecentDocuments:", "Clear Menu", kApp, {}, {}},
     {VXCommand::CloseDocument, "performClose:", "Close", kDoc, {letter('w', C)}, {}},
