@@ -100,7 +100,9 @@ public:
                 *reason = QStringLiteral("its markup nests more than %1 deep").arg(kDXBSMaximumDepth);
             return false;
         }
-        if (!parsed || paragraph_ || !outside_.empty()) {
+        // A part without a root element (empty, or a declaration alone) is
+        // no part: written out it would be one that nothing reads.
+        if (!parsed || !sawElement_ || paragraph_ || !outside_.empty()) {
             if (reason)
                 *reason = QStringLiteral("it is not well-formed XML");
             return false;
@@ -119,6 +121,7 @@ public:
             tooDeep_ = true;
             return false;
         }
+        sawElement_ = true;
         auto node = VXDXBSNode::element(name);
         if (attributes)
             for (const auto& entry : *attributes)
@@ -685,6 +688,7 @@ private:
     pf::Ref<VXXMLBuffer> out_;
     int depth_ = 0;
     bool tooDeep_ = false;
+    bool sawElement_ = false;
     std::vector<QString> outside_;              // open elements outside a paragraph
     std::unique_ptr<VXDXBSNode> paragraph_;     // the paragraph being read
     std::vector<VXDXBSNode*> open_;             // its open elements

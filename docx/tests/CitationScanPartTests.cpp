@@ -218,6 +218,8 @@ TEST(CitationScanPart, PartsThatCannotBeReadAreRefusedWhole)
         {"not well-formed", docxtest::wordDocument(scanParagraph(scanRun("{#1}"))).replace("</w:body>", ""), "not well-formed"},
         {"nested 100,000 deep", deep, "nests more than"},
         {"not XML", "\x01\x02 binary", "not well-formed"},
+        {"empty", "", "not well-formed"},
+        {"a declaration alone", "<?xml version=\"1.0\"?>", "not well-formed"},
     };
     for (const auto& c : cases) {
         std::vector<VXDXBSItem> items;
