@@ -14,6 +14,7 @@
 #include "libraries/access/VXCloudSyncManager.h"
 #include "libraries/languages/VXTextLanguageManagerImp.h"
 #include "libraries/markers/VXMarkersManager.h"
+#include "libraries/xrefformats/VXXrefFormatManager.h"
 #include "libraries/templates/VXTemplateManager.h"
 #include "attributes/language/VXTextLanguageManager.h"
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
@@ -150,6 +151,8 @@ void VXTarsinApplicationDelegate::initManagersAndWarmupCaches()
     started("VXCloudManager");
     VXMarkersManager::sharedManager();
     started("VXMarkersManager");
+    VXXrefFormatManager::sharedManager();
+    started("VXXrefFormatManager");
     VXTextLanguageManager::sharedManager();
     started("VXTextLanguageManager");
     VXTemplateManager::sharedManager();
