@@ -238,6 +238,9 @@ public:
     // one undo step.
     bool validateInsertCrossReference();
     bool performInsertCrossReference();
+    // A double click or Return on a reference opens the dialog on it; OK
+    // puts the reference it makes in its place, in one undo step.
+    bool editReferenceAtLocation(const VXDocumentTextRange* location);
     using CrossReferenceDialogRunner = std::function<bool(VXCrossReferenceDialog&, pf::ui::Window* parent)>;
     static void setCrossReferenceDialogRunner(CrossReferenceDialogRunner runner);
     pf::Ref<VXAutotitle> selectedAutoTitleForAutotitlePalette() override;
@@ -481,6 +484,9 @@ public:
     pf::Ref<VXHyperlink> editHyperlinkSurroundingAttributes(const VXHyperlink* link, const pf::Dictionary* surrounding);
     // Edits the link at the location and puts the result in its place.
     void editHyperlinkAtLocation(const VXDocumentTextRange* location);
+    // The cross-reference dialog, for a new reference at the caret or for
+    // the reference at `edited`.
+    bool runCrossReferenceDialog(const VXDocumentTextRange* edited);
     // Called once a link edit panel is up, inside its modal run (tests).
     std::function<void(VXHyperlinkEditPanel&)> hyperlinkPanelDidShow;
 

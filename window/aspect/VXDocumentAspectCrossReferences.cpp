@@ -1,6 +1,7 @@
-// The pane inserts cross-references: the dialog's target and format become
-// a reference at the caret, a heading without a target identifier taking
-// the one proposed, in one undo step.
+// The pane inserts and edits cross-references: the dialog's target and
+// format become a reference at the caret, or the reference edited, a
+// heading without a target identifier taking the one given, in one undo
+// step.
 
 #include "window/aspect/VXDocumentAspect.h"
 
@@ -46,23 +47,49 @@ bool VXDocumentAspect::validateInsertCrossReference()
     return documentModel_ && editor && editingEnabled() && editor->canInsertReference();
 }
 
-bool VXDocumentAspect::performInsertCrossReference()
+bool VXDocumentAspect::performInsertCrossReference() { return runCrossReferenceDialog(nullptr); }
+
+bool VXDocumentAspect::editReferenceAtLocation(const VXDocumentTextRange* location)
 {
-    if (!validateInsertCrossReference()) {
+    if (!location || !documentModel_ || !editingEnabled()) {
+        VXInterfaceServices::shared().beep();
+        return false;
+    }
+    pf::Ref<VXDocumentTextRange> at = location->locationByMakingInline(kILT_XRef);
+    if (!pf::as<VXReference>(documentModel_->inlineAtLocation(at.get()).get())) {
+        VXInterfaceServices::shared().beep();
+        return false;
+    }
+    return runCrossReferenceDialog(at.get());
+}
+
+bool VXDocumentAspect::runCrossReferenceDialog(const VXDocumentTextRange* edited)
+{
+    if (!edited && !validateInsertCrossReference()) {
         VXInterfaceServices::shared().beep();
         return false;
     }
     if (documentView_)
         documentView_->flushKeyBuffer();
     VXTarsinDocumentModel* model = documentModel_;
+    pf::Ref<VXDocumentTextRange> editedAt(const_cast<VXDocumentTextRange*>(edited));
+    pf::Ref<VXReference> old(edited ? pf::as<VXReference>(model->inlineAtLocation(edited).get()) : nullptr);
     VXCrossReferenceDialog dialog(model->mainTextString(), model->autotitleConfiguration(),
                                   [model](const QString& candidate) {
                                       return model->uniqueReferenceTargetIDWithBaseString(candidate) == candidate;
-                                  });
+                                  },
+                                  old.get());
     pf::ui::Window* parent = documentView_ ? documentView_->window() : nullptr;
     const CrossReferenceDialogRunner& runner = crossReferenceDialogRunner();
-    if (!(runner ? runner(dialog, parent) : dialog.runSheetForWindow(parent)) || !documentModel_ || !validateInsertCrossReference())
+    if (!(runner ? runner(dialog, parent) : dialog.runSheetForWindow(parent)) || !documentModel_ || !editingEnabled())
         return false;
+    if (edited) {
+        // The reference must still be where it was.
+        if (!pf::as<VXReference>(documentModel_->inlineAtLocation(editedAt.get()).get()))
+            return false;
+    } else if (!validateInsertCrossReference()) {
+        return false;
+    }
     const VXCrossReferenceDialog::Target* target = dialog.chosenTarget();
     const QString targetID = dialog.chosenTargetID();
     pf::Ref<VXReferenceFormat> format = dialog.chosenFormat();
@@ -79,17 +106,22 @@ bool VXDocumentAspect::performInsertCrossReference()
     if (target->isAutotitle && target->targetID.isEmpty())
         documentModel_->performExtraAssignmentOfTypeDocumentPartInLocationToTargetid(
             kAssignAutotitleTargetID, VXDocumentPart::mainColumnPart().get(), VXTextLocationMakePlain(target->offset), targetID);
-    // The caret as the assignment left it.
-    if (pf::Ref<VXDocumentTextRange> at = multipartEditor()->currentDocumentTextRange()) {
-        // As long as it renders for its target: the heading's number and
-        // title as they stand now.
-        pf::Ref<pf::Object> info;
-        if (target->isAutotitle)
-            if (const pf::AttributedString* text = documentModel_->mainTextString(); text && target->offset < text->length())
-                if (auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, target->offset, nullptr)))
-                    info = VXXRefKimboaInfoWithAutotitle(autotitle);
-        const uint64_t length = VXReferenceFormatRenderedLength(format.get(), pf::as<VXXRefKimboaInfo>(info.get()),
-                                                                documentModel_->autotitleConfiguration());
+    // As long as it renders for its target: the heading's number and
+    // title as they stand now.
+    pf::Ref<pf::Object> info;
+    if (target->isAutotitle)
+        if (const pf::AttributedString* text = documentModel_->mainTextString(); text && target->offset < text->length())
+            if (auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, target->offset, nullptr)))
+                info = VXXRefKimboaInfoWithAutotitle(autotitle);
+    const uint64_t length = VXReferenceFormatRenderedLength(format.get(), pf::as<VXXRefKimboaInfo>(info.get()),
+                                                            documentModel_->autotitleConfiguration());
+    if (edited) {
+        // The same reference, pointing and showing anew.
+        pf::Ref<VXReference> reference = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(
+            targetID, format, old ? old->uniqueID() : VXReference::generateReferenceUniqueID(), length);
+        documentModel_->replaceReferenceAtLocationWithReference(editedAt.get(), reference.get());
+    } else if (pf::Ref<VXDocumentTextRange> at = multipartEditor()->currentDocumentTextRange()) {
+        // The caret as the assignment left it.
         pf::Ref<VXReference> reference =
             VXReference::initWithTargetIDFormatUniqueIDModelStringLength(targetID, format, VXReference::generateReferenceUniqueID(), length);
         documentModel_->insertReferenceAtLocation(reference.get(), at->locationByIgnoringEdge().get());

@@ -1,29 +1,38 @@
 #include "window/sheets/VXCrossReferenceDialog.h"
 
+#include "window/sheets/VXReferenceFormatText.h"
+
 #include "controls/buttons/VXCheckboxButton.h"
+#include "controls/panels/VXModalGetterPanels.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXSimpleColorView.h"
 
 #include "attributes/interface/VXLocalization.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "libraries/xrefformats/VXXrefFormatManager.h"
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/objects/VXBookmark.h"
+#include "structures/objects/VXReference.h"
 
+#include "pf/String.h"
+#include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"
+#include "pf/ui/PopUpButton.h"
 #include "pf/ui/ScrollView.h"
+#include "pf/ui/TextField.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
 namespace {
 constexpr double kCrossReferenceWidth = 480;
-constexpr double kCrossReferenceHeight = 380;
+constexpr double kCrossReferenceHeight = 470;
 // A title shows this much of itself in its row.
 constexpr qsizetype kCrossReferenceLabelLength = 80;
-
-using Element = VXReferenceFormatElement;
 
 QString plainTitle(const pf::AttributedString* title)
 {
@@ -33,30 +42,25 @@ QString plainTitle(const pf::AttributedString* title)
     text = text.simplified();
     return text.size() > kCrossReferenceLabelLength ? text.left(kCrossReferenceLabelLength) + QChar(0x2026) : text;
 }
+
+void warn(pf::ui::Window* over, const QString& message, const QString& informative)
+{
+    pf::ui::Alert alert;
+    alert.messageText = message;
+    alert.informativeText = informative;
+    alert.buttons = {VXLocalizedString("OK")};
+    alert.runModal(over);
+}
 } // namespace
 
 std::vector<pf::Ref<VXReferenceFormat>> VXCrossReferenceDialog::formatsForAutotitles(bool autotitle)
 {
-    std::vector<pf::Ref<VXReferenceFormat>> formats;
-    if (autotitle) {
-        // The heading as its stream's reference format shows it (the
-        // writer's headings: number and title), and its title alone.
-        formats.push_back(VXReferenceFormat::initWithFormatElementsFormatName({Element::autotitleFormatElement()},
-                                                                              VXLocalizedString("Reference")));
-        formats.push_back(VXReferenceFormat::initWithFormatElementsFormatName({Element::autotitleTitleElement()},
-                                                                              VXLocalizedString("Title")));
-    }
-    formats.push_back(VXReferenceFormat::initWithFormatElementsFormatName({Element::pageNumberElement()}, VXLocalizedString("Page")));
-    if (autotitle)
-        formats.push_back(VXReferenceFormat::initWithFormatElementsFormatName(
-            {Element::autotitleFormatElement(), Element::freeTextElementWithText(VXLocalizedString(" on page ")),
-             Element::pageNumberElement()},
-            VXLocalizedString("Reference on Page")));
-    return formats;
+    const std::vector<pf::Ref<VXReferenceFormat>>& all = VXXrefFormatManager::factoryFormats();
+    return autotitle ? all : std::vector<pf::Ref<VXReferenceFormat>>{all[kPageFormat]};
 }
 
 VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainText, const VXAutotitleConfiguration* configuration,
-                                               std::function<bool(const QString&)> isFree)
+                                               std::function<bool(const QString&)> isFree, const VXReference* editing)
     : isFree_(std::move(isFree))
 {
     for (uint64_t i = 0; mainText && i < mainText->length();) {
@@ -72,6 +76,20 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
         }
         i = std::max(i + 1, pf::maxRange(run));
     }
+    int64_t editedRow = -1;
+    if (editing) {
+        const auto found = std::find_if(targets_.begin(), targets_.end(),
+                                        [&](const Target& target) { return target.targetID == editing->xRefTargetID(); });
+        if (found == targets_.end()) {
+            // Kept as it is unless another target is chosen.
+            targets_.push_back({false, 0, editing->xRefTargetID(),
+                                VXLocalizedString("Missing Target") + QStringLiteral(": ") + editing->xRefTargetID().left(kCrossReferenceLabelLength),
+                                true});
+            editedRow = int64_t(targets_.size()) - 1;
+        } else {
+            editedRow = found - targets_.begin();
+        }
+    }
 
     window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kCrossReferenceWidth, kCrossReferenceHeight), pf::ui::Window::Titled);
     window_->setTitle(VXLocalizedString("Cross-Reference"));
@@ -80,31 +98,97 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
     auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kCrossReferenceWidth, kCrossReferenceHeight));
     background->setBackgroundColorType(11);
     pf::ui::View* content = window_->setContentView(std::move(background));
-    content->addSubview(std::make_unique<VXLabelView>(place(20, 344, 440, 20), VXLocalizedString("Refer to:"), 12, true));
-    auto* scroll = static_cast<pf::ui::ScrollView*>(content->addSubview(std::make_unique<pf::ui::ScrollView>(place(20, 100, 440, 240))));
+    content->addSubview(std::make_unique<VXLabelView>(place(20, 434, 440, 20), VXLocalizedString("Refer to:"), 12, true));
+    auto* scroll = static_cast<pf::ui::ScrollView*>(content->addSubview(std::make_unique<pf::ui::ScrollView>(place(20, 250, 440, 180))));
     auto list = std::make_unique<VXTableView>(pf::makeRect(0, 0, 440, 10));
     list->setDataSource(this);
     list->setRowHeight(18);
     list_ = static_cast<VXTableView*>(scroll->setDocumentView(std::move(list)));
     list_->awakeFromNib();
-    content->addSubview(std::make_unique<VXLabelView>(place(20, 72, 60, 20), VXLocalizedString("Show:"), 12, false));
-    // One choice per format a heading offers; a bookmark offers its page.
+
+    content->addSubview(std::make_unique<VXLabelView>(place(20, 220, 80, 20), VXLocalizedString("Target ID:"), 12, false));
+    auto targetID = std::make_unique<pf::ui::TextField>(place(100, 218, 360, 22));
+    targetID->setAccessibleName(VXLocalizedString("Target ID"));
+    targetID->setRightToLeft(rtl);
+    targetID->action = [this] { ok(); };
+    targetIDField_ = static_cast<pf::ui::TextField*>(content->addSubview(std::move(targetID)));
+
+    content->addSubview(std::make_unique<VXLabelView>(place(20, 186, 60, 20), VXLocalizedString("Show:"), 12, false));
+    // One choice per program format a heading offers; a bookmark offers its page.
     const std::vector<pf::Ref<VXReferenceFormat>> all = formatsForAutotitles(true);
     for (size_t i = 0; i < all.size(); ++i) {
-        auto radio = std::make_unique<VXCheckboxButton>(place(80 + double(i % 2) * 190, 70 - double(i / 2) * 24, 185, 22),
+        auto radio = std::make_unique<VXCheckboxButton>(place(80 + double(i % 2) * 190, 184 - double(i / 2) * 24, 185, 22),
                                                         all[i]->formatName());
         radio->setRadio(true);
         radio->setAction([this, i](VXBlockBasedButton&) { chooseFormat(int(i)); });
         formatChoices_.push_back(static_cast<VXCheckboxButton*>(content->addSubview(std::move(radio))));
     }
-    content->addSubview(VXMakePanelButton(place(kCrossReferenceWidth - 130, 14, 110, 24), VXLocalizedString("Insert"), true, [this] { ok(); }));
+
+    content->addSubview(std::make_unique<VXLabelView>(place(20, 126, 60, 20), VXLocalizedString("Format:"), 12, false));
+    auto format = std::make_unique<pf::ui::TextField>(place(80, 124, 380, 24));
+    format->setAccessibleName(VXLocalizedString("Reference Format"));
+    format->setRightToLeft(rtl);
+    format->action = [this] { ok(); };
+    format->textDidChange = [this] {
+        // Typed over, the line is a format of its own.
+        format_ = -1;
+        rebuildFormats();
+    };
+    formatField_ = static_cast<pf::ui::TextField*>(content->addSubview(std::move(format)));
+
+    auto elements = std::make_unique<pf::ui::PopUpButton>(place(80, 92, 185, 24));
+    elements->menu().addItemWithTitle(VXLocalizedString("Insert Element"));
+    for (const pf::Ref<VXReferenceFormatElement>& element : VXReferenceFormatInsertableElements()) {
+        pf::ui::MenuItem* item = elements->menu().addItemWithTitle(VXReferenceFormatElementDisplayString(element->type()));
+        item->representedObject = element;
+    }
+    elements->selectItemAtIndex(0);
+    elements->action = [this](pf::ui::PopUpButton& popup) {
+        pf::ui::MenuItem* item = popup.selectedItem();
+        auto* element = item ? pf::as<VXReferenceFormatElement>(item->representedObject.get()) : nullptr;
+        popup.selectItemAtIndex(0);
+        if (!element)
+            return;
+        formatField_->replaceSelection(VXReferenceFormatTokenOfElement(element));
+        format_ = -1;
+        rebuildFormats();
+    };
+    elementPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::move(elements)));
+
+    auto library = std::make_unique<pf::ui::PopUpButton>(place(275, 92, 185, 24));
+    library->action = [this](pf::ui::PopUpButton& popup) {
+        pf::ui::MenuItem* item = popup.selectedItem();
+        const bool save = item && item->tag == 1;
+        const QString name = item && item->representedObject ? pf::stringValue(item->representedObject.get()) : QString();
+        popup.selectItemAtIndex(0);
+        if (save)
+            saveFormat();
+        else if (!name.isEmpty())
+            loadLibraryFormat(name);
+    };
+    libraryPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::move(library)));
+    rebuildLibraryPopup();
+    libraryToken_ = pf::NotificationCenter::defaultCenter().addObserver(
+        VXreferenceFormatNotificationReferenceFormatAddedOrChanged, nullptr, [this](const pf::Notification&) { rebuildLibraryPopup(); });
+
+    content->addSubview(VXMakePanelButton(place(kCrossReferenceWidth - 130, 14, 110, 24),
+                                          editing ? VXLocalizedString("OK") : VXLocalizedString("Insert"), true, [this] { ok(); }));
     content->addSubview(VXMakePanelButton(place(kCrossReferenceWidth - 250, 14, 110, 24), VXLocalizedString("Cancel"), false, [this] { cancel(); }));
     VXAnswerReturnAndEscape(*window_, [this] { ok(); }, [this] { cancel(); });
     list_->reloadData();
-    selectTarget(targets_.empty() ? -1 : 0);
+    if (editing) {
+        pf::Ref<VXReferenceFormat> shown(editing->format());
+        const auto& factory = VXXrefFormatManager::factoryFormats();
+        const auto same = std::find_if(factory.begin(), factory.end(), [&](const auto& f) { return shown && f->isEqual(shown.get()); });
+        showFormat(shown, same == factory.end() ? -1 : int(same - factory.begin()));
+        selectTarget(editedRow);
+    } else {
+        showFormat(all[0], 0);
+        selectTarget(targets_.empty() ? -1 : 0);
+    }
 }
 
-VXCrossReferenceDialog::~VXCrossReferenceDialog() = default;
+VXCrossReferenceDialog::~VXCrossReferenceDialog() { pf::NotificationCenter::defaultCenter().removeObserver(libraryToken_); }
 
 QString VXCrossReferenceDialog::stringForRowTableView(int64_t row, VXTableView&)
 {
@@ -122,26 +206,153 @@ void VXCrossReferenceDialog::selectTarget(int64_t row)
     row_ = row >= 0 && uint64_t(row) < targets_.size() ? row : -1;
     if (list_->selectedRow() != row_)
         list_->setSelectedRowNotify(row_, false);
+    // A bookmark has only its page of the program's formats.
+    if (row_ >= 0 && !targets_[size_t(row_)].isAutotitle && !targets_[size_t(row_)].missing && format_ >= 0 && format_ != kPageFormat)
+        showFormat(VXXrefFormatManager::factoryFormats()[kPageFormat], kPageFormat);
+    adjustTargetIDField();
     rebuildFormats();
 }
 
 void VXCrossReferenceDialog::rebuildFormats()
 {
-    // The formats are those of a heading; a bookmark has only its page.
-    const bool autotitle = row_ < 0 || targets_[size_t(row_)].isAutotitle;
-    if (!autotitle)
-        format_ = kPageFormat;
+    const bool autotitle = row_ < 0 || targets_[size_t(row_)].isAutotitle || targets_[size_t(row_)].missing;
     for (size_t i = 0; i < formatChoices_.size(); ++i) {
         formatChoices_[i]->setEnabled(row_ >= 0 && (autotitle || int(i) == kPageFormat));
         formatChoices_[i]->setOn(int(i) == format_);
     }
 }
 
+void VXCrossReferenceDialog::rebuildLibraryPopup()
+{
+    libraryPopup_->removeAllItems();
+    pf::ui::Menu& menu = libraryPopup_->menu();
+    menu.addItemWithTitle(VXLocalizedString("Reference Format"));
+    for (const QString& name : VXXrefFormatManager::sharedManager()->referenceFormatNames())
+        menu.addItemWithTitle(name)->representedObject = pf::str(name);
+    menu.addSeparator();
+    menu.addItemWithTitle(VXLocalizedString("Save Format..."))->tag = 1;
+    libraryPopup_->selectItemAtIndex(0);
+}
+
+void VXCrossReferenceDialog::showFormat(const pf::Ref<VXReferenceFormat>& format, int factoryIndex)
+{
+    shownFormat_ = format;
+    formatField_->setStringValue(VXReferenceFormatEditorText(format.get()));
+    format_ = factoryIndex;
+    rebuildFormats();
+}
+
 void VXCrossReferenceDialog::chooseFormat(int index)
 {
-    const bool autotitle = row_ < 0 || targets_[size_t(row_)].isAutotitle;
-    format_ = autotitle ? std::clamp<int>(index, 0, int(formatChoices_.size()) - 1) : kPageFormat;
-    rebuildFormats();
+    const bool autotitle = row_ < 0 || targets_[size_t(row_)].isAutotitle || targets_[size_t(row_)].missing;
+    const int chosen = autotitle ? std::clamp<int>(index, 0, int(formatChoices_.size()) - 1) : kPageFormat;
+    showFormat(VXXrefFormatManager::factoryFormats()[size_t(chosen)], chosen);
+}
+
+bool VXCrossReferenceDialog::loadLibraryFormat(const QString& name)
+{
+    pf::Ref<VXReferenceFormat> format = VXXrefFormatManager::sharedManager()->referenceFormatNamed(name);
+    if (!format) {
+        pf::ui::Application::beep();
+        return false;
+    }
+    showFormat(format, -1);
+    return true;
+}
+
+void VXCrossReferenceDialog::saveFormat()
+{
+    pf::Ref<VXReferenceFormat> format = currentFormat();
+    if (format->elements().empty()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    VXXrefFormatManager* store = VXXrefFormatManager::sharedManager();
+    class Approval : public VXModalStringGetterPanelDelegate {
+    public:
+        explicit Approval(VXXrefFormatManager* store) : store_(store) {}
+        bool stringGetterPanelApproveString(VXModalStringGetterPanel& panel, const QString& name) override
+        {
+            if (name.trimmed().isEmpty())
+                return false;
+            if (VXXrefFormatManager::isFactoryFormatName(name)) {
+                warn(panel.panel(), VXLocalizedStringWithFormat("The Reference Format \"%@\" is one of the program's.", name),
+                     VXLocalizedString("The program's formats cannot be replaced; choose another name."));
+                return false;
+            }
+            if (!store_->referenceFormatWithNameExists(name))
+                return true;
+            pf::ui::Alert alert;
+            alert.messageText = VXLocalizedStringWithFormat("The Reference Format \"%@\" already exists. Do you want to replace it?", name);
+            alert.informativeText =
+                VXLocalizedString("A reference Format with that name already exists. Replacing it will overwrite its current contents.");
+            alert.buttons = {VXLocalizedString("Replace"), VXLocalizedString("Cancel")};
+            return alert.runModal(panel.panel()) == 0;
+        }
+
+    private:
+        VXXrefFormatManager* store_;
+    } approval(store);
+    VXModalStringGetterPanel panel;
+    panel.setDelegate(&approval);
+    const QString proposed = format->formatName().isEmpty() || VXXrefFormatManager::isFactoryFormatName(format->formatName())
+                                 ? VXLocalizedString("untitled Reference Format")
+                                 : format->formatName();
+    std::optional<QString> name = panel.runPanelInitialStringPanelTitleParentWindow(proposed, VXLocalizedString("Save Reference Format"), window_.get());
+    if (!name)
+        return;
+    // An existing file of the name in another case is the one replaced.
+    QString fileName = *name;
+    if (pf::Ref<VXAssetItem> item = store->itemForFormatName(*name))
+        fileName = QFileInfo(item->name()).completeBaseName();
+    if (!store->saveReferenceFormatName(format.get(), fileName)) {
+        warn(window_.get(), VXLocalizedStringWithFormat("The Reference Format \"%@\" could not be saved.", *name),
+             VXLocalizedString("The library folder of reference formats cannot be written."));
+        return;
+    }
+    rebuildLibraryPopup();
+    // The line now shows the saved format, under the name it has in the library.
+    if (pf::Ref<VXReferenceFormat> saved = store->referenceFormatNamed(fileName))
+        showFormat(saved, -1);
+}
+
+void VXCrossReferenceDialog::adjustTargetIDField()
+{
+    const Target* target = row_ >= 0 ? &targets_[size_t(row_)] : nullptr;
+    if (!target) {
+        targetIDField_->setStringValue(QString());
+        targetIDField_->setEditable(false);
+        return;
+    }
+    // A target that has an identifier keeps it; one without gets a proposal to change.
+    targetIDField_->setStringValue(target->targetID.isEmpty() ? proposedTargetID() : target->targetID);
+    targetIDField_->setEditable(target->targetID.isEmpty());
+}
+
+QString VXCrossReferenceDialog::proposedTargetID() const
+{
+    // A new identifier for the heading, free in the document.
+    const QString base = QStringLiteral("heading");
+    if (!isFree_ || isFree_(base))
+        return base;
+    for (uint64_t counter = 1;; ++counter)
+        if (const QString candidate = base + QLatin1Char('-') + QString::number(counter); isFree_(candidate))
+            return candidate;
+}
+
+bool VXCrossReferenceDialog::verifyTargetID(const QString& identifier) const
+{
+    if (identifier.trimmed().isEmpty()) {
+        warn(window_.get(), VXLocalizedString("Target ID Missing"),
+             VXLocalizedString("The reference needs a target ID for its target; type one."));
+        return false;
+    }
+    if (isFree_ && !isFree_(identifier)) {
+        warn(window_.get(), VXLocalizedString("Target ID already Used"),
+             VXLocalizedStringWithFormat("The target ID \"%@\" is already used, try choosing another ID.", identifier));
+        return false;
+    }
+    return true;
 }
 
 const VXCrossReferenceDialog::Target* VXCrossReferenceDialog::chosenTarget() const
@@ -154,24 +365,20 @@ QString VXCrossReferenceDialog::chosenTargetID() const
     const Target* target = chosenTarget();
     if (!target)
         return QString();
-    if (!target->targetID.isEmpty())
-        return target->targetID;
-    // A new identifier for the heading, free in the document.
-    const QString base = QStringLiteral("heading");
-    if (!isFree_ || isFree_(base))
-        return base;
-    for (uint64_t counter = 1;; ++counter)
-        if (const QString candidate = base + QLatin1Char('-') + QString::number(counter); isFree_(candidate))
-            return candidate;
+    return target->targetID.isEmpty() ? targetIDField_->stringValue().trimmed() : target->targetID;
+}
+
+pf::Ref<VXReferenceFormat> VXCrossReferenceDialog::currentFormat() const
+{
+    const QString text = formatField_->stringValue();
+    if (shownFormat_ && text == VXReferenceFormatEditorText(shownFormat_.get()))
+        return shownFormat_;
+    return VXReferenceFormatFromEditorText(text, shownFormat_ ? shownFormat_->formatName() : QString(), shownFormat_.get());
 }
 
 pf::Ref<VXReferenceFormat> VXCrossReferenceDialog::chosenFormat() const
 {
-    const Target* target = chosenTarget();
-    if (!target)
-        return nullptr;
-    const std::vector<pf::Ref<VXReferenceFormat>> formats = formatsForAutotitles(true);
-    return formats[size_t(std::clamp<int>(target->isAutotitle ? format_ : kPageFormat, 0, int(formats.size()) - 1))];
+    return chosenTarget() ? currentFormat() : nullptr;
 }
 
 bool VXCrossReferenceDialog::runSheetForWindow(pf::ui::Window* parent)
@@ -186,11 +393,13 @@ bool VXCrossReferenceDialog::runSheetForWindow(pf::ui::Window* parent)
 
 void VXCrossReferenceDialog::ok()
 {
-    // Nothing to refer to: the dialog stays.
-    if (row_ < 0) {
+    // Nothing to refer to, or nothing to show of it: the dialog stays.
+    if (row_ < 0 || currentFormat()->elements().empty()) {
         pf::ui::Application::beep();
         return;
     }
+    if (targets_[size_t(row_)].targetID.isEmpty() && !verifyTargetID(targetIDField_->stringValue().trimmed()))
+        return;
     finish(true);
 }
 

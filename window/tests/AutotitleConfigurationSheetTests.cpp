@@ -39,6 +39,7 @@
 
 #include "pf/Null.h"
 #include "pf/String.h"
+#include "pf/ui/Alert.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
@@ -417,6 +418,95 @@ TEST_F(AutotitleConfigurationPane, ACrossReferenceToAHeadingGivesItAnIdentifierI
     model()->undoManager()->undo();
     uitest::settle();
     EXPECT_EQ(targetsAndReferences(), (QStringList{"heading:", "heading:", "heading:"}));
+}
+
+// An existing reference opens the dialog on its target and format; OK puts
+// the edited reference in its place (same identity) in one undo step, and
+// Cancel changes nothing. A heading without an identifier is refused an
+// empty or a used one, with a warning, and the dialog stays.
+TEST_F(AutotitleConfigurationPane, AReferenceIsEditedInPlaceInOneUndoStep)
+{
+    VXTextEditor* editor = pane().currentTextEditor();
+    editor->setSelectedRange(pf::makeRange(model()->documentAttributedString()->length() - 1, 0));
+    QStringList warnings;
+    const auto previous = pf::ui::Alert::setResponder([&](const pf::ui::Alert& alert) {
+        warnings << alert.messageText;
+        return 0;
+    });
+    VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        dialog.selectTarget(1);
+        dialog.targetIDField()->setStringValue(QString());
+        dialog.ok();
+        dialog.targetIDField()->setStringValue(QStringLiteral("beta"));
+        dialog.chooseFormat(3);
+        dialog.ok();
+        return dialog.chosenTarget() != nullptr;
+    });
+    ASSERT_TRUE(pane().performInsertCrossReference());
+    uitest::settle();
+    EXPECT_EQ(warnings, QStringList{"Target ID Missing"});
+
+    const auto referenceAt = [&](uint64_t* offset) -> pf::Ref<VXReference> {
+        const pf::AttributedString* string = model()->documentAttributedString();
+        for (uint64_t i = 0; i < string->length(); ++i)
+            if (auto* reference = pf::as<VXReference>(string->attributeAtIndex(kInlineReferenceKey, i, nullptr))) {
+                *offset = i;
+                return pf::Ref<VXReference>(reference);
+            }
+        return nullptr;
+    };
+    uint64_t offset = 0;
+    pf::Ref<VXReference> inserted = referenceAt(&offset);
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ(inserted->xRefTargetID(), "beta");
+    const auto at = [&] {
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), pf::makeRange(offset, 0));
+    };
+
+    // Cancel: the text as it was.
+    const QString before = model()->documentAttributedString()->string();
+    QString shown;
+    VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        shown = dialog.formatField()->stringValue();
+        dialog.formatField()->setStringValue(QStringLiteral("gone <Page #>"));
+        dialog.cancel();
+        return false;
+    });
+    EXPECT_FALSE(pane().editReferenceAtLocation(at().get()));
+    EXPECT_EQ(shown, "<Auto-title Format> on page <Page #>");
+    EXPECT_TRUE(referenceAt(&offset)->isEqual(inserted.get()));
+    EXPECT_EQ(model()->documentAttributedString()->string(), before);
+
+    // A used identifier is refused too; the heading that has one shows it.
+    VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        EXPECT_EQ(dialog.chosenTarget(), nullptr);
+        EXPECT_EQ(dialog.targetIDField()->stringValue(), "beta");
+        EXPECT_FALSE(dialog.targetIDField()->isEditable());
+        dialog.selectTarget(0);
+        dialog.targetIDField()->setStringValue(QStringLiteral("beta"));
+        dialog.ok();
+        dialog.targetIDField()->setStringValue(QStringLiteral("alpha"));
+        dialog.formatField()->setStringValue(QStringLiteral("see p. <Page #>"));
+        dialog.ok();
+        return dialog.chosenTarget() != nullptr;
+    });
+    ASSERT_TRUE(pane().editReferenceAtLocation(at().get()));
+    uitest::settle();
+    EXPECT_EQ(warnings, (QStringList{"Target ID Missing", "Target ID already Used"}));
+    pf::Ref<VXReference> edited = referenceAt(&offset);
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->xRefTargetID(), "alpha");
+    EXPECT_EQ(edited->uniqueID(), inserted->uniqueID());
+    ASSERT_EQ(edited->format()->elements().size(), 2u);
+    EXPECT_EQ(edited->format()->elements()[1]->type(), VXReferenceFormatElement::PageNumber);
+    // One undo: the old reference, and the first heading without its identifier.
+    model()->undoManager()->undo();
+    uitest::settle();
+    EXPECT_TRUE(referenceAt(&offset)->isEqual(inserted.get()));
+    const pf::AttributedString* text = model()->documentAttributedString();
+    EXPECT_TRUE(pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, 0, nullptr))->xRefTargetID().isEmpty());
+    VXDocumentAspect::setCrossReferenceDialogRunner({});
+    pf::ui::Alert::setResponder(previous);
 }
 
 // Insert ▸ Cross-Reference… is not offered in a heading's title: a
