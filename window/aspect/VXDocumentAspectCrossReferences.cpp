@@ -55,7 +55,13 @@ bool VXDocumentAspect::editReferenceAtLocation(const VXDocumentTextRange* locati
         VXInterfaceServices::shared().beep();
         return false;
     }
-    pf::Ref<VXDocumentTextRange> at = location->locationByMakingInline(kILT_XRef);
+    pf::Ref<VXDocumentTextRange> at = location->inlineType() == kILT_XRef ? pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(location))
+                                      : location->inlineType() == kILT_None ? location->locationByMakingInline(kILT_XRef)
+                                                                              : nullptr;
+    if (!at) {
+        VXInterfaceServices::shared().beep();
+        return false;
+    }
     if (!pf::as<VXReference>(documentModel_->inlineAtLocation(at.get()).get())) {
         VXInterfaceServices::shared().beep();
         return false;

@@ -227,8 +227,9 @@ void VXCrossReferenceDialog::rebuildLibraryPopup()
     libraryPopup_->removeAllItems();
     pf::ui::Menu& menu = libraryPopup_->menu();
     menu.addItemWithTitle(VXLocalizedString("Reference Format"));
-    for (const QString& name : VXXrefFormatManager::sharedManager()->referenceFormatNames())
-        menu.addItemWithTitle(name)->representedObject = pf::str(name);
+    // Only the formats that read: a damaged file is logged and not offered.
+    for (const pf::Ref<VXReferenceFormat>& format : VXXrefFormatManager::sharedManager()->readableReferenceFormats())
+        menu.addItemWithTitle(format->formatName())->representedObject = pf::str(format->formatName());
     menu.addSeparator();
     menu.addItemWithTitle(VXLocalizedString("Save Format..."))->tag = 1;
     libraryPopup_->selectItemAtIndex(0);

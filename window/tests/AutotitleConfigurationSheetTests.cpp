@@ -472,7 +472,8 @@ TEST_F(AutotitleConfigurationPane, AReferenceIsEditedInPlaceInOneUndoStep)
         dialog.cancel();
         return false;
     });
-    EXPECT_FALSE(pane().editReferenceAtLocation(at().get()));
+    // As Return and the context menu ask for it: the reference's inline location.
+    pane().editObjectAtLocationForEditorController(at()->locationByMakingInline(kILT_XRef).get(), nullptr);
     EXPECT_EQ(shown, "<Auto-title Format> on page <Page #>");
     EXPECT_TRUE(referenceAt(&offset)->isEqual(inserted.get()));
     EXPECT_EQ(model()->documentAttributedString()->string(), before);
