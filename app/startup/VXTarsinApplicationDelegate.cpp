@@ -20,6 +20,7 @@
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
 #include "controls/panels/VXPalettesEnabling.h"
 #include "palettes/autotitles/VXAutotitleTPalette.h"
+#include "palettes/crossrefs/VXCrossReferencePalette.h"
 #include "palettes/character/VXCharacterPalette.h"
 #include "palettes/character/VXCharacterTPalette.h"
 #include "palettes/lists/VXListPalette.h"
@@ -255,6 +256,7 @@ void VXTarsinApplicationDelegate::initPalettes()
     registerSharedPalette(VXPageTPalette::sharedPalette());
     registerSharedPalette(VXTableTPalette::sharedPalette());
     registerSharedPalette(VXAutotitleTPalette::sharedPalette());
+    registerSharedPalette(VXCrossReferencePalette::sharedPalette());
     registerSharedPalette(VXMarkingsPalette::sharedPalette());
     registerSharedPalette(VXStatisticsPalette::sharedPalette());
     // The editors find the palettes through the delegate; the controls'

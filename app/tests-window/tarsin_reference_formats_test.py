@@ -34,6 +34,12 @@ INSERT = (350, 14, 110, 24)
 CANCEL = (230, 14, 110, 24)
 # The name panel of "Save Format...".
 NAME_PANEL_SIZE = (320, 120)
+# The cross-reference palette's surface (2 points in from the left and up
+# from the bottom of a palette window of one heap), and on it, from its top
+# left, Insert Reference and Previous.
+SURFACE_HEIGHT, SURFACE_INSET = 358, 2
+PALETTE_INSERT_REFERENCE = (20, 10 + 24 + 8 + 12)
+PALETTE_PREVIOUS = (20, 10 + 2 * 24 + 3 * 8 + 18 + 4 + 3 * 22 + 8 + 12)
 
 
 def preview_text(test, document):
@@ -57,7 +63,10 @@ class ReferenceFormatsTest(window.ManagedWindowTest):
         os.environ["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
         self.library = os.path.join(self.dir, "data", "tarsin", "Library", "Reference Formats")
         self.document = window.sample_copy(self.home)
-        window.hide_palettes(self.home)
+        if "palette" in self._testMethodName:
+            window.palette_settings(self.home, visible=True, palette="reference")
+        else:
+            window.hide_palettes(self.home)
         self.run_ = Tarsin(self.document, self.home)
 
     def tearDown(self):
@@ -90,7 +99,11 @@ class ReferenceFormatsTest(window.ManagedWindowTest):
         return text
 
     def choose_from(self, corner, popup, keys):
-        self.click(corner, popup, opens=True)
+        menu = self.click(corner, popup, opens=True)
+        # Keys pressed before the menu has drawn itself may go to the dialog.
+        g = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", menu).split())
+        x, y = int(g["X"]), int(g["Y"])
+        window.still_region((x, y, x + int(g["WIDTH"]), y + int(g["HEIGHT"])))
         for key in keys:
             xdotool("key", "--clearmodifiers", "--delay", "80", key)
         window.still_region((corner[0], corner[1], corner[0] + XREF_SIZE[0], corner[1] + XREF_SIZE[1]))
@@ -170,6 +183,35 @@ class ReferenceFormatsTest(window.ManagedWindowTest):
         self.run_.wait_until_still()
         target, first = self.reference_pages()
         self.assertTrue(first.startswith(f"see p. {target}"), repr(first[:80]))
+
+    def click_in_palette(self, point):
+        palettes = window.wait_for(lambda: sorted(self.run_.palettes), "the palette window beside the document")
+        window.raise_window(palettes[0])
+        g = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", palettes[0]).split())
+        x, y, w, h = int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+        window.still_region((x, y, x + w, y + h))
+        left, top = x + SURFACE_INSET, y + h - SURFACE_INSET - SURFACE_HEIGHT
+        xdotool("mousemove", str(left + point[0]), str(top + point[1]))
+        xdotool("click", "1")
+
+    def test_the_palette_inserts_a_reference_and_finds_it_again(self):
+        self.run_.key("ctrl+Home")
+        self.click_in_palette(PALETTE_INSERT_REFERENCE)
+        found, corner = window.dialog_of_size(self.run_, XREF_SIZE)
+        self.assertIsNotNone(found, "Insert Reference in the palette opened no dialog")
+        self.click(corner, THIRD_TARGET)
+        self.click(corner, REFERENCE_ON_PAGE)
+        self.click(corner, INSERT)
+        self.assertTrue(window.window_of_size_gone(self.run_, XREF_SIZE), "Insert left the dialog open")
+        self.run_.wait_until_still()
+        target, first = self.reference_pages()
+        self.assertTrue(first.startswith(f"1.2 A picture on page {target}"), repr(first[:80]))
+        # From the end, Previous selects the reference: Delete takes it away.
+        self.run_.key("ctrl+End")
+        self.click_in_palette(PALETTE_PREVIOUS)
+        self.run_.key("Delete")
+        _, first = self.reference_pages()
+        self.assertFalse(first.startswith("1.2 A picture on page"), repr(first[:80]))
 
     def test_cancel_leaves_the_package_byte_for_byte(self):
         before = package_bytes(self.document)
