@@ -98,14 +98,21 @@ class ReferenceFormatsTest(window.ManagedWindowTest):
             window.clipboard("UTF8_STRING").decode(errors="replace")), "the format line on the clipboard")
         return text
 
-    def choose_from(self, corner, popup, keys):
+    def choose_from(self, corner, popup, item, items=None):
+        """Opens the pop-up and clicks its menu's item: counted from the top
+        (items of the height of the element menu's, ten alike), or the last
+        one for item -1. Keys could reach the menu before it holds the
+        keyboard; a click on a drawn menu cannot."""
         menu = self.click(corner, popup, opens=True)
-        # Keys pressed before the menu has drawn itself may go to the dialog.
         g = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", menu).split())
-        x, y = int(g["X"]), int(g["Y"])
-        window.still_region((x, y, x + int(g["WIDTH"]), y + int(g["HEIGHT"])))
-        for key in keys:
-            xdotool("key", "--clearmodifiers", "--delay", "80", key)
+        x, y, w, h = int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+        window.still_region((x, y, x + w, y + h))
+        if items:
+            self.item_height = h / items
+        at = y + h - 10 if item < 0 else y + int((item + 0.5) * self.item_height)
+        xdotool("mousemove", str(x + w // 2), str(at))
+        xdotool("click", "1")
+        window.windows_gone([menu], "the pop-up's menu to close")
         window.still_region((corner[0], corner[1], corner[0] + XREF_SIZE[0], corner[1] + XREF_SIZE[1]))
 
     def make_see_page_format(self, corner):
@@ -114,12 +121,11 @@ class ReferenceFormatsTest(window.ManagedWindowTest):
         self.click(corner, FORMAT_LINE)
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", "--delay", "60", "see p. ")
-        # The menu opens on "Insert Element"; the page number is next.
-        self.choose_from(corner, INSERT_ELEMENT, ["Down", "Return"])
+        # "Insert Element", then the page number first of the tokens.
+        self.choose_from(corner, INSERT_ELEMENT, 1, items=10)
         self.assertEqual(self.format_line(corner), "see p. <Page #>")
-        # "Save Format..." is the last item: after the title item and the
-        # separator (the library is empty still), which Down passes over.
-        self.choose_from(corner, LIBRARY_FORMATS, ["Down", "Return"])
+        # "Save Format..." is the last item.
+        self.choose_from(corner, LIBRARY_FORMATS, -1)
         found, _ = window.dialog_of_size(self.run_, NAME_PANEL_SIZE)
         self.assertIsNotNone(found, "Save Format... asked for no name")
         xdotool("key", "--clearmodifiers", "ctrl+a")
@@ -176,7 +182,7 @@ class ReferenceFormatsTest(window.ManagedWindowTest):
         self.click(corner, THIRD_TARGET)
         self.click(corner, REFERENCE_ON_PAGE)
         # The first library format is the one that reads.
-        self.choose_from(corner, LIBRARY_FORMATS, ["Down", "Return"])
+        self.choose_from(corner, LIBRARY_FORMATS, 1)
         self.assertEqual(self.format_line(corner), "see p. <Page #>")
         self.click(corner, INSERT)
         self.assertTrue(window.window_of_size_gone(self.run_, XREF_SIZE), "Insert left the dialog open")

@@ -3,6 +3,7 @@
 #include "window/sheets/VXReferenceFormatText.h"
 
 #include "controls/buttons/VXCheckboxButton.h"
+#include "controls/images/VXControlImage.h"
 #include "controls/panels/VXModalGetterPanels.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
@@ -61,7 +62,7 @@ std::vector<pf::Ref<VXReferenceFormat>> VXCrossReferenceDialog::formatsForAutoti
 
 VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainText, const VXAutotitleConfiguration* configuration,
                                                std::function<bool(const QString&)> isFree, const VXReference* editing)
-    : isFree_(std::move(isFree))
+    : isFree_(std::move(isFree)), mainText_(mainText)
 {
     for (uint64_t i = 0; mainText && i < mainText->length();) {
         pf::Range run;
@@ -103,6 +104,7 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
     auto list = std::make_unique<VXTableView>(pf::makeRect(0, 0, 440, 10));
     list->setDataSource(this);
     list->setRowHeight(18);
+    list->setDrawsImages(true);
     list_ = static_cast<VXTableView*>(scroll->setDocumentView(std::move(list)));
     list_->awakeFromNib();
 
@@ -171,6 +173,7 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
     libraryToken_ = pf::NotificationCenter::defaultCenter().addObserver(
         VXreferenceFormatNotificationReferenceFormatAddedOrChanged, nullptr, [this](const pf::Notification&) { rebuildLibraryPopup(); });
 
+    preview_ = static_cast<VXLabelView*>(content->addSubview(std::make_unique<VXLabelView>(place(20, 48, 440, 36), QString(), 11, false)));
     content->addSubview(VXMakePanelButton(place(kCrossReferenceWidth - 130, 14, 110, 24),
                                           editing ? VXLocalizedString("OK") : VXLocalizedString("Insert"), true, [this] { ok(); }));
     content->addSubview(VXMakePanelButton(place(kCrossReferenceWidth - 250, 14, 110, 24), VXLocalizedString("Cancel"), false, [this] { cancel(); }));
@@ -211,6 +214,74 @@ void VXCrossReferenceDialog::selectTarget(int64_t row)
         showFormat(VXXrefFormatManager::factoryFormats()[kPageFormat], kPageFormat);
     adjustTargetIDField();
     rebuildFormats();
+    if (preview_)
+        preview_->setText(previewText());
+}
+
+QString VXCrossReferenceDialog::previewText() const
+{
+    const Target* target = row_ >= 0 ? &targets_[size_t(row_)] : nullptr;
+    if (!target)
+        return QString();
+    if (target->missing)
+        return VXLocalizedString("This target is not associated with any part of the document");
+    if (!mainText_ || target->offset >= mainText_->length())
+        return QString();
+    // The paragraph that holds the target, as its words read.
+    const QString text = mainText_->string();
+    const auto isBreak = [](QChar c) { return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator; };
+    qsizetype start = qsizetype(target->offset);
+    while (start > 0 && !isBreak(text[start - 1]))
+        --start;
+    qsizetype end = qsizetype(target->offset);
+    while (end < text.size() && !isBreak(text[end]) && end - start < 4 * kCrossReferenceLabelLength)
+        ++end;
+    QString paragraph = text.mid(start, end - start);
+    paragraph.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0xF000 && c.unicode() <= 0xF8FF) || c == QChar(0xFFFC); });
+    paragraph = paragraph.simplified();
+    if (target->isAutotitle) {
+        // The heading's title stands in its autotitle, not in the paragraph's characters.
+        const qsizetype colon = target->label.indexOf(QStringLiteral(": "));
+        const QString title = colon >= 0 ? target->label.mid(colon + 2) : target->label;
+        return paragraph.isEmpty() ? title : title + QStringLiteral(" ") + paragraph;
+    }
+    return paragraph;
+}
+
+std::shared_ptr<const VXControlImage> VXCrossReferenceDialog::tableViewImageForRowSelected(VXTableView&, int64_t row, bool selected)
+{
+    if (row < 0 || uint64_t(row) >= targets_.size())
+        return nullptr;
+    const int kind = targets_[size_t(row)].missing ? 2 : targets_[size_t(row)].isAutotitle ? 0 : 1;
+    const bool dark = pf::ui::Appearance::isDark();
+    const double grey = selected || dark ? 1.0 : 0.3;
+    return std::make_shared<VXControlImage>(pf::makeSize(16, 16), [kind, grey](pf::GraphicsContext& c, const pf::Rect& r) {
+        c.setFillColor(grey, grey, grey, 1);
+        c.setStrokeColor(grey, grey, grey, 1);
+        const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+        if (kind == 0) {
+            // A heading over two lines of text.
+            c.fillRect(pf::makeRect(x + 2, y + h * 0.62, w - 4, h * 0.2));
+            c.fillRect(pf::makeRect(x + 2, y + h * 0.36, w - 6, h * 0.1));
+            c.fillRect(pf::makeRect(x + 2, y + h * 0.14, w - 8, h * 0.1));
+        } else if (kind == 1) {
+            // A bookmark's ribbon, notched at its foot.
+            c.moveTo(pf::makePoint(x + w * 0.25, y + h * 0.92));
+            c.lineTo(pf::makePoint(x + w * 0.75, y + h * 0.92));
+            c.lineTo(pf::makePoint(x + w * 0.75, y + h * 0.08));
+            c.lineTo(pf::makePoint(x + w * 0.5, y + h * 0.3));
+            c.lineTo(pf::makePoint(x + w * 0.25, y + h * 0.08));
+            c.closePath();
+            c.fillPath();
+        } else {
+            // A target that is nowhere: an empty, dashed frame.
+            const double dash[] = {2, 2};
+            c.setLineWidth(1);
+            c.setLineDash(dash, 2, 0);
+            c.addRect(pf::insetRect(r, 2.5, 2.5));
+            c.strokePath();
+        }
+    });
 }
 
 void VXCrossReferenceDialog::rebuildFormats()

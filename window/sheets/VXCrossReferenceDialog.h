@@ -27,6 +27,8 @@ class VXAutotitleConfiguration;
 class VXCheckboxButton;
 class VXReference;
 class VXBlockBasedButton;
+class VXControlImage;
+class VXLabelView;
 
 namespace pf::ui {
 class PopUpButton;
@@ -88,6 +90,11 @@ public:
     void tableViewSelectedRowIndex(VXTableView&, int64_t row) override { selectTarget(row); }
     bool tableViewCanSelectRow(VXTableView&, int64_t) override { return true; }
     bool tableViewRowEnabled(VXTableView&, int64_t) override { return true; }
+    // Each row shows its kind by an icon: a heading, a bookmark, a target gone.
+    bool implementsImageForRow() const override { return true; }
+    std::shared_ptr<const VXControlImage> tableViewImageForRowSelected(VXTableView&, int64_t row, bool selected) override;
+    // What the selected target is: its paragraph, or that it is nowhere.
+    QString previewText() const;
 
 private:
     void rebuildFormats();
@@ -114,4 +121,6 @@ private:
     pf::ui::PopUpButton* elementPopup_ = nullptr;
     pf::ui::PopUpButton* libraryPopup_ = nullptr;
     pf::NotificationCenter::Token libraryToken_ = 0;
+    const pf::AttributedString* mainText_ = nullptr;   // the document's, for the preview
+    VXLabelView* preview_ = nullptr;
 };

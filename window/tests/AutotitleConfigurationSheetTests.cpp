@@ -468,6 +468,8 @@ TEST_F(AutotitleConfigurationPane, AReferenceIsEditedInPlaceInOneUndoStep)
     QString shown;
     VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
         shown = dialog.formatField()->stringValue();
+        // Opened on the reference's target, which the preview shows.
+        EXPECT_TRUE(dialog.previewText().startsWith("Beta")) << qPrintable(dialog.previewText());
         dialog.formatField()->setStringValue(QStringLiteral("gone <Page #>"));
         dialog.cancel();
         return false;
