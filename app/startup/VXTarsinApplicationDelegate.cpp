@@ -256,9 +256,10 @@ void VXTarsinApplicationDelegate::initPalettes()
     registerSharedPalette(VXPageTPalette::sharedPalette());
     registerSharedPalette(VXTableTPalette::sharedPalette());
     registerSharedPalette(VXAutotitleTPalette::sharedPalette());
-    registerSharedPalette(VXCrossReferencePalette::sharedPalette());
     registerSharedPalette(VXMarkingsPalette::sharedPalette());
     registerSharedPalette(VXStatisticsPalette::sharedPalette());
+    // Its place in the Palettes menu and in its window is the default groups'.
+    registerSharedPalette(VXCrossReferencePalette::sharedPalette());
     // The editors find the palettes through the delegate; the controls'
     // modal panels turn every palette off while they run.
     VXEditUIProvider::setApplicationProvider(this);

@@ -32,8 +32,9 @@ INSERT_ELEMENT = (80, 92, 185, 24)
 LIBRARY_FORMATS = (275, 92, 185, 24)
 INSERT = (350, 14, 110, 24)
 CANCEL = (230, 14, 110, 24)
-# The name panel of "Save Format...".
+# The name panel of "Save Format..." and its OK.
 NAME_PANEL_SIZE = (320, 120)
+NAME_PANEL_OK = (220, 14, 80, 24)
 # The cross-reference palette's surface (2 points in from the left and up
 # from the bottom of a palette window of one heap), and on it, from its top
 # left, Insert Reference and Previous.
@@ -126,11 +127,12 @@ class ReferenceFormatsTest(window.ManagedWindowTest):
         self.assertEqual(self.format_line(corner), "see p. <Page #>")
         # "Save Format..." is the last item.
         self.choose_from(corner, LIBRARY_FORMATS, -1)
-        found, _ = window.dialog_of_size(self.run_, NAME_PANEL_SIZE)
+        found, panel = window.dialog_of_size(self.run_, NAME_PANEL_SIZE)
         self.assertIsNotNone(found, "Save Format... asked for no name")
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", "--delay", "60", "see page")
-        xdotool("key", "--clearmodifiers", "Return")
+        window.still_region((panel[0], panel[1], panel[0] + NAME_PANEL_SIZE[0], panel[1] + NAME_PANEL_SIZE[1]))
+        self.click(panel, NAME_PANEL_OK, NAME_PANEL_SIZE)
         self.assertTrue(window.window_of_size_gone(self.run_, NAME_PANEL_SIZE), "the name panel stayed open")
         saved = os.path.join(self.library, "see page.refformat")
         window.wait_for(lambda: os.path.exists(saved), "the format in the library")

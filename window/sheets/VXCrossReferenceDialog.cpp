@@ -16,6 +16,7 @@
 #include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/objects/VXBookmark.h"
 #include "structures/objects/VXReference.h"
+#include "text/ranges/VXParagraphRanges.h"
 
 #include "pf/String.h"
 #include "pf/ui/Alert.h"
@@ -228,14 +229,12 @@ QString VXCrossReferenceDialog::previewText() const
     if (!mainText_ || target->offset >= mainText_->length())
         return QString();
     // The paragraph that holds the target, as its words read.
+    const pf::Range range = rangeOfParagraphAtOffset(mainText_, target->offset);
+    if (range.location == pf::NotFound)
+        return QString();
     const QString text = mainText_->string();
-    const auto isBreak = [](QChar c) { return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator; };
-    qsizetype start = qsizetype(target->offset);
-    while (start > 0 && !isBreak(text[start - 1]))
-        --start;
-    qsizetype end = qsizetype(target->offset);
-    while (end < text.size() && !isBreak(text[end]) && end - start < 4 * kCrossReferenceLabelLength)
-        ++end;
+    const qsizetype start = qsizetype(range.location);
+    const qsizetype end = std::min<qsizetype>(qsizetype(pf::maxRange(range)), start + 4 * kCrossReferenceLabelLength);
     QString paragraph = text.mid(start, end - start);
     paragraph.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0xF000 && c.unicode() <= 0xF8FF) || c == QChar(0xFFFC); });
     paragraph = paragraph.simplified();

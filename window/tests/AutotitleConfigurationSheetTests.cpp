@@ -512,6 +512,46 @@ TEST_F(AutotitleConfigurationPane, AReferenceIsEditedInPlaceInOneUndoStep)
     pf::ui::Alert::setResponder(previous);
 }
 
+// The cross-reference palette's finds, as the pane answers them: the next
+// reference from the start, none before it, and none to a virtual target
+// while the one reference's heading is there.
+TEST_F(AutotitleConfigurationPane, ThePaletteFindsReferencesOfTheKindChosen)
+{
+    VXTextEditor* editor = pane().currentTextEditor();
+    const uint64_t end = model()->documentAttributedString()->length() - 1;
+    editor->setSelectedRange(pf::makeRange(end, 0));
+    VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        dialog.selectTarget(1);
+        dialog.ok();
+        return true;
+    });
+    ASSERT_TRUE(pane().performInsertCrossReference());
+    VXDocumentAspect::setCrossReferenceDialogRunner({});
+    uitest::settle();
+    pf::Range reference{};
+    const pf::AttributedString* text = model()->documentAttributedString();
+    for (uint64_t i = 0; i < text->length(); ++i)
+        if (text->attributeAtIndex(kInlineReferenceKey, i, &reference))
+            break;
+    ASSERT_GT(reference.length, 0u);
+
+    editor->setSelectedRange(pf::makeRange(0, 0));
+    const int beeps = services_.beeps();
+    pane().findPreviousReference(VXCrossReferenceFindAny);
+    EXPECT_EQ(services_.beeps(), beeps + 1);
+    pane().findNextReference(VXCrossReferenceFindVirtualTarget);
+    EXPECT_EQ(services_.beeps(), beeps + 2);
+    EXPECT_EQ(editor->selectedRange(), pf::makeRange(0, 0));
+    pane().findNextReference(VXCrossReferenceFindAny);
+    EXPECT_EQ(editor->selectedRange(), reference);
+    // From the reference itself, the next is none; the previous from the end is it.
+    pane().findNextReference(VXCrossReferenceFindAny);
+    EXPECT_EQ(services_.beeps(), beeps + 3);
+    editor->setSelectedRange(pf::makeRange(model()->documentAttributedString()->length() - 1, 0));
+    pane().findPreviousReference(VXCrossReferenceFindAny);
+    EXPECT_EQ(editor->selectedRange(), reference);
+}
+
 // Insert ▸ Cross-Reference… is not offered in a heading's title: a
 // reference there could show the heading it stands in.
 TEST_F(AutotitleConfigurationPane, NoCrossReferenceGoesIntoAHeadingsTitle)
