@@ -14,6 +14,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/crossrefs/VXXRefTargetServices.h"
+#include "structures/objects/VXInlineImage.h"
 #include "structures/objects/VXReference.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/locations/VXTextLocation.h"
@@ -36,8 +37,11 @@ VXDocumentAspect::CrossReferenceDialogRunner& crossReferenceDialogRunner()
     return runner;
 }
 
-// The kind of extra assignment that gives an autotitle its identifier.
+// The kinds of extra assignment that give an autotitle, a picture or an
+// equation its identifier.
 constexpr int32_t kAssignAutotitleTargetID = 1;
+constexpr int32_t kAssignImageTargetID = 2;
+constexpr int32_t kAssignEquationTargetID = 3;
 
 } // namespace
 
@@ -114,16 +118,26 @@ bool VXDocumentAspect::runCrossReferenceDialog(const VXDocumentTextRange* edited
         undo->setIgnoreNextLeaveOpen(true);
     }
     // Both changes are one step: the group stays open between them.
-    if (target->isAutotitle && target->targetID.isEmpty())
+    const bool picture = target->kind == VXCrossReferenceDialog::Target::Picture ||
+                         target->kind == VXCrossReferenceDialog::Target::Equation;
+    if (target->targetID.isEmpty() && (target->isAutotitle || picture))
         documentModel_->performExtraAssignmentOfTypeDocumentPartInLocationToTargetid(
-            kAssignAutotitleTargetID, VXDocumentPart::mainColumnPart().get(), VXTextLocationMakePlain(target->offset), targetID);
+            target->isAutotitle ? kAssignAutotitleTargetID
+            : target->kind == VXCrossReferenceDialog::Target::Picture ? kAssignImageTargetID
+                                                                        : kAssignEquationTargetID,
+            VXDocumentPart::mainColumnPart().get(), VXTextLocationMakePlain(target->offset), targetID);
     // As long as it renders for its target: the heading's number and
-    // title as they stand now.
+    // title, or the picture's title, as they stand now.
     pf::Ref<pf::Object> info;
-    if (target->isAutotitle)
-        if (const pf::AttributedString* text = documentModel_->mainTextString(); text && target->offset < text->length())
+    if (const pf::AttributedString* text = documentModel_->mainTextString(); text && target->offset < text->length()) {
+        if (target->isAutotitle) {
             if (auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, target->offset, nullptr)))
                 info = VXXRefKimboaInfoWithAutotitle(autotitle);
+        } else if (picture) {
+            if (auto* image = pf::as<VXInlineImage>(text->attributeAtIndex(kInlineElementObjectKey, target->offset, nullptr)))
+                info = VXXRefKimboaInfoWithXRefTarget(image->xrefTarget());
+        }
+    }
     const uint64_t length = VXReferenceFormatRenderedLength(format.get(), pf::as<VXXRefKimboaInfo>(info.get()),
                                                             documentModel_->autotitleConfiguration());
     if (edited) {

@@ -15,6 +15,7 @@
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/objects/VXBookmark.h"
+#include "structures/objects/VXInlineImage.h"
 #include "structures/objects/VXReference.h"
 #include "text/ranges/VXParagraphRanges.h"
 
@@ -36,14 +37,15 @@ constexpr double kCrossReferenceHeight = 470;
 // A title shows this much of itself in its row.
 constexpr qsizetype kCrossReferenceLabelLength = 80;
 
-QString plainTitle(const pf::AttributedString* title)
+QString plainText(QString text)
 {
-    QString text = title ? title->string() : QString();
     // The end of text and the object characters are no part of the words.
     text.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0xF000 && c.unicode() <= 0xF8FF); });
     text = text.simplified();
     return text.size() > kCrossReferenceLabelLength ? text.left(kCrossReferenceLabelLength) + QChar(0x2026) : text;
 }
+
+QString plainTitle(const pf::AttributedString* title) { return plainText(title ? title->string() : QString()); }
 
 void warn(pf::ui::Window* over, const QString& message, const QString& informative)
 {
@@ -65,6 +67,7 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
                                                std::function<bool(const QString&)> isFree, const VXReference* editing)
     : isFree_(std::move(isFree)), mainText_(mainText)
 {
+    uint64_t pictures = 0, equations = 0;
     for (uint64_t i = 0; mainText && i < mainText->length();) {
         pf::Range run;
         pf::Dictionary* attributes = mainText->attributesAtIndexLongestEffectiveRangeInRange(i, &run, pf::makeRange(0, mainText->length()));
@@ -74,7 +77,19 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
             targets_.push_back({true, i, autotitle->xRefTargetID(), kind + QStringLiteral(": ") + plainTitle(autotitle->attributedTitle().get())});
         } else if (auto* bookmark = pf::as<VXBookmark>(attributes->objectForKey(kInlineBookmarkKey))) {
             if (!bookmark->xRefTargetID().isEmpty())
-                targets_.push_back({false, i, bookmark->xRefTargetID(), VXLocalizedString("Bookmark") + QStringLiteral(": ") + bookmark->xRefTargetID().left(kCrossReferenceLabelLength)});
+                targets_.push_back({false, i, bookmark->xRefTargetID(), VXLocalizedString("Bookmark") + QStringLiteral(": ") + bookmark->xRefTargetID().left(kCrossReferenceLabelLength),
+                                    false, Target::Bookmark});
+        } else if (auto* image = pf::as<VXInlineImage>(attributes->objectForKey(kInlineElementObjectKey))) {
+            // Pictures and equations in the lines, numbered by kind as they come.
+            const bool equation = image->isEquation();
+            const uint64_t number = ++(equation ? equations : pictures);
+            const QString title = plainText(image->imageTitle());
+            const QString shown = !title.isEmpty() ? title
+                                  : equation      ? VXLocalizedStringWithFormat("equation #%ld", long(number))
+                                                  : VXLocalizedStringWithFormat("image #%ld", long(number));
+            targets_.push_back({false, i, image->xRefTargetID(),
+                                (equation ? VXLocalizedString("Equation") : VXLocalizedString("Picture")) + QStringLiteral(": ") + shown, false,
+                                equation ? Target::Equation : Target::Picture});
         }
         i = std::max(i + 1, pf::maxRange(run));
     }
@@ -86,7 +101,7 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
             // Kept as it is unless another target is chosen.
             targets_.push_back({false, 0, editing->xRefTargetID(),
                                 VXLocalizedString("Missing Target") + QStringLiteral(": ") + editing->xRefTargetID().left(kCrossReferenceLabelLength),
-                                true});
+                                true, Target::Missing});
             editedRow = int64_t(targets_.size()) - 1;
         } else {
             editedRow = found - targets_.begin();
@@ -211,7 +226,7 @@ void VXCrossReferenceDialog::selectTarget(int64_t row)
     if (list_->selectedRow() != row_)
         list_->setSelectedRowNotify(row_, false);
     // A bookmark has only its page of the program's formats.
-    if (row_ >= 0 && !targets_[size_t(row_)].isAutotitle && !targets_[size_t(row_)].missing && format_ >= 0 && format_ != kPageFormat)
+    if (row_ >= 0 && !targets_[size_t(row_)].offersHeadingFormats() && format_ >= 0 && format_ != kPageFormat)
         showFormat(VXXrefFormatManager::factoryFormats()[kPageFormat], kPageFormat);
     adjustTargetIDField();
     rebuildFormats();
@@ -251,7 +266,7 @@ std::shared_ptr<const VXControlImage> VXCrossReferenceDialog::tableViewImageForR
 {
     if (row < 0 || uint64_t(row) >= targets_.size())
         return nullptr;
-    const int kind = targets_[size_t(row)].missing ? 2 : targets_[size_t(row)].isAutotitle ? 0 : 1;
+    const int kind = targets_[size_t(row)].missing ? 2 : targets_[size_t(row)].isAutotitle ? 0 : targets_[size_t(row)].kind == Target::Bookmark ? 1 : 3;
     const bool dark = pf::ui::Appearance::isDark();
     const double grey = selected || dark ? 1.0 : 0.3;
     return std::make_shared<VXControlImage>(pf::makeSize(16, 16), [kind, grey](pf::GraphicsContext& c, const pf::Rect& r) {
@@ -272,6 +287,17 @@ std::shared_ptr<const VXControlImage> VXCrossReferenceDialog::tableViewImageForR
             c.lineTo(pf::makePoint(x + w * 0.25, y + h * 0.08));
             c.closePath();
             c.fillPath();
+        } else if (kind == 3) {
+            // A picture or an equation: a framed hill.
+            c.setLineWidth(1);
+            c.addRect(pf::insetRect(r, 1.5, 2.5));
+            c.strokePath();
+            c.moveTo(pf::makePoint(x + 3, y + 4));
+            c.lineTo(pf::makePoint(x + w * 0.45, y + h * 0.65));
+            c.lineTo(pf::makePoint(x + w * 0.65, y + h * 0.45));
+            c.lineTo(pf::makePoint(x + w - 3, y + 4));
+            c.closePath();
+            c.fillPath();
         } else {
             // A target that is nowhere: an empty, dashed frame.
             const double dash[] = {2, 2};
@@ -285,7 +311,7 @@ std::shared_ptr<const VXControlImage> VXCrossReferenceDialog::tableViewImageForR
 
 void VXCrossReferenceDialog::rebuildFormats()
 {
-    const bool autotitle = row_ < 0 || targets_[size_t(row_)].isAutotitle || targets_[size_t(row_)].missing;
+    const bool autotitle = row_ < 0 || targets_[size_t(row_)].offersHeadingFormats();
     for (size_t i = 0; i < formatChoices_.size(); ++i) {
         formatChoices_[i]->setEnabled(row_ >= 0 && (autotitle || int(i) == kPageFormat));
         formatChoices_[i]->setOn(int(i) == format_);
@@ -315,7 +341,7 @@ void VXCrossReferenceDialog::showFormat(const pf::Ref<VXReferenceFormat>& format
 
 void VXCrossReferenceDialog::chooseFormat(int index)
 {
-    const bool autotitle = row_ < 0 || targets_[size_t(row_)].isAutotitle || targets_[size_t(row_)].missing;
+    const bool autotitle = row_ < 0 || targets_[size_t(row_)].offersHeadingFormats();
     const int chosen = autotitle ? std::clamp<int>(index, 0, int(formatChoices_.size()) - 1) : kPageFormat;
     showFormat(VXXrefFormatManager::factoryFormats()[size_t(chosen)], chosen);
 }
@@ -396,14 +422,17 @@ void VXCrossReferenceDialog::adjustTargetIDField()
         return;
     }
     // A target that has an identifier keeps it; one without gets a proposal to change.
-    targetIDField_->setStringValue(target->targetID.isEmpty() ? proposedTargetID() : target->targetID);
+    targetIDField_->setStringValue(target->targetID.isEmpty() ? proposedTargetID(*target) : target->targetID);
     targetIDField_->setEditable(target->targetID.isEmpty());
 }
 
-QString VXCrossReferenceDialog::proposedTargetID() const
+QString VXCrossReferenceDialog::proposedTargetID(const Target& target) const
 {
-    // A new identifier for the heading, free in the document.
-    const QString base = QStringLiteral("heading");
+    // A new identifier for the heading (the picture, the equation), free in
+    // the document.
+    const QString base = target.kind == Target::Picture    ? QStringLiteral("picture")
+                         : target.kind == Target::Equation ? QStringLiteral("equation")
+                                                           : QStringLiteral("heading");
     if (!isFree_ || isFree_(base))
         return base;
     for (uint64_t counter = 1;; ++counter)

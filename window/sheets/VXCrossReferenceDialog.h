@@ -1,6 +1,7 @@
 #pragma once
 // Asked when a cross-reference is inserted or edited: which target it points
-// at (a heading or caption of the text, or a bookmark), the target
+// at (a heading or caption of the text, a bookmark, a picture or an
+// equation in the main text's lines), the target
 // identifier a heading without one is to take, and the reference's format.
 // The format is edited as one line of text with tokens (see
 // VXReferenceFormatText.h): the four program formats are a click away, and
@@ -43,6 +44,11 @@ public:
         QString targetID;      // empty for an autotitle that has none yet
         QString label;
         bool missing = false;  // an edited reference's target the text no longer has
+        enum Kind { Heading, Bookmark, Picture, Equation, Missing };
+        Kind kind = Heading;
+        // Whether the program's formats of a heading apply; the others
+        // show their page.
+        bool offersHeadingFormats() const { return isAutotitle || missing; }
     };
     // The targets of the main text, in its order; `isFree` says whether an
     // identifier no target has yet. With `editing`, the dialog opens on
@@ -101,7 +107,7 @@ private:
     void rebuildLibraryPopup();
     void showFormat(const pf::Ref<VXReferenceFormat>& format, int factoryIndex);
     void adjustTargetIDField();
-    QString proposedTargetID() const;
+    QString proposedTargetID(const Target& target) const;
     // Warns and answers false when the typed identifier cannot be taken.
     bool verifyTargetID(const QString& identifier) const;
     void finish(bool ok);

@@ -27,6 +27,8 @@
 #include "structure-operations/maintenance/VXAutotitleStringAdditions.h"
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "attributes/values/VXImageData.h"
+#include "structures/objects/VXInlineImage.h"
 #include "structures/objects/VXReference.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
@@ -45,6 +47,9 @@
 #include "pf/ui/TextField.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
 
 #include <algorithm>
 #include <functional>
@@ -510,6 +515,67 @@ TEST_F(AutotitleConfigurationPane, AReferenceIsEditedInPlaceInOneUndoStep)
     EXPECT_TRUE(pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, 0, nullptr))->xRefTargetID().isEmpty());
     VXDocumentAspect::setCrossReferenceDialogRunner({});
     pf::ui::Alert::setResponder(previous);
+}
+
+// A picture in the lines is a target too: listed among the headings, it
+// gets the identifier given, and the reference shows its
+// title; one undo takes both back.
+TEST_F(AutotitleConfigurationPane, APictureIsReferredToByItsTitle)
+{
+    VXTextEditor* editor = pane().currentTextEditor();
+    QImage pixels(40, 20, QImage::Format_RGB32);
+    pixels.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixels.save(&buffer, "PNG");
+    auto picture = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+        VXImageData::initWithDataExtensionOriginalFileName(png, "png", "blue"), {40, 20}, 0);
+    picture->setImageTitle(QStringLiteral("Blue field"));
+    editor->setSelectedRange(pf::makeRange(model()->documentAttributedString()->length() - 1, 0));
+    editor->insertInlineGraphicObjectAtSelectionSelect(picture.get(), false);
+    model()->undoManager()->closeAllOpenGroups();
+    uitest::settle();
+    editor->setSelectedRange(pf::makeRange(model()->documentAttributedString()->length() - 1, 0));
+    QStringList labels;
+    QString proposed;
+    VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        for (const auto& target : dialog.targets())
+            labels << target.label;
+        dialog.selectTarget(labels.indexOf(QStringLiteral("Picture: Blue field")));
+        proposed = dialog.targetIDField()->stringValue();
+        dialog.formatField()->setStringValue(QStringLiteral("<Image Title> (p. <Page #>)"));
+        dialog.ok();
+        return true;
+    });
+    ASSERT_TRUE(pane().performInsertCrossReference());
+    VXDocumentAspect::setCrossReferenceDialogRunner({});
+    uitest::settle();
+    ASSERT_EQ(labels.size(), 4);
+    EXPECT_EQ(labels[3], "Picture: Blue field");
+    EXPECT_EQ(proposed, "picture");
+    const auto imageAndReference = [&] {
+        QStringList found;
+        const pf::AttributedString* text = model()->documentAttributedString();
+        for (uint64_t i = 0; i < text->length(); ++i) {
+            if (auto* image = pf::as<VXInlineImage>(text->attributeAtIndex(kInlineElementObjectKey, i, nullptr)))
+                found << QStringLiteral("image:") + image->xRefTargetID();
+            pf::Range run;
+            if (auto* reference = pf::as<VXReference>(text->attributeAtIndex(kInlineReferenceKey, i, &run))) {
+                found << QStringLiteral("reference:") + reference->xRefTargetID() + QLatin1Char(':') +
+                             text->string().mid(qsizetype(run.location), qsizetype(run.length)).left(10);
+                i = pf::maxRange(run) - 1;
+            }
+        }
+        return found;
+    };
+    const QStringList after = imageAndReference();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0], "image:picture");
+    EXPECT_TRUE(after[1].startsWith("reference:picture:")) << qPrintable(after[1]);
+    model()->undoManager()->undo();
+    uitest::settle();
+    EXPECT_EQ(imageAndReference(), QStringList{"image:"});
 }
 
 // The cross-reference palette's finds, as the pane answers them: the next
