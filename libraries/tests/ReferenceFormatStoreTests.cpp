@@ -27,7 +27,7 @@ using namespace librarytest;
 
 namespace {
 
-using Element = VXReferenceFormatElement;
+using RFSElement = VXReferenceFormatElement;
 
 pf::Ref<VXReferenceFormat> seePage(const QString& name)
 {
@@ -36,7 +36,7 @@ pf::Ref<VXReferenceFormat> seePage(const QString& name)
     contents->setObjectForKey(pf::str("#"), VXReferenceContentsDefault);
     contents->setObjectForKey(pf::str("above, p. #"), VXReferenceContentsAbove);
     return VXReferenceFormat::initWithFormatElementsFormatName(
-        {Element::freeTextElementWithText("see p. "), Element::initWithElementTypeContentsCharacterAttributes(Element::PageNumber, contents.get(), nullptr)},
+        {RFSElement::freeTextElementWithText("see p. "), RFSElement::initWithElementTypeContentsCharacterAttributes(RFSElement::PageNumber, contents.get(), nullptr)},
         name);
 }
 

@@ -25,7 +25,7 @@ namespace {
 const QString kFormatKey = QStringLiteral("format");
 constexpr const char* kReferenceFormatSummaryFormat = "%lu formats";
 
-using Element = VXReferenceFormatElement;
+using XFMElement = VXReferenceFormatElement;
 
 QString formatNameOfFile(const QString& fileName)
 {
@@ -82,12 +82,12 @@ const std::vector<pf::Ref<VXReferenceFormat>>& VXXrefFormatManager::factoryForma
     // A heading's number and title as its stream's reference format shows
     // them, its title alone, the target's page, and the number on its page.
     static const std::vector<pf::Ref<VXReferenceFormat>> formats = {
-        VXReferenceFormat::initWithFormatElementsFormatName({Element::autotitleFormatElement()}, VXLocalizedString("Reference")),
-        VXReferenceFormat::initWithFormatElementsFormatName({Element::autotitleTitleElement()}, VXLocalizedString("Title")),
-        VXReferenceFormat::initWithFormatElementsFormatName({Element::pageNumberElement()}, VXLocalizedString("Page")),
+        VXReferenceFormat::initWithFormatElementsFormatName({XFMElement::autotitleFormatElement()}, VXLocalizedString("Reference")),
+        VXReferenceFormat::initWithFormatElementsFormatName({XFMElement::autotitleTitleElement()}, VXLocalizedString("Title")),
+        VXReferenceFormat::initWithFormatElementsFormatName({XFMElement::pageNumberElement()}, VXLocalizedString("Page")),
         VXReferenceFormat::initWithFormatElementsFormatName(
-            {Element::autotitleFormatElement(), Element::freeTextElementWithText(VXLocalizedString(" on page ")),
-             Element::pageNumberElement()},
+            {XFMElement::autotitleFormatElement(), XFMElement::freeTextElementWithText(VXLocalizedString(" on page ")),
+             XFMElement::pageNumberElement()},
             VXLocalizedString("Reference on Page")),
     };
     return formats;

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Element = VXReferenceFormatElement;
+using RFTElement = VXReferenceFormatElement;
 
 QString describe(const VXReferenceFormat* format)
 {
@@ -21,8 +21,8 @@ QString describe(const VXReferenceFormat* format)
     for (const auto& element : format->elements()) {
         const pf::Object* text = element->contents() ? element->contents()->objectForKey(VXReferenceContentsDefault) : nullptr;
         const pf::Object* level = element->contents() ? element->contents()->objectForKey(VXReferenceContentsPreviousLevelIndex) : nullptr;
-        QString part = Element::referenceFormatElementTypeToString(element->type());
-        if (element->type() == Element::FreeText)
+        QString part = RFTElement::referenceFormatElementTypeToString(element->type());
+        if (element->type() == RFTElement::FreeText)
             part += QLatin1Char('"') + pf::stringValue(text) + QLatin1Char('"');
         if (level)
             part += QLatin1Char('@') + QString::number(pf::integerValue(level));
@@ -62,16 +62,16 @@ TEST(ReferenceFormatText, WordsEditedAroundATokenKeepWhatTheLineCannotShow)
     auto bold = pf::MutableDictionary::create();
     bold->setObjectForKey(pf::str("red"), kCharacterColorKey);
     pf::Ref<VXReferenceFormat> original = VXReferenceFormat::initWithFormatElementsFormatName(
-        {Element::freeTextElementWithText("p. "), Element::initWithElementTypeContentsCharacterAttributes(Element::PageNumber, contents.get(), bold.get())},
+        {RFTElement::freeTextElementWithText("p. "), RFTElement::initWithElementTypeContentsCharacterAttributes(RFTElement::PageNumber, contents.get(), bold.get())},
         "relative");
     EXPECT_EQ(VXReferenceFormatEditorText(original.get()), "p. <Page #>");
     pf::Ref<VXReferenceFormat> edited = VXReferenceFormatFromEditorText("see page <Page #> or <Page #>", "relative", original.get());
     ASSERT_EQ(edited->elements().size(), 4u);
-    const Element* kept = edited->elements()[1].get();
+    const RFTElement* kept = edited->elements()[1].get();
     EXPECT_TRUE(kept->isRelaive());
     EXPECT_TRUE(kept->characterAttributes() && kept->characterAttributes()->isEqual(bold.get()));
     // A second page token has no counterpart: a plain one.
-    EXPECT_TRUE(edited->elements()[3]->isEqual(Element::pageNumberElement().get()));
+    EXPECT_TRUE(edited->elements()[3]->isEqual(RFTElement::pageNumberElement().get()));
 }
 
 } // namespace
