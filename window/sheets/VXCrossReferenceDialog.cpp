@@ -1,5 +1,6 @@
 #include "window/sheets/VXCrossReferenceDialog.h"
 
+#include "window/sheets/VXPageNumberTextsPanel.h"
 #include "window/sheets/VXReferenceFormatText.h"
 
 #include "controls/buttons/VXCheckboxButton.h"
@@ -189,7 +190,8 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
     libraryToken_ = pf::NotificationCenter::defaultCenter().addObserver(
         VXreferenceFormatNotificationReferenceFormatAddedOrChanged, nullptr, [this](const pf::Notification&) { rebuildLibraryPopup(); });
 
-    preview_ = static_cast<VXLabelView*>(content->addSubview(std::make_unique<VXLabelView>(place(20, 48, 440, 36), QString(), 11, false)));
+    preview_ = static_cast<VXLabelView*>(content->addSubview(std::make_unique<VXLabelView>(place(20, 48, 320, 36), QString(), 11, false)));
+    content->addSubview(VXMakePanelButton(place(350, 58, 110, 24), VXLocalizedString("Page Texts..."), false, [this] { editPageNumberTexts(); }));
     content->addSubview(VXMakePanelButton(place(kCrossReferenceWidth - 130, 14, 110, 24),
                                           editing ? VXLocalizedString("OK") : VXLocalizedString("Insert"), true, [this] { ok(); }));
     content->addSubview(VXMakePanelButton(place(kCrossReferenceWidth - 250, 14, 110, 24), VXLocalizedString("Cancel"), false, [this] { cancel(); }));
@@ -411,6 +413,35 @@ void VXCrossReferenceDialog::saveFormat()
     // The line now shows the saved format, under the name it has in the library.
     if (pf::Ref<VXReferenceFormat> saved = store->referenceFormatNamed(fileName))
         showFormat(saved, -1);
+}
+
+void VXCrossReferenceDialog::editPageNumberTexts()
+{
+    pf::Ref<VXReferenceFormat> format = currentFormat();
+    const auto& elements = format->elements();
+    const auto page = std::find_if(elements.begin(), elements.end(),
+                                   [](const auto& element) { return element->type() == VXReferenceFormatElement::PageNumber; });
+    if (page == elements.end()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    VXPageNumberTextsPanel panel(page->get());
+    if (pf::Ref<VXReferenceFormatElement> edited = panel.runModalOverWindow(window_.get()))
+        applyPageNumberElement(edited.get());
+}
+
+bool VXCrossReferenceDialog::applyPageNumberElement(const VXReferenceFormatElement* element)
+{
+    pf::Ref<VXReferenceFormat> format = currentFormat();
+    std::vector<pf::Ref<VXReferenceFormatElement>> elements = format->elements();
+    const auto page = std::find_if(elements.begin(), elements.end(),
+                                   [](const auto& e) { return e->type() == VXReferenceFormatElement::PageNumber; });
+    if (!element || page == elements.end())
+        return false;
+    *page = pf::Ref<VXReferenceFormatElement>(const_cast<VXReferenceFormatElement*>(element));
+    // The line reads the same; the format it stands for has the new texts.
+    showFormat(format->formatWithNewElements(std::move(elements)), -1);
+    return true;
 }
 
 void VXCrossReferenceDialog::adjustTargetIDField()

@@ -74,6 +74,11 @@ public:
     bool loadLibraryFormat(const QString& name);
     // Saves the format line into the library, asking for its name.
     void saveFormat();
+    // The texts of the format's first page number by where the target lies,
+    // in their panel; with the beep when the format has no page number.
+    void editPageNumberTexts();
+    // The first page number of the format becomes the element given.
+    bool applyPageNumberElement(const VXReferenceFormatElement* element);
 
     const std::vector<Target>& targets() const { return targets_; }
     // After OK: the chosen target, its identifier (the one typed or
