@@ -14,11 +14,13 @@
 #include "libraries/access/VXCloudSyncManager.h"
 #include "libraries/languages/VXTextLanguageManagerImp.h"
 #include "libraries/markers/VXMarkersManager.h"
+#include "libraries/xrefformats/VXXrefFormatManager.h"
 #include "libraries/templates/VXTemplateManager.h"
 #include "attributes/language/VXTextLanguageManager.h"
 #include "typesetting/hyphenation/preferences/VXHyphenationManager.h"
 #include "controls/panels/VXPalettesEnabling.h"
 #include "palettes/autotitles/VXAutotitleTPalette.h"
+#include "palettes/crossrefs/VXCrossReferencePalette.h"
 #include "palettes/character/VXCharacterPalette.h"
 #include "palettes/character/VXCharacterTPalette.h"
 #include "palettes/lists/VXListPalette.h"
@@ -150,6 +152,8 @@ void VXTarsinApplicationDelegate::initManagersAndWarmupCaches()
     started("VXCloudManager");
     VXMarkersManager::sharedManager();
     started("VXMarkersManager");
+    VXXrefFormatManager::sharedManager();
+    started("VXXrefFormatManager");
     VXTextLanguageManager::sharedManager();
     started("VXTextLanguageManager");
     VXTemplateManager::sharedManager();
@@ -254,6 +258,8 @@ void VXTarsinApplicationDelegate::initPalettes()
     registerSharedPalette(VXAutotitleTPalette::sharedPalette());
     registerSharedPalette(VXMarkingsPalette::sharedPalette());
     registerSharedPalette(VXStatisticsPalette::sharedPalette());
+    // Its place in the Palettes menu and in its window is the default groups'.
+    registerSharedPalette(VXCrossReferencePalette::sharedPalette());
     // The editors find the palettes through the delegate; the controls'
     // modal panels turn every palette off while they run.
     VXEditUIProvider::setApplicationProvider(this);

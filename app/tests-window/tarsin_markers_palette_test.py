@@ -36,8 +36,8 @@ APPLY_X = 10 + 2 * (68 + 6) + 34
 MARKER = 3
 WORD = "Tarsin"
 # The Palettes menu: Toggle, Reset, the character, paragraph, list,
-# section, page and table palettes, Auto-Title, then Markers.
-MARKERS_ITEM_DOWNS = 9
+# section, page and table palettes, Auto-Title, Reference, then Markers.
+MARKERS_ITEM_DOWNS = 10
 
 
 class MarkersPaletteTest(window.ManagedWindowTest, window.SampleWindowTest):

@@ -9,6 +9,7 @@
 
 #include "palettes/autotitles/VXAutotitleEditController.h"
 #include "palettes/autotitles/VXAutotitlePalette.h"
+#include "palettes/crossrefs/VXCrossReferencePalette.h"
 #include "window/outline/VXBookmarkEditController.h"
 #include "palettes/tables/VXTableFormulaEditPopover.h"
 #include "window/index/VXEditIndexMarkPopover.h"
@@ -139,6 +140,7 @@ VXDocumentAspect::~VXDocumentAspect()
     VXIdleBeatManager::sharedManager()->unregisterForIdleBeat(this);
     VXStatisticsPalette::sharedPalette().resignFrontClient(this);
     VXAutotitlePalette::sharedPalette().resignFrontClient(this);
+    VXCrossReferencePalette::sharedPalette().resignFrontClient(this);
     VXMarkingsPalette::sharedPalette().resignFrontMarkerNavigationClient(this);
     VXNoteManager::sharedManager().resignFrontClient(this);
     // Like the document view, a shown ruler lives on in the window's views.

@@ -22,6 +22,7 @@
 #include "foundation/undo/VXIdleBeatManager.h"
 #include "structure-operations/statistics/VXTextStatistics.h"
 #include "palettes/autotitles/VXAutotitlePaletteClient.h"
+#include "palettes/crossrefs/VXCrossReferencePaletteClient.h"
 #include "palettes/statistics/VXStatisticsPaletteClient.h"
 #include "palettes/markers/VXMarkerNavigationUIClient.h"
 #include "palettes/notes/VXNoteManagerClient.h"
@@ -93,6 +94,7 @@ class VXDocumentAspect : public VXDocumentViewOwner,
                          public VXMarkerNavigationUIClient,
                          public VXNoteManagerClient,
                          public VXAutotitlePaletteClient,
+                         public VXCrossReferencePaletteClient,
                          public VXEquationPanelClient {
 public:
     VXDocumentAspect(uint64_t aspectIndex, VXTarsinDocumentModel* documentModel, VXDocumentAspectOwner* owner);
@@ -238,6 +240,18 @@ public:
     // one undo step.
     bool validateInsertCrossReference();
     bool performInsertCrossReference();
+    // A double click or Return on a reference opens the dialog on it; OK
+    // puts the reference it makes in its place, in one undo step.
+    bool editReferenceAtLocation(const VXDocumentTextRange* location);
+    // The cross-reference palette's client: its inserts are the pane's
+    // commands; finding selects the next or previous reference of the main
+    // text of the kind from the selection, or beeps.
+    bool canInsertCrossReferences() override { return validateInsertCrossReference(); }
+    void insertBookmarkForCrossReferencePalette() override;
+    void insertReferenceForCrossReferencePalette() override { performInsertCrossReference(); }
+    void findNextReference(uint32_t kind) override { findReferenceKindBackward(kind, false); }
+    void findPreviousReference(uint32_t kind) override { findReferenceKindBackward(kind, true); }
+    bool findReferenceKindBackward(uint32_t kind, bool backward);
     using CrossReferenceDialogRunner = std::function<bool(VXCrossReferenceDialog&, pf::ui::Window* parent)>;
     static void setCrossReferenceDialogRunner(CrossReferenceDialogRunner runner);
     pf::Ref<VXAutotitle> selectedAutoTitleForAutotitlePalette() override;
@@ -481,6 +495,9 @@ public:
     pf::Ref<VXHyperlink> editHyperlinkSurroundingAttributes(const VXHyperlink* link, const pf::Dictionary* surrounding);
     // Edits the link at the location and puts the result in its place.
     void editHyperlinkAtLocation(const VXDocumentTextRange* location);
+    // The cross-reference dialog, for a new reference at the caret or for
+    // the reference at `edited`.
+    bool runCrossReferenceDialog(const VXDocumentTextRange* edited);
     // Called once a link edit panel is up, inside its modal run (tests).
     std::function<void(VXHyperlinkEditPanel&)> hyperlinkPanelDidShow;
 

@@ -1,6 +1,7 @@
-// The pane inserts cross-references: the dialog's target and format become
-// a reference at the caret, a heading without a target identifier taking
-// the one proposed, in one undo step.
+// The pane inserts and edits cross-references: the dialog's target and
+// format become a reference at the caret, or the reference edited, a
+// heading without a target identifier taking the one given, in one undo
+// step.
 
 #include "window/aspect/VXDocumentAspect.h"
 
@@ -13,6 +14,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/crossrefs/VXXRefTargetServices.h"
+#include "structures/objects/VXInlineImage.h"
 #include "structures/objects/VXReference.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/locations/VXTextLocation.h"
@@ -20,7 +22,12 @@
 #include "window/sheets/VXCrossReferenceDialog.h"
 #include "window/views/VXTextDocumentView.h"
 
+#include "structures/crossrefs/VXXRefMap.h"
+
 #include "pf/ui/Window.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -30,8 +37,11 @@ VXDocumentAspect::CrossReferenceDialogRunner& crossReferenceDialogRunner()
     return runner;
 }
 
-// The kind of extra assignment that gives an autotitle its identifier.
+// The kinds of extra assignment that give an autotitle, a picture or an
+// equation its identifier.
 constexpr int32_t kAssignAutotitleTargetID = 1;
+constexpr int32_t kAssignImageTargetID = 2;
+constexpr int32_t kAssignEquationTargetID = 3;
 
 } // namespace
 
@@ -46,23 +56,55 @@ bool VXDocumentAspect::validateInsertCrossReference()
     return documentModel_ && editor && editingEnabled() && editor->canInsertReference();
 }
 
-bool VXDocumentAspect::performInsertCrossReference()
+bool VXDocumentAspect::performInsertCrossReference() { return runCrossReferenceDialog(nullptr); }
+
+bool VXDocumentAspect::editReferenceAtLocation(const VXDocumentTextRange* location)
 {
-    if (!validateInsertCrossReference()) {
+    if (!location || !documentModel_ || !editingEnabled()) {
+        VXInterfaceServices::shared().beep();
+        return false;
+    }
+    pf::Ref<VXDocumentTextRange> at = location->inlineType() == kILT_XRef ? pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(location))
+                                      : location->inlineType() == kILT_None ? location->locationByMakingInline(kILT_XRef)
+                                                                              : nullptr;
+    if (!at) {
+        VXInterfaceServices::shared().beep();
+        return false;
+    }
+    if (!pf::as<VXReference>(documentModel_->inlineAtLocation(at.get()).get())) {
+        VXInterfaceServices::shared().beep();
+        return false;
+    }
+    return runCrossReferenceDialog(at.get());
+}
+
+bool VXDocumentAspect::runCrossReferenceDialog(const VXDocumentTextRange* edited)
+{
+    if (!edited && !validateInsertCrossReference()) {
         VXInterfaceServices::shared().beep();
         return false;
     }
     if (documentView_)
         documentView_->flushKeyBuffer();
     VXTarsinDocumentModel* model = documentModel_;
+    pf::Ref<VXDocumentTextRange> editedAt(const_cast<VXDocumentTextRange*>(edited));
+    pf::Ref<VXReference> old(edited ? pf::as<VXReference>(model->inlineAtLocation(edited).get()) : nullptr);
     VXCrossReferenceDialog dialog(model->mainTextString(), model->autotitleConfiguration(),
                                   [model](const QString& candidate) {
                                       return model->uniqueReferenceTargetIDWithBaseString(candidate) == candidate;
-                                  });
+                                  },
+                                  old.get());
     pf::ui::Window* parent = documentView_ ? documentView_->window() : nullptr;
     const CrossReferenceDialogRunner& runner = crossReferenceDialogRunner();
-    if (!(runner ? runner(dialog, parent) : dialog.runSheetForWindow(parent)) || !documentModel_ || !validateInsertCrossReference())
+    if (!(runner ? runner(dialog, parent) : dialog.runSheetForWindow(parent)) || !documentModel_ || !editingEnabled())
         return false;
+    if (edited) {
+        // The reference must still be where it was.
+        if (!pf::as<VXReference>(documentModel_->inlineAtLocation(editedAt.get()).get()))
+            return false;
+    } else if (!validateInsertCrossReference()) {
+        return false;
+    }
     const VXCrossReferenceDialog::Target* target = dialog.chosenTarget();
     const QString targetID = dialog.chosenTargetID();
     pf::Ref<VXReferenceFormat> format = dialog.chosenFormat();
@@ -76,20 +118,35 @@ bool VXDocumentAspect::performInsertCrossReference()
         undo->setIgnoreNextLeaveOpen(true);
     }
     // Both changes are one step: the group stays open between them.
-    if (target->isAutotitle && target->targetID.isEmpty())
+    const bool picture = target->kind == VXCrossReferenceDialog::Target::Picture ||
+                         target->kind == VXCrossReferenceDialog::Target::Equation;
+    if (target->targetID.isEmpty() && (target->isAutotitle || picture))
         documentModel_->performExtraAssignmentOfTypeDocumentPartInLocationToTargetid(
-            kAssignAutotitleTargetID, VXDocumentPart::mainColumnPart().get(), VXTextLocationMakePlain(target->offset), targetID);
-    // The caret as the assignment left it.
-    if (pf::Ref<VXDocumentTextRange> at = multipartEditor()->currentDocumentTextRange()) {
-        // As long as it renders for its target: the heading's number and
-        // title as they stand now.
-        pf::Ref<pf::Object> info;
-        if (target->isAutotitle)
-            if (const pf::AttributedString* text = documentModel_->mainTextString(); text && target->offset < text->length())
-                if (auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, target->offset, nullptr)))
-                    info = VXXRefKimboaInfoWithAutotitle(autotitle);
-        const uint64_t length = VXReferenceFormatRenderedLength(format.get(), pf::as<VXXRefKimboaInfo>(info.get()),
-                                                                documentModel_->autotitleConfiguration());
+            target->isAutotitle ? kAssignAutotitleTargetID
+            : target->kind == VXCrossReferenceDialog::Target::Picture ? kAssignImageTargetID
+                                                                        : kAssignEquationTargetID,
+            VXDocumentPart::mainColumnPart().get(), VXTextLocationMakePlain(target->offset), targetID);
+    // As long as it renders for its target: the heading's number and
+    // title, or the picture's title, as they stand now.
+    pf::Ref<pf::Object> info;
+    if (const pf::AttributedString* text = documentModel_->mainTextString(); text && target->offset < text->length()) {
+        if (target->isAutotitle) {
+            if (auto* autotitle = pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, target->offset, nullptr)))
+                info = VXXRefKimboaInfoWithAutotitle(autotitle);
+        } else if (picture) {
+            if (auto* image = pf::as<VXInlineImage>(text->attributeAtIndex(kInlineElementObjectKey, target->offset, nullptr)))
+                info = VXXRefKimboaInfoWithXRefTarget(image->xrefTarget());
+        }
+    }
+    const uint64_t length = VXReferenceFormatRenderedLength(format.get(), pf::as<VXXRefKimboaInfo>(info.get()),
+                                                            documentModel_->autotitleConfiguration());
+    if (edited) {
+        // The same reference, pointing and showing anew.
+        pf::Ref<VXReference> reference = VXReference::initWithTargetIDFormatUniqueIDModelStringLength(
+            targetID, format, old ? old->uniqueID() : VXReference::generateReferenceUniqueID(), length);
+        documentModel_->replaceReferenceAtLocationWithReference(editedAt.get(), reference.get());
+    } else if (pf::Ref<VXDocumentTextRange> at = multipartEditor()->currentDocumentTextRange()) {
+        // The caret as the assignment left it.
         pf::Ref<VXReference> reference =
             VXReference::initWithTargetIDFormatUniqueIDModelStringLength(targetID, format, VXReference::generateReferenceUniqueID(), length);
         documentModel_->insertReferenceAtLocation(reference.get(), at->locationByIgnoringEdge().get());
@@ -97,4 +154,60 @@ bool VXDocumentAspect::performInsertCrossReference()
     if (undo)
         undo->closeAllOpenGroups();
     return true;
+}
+
+void VXDocumentAspect::insertBookmarkForCrossReferencePalette() { performInsertBookmark(); }
+
+bool VXDocumentAspect::findReferenceKindBackward(uint32_t kind, bool backward)
+{
+    VXMultipartEditor* editor = multipartEditor();
+    const pf::AttributedString* text = documentModel_ ? documentModel_->mainTextString() : nullptr;
+    if (!editor || !text) {
+        VXInterfaceServices::shared().beep();
+        return false;
+    }
+    // From the selection in the main text; from elsewhere, the whole text.
+    uint64_t start = backward ? text->length() : 0;
+    uint64_t end = start;
+    if (pf::Ref<VXDocumentTextRange> current = editor->currentDocumentTextRange();
+        current && (!current->documentPart() || current->documentPart()->type() == kDP_MainColumn)) {
+        start = current->fineRange().location;
+        end = pf::maxRange(current->fineRange());
+    }
+    VXXRefMap* map = documentModel_->xrefMap();
+    const auto wanted = [&](const VXReference* reference) {
+        switch (kind) {
+        case VXCrossReferenceFindVirtualTarget: {
+            // Nothing laid out carries its identifier.
+            const int32_t type = map ? map->xRefItemTypeForKey(reference->xRefTargetID()) : 0;
+            return type == 2 || (type == 0 && map && map->hasItems());
+        }
+        case VXCrossReferenceFindChanged:
+            return map && map->isPotentiallyProblematicReferenceForKey(reference->uniqueID());
+        default:
+            return true;
+        }
+    };
+    std::optional<pf::Range> found;
+    for (uint64_t i = 0; i < text->length();) {
+        pf::Range run;
+        auto* reference = pf::as<VXReference>(text->attributeAtIndex(kInlineReferenceKey, i, &run));
+        if (reference && wanted(reference)) {
+            if (backward && pf::maxRange(run) <= start)
+                found = run;
+            else if (!backward && run.location >= end) {
+                found = run;
+                break;
+            }
+        }
+        if (backward && run.location >= start)
+            break;
+        i = std::max(i + 1, pf::maxRange(run));
+    }
+    if (!found) {
+        VXInterfaceServices::shared().beep();
+        return false;
+    }
+    return editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), *found).get(), 1);
 }

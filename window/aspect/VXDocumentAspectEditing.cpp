@@ -5,6 +5,7 @@
 #include "window/fields/VXEquationPanel.h"
 
 #include "palettes/autotitles/VXAutotitlePalette.h"
+#include "palettes/crossrefs/VXCrossReferencePalette.h"
 #include "palettes/markers/VXMarkingsPalette.h"
 #include "palettes/notes/VXNoteManager.h"
 #include "palettes/statistics/VXStatisticsPalette.h"
@@ -127,6 +128,7 @@ void VXDocumentAspect::adjustStatusWithOptions(uint32_t)
         documentView_->adjustObjectOverlay();
     VXStatisticsPalette::sharedPalette().adjustForClient(this);
     VXAutotitlePalette::sharedPalette().smallAdjustForClient(this);
+    VXCrossReferencePalette::sharedPalette().adjustForClient(this);
 }
 
 void VXDocumentAspect::documentTextChanged()
@@ -554,6 +556,7 @@ void VXDocumentAspect::becomeCurrentAspect()
     VXMarkingsPalette::sharedPalette().registerFrontMarkerNavigationClient(this);
     VXNoteManager::sharedManager().registerFrontClient(this);
     VXAutotitlePalette::sharedPalette().registerFrontClient(this);
+    VXCrossReferencePalette::sharedPalette().registerFrontClient(this);
 }
 
 void VXDocumentAspect::resignCurrentAspect()
@@ -564,6 +567,7 @@ void VXDocumentAspect::resignCurrentAspect()
     VXMarkingsPalette::sharedPalette().resignFrontMarkerNavigationClient(this);
     VXNoteManager::sharedManager().resignFrontClient(this);
     VXAutotitlePalette::sharedPalette().resignFrontClient(this);
+    VXCrossReferencePalette::sharedPalette().resignFrontClient(this);
 }
 
 bool VXDocumentAspect::documentViewShouldDisplayEditingOverlays(VXTextDocumentView&)

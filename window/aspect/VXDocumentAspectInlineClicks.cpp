@@ -76,6 +76,13 @@ bool VXDocumentAspect::handleInlineClickClickCountModifiers(const VXDocumentText
                 editor->navigateToNextReferenceForTargetWithReference(reference);
                 return true;
             }
+            // After the click is done: the dialog runs its own loop.
+            pf::ui::Application::shared()->performLater(
+                [this, alive = std::weak_ptr<bool>(alive_), at = pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(location))] {
+                    if (!alive.expired())
+                        editReferenceAtLocation(at.get());
+                });
+            return true;
         }
         break;
     case kILT_Autotitle:

@@ -48,6 +48,8 @@ void VXDocumentAspect::editObjectAtLocationForEditorController(const VXDocumentT
         editHyperlinkAtLocation(location);
     else if (type == kILT_Bookmark)
         editBookmarkAtLocation(location);
+    else if (type == kILT_XRef)
+        editReferenceAtLocation(location);
     else if (type == kILT_TableFormula)
         editTableFormulaAtLocation(location);
     else if (type == kILT_IndexMark)

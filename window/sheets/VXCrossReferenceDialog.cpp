@@ -1,64 +1,74 @@
 #include "window/sheets/VXCrossReferenceDialog.h"
 
+#include "window/sheets/VXPageNumberTextsPanel.h"
+#include "window/sheets/VXReferenceFormatText.h"
+
 #include "controls/buttons/VXCheckboxButton.h"
+#include "controls/images/VXControlImage.h"
+#include "controls/panels/VXModalGetterPanels.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXSimpleColorView.h"
 
 #include "attributes/interface/VXLocalization.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "libraries/xrefformats/VXXrefFormatManager.h"
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "structures/objects/VXBookmark.h"
+#include "structures/objects/VXInlineImage.h"
+#include "structures/objects/VXReference.h"
+#include "text/ranges/VXParagraphRanges.h"
 
+#include "pf/String.h"
+#include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"
+#include "pf/ui/PopUpButton.h"
 #include "pf/ui/ScrollView.h"
+#include "pf/ui/TextField.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
 namespace {
 constexpr double kCrossReferenceWidth = 480;
-constexpr double kCrossReferenceHeight = 380;
+constexpr double kCrossReferenceHeight = 470;
 // A title shows this much of itself in its row.
 constexpr qsizetype kCrossReferenceLabelLength = 80;
 
-using Element = VXReferenceFormatElement;
-
-QString plainTitle(const pf::AttributedString* title)
+QString plainText(QString text)
 {
-    QString text = title ? title->string() : QString();
     // The end of text and the object characters are no part of the words.
     text.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0xF000 && c.unicode() <= 0xF8FF); });
     text = text.simplified();
     return text.size() > kCrossReferenceLabelLength ? text.left(kCrossReferenceLabelLength) + QChar(0x2026) : text;
 }
+
+QString plainTitle(const pf::AttributedString* title) { return plainText(title ? title->string() : QString()); }
+
+void warn(pf::ui::Window* over, const QString& message, const QString& informative)
+{
+    pf::ui::Alert alert;
+    alert.messageText = message;
+    alert.informativeText = informative;
+    alert.buttons = {VXLocalizedString("OK")};
+    alert.runModal(over);
+}
 } // namespace
 
 std::vector<pf::Ref<VXReferenceFormat>> VXCrossReferenceDialog::formatsForAutotitles(bool autotitle)
 {
-    std::vector<pf::Ref<VXReferenceFormat>> formats;
-    if (autotitle) {
-        // The heading as its stream's reference format shows it (the
-        // writer's headings: number and title), and its title alone.
-        formats.push_back(VXReferenceFormat::initWithFormatElementsFormatName({Element::autotitleFormatElement()},
-                                                                              VXLocalizedString("Reference")));
-        formats.push_back(VXReferenceFormat::initWithFormatElementsFormatName({Element::autotitleTitleElement()},
-                                                                              VXLocalizedString("Title")));
-    }
-    formats.push_back(VXReferenceFormat::initWithFormatElementsFormatName({Element::pageNumberElement()}, VXLocalizedString("Page")));
-    if (autotitle)
-        formats.push_back(VXReferenceFormat::initWithFormatElementsFormatName(
-            {Element::autotitleFormatElement(), Element::freeTextElementWithText(VXLocalizedString(" on page ")),
-             Element::pageNumberElement()},
-            VXLocalizedString("Reference on Page")));
-    return formats;
+    const std::vector<pf::Ref<VXReferenceFormat>>& all = VXXrefFormatManager::factoryFormats();
+    return autotitle ? all : std::vector<pf::Ref<VXReferenceFormat>>{all[kPageFormat]};
 }
 
 VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainText, const VXAutotitleConfiguration* configuration,
-                                               std::function<bool(const QString&)> isFree)
-    : isFree_(std::move(isFree))
+                                               std::function<bool(const QString&)> isFree, const VXReference* editing)
+    : isFree_(std::move(isFree)), mainText_(mainText)
 {
+    uint64_t pictures = 0, equations = 0;
     for (uint64_t i = 0; mainText && i < mainText->length();) {
         pf::Range run;
         pf::Dictionary* attributes = mainText->attributesAtIndexLongestEffectiveRangeInRange(i, &run, pf::makeRange(0, mainText->length()));
@@ -68,9 +78,35 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
             targets_.push_back({true, i, autotitle->xRefTargetID(), kind + QStringLiteral(": ") + plainTitle(autotitle->attributedTitle().get())});
         } else if (auto* bookmark = pf::as<VXBookmark>(attributes->objectForKey(kInlineBookmarkKey))) {
             if (!bookmark->xRefTargetID().isEmpty())
-                targets_.push_back({false, i, bookmark->xRefTargetID(), VXLocalizedString("Bookmark") + QStringLiteral(": ") + bookmark->xRefTargetID().left(kCrossReferenceLabelLength)});
+                targets_.push_back({false, i, bookmark->xRefTargetID(), VXLocalizedString("Bookmark") + QStringLiteral(": ") + bookmark->xRefTargetID().left(kCrossReferenceLabelLength),
+                                    false, Target::Bookmark});
+        } else if (auto* image = pf::as<VXInlineImage>(attributes->objectForKey(kInlineElementObjectKey))) {
+            // Pictures and equations in the lines, numbered by kind as they come.
+            const bool equation = image->isEquation();
+            const uint64_t number = ++(equation ? equations : pictures);
+            const QString title = plainText(image->imageTitle());
+            const QString shown = !title.isEmpty() ? title
+                                  : equation      ? VXLocalizedStringWithFormat("equation #%ld", long(number))
+                                                  : VXLocalizedStringWithFormat("image #%ld", long(number));
+            targets_.push_back({false, i, image->xRefTargetID(),
+                                (equation ? VXLocalizedString("Equation") : VXLocalizedString("Picture")) + QStringLiteral(": ") + shown, false,
+                                equation ? Target::Equation : Target::Picture});
         }
         i = std::max(i + 1, pf::maxRange(run));
+    }
+    int64_t editedRow = -1;
+    if (editing) {
+        const auto found = std::find_if(targets_.begin(), targets_.end(),
+                                        [&](const Target& target) { return target.targetID == editing->xRefTargetID(); });
+        if (found == targets_.end()) {
+            // Kept as it is unless another target is chosen.
+            targets_.push_back({false, 0, editing->xRefTargetID(),
+                                VXLocalizedString("Missing Target") + QStringLiteral(": ") + editing->xRefTargetID().left(kCrossReferenceLabelLength),
+                                true, Target::Missing});
+            editedRow = int64_t(targets_.size()) - 1;
+        } else {
+            editedRow = found - targets_.begin();
+        }
     }
 
     window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kCrossReferenceWidth, kCrossReferenceHeight), pf::ui::Window::Titled);
@@ -80,31 +116,100 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
     auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kCrossReferenceWidth, kCrossReferenceHeight));
     background->setBackgroundColorType(11);
     pf::ui::View* content = window_->setContentView(std::move(background));
-    content->addSubview(std::make_unique<VXLabelView>(place(20, 344, 440, 20), VXLocalizedString("Refer to:"), 12, true));
-    auto* scroll = static_cast<pf::ui::ScrollView*>(content->addSubview(std::make_unique<pf::ui::ScrollView>(place(20, 100, 440, 240))));
+    content->addSubview(std::make_unique<VXLabelView>(place(20, 434, 440, 20), VXLocalizedString("Refer to:"), 12, true));
+    auto* scroll = static_cast<pf::ui::ScrollView*>(content->addSubview(std::make_unique<pf::ui::ScrollView>(place(20, 250, 440, 180))));
     auto list = std::make_unique<VXTableView>(pf::makeRect(0, 0, 440, 10));
     list->setDataSource(this);
     list->setRowHeight(18);
+    list->setDrawsImages(true);
     list_ = static_cast<VXTableView*>(scroll->setDocumentView(std::move(list)));
     list_->awakeFromNib();
-    content->addSubview(std::make_unique<VXLabelView>(place(20, 72, 60, 20), VXLocalizedString("Show:"), 12, false));
-    // One choice per format a heading offers; a bookmark offers its page.
+
+    content->addSubview(std::make_unique<VXLabelView>(place(20, 220, 80, 20), VXLocalizedString("Target ID:"), 12, false));
+    auto targetID = std::make_unique<pf::ui::TextField>(place(100, 218, 360, 22));
+    targetID->setAccessibleName(VXLocalizedString("Target ID"));
+    targetID->setRightToLeft(rtl);
+    targetID->action = [this] { ok(); };
+    targetIDField_ = static_cast<pf::ui::TextField*>(content->addSubview(std::move(targetID)));
+
+    content->addSubview(std::make_unique<VXLabelView>(place(20, 186, 60, 20), VXLocalizedString("Show:"), 12, false));
+    // One choice per program format a heading offers; a bookmark offers its page.
     const std::vector<pf::Ref<VXReferenceFormat>> all = formatsForAutotitles(true);
     for (size_t i = 0; i < all.size(); ++i) {
-        auto radio = std::make_unique<VXCheckboxButton>(place(80 + double(i % 2) * 190, 70 - double(i / 2) * 24, 185, 22),
+        auto radio = std::make_unique<VXCheckboxButton>(place(80 + double(i % 2) * 190, 184 - double(i / 2) * 24, 185, 22),
                                                         all[i]->formatName());
         radio->setRadio(true);
         radio->setAction([this, i](VXBlockBasedButton&) { chooseFormat(int(i)); });
         formatChoices_.push_back(static_cast<VXCheckboxButton*>(content->addSubview(std::move(radio))));
     }
-    content->addSubview(VXMakePanelButton(place(kCrossReferenceWidth - 130, 14, 110, 24), VXLocalizedString("Insert"), true, [this] { ok(); }));
+
+    content->addSubview(std::make_unique<VXLabelView>(place(20, 126, 60, 20), VXLocalizedString("Format:"), 12, false));
+    auto format = std::make_unique<pf::ui::TextField>(place(80, 124, 380, 24));
+    format->setAccessibleName(VXLocalizedString("Reference Format"));
+    format->setRightToLeft(rtl);
+    format->action = [this] { ok(); };
+    format->textDidChange = [this] {
+        // Typed over, the line is a format of its own.
+        format_ = -1;
+        rebuildFormats();
+    };
+    formatField_ = static_cast<pf::ui::TextField*>(content->addSubview(std::move(format)));
+
+    auto elements = std::make_unique<pf::ui::PopUpButton>(place(80, 92, 185, 24));
+    elements->menu().addItemWithTitle(VXLocalizedString("Insert Element"));
+    for (const pf::Ref<VXReferenceFormatElement>& element : VXReferenceFormatInsertableElements()) {
+        pf::ui::MenuItem* item = elements->menu().addItemWithTitle(VXReferenceFormatElementDisplayString(element->type()));
+        item->representedObject = element;
+    }
+    elements->selectItemAtIndex(0);
+    elements->action = [this](pf::ui::PopUpButton& popup) {
+        pf::ui::MenuItem* item = popup.selectedItem();
+        auto* element = item ? pf::as<VXReferenceFormatElement>(item->representedObject.get()) : nullptr;
+        popup.selectItemAtIndex(0);
+        if (!element)
+            return;
+        formatField_->replaceSelection(VXReferenceFormatTokenOfElement(element));
+        format_ = -1;
+        rebuildFormats();
+    };
+    elementPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::move(elements)));
+
+    auto library = std::make_unique<pf::ui::PopUpButton>(place(275, 92, 185, 24));
+    library->action = [this](pf::ui::PopUpButton& popup) {
+        pf::ui::MenuItem* item = popup.selectedItem();
+        const bool save = item && item->tag == 1;
+        const QString name = item && item->representedObject ? pf::stringValue(item->representedObject.get()) : QString();
+        popup.selectItemAtIndex(0);
+        if (save)
+            saveFormat();
+        else if (!name.isEmpty())
+            loadLibraryFormat(name);
+    };
+    libraryPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::move(library)));
+    rebuildLibraryPopup();
+    libraryToken_ = pf::NotificationCenter::defaultCenter().addObserver(
+        VXreferenceFormatNotificationReferenceFormatAddedOrChanged, nullptr, [this](const pf::Notification&) { rebuildLibraryPopup(); });
+
+    preview_ = static_cast<VXLabelView*>(content->addSubview(std::make_unique<VXLabelView>(place(20, 48, 320, 36), QString(), 11, false)));
+    content->addSubview(VXMakePanelButton(place(350, 58, 110, 24), VXLocalizedString("Page Texts..."), false, [this] { editPageNumberTexts(); }));
+    content->addSubview(VXMakePanelButton(place(kCrossReferenceWidth - 130, 14, 110, 24),
+                                          editing ? VXLocalizedString("OK") : VXLocalizedString("Insert"), true, [this] { ok(); }));
     content->addSubview(VXMakePanelButton(place(kCrossReferenceWidth - 250, 14, 110, 24), VXLocalizedString("Cancel"), false, [this] { cancel(); }));
     VXAnswerReturnAndEscape(*window_, [this] { ok(); }, [this] { cancel(); });
     list_->reloadData();
-    selectTarget(targets_.empty() ? -1 : 0);
+    if (editing) {
+        pf::Ref<VXReferenceFormat> shown(editing->format());
+        const auto& factory = VXXrefFormatManager::factoryFormats();
+        const auto same = std::find_if(factory.begin(), factory.end(), [&](const auto& f) { return shown && f->isEqual(shown.get()); });
+        showFormat(shown, same == factory.end() ? -1 : int(same - factory.begin()));
+        selectTarget(editedRow);
+    } else {
+        showFormat(all[0], 0);
+        selectTarget(targets_.empty() ? -1 : 0);
+    }
 }
 
-VXCrossReferenceDialog::~VXCrossReferenceDialog() = default;
+VXCrossReferenceDialog::~VXCrossReferenceDialog() { pf::NotificationCenter::defaultCenter().removeObserver(libraryToken_); }
 
 QString VXCrossReferenceDialog::stringForRowTableView(int64_t row, VXTableView&)
 {
@@ -122,26 +227,263 @@ void VXCrossReferenceDialog::selectTarget(int64_t row)
     row_ = row >= 0 && uint64_t(row) < targets_.size() ? row : -1;
     if (list_->selectedRow() != row_)
         list_->setSelectedRowNotify(row_, false);
+    // A bookmark has only its page of the program's formats.
+    if (row_ >= 0 && !targets_[size_t(row_)].offersHeadingFormats() && format_ >= 0 && format_ != kPageFormat)
+        showFormat(VXXrefFormatManager::factoryFormats()[kPageFormat], kPageFormat);
+    adjustTargetIDField();
     rebuildFormats();
+    if (preview_)
+        preview_->setText(previewText());
+}
+
+QString VXCrossReferenceDialog::previewText() const
+{
+    const Target* target = row_ >= 0 ? &targets_[size_t(row_)] : nullptr;
+    if (!target)
+        return QString();
+    if (target->missing)
+        return VXLocalizedString("This target is not associated with any part of the document");
+    if (!mainText_ || target->offset >= mainText_->length())
+        return QString();
+    // The paragraph that holds the target, as its words read.
+    const pf::Range range = rangeOfParagraphAtOffset(mainText_, target->offset);
+    if (range.location == pf::NotFound)
+        return QString();
+    const QString text = mainText_->string();
+    const qsizetype start = qsizetype(range.location);
+    const qsizetype end = std::min<qsizetype>(qsizetype(pf::maxRange(range)), start + 4 * kCrossReferenceLabelLength);
+    QString paragraph = text.mid(start, end - start);
+    paragraph.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0xF000 && c.unicode() <= 0xF8FF) || c == QChar(0xFFFC); });
+    paragraph = paragraph.simplified();
+    if (target->isAutotitle) {
+        // The heading's title stands in its autotitle, not in the paragraph's characters.
+        const qsizetype colon = target->label.indexOf(QStringLiteral(": "));
+        const QString title = colon >= 0 ? target->label.mid(colon + 2) : target->label;
+        return paragraph.isEmpty() ? title : title + QStringLiteral(" ") + paragraph;
+    }
+    return paragraph;
+}
+
+std::shared_ptr<const VXControlImage> VXCrossReferenceDialog::tableViewImageForRowSelected(VXTableView&, int64_t row, bool selected)
+{
+    if (row < 0 || uint64_t(row) >= targets_.size())
+        return nullptr;
+    const int kind = targets_[size_t(row)].missing ? 2 : targets_[size_t(row)].isAutotitle ? 0 : targets_[size_t(row)].kind == Target::Bookmark ? 1 : 3;
+    const bool dark = pf::ui::Appearance::isDark();
+    const double grey = selected || dark ? 1.0 : 0.3;
+    return std::make_shared<VXControlImage>(pf::makeSize(16, 16), [kind, grey](pf::GraphicsContext& c, const pf::Rect& r) {
+        c.setFillColor(grey, grey, grey, 1);
+        c.setStrokeColor(grey, grey, grey, 1);
+        const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
+        if (kind == 0) {
+            // A heading over two lines of text.
+            c.fillRect(pf::makeRect(x + 2, y + h * 0.62, w - 4, h * 0.2));
+            c.fillRect(pf::makeRect(x + 2, y + h * 0.36, w - 6, h * 0.1));
+            c.fillRect(pf::makeRect(x + 2, y + h * 0.14, w - 8, h * 0.1));
+        } else if (kind == 1) {
+            // A bookmark's ribbon, notched at its foot.
+            c.moveTo(pf::makePoint(x + w * 0.25, y + h * 0.92));
+            c.lineTo(pf::makePoint(x + w * 0.75, y + h * 0.92));
+            c.lineTo(pf::makePoint(x + w * 0.75, y + h * 0.08));
+            c.lineTo(pf::makePoint(x + w * 0.5, y + h * 0.3));
+            c.lineTo(pf::makePoint(x + w * 0.25, y + h * 0.08));
+            c.closePath();
+            c.fillPath();
+        } else if (kind == 3) {
+            // A picture or an equation: a framed hill.
+            c.setLineWidth(1);
+            c.addRect(pf::insetRect(r, 1.5, 2.5));
+            c.strokePath();
+            c.moveTo(pf::makePoint(x + 3, y + 4));
+            c.lineTo(pf::makePoint(x + w * 0.45, y + h * 0.65));
+            c.lineTo(pf::makePoint(x + w * 0.65, y + h * 0.45));
+            c.lineTo(pf::makePoint(x + w - 3, y + 4));
+            c.closePath();
+            c.fillPath();
+        } else {
+            // A target that is nowhere: an empty, dashed frame.
+            const double dash[] = {2, 2};
+            c.setLineWidth(1);
+            c.setLineDash(dash, 2, 0);
+            c.addRect(pf::insetRect(r, 2.5, 2.5));
+            c.strokePath();
+        }
+    });
 }
 
 void VXCrossReferenceDialog::rebuildFormats()
 {
-    // The formats are those of a heading; a bookmark has only its page.
-    const bool autotitle = row_ < 0 || targets_[size_t(row_)].isAutotitle;
-    if (!autotitle)
-        format_ = kPageFormat;
+    const bool autotitle = row_ < 0 || targets_[size_t(row_)].offersHeadingFormats();
     for (size_t i = 0; i < formatChoices_.size(); ++i) {
         formatChoices_[i]->setEnabled(row_ >= 0 && (autotitle || int(i) == kPageFormat));
         formatChoices_[i]->setOn(int(i) == format_);
     }
 }
 
+void VXCrossReferenceDialog::rebuildLibraryPopup()
+{
+    libraryPopup_->removeAllItems();
+    pf::ui::Menu& menu = libraryPopup_->menu();
+    menu.addItemWithTitle(VXLocalizedString("Reference Format"));
+    // Only the formats that read: a damaged file is logged and not offered.
+    for (const pf::Ref<VXReferenceFormat>& format : VXXrefFormatManager::sharedManager()->readableReferenceFormats())
+        menu.addItemWithTitle(format->formatName())->representedObject = pf::str(format->formatName());
+    menu.addSeparator();
+    menu.addItemWithTitle(VXLocalizedString("Save Format..."))->tag = 1;
+    libraryPopup_->selectItemAtIndex(0);
+}
+
+void VXCrossReferenceDialog::showFormat(const pf::Ref<VXReferenceFormat>& format, int factoryIndex)
+{
+    shownFormat_ = format;
+    formatField_->setStringValue(VXReferenceFormatEditorText(format.get()));
+    format_ = factoryIndex;
+    rebuildFormats();
+}
+
 void VXCrossReferenceDialog::chooseFormat(int index)
 {
-    const bool autotitle = row_ < 0 || targets_[size_t(row_)].isAutotitle;
-    format_ = autotitle ? std::clamp<int>(index, 0, int(formatChoices_.size()) - 1) : kPageFormat;
-    rebuildFormats();
+    const bool autotitle = row_ < 0 || targets_[size_t(row_)].offersHeadingFormats();
+    const int chosen = autotitle ? std::clamp<int>(index, 0, int(formatChoices_.size()) - 1) : kPageFormat;
+    showFormat(VXXrefFormatManager::factoryFormats()[size_t(chosen)], chosen);
+}
+
+bool VXCrossReferenceDialog::loadLibraryFormat(const QString& name)
+{
+    pf::Ref<VXReferenceFormat> format = VXXrefFormatManager::sharedManager()->referenceFormatNamed(name);
+    if (!format) {
+        pf::ui::Application::beep();
+        return false;
+    }
+    showFormat(format, -1);
+    return true;
+}
+
+void VXCrossReferenceDialog::saveFormat()
+{
+    pf::Ref<VXReferenceFormat> format = currentFormat();
+    if (format->elements().empty()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    VXXrefFormatManager* store = VXXrefFormatManager::sharedManager();
+    class Approval : public VXModalStringGetterPanelDelegate {
+    public:
+        explicit Approval(VXXrefFormatManager* store) : store_(store) {}
+        bool stringGetterPanelApproveString(VXModalStringGetterPanel& panel, const QString& name) override
+        {
+            if (name.trimmed().isEmpty())
+                return false;
+            if (VXXrefFormatManager::isFactoryFormatName(name)) {
+                warn(panel.panel(), VXLocalizedStringWithFormat("The Reference Format \"%@\" is one of the program's.", name),
+                     VXLocalizedString("The program's formats cannot be replaced; choose another name."));
+                return false;
+            }
+            if (!store_->referenceFormatWithNameExists(name))
+                return true;
+            pf::ui::Alert alert;
+            alert.messageText = VXLocalizedStringWithFormat("The Reference Format \"%@\" already exists. Do you want to replace it?", name);
+            alert.informativeText =
+                VXLocalizedString("A reference Format with that name already exists. Replacing it will overwrite its current contents.");
+            alert.buttons = {VXLocalizedString("Replace"), VXLocalizedString("Cancel")};
+            return alert.runModal(panel.panel()) == 0;
+        }
+
+    private:
+        VXXrefFormatManager* store_;
+    } approval(store);
+    VXModalStringGetterPanel panel;
+    panel.setDelegate(&approval);
+    const QString proposed = format->formatName().isEmpty() || VXXrefFormatManager::isFactoryFormatName(format->formatName())
+                                 ? VXLocalizedString("untitled Reference Format")
+                                 : format->formatName();
+    std::optional<QString> name = panel.runPanelInitialStringPanelTitleParentWindow(proposed, VXLocalizedString("Save Reference Format"), window_.get());
+    if (!name)
+        return;
+    // An existing file of the name in another case is the one replaced.
+    QString fileName = *name;
+    if (pf::Ref<VXAssetItem> item = store->itemForFormatName(*name))
+        fileName = QFileInfo(item->name()).completeBaseName();
+    if (!store->saveReferenceFormatName(format.get(), fileName)) {
+        warn(window_.get(), VXLocalizedStringWithFormat("The Reference Format \"%@\" could not be saved.", *name),
+             VXLocalizedString("The library folder of reference formats cannot be written."));
+        return;
+    }
+    rebuildLibraryPopup();
+    // The line now shows the saved format, under the name it has in the library.
+    if (pf::Ref<VXReferenceFormat> saved = store->referenceFormatNamed(fileName))
+        showFormat(saved, -1);
+}
+
+void VXCrossReferenceDialog::editPageNumberTexts()
+{
+    pf::Ref<VXReferenceFormat> format = currentFormat();
+    const auto& elements = format->elements();
+    const auto page = std::find_if(elements.begin(), elements.end(),
+                                   [](const auto& element) { return element->type() == VXReferenceFormatElement::PageNumber; });
+    if (page == elements.end()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    VXPageNumberTextsPanel panel(page->get());
+    if (pf::Ref<VXReferenceFormatElement> edited = panel.runModalOverWindow(window_.get()))
+        applyPageNumberElement(edited.get());
+}
+
+bool VXCrossReferenceDialog::applyPageNumberElement(const VXReferenceFormatElement* element)
+{
+    pf::Ref<VXReferenceFormat> format = currentFormat();
+    std::vector<pf::Ref<VXReferenceFormatElement>> elements = format->elements();
+    const auto page = std::find_if(elements.begin(), elements.end(),
+                                   [](const auto& e) { return e->type() == VXReferenceFormatElement::PageNumber; });
+    if (!element || page == elements.end())
+        return false;
+    *page = pf::Ref<VXReferenceFormatElement>(const_cast<VXReferenceFormatElement*>(element));
+    // The line reads the same; the format it stands for has the new texts.
+    showFormat(format->formatWithNewElements(std::move(elements)), -1);
+    return true;
+}
+
+void VXCrossReferenceDialog::adjustTargetIDField()
+{
+    const Target* target = row_ >= 0 ? &targets_[size_t(row_)] : nullptr;
+    if (!target) {
+        targetIDField_->setStringValue(QString());
+        targetIDField_->setEditable(false);
+        return;
+    }
+    // A target that has an identifier keeps it; one without gets a proposal to change.
+    targetIDField_->setStringValue(target->targetID.isEmpty() ? proposedTargetID(*target) : target->targetID);
+    targetIDField_->setEditable(target->targetID.isEmpty());
+}
+
+QString VXCrossReferenceDialog::proposedTargetID(const Target& target) const
+{
+    // A new identifier for the heading (the picture, the equation), free in
+    // the document.
+    const QString base = target.kind == Target::Picture    ? QStringLiteral("picture")
+                         : target.kind == Target::Equation ? QStringLiteral("equation")
+                                                           : QStringLiteral("heading");
+    if (!isFree_ || isFree_(base))
+        return base;
+    for (uint64_t counter = 1;; ++counter)
+        if (const QString candidate = base + QLatin1Char('-') + QString::number(counter); isFree_(candidate))
+            return candidate;
+}
+
+bool VXCrossReferenceDialog::verifyTargetID(const QString& identifier) const
+{
+    if (identifier.trimmed().isEmpty()) {
+        warn(window_.get(), VXLocalizedString("Target ID Missing"),
+             VXLocalizedString("The reference needs a target ID for its target; type one."));
+        return false;
+    }
+    if (isFree_ && !isFree_(identifier)) {
+        warn(window_.get(), VXLocalizedString("Target ID already Used"),
+             VXLocalizedStringWithFormat("The target ID \"%@\" is already used, try choosing another ID.", identifier));
+        return false;
+    }
+    return true;
 }
 
 const VXCrossReferenceDialog::Target* VXCrossReferenceDialog::chosenTarget() const
@@ -154,24 +496,20 @@ QString VXCrossReferenceDialog::chosenTargetID() const
     const Target* target = chosenTarget();
     if (!target)
         return QString();
-    if (!target->targetID.isEmpty())
-        return target->targetID;
-    // A new identifier for the heading, free in the document.
-    const QString base = QStringLiteral("heading");
-    if (!isFree_ || isFree_(base))
-        return base;
-    for (uint64_t counter = 1;; ++counter)
-        if (const QString candidate = base + QLatin1Char('-') + QString::number(counter); isFree_(candidate))
-            return candidate;
+    return target->targetID.isEmpty() ? targetIDField_->stringValue().trimmed() : target->targetID;
+}
+
+pf::Ref<VXReferenceFormat> VXCrossReferenceDialog::currentFormat() const
+{
+    const QString text = formatField_->stringValue();
+    if (shownFormat_ && text == VXReferenceFormatEditorText(shownFormat_.get()))
+        return shownFormat_;
+    return VXReferenceFormatFromEditorText(text, shownFormat_ ? shownFormat_->formatName() : QString(), shownFormat_.get());
 }
 
 pf::Ref<VXReferenceFormat> VXCrossReferenceDialog::chosenFormat() const
 {
-    const Target* target = chosenTarget();
-    if (!target)
-        return nullptr;
-    const std::vector<pf::Ref<VXReferenceFormat>> formats = formatsForAutotitles(true);
-    return formats[size_t(std::clamp<int>(target->isAutotitle ? format_ : kPageFormat, 0, int(formats.size()) - 1))];
+    return chosenTarget() ? currentFormat() : nullptr;
 }
 
 bool VXCrossReferenceDialog::runSheetForWindow(pf::ui::Window* parent)
@@ -186,11 +524,13 @@ bool VXCrossReferenceDialog::runSheetForWindow(pf::ui::Window* parent)
 
 void VXCrossReferenceDialog::ok()
 {
-    // Nothing to refer to: the dialog stays.
-    if (row_ < 0) {
+    // Nothing to refer to, or nothing to show of it: the dialog stays.
+    if (row_ < 0 || currentFormat()->elements().empty()) {
         pf::ui::Application::beep();
         return;
     }
+    if (targets_[size_t(row_)].targetID.isEmpty() && !verifyTargetID(targetIDField_->stringValue().trimmed()))
+        return;
     finish(true);
 }
 

@@ -1,15 +1,20 @@
 #pragma once
-// Asked when a cross-reference is inserted: which target it points at (a
-// heading or caption of the text, or a bookmark) and what it shows of it
-// (its number, its number and title, its page, its number and page). A
-// heading without a target identifier is offered all the same: the caller
-// gives it the identifier the dialog proposes.
+// Asked when a cross-reference is inserted or edited: which target it points
+// at (a heading or caption of the text, a bookmark, a picture or an
+// equation in the main text's lines), the target
+// identifier a heading without one is to take, and the reference's format.
+// The format is edited as one line of text with tokens (see
+// VXReferenceFormatText.h): the four program formats are a click away, and
+// the formats of the user's library (VXXrefFormatManager) are loaded and
+// saved from the format pop-up. Opened on an existing reference, it shows
+// its target and format, and OK hands back what replaces it.
 
 #include "controls/tables/VXTableView.h"
 
 #include "structures/objects/VXReferenceFormat.h"
 
 #include "pf/AttributedString.h"
+#include "pf/NotificationCenter.h"
 #include "pf/ui/Window.h"
 
 #include <QString>
@@ -21,6 +26,15 @@
 
 class VXAutotitleConfiguration;
 class VXCheckboxButton;
+class VXReference;
+class VXBlockBasedButton;
+class VXControlImage;
+class VXLabelView;
+
+namespace pf::ui {
+class PopUpButton;
+class TextField;
+} // namespace pf::ui
 
 class VXCrossReferenceDialog : public VXTableViewDataSource {
 public:
@@ -29,15 +43,23 @@ public:
         uint64_t offset = 0;   // of the autotitle's or bookmark's run in the main text
         QString targetID;      // empty for an autotitle that has none yet
         QString label;
+        bool missing = false;  // an edited reference's target the text no longer has
+        enum Kind { Heading, Bookmark, Picture, Equation, Missing };
+        Kind kind = Heading;
+        // Whether the program's formats of a heading apply; the others
+        // show their page.
+        bool offersHeadingFormats() const { return isAutotitle || missing; }
     };
     // The targets of the main text, in its order; `isFree` says whether an
-    // identifier no target has yet.
+    // identifier no target has yet. With `editing`, the dialog opens on
+    // that reference's target and format.
     VXCrossReferenceDialog(const pf::AttributedString* mainText, const VXAutotitleConfiguration* configuration,
-                           std::function<bool(const QString&)> isFree);
+                           std::function<bool(const QString&)> isFree, const VXReference* editing = nullptr);
     ~VXCrossReferenceDialog() override;
 
-    // The formats offered for a heading (all four) and for a bookmark (its
-    // page only), by their titles; the page is the third of a heading's.
+    // The program's formats offered for a heading (all four) and for a
+    // bookmark (its page only), by their titles; the page is the third of a
+    // heading's.
     static constexpr int kPageFormat = 2;
     static std::vector<pf::Ref<VXReferenceFormat>> formatsForAutotitles(bool autotitle);
 
@@ -47,14 +69,28 @@ public:
     void cancel();
     void selectTarget(int64_t row);
     void chooseFormat(int index);
+    // Loads the library's format of that name into the format line; false
+    // (with the beep) when it does not read.
+    bool loadLibraryFormat(const QString& name);
+    // Saves the format line into the library, asking for its name.
+    void saveFormat();
+    // The texts of the format's first page number by where the target lies,
+    // in their panel; with the beep when the format has no page number.
+    void editPageNumberTexts();
+    // The first page number of the format becomes the element given.
+    bool applyPageNumberElement(const VXReferenceFormatElement* element);
 
     const std::vector<Target>& targets() const { return targets_; }
-    // After OK: the chosen target, its identifier (the one proposed when it
-    // had none) and the format.
+    // After OK: the chosen target, its identifier (the one typed or
+    // proposed when it had none) and the format.
     const Target* chosenTarget() const;
     QString chosenTargetID() const;
     pf::Ref<VXReferenceFormat> chosenFormat() const;
+    // The format the line shows now.
+    pf::Ref<VXReferenceFormat> currentFormat() const;
     pf::ui::Window* window() const { return window_.get(); }
+    pf::ui::TextField* formatField() const { return formatField_; }
+    pf::ui::TextField* targetIDField() const { return targetIDField_; }
 
     uint64_t numberOfRowsForVXTableView(VXTableView&) override { return targets_.size(); }
     QString stringForRowTableView(int64_t row, VXTableView&) override;
@@ -65,18 +101,37 @@ public:
     void tableViewSelectedRowIndex(VXTableView&, int64_t row) override { selectTarget(row); }
     bool tableViewCanSelectRow(VXTableView&, int64_t) override { return true; }
     bool tableViewRowEnabled(VXTableView&, int64_t) override { return true; }
+    // Each row shows its kind by an icon: a heading, a bookmark, a target gone.
+    bool implementsImageForRow() const override { return true; }
+    std::shared_ptr<const VXControlImage> tableViewImageForRowSelected(VXTableView&, int64_t row, bool selected) override;
+    // What the selected target is: its paragraph, or that it is nowhere.
+    QString previewText() const;
 
 private:
     void rebuildFormats();
+    void rebuildLibraryPopup();
+    void showFormat(const pf::Ref<VXReferenceFormat>& format, int factoryIndex);
+    void adjustTargetIDField();
+    QString proposedTargetID(const Target& target) const;
+    // Warns and answers false when the typed identifier cannot be taken.
+    bool verifyTargetID(const QString& identifier) const;
     void finish(bool ok);
 
     std::vector<Target> targets_;
     std::function<bool(const QString&)> isFree_;
     int64_t row_ = -1;
-    int format_ = 0;
+    int format_ = 0;   // the program format the line shows, or -1
+    pf::Ref<VXReferenceFormat> shownFormat_;   // what the line was made from
     bool ok_ = false;
     bool running_ = false;
     std::unique_ptr<pf::ui::Window> window_;
     VXTableView* list_ = nullptr;
     std::vector<VXCheckboxButton*> formatChoices_;
+    pf::ui::TextField* targetIDField_ = nullptr;
+    pf::ui::TextField* formatField_ = nullptr;
+    pf::ui::PopUpButton* elementPopup_ = nullptr;
+    pf::ui::PopUpButton* libraryPopup_ = nullptr;
+    pf::NotificationCenter::Token libraryToken_ = 0;
+    const pf::AttributedString* mainText_ = nullptr;   // the document's, for the preview
+    VXLabelView* preview_ = nullptr;
 };

@@ -27,6 +27,8 @@
 #include "structure-operations/maintenance/VXAutotitleStringAdditions.h"
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "attributes/values/VXImageData.h"
+#include "structures/objects/VXInlineImage.h"
 #include "structures/objects/VXReference.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
@@ -39,11 +41,15 @@
 
 #include "pf/Null.h"
 #include "pf/String.h"
+#include "pf/ui/Alert.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
 
 #include <algorithm>
 #include <functional>
@@ -417,6 +423,199 @@ TEST_F(AutotitleConfigurationPane, ACrossReferenceToAHeadingGivesItAnIdentifierI
     model()->undoManager()->undo();
     uitest::settle();
     EXPECT_EQ(targetsAndReferences(), (QStringList{"heading:", "heading:", "heading:"}));
+}
+
+// An existing reference opens the dialog on its target and format; OK puts
+// the edited reference in its place (same identity) in one undo step, and
+// Cancel changes nothing. A heading without an identifier is refused an
+// empty or a used one, with a warning, and the dialog stays.
+TEST_F(AutotitleConfigurationPane, AReferenceIsEditedInPlaceInOneUndoStep)
+{
+    VXTextEditor* editor = pane().currentTextEditor();
+    editor->setSelectedRange(pf::makeRange(model()->documentAttributedString()->length() - 1, 0));
+    QStringList warnings;
+    const auto previous = pf::ui::Alert::setResponder([&](const pf::ui::Alert& alert) {
+        warnings << alert.messageText;
+        return 0;
+    });
+    VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        dialog.selectTarget(1);
+        dialog.targetIDField()->setStringValue(QString());
+        dialog.ok();
+        dialog.targetIDField()->setStringValue(QStringLiteral("beta"));
+        dialog.chooseFormat(3);
+        dialog.ok();
+        return dialog.chosenTarget() != nullptr;
+    });
+    ASSERT_TRUE(pane().performInsertCrossReference());
+    uitest::settle();
+    EXPECT_EQ(warnings, QStringList{"Target ID Missing"});
+
+    const auto referenceAt = [&](uint64_t* offset) -> pf::Ref<VXReference> {
+        const pf::AttributedString* string = model()->documentAttributedString();
+        for (uint64_t i = 0; i < string->length(); ++i)
+            if (auto* reference = pf::as<VXReference>(string->attributeAtIndex(kInlineReferenceKey, i, nullptr))) {
+                *offset = i;
+                return pf::Ref<VXReference>(reference);
+            }
+        return nullptr;
+    };
+    uint64_t offset = 0;
+    pf::Ref<VXReference> inserted = referenceAt(&offset);
+    ASSERT_TRUE(inserted);
+    EXPECT_EQ(inserted->xRefTargetID(), "beta");
+    const auto at = [&] {
+        return VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), pf::makeRange(offset, 0));
+    };
+
+    // Cancel: the text as it was.
+    const QString before = model()->documentAttributedString()->string();
+    QString shown;
+    VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        shown = dialog.formatField()->stringValue();
+        // Opened on the reference's target, which the preview shows.
+        EXPECT_TRUE(dialog.previewText().startsWith("Beta")) << qPrintable(dialog.previewText());
+        dialog.formatField()->setStringValue(QStringLiteral("gone <Page #>"));
+        dialog.cancel();
+        return false;
+    });
+    // As Return and the context menu ask for it: the reference's inline location.
+    pane().editObjectAtLocationForEditorController(at()->locationByMakingInline(kILT_XRef).get(), nullptr);
+    EXPECT_EQ(shown, "<Auto-title Format> on page <Page #>");
+    EXPECT_TRUE(referenceAt(&offset)->isEqual(inserted.get()));
+    EXPECT_EQ(model()->documentAttributedString()->string(), before);
+
+    // A used identifier is refused too; the heading that has one shows it.
+    VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        EXPECT_EQ(dialog.chosenTarget(), nullptr);
+        EXPECT_EQ(dialog.targetIDField()->stringValue(), "beta");
+        EXPECT_FALSE(dialog.targetIDField()->isEditable());
+        dialog.selectTarget(0);
+        dialog.targetIDField()->setStringValue(QStringLiteral("beta"));
+        dialog.ok();
+        dialog.targetIDField()->setStringValue(QStringLiteral("alpha"));
+        dialog.formatField()->setStringValue(QStringLiteral("see p. <Page #>"));
+        dialog.ok();
+        return dialog.chosenTarget() != nullptr;
+    });
+    ASSERT_TRUE(pane().editReferenceAtLocation(at().get()));
+    uitest::settle();
+    EXPECT_EQ(warnings, (QStringList{"Target ID Missing", "Target ID already Used"}));
+    pf::Ref<VXReference> edited = referenceAt(&offset);
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->xRefTargetID(), "alpha");
+    EXPECT_EQ(edited->uniqueID(), inserted->uniqueID());
+    ASSERT_EQ(edited->format()->elements().size(), 2u);
+    EXPECT_EQ(edited->format()->elements()[1]->type(), VXReferenceFormatElement::PageNumber);
+    // One undo: the old reference, and the first heading without its identifier.
+    model()->undoManager()->undo();
+    uitest::settle();
+    EXPECT_TRUE(referenceAt(&offset)->isEqual(inserted.get()));
+    const pf::AttributedString* text = model()->documentAttributedString();
+    EXPECT_TRUE(pf::as<VXAutotitle>(text->attributeAtIndex(kInlineAutotitleKey, 0, nullptr))->xRefTargetID().isEmpty());
+    VXDocumentAspect::setCrossReferenceDialogRunner({});
+    pf::ui::Alert::setResponder(previous);
+}
+
+// A picture in the lines is a target too: listed among the headings, it
+// gets the identifier given, and the reference shows its
+// title; one undo takes both back.
+TEST_F(AutotitleConfigurationPane, APictureIsReferredToByItsTitle)
+{
+    VXTextEditor* editor = pane().currentTextEditor();
+    QImage pixels(40, 20, QImage::Format_RGB32);
+    pixels.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixels.save(&buffer, "PNG");
+    auto picture = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+        VXImageData::initWithDataExtensionOriginalFileName(png, "png", "blue"), {40, 20}, 0);
+    picture->setImageTitle(QStringLiteral("Blue field"));
+    editor->setSelectedRange(pf::makeRange(model()->documentAttributedString()->length() - 1, 0));
+    editor->insertInlineGraphicObjectAtSelectionSelect(picture.get(), false);
+    model()->undoManager()->closeAllOpenGroups();
+    uitest::settle();
+    editor->setSelectedRange(pf::makeRange(model()->documentAttributedString()->length() - 1, 0));
+    QStringList labels;
+    QString proposed;
+    VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        for (const auto& target : dialog.targets())
+            labels << target.label;
+        dialog.selectTarget(labels.indexOf(QStringLiteral("Picture: Blue field")));
+        proposed = dialog.targetIDField()->stringValue();
+        dialog.formatField()->setStringValue(QStringLiteral("<Image Title> (p. <Page #>)"));
+        dialog.ok();
+        return true;
+    });
+    ASSERT_TRUE(pane().performInsertCrossReference());
+    VXDocumentAspect::setCrossReferenceDialogRunner({});
+    uitest::settle();
+    ASSERT_EQ(labels.size(), 4);
+    EXPECT_EQ(labels[3], "Picture: Blue field");
+    EXPECT_EQ(proposed, "picture");
+    const auto imageAndReference = [&] {
+        QStringList found;
+        const pf::AttributedString* text = model()->documentAttributedString();
+        for (uint64_t i = 0; i < text->length(); ++i) {
+            if (auto* image = pf::as<VXInlineImage>(text->attributeAtIndex(kInlineElementObjectKey, i, nullptr)))
+                found << QStringLiteral("image:") + image->xRefTargetID();
+            pf::Range run;
+            if (auto* reference = pf::as<VXReference>(text->attributeAtIndex(kInlineReferenceKey, i, &run))) {
+                found << QStringLiteral("reference:") + reference->xRefTargetID() + QLatin1Char(':') +
+                             text->string().mid(qsizetype(run.location), qsizetype(run.length)).left(10);
+                i = pf::maxRange(run) - 1;
+            }
+        }
+        return found;
+    };
+    const QStringList after = imageAndReference();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0], "image:picture");
+    EXPECT_TRUE(after[1].startsWith("reference:picture:")) << qPrintable(after[1]);
+    model()->undoManager()->undo();
+    uitest::settle();
+    EXPECT_EQ(imageAndReference(), QStringList{"image:"});
+}
+
+// The cross-reference palette's finds, as the pane answers them: the next
+// reference from the start, none before it, and none to a virtual target
+// while the one reference's heading is there.
+TEST_F(AutotitleConfigurationPane, ThePaletteFindsReferencesOfTheKindChosen)
+{
+    VXTextEditor* editor = pane().currentTextEditor();
+    const uint64_t end = model()->documentAttributedString()->length() - 1;
+    editor->setSelectedRange(pf::makeRange(end, 0));
+    VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        dialog.selectTarget(1);
+        dialog.ok();
+        return true;
+    });
+    ASSERT_TRUE(pane().performInsertCrossReference());
+    VXDocumentAspect::setCrossReferenceDialogRunner({});
+    uitest::settle();
+    pf::Range reference{};
+    const pf::AttributedString* text = model()->documentAttributedString();
+    for (uint64_t i = 0; i < text->length(); ++i)
+        if (text->attributeAtIndex(kInlineReferenceKey, i, &reference))
+            break;
+    ASSERT_GT(reference.length, 0u);
+
+    editor->setSelectedRange(pf::makeRange(0, 0));
+    const int beeps = services_.beeps();
+    pane().findPreviousReference(VXCrossReferenceFindAny);
+    EXPECT_EQ(services_.beeps(), beeps + 1);
+    pane().findNextReference(VXCrossReferenceFindVirtualTarget);
+    EXPECT_EQ(services_.beeps(), beeps + 2);
+    EXPECT_EQ(editor->selectedRange(), pf::makeRange(0, 0));
+    pane().findNextReference(VXCrossReferenceFindAny);
+    EXPECT_EQ(editor->selectedRange(), reference);
+    // From the reference itself, the next is none; the previous from the end is it.
+    pane().findNextReference(VXCrossReferenceFindAny);
+    EXPECT_EQ(services_.beeps(), beeps + 3);
+    editor->setSelectedRange(pf::makeRange(model()->documentAttributedString()->length() - 1, 0));
+    pane().findPreviousReference(VXCrossReferenceFindAny);
+    EXPECT_EQ(editor->selectedRange(), reference);
 }
 
 // Insert ▸ Cross-Reference… is not offered in a heading's title: a

@@ -311,6 +311,11 @@ bool VXTextDocumentView::performEditorCommand(VXCommand command)
         current->selectAll();
         return true;
     case VXCommand::InsertNewline:
+        // Return on a selected cross-reference edits it.
+        if (pf::Ref<VXDocumentTextRange> selected = editor->selectedInlineLocation(); selected && selected->inlineType() == kILT_XRef) {
+            editor->editSelectedInlineObjectOfType(kILT_XRef);
+            return true;
+        }
         wrapTypingChangeWithType(0, [current] { current->insertNewline(); });
         return true;
     case VXCommand::InsertTab:

@@ -1,0 +1,248 @@
+#!/usr/bin/python3
+"""Reference formats under a real X server, as a person uses them: in the
+cross-reference dialog (Insert ▸ Cross-Reference…) "see p. " is typed into
+the format line and the page token inserted from "Insert Element"; "Save
+Format..." keeps it in the library folder under the name typed; the
+reference it makes reads "see p. <its heading's page>" in the preview's
+PDF. Return on the selected reference opens the dialog on it, and another
+format chosen there replaces it, one undo bringing it back. A library file
+that does not read is left out of the formats offered. Cancel leaves the
+package byte for byte.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures and the source folder.
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+
+# The dialog's controls, from its bottom left (y upwards), as laid out.
+XREF_SIZE = (480, 470)
+THIRD_TARGET = (20, 376, 440, 18)   # the sample's "1.2 A picture"
+REFERENCE_ON_PAGE = (270, 160, 185, 22)
+FORMAT_LINE = (80, 124, 380, 24)
+INSERT_ELEMENT = (80, 92, 185, 24)
+LIBRARY_FORMATS = (275, 92, 185, 24)
+INSERT = (350, 14, 110, 24)
+CANCEL = (230, 14, 110, 24)
+# The name panel of "Save Format..." and its OK.
+NAME_PANEL_SIZE = (320, 120)
+NAME_PANEL_OK = (220, 14, 80, 24)
+# The cross-reference palette's surface (2 points in from the left and up
+# from the bottom of a palette window of one heap), and on it, from its top
+# left, Insert Reference and Previous.
+SURFACE_HEIGHT, SURFACE_INSET = 358, 2
+PALETTE_INSERT_REFERENCE = (20, 10 + 24 + 8 + 12)
+PALETTE_PREVIOUS = (20, 10 + 2 * 24 + 3 * 8 + 18 + 4 + 3 * 22 + 8 + 12)
+
+
+def preview_text(test, document):
+    pdf = os.path.join(test.dir, "preview.pdf")
+    preview = os.path.join(os.path.dirname(os.path.abspath(window.TARSIN)), "..", "preview", "tarsin-preview")
+    subprocess.run([preview, document, pdf], check=True, capture_output=True)
+    return subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout.split("\x0c")
+
+
+def package_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class ReferenceFormatsTest(window.ManagedWindowTest):
+    def setUp(self):
+        super().setUp()
+        self.home = os.path.join(self.dir, "home")
+        os.makedirs(self.home)
+        # The library of this test alone.
+        os.environ["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
+        self.library = os.path.join(self.dir, "data", "tarsin", "Library", "Reference Formats")
+        self.document = window.sample_copy(self.home)
+        if "palette" in self._testMethodName:
+            window.palette_settings(self.home, visible=True, palette="reference")
+        else:
+            window.hide_palettes(self.home)
+        self.run_ = Tarsin(self.document, self.home)
+
+    def tearDown(self):
+        self.run_.close()
+        os.environ.pop("XDG_DATA_HOME", None)
+        super().tearDown()
+
+    def click(self, corner, rect, size=XREF_SIZE, opens=False):
+        return window.click_in_window(corner, size, rect, pause=0 if opens else 0.3, opens=opens)
+
+    def open_dialog(self, how=("alt+i", "r")):
+        xdotool("windowfocus", "--sync", self.run_.window)
+        if how[0] == "alt+i":
+            window.open_menu("alt+i")
+            xdotool("key", "--clearmodifiers", how[1])
+        else:
+            self.run_.key(*how)
+        found, corner = window.dialog_of_size(self.run_, XREF_SIZE)
+        self.assertIsNotNone(found, f"{how} opened no cross-reference dialog")
+        return corner
+
+    def format_line(self, corner):
+        """The format line's text, as a copy from it gives it."""
+        self.click(corner, FORMAT_LINE)
+        window.put_on_clipboard(window.NOT_YET_COPIED)
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("key", "--clearmodifiers", "ctrl+c")
+        text = window.wait_for(lambda: (lambda t: t if t != window.NOT_YET_COPIED else None)(
+            window.clipboard("UTF8_STRING").decode(errors="replace")), "the format line on the clipboard")
+        return text
+
+    def choose_from(self, corner, popup, item, items=None):
+        """Opens the pop-up and clicks its menu's item: counted from the top
+        (items of the height of the element menu's, ten alike), or the last
+        one for item -1. Keys could reach the menu before it holds the
+        keyboard; a click on a drawn menu cannot."""
+        menu = self.click(corner, popup, opens=True)
+        g = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", menu).split())
+        x, y, w, h = int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+        window.still_region((x, y, x + w, y + h))
+        if items:
+            self.item_height = h / items
+        at = y + h - 10 if item < 0 else y + int((item + 0.5) * self.item_height)
+        xdotool("mousemove", str(x + w // 2), str(at))
+        xdotool("click", "1")
+        window.windows_gone([menu], "the pop-up's menu to close")
+        window.still_region((corner[0], corner[1], corner[0] + XREF_SIZE[0], corner[1] + XREF_SIZE[1]))
+
+    def make_see_page_format(self, corner):
+        """Types "see p. ", inserts the page token and saves the format as
+        "see page"; back once the library holds it."""
+        self.click(corner, FORMAT_LINE)
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "60", "see p. ")
+        # "Insert Element", then the page number first of the tokens.
+        self.choose_from(corner, INSERT_ELEMENT, 1, items=10)
+        self.assertEqual(self.format_line(corner), "see p. <Page #>")
+        # "Save Format..." is the last item.
+        self.choose_from(corner, LIBRARY_FORMATS, -1)
+        found, panel = window.dialog_of_size(self.run_, NAME_PANEL_SIZE)
+        self.assertIsNotNone(found, "Save Format... asked for no name")
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "60", "see page")
+        window.still_region((panel[0], panel[1], panel[0] + NAME_PANEL_SIZE[0], panel[1] + NAME_PANEL_SIZE[1]))
+        self.click(panel, NAME_PANEL_OK, NAME_PANEL_SIZE)
+        self.assertTrue(window.window_of_size_gone(self.run_, NAME_PANEL_SIZE), "the name panel stayed open")
+        saved = os.path.join(self.library, "see page.refformat")
+        window.wait_for(lambda: os.path.exists(saved), "the format in the library")
+        return saved
+
+    def reference_pages(self):
+        """The page of the heading "1.2 A picture" and the text of the
+        document's first page, where the reference stands."""
+        window.save_by_key(self.run_, self.document)
+        pages = preview_text(self, self.document)
+        target = next(i + 1 for i, page in enumerate(pages) if "1.2 A picture" in page.splitlines())
+        return target, pages[0]
+
+    def test_a_format_made_in_the_dialog_is_kept_and_shows_the_page_then_the_reference_is_edited(self):
+        corner = self.open_dialog()
+        self.click(corner, THIRD_TARGET)
+        self.make_see_page_format(corner)
+        self.click(corner, INSERT)
+        self.assertTrue(window.window_of_size_gone(self.run_, XREF_SIZE), "Insert left the dialog open")
+        self.run_.wait_until_still()
+        target, first = self.reference_pages()
+        self.assertTrue(first.startswith(f"see p. {target}"), repr(first[:80]))
+
+        # The reference stands before the caret: selected, Return edits it.
+        corner = self.open_dialog(("shift+Left", "Return"))
+        self.assertEqual(self.format_line(corner), "see p. <Page #>")
+        self.click(corner, REFERENCE_ON_PAGE)
+        self.click(corner, INSERT)
+        self.assertTrue(window.window_of_size_gone(self.run_, XREF_SIZE), "OK left the dialog open")
+        self.run_.wait_until_still()
+        target, first = self.reference_pages()
+        self.assertTrue(first.startswith(f"1.2 A picture on page {target}"), repr(first[:80]))
+        self.assertNotIn("see p.", first)
+        # One undo: the reference as it was.
+        self.run_.key("ctrl+z")
+        target, first = self.reference_pages()
+        self.assertTrue(first.startswith(f"see p. {target}"), repr(first[:80]))
+
+    def test_a_library_file_that_does_not_read_is_not_offered(self):
+        corner = self.open_dialog()
+        self.click(corner, THIRD_TARGET)
+        self.make_see_page_format(corner)
+        self.click(corner, CANCEL)
+        self.assertTrue(window.window_of_size_gone(self.run_, XREF_SIZE), "Cancel left the dialog open")
+        # Sorted first, were it read.
+        with open(os.path.join(self.library, "a broken.refformat"), "wb") as f:
+            f.write(b"<?xml version='1.0'?><root><format>rf-0</format>")
+        corner = self.open_dialog()
+        self.click(corner, THIRD_TARGET)
+        self.click(corner, REFERENCE_ON_PAGE)
+        # The first library format is the one that reads.
+        self.choose_from(corner, LIBRARY_FORMATS, 1)
+        self.assertEqual(self.format_line(corner), "see p. <Page #>")
+        self.click(corner, INSERT)
+        self.assertTrue(window.window_of_size_gone(self.run_, XREF_SIZE), "Insert left the dialog open")
+        self.run_.wait_until_still()
+        target, first = self.reference_pages()
+        self.assertTrue(first.startswith(f"see p. {target}"), repr(first[:80]))
+
+    def click_in_palette(self, point):
+        palettes = window.wait_for(lambda: sorted(self.run_.palettes), "the palette window beside the document")
+        window.raise_window(palettes[0])
+        g = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", palettes[0]).split())
+        x, y, w, h = int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+        window.still_region((x, y, x + w, y + h))
+        left, top = x + SURFACE_INSET, y + h - SURFACE_INSET - SURFACE_HEIGHT
+        xdotool("mousemove", str(left + point[0]), str(top + point[1]))
+        xdotool("click", "1")
+
+    def test_the_palette_inserts_a_reference_and_finds_it_again(self):
+        self.run_.key("ctrl+Home")
+        self.click_in_palette(PALETTE_INSERT_REFERENCE)
+        found, corner = window.dialog_of_size(self.run_, XREF_SIZE)
+        self.assertIsNotNone(found, "Insert Reference in the palette opened no dialog")
+        self.click(corner, THIRD_TARGET)
+        self.click(corner, REFERENCE_ON_PAGE)
+        self.click(corner, INSERT)
+        self.assertTrue(window.window_of_size_gone(self.run_, XREF_SIZE), "Insert left the dialog open")
+        self.run_.wait_until_still()
+        target, first = self.reference_pages()
+        self.assertTrue(first.startswith(f"1.2 A picture on page {target}"), repr(first[:80]))
+        # From the end, Previous selects the reference: Delete takes it away.
+        self.run_.key("ctrl+End")
+        self.click_in_palette(PALETTE_PREVIOUS)
+        self.run_.key("Delete")
+        _, first = self.reference_pages()
+        self.assertFalse(first.startswith("1.2 A picture on page"), repr(first[:80]))
+
+    def test_cancel_leaves_the_package_byte_for_byte(self):
+        before = package_bytes(self.document)
+        corner = self.open_dialog()
+        self.click(corner, THIRD_TARGET)
+        self.click(corner, FORMAT_LINE)
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "60", "never <Page #>")
+        self.assertEqual(self.format_line(corner), "never <Page #>")
+        self.click(corner, CANCEL)
+        self.assertTrue(window.window_of_size_gone(self.run_, XREF_SIZE), "Cancel left the dialog open")
+        # Nothing to save: closing asks nothing, and the package is as it was.
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+w")
+        pid = self.run_.process.pid
+        window.wait_for(lambda: self.run_.process.poll() is not None
+                        or self.run_.window not in window.program_windows(pid)
+                        or len(window.program_windows(pid)) > 1, "the window to close or ask")
+        self.assertNotIn(self.run_.window, window.program_windows(pid) if self.run_.process.poll() is None else [],
+                         "closing after Cancel asked about unsaved changes")
+        self.assertEqual(package_bytes(self.document), before)
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
