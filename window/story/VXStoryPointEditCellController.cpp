@@ -196,7 +196,9 @@ void VXStoryPointEditCellController::buildForm()
         auto field = std::make_unique<VXNamedElementSetEditor>(pf::makeRect(0, 0, 100, kFieldHeight));
         field->setElementOwner(this);
         field->setPopupHost(f);
-        field->setForcedFontSize(12);
+        // The form lays the field out; its text never resizes it.
+        field->setUsesFixedFrame(true);
+        field->setEnabled(true);
         field->setAccessibleName(characters ? VXLocalizedString("Characters") : VXLocalizedString("Locations"));
         return static_cast<VXNamedElementSetEditor*>(f->addSubview(std::move(field)));
     };
@@ -226,7 +228,8 @@ void VXStoryPointEditCellController::buildForm()
 
     auto tags = std::make_unique<VXTagSetEditor>(pf::makeRect(0, 0, 100, kFieldHeight));
     tags->setOwner(this);
-    tags->setForcedFontSize(12);
+    tags->setUsesFixedFrame(true);
+    tags->setEnabled(true);
     tags->setAccessibleName(VXLocalizedString("Tags"));
     tagSetEditor_ = static_cast<VXTagSetEditor*>(f->addSubview(std::move(tags)));
 
@@ -307,6 +310,17 @@ void VXStoryPointEditCellController::readStoryPoint()
     content_->tagIcon = VXStoryPointIcon(storyPoint_.get());
     content_->setNeedsDisplay();
     --reading_;
+}
+
+void VXStoryPointEditCellController::adoptStoryPointMarker(pf::Ref<VXStoryPoint> storyPoint, pf::Ref<VXMarkerType> marker)
+{
+    const bool sameMarker = (marker ? marker->value() : 0) == (marker_ ? marker_->value() : 0);
+    if (!storyPoint || (storyPoint->isEqual(storyPoint_.get()) && sameMarker))
+        return;
+    storyPoint_ = std::move(storyPoint);
+    marker_ = std::move(marker);
+    if (nameField_)
+        readStoryPoint();
 }
 
 void VXStoryPointEditCellController::writeStoryPoint()

@@ -60,6 +60,9 @@ public:
 
     // The cell for the list: the form in a new cell each time it is asked.
     std::unique_ptr<VXNewTableViewCellView> takeCellView(bool rtl);
+    // The text holds another value of the point (an undo, a rename in the
+    // row): the form shows it. The same value changes nothing.
+    void adoptStoryPointMarker(pf::Ref<VXStoryPoint> storyPoint, pf::Ref<VXMarkerType> marker);
     // The fields from the story point, and back.
     void readStoryPoint();
     void writeStoryPoint();

@@ -205,6 +205,9 @@ std::unique_ptr<VXNewTableViewCellView> VXStoryPointsPaneViewController::cellVie
             editController_ = std::make_unique<VXStoryPointEditCellController>(
                 this, pf::Ref<VXStoryPoint>(item->storyPoint()),
                 pf::Ref<VXMarkerType>(VXMarkerType::markerTypeWithValue(item->marker())), pf::Ref<VXStory>(browser_->story()));
+        else
+            editController_->adoptStoryPointMarker(pf::Ref<VXStoryPoint>(item->storyPoint()),
+                                                   pf::Ref<VXMarkerType>(VXMarkerType::markerTypeWithValue(item->marker())));
         if (std::unique_ptr<VXNewTableViewCellView> form = editController_->takeCellView(isRTL_))
             return form;
     }
