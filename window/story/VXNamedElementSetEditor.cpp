@@ -247,7 +247,8 @@ void VXNamedElementSetEditor::setElementSet(const pf::Array* elements)
 pf::Ref<VXNamedElement> VXNamedElementSetEditor::matchElementForStringCreate(const QString& string, bool create) const
 {
     const QString wanted = string.toLower();
-    for (const pf::Array* list : {elementRepertoire_.get(), elementSet().get()})
+    const pf::Ref<pf::Array> chosen = elementSet();
+    for (const pf::Array* list : {elementRepertoire_.get(), chosen.get()})
         for (uint64_t i = 0; list && i < list->count(); ++i) {
             auto* element = static_cast<VXNamedElement*>(list->objectAtIndex(i));
             if (element->name().toLower() == wanted)

@@ -30,6 +30,7 @@ namespace {
 constexpr double kIconGap = 6;
 constexpr double kSectionGap = 9;
 const QString kReduced = QStringLiteral("...");
+constexpr qsizetype kLongestShownList = 1000;
 
 // The names of the soup's objects under the keys, in the keys' order.
 QString namesOfKeys(const pf::Array* keys, const VXStory* story)
@@ -164,6 +165,18 @@ bool VXStoryPointDetailSectionsReduce(VXStoryPointDetailSections& sections)
 void VXStoryPointDetailSectionsFit(VXStoryPointDetailSections& sections, double width,
                                    const std::function<double(const QString&)>& measure)
 {
+    // No row shows this many characters of a list: a longer one is cut at
+    // once at a word before it, so that shortening word by word takes a
+    // bounded number of steps, each measuring a bounded string.
+    for (VXStoryPointDetailSection& section : sections) {
+        if (section.locked || !section.string || section.string->size() <= kLongestShownList)
+            continue;
+        QString& string = *section.string;
+        const VXTextView text(string);
+        const uint64_t start = getWordRangeAtOffsetExcludeEOT(text, uint64_t(kLongestShownList), false).location;
+        string.truncate(qsizetype(start > 0 ? start : kLongestShownList));
+        section.didReduce = true;
+    }
     while (VXStoryPointDetailSectionsWidth(sections, measure) > width)
         if (!VXStoryPointDetailSectionsReduce(sections))
             return;
