@@ -1,6 +1,7 @@
 #include "window/story/VXStoryPointEditCellController.h"
 
 #include "window/fields/VXTagSetEditor.h"
+#include "window/story/VXStoryEditForm.h"
 #include "window/story/VXStoryElementView.h"
 #include "window/story/VXStoryPointDetailsView.h"
 #include "window/views/VXCommandTable.h"
@@ -29,108 +30,8 @@
 
 namespace {
 
-constexpr double kMargin = 6;
-constexpr double kCaptionHeight = 15;
-constexpr double kFieldHeight = 22;
-constexpr double kRowGap = 3;
-constexpr double kIndicatorWidth = 28;
-
-// The form itself: captions drawn, the fields laid out from the top on
-// every change of width, mirrored in a right-to-left list.
-class VXStoryPointForm : public pf::ui::View {
-public:
-    struct Row {
-        QString caption;
-        pf::ui::View* field = nullptr;
-        pf::ui::View* trailing = nullptr;   // beside the field (the badge)
-        double height = kFieldHeight;
-        QString text;                       // shown instead of a field
-    };
-
-    std::vector<Row> rows;
-    bool rtl = false;
-
-    pf::Ref<pf::Dictionary> captionAttributes() const
-    {
-        auto attributes = pf::MutableDictionary::create();
-        attributes->setObjectForKey(pf::Ref<pf::Object>(VXCharacterFont::systemFont()), kCharacterMainFontKey);
-        attributes->setObjectForKey(pf::Number::withDouble(11), kCharacterMainSizeKey);
-        attributes->setObjectForKey(pf::Ref<pf::Object>(pf::ui::Appearance::isDark() ? VXColor::whiteColor()
-                                                                                     : VXColor::colorWithWhite(0.35)),
-                                    kCharacterColorKey);
-        return attributes;
-    }
-
-    pf::Rect mirrored(pf::Rect r) const
-    {
-        if (rtl)
-            r.origin.x = bounds().size.width - pf::maxX(r);
-        return r;
-    }
-
-    void frameDidChange() override
-    {
-        const double width = bounds().size.width - 2 * kMargin;
-        double top = bounds().size.height - kMargin;
-        for (Row& row : rows) {
-            top -= kCaptionHeight;
-            top -= row.height;
-            if (row.field) {
-                const double fieldWidth = row.trailing ? width - kIndicatorWidth - 4 : width;
-                row.field->setFrame(mirrored(pf::makeRect(kMargin, top, std::max(10.0, fieldWidth), row.height)));
-                if (row.trailing)
-                    row.trailing->setFrame(mirrored(pf::makeRect(kMargin + width - kIndicatorWidth, top, kIndicatorWidth, row.height)));
-            }
-            top -= kRowGap;
-        }
-    }
-
-    void drawRect(pf::GraphicsContext& context, const pf::Rect&) override
-    {
-        const auto attributes = captionAttributes();
-        double top = bounds().size.height - kMargin;
-        const double width = bounds().size.width - 2 * kMargin;
-        for (const Row& row : rows) {
-            top -= kCaptionHeight;
-            drawAsTarsinStringInRectContextAttributes(row.caption, mirrored(pf::makeRect(kMargin, top, width, kCaptionHeight)),
-                                                      &context, attributes.get());
-            top -= row.height;
-            if (!row.text.isEmpty())
-                drawAsTarsinStringInRectContextAttributes(row.text, mirrored(pf::makeRect(kMargin, top, width, row.height)),
-                                                          &context, attributes.get());
-            top -= kRowGap;
-        }
-    }
-};
-
-// The open row's cell: it tells the controller when the list lets it go,
-// and gives the keyboard back to the form once it stands in a window.
-class VXStoryPointEditCellView : public VXNewTableViewCellView {
-public:
-    VXStoryPointEditCellView(VXStoryPointEditCellController* controller)
-        : VXNewTableViewCellView(pf::makeRect(0, 0, 200, VXStoryPointEditCellController::rowHeight())), controller_(controller)
-    {
-    }
-    ~VXStoryPointEditCellView() override
-    {
-        if (controller_)
-            controller_->cellViewWillClose(this);
-    }
-    void forgetController() { controller_ = nullptr; }
-    void setRefocuses(bool refocus) { refocuses_ = refocus; }
-    void frameDidChange() override
-    {
-        VXNewTableViewCellView::frameDidChange();
-        if (!refocuses_ || !window() || !controller_)
-            return;
-        refocuses_ = false;
-        controller_->formDidMoveIntoWindow();
-    }
-
-private:
-    VXStoryPointEditCellController* controller_;
-    bool refocuses_ = false;
-};
+constexpr double kFieldHeight = VXStoryEditForm::kFieldHeight;
+constexpr double kCaptionHeight = VXStoryEditForm::kCaptionHeight;
 
 } // namespace
 
@@ -151,7 +52,7 @@ VXStoryPointEditCellController::VXStoryPointEditCellController(VXStoryPointEditC
 VXStoryPointEditCellController::~VXStoryPointEditCellController()
 {
     if (cell_)
-        static_cast<VXStoryPointEditCellView*>(cell_)->forgetController();
+        static_cast<VXStoryEditCellView*>(cell_)->forgetController();
     detachFields();
 }
 
@@ -182,9 +83,9 @@ void VXStoryPointEditCellController::buildForm()
     content->type = VXStoryElementView::Compact;
     content->iconVerticalOffset = 21;
     content->setFrame(pf::makeRect(0, 0, 260, kContentHeight));
-    auto form = std::make_unique<VXStoryPointForm>();
+    auto form = std::make_unique<VXStoryEditForm>();
     form->setFrame(pf::makeRect(0, 0, 236, kContentHeight));
-    VXStoryPointForm* f = form.get();
+    VXStoryEditForm* f = form.get();
 
     auto name = std::make_unique<pf::ui::TextField>(pf::makeRect(0, 0, 100, kFieldHeight));
     name->setAccessibleName(VXLocalizedString("Story point name"));
@@ -303,7 +204,7 @@ void VXStoryPointEditCellController::readStoryPoint()
     commentField_->setStringValue(storyPoint_->comment() ? storyPoint_->comment()->content() : QString());
     tagSetEditor_->setTagSet(storyPoint_->tags());
     markerSelector_->setMarker(marker_ ? marker_.get() : VXMarkerType::markerTypeWithValue(0));
-    if (auto* form = dynamic_cast<VXStoryPointForm*>(content_ ? content_->contentView() : nullptr)) {
+    if (auto* form = dynamic_cast<VXStoryEditForm*>(content_ ? content_->contentView() : nullptr)) {
         form->rows[1].text = VXStoryPointTimeString(storyPoint_->time());
         form->setNeedsDisplay();
     }
@@ -411,18 +312,20 @@ std::unique_ptr<VXNewTableViewCellView> VXStoryPointEditCellController::takeCell
                     refocusSelection_ = hooter->editor()->selectedRange();
             }
         std::unique_ptr<pf::ui::View> content = cell_->takeContentView();
-        static_cast<VXStoryPointEditCellView*>(cell_)->forgetController();
+        static_cast<VXStoryEditCellView*>(cell_)->forgetController();
         ownedContent_.reset(static_cast<VXStoryElementView*>(content.release()));
         cell_ = nullptr;
     }
     if (!ownedContent_)
         return nullptr;
-    auto cell = std::make_unique<VXStoryPointEditCellView>(this);
+    auto cell = std::make_unique<VXStoryEditCellView>(rowHeight());
+    cell->willClose = [this](const VXNewTableViewCellView* closing) { cellViewWillClose(closing); };
+    cell->didMoveIntoWindow = [this] { formDidMoveIntoWindow(); };
     cell->setType(1);
     cell->setIsRTL(rtl);
     cell->setRefocuses(focused);
     cell->setCollapseBlock([this](VXNewTableViewCellView&, VXBlockBasedButton&) { triggerCollapse(); });
-    if (auto* form = dynamic_cast<VXStoryPointForm*>(ownedContent_->contentView())) {
+    if (auto* form = dynamic_cast<VXStoryEditForm*>(ownedContent_->contentView())) {
         form->rtl = rtl;
         form->frameDidChange();
     }

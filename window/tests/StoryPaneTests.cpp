@@ -546,3 +546,50 @@ TEST_F(StoryPane, SortedByCharacterThePointsStandUnderHeadingsThatCannotBeSelect
 }
 
 } // namespace storypanetest
+
+namespace storypanetest {
+
+// The element open in its row: the arrow key opens it with the name field
+// ready, its committed fields reach the element one undo step each, an
+// undo shows in the open form, and the other arrow closes it.
+TEST_F(StoryPane, ACharacterOpensInItsRowAndItsFieldsWriteTheElement)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openDocument(doctest::samplePath());
+    ASSERT_TRUE(fixture);
+    VXStoryPaneViewController& pane = *fixture->window().storyPane();
+    pane.setSelectedSubpane(QStringLiteral("character"));
+    auto* characters = dynamic_cast<VXStoryElementPaneViewController*>(pane.selectedSubpaneController());
+    ASSERT_TRUE(characters);
+    pf::Ref<VXStoryCharacter> mara = addCharacter(*fixture, QStringLiteral("Mara"));
+    VXNewTableView* table = characters->table();
+    table->setSelectionNotify({0}, true);
+    ASSERT_TRUE(table->doCommand(VXCommand::MoveRight));
+    VXStoryElementEditCellController* form = characters->storyElementEditController();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(characters->minWidthForView(), VXStorySubpaneViewController::kMinWidthWhileEditing);
+    EXPECT_DOUBLE_EQ(table->rowHeights().at(0), VXStoryElementEditCellController::rowHeight());
+    ASSERT_TRUE(form->nameField());
+    EXPECT_EQ(form->nameField()->stringValue(), QStringLiteral("Mara"));
+
+    form->nameField()->setStringValue(QStringLiteral("Mara Lind"));
+    form->flushEditing();
+    endOfEvent();
+    form->commentField()->setStringValue(QStringLiteral("the ferrywoman"));
+    form->flushEditing();
+    endOfEvent();
+    EXPECT_EQ(mara->name(), QStringLiteral("Mara Lind"));
+    EXPECT_EQ(mara->comment()->content(), QStringLiteral("the ferrywoman"));
+
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    uitest::settle();
+    EXPECT_EQ(mara->comment()->content(), QString());
+    EXPECT_EQ(mara->name(), QStringLiteral("Mara Lind")) << "one step: the comment only";
+    ASSERT_TRUE(characters->storyElementEditController());
+    EXPECT_EQ(characters->storyElementEditController()->commentField()->stringValue(), QString()) << "the form follows";
+
+    ASSERT_TRUE(table->doCommand(VXCommand::MoveLeft));
+    EXPECT_FALSE(characters->storyElementEditController());
+    EXPECT_DOUBLE_EQ(table->rowHeights().at(0), VXStoryElementView::rowHeightForType(VXStoryElementView::Element));
+}
+
+} // namespace storypanetest
