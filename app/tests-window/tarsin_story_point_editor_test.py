@@ -23,6 +23,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_accessibility_test as bus  # noqa: E402
 
+
 if __name__ == "__main__":
     outcome = bus.in_accessibility_session()
     if outcome is not None:
@@ -187,6 +188,19 @@ class StoryPointEditorTest(window.ManagedWindowTest):
             self.assert_saved(expected, f"undo step {step + 1}")
             if expected["points"]:
                 self.field_reads("Story point name", expected["points"][0][0])
+
+    def test_insert_story_point_from_the_menu_by_its_keys_is_one_undo_step(self):
+        run = self.run_
+        window.click_first_line(run)
+        run.key("ctrl+End")
+        # Insert ▸ Story Point by its letters (Alt+I, I).
+        window.open_menu("alt+i")
+        xdotool("key", "--clearmodifiers", "i")
+        run.wait_until_still()
+        self.assert_saved({"points": [("untitled story point", [], [])], "characters": [], "locations": []},
+                          "Insert > Story Point put a point at the caret")
+        run.key("ctrl+z")
+        self.assert_saved({"points": [], "characters": [], "locations": []}, "one undo takes it away")
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@
 
 #include <QStringList>
 
-namespace {
+namespace storypointdetailstest {
 
 using namespace storybrowsertest;
 
@@ -216,4 +216,4 @@ TEST(NamedElementCompletions, AreBoundedSortedAndLeaveOutTheChosen)
     EXPECT_EQ(field.completionOptionsSetForString(QStringLiteral("name"))->count(), VXNamedElementSetEditor::kCompletionLimit);
 }
 
-} // namespace
+} // namespace storypointdetailstest
