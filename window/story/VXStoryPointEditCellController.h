@@ -74,6 +74,7 @@ public:
     VXNamedElementSetEditor* charactersField() const { return charactersField_; }
     VXNamedElementSetEditor* locationsField() const { return locationsField_; }
     pf::ui::Slider* importanceSlider() const { return importanceSlider_; }
+    VXImportanceIndicator* importanceIndicator() const { return importanceIndicator_; }
     pf::ui::TextField* commentField() const { return commentField_; }
     VXTagSetEditor* tagSetEditor() const { return tagSetEditor_; }
 

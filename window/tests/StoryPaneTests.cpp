@@ -10,6 +10,7 @@
 #include "window/story/VXStoryElementPaneViewController.h"
 #include "window/story/VXStoryElementView.h"
 #include "window/story/VXStoryPaneViewController.h"
+#include "window/story/VXStoryPointDetailsView.h"
 #include "window/story/VXStoryPointsPaneViewController.h"
 
 #include "document/maps/VXStoryPointMap.h"
@@ -35,6 +36,7 @@
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 
 #include "pf/String.h"
+#include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"
 #include "window/aspect/VXDocumentAspect.h"
 
@@ -344,6 +346,21 @@ TEST_F(StoryPane, RightToLeftReachesTheVisibleListAndEveryListMadeLater)
     EXPECT_NE(rtl.thumbnail.origin.x, ltr.thumbnail.origin.x);
     pane.setSelectedSubpane(QStringLiteral("points"));
     EXPECT_TRUE(pane.selectedSubpaneController()->table()->isRTL());
+
+    // A story point opened in the right-to-left list: its form mirrors, the
+    // importance badge before the slider from the left.
+    insertStoryPoint(*fixture, QStringLiteral("Harbour"), 3);
+    auto* points = dynamic_cast<VXStoryPointsPaneViewController*>(pane.selectedSubpaneController());
+    ASSERT_TRUE(points);
+    points->reloadStoryPoints();
+    uitest::settle();
+    ASSERT_EQ(points->table()->rowCount(), 1u);
+    points->expandStoryPointAtRow(0);
+    uitest::settle();
+    VXStoryPointEditCellController* form = points->storyPointEditController();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->nameField()->stringValue(), QStringLiteral("Harbour"));
+    EXPECT_LT(form->importanceIndicator()->frame().origin.x, form->importanceSlider()->frame().origin.x);
 }
 
 TEST_F(StoryPane, AnElementIsRenamedInItsRowInOneUndoStepAndEscapeOrTheSameNameChangesNothing)
@@ -590,6 +607,34 @@ TEST_F(StoryPane, ACharacterOpensInItsRowAndItsFieldsWriteTheElement)
     ASSERT_TRUE(table->doCommand(VXCommand::MoveLeft));
     EXPECT_FALSE(characters->storyElementEditController());
     EXPECT_DOUBLE_EQ(table->rowHeights().at(0), VXStoryElementView::rowHeightForType(VXStoryElementView::Element));
+}
+
+// The details button shows a line of details under every story point row
+// and keeps the choice in the story.
+TEST_F(StoryPane, TheDetailsButtonShowsALineUnderEveryStoryPoint)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openDocument(doctest::samplePath());
+    ASSERT_TRUE(fixture);
+    VXStoryPaneViewController& pane = *fixture->window().storyPane();
+    pane.setSelectedSubpane(QStringLiteral("points"));
+    insertStoryPoint(*fixture, QStringLiteral("Harbour"), 3);
+    auto* points = dynamic_cast<VXStoryPointsPaneViewController*>(pane.selectedSubpaneController());
+    ASSERT_TRUE(points && points->detailsVisibilityButton());
+    points->reloadStoryPoints();
+    uitest::settle();
+    ASSERT_EQ(points->table()->rowCount(), 1u);
+    const double plain = points->table()->rowHeights().at(0);
+    points->bottomBarButtonAction(*points->detailsVisibilityButton());
+    uitest::settle();
+    EXPECT_TRUE(storyOf(*fixture)->showStoryPointDetails());
+    EXPECT_DOUBLE_EQ(points->table()->rowHeights().at(0), plain + VXStoryPointDetailsView::rowHeight());
+    auto* row = dynamic_cast<VXStoryElementView*>(points->table()->cellForRowIndex(0)->contentView());
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(dynamic_cast<VXStoryPointDetailsView*>(row->bottomView()));
+    points->bottomBarButtonAction(*points->detailsVisibilityButton());
+    uitest::settle();
+    EXPECT_FALSE(storyOf(*fixture)->showStoryPointDetails());
+    EXPECT_DOUBLE_EQ(points->table()->rowHeights().at(0), plain);
 }
 
 } // namespace storypanetest
