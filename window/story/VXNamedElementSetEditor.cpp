@@ -15,10 +15,12 @@
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
+#include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -371,9 +373,14 @@ void VXNamedElementSetEditor::displayNewElementDialogForElement(VXNamedElement* 
 
 void VXNamedElementSetEditor::dismissNewElementCreationDialog()
 {
-    if (creationDialog_)
-        creationDialog_->removeFromSuperview();
+    if (!creationDialog_)
+        return;
+    // A press on its own button may be what dismisses it: the view goes
+    // once that press is over.
+    std::shared_ptr<pf::ui::View> gone(creationDialog_->removeFromSuperview());
     creationDialog_ = nullptr;
+    if (pf::ui::Application* application = pf::ui::Application::shared())
+        application->performLater([gone] {});
 }
 
 void VXNamedElementSetEditor::confirmNewElement()
