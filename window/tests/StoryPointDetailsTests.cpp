@@ -15,6 +15,7 @@
 #include "pf/Dictionary.h"
 #include "pf/MutableAttributedString.h"
 #include "platform-ui/testing/UiTestApplication.h"
+#include "pf/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,94 @@ TEST(NamedElementCompletions, AreBoundedSortedAndLeaveOutTheChosen)
         crowd->addObject(VXNamedElement::namedElementWithNameRepresentedObject(QStringLiteral("Name %1").arg(i), pf::str(QString::number(i))));
     field.setElementRepertoire(crowd);
     EXPECT_EQ(field.completionOptionsSetForString(QStringLiteral("name"))->count(), VXNamedElementSetEditor::kCompletionLimit);
+}
+
+// A badge field in a window, the host of its list and question.
+struct ElementFieldWindow : VXNamedElementSetEditorOwner {
+    ElementFieldWindow() : window(pf::makeRect(100, 100, 300, 200), pf::ui::Window::Titled)
+    {
+        uitest::application();
+        host = window.setContentView(std::make_unique<pf::ui::View>(pf::makeRect(0, 0, 300, 200)));
+        field = static_cast<VXNamedElementSetEditor*>(
+            host->addSubview(std::make_unique<VXNamedElementSetEditor>(pf::makeRect(10, 150, 280, 22))));
+        field->setUsesFixedFrame(true);
+        field->setElementOwner(this);
+        field->setPopupHost(host);
+        auto repertoire = pf::MutableArray::create();
+        for (const char* name : {"Anna", "Dan"})
+            repertoire->addObject(VXNamedElement::namedElementWithNameRepresentedObject(QString::fromLatin1(name), pf::str(name)));
+        field->setElementRepertoire(repertoire);
+        field->setElementSet(pf::Array::create().get());
+        window.show();
+        field->makeFirstResponder();
+        uitest::settle();
+    }
+    void namedElementSetEditorCreateItemForElement(VXNamedElementSetEditor& editor, VXNamedElement* element) override
+    {
+        created << element->name();
+        // The owner makes the element: the badge now stands for it.
+        auto elements = editor.elementSet()->mutableCopy();
+        elements->replaceObjectAtIndexWithObject(elements->indexOfObject(element),
+                                                 VXNamedElement::namedElementWithNameRepresentedObject(element->name(), pf::str("new")));
+        editor.setElementSet(elements.get());
+    }
+    void namedElementSetEditorChanged(VXNamedElementSetEditor&) override { ++changes; }
+    QStringList names() const
+    {
+        QStringList list;
+        pf::Ref<pf::Array> elements = field->elementSet();
+        for (uint64_t i = 0; i < elements->count(); ++i)
+            list << static_cast<VXNamedElement*>(elements->objectAtIndex(i))->name();
+        return list;
+    }
+    void type(const QString& text) { field->insertText(text); }
+    bool press(const char* selector) { return field->doCommandBySelector(QString::fromLatin1(selector)); }
+
+    pf::ui::Window window;
+    pf::ui::View* host = nullptr;
+    VXNamedElementSetEditor* field = nullptr;
+    QStringList created;
+    int changes = 0;
+};
+
+// Return on a new name asks before making it; typing anything instead
+// takes the unconfirmed badge away; a name already chosen adds nothing.
+TEST(NamedElementSetEditor, ANewNameIsMadeOnlyWhenConfirmed)
+{
+    ElementFieldWindow w;
+    w.type(QStringLiteral("anna"));
+    EXPECT_EQ(w.changes, 0) << "typing alone tells the owner nothing";
+    ASSERT_TRUE(w.press("insertNewline:"));
+    EXPECT_EQ(w.names(), QStringList{"Anna"}) << "an existing element, in any case, and no question";
+    EXPECT_FALSE(w.field->isShowingCreationDialog());
+    EXPECT_EQ(w.changes, 1);
+
+    w.type(QStringLiteral("ANNA"));
+    w.press("insertNewline:");
+    EXPECT_EQ(w.names(), QStringList{"Anna"}) << "a chosen name again adds nothing";
+
+    w.type(QStringLiteral("Quay"));
+    ASSERT_TRUE(w.press("insertNewline:"));
+    EXPECT_EQ(w.names(), (QStringList{"Anna", "Quay"}));
+    ASSERT_TRUE(w.field->isShowingCreationDialog());
+    EXPECT_EQ(w.field->creationDialogElementName(), QStringLiteral("Quay"));
+    // Typing instead of answering: the new badge goes, the owner hears.
+    const int before = w.changes;
+    w.type(QStringLiteral("x"));
+    EXPECT_FALSE(w.field->isShowingCreationDialog());
+    EXPECT_EQ(w.names(), QStringList{"Anna"});
+    EXPECT_GT(w.changes, before);
+    EXPECT_TRUE(w.created.isEmpty());
+
+    w.field->setElementSet(w.field->elementSet().get());
+    w.type(QStringLiteral("Quay"));
+    w.press("insertNewline:");
+    ASSERT_TRUE(w.press("insertNewline:")) << "Return answers the question";
+    uitest::settle();
+    EXPECT_EQ(w.created, QStringList{"Quay"});
+    EXPECT_FALSE(w.field->isShowingCreationDialog());
+    EXPECT_EQ(w.names(), (QStringList{"Anna", "Quay"}));
+    EXPECT_TRUE(static_cast<VXNamedElement*>(w.field->elementSet()->objectAtIndex(1))->representedObject());
 }
 
 } // namespace storypointdetailstest
