@@ -9,19 +9,13 @@
 #include "controls/markers/VXMarkerSelectorView.h"
 #include "text-editing/typing/VXTextEditor.h"
 
-#include "attributes/colors/VXColor.h"
-#include "attributes/fonts/VXCharacterFont.h"
 #include "attributes/interface/VXLocalization.h"
-#include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/values/VXMetadataComment.h"
 #include "attributes/values/VXTagSet.h"
-#include "paragraph/drawing/VXStringDrawing.h"
 #include "structures/story/VXStory.h"
 #include "structures/story/VXStoryPoint.h"
 
-#include "pf/Number.h"
 #include "pf/String.h"
-#include "pf/ui/Appearance.h"
 #include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"
 
