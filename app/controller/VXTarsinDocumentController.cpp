@@ -968,6 +968,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
                          &VXDocumentAspect::performInsertHyperlink},
                         {VXCommand::InsertBookmark, &VXDocumentAspect::validateInsertBookmark,
                          &VXDocumentAspect::performInsertBookmark},
+                        {VXCommand::InsertStoryPoint, &VXDocumentAspect::validateInsertStoryPoint,
+                         &VXDocumentAspect::performInsertStoryPoint},
                         {VXCommand::InsertPicture, &VXDocumentAspect::validateInsertPicture,
                          &VXDocumentAspect::performInsertPicture},
                         {VXCommand::InsertEquation, &VXDocumentAspect::validateInsertEquation,

@@ -100,7 +100,9 @@ const char* const kSortingKeys[] = {"alphabetically", "first_appearance", "chron
 
 std::vector<QString> VXStoryImageNames()
 {
-    std::vector<QString> names{"icon_16_story_character", "icon_16_story_location", "icon_16_story_point"};
+    std::vector<QString> names{"icon_16_story_character", "icon_16_story_location", "icon_16_story_point",
+                               "icon_16_time", "doc_bottom_story_points_details_showing",
+                               "doc_bottom_story_points_details_hidden"};
     for (const char* key : kSortingKeys)
         names.push_back(QStringLiteral("story_sorting_type_") + key);
     return names;
@@ -116,6 +118,22 @@ void VXDrawStoryImage(pf::GraphicsContext& c, const QString& name, const pf::Rec
         drawPin(c, rect.origin.x, rect.origin.y, 16);
     } else if (name == "icon_16_story_point") {
         drawFlag(c, rect);
+    } else if (name == "icon_16_time") {
+        // A clock face at ten past.
+        c.setStrokeColor(level, level, level, 1);
+        c.setLineWidth(1.5);
+        c.beginPath();
+        c.addArc({rect.origin.x + 8, rect.origin.y + 8}, 6, 0, 2 * kPi, false);
+        c.strokePath();
+        c.strokeLineSegment({rect.origin.x + 8, rect.origin.y + 8}, {rect.origin.x + 8, rect.origin.y + 12});
+        c.strokeLineSegment({rect.origin.x + 8, rect.origin.y + 8}, {rect.origin.x + 11, rect.origin.y + 8});
+    } else if (name.startsWith("doc_bottom_story_points_details_")) {
+        // A title bar over lines of details, the lines gone while hidden.
+        const double x = rect.origin.x, y = rect.origin.y;
+        c.fillRect(pf::makeRect(x + 1, y + rect.size.height - 3, rect.size.width - 2, 2));
+        if (name.endsWith("showing"))
+            for (int line = 0; line < 2; ++line)
+                c.fillRect(pf::makeRect(x + 3, y + rect.size.height - 7 - 3.5 * line, rect.size.width - 4, 1.2));
     } else if (name.startsWith("story_sorting_type_")) {
         drawSortArrow(c, rect);
         drawSortKey(c, name.mid(int(sizeof("story_sorting_type_")) - 1), rect, level);

@@ -11,7 +11,15 @@
 #include "structure-operations/editing/VXNotesAndBookmarksFromText.h"
 #include "structures/objects/VXBookmark.h"
 #include "structures/objects/VXHyperlink.h"
+#include "structures/story/VXStoryPoint.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "text/editing/VXString.h"
+#include "text/helpers/VXModelTextHelpers.h"
 #include "text-editing/typing/VXTextEditor.h"
+
+#include <QDateTime>
+#include <QTimeZone>
 
 namespace {
 
@@ -151,6 +159,53 @@ void VXMultipartEditor::insertBookmark()
     selectDocumentTextRangeScroll(inserted.get(), 1);
     if (owner_)
         owner_->editObjectAtLocationForMultipartEditor(inserted->locationByMakingInline(kILT_Bookmark).get(), this);
+}
+
+pf::Ref<VXDocumentTextRange> VXMultipartEditor::insertStoryPoint()
+{
+    if (!canInsertStoryPoint() || !currentEditor_)
+        return nullptr;
+    VXTextEditor* text = currentEditor_;
+    VXString* string = text->stringModel();
+    if (!string)
+        return nullptr;
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    if (!current)
+        return nullptr;
+    // A story point that is the whole selection: the new one follows it.
+    const pf::Range selected = text->selectedRange();
+    bool afterPoint = false;
+    if (selected.length > 0 && selected.location < string->attributedString()->length()
+        && string->attributedString()->attributeAtIndex(kInlineStoryPointKey, selected.location, nullptr)) {
+        const pf::Range run = rangeOfVariableLengthInlineAtOffset(string->attributedString(), selected.location);
+        afterPoint = run.location == selected.location && run.length == selected.length;
+    }
+    QString name;
+    if (afterPoint)
+        text->setSelectedRange(pf::makeRange(selected.location + selected.length, 0));
+    else
+        name = selectionAsFlattenedStringTrimWhitespaceFlattenParagraphs(0, true, true);
+    if (name.isEmpty())
+        name = VXLocalizedString("untitled story point");
+    VXStoryPoint::Values values;
+    values.name = name;
+    const QDateTime referenceDate(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    values.time = double(referenceDate.secsTo(QDateTime::currentDateTimeUtc()));
+    values.importance = 5;
+    values.comment = VXMetadataComment::metadataCommentWithContent(QString());
+    values.tags = VXTagSet::tagSet();
+    pf::Ref<VXStoryPoint> point = VXStoryPoint::initWithValuesRuntimeIdentification(std::move(values), 0);
+    const uint64_t before = string->attributedString()->length();
+    text->insertStoryPointAtSelection(point.get());
+    const uint64_t caret = text->selectedRange().location;
+    if (string->attributedString()->length() == before || caret == 0)
+        return nullptr;
+    const pf::Range inserted = rangeOfVariableLengthInlineAtOffset(string->attributedString(), caret - 1);
+    if (inserted.length == 0)
+        return nullptr;
+    pf::Ref<VXDocumentTextRange> range = current->documentTextRangeBySettingFineRange(inserted);
+    selectDocumentTextRangeScroll(range.get(), 1);
+    return range->locationByMakingInline(kILT_StoryPoint);
 }
 
 void VXMultipartEditor::insertHyperlink()

@@ -297,6 +297,11 @@ public:
     bool canInsertBreak(const QString& breakString);
     // Named after the selection; the owner opens its panel.
     void insertBookmark();
+    // A new story point named after the selected text (or "untitled story
+    // point") at the selection, after a story point that is the whole
+    // selection; selected and scrolled to. Its inline location, or none
+    // where no story point can go.
+    pf::Ref<VXDocumentTextRange> insertStoryPoint();
     // The owner's dialog edits the link first; a cancel inserts nothing.
     void insertHyperlink();
 

@@ -10,6 +10,7 @@
 #include "structures/notes/VXNote.h"
 #include "structures/objects/VXBookmark.h"
 #include "structures/objects/VXHyperlink.h"
+#include "structures/story/VXStoryPoint.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "text-editing/typing/VXTextEditor.h"
 
@@ -170,3 +171,47 @@ TEST_F(Insertion, ALinkGoesInOnlyWhenTheDialogGivesOne)
 }
 
 } // namespace
+
+// A story point takes the selection's place, named after its words, and
+// one undo gives the text back; a story point that is the whole selection
+// is followed by the new one.
+TEST_F(Insertion, AStoryPointIsNamedAfterTheSelectionInOneUndoStep)
+{
+    VXUndoManager* undo = doc.model->undoManager();
+    const QString before = doc.model->mainTextString()->string();
+    const uint64_t at = uint64_t(before.indexOf(QStringLiteral("sample")));
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(VXDocumentTextRange::plainRange(pf::makeRange(at, 6)).get(), 0));
+    undo->closeAllOpenGroups();
+    pf::Ref<VXDocumentTextRange> first = editor->insertStoryPoint();
+    undo->closeAllOpenGroups();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->inlineType(), kILT_StoryPoint);
+    auto* point = pf::as<VXStoryPoint>(doc.model->inlineAtLocation(first.get()).get());
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->name(), QStringLiteral("sample"));
+    EXPECT_EQ(point->importance(), 5u);
+    EXPECT_EQ(point->storyCharacters()->count(), 0u);
+
+    // The point is selected: the next one follows it, untitled.
+    pf::Ref<VXDocumentTextRange> second = editor->insertStoryPoint();
+    undo->closeAllOpenGroups();
+    ASSERT_TRUE(second);
+    auto* next = pf::as<VXStoryPoint>(doc.model->inlineAtLocation(second.get()).get());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->name(), QStringLiteral("untitled story point"));
+    EXPECT_GT(second->rootOffset(), first->rootOffset());
+    EXPECT_TRUE(pf::as<VXStoryPoint>(doc.model->inlineAtLocation(first.get()).get())) << "the first point stays";
+
+    undo->undo();
+    undo->undo();
+    EXPECT_EQ(doc.model->mainTextString()->string(), before);
+
+    // In a header nothing goes in.
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
+            VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(1, 1, 0), pf::makeRange(0, 0))
+            .get(),
+        0));
+    EXPECT_FALSE(editor->insertStoryPoint());
+    EXPECT_EQ(doc.model->mainTextString()->string(), before);
+}

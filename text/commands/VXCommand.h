@@ -25,6 +25,7 @@ enum class VXCommand : uint16_t {
     InsertTable,
     InsertHyperlink,
     InsertBookmark,
+    InsertStoryPoint,
     // A field's insertions and paragraph commands.
     InsertDate,
     InsertImage,

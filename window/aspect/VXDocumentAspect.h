@@ -394,6 +394,12 @@ public:
     // from the selected text), then its popover.
     bool validateInsertBookmark();
     bool performInsertBookmark();
+    // Insert ▸ Story Point: a story point at the selection, in one undo
+    // step (the story pane's plus button does the same).
+    bool validateInsertStoryPoint();
+    bool performInsertStoryPoint();
+    // The new point's inline location, or none.
+    pf::Ref<VXDocumentTextRange> insertStoryPointAtSelection();
     // Add Comment: a comment over the selection (the word at the caret
     // when none) of the main text or a note, its words then typed in the
     // comments pane.

@@ -63,8 +63,9 @@ void VXStoryElementPaneViewController::reloadStoryPoints()
 
 void VXStoryElementPaneViewController::purgeModel()
 {
-    // The model goes: a name edit under way goes unwritten.
+    // The model goes: a name edit under way and the open form go unwritten.
     dropNameEditController();
+    editController_.reset();
     if (browser_)
         browser_->purgeModel();
 }
@@ -115,6 +116,10 @@ void VXStoryElementPaneViewController::showBrowserSelection()
 void VXStoryElementPaneViewController::refreshStoryElementDisplayForStoryElementBrowserController(
     VXStoryElementBrowserController*)
 {
+    // The open element changed (an undo, a drop elsewhere): its form shows
+    // it, unless its own fields are being written.
+    if (editController_)
+        editController_->adjustToStoryElement();
     if (!table())
         return;
     showBrowserSelection();
@@ -136,8 +141,62 @@ void VXStoryElementPaneViewController::reloadStoryElementDisplayForStoryElementB
 
 void VXStoryElementPaneViewController::reloadExpandedItemForStoryElementBrowserController(VXStoryElementBrowserController*)
 {
+    // The open element left the list: its form goes.
+    VXHierarchicalFlatListItem* expanded = browser_ ? browser_->expandedStoryElementItem() : nullptr;
+    if (editController_ && !(expanded && isOpenElement(dynamic_cast<VXStoryElement*>(expanded->content()))))
+        editController_.reset();
     if (table())
         table()->reloadData();
+}
+
+bool VXStoryElementPaneViewController::isOpenElement(const VXStoryElement* element) const
+{
+    // Handles of one soup entry are equal, not the same object.
+    return editController_ && element && element->isEqual(editController_->storyElement());
+}
+
+void VXStoryElementPaneViewController::expandStoryElementAtRow(uint64_t row)
+{
+    VXStoryElement* element = elementAtRow(row);
+    if (!element || !browser_)
+        return;
+    flushChanges();
+    dropNameEditController();
+    editController_ = std::make_unique<VXStoryElementEditCellController>(this, pf::Ref<VXStoryElement>(element),
+                                                                         listsCharacters());
+    browser_->setExpandedStoryElementItem(pf::Ref<VXHierarchicalFlatListItem>(browser_->storyElementItemForStoryElement(element)));
+    if (!table())
+        return;
+    table()->reloadData();
+    if (owner_)
+        owner_->minWidthChangedForStorySubpane(*this);
+    table()->scrollToShowRowAtIndex(row);
+    editController_->editName();
+}
+
+void VXStoryElementPaneViewController::collapseCurrentStoryElement()
+{
+    if (!editController_)
+        return;
+    flushChanges();
+    editController_.reset();
+    if (browser_)
+        browser_->setExpandedStoryElementItem(nullptr);
+    if (table()) {
+        table()->reloadData();
+        table()->makeFirstResponder();
+    }
+}
+
+void VXStoryElementPaneViewController::doubleClickRowEventTableView(uint64_t row, const pf::ui::MouseEvent&, VXNewTableView&)
+{
+    VXStoryElement* element = elementAtRow(row);
+    if (!element)
+        return;
+    if (isOpenElement(element))
+        collapseCurrentStoryElement();
+    else
+        expandStoryElementAtRow(row);
 }
 
 void VXStoryElementPaneViewController::reloadTagRepertoireDisplayForStoryElementBrowserController(
@@ -184,6 +243,8 @@ uint64_t VXStoryElementPaneViewController::rowCountInTableView(VXNewTableView&)
 double VXStoryElementPaneViewController::rowHeightForRowIndexFittingWidthTableView(uint64_t row, double width,
                                                                                     VXNewTableView& table)
 {
+    if (isOpenElement(elementAtRow(row)))
+        return VXStoryElementEditCellController::rowHeight();
     if (isNameEditedRow(row))
         return nameEditController()->rowHeightForWidth(width - table.leadingCellMargin());
     return VXStoryElementView::rowHeightForType(VXStoryElementView::Element);
@@ -192,12 +253,15 @@ double VXStoryElementPaneViewController::rowHeightForRowIndexFittingWidthTableVi
 std::unique_ptr<VXNewTableViewCellView> VXStoryElementPaneViewController::cellViewForRowIndexTableView(uint64_t row,
                                                                                                      VXNewTableView&)
 {
+    VXStoryElement* element = elementAtRow(row);
+    if (isOpenElement(element))
+        if (std::unique_ptr<VXNewTableViewCellView> form = editController_->takeCellView(isRTL_))
+            return form;
     if (isNameEditedRow(row))
         if (std::unique_ptr<VXNewTableViewCellView> edited = nameEditCell())
             return edited;
     auto cell = std::make_unique<VXNewTableViewCellView>(pf::makeRect(0, 0, 200, 30));
     cell->setIsRTL(isRTL_);
-    VXStoryElement* element = elementAtRow(row);
     if (!element)
         return cell;
     auto view = std::make_unique<VXStoryElementView>();
@@ -306,6 +370,13 @@ std::unique_ptr<pf::ui::Menu> VXStoryElementPaneViewController::menuForRowTableV
     if (!elementAtRow(row))
         return nullptr;
     auto menu = std::make_unique<pf::ui::Menu>();
+    if (isOpenElement(elementAtRow(row)))
+        menu->addItemWithTitle(listsCharacters() ? VXLocalizedString("Close Character") : VXLocalizedString("Close Location"),
+                               [this](pf::ui::MenuItem&) { collapseCurrentStoryElement(); });
+    else
+        menu->addItemWithTitle(listsCharacters() ? VXLocalizedString("Open Character") : VXLocalizedString("Open Location"),
+                               [this, row](pf::ui::MenuItem&) { expandStoryElementAtRow(row); });
+    menu->addSeparator();
     menu->addItemWithTitle(listsCharacters() ? VXLocalizedString("Edit Character Name") : VXLocalizedString("Edit Location Name"),
                            [this, row](pf::ui::MenuItem&) { startEditingStoryElementNameAtRow(row); });
     menu->addSeparator();

@@ -10,6 +10,7 @@
 // selection through the browser's selection state.
 
 #include "window/story/VXStoryElementBrowserController.h"
+#include "window/story/VXStoryElementEditCellController.h"
 #include "window/story/VXStorySubpaneViewController.h"
 
 // The browsers hold the story.
@@ -18,7 +19,8 @@
 class VXStoryElement;
 
 class VXStoryElementPaneViewController : public VXStorySubpaneViewController,
-                                         public VXStoryElementBrowserControllerOwner {
+                                         public VXStoryElementBrowserControllerOwner,
+                                         public VXStoryElementEditCellControllerOwner {
 public:
     explicit VXStoryElementPaneViewController(int32_t type);
     ~VXStoryElementPaneViewController() override;
@@ -29,6 +31,7 @@ public:
     VXDocumentBottomBarButton* storyPointModeButton() const { return storyPointModeButton_; }
     VXDocumentBottomBarButton* addButton() const { return addButton_; }
 
+    double minWidthForView() const override { return editController_ ? kMinWidthWhileEditing : kMinWidth; }
     void reloadStoryPoints() override;
     void purgeModel() override;
     // Commits a name edit under way.
@@ -46,6 +49,14 @@ public:
     void deleteSelectedElements();
     // The row's element leaves the story's list only.
     void deleteElementAtRow(uint64_t row);
+
+    // ---- the element open in its row ----
+    // One at a time: the open one is written and closes first.
+    void expandStoryElementAtRow(uint64_t row);
+    void collapseCurrentStoryElement();
+    VXStoryElementEditCellController* storyElementEditController() const { return editController_.get(); }
+    void storyElementEditControllerCollapse(VXStoryElementEditCellController&) override { collapseCurrentStoryElement(); }
+    void doubleClickRowEventTableView(uint64_t row, const pf::ui::MouseEvent&, VXNewTableView&) override;
 
     // ---- renaming in place (VXStoryElementPaneViewControllerNaming.cpp) ----
     // A field over the row's name, its text selected; nothing when that
@@ -96,6 +107,7 @@ private:
     void adjustBrowserBlocking();
     void showBrowserSelection();
     bool isNameEditedRow(uint64_t row) const;
+    bool isOpenElement(const VXStoryElement* element) const;
 
     int32_t type_;
     pf::Ref<VXStoryElementBrowserController> browser_;
@@ -103,6 +115,7 @@ private:
     VXDocumentBottomBarButton* addButton_ = nullptr;
     // The element whose name is edited (its soup key), as the edit began.
     QString nameEditKey_;
+    std::unique_ptr<VXStoryElementEditCellController> editController_;
 };
 
 class VXStoryCharacterPaneViewController : public VXStoryElementPaneViewController {

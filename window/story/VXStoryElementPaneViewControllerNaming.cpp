@@ -61,7 +61,12 @@ void VXStoryElementPaneViewController::commitEditedName(const QString& name)
         element->setName(name);
 }
 
-void VXStoryElementPaneViewController::flushChanges() { finishNameEditing(); }
+void VXStoryElementPaneViewController::flushChanges()
+{
+    finishNameEditing();
+    if (editController_)
+        editController_->flushEditing();
+}
 
 bool VXStoryElementPaneViewController::handleSoftClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event)
 {
@@ -82,6 +87,18 @@ bool VXStoryElementPaneViewController::handleClickOnRowEvent(uint64_t row, const
 
 bool VXStoryElementPaneViewController::doCommandForTableView(VXCommand command, VXNewTableView&)
 {
+    // The arrow towards the trailing edge opens the one selected element,
+    // the other closes the open one.
+    const bool right = command == VXCommand::MoveRight || command == VXCommand::OpenSelectedItem;
+    const bool left = command == VXCommand::MoveLeft || command == VXCommand::CloseSelectedItem;
+    if (right || left) {
+        const bool open = command == VXCommand::OpenSelectedItem || (right != isRTL_ && command != VXCommand::CloseSelectedItem);
+        if (open && table()->selection().size() == 1)
+            expandStoryElementAtRow(*table()->selection().begin());
+        else if (!open)
+            collapseCurrentStoryElement();
+        return true;
+    }
     if (command == VXCommand::InsertNewline) {
         if (table()->selection().size() != 1)
             return false;

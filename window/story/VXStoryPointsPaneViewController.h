@@ -7,24 +7,39 @@
 // choice to show story points expanded in the text live in the story.
 
 #include "window/story/VXStoryPointBrowserController.h"
+#include "window/story/VXStoryPointEditCellController.h"
 #include "window/story/VXStorySubpaneViewController.h"
 
 // The browsers hold the story.
 #include "structures/story/VXStory.h"
 
 class VXStoryPointsPaneViewController : public VXStorySubpaneViewController,
-                                        public VXStoryPointBrowserControllerOwner {
+                                        public VXStoryPointBrowserControllerOwner,
+                                        public VXStoryPointEditCellControllerOwner {
 public:
     VXStoryPointsPaneViewController();
     ~VXStoryPointsPaneViewController() override;
 
     VXStoryPointBrowserController* browserController() const { return browser_.get(); }
     VXDocumentBottomBarButton* storyPointModeButton() const { return storyPointModeButton_; }
+    VXDocumentBottomBarButton* detailsVisibilityButton() const { return detailsButton_; }
+    VXDocumentBottomBarButton* addStoryPointButton() const { return addButton_; }
+    // Wider while a story point is open.
+    double minWidthForView() const override { return editController_ ? kMinWidthWhileEditing : kMinWidth; }
 
     void reloadStoryPoints() override;
     void purgeModel() override;
-    // Commits a name edit under way.
-    void flushChanges() override { finishNameEditing(); }
+    // Commits a name edit under way and the open story point's fields.
+    void flushChanges() override;
+
+    // ---- opening a story point in its row ----
+    // One at a time: the open one closes first.
+    void expandStoryPointAtRow(uint64_t row);
+    void collapseCurrentStoryPoint();
+    VXStoryPointEditCellController* storyPointEditController() const { return editController_.get(); }
+    // The plus button: a story point at the text selection, opened with its
+    // name ready for typing once the list shows it.
+    void addStoryPoint();
 
     // The row's item, or none.
     VXStoryPointBrowserItem* itemAtRow(uint64_t row) const;
@@ -43,7 +58,7 @@ public:
     void reloadTagRepertoireForStoryPointBrowserController(VXStoryPointBrowserController*) override;
     void reloadSortingTypeDisplayForStoryPointBrowserController(VXStoryPointBrowserController*) override;
     void reloadExpandedItemForStoryPointBrowserController(VXStoryPointBrowserController*) override;
-    void adjustDisplayDetailsDisplayForStoryPointBrowserController(VXStoryPointBrowserController*) override {}
+    void adjustDisplayDetailsDisplayForStoryPointBrowserController(VXStoryPointBrowserController*) override;
     void adjustExpandStoryPointInlineDisplayForStoryPointBrowserController(VXStoryPointBrowserController*) override;
 
     // ---- VXNewTableViewDataSource ----
@@ -58,6 +73,11 @@ public:
     bool handleSoftClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
     bool handleClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
     bool doCommandForTableView(VXCommand command, VXNewTableView&) override;
+    void doubleClickRowEventTableView(uint64_t row, const pf::ui::MouseEvent&, VXNewTableView&) override;
+
+    // ---- VXStoryPointEditCellControllerOwner ----
+    void storyPointModifiedForStoryPointEditCellController(VXStoryPointEditCellController& editor) override;
+    void storyPointEditControllerCollapse(VXStoryPointEditCellController&) override { collapseCurrentStoryPoint(); }
 
     // ---- VXTagFilterOwner ----
     pf::Ref<VXTagSet> tagReprtoireForTagFilter(VXTagFilter&) override { return browser_->tagRepertoire(); }
@@ -82,6 +102,14 @@ private:
 
     pf::Ref<VXStoryPointBrowserController> browser_;
     VXDocumentBottomBarButton* storyPointModeButton_ = nullptr;
+    VXDocumentBottomBarButton* detailsButton_ = nullptr;
+    VXDocumentBottomBarButton* addButton_ = nullptr;
+    std::unique_ptr<VXStoryPointEditCellController> editController_;
+    int64_t blockReloadExpandedItem_ = 0;
+    // A story point just added, opened once the list has its row.
+    uint64_t pendingOpenRuntimeID_ = 0;
+    bool openPendingStoryPoint();
+    int64_t rowOfItem(const VXStoryPointBrowserItem* item) const;
     uint64_t selectionUpdateBlock_ = 0;
     // The row whose name is edited, as the edit began.
     pf::Ref<VXStoryPointBrowserItem> nameEditItem_;

@@ -91,6 +91,18 @@ bool VXStoryPointsPaneViewController::handleClickOnRowEvent(uint64_t row, const 
 
 bool VXStoryPointsPaneViewController::doCommandForTableView(VXCommand command, VXNewTableView&)
 {
+    // The arrow towards the trailing edge opens the one selected story
+    // point, the other closes the open one.
+    const bool right = command == VXCommand::MoveRight || command == VXCommand::OpenSelectedItem;
+    const bool left = command == VXCommand::MoveLeft || command == VXCommand::CloseSelectedItem;
+    if (right || left) {
+        const bool open = command == VXCommand::OpenSelectedItem || (right != isRTL_ && command != VXCommand::CloseSelectedItem);
+        if (open && table()->selection().size() == 1)
+            expandStoryPointAtRow(*table()->selection().begin());
+        else if (!open && editController_)
+            collapseCurrentStoryPoint();
+        return true;
+    }
     if (command == VXCommand::InsertNewline) {
         if (table()->selection().size() != 1)
             return false;

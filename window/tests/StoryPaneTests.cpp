@@ -10,6 +10,7 @@
 #include "window/story/VXStoryElementPaneViewController.h"
 #include "window/story/VXStoryElementView.h"
 #include "window/story/VXStoryPaneViewController.h"
+#include "window/story/VXStoryPointDetailsView.h"
 #include "window/story/VXStoryPointsPaneViewController.h"
 
 #include "document/maps/VXStoryPointMap.h"
@@ -35,6 +36,7 @@
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
 
 #include "pf/String.h"
+#include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"
 #include "window/aspect/VXDocumentAspect.h"
 
@@ -344,6 +346,21 @@ TEST_F(StoryPane, RightToLeftReachesTheVisibleListAndEveryListMadeLater)
     EXPECT_NE(rtl.thumbnail.origin.x, ltr.thumbnail.origin.x);
     pane.setSelectedSubpane(QStringLiteral("points"));
     EXPECT_TRUE(pane.selectedSubpaneController()->table()->isRTL());
+
+    // A story point opened in the right-to-left list: its form mirrors, the
+    // importance badge before the slider from the left.
+    insertStoryPoint(*fixture, QStringLiteral("Harbour"), 3);
+    auto* points = dynamic_cast<VXStoryPointsPaneViewController*>(pane.selectedSubpaneController());
+    ASSERT_TRUE(points);
+    points->reloadStoryPoints();
+    uitest::settle();
+    ASSERT_EQ(points->table()->rowCount(), 1u);
+    points->expandStoryPointAtRow(0);
+    uitest::settle();
+    VXStoryPointEditCellController* form = points->storyPointEditController();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->nameField()->stringValue(), QStringLiteral("Harbour"));
+    EXPECT_LT(form->importanceIndicator()->frame().origin.x, form->importanceSlider()->frame().origin.x);
 }
 
 TEST_F(StoryPane, AnElementIsRenamedInItsRowInOneUndoStepAndEscapeOrTheSameNameChangesNothing)
@@ -543,6 +560,81 @@ TEST_F(StoryPane, SortedByCharacterThePointsStandUnderHeadingsThatCannotBeSelect
     EXPECT_EQ(table.selection(), (VXIndexSet{1, 3}));
     EXPECT_FALSE(table.dataSource()->menuForRowTableView(0, table));
     EXPECT_TRUE(table.dataSource()->menuForRowTableView(1, table));
+}
+
+} // namespace storypanetest
+
+namespace storypanetest {
+
+// The element open in its row: the arrow key opens it with the name field
+// ready, its committed fields reach the element one undo step each, an
+// undo shows in the open form, and the other arrow closes it.
+TEST_F(StoryPane, ACharacterOpensInItsRowAndItsFieldsWriteTheElement)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openDocument(doctest::samplePath());
+    ASSERT_TRUE(fixture);
+    VXStoryPaneViewController& pane = *fixture->window().storyPane();
+    pane.setSelectedSubpane(QStringLiteral("character"));
+    auto* characters = dynamic_cast<VXStoryElementPaneViewController*>(pane.selectedSubpaneController());
+    ASSERT_TRUE(characters);
+    pf::Ref<VXStoryCharacter> mara = addCharacter(*fixture, QStringLiteral("Mara"));
+    VXNewTableView* table = characters->table();
+    table->setSelectionNotify({0}, true);
+    ASSERT_TRUE(table->doCommand(VXCommand::MoveRight));
+    VXStoryElementEditCellController* form = characters->storyElementEditController();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(characters->minWidthForView(), VXStorySubpaneViewController::kMinWidthWhileEditing);
+    EXPECT_DOUBLE_EQ(table->rowHeights().at(0), VXStoryElementEditCellController::rowHeight());
+    ASSERT_TRUE(form->nameField());
+    EXPECT_EQ(form->nameField()->stringValue(), QStringLiteral("Mara"));
+
+    form->nameField()->setStringValue(QStringLiteral("Mara Lind"));
+    form->flushEditing();
+    endOfEvent();
+    form->commentField()->setStringValue(QStringLiteral("the ferrywoman"));
+    form->flushEditing();
+    endOfEvent();
+    EXPECT_EQ(mara->name(), QStringLiteral("Mara Lind"));
+    EXPECT_EQ(mara->comment()->content(), QStringLiteral("the ferrywoman"));
+
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    uitest::settle();
+    EXPECT_EQ(mara->comment()->content(), QString());
+    EXPECT_EQ(mara->name(), QStringLiteral("Mara Lind")) << "one step: the comment only";
+    ASSERT_TRUE(characters->storyElementEditController());
+    EXPECT_EQ(characters->storyElementEditController()->commentField()->stringValue(), QString()) << "the form follows";
+
+    ASSERT_TRUE(table->doCommand(VXCommand::MoveLeft));
+    EXPECT_FALSE(characters->storyElementEditController());
+    EXPECT_DOUBLE_EQ(table->rowHeights().at(0), VXStoryElementView::rowHeightForType(VXStoryElementView::Element));
+}
+
+// The details button shows a line of details under every story point row
+// and keeps the choice in the story.
+TEST_F(StoryPane, TheDetailsButtonShowsALineUnderEveryStoryPoint)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openDocument(doctest::samplePath());
+    ASSERT_TRUE(fixture);
+    VXStoryPaneViewController& pane = *fixture->window().storyPane();
+    pane.setSelectedSubpane(QStringLiteral("points"));
+    insertStoryPoint(*fixture, QStringLiteral("Harbour"), 3);
+    auto* points = dynamic_cast<VXStoryPointsPaneViewController*>(pane.selectedSubpaneController());
+    ASSERT_TRUE(points && points->detailsVisibilityButton());
+    points->reloadStoryPoints();
+    uitest::settle();
+    ASSERT_EQ(points->table()->rowCount(), 1u);
+    const double plain = points->table()->rowHeights().at(0);
+    points->bottomBarButtonAction(*points->detailsVisibilityButton());
+    uitest::settle();
+    EXPECT_TRUE(storyOf(*fixture)->showStoryPointDetails());
+    EXPECT_DOUBLE_EQ(points->table()->rowHeights().at(0), plain + VXStoryPointDetailsView::rowHeight());
+    auto* row = dynamic_cast<VXStoryElementView*>(points->table()->cellForRowIndex(0)->contentView());
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(dynamic_cast<VXStoryPointDetailsView*>(row->bottomView()));
+    points->bottomBarButtonAction(*points->detailsVisibilityButton());
+    uitest::settle();
+    EXPECT_FALSE(storyOf(*fixture)->showStoryPointDetails());
+    EXPECT_DOUBLE_EQ(points->table()->rowHeights().at(0), plain);
 }
 
 } // namespace storypanetest

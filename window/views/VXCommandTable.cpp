@@ -51,6 +51,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::InsertTable, "tarsinInsertTable:", "Insert Table…", kEdit, {}, {}},
     {VXCommand::InsertHyperlink, "tarsinInsertHyperlink:", "Hyper&link…", kEdit, {}, {}},
     {VXCommand::InsertBookmark, "tarsinInsertBookmark:", "Boo&kmark", VXCommandContextAspect, {letter('b', C | A)}, {}},
+    {VXCommand::InsertStoryPoint, "tarsinInsertStoryPoint:", "Story Po&int", VXCommandContextAspect, {}, {}},
     {VXCommand::InsertDate, "tarsinInsertDate:", "&Date…", kEdit, {}, {}},
     {VXCommand::InsertImage, "tarsinInsertImage:", "Insert Image...", kEdit, {}, {}},
     {VXCommand::InsertPicture, "tarsinInsertPicture:", "Pic&ture…", VXCommandContextAspect, {}, {}},
