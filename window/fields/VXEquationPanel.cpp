@@ -105,6 +105,9 @@ void VXEquationPanel::showPanelForEditingEquation(VXEquationPanelClient* client,
     ++generation_;
     isInsert_ = false;
     okPendingFor_ = nullptr;
+    // A typesetting asked again for an earlier opening is not this one's:
+    // the equation edited keeps its own drawing until its text changes.
+    renderAgain_ = false;
     originalImage_ = pf::Ref<VXInlineImage>(const_cast<VXInlineImage*>(equation));
     pdfData_ = equation->imageData() ? equation->imageData()->originalData() : QByteArray();
     imageWidth_ = equation->frameSize().width;
