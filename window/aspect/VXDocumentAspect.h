@@ -240,6 +240,20 @@ public:
     bool performInsertCrossReference();
     using CrossReferenceDialogRunner = std::function<bool(VXCrossReferenceDialog&, pf::ui::Window* parent)>;
     static void setCrossReferenceDialogRunner(CrossReferenceDialogRunner runner);
+    // ---- citations (VXDocumentAspectCitations.cpp) ----
+    // The bibliography window over the person's reference library: the
+    // reference chosen goes in at the caret as a citation, in one undo step;
+    // a row of the document's citations selects its citation.
+    bool validateShowBibliographyPalette();
+    bool performShowBibliographyPalette();
+    // The inspector for the citation at the caret (any when none is there).
+    bool validateInspectCitation();
+    bool performInspectCitation();
+    // The edit panel for the citation at the caret, or at the location; the
+    // edited citation replaces it in one undo step.
+    bool validateEditCitation();
+    bool performEditCitation();
+    void editCitationAtLocation(const VXDocumentTextRange* location);
     pf::Ref<VXAutotitle> selectedAutoTitleForAutotitlePalette() override;
     pf::Ref<VXDocumentTextRange> selectedAutoTitleLocationForAutotitlePalette() override;
     void editSelectedAutotitleForAutotitlePalette() override;

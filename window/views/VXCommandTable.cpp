@@ -354,6 +354,11 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ShowPageSetup, "runPageLayout:", "Pa&ge Setup…", kDoc, {letter('p', C | S)}, {}},
     {VXCommand::NextChange, "nextChange:", "Ne&xt Change", VXCommandContextAspect, {}, {}},
     {VXCommand::PreviousChange, "previousChange:", "Pre&vious Change", VXCommandContextAspect, {}, {}},
+    {VXCommand::ShowBibliographyPalette, "showBibliographyPalette:", "&Bibliography…", VXCommandContextAspect,
+     {letter('b', C | S)}, {}},
+    {VXCommand::InspectCitation, "inspectSelectedCitationReference:", "&Inspect Citation", VXCommandContextAspect,
+     {letter('r', C | A)}, {}},
+    {VXCommand::EditCitation, "editSelectedCitation:", "&Edit Citation…", VXCommandContextAspect, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -365,7 +370,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::PreviousChange) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::EditCitation) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
