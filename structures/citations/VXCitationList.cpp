@@ -78,7 +78,11 @@ VXCitationList::VXCitationList(const std::vector<const VXExternalCitation*>& cit
         if (!citation || !citation->tempCitation())
             continue;
         if (sortAlphabetically) {
-            const QStringList members = citation->allGroupMembers();
+            // Each member in its canonical form, without what follows its
+            // "@" (pages, a chapter): the same reference is one item.
+            QStringList members;
+            for (const QString& part : citation->tempCitation()->string().split(QLatin1Char(';')))
+                members.append(stringByStrippingCitationToCanonical(stripCitationExtras(part)).trimmed());
             const QStringList ids = recordIDsMatching(citation, members.size());
             for (qsizetype i = 0; i < members.size(); ++i) {
                 const QString& member = members.at(i);

@@ -261,12 +261,12 @@ TEST(CitationRecord, DamagedOrHostileRecordsGiveAClearErrorAndTheCitationKeepsIt
 } // namespace
 
 // The lists of a text's citations: a group split into its members, a
-// reference cited twice, numbers compared by value, and a group whose
-// record holds fewer numbers than it has members.
+// reference cited twice (once with pages), numbers compared by value, and a
+// group whose record holds fewer numbers than it has members.
 TEST(CitationList, AlphabeticallyEachReferenceOnceAndInOrderOfAppearanceEveryMember)
 {
     auto group = citation(QStringLiteral("Zayd, 2010 #10; cohen, 1999 #9; Baker, 2001 #3"), recordXML({QStringLiteral("10")}));
-    auto baker = citation(QStringLiteral("Baker, 2001 #3"));
+    auto baker = citation(QStringLiteral("Baker, 2001 #3@p. 4"));
     auto item2 = citation(QStringLiteral("Item 2"));
     auto item10 = citation(QStringLiteral("Item 10"));
     const std::vector<const VXExternalCitation*> text = {group.get(), baker.get(), item10.get(), item2.get()};
@@ -280,7 +280,7 @@ TEST(CitationList, AlphabeticallyEachReferenceOnceAndInOrderOfAppearanceEveryMem
                                            {"Item 2", "", 3, 0},       {"Item 10", "", 2, 0},
                                            {"Zayd, 2010 #10", "10", 0, 0}};
     const std::vector<Row> appearance = {{"Zayd, 2010 #10", "", 0, 1}, {"cohen, 1999 #9", "", 0, 2},
-                                         {"Baker, 2001 #3", "", 0, 3},  {"Baker, 2001 #3", "", 1, 0},
+                                         {"Baker, 2001 #3", "", 0, 3},  {"Baker, 2001 #3@p. 4", "", 1, 0},
                                          {"Item 10", "", 2, 0},         {"Item 2", "", 3, 0}};
     for (const bool sorted : {true, false}) {
         const VXCitationList list(text, sorted);

@@ -9,6 +9,8 @@
 
 #include "attributes/interface/VXLocalization.h"
 #include "structures/citations/VXCitationStrings.h"
+#include "text-editing/pasteboard/VXPasteboard.h"
+#include "text-editing/pasteboard/VXPlatformPasteboard.h"
 #include "structures/citations/VXTemporaryCitationSyntax.h"
 
 #include "pf/ui/Application.h"
@@ -67,17 +69,19 @@ VXCitationInspector::VXCitationInspector(pf::Ref<VXReferenceLibrary> library, co
     note->setEditable(false);
     note->setAccessibleName(VXLocalizedString("Note"));
     note_ = static_cast<pf::ui::TextField*>(content->addSubview(std::move(note)));
-    content->addSubview(VXMakePanelButton(place(530, 14, 110, 24), VXLocalizedString("Close"), true, [this] { close(); }));
+    note_->action = [this] { copyNote(); };
+    content->addSubview(VXMakePanelButton(place(530, 14, 110, 24), VXLocalizedString("Close"), false, [this] { close(); }));
+    content->addSubview(VXMakePanelButton(place(410, 14, 110, 24), VXLocalizedString("Copy"), true, [this] { copyNote(); }));
     openLink_ = static_cast<VXBlockBasedButton*>(content->addSubview(VXMakePanelButton(
         place(230, 14, 110, 24), VXLocalizedString("Open Link"), false, [this] {
             if (!address_.isEmpty() && openAddress)
                 openAddress(address_);
         })));
-    VXAnswerReturnAndEscape(*window_, [this] { close(); }, [this] { close(); });
+    VXAnswerReturnAndEscape(*window_, [this] { copyNote(); }, [this] { close(); });
 
     citationsTable_->reloadData();
     int64_t first = list_.items().empty() ? -1 : 0;
-    const QString wanted = stringByStrippingCitationToCanonical(shown);
+    const QString wanted = stringByStrippingCitationToCanonical(stripCitationExtras(shown)).trimmed();
     for (size_t i = 0; i < list_.items().size(); ++i)
         if (list_.items()[i].tempCitation == wanted) {
             first = int64_t(i);
@@ -152,6 +156,19 @@ void VXCitationInspector::tableViewSelectedRowIndex(VXTableView& table, int64_t 
         showCitation(row);
     else
         showNote(row);
+}
+
+void VXCitationInspector::copyNote()
+{
+    const QString note = note_->stringValue();
+    pf::Ref<VXPasteboard> pasteboard = VXPasteboard::generalPasteboard();
+    if (note.isEmpty() || !pasteboard) {
+        pf::ui::Application::beep();
+        return;
+    }
+    pasteboard->startAdd();
+    pasteboard->addStringForType(note, VXStringPboardType);
+    pasteboard->endAdd();
 }
 
 void VXCitationInspector::runForWindow(pf::ui::Window* parent)

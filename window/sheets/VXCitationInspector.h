@@ -2,7 +2,7 @@
 // The citation inspector: the document's citations alphabetically on the
 // left; for the one chosen, its reference as the person's library holds it
 // (its fields), and the notes and annotations the library file keeps for it
-// ("note", "annote"), each shown whole when chosen. The reference's address
+// ("note", "annote"), each shown whole when chosen and copied on request. The reference's address
 // is opened only through the document's link policy (the opener given).
 
 #include "controls/tables/VXTableView.h"
@@ -40,6 +40,8 @@ public:
     void runForWindow(pf::ui::Window* parent);
     void showCitation(int64_t row);
     void showNote(int64_t row);
+    // The note shown, on the clipboard as text (Copy, Return).
+    void copyNote();
     void close();
 
     const VXCitationList& citationList() const { return list_; }
