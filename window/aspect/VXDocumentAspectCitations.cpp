@@ -19,6 +19,7 @@
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/locations/VXTextLocation.h"
 #include "text/parts/VXDocumentPart.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "window/sheets/VXBibliographyPalette.h"
 #include "window/sheets/VXCitationEditPanel.h"
 #include "window/sheets/VXCitationInspector.h"
@@ -76,6 +77,14 @@ const VXExternalCitation* citationAtCaret(VXTextEditor* editor, pf::Range* run)
             if (auto* citation = pf::as<VXExternalCitation>(text->attributeAtIndex(kInlineExternalCitationKey, at, run)))
                 return citation;
     return nullptr;
+}
+
+// The place of the citation whose run starts at the offset of the part's text.
+pf::Ref<VXDocumentTextRange> citationLocation(VXDocumentPart* part, uint64_t offset)
+{
+    VXTextLocation location = VXTextLocationMakePlain(offset);
+    location.inlineLocationType = kILT_Citation;
+    return VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(pf::Ref<VXDocumentPart>(part), location);
 }
 
 } // namespace
@@ -151,9 +160,7 @@ bool VXDocumentAspect::performShowBibliographyPalette()
         const VXCitationListItem* item = palette.chosenCitation();
         if (!item || item->mapLocation >= citations.size())
             return false;
-        editCitationAtLocation(VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(
-                                   VXDocumentPart::mainColumnPart(), VXTextLocationMakePlain(citations[item->mapLocation].range.location))
-                                   .get());
+        editCitationAtLocation(citationLocation(VXDocumentPart::mainColumnPart().get(), citations[item->mapLocation].range.location).get());
         return true;
     }
     }
@@ -206,9 +213,7 @@ bool VXDocumentAspect::performEditCitation()
     pf::Ref<VXDocumentTextRange> at = editor->currentDocumentTextRange();
     if (!at)
         return false;
-    editCitationAtLocation(VXDocumentTextRange::documentTextRangeWithDocumentPartLocation(pf::Ref<VXDocumentPart>(at->documentPart()),
-                                                                                          VXTextLocationMakePlain(run.location))
-                               .get());
+    editCitationAtLocation(citationLocation(at->documentPart(), run.location).get());
     return true;
 }
 

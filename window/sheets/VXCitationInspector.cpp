@@ -167,7 +167,7 @@ void VXCitationInspector::copyNote()
         return;
     }
     pasteboard->startAdd();
-    pasteboard->addStringForType(note, VXStringPboardType);
+    pasteboard->addStringForType(note, VXPasteboardTypeString);
     pasteboard->endAdd();
 }
 
