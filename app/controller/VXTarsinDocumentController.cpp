@@ -1017,7 +1017,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeBibliographyMenu(VXOpenedDocument& document)
 {
     VXOpenedDocument* doc = &document;
-    return std::make_unique<VXUpdatingMenu>(QStringLiteral("Bibliograph&y"), [doc](pf::ui::Menu& menu) {
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Bibliography"), [doc](pf::ui::Menu& menu) {
         const struct {
             VXCommand id;
             bool (VXDocumentAspect::*validate)();
@@ -1027,7 +1027,9 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeBibliographyMenu(V
                         {VXCommand::InspectCitation, &VXDocumentAspect::validateInspectCitation,
                          &VXDocumentAspect::performInspectCitation},
                         {VXCommand::EditCitation, &VXDocumentAspect::validateEditCitation,
-                         &VXDocumentAspect::performEditCitation}};
+                         &VXDocumentAspect::performEditCitation},
+                        {VXCommand::EditBibliographyStyle, &VXDocumentAspect::validateEditBibliographyStyle,
+                         &VXDocumentAspect::performEditBibliographyStyle}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
         const bool open = aspect && !doc->document()->sheetBlocking();
         for (const auto& entry : commands) {

@@ -13,7 +13,8 @@ it). The
 inspector (Control+Alt+R) of the citation at the caret shows its
 reference's annotation. The edit panel opened from the list: Escape changes
 nothing; the words typed after "@" reach the formatted citation on the
-page. Skipped when pandoc or the CSL styles are missing.
+page. Bibliography ▸ Citation Style… formats them anew in IEEE. Skipped
+when pandoc or the CSL styles are missing.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
@@ -41,6 +42,7 @@ FIRST_CITATION_ROW = (20, 186, 480, 18)
 EDIT_CITATION = (130, 14, 120, 24)
 INSPECTOR = (660, 460)
 EDIT_PANEL = (480, 250)
+STYLE_DIALOG = (420, 420)
 
 
 def saved_xml(path):
@@ -213,6 +215,20 @@ class CitationWindowsTest(window.ManagedWindowTest):
         self.saved_holding(["#smith2001@p. 45", "Smith &amp; Doe, 2001, p. 45"])
         # حداد's citation stands before it, in the order bidi gives.
         self.assertIn("Smith & Doe, 2001, p. 45)", self.page_text())
+
+        # Another style from the Bibliography menu, found by typing its
+        # name: the citations and the bibliography are formatted anew.
+        window.open_menu("alt+b")
+        xdotool("key", "--clearmodifiers", "s")
+        found, corner = window.dialog_of_size(run, STYLE_DIALOG)
+        self.assertIsNotNone(found, "Bibliography ▸ Citation Style… opened no dialog")
+        xdotool("type", "--delay", "30", "ieee")
+        xdotool("key", "--clearmodifiers", "Return")
+        self.assertTrue(window.window_of_size_gone(run, STYLE_DIALOG), "Return left the style dialog")
+        self.saved_holding(["J. Smith and J. Doe"], ["Smith &amp; Doe, 2001"])
+        text = self.page_text()
+        self.assertIn("J. Smith and J. Doe", text)
+        self.assertIn("p. 45]", text)
 
 
 if __name__ == "__main__":

@@ -278,4 +278,5 @@ enum class VXCommand : uint16_t {
     ShowBibliographyPalette,
     InspectCitation,
     EditCitation,
+    EditBibliographyStyle,
 };

@@ -254,6 +254,10 @@ public:
     bool validateEditCitation();
     bool performEditCitation();
     void editCitationAtLocation(const VXDocumentTextRange* location);
+    // The citation style of the document, chosen among the system's CSL
+    // styles, in one undo step; the citations are formatted again.
+    bool validateEditBibliographyStyle();
+    bool performEditBibliographyStyle();
     pf::Ref<VXAutotitle> selectedAutoTitleForAutotitlePalette() override;
     pf::Ref<VXDocumentTextRange> selectedAutoTitleLocationForAutotitlePalette() override;
     void editSelectedAutotitleForAutotitlePalette() override;

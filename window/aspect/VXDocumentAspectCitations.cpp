@@ -20,12 +20,16 @@
 #include "text/locations/VXTextLocation.h"
 #include "text/parts/VXDocumentPart.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "libraries/references/VXCitationFormatter.h"
 #include "window/sheets/VXBibliographyPalette.h"
+#include "window/sheets/VXBibliographyStyleDialog.h"
 #include "window/sheets/VXCitationEditPanel.h"
 #include "window/sheets/VXCitationInspector.h"
 #include "window/views/VXTextDocumentView.h"
 
 #include "pf/ui/Window.h"
+
+#include <optional>
 
 namespace {
 
@@ -245,4 +249,33 @@ void VXDocumentAspect::editCitationAtLocation(const VXDocumentTextRange* locatio
     documentModel_->replaceCitationAtLocationWithCitation(location, edited.get());
     if (undo)
         undo->closeAllOpenGroups();
+}
+
+bool VXDocumentAspect::validateEditBibliographyStyle() { return documentModel_ && editingEnabled(); }
+
+bool VXDocumentAspect::performEditBibliographyStyle()
+{
+    if (!validateEditBibliographyStyle()) {
+        VXInterfaceServices::shared().beep();
+        return false;
+    }
+    if (documentView_)
+        documentView_->flushKeyBuffer();
+    // The document keeps the style as its formatting reads it; none is APA.
+    QString current = documentModel_->bibFormatName().trimmed().toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+    if (current.isEmpty())
+        current = QStringLiteral("apa");
+    VXBibliographyStyleDialog dialog(VXBibliographyStyleDialog::stylesInFolder(VXCSLStylesFolder()), current);
+    const std::optional<QString> chosen = dialog.runForWindow(documentView_ ? documentView_->window() : nullptr);
+    if (!chosen || !documentModel_ || *chosen == current)
+        return false;
+    if (owner_)
+        owner_->documentAspectWillPerformAction(*this);
+    VXUndoManager* undo = documentModel_->undoManager();
+    if (undo)
+        undo->closeAllOpenGroups();
+    documentModel_->setBibFormatName(*chosen);
+    if (undo)
+        undo->closeAllOpenGroups();
+    return true;
 }

@@ -2,8 +2,10 @@
 // search (the selection's words, capped), the inspector's reference and
 // notes for a member written in any of the forms a text holds, and the edit
 // panel's citation (options from the boxes or the text's marks, the record
-// kept only for the same text, an empty text refused).
+// kept only for the same text, an empty text refused), and the style
+// dialog's choice.
 #include "window/sheets/VXBibliographyPalette.h"
+#include "window/sheets/VXBibliographyStyleDialog.h"
 #include "window/sheets/VXCitationEditPanel.h"
 #include "window/sheets/VXCitationInspector.h"
 #include "window/sheets/VXReferenceFields.h"
@@ -109,4 +111,19 @@ TEST(CitationEditPanel, TheEditedCitationKeepsItsIdentityAndTakesTheOptions)
 
     edited.tempCitationField()->setStringValue(QStringLiteral("  "));
     EXPECT_FALSE(edited.editedCitation());
+}
+
+TEST(BibliographyStyleDialog, TheDocumentsStyleIsChosenAndTypingNarrowsTheStyles)
+{
+    VXBibliographyStyleDialog dialog({"apa", "chicago-author-date", "ieee", "ieee-with-url", "vancouver"}, "vancouver");
+    EXPECT_EQ(dialog.chosenStyle(), "vancouver");
+    const struct {
+        const char* typed;
+        QStringList shown;
+    } cases[] = {{"IEEE", {"ieee", "ieee-with-url"}}, {"url", {"ieee-with-url"}}, {"zz", {}}, {"", {"apa", "chicago-author-date", "ieee", "ieee-with-url", "vancouver"}}};
+    for (const auto& c : cases) {
+        dialog.setFilter(QString::fromLatin1(c.typed));
+        EXPECT_EQ(dialog.shown(), c.shown) << c.typed;
+        EXPECT_EQ(dialog.chosenStyle(), c.shown.value(0)) << c.typed;
+    }
 }

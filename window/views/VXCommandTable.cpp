@@ -359,6 +359,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::InspectCitation, "inspectSelectedCitationReference:", "&Inspect Citation", VXCommandContextAspect,
      {letter('r', C | A)}, {}},
     {VXCommand::EditCitation, "editSelectedCitation:", "&Edit Citation…", VXCommandContextAspect, {}, {}},
+    {VXCommand::EditBibliographyStyle, "editBibliographyStyle:", "Citation &Style…", VXCommandContextAspect, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -370,7 +371,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::EditCitation) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::EditBibliographyStyle) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
