@@ -662,6 +662,7 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
         VXNoteManager::sharedManager().buildMenu(menu);
     }));
     bar->addMenu(makeTableMenu(document));
+    bar->addMenu(makeBibliographyMenu(document));
     if (VXTarsinApplicationDelegate::sharedInstance()) {
         // Editors report to the style managers through the delegate only.
         bar->addMenu(makeStyleMenu(document));
@@ -1018,6 +1019,40 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
         addListItem(menu, VXCommand::InsertDocumentVariable,
                     [doc](pf::ui::Menu& variables) { VXTarsinApplicationDelegate::rebuildVariablesMenu(variables, doc); });
         VXTarsinApplicationDelegate::setupInsertMenuItems(menu, doc);
+    });
+}
+
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeBibliographyMenu(VXOpenedDocument& document)
+{
+    VXOpenedDocument* doc = &document;
+    return std::make_unique<VXUpdatingMenu>(QStringLiteral("&Bibliography"), [doc](pf::ui::Menu& menu) {
+        const struct {
+            VXCommand id;
+            bool (VXDocumentAspect::*validate)();
+            bool (VXDocumentAspect::*perform)();
+        } commands[] = {{VXCommand::ShowBibliographyPalette, &VXDocumentAspect::validateShowBibliographyPalette,
+                         &VXDocumentAspect::performShowBibliographyPalette},
+                        {VXCommand::InspectCitation, &VXDocumentAspect::validateInspectCitation,
+                         &VXDocumentAspect::performInspectCitation},
+                        {VXCommand::EditCitation, &VXDocumentAspect::validateEditCitation,
+                         &VXDocumentAspect::performEditCitation},
+                        {VXCommand::EditBibliographyStyle, &VXDocumentAspect::validateEditBibliographyStyle,
+                         &VXDocumentAspect::performEditBibliographyStyle}};
+        VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;
+        const bool open = aspect && !doc->document()->sheetBlocking();
+        for (const auto& entry : commands) {
+            const auto perform = entry.perform;
+            // The windows run loops of their own: each opens once the menu
+            // has closed.
+            addCommandItem(menu, entry.id,
+                    [doc, perform] {
+                        pf::ui::Application::shared()->performLater([doc, perform] {
+                            if (VXDocumentAspect* current = doc->window() ? doc->window()->currentAspect() : nullptr)
+                                (current->*perform)();
+                        });
+                    },
+                    open && (aspect->*entry.validate)());
+        }
     });
 }
 

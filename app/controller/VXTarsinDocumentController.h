@@ -138,6 +138,7 @@ private:
     std::unique_ptr<pf::ui::Menu> makeInsertMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeFormatMenu(VXOpenedDocument& document);
     std::unique_ptr<pf::ui::Menu> makeTableMenu(VXOpenedDocument& document);
+    std::unique_ptr<pf::ui::Menu> makeBibliographyMenu(VXOpenedDocument& document);
     // The paragraph, character, section and page styles of the focused
     // editor's set.
     static std::unique_ptr<pf::ui::Menu> makeStyleMenu(VXOpenedDocument& document);

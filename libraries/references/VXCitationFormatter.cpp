@@ -166,13 +166,32 @@ QString citationKeyMarkdown(const QString& key)
     return QStringLiteral("@{%1}").arg(clean);
 }
 
+// The words after a reference, as words: every ASCII punctuation character
+// escaped, so that nothing in them starts another citation, a link or a
+// format, and lines joined.
+QString locatorMarkdown(const QString& locator)
+{
+    QString escaped;
+    for (const QChar c : locator.simplified()) {
+        if (c.unicode() < 0x80 && (c.isPunct() || c.isSymbol()))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
 QByteArray markdownOfJob(const VXCitationFormatJob& job)
 {
     QString markdown;
-    for (const QStringList& cluster : job.clusters) {
+    for (qsizetype c = 0; c < job.clusters.size(); ++c) {
+        const QStringList& cluster = job.clusters.at(c);
+        const QStringList locators = job.locators.value(c);
         QStringList cites;
-        for (const QString& key : cluster)
-            cites.append(citationKeyMarkdown(key));
+        for (qsizetype k = 0; k < cluster.size(); ++k) {
+            const QString locator = locators.value(k).trimmed();
+            cites.append(citationKeyMarkdown(cluster.at(k)) +
+                         (locator.isEmpty() ? QString() : QStringLiteral(", ") + locatorMarkdown(locator)));
+        }
         markdown += QStringLiteral("[%1]\n\n").arg(cites.join(QStringLiteral("; ")));
     }
     if (job.bibliography)
@@ -404,8 +423,10 @@ VXFormattedCitations VXFormatCitationsCached(const VXCitationFormatJob& job, int
     static QMutex lock;
     static QHash<QByteArray, VXFormattedCitations> cache;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QStringList& cluster : job.clusters) {
-        hash.addData(cluster.join(QChar(1)).toUtf8());
+    for (qsizetype c = 0; c < job.clusters.size(); ++c) {
+        hash.addData(job.clusters.at(c).join(QChar(1)).toUtf8());
+        hash.addData(QByteArray(1, '\5'));
+        hash.addData(job.locators.value(c).join(QChar(1)).toUtf8());
         hash.addData(QByteArray(1, '\2'));
     }
     hash.addData(job.cslJSON);

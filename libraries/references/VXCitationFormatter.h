@@ -14,6 +14,9 @@
 
 struct VXCitationFormatJob {
     QList<QStringList> clusters;   // each the keys of one citation, in order
+    // Beside each key, the words that follow its reference (pages, a
+    // chapter: what a member gives after "@"); empty, or missing, for none.
+    QList<QStringList> locators;
     QByteArray cslJSON;            // the records the keys name
     QString stylePath;             // a CSL style file
     QString locale;                // "en-US"; empty: the style's own

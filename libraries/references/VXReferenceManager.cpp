@@ -48,7 +48,8 @@ bool VXLocalReferenceLibraryManager::isReady(QString* reason) const { return boo
 
 VXReferenceScanResult VXLocalReferenceLibraryManager::verifyWithKeys(const VXReferenceScanRequest& request,
                                                                     const VXReferenceLibrary* library,
-                                                                    QList<QStringList>* keys) const
+                                                                    QList<QStringList>* keys,
+                                                                    QList<QStringList>* locators) const
 {
     VXReferenceScanResult result;
     result.documentID = request.documentID;
@@ -58,7 +59,7 @@ VXReferenceScanResult VXLocalReferenceLibraryManager::verifyWithKeys(const VXRef
         // lookup.
         QString temp = request.tempCitations.at(i);
         filterForTempCitationAndExtractOptionsSelfRemoveDontEncloseSuppressSuperscript(&temp, nullptr, nullptr, nullptr);
-        QStringList verified, citationKeys;
+        QStringList verified, citationKeys, citationLocators;
         for (const QString& component : temp.split(QLatin1Char(';'))) {
             const QString bare = stripCitationExtras(component).trimmed();
             const QString extras = component.mid(stripCitationExtras(component).size());
@@ -71,6 +72,7 @@ VXReferenceScanResult VXLocalReferenceLibraryManager::verifyWithKeys(const VXRef
                 continue;
             }
             citationKeys.append(record->key);
+            citationLocators.append(extras.startsWith(QLatin1Char('@')) ? extras.mid(1).trimmed() : QString());
             QString shown = record->firstFamily.isEmpty() ? record->key : record->firstFamily;
             if (!record->year.isEmpty())
                 shown += QStringLiteral(", ") + record->year;
@@ -80,8 +82,11 @@ VXReferenceScanResult VXLocalReferenceLibraryManager::verifyWithKeys(const VXRef
         result.citationsXML.append(citationKeys.isEmpty() ? QString() : VXReferenceRecordXML(library, citationKeys));
         // A citation with a component no record matched is not formatted in
         // part: it shows as typed, so that the missing reference shows.
+        const bool whole = citationKeys.size() == verified.size();
         if (keys)
-            keys->append(citationKeys.size() == verified.size() ? citationKeys : QStringList());
+            keys->append(whole ? citationKeys : QStringList());
+        if (locators)
+            locators->append(whole ? citationLocators : QStringList());
     }
     if (!result.unknownCitations.isEmpty())
         result.message = QStringLiteral("Not found in the reference library: %1.").arg(result.unknownCitations.join(QStringLiteral("; ")));
@@ -113,8 +118,8 @@ VXReferenceScanResult VXLocalReferenceLibraryManager::scan(const VXReferenceScan
         result.message = reason;
         return result;
     }
-    QList<QStringList> keys;
-    VXReferenceScanResult result = verifyWithKeys(request, references.get(), &keys);
+    QList<QStringList> keys, locators;
+    VXReferenceScanResult result = verifyWithKeys(request, references.get(), &keys, &locators);
     result.isProofreadingScan = false;
 
     // Citations naming a component no record matched show their verified
@@ -122,10 +127,12 @@ VXReferenceScanResult VXLocalReferenceLibraryManager::scan(const VXReferenceScan
     VXCitationFormatJob job;
     QStringList allKeys;
     QList<qsizetype> clusterOf;
-    for (const QStringList& citationKeys : keys) {
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QStringList& citationKeys = keys.at(i);
         clusterOf.append(citationKeys.isEmpty() ? -1 : job.clusters.size());
         if (!citationKeys.isEmpty()) {
             job.clusters.append(citationKeys);
+            job.locators.append(locators.value(i));
             allKeys += citationKeys;
         }
     }

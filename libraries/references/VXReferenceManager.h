@@ -81,9 +81,10 @@ public:
 
 private:
     pf::Ref<VXReferenceLibrary> library(QString* reason) const;
-    // Verification; the keys of each citation beside it.
+    // Verification; the keys of each citation beside it, and the words each
+    // member gives after its "@".
     VXReferenceScanResult verifyWithKeys(const VXReferenceScanRequest& request, const VXReferenceLibrary* library,
-                                         QList<QStringList>* keys) const;
+                                         QList<QStringList>* keys, QList<QStringList>* locators = nullptr) const;
     QString libraryPath_;
 };
 

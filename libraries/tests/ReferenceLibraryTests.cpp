@@ -386,6 +386,15 @@ TEST(CitationFormatting, KeysReachPandocAsDataNeverAsArguments)
     QFile input(fake.dir.filePath("stdin"));
     ASSERT_TRUE(input.open(QIODevice::ReadOnly));
     EXPECT_TRUE(input.readAll().startsWith("[@{evil; $(touch /tmp/x)}]"));
+
+    // The words after a reference are words: nothing in them cites, links
+    // or formats.
+    job.clusters = {{"smith2001"}};
+    job.locators = {{"p. 4; @cohen1999 [x](file:///etc) *b*\nnext"}};
+    VXFormatCitations(job);
+    input.close();
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(input.readAll().startsWith("[@{smith2001}, p\\. 4\\; \\@cohen1999 \\[x\\]\\(file\\:\\/\\/\\/etc\\) \\*b\\* next]"));
 }
 
 // ---- the reference manager of the local library ----
@@ -426,6 +435,24 @@ TEST(LocalReferenceLibraryManager, VerifiesAndScansTemporaryCitations)
     EXPECT_TRUE(scanned.finalCitations[1].contains("#cohen1999"));
     EXPECT_TRUE(scanned.finalCitations[2].contains("Nobody, 1900"));
     EXPECT_TRUE(scanned.bibliographyRTFData.contains("Lines of the Levant"));
+}
+
+// What a member gives after "@" follows its reference in the formatted
+// citation, and stays in the verified temporary citation.
+TEST(LocalReferenceLibraryManager, WordsAfterAReferenceFollowIt)
+{
+    VXLocalReferenceLibraryManager manager(fixture("library.bib"));
+    VXReferenceScanRequest request;
+    request.tempCitations = {"Smith, 2001@p. 45; cohen1999 @ chap. 3"};
+    request.shouldGenerateBibliography = true;
+    EXPECT_EQ(manager.verify(request).tempCitations.value(0),
+              QStringLiteral("Smith, 2001 #smith2001@p. 45; כהן, 1999 #cohen1999@ chap. 3"));
+    if (VXPandocProgram().isEmpty() || VXCSLStylePath("apa").isEmpty())
+        GTEST_SKIP() << "pandoc or the CSL styles are not installed";
+    const VXReferenceScanResult scanned = manager.scan(request);
+    ASSERT_EQ(scanned.statusCode, VXReferenceScanDone) << scanned.message.toStdString();
+    EXPECT_TRUE(scanned.finalCitations.value(0).contains("Smith & Doe, 2001, p. 45")) << scanned.finalCitations.value(0).toStdString();
+    EXPECT_TRUE(scanned.finalCitations.value(0).contains("Chapter 3")) << scanned.finalCitations.value(0).toStdString();
 }
 
 TEST(LocalReferenceLibraryManager, WithoutALibraryCitationsStayTemporary)

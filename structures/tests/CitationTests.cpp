@@ -4,6 +4,7 @@
 
 #include "structures/testing/StructuresTestSupport.h"
 
+#include "structures/citations/VXCitationList.h"
 #include "structures/citations/VXCitationRecord.h"
 #include "structures/citations/VXCitationStrings.h"
 #include "structures/citations/VXExternalCitation.h"
@@ -258,3 +259,41 @@ TEST(CitationRecord, DamagedOrHostileRecordsGiveAClearErrorAndTheCitationKeepsIt
 }
 
 } // namespace
+
+// The lists of a text's citations: a group split into its members, a
+// reference cited twice (once with pages), numbers compared by value, and a
+// group whose record holds fewer numbers than it has members.
+TEST(CitationList, AlphabeticallyEachReferenceOnceAndInOrderOfAppearanceEveryMember)
+{
+    auto group = citation(QStringLiteral("Zayd, 2010 #10; cohen, 1999 #9; Baker, 2001 #3"), recordXML({QStringLiteral("10")}));
+    auto baker = citation(QStringLiteral("Baker, 2001 #3@p. 4"));
+    auto item2 = citation(QStringLiteral("Item 2"));
+    auto item10 = citation(QStringLiteral("Item 10"));
+    const std::vector<const VXExternalCitation*> text = {group.get(), baker.get(), item10.get(), item2.get()};
+
+    struct Row {
+        QString temp, id;
+        uint64_t mapLocation;
+        int32_t position;
+    };
+    const std::vector<Row> alphabetical = {{"Baker, 2001 #3", "3", 0, 0}, {"cohen, 1999 #9", "9", 0, 0},
+                                           {"Item 2", "", 3, 0},       {"Item 10", "", 2, 0},
+                                           {"Zayd, 2010 #10", "10", 0, 0}};
+    const std::vector<Row> appearance = {{"Zayd, 2010 #10", "", 0, 1}, {"cohen, 1999 #9", "", 0, 2},
+                                         {"Baker, 2001 #3", "", 0, 3},  {"Baker, 2001 #3@p. 4", "", 1, 0},
+                                         {"Item 10", "", 2, 0},         {"Item 2", "", 3, 0}};
+    for (const bool sorted : {true, false}) {
+        const VXCitationList list(text, sorted);
+        const std::vector<Row>& expected = sorted ? alphabetical : appearance;
+        ASSERT_EQ(list.items().size(), expected.size()) << sorted;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const VXCitationListItem& item = list.items()[i];
+            EXPECT_EQ(item.tempCitation, expected[i].temp) << sorted << " " << i;
+            EXPECT_EQ(item.recordID, expected[i].id) << sorted << " " << i;
+            EXPECT_EQ(item.mapLocation, expected[i].mapLocation) << sorted << " " << i;
+            EXPECT_EQ(item.groupPosition, expected[i].position) << sorted << " " << i;
+        }
+    }
+    EXPECT_EQ(VXCitationList({group.get()}, false).items()[0].presentationString(), QStringLiteral("Zayd, 2010"));
+    EXPECT_TRUE(VXCitationList({}, true).items().empty());
+}

@@ -277,4 +277,9 @@ enum class VXCommand : uint16_t {
     // The tracked changes of the View menu, after the File menu's.
     NextChange,
     PreviousChange,
+    // The Bibliography menu.
+    ShowBibliographyPalette,
+    InspectCitation,
+    EditCitation,
+    EditBibliographyStyle,
 };

@@ -254,6 +254,24 @@ public:
     bool findReferenceKindBackward(uint32_t kind, bool backward);
     using CrossReferenceDialogRunner = std::function<bool(VXCrossReferenceDialog&, pf::ui::Window* parent)>;
     static void setCrossReferenceDialogRunner(CrossReferenceDialogRunner runner);
+    // ---- citations (VXDocumentAspectCitations.cpp) ----
+    // The bibliography window over the person's reference library: the
+    // reference chosen goes in at the caret as a citation, in one undo step;
+    // a row of the document's citations selects its citation.
+    bool validateShowBibliographyPalette();
+    bool performShowBibliographyPalette();
+    // The inspector for the citation at the caret (any when none is there).
+    bool validateInspectCitation();
+    bool performInspectCitation();
+    // The edit panel for the citation at the caret, or at the location; the
+    // edited citation replaces it in one undo step.
+    bool validateEditCitation();
+    bool performEditCitation();
+    void editCitationAtLocation(const VXDocumentTextRange* location);
+    // The citation style of the document, chosen among the system's CSL
+    // styles, in one undo step; the citations are formatted again.
+    bool validateEditBibliographyStyle();
+    bool performEditBibliographyStyle();
     pf::Ref<VXAutotitle> selectedAutoTitleForAutotitlePalette() override;
     pf::Ref<VXDocumentTextRange> selectedAutoTitleLocationForAutotitlePalette() override;
     void editSelectedAutotitleForAutotitlePalette() override;

@@ -109,6 +109,14 @@ bool VXDocumentAspect::handleInlineClickClickCountModifiers(const VXDocumentText
             return true;
         }
         break;
+    case kILT_Citation:
+        // The edit panel runs a loop of its own: it opens once the click is over.
+        pf::ui::Application::shared()->performLater(
+            [this, alive = std::weak_ptr<bool>(alive_), at = pf::Ref<VXDocumentTextRange>(const_cast<VXDocumentTextRange*>(location))] {
+                if (!alive.expired())
+                    editCitationAtLocation(at.get());
+            });
+        return true;
     case kILT_TableFormula:
         editTableFormulaAtLocation(location);
         return true;

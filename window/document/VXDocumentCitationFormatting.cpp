@@ -77,9 +77,12 @@ void VXDocumentCitationFormatting::beat()
     libraryCheck_.start();
     const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
     const QFileInfo library(path);
+    // The document's style counts too: another style formats anew.
+    VXTarsinDocumentModel* model = document_->documentModel();
     const QString stamp = path.isEmpty() ? QString()
                                          : path + QChar(1) + library.lastModified().toString(Qt::ISODateWithMs) +
-                                               QChar(1) + QString::number(library.size());
+                                               QChar(1) + QString::number(library.size()) + QChar(1) +
+                                               (model ? model->bibFormatName() : QString());
     if (stamp == lastLibraryStamp_)
         return;
     lastLibraryStamp_ = stamp;

@@ -32,8 +32,8 @@ public:
     // Starts a run when a library is chosen and the citations or the library
     // changed since the last one.
     void citationsMayHaveChanged();
-    // Every beat: at most every two seconds, whether the library chosen, or
-    // its file, changed; then a run as above.
+    // Every beat: at most every two seconds, whether the library chosen, its
+    // file or the document's citation style changed; then a run as above.
     void beat();
     bool isRunning() const;
 

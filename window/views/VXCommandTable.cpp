@@ -357,6 +357,12 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ShowPageSetup, "runPageLayout:", "Pa&ge Setup…", kDoc, {letter('p', C | S)}, {}},
     {VXCommand::NextChange, "nextChange:", "Ne&xt Change", VXCommandContextAspect, {}, {}},
     {VXCommand::PreviousChange, "previousChange:", "Pre&vious Change", VXCommandContextAspect, {}, {}},
+    {VXCommand::ShowBibliographyPalette, "showBibliographyPalette:", "&Bibliography…", VXCommandContextAspect,
+     {letter('b', C | S)}, {}},
+    {VXCommand::InspectCitation, "inspectSelectedCitationReference:", "&Inspect Citation", VXCommandContextAspect,
+     {letter('r', C | A)}, {}},
+    {VXCommand::EditCitation, "editSelectedCitation:", "&Edit Citation…", VXCommandContextAspect, {}, {}},
+    {VXCommand::EditBibliographyStyle, "editBibliographyStyle:", "Citation &Style…", VXCommandContextAspect, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -368,7 +374,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::PreviousChange) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::EditBibliographyStyle) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
