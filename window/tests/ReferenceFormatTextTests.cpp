@@ -7,6 +7,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 
 #include "pf/Dictionary.h"
+#include "pf/Number.h"
 #include "pf/String.h"
 
 #include <gtest/gtest.h>
