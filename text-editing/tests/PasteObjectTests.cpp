@@ -91,6 +91,8 @@ TEST_F(PasteObjectTest, ACopiedCitationPastesAsACitationAndJoinsTheGroupItMeets)
     editor_->copyToPasteboard(pasteboard_.get());
     ASSERT_TRUE(pasteboard_->dataForType(VXTarsinCitationPasteboardType));
     EXPECT_EQ(*pasteboard_->plainString(), QStringLiteral("{Atlas, 2001 #12}"));
+    // Under the type the desktop's plain text is, for other programs.
+    EXPECT_EQ(pasteboard_->stringForType(VXPasteboardTypeString).value_or(QString()), QStringLiteral("{Atlas, 2001 #12}"));
 
     // Pasted right after it: the group gets a second member.
     select(pf::maxRange(range), 0);

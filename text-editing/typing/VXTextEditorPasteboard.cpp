@@ -479,7 +479,7 @@ void VXTextEditor::copyCitationToPasteboard(VXPasteboard* pasteboard)
                                VXTarsinCitationPasteboardType);
     pasteboard->addStringForType(QStringLiteral("{%1}").arg(citation->tempCitation() ? citation->tempCitation()->string()
                                                                                       : QString()),
-                                 VXStringPboardType);
+                                 VXPasteboardTypeString);
     pasteboard->endAdd();
 }
 

@@ -212,13 +212,13 @@ TEST(PreviewView, CopyGivesThePlainTextAndPasteTakesOnlyTheCharacters)
     view.selectionController()->setAnchoredSelectionSpec(VXAnchoredSelectionSpecMake(5, 8, true));
     EXPECT_TRUE(view.validateMenuItem(QStringLiteral("cut:")));
     view.copy(board.get());
-    EXPECT_EQ(board->stringForType(VXStringPboardType).value_or(QString()), QStringLiteral("Was"));
+    EXPECT_EQ(board->stringForType(VXPasteboardTypeString).value_or(QString()), QStringLiteral("Was"));
     EXPECT_TRUE(board->types().contains(VXTarsinPasteboardType));
     EXPECT_TRUE(board->types().contains(VXRTFPboardType));
 
     view.selectAll();
     view.copy(board.get());
-    EXPECT_EQ(board->stringForType(VXStringPboardType).value_or(QString()), kPreviewSample)
+    EXPECT_EQ(board->stringForType(VXPasteboardTypeString).value_or(QString()), kPreviewSample)
         << "without the end-of-text character";
 
     // Each type read back alone gives the characters in the preview's style.
@@ -248,7 +248,7 @@ TEST(PreviewView, CopyGivesThePlainTextAndPasteTakesOnlyTheCharacters)
 
     view.cut(board.get());
     EXPECT_EQ(view.getText(), QString());
-    EXPECT_EQ(board->stringForType(VXStringPboardType).value_or(QString()), kPreviewSample);
+    EXPECT_EQ(board->stringForType(VXPasteboardTypeString).value_or(QString()), kPreviewSample);
 }
 
 TEST(PreviewView, TabMovesFocusByDefaultAndInsertsATabWhenTurnedOff)

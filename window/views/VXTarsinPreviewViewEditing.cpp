@@ -186,7 +186,7 @@ void VXTarsinPreviewView::copy(VXPlatformPasteboard* pasteboard)
         VXTarsinPasteboardType);
     pasteboard->setDataForType(
         VXRTFExporter::produceRTFDataWithString(selected.get(), nullptr, nullptr, nullptr, false), VXRTFPboardType);
-    pasteboard->setStringForType(selected->string(), VXStringPboardType);
+    pasteboard->setStringForType(selected->string(), VXPasteboardTypeString);
 }
 
 void VXTarsinPreviewView::cut(VXPlatformPasteboard* pasteboard)
