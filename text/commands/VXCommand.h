@@ -251,6 +251,7 @@ enum class VXCommand : uint16_t {
     ApplyBodyText,
     EditAutotitleConfiguration,
     InsertCrossReference,
+    InsertIndex,
     TogglePalettes,
     ResetPalettes,
     ShowPalette,
