@@ -6,7 +6,13 @@ Control+S saves and by pdftotext of tarsin-preview's PDF of it:
   - Insert ▸ Index… (Alt+I, I) asks which index; Return inserts it at the
     caret: the PDF lists the records under their group letters, the sub-
     records indented on lines of their own; one Control+Z takes the whole
-    index back out.
+    index back out;
+  - the dialog's Attributes… opens the index's attributes sheet, whose
+    preview (read through AT-SPI, its lines joined by " | ") shows the sample as the document shows
+    the index; sub-records run in and grouping off, Save, Insert: the PDF
+    lists the lines the preview showed at Save;
+  - the same changes cancelled leave the index's stored XML byte for byte
+    as it was, and the index inserted then is the indented one.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
 source folder.
@@ -17,22 +23,41 @@ import subprocess
 import sys
 import unittest
 import zipfile
+from xml.etree import ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_accessibility_test as bus  # noqa: E402
+if __name__ == "__main__":
+    outcome = bus.in_accessibility_session()
+    if outcome is not None:
+        sys.exit(outcome)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_session_test as session  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
+from tarsin_screen_reader_test import nodes_under  # noqa: E402
 from tarsin_window_test import xdotool  # noqa: E402
 
 INDEX_ID = "6b1e9c1a-0d7f-4a65-9b1c-5e2f7a3c8d40"
-# (id, name, manual locator, parent id)
+# (id, name, manual locators, parent id): the records of the sheet's
+# sample, Plum's page range written as the sample's shows by default.
 RECORDS = [
-    ("rec-fruit", "Fruit", None, None),
-    ("rec-apple", "apple", "3", "rec-fruit"),
-    ("rec-pear", "pear", "5", "rec-fruit"),
-    ("rec-fig", "Fig", "12", None),
-    ("rec-banana", "Banana", "8", None),
+    ("rec-fruit", "Fruit", [], None),
+    ("rec-apple", "apple", ["3"], "rec-fruit"),
+    ("rec-pear", "pear", ["5"], "rec-fruit"),
+    ("rec-fig", "Fig", ["12"], None),
+    ("rec-banana", "Banana", ["8"], None),
+    ("rec-plum", "Plum", ["101-8", "110"], None),
 ]
+INDENTED = ["B", "Banana 8", "F", "Fig 12", "Fruit", "apple 3", "pear 5", "P", "Plum 101-8, 110"]
 INSERT_INDEX_SIZE = (380, 130)
+INSERT_INDEX_ATTRIBUTES = (20, 14, 110, 24)
+# The sheet and its controls, from its bottom left (the panel at 20, 56).
+SHEET_SIZE = (640, 450)
+SHEET_SAVE = (510, 14, 110, 24)
+SHEET_CANCEL = (390, 14, 110, 24)
+SHEET_GROUP = (40, 310, 200, 22)
+SHEET_RUN_IN = (150, 238, 100, 22)
 
 
 def with_index(path):
@@ -51,7 +76,8 @@ def with_index(path):
                 f"<index-display-attributes><index-style>is-0</index-style></index-display-attributes>"
                 f"{records_of(None)}</element>")
     for rid, name, locator, _ in RECORDS:
-        manual = f"<manual-locators><element>{locator}</element></manual-locators>" if locator else ""
+        manual = ("<manual-locators>" + "".join(f"<element type='regular'>{m}</element>" for m in locator)
+                  + "</manual-locators>") if locator else ""
         elements += (f"<element id='{rid}' type='index-record'><name><c>{name}</c></name>"
                      f"{records_of(rid)}{manual}</element>")
     xml = xml.replace("</objects></soup>", elements + "</objects></soup>", 1)
@@ -80,6 +106,21 @@ def index_lines(lines):
     return lines[at + 1:]
 
 
+def index_element(path):
+    """The stored XML of the index, as saved."""
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    return next(ElementTree.tostring(e) for e in root.iter("element") if e.get("id") == INDEX_ID)
+
+
+def index_words(lines):
+    """The words of the generated index after its heading "Terms"."""
+    words = " ".join(lines).split()
+    found = [i for i, word in enumerate(words) if word == "Terms"]
+    assert found, "no index heading in " + repr(lines[-30:])
+    return words[found[-1] + 1:]
+
+
 def main_xml(path):
     with zipfile.ZipFile(path) as package:
         return window.without_selection_marks(package.read("main.xml").decode("utf-8"))
@@ -90,7 +131,7 @@ class IndexStylesTest(window.SampleWindowTest):
         with_index(self.document)
         session.write_settings(home, True)
 
-    def insert_index_by_dialog(self):
+    def open_insert_index(self):
         run = self.run_
         xdotool("windowfocus", "--sync", run.window)
         run.key("ctrl+Home")
@@ -98,9 +139,48 @@ class IndexStylesTest(window.SampleWindowTest):
         xdotool("key", "--clearmodifiers", "i")
         found, corner = window.dialog_of_size(run, INSERT_INDEX_SIZE)
         self.assertIsNotNone(found, "Insert ▸ Index… opened no dialog")
+        return corner
+
+    def insert_by_return(self):
+        found, _ = window.dialog_of_size(self.run_, INSERT_INDEX_SIZE)
+        self.assertIsNotNone(found, "the insert index dialog went")
         xdotool("key", "--clearmodifiers", "Return")
-        self.assertTrue(window.window_of_size_gone(run, INSERT_INDEX_SIZE), "Return left the dialog open")
-        run.wait_until_still()
+        self.assertTrue(window.window_of_size_gone(self.run_, INSERT_INDEX_SIZE), "Return left the dialog open")
+        self.run_.wait_until_still()
+
+    def insert_index_by_dialog(self):
+        self.open_insert_index()
+        self.insert_by_return()
+
+    def open_sheet(self):
+        corner = self.open_insert_index()
+        window.click_in_window(corner, INSERT_INDEX_SIZE, INSERT_INDEX_ATTRIBUTES, pause=0)
+        found, sheet = window.dialog_of_size(self.run_, SHEET_SIZE)
+        self.assertIsNotNone(found, "Attributes… opened no sheet")
+        return sheet
+
+    def preview_words(self, differing_from=None):
+        """The words of the sheet's preview as the bus reads them, after
+        its heading (the sample's "Index"); with differing_from, once they
+        differ from those. Lines are compared as words: a run-in paragraph
+        wraps on the page where the preview's does not."""
+        app = bus.application_of(self.run_.process.pid)
+
+        def read():
+            for node in nodes_under(app):
+                name = node.name or ""
+                if name.startswith("Index") and "Banana" in name:
+                    words = name.replace(" | ", " ").split()[1:]
+                    return words if words != differing_from else None
+            return None
+        return window.wait_for(read, "the sheet's preview on the bus")
+
+    def run_in_without_groups(self, sheet):
+        before = self.preview_words()
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_RUN_IN, pause=0)
+        ran_in = self.preview_words(differing_from=before)
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_GROUP, pause=0)
+        return before, self.preview_words(differing_from=ran_in)
 
     def test_an_index_inserted_by_the_dialog_lists_its_records_and_undoes_in_one_step(self):
         window.save_by_key(self.run_, self.document)
@@ -111,12 +191,73 @@ class IndexStylesTest(window.SampleWindowTest):
         window.save_by_key(self.run_, self.document)
         lines = index_lines(pdf_lines(self, self.document))
         # Grouped by letter, indented: each record and sub-record a line.
-        self.assertEqual(lines[:7], ["B", "Banana 8", "F", "Fig 12", "Fruit", "apple 3", "pear 5"], lines)
+        self.assertEqual(lines[:len(INDENTED)], INDENTED, lines)
 
         self.run_.key("ctrl+z")
         self.run_.wait_until_still()
         window.save_by_key(self.run_, self.document)
         self.assertEqual(main_xml(self.document), before)
+
+    def test_the_sheet_sets_run_in_records_without_groups_as_its_preview_shows_and_cancel_keeps_the_index(self):
+        window.save_by_key(self.run_, self.document)
+        stored = index_element(self.document)
+
+        # Cancelled: nothing of it stays.
+        sheet = self.open_sheet()
+        before, changed = self.run_in_without_groups(sheet)
+        self.assertEqual(before, " ".join(INDENTED).split())
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_CANCEL, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, SHEET_SIZE), "Cancel left the sheet open")
+        self.insert_by_return()
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(index_element(self.document), stored)
+        self.assertEqual(index_lines(pdf_lines(self, self.document))[:len(INDENTED)], INDENTED)
+        self.run_.key("ctrl+z")
+        self.run_.wait_until_still()
+
+        # Saved: the document's index shows what the preview showed.
+        sheet = self.open_sheet()
+        before, changed = self.run_in_without_groups(sheet)
+        # No group letters; the sub-records run in after their record.
+        self.assertNotIn("B", changed)
+        self.assertIn("Fruit: apple 3", " ".join(changed))
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, SHEET_SIZE), "Save left the sheet open")
+        self.insert_by_return()
+        window.save_by_key(self.run_, self.document)
+        self.assertNotEqual(index_element(self.document), stored)
+        self.assertEqual(index_words(pdf_lines(self, self.document))[:len(changed)], changed)
+
+
+    def test_the_sheet_sets_run_in_records_without_groups_as_its_preview_shows_and_cancel_keeps_the_index(self):
+        window.save_by_key(self.run_, self.document)
+        stored = index_element(self.document)
+
+        # Cancelled: nothing of it stays.
+        sheet = self.open_sheet()
+        before, changed = self.run_in_without_groups(sheet)
+        self.assertEqual(before, " ".join(INDENTED).split())
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_CANCEL, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, SHEET_SIZE), "Cancel left the sheet open")
+        self.insert_by_return()
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(index_element(self.document), stored)
+        self.assertEqual(index_lines(pdf_lines(self, self.document))[:len(INDENTED)], INDENTED)
+        self.run_.key("ctrl+z")
+        self.run_.wait_until_still()
+
+        # Saved: the document's index shows what the preview showed.
+        sheet = self.open_sheet()
+        before, changed = self.run_in_without_groups(sheet)
+        # No group letters; the sub-records run in after their record.
+        self.assertNotIn("B", changed)
+        self.assertIn("Fruit: apple 3", " ".join(changed))
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, SHEET_SIZE), "Save left the sheet open")
+        self.insert_by_return()
+        window.save_by_key(self.run_, self.document)
+        self.assertNotEqual(index_element(self.document), stored)
+        self.assertEqual(index_words(pdf_lines(self, self.document))[:len(changed)], changed)
 
 
 if __name__ == "__main__":

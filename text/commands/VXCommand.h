@@ -252,6 +252,7 @@ enum class VXCommand : uint16_t {
     EditAutotitleConfiguration,
     InsertCrossReference,
     InsertIndex,
+    ConfigureDocumentIndex,
     TogglePalettes,
     ResetPalettes,
     ShowPalette,

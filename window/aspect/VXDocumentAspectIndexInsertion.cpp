@@ -10,6 +10,7 @@
 #include "structures/indexes/VXIndex.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "text/locations/VXDocumentTextRange.h"
+#include "window/index/VXIndexAttributesEditor.h"
 #include "window/sheets/VXInsertIndexDialog.h"
 #include "window/views/VXTextDocumentView.h"
 
@@ -54,6 +55,10 @@ bool VXDocumentAspect::performInsertIndex()
     VXInsertIndexDialog dialog;
     dialog.setDocumentIndexes(pf::Ref<pf::Array>(documentModel_->textModel()->documentIndexes()));
     pf::ui::Window* parent = documentView_ ? documentView_->window() : nullptr;
+    VXTarsinDocumentModel* model = documentModel_;
+    dialog.setEditAttributes([model, &dialog](VXIndex* index) {
+        VXEditIndexAttributes(index, model->styleSet(), nullptr, dialog.window());
+    });
     const InsertIndexDialogRunner& runner = insertIndexDialogRunner();
     pf::Ref<VXIndex> index = runner ? runner(dialog, parent) : dialog.run(parent);
     if (!index || !documentModel_ || !validateInsertIndex())

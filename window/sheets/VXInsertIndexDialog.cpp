@@ -46,7 +46,19 @@ VXInsertIndexDialog::VXInsertIndexDialog()
     popup_->setAccessibleName(VXLocalizedString("Index"));
     content->addSubview(VXMakePanelButton(place(kInsertIndexWidth - 130, 14, 110, 24), VXLocalizedString("Insert"), true, [this] { insert(); }));
     content->addSubview(VXMakePanelButton(place(kInsertIndexWidth - 250, 14, 110, 24), VXLocalizedString("Cancel"), false, [this] { cancel(); }));
+    attributesButton_ = content->addSubview(VXMakePanelButton(place(20, 14, 110, 24), VXLocalizedString("Attributes…"), false, [this] {
+        pf::ui::MenuItem* item = popup_->selectedItem();
+        if (auto* index = item ? pf::as<VXIndex>(item->representedObject.get()) : nullptr; index && editAttributes_)
+            editAttributes_(index);
+    }));
+    attributesButton_->setHidden(true);
     VXAnswerReturnAndEscape(*window_, [this] { insert(); }, [this] { cancel(); });
+}
+
+void VXInsertIndexDialog::setEditAttributes(std::function<void(VXIndex*)> edit)
+{
+    editAttributes_ = std::move(edit);
+    attributesButton_->setHidden(!editAttributes_);
 }
 
 VXInsertIndexDialog::~VXInsertIndexDialog() = default;

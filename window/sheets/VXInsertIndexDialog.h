@@ -9,6 +9,7 @@
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/Window.h"
 
+#include <functional>
 #include <memory>
 
 class VXInsertIndexDialog {
@@ -29,6 +30,10 @@ public:
     void cancel();
     void selectIndexAt(int position);
 
+    // Shows an Attributes… button that hands the chosen index to the
+    // function (the index attributes sheet); set before the dialog runs.
+    void setEditAttributes(std::function<void(VXIndex*)> edit);
+
     pf::ui::Window* window() const { return window_.get(); }
     pf::ui::PopUpButton* indexesPopup() const { return popup_; }
 
@@ -41,4 +46,6 @@ private:
     bool running_ = false;
     std::unique_ptr<pf::ui::Window> window_;
     pf::ui::PopUpButton* popup_ = nullptr;
+    pf::ui::View* attributesButton_ = nullptr;
+    std::function<void(VXIndex*)> editAttributes_;
 };

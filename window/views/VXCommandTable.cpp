@@ -331,6 +331,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::EditAutotitleConfiguration, "editAutotitleConfiguration:", "Configure &Auto-Titles…", VXCommandContextAspect, {}, {}},
     {VXCommand::InsertCrossReference, "insertCrossReference:", "Cross-&Reference…", VXCommandContextAspect, {}, {}},
     {VXCommand::InsertIndex, "insertIndex:", "&Index…", VXCommandContextAspect, {}, {}},
+    {VXCommand::ConfigureDocumentIndex, "configureDocumentIndex:", nullptr, VXCommandContextSidePane, {}, {}},
     {VXCommand::TogglePalettes, "togglePalettes:", "Toggle Palettes", kApp, {letter('*', C)}, {}},
     {VXCommand::ResetPalettes, "resetPalettes:", "Reset Palettes", kApp, {}, {}},
     {VXCommand::ShowPalette, "showPalette:", "&Palettes", kApp, {}, {}, true},
