@@ -12,7 +12,10 @@ Control+S saves and by pdftotext of tarsin-preview's PDF of it:
     the index; sub-records run in and grouping off, Save, Insert: the PDF
     lists the lines the preview showed at Save;
   - the same changes cancelled leave the index's stored XML byte for byte
-    as it was, and the index inserted then is the indented one.
+    as it was, and the index inserted then is the indented one;
+  - Edit on the index style in the style-sets window (Alt+E, S) opens the
+    index style editor; Run-in there, Save, Save: the package's style runs
+    in, and so does the index inserted afterwards.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
 source folder.
@@ -58,6 +61,16 @@ SHEET_SAVE = (510, 14, 110, 24)
 SHEET_CANCEL = (390, 14, 110, 24)
 SHEET_GROUP = (40, 310, 200, 22)
 SHEET_RUN_IN = (150, 238, 100, 22)
+# The style-sets window: the index styles' list (the seventh kind, first
+# column of the third row) and its Edit button; the index style editor
+# with its panel at 20, 54.
+STYLE_SETS_SIZE = (780, 600)
+FIRST_INDEX_STYLE = (220, 224, 170, 16)
+EDIT_INDEX_STYLE = (325, 114, 65, 24)
+STYLE_SETS_SAVE = (675, 14, 85, 24)
+EDITOR_SIZE = (640, 410)
+EDITOR_RUN_IN = (150, 236, 100, 22)
+EDITOR_SAVE = (535, 14, 85, 24)
 
 
 def with_index(path):
@@ -258,6 +271,35 @@ class IndexStylesTest(window.SampleWindowTest):
         window.save_by_key(self.run_, self.document)
         self.assertNotEqual(index_element(self.document), stored)
         self.assertEqual(index_words(pdf_lines(self, self.document))[:len(changed)], changed)
+
+    def test_the_index_style_editor_from_the_style_sets_window_saves_into_the_document(self):
+        xdotool("windowfocus", "--sync", self.run_.window)
+        window.open_menu("alt+e")
+        xdotool("key", "s")
+        found, sets = window.dialog_of_size(self.run_, STYLE_SETS_SIZE)
+        self.assertIsNotNone(found, "Edit > Edit Style Sets showed no window")
+        window.click_in_window(sets, STYLE_SETS_SIZE, FIRST_INDEX_STYLE)
+        window.click_in_window(sets, STYLE_SETS_SIZE, EDIT_INDEX_STYLE, pause=0)
+        editor, corner = window.dialog_of_size(self.run_, EDITOR_SIZE)
+        self.assertIsNotNone(editor, "Edit on the index style opened no editor")
+        self.assertEqual(self.preview_words(), " ".join(INDENTED).split())
+        window.click_in_window(corner, EDITOR_SIZE, EDITOR_RUN_IN, pause=0)
+        ran_in = self.preview_words(differing_from=" ".join(INDENTED).split())
+        window.click_in_window(corner, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
+        window.click_in_window(sets, STYLE_SETS_SIZE, STYLE_SETS_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, STYLE_SETS_SIZE), "Save left the style sets open")
+        self.run_.wait_until_still()
+        window.save_by_key(self.run_, self.document)
+        with zipfile.ZipFile(self.document) as package:
+            xml = package.read("main.xml").decode()
+        style = re.search(r"<index-style ref='[^']+'>.*?</index-style>", xml, re.S)
+        self.assertIsNotNone(style)
+        self.assertIn("<index-layout-type value='run-in'/>", style.group(0))
+
+        self.insert_index_by_dialog()
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(index_words(pdf_lines(self, self.document))[:len(ran_in)], ran_in)
 
 
 if __name__ == "__main__":

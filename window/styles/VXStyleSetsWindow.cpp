@@ -6,6 +6,7 @@
 #include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXNoteStyleEditor.h"
 #include "window/styles/VXAutotitleStyleEditor.h"
+#include "window/styles/VXIndexStyleEditor.h"
 #include "window/styles/VXSectionStyleEditor.h"
 #include "window/styles/VXModalStyleEditor.h"
 
@@ -116,6 +117,7 @@ VXStyleSetsWindow::VXStyleSetsWindow(VXStyleSetEditor& session) : beep([] { pf::
     VXListStyleEditor::registerWithStyleSetEditor();
     VXPageStyleEditor::registerWithStyleSetEditor();
     VXAutotitleStyleEditor::registerWithStyleSetEditor();
+    VXIndexStyleEditor::registerWithStyleSetEditor();
     session_.setUnsavedChangesQuestion([this](VXStyleEditor*) {
         pf::ui::Alert alert;
         alert.messageText = VXLocalizedString("Do you want to save the changes you made to this style?");
