@@ -342,8 +342,8 @@ std::unique_ptr<pf::ui::Menu> VXIndexPaneViewController::documentIndexOptionsMen
     menu->addSeparator();
     add(VXLocalizedStringWithFormat("Rename \"%@\"", name), "renameDocumentIndex:");
     add(VXLocalizedStringWithFormat("Delete \"%@\"", name), "deleteDocumentIndex:");
-    // Export, import and the attributes editor come with their own panels;
-    // until then their items stay off.
+    // Export and import come with their own panels; until then their
+    // items stay off.
     add(VXLocalizedStringWithFormat("Export \"%@\" Index Records", name), "exportIndexRecords:");
     add(VXLocalizedString("Import Index Records"), "importIndexRecords:");
     menu->addSeparator();
