@@ -20,6 +20,7 @@
 #include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/Array.h"
+#include "pf/Number.h"
 #include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Menu.h"
@@ -33,6 +34,7 @@ const QString kGroupOn = QStringLiteral("index-group-on");
 const QString kGroupSeparateLine = QStringLiteral("index-group-heading-on-separate-line");
 const QString kLayoutType = QStringLiteral("index-layout-type");
 const QString kIndentMajor = QStringLiteral("index-layout-indent-major-records");
+const QString kRunInFromLevel = QStringLiteral("index-layout-run-in-from-level");
 const QString kAbbreviation = QStringLiteral("index-locator-range-abbreviation-type");
 const QString kLocatorSeparator = QStringLiteral("index-locator-separator");
 const QString kRangeSeparator = QStringLiteral("index-locator-range-separator");
@@ -167,10 +169,23 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
     indented_->setAction([this](VXBlockBasedButton&) {
         owner_->setIndexDisplayAttributeForKey(pf::Ref<pf::Object>(VXIndexLayoutType::indexLayoutTypeWithValue(0)), kLayoutType);
     });
-    runIn_ = checkbox(130, 182, "Run-in", true);
+    runIn_ = checkbox(100, 182, "Run-in", true);
     runIn_->setAction([this](VXBlockBasedButton&) {
         owner_->setIndexDisplayAttributeForKey(pf::Ref<pf::Object>(VXIndexLayoutType::indexLayoutTypeWithValue(1)), kLayoutType);
     });
+    // The two choices and the level side by side.
+    indented_->setFrame(place(20, 182, 78, 22));
+    runIn_->setFrame(place(100, 182, 78, 22));
+    // Level n + 1 and below run in; 0 runs in the records of a group too.
+    runInFromLevel_ = static_cast<pf::ui::PopUpButton*>(root->addSubview(std::make_unique<pf::ui::PopUpButton>(place(180, 181, 130, 24))));
+    runInFromLevel_->setAccessibleName(VXLocalizedString("Run in from level"));
+    for (int32_t level = 0; level <= 9; ++level)
+        runInFromLevel_->menu().addItemWithTitle(level == 0 ? VXLocalizedString("All levels") : VXLocalizedStringWithFormat("From level %@", QString::number(level + 1)));
+    runInFromLevel_->action = [this](pf::ui::PopUpButton& popup) {
+        const int chosen = popup.indexOfSelectedItem();
+        if (chosen >= 0 && chosen <= 9)
+            owner_->setIndexDisplayAttributeForKey(pf::num(chosen), kRunInFromLevel);
+    };
     indentMajor_ = checkbox(20, 160, "Indent run-in records below the first");
     indentMajor_->setAction([this](VXBlockBasedButton&) { setFlag(kIndentMajor, !flag(kIndentMajor)); });
 
@@ -241,6 +256,9 @@ void VXIndexDisplayAttributesPanel::adjust()
         const bool runIn = enumValue(kLayoutType) == 1;
         indented_->setOn(!runIn);
         runIn_->setOn(runIn);
+        const int64_t from = pf::integerValue(owner_->indexDisplayAttributeForKey(kRunInFromLevel).get());
+        runInFromLevel_->selectItemAtIndex(from >= 0 && from <= 9 ? int(from) : 0);
+        runInFromLevel_->setEnabled(runIn);
         indentMajor_->setOn(flag(kIndentMajor));
         indentMajor_->setEnabled(runIn);
         abbreviation_->selectItemAtIndex(enumValue(kAbbreviation));

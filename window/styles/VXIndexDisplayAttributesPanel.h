@@ -61,6 +61,7 @@ public:
     VXCheckboxButton* runInRadio() const { return runIn_; }
     VXCheckboxButton* indentedRadio() const { return indented_; }
     pf::ui::PopUpButton* abbreviationPopup() const { return abbreviation_; }
+    pf::ui::PopUpButton* runInFromLevelPopup() const { return runInFromLevel_; }
     pf::ui::TextField* separatorField() const { return separator_; }
     QStringList previewLines() const { return previewLines_; }
 
@@ -79,6 +80,7 @@ private:
     VXCheckboxButton* indented_ = nullptr;
     VXCheckboxButton* runIn_ = nullptr;
     VXCheckboxButton* indentMajor_ = nullptr;
+    pf::ui::PopUpButton* runInFromLevel_ = nullptr;
     pf::ui::PopUpButton* abbreviation_ = nullptr;
     pf::ui::TextField* separator_ = nullptr;
     pf::ui::TextField* rangeSeparator_ = nullptr;

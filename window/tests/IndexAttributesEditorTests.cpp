@@ -12,6 +12,7 @@
 #include "attributes/styles/section/VXSectionStyle.h"
 
 #include "pf/Dictionary.h"
+#include "pf/Number.h"
 #include "pf/ui/Menu.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,18 @@ TEST(IndexAttributesEditor, ChangesBecomeOverridesTheChooserDropsAndNewStyleKeep
     EXPECT_TRUE(editor.hasOverrides());
     EXPECT_NE(editor.panel().previewLines(), indented);
     EXPECT_TRUE(editor.panel().runInRadio()->isOn());
+    // Run in from level 2: the group's records stand on lines of their own
+    // again, their sub-records run in after them.
+    pf::ui::PopUpButton* from = editor.panel().runInFromLevelPopup();
+    ASSERT_TRUE(from->isEnabled());
+    from->selectItemAtIndex(1);
+    from->action(*from);
+    EXPECT_EQ(pf::integerValue(editor.indexDisplayAttributeForKey("index-layout-run-in-from-level").get()), 1);
+    // (A manual locator is no page locator: the no-locators separator
+    // follows it.)
+    const QStringList lines = editor.panel().previewLines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Fig 12")) && lines.contains(QStringLiteral("Fruit: apple 3: pear 5")))
+        << lines.join(QLatin1Char('/')).toStdString();
 
     editor.applyIndexStyle(second);
     EXPECT_FALSE(editor.hasOverrides());
