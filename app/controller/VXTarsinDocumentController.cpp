@@ -977,6 +977,7 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
                          &VXDocumentAspect::performInsertEquation},
                         {VXCommand::InsertCrossReference, &VXDocumentAspect::validateInsertCrossReference,
                          &VXDocumentAspect::performInsertCrossReference},
+                        {VXCommand::InsertIndex, &VXDocumentAspect::validateInsertIndex, &VXDocumentAspect::performInsertIndex},
                         {VXCommand::AddComment, &VXDocumentAspect::validateAddComment,
                          &VXDocumentAspect::performAddComment}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;

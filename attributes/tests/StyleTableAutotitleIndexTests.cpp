@@ -24,6 +24,8 @@
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"
 
+#include <functional>
+
 namespace {
 
 class StyleTableTest : public StyleTest {};
@@ -219,6 +221,84 @@ TEST_F(StyleIndexTest, OverridesAndRoundTrip)
     auto* heading = pf::as<pf::AttributedString>(read->attributes()->objectForKey("index-xref-see-also-prefix"));
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->string(), stringByAppendingEOT(QStringLiteral("see also ")));
+}
+
+// A stored level array too short, or locator types whose sort priorities
+// are not 0 to 11 once each, read back as the defaults; sound ones and
+// missing ones stay as they are. Read through the archive, as a document is.
+TEST_F(StyleIndexTest, BrokenLevelAndLocatorTablesAreRepairedOnReading)
+{
+    const pf::Ref<pf::Dictionary> defaults = VXIndexStyle::defaultAttributesWithStyleSet(nullptr);
+    auto* defaultLevels = pf::as<pf::Array>(defaults->objectForKey("index-layout-level-attributes"));
+    auto* defaultTypes = pf::as<pf::Array>(defaults->objectForKey("index-locator-type-attributes"));
+    auto levelsOf = [&](size_t count) {
+        auto levels = pf::MutableArray::create();
+        for (size_t i = 0; i < count; ++i)
+            levels->addObject(i == 0 ? pf::Ref<pf::Object>(defaultLevels->objectAtIndex(0))
+                                     : pf::Dictionary::withStringKeys({{"indent", pf::num(int32_t(7 + i))}}));
+        return levels;
+    };
+    auto typesWith = [&](std::function<void(pf::MutableArray*)> change) {
+        auto types = defaultTypes->mutableCopy();
+        // A sound reordering, so that a kept table differs from the defaults.
+        for (int32_t t = 0; t < 12; ++t) {
+            auto entry = pf::as<pf::Dictionary>(types->objectAtIndex(size_t(t)))->mutableCopy();
+            entry->setObjectForKey(pf::num(11 - t), "sort-priority");
+            types->replaceObjectAtIndexWithObject(size_t(t), entry);
+        }
+        if (change)
+            change(types.get());
+        return types;
+    };
+    auto setPriority = [](pf::MutableArray* types, size_t at, int32_t priority) {
+        auto entry = pf::as<pf::Dictionary>(types->objectAtIndex(at))->mutableCopy();
+        entry->setObjectForKey(pf::num(priority), "sort-priority");
+        types->replaceObjectAtIndexWithObject(at, entry);
+    };
+    struct Case {
+        const char* name;
+        pf::Ref<pf::Object> levels;
+        pf::Ref<pf::Object> types;
+        bool levelsRepaired;
+        bool typesRepaired;
+    };
+    const Case cases[] = {
+        {"sound tables stay", levelsOf(10), typesWith(nullptr), false, false},
+        {"eleven levels stay", levelsOf(11), typesWith(nullptr), false, false},
+        {"three levels", levelsOf(3), typesWith(nullptr), true, false},
+        {"no levels", pf::MutableArray::create(), typesWith(nullptr), true, false},
+        {"a priority twice", levelsOf(10), typesWith([&](pf::MutableArray* t) { setPriority(t, 3, 11); }), false, true},
+        {"a priority past the end", levelsOf(10), typesWith([&](pf::MutableArray* t) { setPriority(t, 0, 12); }), false, true},
+        {"a negative priority", levelsOf(10), typesWith([&](pf::MutableArray* t) { setPriority(t, 0, -1); }), false, true},
+        {"eleven types", levelsOf(10), typesWith([](pf::MutableArray* t) { t->removeLastObject(); }), false, true},
+        {"both broken", levelsOf(1), typesWith([&](pf::MutableArray* t) { setPriority(t, 5, 0); }), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto style = VXIndexStyle::initWithNameStyleSet(QStringLiteral("Index"), nullptr);
+        style->attributes()->setObjectForKey(c.levels, "index-layout-level-attributes");
+        style->attributes()->setObjectForKey(c.types, "index-locator-type-attributes");
+        auto read = pf::dynamicCast<VXIndexStyle>(styleRoundTrip(style, VXIndexStyle::xmlBuilder()));
+        ASSERT_TRUE(read);
+        auto* levels = pf::as<pf::Array>(read->attributes()->objectForKey("index-layout-level-attributes"));
+        auto* types = pf::as<pf::Array>(read->attributes()->objectForKey("index-locator-type-attributes"));
+        ASSERT_TRUE(levels && types);
+        EXPECT_GE(levels->count(), 10u);
+        EXPECT_EQ(types->count(), 12u);
+        const pf::Object* wantLevels = c.levelsRepaired ? defaultLevels : c.levels.get();
+        const pf::Object* wantTypes = c.typesRepaired ? defaultTypes : c.types.get();
+        EXPECT_EQ(levels->count(), pf::as<pf::Array>(wantLevels)->count());
+        EXPECT_EQ(pf::integerValue(pf::as<pf::Dictionary>(levels->objectAtIndex(1))->objectForKey("indent")),
+                  c.levelsRepaired ? 0 : 8);
+        for (size_t t = 0; t < 12; ++t)
+            EXPECT_EQ(pf::integerValue(pf::as<pf::Dictionary>(types->objectAtIndex(t))->objectForKey("sort-priority")),
+                      pf::integerValue(pf::as<pf::Dictionary>(pf::as<pf::Array>(wantTypes)->objectAtIndex(t))->objectForKey("sort-priority")));
+    }
+    // Missing tables are not made up; a dictionary without them is untouched.
+    auto bare = pf::MutableDictionary::create();
+    bare->setObjectForKey(pf::num(1), "index-layout-run-in-from-level");
+    EXPECT_FALSE(VXIndexStyle::repairDisplayAttributes(bare.get()));
+    EXPECT_EQ(bare->count(), 1u);
 }
 
 } // namespace

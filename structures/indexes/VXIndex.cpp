@@ -58,8 +58,7 @@ public:
     VXXMLBuilderMap xmlBuildersDictionary() const override
     {
         return {{kIndexName, VXDocumentFormat::shared().textDecoderWithFlags(kIndexNameDecodingFlags)},
-                {kIndexDisplayAttributes,
-                 VXXMLDictionaryBuilder::builderWithElementBuilders(VXIndexStyle::index_attributeXMLBuilders())},
+                {kIndexDisplayAttributes, VXIndexStyle::displayAttributesXMLBuilder()},
                 {kIndexRecordsKey, VXXMLNSArrayBuilder::builderWithElementBuilder(VXXMLStringBuilder())}};
     }
     void encodeDataObjectWithKeyEncoder(const pf::Object* value, const QString& key, VXXMLEncoder* encoder) const override

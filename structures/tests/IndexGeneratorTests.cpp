@@ -21,6 +21,9 @@
 #include "pf/Number.h"
 #include "pf/String.h"
 
+#include <utility>
+#include <vector>
+
 using namespace structurestest;
 using indextest::indexShownText;
 
@@ -203,6 +206,55 @@ TEST_F(IndexGeneratorTest, RunInSubrecordsFollowTheirSeparators)
     // takes the no-locators separator.
     tart->setReferences(pf::Array::withObjects({VXIndexRecordCrossReference::directReferenceWithRecordID(zest->soupKey())}).get());
     EXPECT_EQ(indexShownText(generate().get()), "Apple 3; Pie 12; Tart (see Apple:Zest): Zest 4|Banana 5|");
+}
+
+// The settings the index style panel offers, one row each, over the same
+// records: layout, grouping, page ranges, locator separators and the
+// capitals of cross-references.
+TEST_F(IndexGeneratorTest, StyleSettingsTableShapesTheSameRecords)
+{
+    using Overrides = std::vector<std::pair<QString, pf::Ref<pf::Object>>>;
+    const auto layout = [](int32_t type) { return pf::Ref<pf::Object>(VXIndexLayoutType::indexLayoutTypeWithValue(type)); };
+    const auto ranges = [](int32_t type) {
+        return pf::Ref<pf::Object>(VXIndexLocatorRangeAbbreviationType::indexLocatorAbbreviationTypeWithValue(type));
+    };
+    struct StyleCase {
+        const char* name;
+        Overrides overrides;
+        const char* shown;
+    };
+    const StyleCase cases[] = {
+        {"defaults: indented, grouped, Chicago ranges", {},
+         "Names|B|Banana 8. See also Fruit|F|Fig 12, 14|Fruit|apple 3|pear 321-28|"},
+        // From level 0 the records of a group run in too.
+        {"run-in", {{"index-layout-type", layout(1)}},
+         "Names|B|Banana 8. See also Fruit|F|Fig 12, 14; Fruit: apple 3; pear 321-28|"},
+        {"no groups", {{"index-group-on", generatorFlag(false)}},
+         "Names|Banana 8. See also Fruit|Fig 12, 14|Fruit|apple 3|pear 321-28|"},
+        {"ranges unabbreviated", {{"index-locator-range-abbreviation-type", ranges(0)}},
+         "Names|B|Banana 8. See also Fruit|F|Fig 12, 14|Fruit|apple 3|pear 321-328|"},
+        {"changed digits", {{"index-locator-range-abbreviation-type", ranges(2)}},
+         "Names|B|Banana 8. See also Fruit|F|Fig 12, 14|Fruit|apple 3|pear 321-8|"},
+        {"locator separators", {{"index-locator-separator", pf::str(QStringLiteral(" / "))},
+                                {"index-locator-range-separator", pf::str(QStringLiteral("\u2013"))}},
+         "Names|B|Banana 8. See also Fruit|F|Fig 12 / 14|Fruit|apple 3|pear 321\u201328|"},
+        {"cross-references in small letters", {{"index-xref-from-main-capitalize", generatorFlag(false)}},
+         "Names|B|Banana 8. see also Fruit|F|Fig 12, 14|Fruit|apple 3|pear 321-28|"},
+    };
+    auto fruit = record("Fruit", index_.get());
+    record("apple", fruit.get(), {generatorLocator(3)});
+    record("pear", fruit.get(), {generatorLocator(321, 0, 0, 7)});
+    record("Fig", index_.get(), {generatorLocator(14), generatorLocator(12)});
+    auto banana = record("Banana", index_.get(), {generatorLocator(8)});
+    banana->setReferences(pf::Array::withObjects({VXIndexRecordCrossReference::directReferenceWithRecordID(fruit->soupKey())}).get());
+    for (const StyleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto attributes = VXIndexStyle::defaultAttributesWithStyleSet(nullptr)->mutableCopy();
+        for (const auto& [key, value] : c.overrides)
+            attributes->setObjectForKey(value, key);
+        index_->setDisplayAttributes(pf::dynamicCast<pf::Dictionary>(attributes->copy()).get());
+        EXPECT_EQ(indexShownText(generate().get()), QString::fromUtf8(c.shown));
+    }
 }
 
 TEST_F(IndexGeneratorTest, AnIndexWithNothingToPrintIsOneParagraphEnd)

@@ -254,6 +254,8 @@ enum class VXCommand : uint16_t {
     ApplyBodyText,
     EditAutotitleConfiguration,
     InsertCrossReference,
+    InsertIndex,
+    ConfigureDocumentIndex,
     TogglePalettes,
     ResetPalettes,
     ShowPalette,

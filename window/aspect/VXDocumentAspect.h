@@ -60,6 +60,8 @@ class VXTableFormula;
 class VXAutotitleConfigurationSheet;
 class VXAutotitleStreamReassignmentSheet;
 class VXCrossReferenceDialog;
+class VXInsertIndexDialog;
+class VXIndex;
 class VXDeletedStreamsDialog;
 class VXStreamChangeSession;
 class VXStreamWindow;
@@ -272,6 +274,16 @@ public:
     // styles, in one undo step; the citations are formatted again.
     bool validateEditBibliographyStyle();
     bool performEditBibliographyStyle();
+
+    // ---- inserting an index (VXDocumentAspectIndexInsertion.cpp) ----
+    // Insert ▸ Index…: the dialog asks which of the document's indexes; the
+    // index generated goes in at the caret of the main text, one undo step.
+    bool validateInsertIndex();
+    bool performInsertIndex();
+    // Where the dialog runs: modally over the window unless set; a test
+    // answers the index chosen (none: cancelled).
+    using InsertIndexDialogRunner = std::function<pf::Ref<VXIndex>(VXInsertIndexDialog&, pf::ui::Window* parent)>;
+    static void setInsertIndexDialogRunner(InsertIndexDialogRunner runner);
     pf::Ref<VXAutotitle> selectedAutoTitleForAutotitlePalette() override;
     pf::Ref<VXDocumentTextRange> selectedAutoTitleLocationForAutotitlePalette() override;
     void editSelectedAutotitleForAutotitlePalette() override;

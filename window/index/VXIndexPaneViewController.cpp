@@ -19,6 +19,7 @@
 #include "controls/buttons/VXCogwheelPopupButton.h"
 #include "controls/markers/VXMarkerFilter.h"
 #include "controls/panels/VXModalGetterPanels.h"
+#include "window/index/VXIndexAttributesEditor.h"
 #include "controls/tables/VXNewTableViewCellView.h"
 
 #include "pf/MutableAttributedString.h"
@@ -341,8 +342,8 @@ std::unique_ptr<pf::ui::Menu> VXIndexPaneViewController::documentIndexOptionsMen
     menu->addSeparator();
     add(VXLocalizedStringWithFormat("Rename \"%@\"", name), "renameDocumentIndex:");
     add(VXLocalizedStringWithFormat("Delete \"%@\"", name), "deleteDocumentIndex:");
-    // Export, import and the attributes editor come with their own panels;
-    // until then their items stay off.
+    // Export and import come with their own panels; until then their
+    // items stay off.
     add(VXLocalizedStringWithFormat("Export \"%@\" Index Records", name), "exportIndexRecords:");
     add(VXLocalizedString("Import Index Records"), "importIndexRecords:");
     menu->addSeparator();
@@ -359,7 +360,8 @@ bool VXIndexPaneViewController::validateAction(const QString& action) const
 {
     const std::optional<VXCommand> command = VXCommandNamed(action);
     const bool hasCurrent = selectedDocumentIndex() != nullptr;
-    if (command == VXCommand::RenameDocumentIndex || command == VXCommand::DeleteDocumentIndex)
+    if (command == VXCommand::RenameDocumentIndex || command == VXCommand::DeleteDocumentIndex ||
+        command == VXCommand::ConfigureDocumentIndex)
         return hasCurrent;
     if (command == VXCommand::InsertIndexForDocumentIndex) {
         pf::Array* indexes = recordBrowserController_->documentIndexes();
@@ -381,6 +383,11 @@ bool VXIndexPaneViewController::performAction(const QString& action)
         renameDocumentIndex();
     else if (command == VXCommand::DeleteDocumentIndex)
         deleteDocumentIndex();
+    else if (command == VXCommand::ConfigureDocumentIndex && documentModel()) {
+        flushChanges();
+        VXEditIndexAttributes(selectedDocumentIndex(), documentModel()->styleSet(), nullptr, view() ? view()->window() : nullptr);
+        refresh();
+    }
     else if (command == VXCommand::InsertIndexForDocumentIndex && owner_)
         owner_->insertIndexForIndexPaneViewController(*this);
     else if (command == VXCommand::FlattenIndexMarksInDocument && documentModel())

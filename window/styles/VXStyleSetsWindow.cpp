@@ -7,6 +7,7 @@
 #include "window/styles/VXParagraphStyleEditor.h"
 #include "window/styles/VXNoteStyleEditor.h"
 #include "window/styles/VXAutotitleStyleEditor.h"
+#include "window/styles/VXIndexStyleEditor.h"
 #include "window/styles/VXSectionStyleEditor.h"
 #include "window/styles/VXModalStyleEditor.h"
 
@@ -118,6 +119,7 @@ VXStyleSetsWindow::VXStyleSetsWindow(VXStyleSetEditor& session) : beep([] { pf::
     VXPageStyleEditor::registerWithStyleSetEditor();
     VXAutotitleStyleEditor::registerWithStyleSetEditor();
     VXTableStyleEditor::registerWithStyleSetEditor();
+    VXIndexStyleEditor::registerWithStyleSetEditor();
     session_.setUnsavedChangesQuestion([this](VXStyleEditor*) {
         pf::ui::Alert alert;
         alert.messageText = VXLocalizedString("Do you want to save the changes you made to this style?");

@@ -317,7 +317,7 @@ TEST_F(IndexPane, TheChooserListsTheIndexesAndTheTableTheChosenIndexsRows)
             enabled[item->title] = item->enabled;
     EXPECT_TRUE(enabled[QStringLiteral("Rename \"Places\"")]);
     EXPECT_TRUE(enabled[QStringLiteral("Insert Index for \"Places\"")]);
-    EXPECT_FALSE(enabled[QStringLiteral("Edit Index Attributes")]);
+    EXPECT_TRUE(enabled[QStringLiteral("Edit Index Attributes")]);
     EXPECT_FALSE(enabled[QStringLiteral("Import Index Records")]);
 }
 

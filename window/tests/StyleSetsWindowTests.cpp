@@ -345,7 +345,8 @@ TEST_F(StyleSetsWindowTest, EditIsEnabledOnlyForTheKindsWithAnEditor)
 {
     const std::vector<VXStyleKind> withEditor = {VXStyleKind::Character, VXStyleKind::Paragraph, VXStyleKind::List,
                                                  VXStyleKind::Section, VXStyleKind::Note, VXStyleKind::Page,
-                                                 VXStyleKind::Autotitle, VXStyleKind::Table};
+                                                 VXStyleKind::Autotitle, VXStyleKind::Table,
+                                                 VXStyleKind::Index};
     for (VXStyleKind kind : VXAllStyleKinds) {
         const bool expected = std::find(withEditor.begin(), withEditor.end(), kind) != withEditor.end();
         EXPECT_EQ(VXStyleSetEditor::hasEditorMaker(kind), expected) << VXStyleKindIndex(kind);

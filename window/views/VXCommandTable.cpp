@@ -333,6 +333,8 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ApplyBodyText, "tarsinApplyBodyText:", "&Body Text", VXCommandContextAspect, {letter('0', C | A)}, {}},
     {VXCommand::EditAutotitleConfiguration, "editAutotitleConfiguration:", "Configure &Auto-Titles…", VXCommandContextAspect, {}, {}},
     {VXCommand::InsertCrossReference, "insertCrossReference:", "Cross-&Reference…", VXCommandContextAspect, {}, {}},
+    {VXCommand::InsertIndex, "insertIndex:", "&Index…", VXCommandContextAspect, {}, {}},
+    {VXCommand::ConfigureDocumentIndex, "configureDocumentIndex:", nullptr, VXCommandContextSidePane, {}, {}},
     {VXCommand::TogglePalettes, "togglePalettes:", "Toggle Palettes", kApp, {letter('*', C)}, {}},
     {VXCommand::ResetPalettes, "resetPalettes:", "Reset Palettes", kApp, {}, {}},
     {VXCommand::ShowPalette, "showPalette:", "&Palettes", kApp, {}, {}, true},

@@ -19,10 +19,13 @@
 #include "foundation/xml/VXXMLDictionaryBuilder.h"
 #include "foundation/xml/VXXMLNSArrayBuilder.h"
 #include "foundation/xml/VXXMLObjectBuilder.h"
+#include "foundation/logging/VXLog.h"
 
 #include "pf/Format.h"
 #include "pf/Number.h"
 #include "pf/String.h"
+
+#include <vector>
 
 namespace {
 
@@ -70,6 +73,55 @@ pf::Ref<pf::Object> withTranslatedCharacterAttributes(pf::Object* entry, bool to
                                 kIndexStyleCharacterAttributes);
     return translated;
 }
+
+constexpr size_t kIndexLevelCount = 10;
+constexpr size_t kIndexLocatorTypeCount = 12;
+
+bool levelsAreSound(const pf::Object* value)
+{
+    auto* levels = pf::as<pf::Array>(value);
+    if (!levels || levels->count() < kIndexLevelCount)
+        return false;
+    for (const auto& entry : *levels)
+        if (!pf::as<pf::Dictionary>(entry.get()))
+            return false;
+    return true;
+}
+
+bool locatorTypesAreSound(const pf::Object* value)
+{
+    auto* types = pf::as<pf::Array>(value);
+    if (!types || types->count() != kIndexLocatorTypeCount)
+        return false;
+    std::vector<bool> seen(kIndexLocatorTypeCount, false);
+    for (const auto& entry : *types) {
+        auto* type = pf::as<pf::Dictionary>(entry.get());
+        pf::Object* priority = type ? type->objectForKey(QStringLiteral("sort-priority")) : nullptr;
+        if (!pf::as<pf::Number>(priority))
+            return false;
+        const int64_t p = pf::integerValue(priority);
+        if (p < 0 || p >= int64_t(kIndexLocatorTypeCount) || seen[size_t(p)])
+            return false;
+        seen[size_t(p)] = true;
+    }
+    return true;
+}
+
+// The dictionary reader of index display attributes, repairing what it read.
+class VXIndexDisplayAttributesBuilder : public VXXMLDictionaryBuilder {
+public:
+    VXIndexDisplayAttributesBuilder() : VXXMLDictionaryBuilder(VXIndexStyle::index_attributeXMLBuilders(), nullptr, nullptr) {}
+    VXIndexDisplayAttributesBuilder(const VXIndexDisplayAttributesBuilder& other) = default;
+    pf::Ref<pf::Object> makeObject(pf::Object* context) override
+    {
+        pf::Ref<pf::Object> made = VXXMLDictionaryBuilder::makeObject(context);
+        if (auto* attributes = pf::as<pf::MutableDictionary>(made.get()))
+            VXIndexStyle::repairDisplayAttributes(attributes);
+        return made;
+    }
+    const char* className() const override { return "VXIndexDisplayAttributesBuilder"; }
+    pf::Ref<VXXMLObjectBuilding> freshCopy() const override { return pf::make<VXIndexDisplayAttributesBuilder>(*this); }
+};
 
 } // namespace
 
@@ -271,6 +323,38 @@ VXXMLBuilderMap VXIndexStyle::index_attributeXMLBuilders()
     return builders;
 }
 
+pf::Ref<VXXMLObjectBuilding> VXIndexStyle::displayAttributesXMLBuilder()
+{
+    return pf::make<VXIndexDisplayAttributesBuilder>();
+}
+
+bool VXIndexStyle::repairDisplayAttributes(pf::MutableDictionary* attributes)
+{
+    if (!attributes)
+        return false;
+    pf::Object* levels = attributes->objectForKey(kLevelAttributesKey);
+    pf::Object* types = attributes->objectForKey(kLocatorTypeAttributesKey);
+    const bool badLevels = levels && !levelsAreSound(levels);
+    const bool badTypes = types && !locatorTypesAreSound(types);
+    if (!badLevels && !badTypes)
+        return false;
+    pf::Ref<pf::Dictionary> defaults = defaultAttributesWithStyleSet(nullptr);
+    if (badLevels) {
+        auto* array = pf::as<pf::Array>(levels);
+        VXLog_imp(1, "%s index level attributes of %lu entries replaced by the defaults",
+                  "+[VXIndexStyle repairDisplayAttributes:]", uint64_t(array ? array->count() : 0));
+        attributes->setObjectForKey(pf::Ref<pf::Object>(defaults->objectForKey(kLevelAttributesKey)), kLevelAttributesKey);
+    }
+    if (badTypes) {
+        auto* array = pf::as<pf::Array>(types);
+        VXLog_imp(1, "%s index locator type attributes of %lu entries without the sort priorities 0 to 11 replaced by the defaults",
+                  "+[VXIndexStyle repairDisplayAttributes:]", uint64_t(array ? array->count() : 0));
+        attributes->setObjectForKey(pf::Ref<pf::Object>(defaults->objectForKey(kLocatorTypeAttributesKey)),
+                                    kLocatorTypeAttributesKey);
+    }
+    return true;
+}
+
 void VXIndexStyle::setAttributes(const pf::Dictionary* attributes)
 {
     attributes_ = attributes ? attributes->mutableCopy() : pf::MutableDictionary::create();
@@ -333,7 +417,7 @@ void VXIndexStyle::addRelatedStylesToStyleSet(VXStyleSet* styleSet) const
 void VXIndexStyle::reloadInternalsWithEnvironment(VXStyleEnvironment* environment)
 {
     auto part = pf::Dictionary::withStringKeys({{kIndexStyleAttributes, dictionaryByConvertingIndexAttributesToEncodableTypes(attributes_.get())}});
-    VXXMLBuilderMap builders = {{kIndexStyleAttributes, VXXMLDictionaryBuilder::builderWithElementBuilders(index_attributeXMLBuilders())}};
+    VXXMLBuilderMap builders = {{kIndexStyleAttributes, displayAttributesXMLBuilder()}};
     pf::Ref<pf::Dictionary> read = VXStyleRebindPart(part.get(), builders, nullptr, environment);
     if (auto* attributes = read ? pf::as<pf::Dictionary>(read->objectForKey(kIndexStyleAttributes)) : nullptr)
         attributes_ = attributes->mutableCopy();
@@ -375,7 +459,7 @@ pf::Ref<VXXMLObjectBuilding> VXIndexStyle::pooledObjectXMLBuilder()
     static const pf::Ref<VXXMLObjectBuilding> builder = VXXMLObjectBuilder::initWithObjectClassSubObjectsBuilders(
         xmlClass(), {{VXStyleNameTag, VXXMLStringBuilder()},
                      {VXStyleUniqueIDTag, VXXMLStringBuilder()},
-                     {kIndexStyleAttributes, VXXMLDictionaryBuilder::builderWithElementBuilders(index_attributeXMLBuilders())}});
+                     {kIndexStyleAttributes, displayAttributesXMLBuilder()}});
     return builder;
 }
 

@@ -32,6 +32,14 @@ public:
     static pf::Ref<pf::Dictionary> dictionaryByConvertingIndexAttributesToEncodableTypes(const pf::Dictionary* attributes);
     // The readers of the attribute dictionary's entries, made anew each call.
     static VXXMLBuilderMap index_attributeXMLBuilders();
+    // The reader of a whole attribute dictionary (a style's or an index's
+    // own): the entries as above, then repaired as below.
+    static pf::Ref<VXXMLObjectBuilding> displayAttributesXMLBuilder();
+    // Puts the defaults in place of a level array with fewer than ten
+    // dictionaries and of a locator type array that is not twelve
+    // dictionaries holding the sort priorities 0 to 11 once each; logs each
+    // repair. Keys the dictionary lacks stay missing. True when it repaired.
+    static bool repairDisplayAttributes(pf::MutableDictionary* attributes);
     static QString generateUniqueStyleID() { return VXGenerateUniqueStyleID(VXStyleKind::Index); }
     static void setStyleContextOverride(VXStyleContext* context) { VXSetStyleContextOverride(VXStyleKind::Index, context); }
     static QString pooledObjectTag() { return VXStyleKindPooledObjectTag(VXStyleKind::Index); }

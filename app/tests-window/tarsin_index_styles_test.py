@@ -1,0 +1,307 @@
+#!/usr/bin/python3
+"""Inserting a document index and setting how it looks, as a person does
+it, under openbox, on a copy of the sample that holds one index of a few
+records with manual locators. Checked after every step by the package
+Control+S saves and by pdftotext of tarsin-preview's PDF of it:
+  - Insert ▸ Index… (Alt+I, I) asks which index; Return inserts it at the
+    caret: the PDF lists the records under their group letters, the sub-
+    records indented on lines of their own; one Control+Z takes the whole
+    index back out;
+  - the dialog's Attributes… opens the index's attributes sheet, whose
+    preview (read through AT-SPI, its lines joined by " | ") shows the sample as the document shows
+    the index; sub-records run in and grouping off, Save, Insert: the PDF
+    lists the lines the preview showed at Save;
+  - the same changes cancelled leave the index's stored XML byte for byte
+    as it was, and the index inserted then is the indented one;
+  - Edit on the index style in the style-sets window (Alt+E, S) opens the
+    index style editor; Run-in there, Save, Save: the package's style runs
+    in, and so does the index inserted afterwards.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
+source folder.
+"""
+import os
+import re
+import subprocess
+import sys
+import unittest
+import zipfile
+from xml.etree import ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_accessibility_test as bus  # noqa: E402
+if __name__ == "__main__":
+    outcome = bus.in_accessibility_session()
+    if outcome is not None:
+        sys.exit(outcome)
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_session_test as session  # noqa: E402
+import tarsin_window_test as window  # noqa: E402
+from tarsin_screen_reader_test import nodes_under  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
+
+INDEX_ID = "6b1e9c1a-0d7f-4a65-9b1c-5e2f7a3c8d40"
+# (id, name, manual locators, parent id): the records of the sheet's
+# sample, Plum's page range written as the sample's shows by default.
+RECORDS = [
+    ("rec-fruit", "Fruit", [], None),
+    ("rec-apple", "apple", ["3"], "rec-fruit"),
+    ("rec-pear", "pear", ["5"], "rec-fruit"),
+    ("rec-fig", "Fig", ["12"], None),
+    ("rec-banana", "Banana", ["8"], None),
+    ("rec-plum", "Plum", ["101-8", "110"], None),
+]
+INDENTED = ["B", "Banana 8", "F", "Fig 12", "Fruit", "apple 3", "pear 5", "P", "Plum 101-8, 110"]
+INSERT_INDEX_SIZE = (380, 130)
+INSERT_INDEX_ATTRIBUTES = (20, 14, 110, 24)
+# The sheet and its controls, from its bottom left (the panel at 20, 56).
+SHEET_SIZE = (640, 450)
+SHEET_SAVE = (510, 14, 110, 24)
+SHEET_CANCEL = (390, 14, 110, 24)
+SHEET_GROUP = (40, 310, 200, 22)
+SHEET_RUN_IN = (150, 238, 100, 22)
+# The style-sets window: the index styles' list (the seventh kind, first
+# column of the third row) and its Edit button; the index style editor
+# with its panel at 20, 54.
+STYLE_SETS_SIZE = (780, 600)
+FIRST_INDEX_STYLE = (220, 224, 170, 16)
+EDIT_INDEX_STYLE = (325, 114, 65, 24)
+STYLE_SETS_SAVE = (675, 14, 85, 24)
+EDITOR_SIZE = (640, 410)
+EDITOR_RUN_IN = (150, 236, 100, 22)
+EDITOR_SAVE = (535, 14, 85, 24)
+
+
+def with_index(path):
+    """Rewrites the package so that its soup holds the index "Terms" with
+    the records above, the document's only index, in the sample's one
+    index style (pooled as is-0)."""
+    with zipfile.ZipFile(path) as package:
+        entries = {name: package.read(name) for name in package.namelist()}
+    xml = entries["main.xml"].decode("utf-8")
+
+    def records_of(parent):
+        ids = [r[0] for r in RECORDS if r[3] == parent]
+        return "<records>" + "".join(f"<element>{i}</element>" for i in ids) + "</records>" if ids else ""
+
+    elements = (f"<element id='{INDEX_ID}' type='index'><name><c>Terms</c></name>"
+                f"<index-display-attributes><index-style>is-0</index-style></index-display-attributes>"
+                f"{records_of(None)}</element>")
+    for rid, name, locator, _ in RECORDS:
+        manual = ("<manual-locators>" + "".join(f"<element type='regular'>{m}</element>" for m in locator)
+                  + "</manual-locators>") if locator else ""
+        elements += (f"<element id='{rid}' type='index-record'><name><c>{name}</c></name>"
+                     f"{records_of(rid)}{manual}</element>")
+    xml = xml.replace("</objects></soup>", elements + "</objects></soup>", 1)
+    xml = xml.replace("<document-indexes/>", f"<document-indexes><element>{INDEX_ID}</element></document-indexes>", 1)
+    assert f"<element>{INDEX_ID}</element>" in xml
+    entries["main.xml"] = xml.encode("utf-8")
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
+        for name, data in entries.items():
+            package.writestr(name, data)
+
+
+def pdf_lines(test, document):
+    """The lines pdftotext reads in the preview's PDF of the package."""
+    pdf = os.path.join(test.dir, "preview.pdf")
+    preview = os.path.join(os.path.dirname(os.path.abspath(window.TARSIN)), "..", "preview", "tarsin-preview")
+    subprocess.run([preview, document, pdf], check=True, capture_output=True)
+    text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+    return [line.strip("\x0c").strip() for line in text.splitlines() if line.strip("\x0c").strip()]
+
+
+def index_lines(lines):
+    """The lines of the generated index: from its heading "Terms" on."""
+    found = [i for i, line in enumerate(lines) if line == "Terms"]
+    assert found, "no index heading in " + repr(lines[-30:])
+    at = found[-1]
+    return lines[at + 1:]
+
+
+def index_element(path):
+    """The stored XML of the index, as saved."""
+    with zipfile.ZipFile(path) as package:
+        root = ElementTree.fromstring(package.read("main.xml"))
+    return next(ElementTree.tostring(e) for e in root.iter("element") if e.get("id") == INDEX_ID)
+
+
+def index_words(lines):
+    """The words of the generated index after its heading "Terms"."""
+    words = " ".join(lines).split()
+    found = [i for i, word in enumerate(words) if word == "Terms"]
+    assert found, "no index heading in " + repr(lines[-30:])
+    return words[found[-1] + 1:]
+
+
+def main_xml(path):
+    with zipfile.ZipFile(path) as package:
+        return window.without_selection_marks(package.read("main.xml").decode("utf-8"))
+
+
+class IndexStylesTest(window.SampleWindowTest):
+    def prepare_home(self, home):
+        with_index(self.document)
+        session.write_settings(home, True)
+
+    def open_insert_index(self):
+        run = self.run_
+        xdotool("windowfocus", "--sync", run.window)
+        run.key("ctrl+Home")
+        window.open_menu("alt+i")
+        xdotool("key", "--clearmodifiers", "i")
+        found, corner = window.dialog_of_size(run, INSERT_INDEX_SIZE)
+        self.assertIsNotNone(found, "Insert ▸ Index… opened no dialog")
+        return corner
+
+    def insert_by_return(self):
+        found, _ = window.dialog_of_size(self.run_, INSERT_INDEX_SIZE)
+        self.assertIsNotNone(found, "the insert index dialog went")
+        xdotool("key", "--clearmodifiers", "Return")
+        self.assertTrue(window.window_of_size_gone(self.run_, INSERT_INDEX_SIZE), "Return left the dialog open")
+        self.run_.wait_until_still()
+
+    def insert_index_by_dialog(self):
+        self.open_insert_index()
+        self.insert_by_return()
+
+    def open_sheet(self):
+        corner = self.open_insert_index()
+        window.click_in_window(corner, INSERT_INDEX_SIZE, INSERT_INDEX_ATTRIBUTES, pause=0)
+        found, sheet = window.dialog_of_size(self.run_, SHEET_SIZE)
+        self.assertIsNotNone(found, "Attributes… opened no sheet")
+        return sheet
+
+    def preview_words(self, differing_from=None):
+        """The words of the sheet's preview as the bus reads them, after
+        its heading (the sample's "Index"); with differing_from, once they
+        differ from those. Lines are compared as words: a run-in paragraph
+        wraps on the page where the preview's does not."""
+        app = bus.application_of(self.run_.process.pid)
+
+        def read():
+            for node in nodes_under(app):
+                name = node.name or ""
+                if name.startswith("Index") and "Banana" in name:
+                    words = name.replace(" | ", " ").split()[1:]
+                    return words if words != differing_from else None
+            return None
+        return window.wait_for(read, "the sheet's preview on the bus")
+
+    def run_in_without_groups(self, sheet):
+        before = self.preview_words()
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_RUN_IN, pause=0)
+        ran_in = self.preview_words(differing_from=before)
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_GROUP, pause=0)
+        return before, self.preview_words(differing_from=ran_in)
+
+    def test_an_index_inserted_by_the_dialog_lists_its_records_and_undoes_in_one_step(self):
+        window.save_by_key(self.run_, self.document)
+        before = main_xml(self.document)
+        self.assertFalse(any(line == "Terms" for line in pdf_lines(self, self.document)))
+
+        self.insert_index_by_dialog()
+        window.save_by_key(self.run_, self.document)
+        lines = index_lines(pdf_lines(self, self.document))
+        # Grouped by letter, indented: each record and sub-record a line.
+        self.assertEqual(lines[:len(INDENTED)], INDENTED, lines)
+
+        self.run_.key("ctrl+z")
+        self.run_.wait_until_still()
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(main_xml(self.document), before)
+
+    def test_the_sheet_sets_run_in_records_without_groups_as_its_preview_shows_and_cancel_keeps_the_index(self):
+        window.save_by_key(self.run_, self.document)
+        stored = index_element(self.document)
+
+        # Cancelled: nothing of it stays.
+        sheet = self.open_sheet()
+        before, changed = self.run_in_without_groups(sheet)
+        self.assertEqual(before, " ".join(INDENTED).split())
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_CANCEL, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, SHEET_SIZE), "Cancel left the sheet open")
+        self.insert_by_return()
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(index_element(self.document), stored)
+        self.assertEqual(index_lines(pdf_lines(self, self.document))[:len(INDENTED)], INDENTED)
+        self.run_.key("ctrl+z")
+        self.run_.wait_until_still()
+
+        # Saved: the document's index shows what the preview showed.
+        sheet = self.open_sheet()
+        before, changed = self.run_in_without_groups(sheet)
+        # No group letters; the sub-records run in after their record.
+        self.assertNotIn("B", changed)
+        self.assertIn("Fruit: apple 3", " ".join(changed))
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, SHEET_SIZE), "Save left the sheet open")
+        self.insert_by_return()
+        window.save_by_key(self.run_, self.document)
+        self.assertNotEqual(index_element(self.document), stored)
+        self.assertEqual(index_words(pdf_lines(self, self.document))[:len(changed)], changed)
+
+
+    def test_the_sheet_sets_run_in_records_without_groups_as_its_preview_shows_and_cancel_keeps_the_index(self):
+        window.save_by_key(self.run_, self.document)
+        stored = index_element(self.document)
+
+        # Cancelled: nothing of it stays.
+        sheet = self.open_sheet()
+        before, changed = self.run_in_without_groups(sheet)
+        self.assertEqual(before, " ".join(INDENTED).split())
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_CANCEL, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, SHEET_SIZE), "Cancel left the sheet open")
+        self.insert_by_return()
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(index_element(self.document), stored)
+        self.assertEqual(index_lines(pdf_lines(self, self.document))[:len(INDENTED)], INDENTED)
+        self.run_.key("ctrl+z")
+        self.run_.wait_until_still()
+
+        # Saved: the document's index shows what the preview showed.
+        sheet = self.open_sheet()
+        before, changed = self.run_in_without_groups(sheet)
+        # No group letters; the sub-records run in after their record.
+        self.assertNotIn("B", changed)
+        self.assertIn("Fruit: apple 3", " ".join(changed))
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, SHEET_SIZE), "Save left the sheet open")
+        self.insert_by_return()
+        window.save_by_key(self.run_, self.document)
+        self.assertNotEqual(index_element(self.document), stored)
+        self.assertEqual(index_words(pdf_lines(self, self.document))[:len(changed)], changed)
+
+    def test_the_index_style_editor_from_the_style_sets_window_saves_into_the_document(self):
+        xdotool("windowfocus", "--sync", self.run_.window)
+        window.open_menu("alt+e")
+        xdotool("key", "s")
+        found, sets = window.dialog_of_size(self.run_, STYLE_SETS_SIZE)
+        self.assertIsNotNone(found, "Edit > Edit Style Sets showed no window")
+        window.click_in_window(sets, STYLE_SETS_SIZE, FIRST_INDEX_STYLE)
+        window.click_in_window(sets, STYLE_SETS_SIZE, EDIT_INDEX_STYLE, pause=0)
+        editor, corner = window.dialog_of_size(self.run_, EDITOR_SIZE)
+        self.assertIsNotNone(editor, "Edit on the index style opened no editor")
+        self.assertEqual(self.preview_words(), " ".join(INDENTED).split())
+        window.click_in_window(corner, EDITOR_SIZE, EDITOR_RUN_IN, pause=0)
+        ran_in = self.preview_words(differing_from=" ".join(INDENTED).split())
+        window.click_in_window(corner, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
+        window.click_in_window(sets, STYLE_SETS_SIZE, STYLE_SETS_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, STYLE_SETS_SIZE), "Save left the style sets open")
+        self.run_.wait_until_still()
+        window.save_by_key(self.run_, self.document)
+        with zipfile.ZipFile(self.document) as package:
+            xml = package.read("main.xml").decode()
+        style = re.search(r"<index-style ref='[^']+'>.*?</index-style>", xml, re.S)
+        self.assertIsNotNone(style)
+        self.assertIn("<index-layout-type value='run-in'/>", style.group(0))
+
+        self.insert_index_by_dialog()
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(index_words(pdf_lines(self, self.document))[:len(ran_in)], ran_in)
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.SOURCE = sys.argv[1:3]
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
