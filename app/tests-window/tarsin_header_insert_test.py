@@ -28,8 +28,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 import tarsin_header_test as header  # noqa: E402
 import tarsin_session_test as session  # noqa: E402
+import tarsin_equation_panel_test as equations  # noqa: E402
 
 PREVIEW = None
+DATE_SHEET_SIZE = (420, 190)
 
 
 def first_page_header(path):
@@ -44,6 +46,11 @@ def first_page_header(path):
             if own is not None:
                 return own
     return root.find(".//page-style/first-attributes/header-text")
+
+
+def header_words(saved):
+    """The header's own characters, without what its objects store."""
+    return "".join((c.text or "") + "".join(e.tail or "" for e in c) for c in saved.iter("c"))
 
 
 def button_discs(shot, left, top, width, height):
@@ -173,6 +180,87 @@ class HeaderInsertTest(unittest.TestCase):
         self.key("Escape")
         window.wait_for(lambda: self.discs() is None, "Escape to leave the header")
         self.assertEqual(numbers(self.save()), 1, "the number stays after leaving")
+
+    def insert_equation(self, tex):
+        """Insert ▸ Equation… by its letters, the TeX typed over the
+        panel's sample once it has the keyboard, and Return."""
+        window.open_menu("alt+i")
+        window.xdotool("key", "e")
+        panel, origin = window.window_and_corner_of_size(self.run_, equations.PANEL_SIZE)
+        self.assertIsNotNone(origin, "Alt+I, E opened no equation panel")
+        window.wait_for_keyboard(panel, "the keyboard in the equation panel")
+        left, top, right, bottom = equations.PREVIEW
+        box = (origin[0] + left, origin[1] + top, origin[0] + right, origin[1] + bottom)
+        before = window.screenshot().crop(box)
+        window.xdotool("key", "--clearmodifiers", "ctrl+a")
+        window.xdotool("type", "--delay", "40", tex)
+        window.region_changed(box, before, "the preview to follow the typing")
+        window.still_region(box)
+        window.xdotool("key", "Return")
+        self.assertTrue(window.window_of_size_gone(self.run_, equations.PANEL_SIZE), "Return left the panel open")
+
+    def insert_date(self):
+        """Insert ▸ Date… by its letters, the sheet's offered date taken
+        with Return."""
+        window.open_menu("alt+i")
+        window.xdotool("key", "d")
+        origin = window.window_of_size(self.run_, DATE_SHEET_SIZE)
+        self.assertIsNotNone(origin, "Alt+I, D opened no date sheet")
+        window.still_region((origin[0], origin[1], origin[0] + DATE_SHEET_SIZE[0], origin[1] + DATE_SHEET_SIZE[1]))
+        window.xdotool("key", "Return")
+        self.assertTrue(window.window_of_size_gone(self.run_, DATE_SHEET_SIZE), "Return left the date sheet open")
+
+    def insert_special_character(self):
+        """Insert ▸ Special Character ▸ Other, its first character."""
+        window.open_menu("alt+i")
+        menus = window.windows_after(lambda: window.xdotool("key", "s"), "the Special Character menu")
+        menus |= window.windows_after(lambda: window.xdotool("key", "Right"), "the Other menu")
+        window.xdotool("key", "Return")
+        window.windows_gone(menus, "the menus to close")
+
+    def test_the_headers_first_change_of_each_kind_is_one_undo_and_one_redo(self):
+        """The first change made in a header edited on its page, then typing
+        after it: each undone by Control+Z and brought back by
+        Control+Shift+Z, checked by a save after every step, with the undo
+        history kept across saves. An equation makes the header taller:
+        after its undo, layout measures the header anew, and that must not
+        become a step of its own that drops the redo."""
+        cases = {
+            "equation": lambda: self.insert_equation(equations.FRACTION),
+            "date": self.insert_date,
+            "special character": self.insert_special_character,
+            "typed text": lambda: window.xdotool("type", "--delay", "120", "ab"),
+        }
+
+        def state():
+            saved = self.save()
+            return header_words(saved), [e.tag for c in saved.iter("c") for e in c]
+
+        for name, change in cases.items():
+            with self.subTest(name):
+                if self.run_:
+                    self.run_.close()
+                    self.run_ = None
+                header.make_document(self.document)
+                self.open_first_header(keep_undo_across_saves=True)
+                before = state()
+                change()
+                changed = state()
+                self.assertNotEqual(changed, before, "the change reached no header")
+                self.key("ctrl+z")
+                self.assertEqual(state(), before, "one undo takes the change back")
+                self.key("ctrl+shift+z")
+                self.assertEqual(state(), changed, "one redo brings it again")
+                window.xdotool("type", "--delay", "120", "xy")
+                typed = state()
+                self.assertEqual(typed[0], changed[0] + "xy", "typed after the redo")
+                self.key("ctrl+z")
+                self.assertEqual(state(), changed, "undo takes back the typing only")
+                self.key("ctrl+shift+z")
+                self.assertEqual(state(), typed, "redo brings the typing again")
+                self.key("ctrl+z")
+                self.key("ctrl+z")
+                self.assertEqual(state(), before, "two undos take both back")
 
 
 if __name__ == "__main__":
