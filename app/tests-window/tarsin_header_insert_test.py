@@ -19,6 +19,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import zipfile
 from xml.etree import ElementTree
@@ -33,6 +34,7 @@ import tarsin_header_test as header  # noqa: E402
 import tarsin_session_test as session  # noqa: E402
 
 PREVIEW = None
+DATE_SHEET_SIZE = (420, 190)
 
 
 def first_page_header(path):
@@ -47,6 +49,53 @@ def first_page_header(path):
             if own is not None:
                 return own
     return root.find(".//page-style/first-attributes/header-text")
+
+
+def cell(contents):
+    return (f"<cell v='2'><grid-rect x='0' y='0' w='1' h='1'/><contents><p style='ps-0' dir='ltr'>"
+            f"<c style='cs-0'>{contents}</c></p></contents><attributes>ca-0</attributes></cell>")
+
+
+# A table of one column under the first page's header text: 12 in its
+# first row, and in its second a formula summing the column above it,
+# stored as its last result. Written as the package writes a table the
+# header dialog inserts (its styles are the sample's own).
+FORMULA_TABLE = (
+    "<p style='ps-0' dir='ltr'><c style='cs-0'><table><identification value='2'/><attributes>"
+    "<table-style>tas-1</table-style></attributes><direction value='ltr'/><header-row-count value='0'/>"
+    "<footer-row-count value='0'/><leading-column-count value='0'/><trailing-column-count value='0'/>"
+    "<repeating-header-mode value='none'/><column-widths><column-width value='112.5'/></column-widths>"
+    "<leading-space value='0'/><leading-bleed value='0'/><trailing-bleed value='0'/><rows>"
+    + "".join(f"<row-group><row-heights><row-height value='2'/></row-heights><cells>{cell(c)}</cells></row-group>"
+              for c in ("12", "<table-formula code='SUM(col_all)'>12</table-formula>"))
+    + "</rows></table></c></p>")
+
+
+def make_formula_document(path):
+    """The headed sample with the formula table in its first page's header."""
+    header.make_document(path)
+    with zipfile.ZipFile(path) as package:
+        names = package.namelist()
+        parts = {name: package.read(name) for name in names}
+    xml = parts["main.xml"].decode()
+    start = xml.index("<first-attributes")
+    words = f"<c style='cs-0'>{header.HEADERS['first']}</c></p>"
+    at = xml.index(words, start) + len(words)
+    parts["main.xml"] = (xml[:at] + FORMULA_TABLE + xml[at:]).encode()
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
+        for name in names:
+            package.writestr(name, parts[name])
+
+
+def saved_formulas(saved):
+    """Each table formula of a saved header: its code and the result shown."""
+    return [(f.get("code"), "".join(f.itertext())) for f in saved.iter("table-formula")]
+
+
+def header_words(saved):
+    """The header's own characters, without what its objects and tables
+    store."""
+    return "".join((c.text or "") + "".join(e.tail or "" for e in c) for c in saved.findall("./p/c"))
 
 
 def button_discs(shot, left, top, width, height):
@@ -176,6 +225,172 @@ class HeaderInsertTest(unittest.TestCase):
         self.key("Escape")
         window.wait_for(lambda: self.discs() is None, "Escape to leave the header")
         self.assertEqual(numbers(self.save()), 1, "the number stays after leaving")
+
+    def insert_equation(self, tex):
+        """Insert ▸ Equation… by its letters, the TeX typed over the
+        panel's sample once it has the keyboard, and Return."""
+        window.open_menu("alt+i")
+        window.xdotool("key", "e")
+        panel, origin = window.window_and_corner_of_size(self.run_, equations.PANEL_SIZE)
+        self.assertIsNotNone(origin, "Alt+I, E opened no equation panel")
+        window.wait_for_keyboard(panel, "the keyboard in the equation panel")
+        left, top, right, bottom = equations.PREVIEW
+        box = (origin[0] + left, origin[1] + top, origin[0] + right, origin[1] + bottom)
+        before = window.screenshot().crop(box)
+        window.xdotool("key", "--clearmodifiers", "ctrl+a")
+        window.xdotool("type", "--delay", "40", tex)
+        window.region_changed(box, before, "the preview to follow the typing")
+        window.still_region(box)
+        window.xdotool("key", "Return")
+        self.assertTrue(window.window_of_size_gone(self.run_, equations.PANEL_SIZE), "Return left the panel open")
+
+    def insert_date(self):
+        """Insert ▸ Date… by its letters, the sheet's offered date taken
+        with Return."""
+        window.open_menu("alt+i")
+        window.xdotool("key", "d")
+        origin = window.window_of_size(self.run_, DATE_SHEET_SIZE)
+        self.assertIsNotNone(origin, "Alt+I, D opened no date sheet")
+        window.still_region((origin[0], origin[1], origin[0] + DATE_SHEET_SIZE[0], origin[1] + DATE_SHEET_SIZE[1]))
+        window.xdotool("key", "Return")
+        self.assertTrue(window.window_of_size_gone(self.run_, DATE_SHEET_SIZE), "Return left the date sheet open")
+
+    def insert_special_character(self):
+        """Insert ▸ Special Character ▸ Other, its first character."""
+        window.open_menu("alt+i")
+        menus = window.windows_after(lambda: window.xdotool("key", "s"), "the Special Character menu")
+        menus |= window.windows_after(lambda: window.xdotool("key", "Right"), "the Other menu")
+        window.xdotool("key", "Return")
+        window.windows_gone(menus, "the menus to close")
+
+    def test_the_headers_first_change_of_each_kind_is_one_undo_and_one_redo(self):
+        """The first change made in a header edited on its page, then typing
+        after it: each undone by Control+Z and brought back by
+        Control+Shift+Z, checked by a save after every step, with the undo
+        history kept across saves. An equation makes the header taller:
+        after its undo, layout measures the header anew, and that must not
+        become a step of its own that drops the redo."""
+        cases = {
+            "equation": lambda: self.insert_equation(equations.FRACTION),
+            "date": self.insert_date,
+            "special character": self.insert_special_character,
+            "typed text": lambda: window.xdotool("type", "--delay", "120", "ab"),
+        }
+
+        def state():
+            saved = self.save()
+            return header_words(saved), [e.tag for c in saved.iter("c") for e in c]
+
+        for name, change in cases.items():
+            with self.subTest(name):
+                if self.run_:
+                    self.run_.close()
+                    self.run_ = None
+                header.make_document(self.document)
+                self.open_first_header(keep_undo_across_saves=True)
+                before = state()
+                change()
+                changed = state()
+                self.assertNotEqual(changed, before, "the change reached no header")
+                self.key("ctrl+z")
+                self.assertEqual(state(), before, "one undo takes the change back")
+                self.key("ctrl+shift+z")
+                self.assertEqual(state(), changed, "one redo brings it again")
+                window.xdotool("type", "--delay", "120", "xy")
+                typed = state()
+                self.assertEqual(typed[0], changed[0] + "xy", "typed after the redo")
+                self.key("ctrl+z")
+                self.assertEqual(state(), changed, "undo takes back the typing only")
+                self.key("ctrl+shift+z")
+                self.assertEqual(state(), typed, "redo brings the typing again")
+                self.key("ctrl+z")
+                self.key("ctrl+z")
+                self.assertEqual(state(), before, "two undos take both back")
+
+    def formula_box(self):
+        """The box of the formula's result on the screen: the pixels of the
+        green a formula is shaded with, in the first page's top."""
+        left, top, width, _ = self.page
+        px = window.screenshot().convert("RGB").load()
+        found = [(x, y) for y in range(top, top + 250) for x in range(left, left + width)
+                 if px[x, y][1] > px[x, y][0] + 40 and px[x, y][1] > px[x, y][2] + 40]
+        self.assertTrue(found, "no shaded formula in the header")
+        xs, ys = [p[0] for p in found], [p[1] for p in found]
+        return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+    def ink(self, box):
+        """The dark pixels in the box: the digits drawn there."""
+        shot = window.screenshot().convert("RGB").crop(box)
+        px = shot.load()
+        return {(x, y) for y in range(shot.size[1]) for x in range(shot.size[0]) if sum(px[x, y]) < 250}
+
+    def others(self):
+        return set(window.program_windows(self.run_.process.pid)) - {self.run_.window}
+
+    def formula_popover(self, act, what):
+        """The popover the act opened, once it has the keyboard."""
+        shown = self.others()
+        act()
+        window.wait_for(lambda: self.others() - shown, what)
+        popover = sorted(self.others() - shown)[-1]
+        window.wait_for_keyboard(popover, f"the keyboard in {what}")
+        return popover
+
+    def set_code(self, popover, code):
+        window.xdotool("key", "--clearmodifiers", "ctrl+a")
+        window.xdotool("type", "--delay", "60", code)
+        window.xdotool("key", "--clearmodifiers", "Return")
+        window.wait_for(lambda: popover not in self.others(), "Return to close the popover")
+
+    def test_a_formula_in_the_header_edited_in_its_popover_is_one_undo_and_one_redo(self):
+        """A double click on the formula in the header edited on its page
+        opens its popover; new code and Return: the header shows the new
+        result at once and saves it, one undo takes it back and one redo
+        brings it again, and words typed after it join the header."""
+        make_formula_document(self.document)
+        self.open_first_header(keep_undo_across_saves=True)
+        self.assertEqual(saved_formulas(self.save()), [("SUM(col_all)", "12")])
+        box = self.formula_box()
+        x, y = (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
+        shown = self.ink(box)
+        self.assertTrue(shown, "the formula's result is not drawn")
+
+        def double_click():
+            window.xdotool("mousemove", str(x), str(y))
+            # The first click takes the table as a whole; in it, a double
+            # click opens the formula.
+            window.xdotool("click", "1")
+            # The hand's pause: longer than a double click lasts, so that
+            # the next two clicks count as one double click of their own.
+            time.sleep(1)
+            window.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        popover = self.formula_popover(double_click, "the formula's popover")
+        self.set_code(popover, "SUM(col_all)*2")
+        window.wait_for(lambda: len(self.ink(box) ^ shown) > len(shown) // 3, "the header to show the new result")
+        changed = window.still_region(box) and self.ink(box)
+        self.assertEqual(saved_formulas(self.save()), [("SUM(col_all)*2", "24")])
+        self.assertIsNotNone(self.discs(), "the header is no longer edited")
+
+        self.key("ctrl+z")
+        self.assertEqual(saved_formulas(self.save()), [("SUM(col_all)", "12")], "one undo")
+        # The old digits again, give or take the caret's line near them.
+        window.wait_for(lambda: len(self.ink(box) ^ shown) < len(self.ink(box) ^ changed),
+                        "the header to show the old result again")
+        self.key("ctrl+shift+z")
+        self.assertEqual(saved_formulas(self.save()), [("SUM(col_all)*2", "24")], "one redo")
+        # The caret put after the header's words by a click on them and
+        # End; what is typed there joins them.
+        left, top, width, _ = self.page
+        px = window.screenshot().convert("RGB").load()
+        words = next((wx, wy) for wy in range(top + 5, box[1]) for wx in range(left, left + width)
+                     if sum(px[wx, wy]) < 300)
+        window.xdotool("mousemove", str(words[0] + 3), str(words[1] + 4))
+        window.xdotool("click", "1")
+        self.key("End")
+        window.xdotool("type", "--delay", "120", "xy")
+        saved = self.save()
+        self.assertEqual((header_words(saved), saved_formulas(saved)),
+                         (header.HEADERS["first"] + "xy", [("SUM(col_all)*2", "24")]), "typed after")
 
     def test_an_equation_inserted_from_the_insert_menu_in_a_header_on_the_page_is_the_headers(self):
         """Insert ▸ Equation… (Alt+I, E) while the first page's header is

@@ -114,7 +114,7 @@ void VXHooterAdaptor::setHooterHeightAutoHeight(double height, bool autoHeight)
                                                 oldAuto = autoHeight_] { self->setHooterHeightAutoHeight(oldHeight, oldAuto); });
     hooterHeight_ = height;
     autoHeight_ = autoHeight;
-    ++heightChangeCount_;
+    ++userHeightChangeCount_;
     if (owner_)
         owner_->hooterAdapterDidChange(this);
 }
@@ -129,7 +129,7 @@ bool VXHooterAdaptor::setAutoHooterHeight(double height)
         return false;
     hooterHeight_ = height;
     autoHeight_ = true;
-    ++heightChangeCount_;
+    ++layoutHeightChangeCount_;
     return true;
 }
 
@@ -138,9 +138,10 @@ bool VXHooterAdaptor::applyChanges()
     if (!isDirty())
         return false;
     const bool textChanged = textChangeCount_ != 0;
-    const bool heightChanged = heightChangeCount_ != 0;
+    const bool userHeightChanged = userHeightChangeCount_ != 0;
     textChangeCount_ = 0;
-    heightChangeCount_ = 0;
+    userHeightChangeCount_ = 0;
+    layoutHeightChangeCount_ = 0;
     if (!hooterRangeStartExists(documentString_.get(), documentPart_.get())) {
         VXLog_imp(1, "VXHooterAdaptor applyChanges: page range start %llu lies past the main text; nothing written",
                   static_cast<unsigned long long>(documentPart_->pageRangeStart()));
@@ -150,33 +151,30 @@ bool VXHooterAdaptor::applyChanges()
     const pf::Range range =
         documentString_->extendRangeToPageStyleRangeBounderies(pf::makeRange(documentPart_->pageRangeStart(), 0));
     const int pageType = documentPart_->pageType();
+    double storedHeight = 0;
+    bool storedAutoHeight = false;
+    pf::Ref<pf::AttributedString> resolved = resolveHooterText(&storedHeight, &storedAutoHeight);
     pf::Ref<pf::MutableAttributedString> edited;
-    bool textMatchesStored = false;
+    bool writeText = false;
     if (textChanged) {
-        pf::Ref<pf::AttributedString> resolved = resolveHooterText(nullptr, nullptr);
         edited = textWrapper_->attributedString()->mutableCopy();
         const pf::Range whole = pf::makeRange(0, edited->length());
         removeSpellingMarksInRange(edited.get(), whole);
         removePageAttributesInRange(edited.get(), whole);
-        textMatchesStored = resolved && VXAttributedStringsDeeplyEqual(resolved.get(), edited.get(), false);
+        writeText = !resolved || !VXAttributedStringsDeeplyEqual(resolved.get(), edited.get(), false);
     }
+    const bool heightMatchesStored = resolved && storedHeight == hooterHeight_ && storedAutoHeight == autoHeight_;
+    const bool writeHeight = !heightMatchesStored && (userHeightChanged || writeText);
     // Asked for only when something is written: taking the author may list
     // it in the document, an undoable change, which here, after an undo of
     // the header's last edit, would make a step of its own and drop the redo.
-    VXChangeAuthor* author = heightChanged || (textChanged && !textMatchesStored) ? writeBackAuthor() : nullptr;
+    VXChangeAuthor* author = writeText || writeHeight ? writeBackAuthor() : nullptr;
     documentString_->startModification();
-    if (textChanged) {
-        if (textMatchesStored) {
-            // Typed and undone back to what is stored: record no change,
-            // but let the pages that show it redraw.
-            documentString_->applyRawDamageDelta(range, 0);
-        } else {
-            applyPageAttributeValueRangeChangeAuthor(documentString_.get(),
-                                                     hooterTextOverrideKeyForPageTypeHeader(pageType, isHeader()),
-                                                     edited->copy(), range, author);
-        }
-    }
-    if (heightChanged) {
+    if (writeText)
+        applyPageAttributeValueRangeChangeAuthor(documentString_.get(),
+                                                 hooterTextOverrideKeyForPageTypeHeader(pageType, isHeader()),
+                                                 edited->copy(), range, author);
+    if (writeHeight) {
         applyPageAttributeValueRangeChangeAuthor(documentString_.get(),
                                                  hooterHeightOverrideKeyForPageTypeHeader(pageType, isHeader()),
                                                  VXFloat::floatWithNumber(hooterHeight_), range, author);
@@ -184,6 +182,12 @@ bool VXHooterAdaptor::applyChanges()
                                                  hooterAutoHeightOverrideKeyForPageTypeHeader(pageType, isHeader()),
                                                  pf::Ref<pf::Object>(VXBool::boolWithValue(autoHeight_ ? 1 : 0)), range,
                                                  author);
+    }
+    if (!writeText && !writeHeight) {
+        // Typed and undone back to what is stored, or an undo or redo that
+        // changed both: record no change, but let the pages that show it
+        // redraw.
+        documentString_->applyRawDamageDelta(range, 0);
     }
     documentString_->endModification();
     return true;

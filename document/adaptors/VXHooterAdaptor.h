@@ -44,7 +44,7 @@ public:
     bool autoHeight() const { return autoHeight_; }
     uint64_t textChangeCount() const { return textChangeCount_; }
     // Changes not yet written back.
-    bool isDirty() const { return textChangeCount_ != 0 || heightChangeCount_ != 0; }
+    bool isDirty() const { return textChangeCount_ != 0 || userHeightChangeCount_ != 0 || layoutHeightChangeCount_ != 0; }
     void setImmediateMode(bool immediate) { immediateMode_ = immediate; }
 
     void setUndoManager(VXUndoManager* undoManager);
@@ -60,8 +60,13 @@ public:
 
     // Writes the counted changes back over the page-style range; answers
     // whether anything was written (NO with nothing to write, or when the
-    // range no longer starts inside the main text). The counters are 0
-    // afterwards in every case.
+    // range no longer starts inside the main text). What already equals the
+    // stored header is not written again: an undo or redo changes the copy
+    // and the main text together, and a write-back after it would be a step
+    // of its own that drops the redo. A height layout found goes back only
+    // with a written text or a height the user chose: after an undo, layout
+    // measures the copy anew, and that alone is no change of the user's.
+    // The counters are 0 afterwards in every case.
     bool applyChanges();
 
     void vxStringClientStringChangedDemage(VXString* string, VXTextModelDemage demage) override;
@@ -81,6 +86,7 @@ private:
     bool autoHeight_ = false;
     VXUndoManager* undoManager_;                // not owned
     uint64_t textChangeCount_ = 0;
-    uint64_t heightChangeCount_ = 0;
+    uint64_t userHeightChangeCount_ = 0;
+    uint64_t layoutHeightChangeCount_ = 0;
     bool immediateMode_ = false;
 };

@@ -19,6 +19,7 @@
 #include "text/vocabulary/VXTextKeyLists.h"
 #include "document/adaptors/VXTrackChangesInfoProvider.h"
 
+#include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -316,4 +317,55 @@ TEST_F(HooterAdaptorTest, PartsWithoutAHeaderOrFooterInTheTextFailCleanly)
     EXPECT_TRUE(mainTextsDeeplyEqual(main_->attributedString(), shrunk.get()));
     // The edit stays in the adaptor's own text.
     EXPECT_EQ(adaptor->textWrapper()->getString(), QStringLiteral("Lost Second head\u0003"));
+}
+
+// An undo changes the copy and the main text together; writing back after
+// it must record nothing, or the new step drops the redo. Layout measures
+// the undone copy anew (an equation or a table made the header taller), and
+// an undone height the user chose comes back through the adaptor.
+TEST_F(HooterAdaptorTest, AWriteBackAfterAnUndoKeepsTheRedo)
+{
+    struct Case {
+        const char* name;
+        std::function<void(VXHooterAdaptor*)> edit;
+        std::function<void(VXHooterAdaptor*)> afterUndo;
+    };
+    const Case cases[] = {
+        {"a taller object typed, layout grows the height",
+         [](VXHooterAdaptor* a) {
+             typeInto(a->textWrapper(), QStringLiteral("\uFFFC"), 2);
+             a->setAutoHooterHeight(45);
+         },
+         [](VXHooterAdaptor* a) { a->setAutoHooterHeight(12); }},
+        {"a height the user chose", [](VXHooterAdaptor* a) { a->setHooterHeightAutoHeight(45, false); },
+         [](VXHooterAdaptor*) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        main_ = VXString::initWithTextStringUndoManagerHasPageAndSectionInsideTable(original_.get(), undo_.get(), true, false);
+        pf::Ref<VXHooterAdaptor> adaptor = adaptorFor(hooterPart(true, kHooterOdd, 0), &owner_);
+        ASSERT_TRUE(adaptor);
+        VXPlatformUndoManager* undo = undo_.get()->undoManager();
+        c.edit(adaptor.get());
+        ASSERT_TRUE(adaptor->applyChanges());
+        const pf::Ref<pf::AttributedString> edited = pf::dynamicCast<pf::AttributedString>(main_->attributedString()->copy());
+        ASSERT_FALSE(mainTextsDeeplyEqual(edited.get(), original_.get()));
+
+        undo_.undoStep();
+        c.afterUndo(adaptor.get());
+        adaptor->applyChanges();
+        EXPECT_TRUE(mainTextsDeeplyEqual(main_->attributedString(), original_.get()));
+        EXPECT_FALSE(undo->canUndo()) << "the write-back after the undo made a step";
+        ASSERT_TRUE(undo->canRedo());
+
+        undo_.redoStep();
+        adaptor->setAutoHooterHeight(45);
+        adaptor->applyChanges();
+        EXPECT_TRUE(mainTextsDeeplyEqual(main_->attributedString(), edited.get()));
+        EXPECT_EQ(adaptor->hooterHeight(), 45);
+        undo_.undoStep();
+        EXPECT_TRUE(mainTextsDeeplyEqual(main_->attributedString(), original_.get()));
+        EXPECT_FALSE(undo->canUndo());
+        undo->removeAllActions();
+    }
 }
