@@ -117,6 +117,20 @@ class IndexRecordsTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.run_.wait_until_still()
         self.rows_top = top + index_pane.HEADER_HEIGHT + BARS
         self.pane_x = x0 + 60
+        self.foot = self.foot_of_pane(hidden)
+
+    def foot_of_pane(self, hidden):
+        """The middle of the lowest ink the pane brought to its foot (the
+        bottom bar's buttons), within the screen."""
+        x0, y0, w, h = self.run_.geometry()
+        shot = screenshot()
+        shown, before = shot.load(), hidden.load()
+        bottom = min(y0 + h, shot.size[1])
+        ink = [y for y in range(bottom - 60, bottom) for x in range(x0, x0 + 2 * index_pane.BOTTOM_BUTTON)
+               if shown[x, y] != before[x, y] and sum(shown[x, y]) < 300]
+        self.assertTrue(ink, "no buttons at the pane's foot")
+        sign = [y for y in ink if y > max(ink) - 14]
+        return (min(sign) + max(sign)) // 2
 
     def row(self, number):
         return self.pane_x, self.rows_top + ROW * number + ROW // 2
@@ -127,8 +141,8 @@ class IndexRecordsTest(window.ManagedWindowTest, window.SampleWindowTest):
         if element is None:
             return None
         sort = element.find("sort-string")
-        refs = [e.get("direct-reference-id") or "".join(e.itertext()) for e in element.iter()
-                if e.tag not in ("element",) and e.get("direct-reference-id")]
+        references = element.find("index-references")
+        refs = [] if references is None else [key for key in (APPLE, BANANA) if key in "".join(references.itertext())]
         return ("".join(element.find("name").itertext()), None if sort is None else "".join(sort.itertext()), refs)
 
     def field(self, name, text):
@@ -138,8 +152,18 @@ class IndexRecordsTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.click(*centre(node))
         self.type("End", "shift+Home")
         xdotool("type", "--delay", "40", text)
-        time.sleep(1); screenshot().save("/tmp/s7/typed.png"); print("AT", repr(text_of(self.nodes([name])[name])), centre(node))
         window.wait_for(lambda: text_of(self.nodes([name])[name]) == text, f"the {name} field to read {text!r}")
+
+    def add_direct_reference(self, typed):
+        """The editor's add button, its first item, the picker's filter
+        typed and Return."""
+        self.click(*centre(self.nodes(["Add Cross-Reference"])["Add Cross-Reference"]))
+        self.menu_item(1)
+        node = self.nodes(["Filter"])["Filter"]
+        window.wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), "the picker's filter to take the keyboard")
+        xdotool("type", "--delay", "40", typed)
+        window.wait_for(lambda: text_of(node) == typed, f"the filter to read {typed!r}")
+        self.type("Return")
 
     def test_records_are_edited_in_their_rows_and_changed_by_their_commands(self):
         self.open_index_pane()
@@ -150,7 +174,6 @@ class IndexRecordsTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.field("Record name", "Quince")
         self.type("Return")
         elements, text = self.saved()
-        open("/tmp/s7/main.xml", "w").write(ElementTree.tostring(elements[APPLE], encoding="unicode"))
         self.assertEqual(self.record(elements, APPLE)[0], "Quince")
         self.assertEqual(text_of(self.nodes(["Record name"])["Record name"]), "Quince")
 
@@ -158,10 +181,138 @@ class IndexRecordsTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.click(*centre(self.nodes(["use record name"])["use record name"]))
         self.click(*centre(self.nodes(["Sort by custom string:"])["Sort by custom string:"]))
         self.field("Sort string", "Aardvark")
-        screenshot().save("/tmp/s7/shot3.png")
         self.type("Return")
         elements, text = self.saved()
-        self.assertEqual(self.record(elements, APPLE)[:2], ("Quince", "Aardvark"))
+        self.assertEqual(self.record(elements, APPLE), ("Quince", "Aardvark", []))
+
+        # A cross-reference to Banana, picked by its name.
+        self.add_direct_reference("Ban")
+        elements, text = self.saved()
+        self.assertEqual(self.record(elements, APPLE), ("Quince", "Aardvark", [BANANA]))
+        self.assertIn("See record: Banana", self.nodes(["See record: Banana"]))
+
+        # Banana's editor refuses a reference back: a loop. Rows go by name:
+        # Banana's is the first.
+        self.click(*self.row(0), repeat=2)
+        window.wait_for(lambda: text_of(self.nodes(["Record name"])["Record name"]) == "Banana", "Banana's editor")
+        self.add_direct_reference("Qui")
+        elements, text = self.saved()
+        self.assertEqual(self.record(elements, BANANA), ("Banana", None, []))
+        self.assertEqual(self.record(elements, APPLE), ("Quince", "Aardvark", [BANANA]))
+
+        # One Control+Z on the page takes back one step: the reference.
+        window.click_first_line(self.run_)
+        self.type("ctrl+z")
+        elements, text = self.saved()
+        self.assertEqual(self.record(elements, APPLE), ("Quince", "Aardvark", []))
+        self.type("ctrl+shift+z")
+        elements, text = self.saved()
+        self.assertEqual(self.record(elements, APPLE), ("Quince", "Aardvark", [BANANA]))
+
+        # Banana's row closes; a mark of Banana at the start of the text.
+        self.close_open_row(0)
+        self.click(*self.row(0))
+        window.click_first_line(self.run_)
+        self.type("Home")
+        self.click(self.pane_x - 60 + index_pane.BOTTOM_BUTTON + index_pane.BOTTOM_BUTTON // 2, self.foot)
+        elements, text = self.saved()
+        self.assertIn(BANANA, text)
+
+        # Duplicate Record from Quince's menu: "Quince copy", opened.
+        self.menu_of_row(1, MENU.index("Duplicate Record"))
+        window.wait_for(lambda: text_of(self.nodes(["Record name"])["Record name"]) == "Quince copy", "the copy's editor")
+        elements, text = self.saved()
+        copies = [k for k, e in elements.items() if e.get("type") == "index-record"
+                  and "".join(e.find("name").itertext()) == "Quince copy"]
+        self.assertEqual(len(copies), 1)
+        self.assertIn(copies[0], self.records_of(elements, TERMS))
+        # The copy's row closed, the Delete key deletes it.
+        self.close_open_row(1)
+        self.type("Delete")
+        elements, text = self.saved()
+        self.assertEqual(self.records_of(elements, TERMS), [APPLE, BANANA])
+
+        # Banana's duplicate moves to Places.
+        self.menu_of_row(0, MENU.index("Duplicate Record"))
+        window.wait_for(lambda: text_of(self.nodes(["Record name"])["Record name"]) == "Banana copy", "the copy's editor")
+        self.close_open_row(0)
+        self.menu_of_row(1, MENU.index("Move to Index"), "Right", "Return")
+        elements, text = self.saved()
+        self.assertEqual(self.records_of(elements, TERMS), [APPLE, BANANA])
+        moved = self.records_of(elements, PLACES)
+        self.assertEqual([self.record(elements, k)[0] for k in moved], ["Banana copy"])
+
+        # A manual locator for Quince, typed in its popover.
+        self.menu_of_row(1, MENU.index("Manage Manually Entered Locators"))
+        self.click(*centre(self.nodes(["Add"])["Add"]))
+        node = self.nodes(["Locator"])["Locator"]
+        window.wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), "the new locator to take the keyboard")
+        xdotool("type", "--delay", "40", "xii")
+        window.wait_for(lambda: text_of(node) == "xii", "the locator to read xii")
+        self.type("Escape")
+        elements, text = self.saved()
+        locators = elements[APPLE].find("manual-locators")
+        self.assertIsNotNone(locators, ElementTree.tostring(elements[APPLE], encoding="unicode"))
+        self.assertEqual("".join(locators.itertext()), "xii")
+
+        # The index, inserted at the end of the text from the pane's menu,
+        # as pdftotext reads it in the preview's PDF.
+        window.click_first_line(self.run_)
+        self.type("ctrl+End")
+        self.cogwheel_item("Insert Index")
+        elements, text = self.saved()
+        lines = [line.strip() for line in preview_text(self, self.document).splitlines() if line.strip()]
+        screenshot().save("/tmp/s7/end.png")
+        quince = [i for i, line in enumerate(lines) if line.startswith("Quince")]
+        banana = [i for i, line in enumerate(lines) if line.startswith("Banana")]
+        self.assertTrue(quince and banana, lines[-20:])
+        self.assertLess(quince[-1], banana[-1], "Quince sorts by Aardvark, before Banana")
+        self.assertIn("xii", lines[quince[-1]])
+        self.assertIn("See also Banana", " ".join(lines[quince[-1]:banana[-1]]))
+
+    def close_open_row(self, references):
+        """A click on the open row's collapse strip, below its last
+        cross-reference; back once the editor's fields are gone."""
+        node = self.nodes(["Add Cross-Reference"])["Add Cross-Reference"]
+        box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.click(self.pane_x, box.y + box.height + 8 + references * 22 + 6)
+        window.wait_for(lambda: "Record name" not in access.named_nodes(bus.application_of(self.run_.process.pid)),
+                        "the editor to close")
+
+    def records_of(self, elements, index):
+        records = elements[index].find("records")
+        return [] if records is None else [e.text for e in records]
+
+    def menu_item(self, position, *more):
+        """The menu just opened: the item at the position (from 1) taken
+        by the keys, then the further keys."""
+        time.sleep(0.5)
+        for _ in range(position):
+            self.type("Down")
+        for key in more or ("Return",):
+            self.type(key)
+
+    def menu_of_row(self, row, position, *more):
+        self.click(*self.row(row), button="3")
+        self.menu_item(position, *more)
+
+    def cogwheel_item(self, title):
+        x0, y0, w, h = self.run_.geometry()
+        self.click(x0 + index_pane.PANE_WIDTH + 100, self.rows_top - BARS + 14)
+
+
+def preview_text(test, document):
+    pdf = os.path.join(test.dir, "preview.pdf")
+    preview = os.path.join(os.path.dirname(os.path.abspath(window.TARSIN)), "..", "preview", "tarsin-preview")
+    subprocess.run([preview, document, pdf], check=True, capture_output=True)
+    return subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+
+
+# The record menu of a closed row in a document of two indexes, by the
+# keys' positions (separators are passed over).
+MENU = [None, "Open Record", "Edit Record Name", "Move to Index", "Add Child Record", "Add Sibling Record",
+        "Duplicate Record", "Delete record", "Manage Manually Entered Locators", "Insert Index Mark for Record",
+        "Quick Index for Record"]
 
 
 if __name__ == "__main__":

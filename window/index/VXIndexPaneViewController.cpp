@@ -688,7 +688,7 @@ double VXIndexPaneViewController::rowHeightForRowIndexFittingWidthTableView(uint
     return VXIndexRecordView::rowHeightForCollapsedView();
 }
 
-std::unique_ptr<VXNewTableViewCellView> VXIndexPaneViewController::cellViewForRowIndexTableView(uint64_t row, VXNewTableView&)
+std::unique_ptr<VXNewTableViewCellView> VXIndexPaneViewController::cellViewForRowIndexTableView(uint64_t row, VXNewTableView& table)
 {
     pf::Array* rows = recordBrowserController_->recordItems();
     VXIndexRecord* record = rows && row < rows->count() ? VXIndexRecordBrowserController::recordOfItem(rows->objectAtIndex(row)) : nullptr;
@@ -697,7 +697,11 @@ std::unique_ptr<VXNewTableViewCellView> VXIndexPaneViewController::cellViewForRo
             dropIndexRecordEditController();
             indexRecordEditController_ = VXIndexRecordEditController::initWithOwnerIndexRecord(this, pf::Ref<VXIndexRecord>(record));
         }
-        std::unique_ptr<VXNewTableViewCellView> cell = indexRecordEditController_->cellView();
+        const double content = table.fittingWidth()
+                               - (double(indentLevelForRowTableView(row, table)) * VXIndexRecordView::indentForCollapsedView()
+                                  + table.leadingCellMargin())
+                               - 44;
+        std::unique_ptr<VXNewTableViewCellView> cell = indexRecordEditController_->cellView(content);
         if (VXIndexRecordView* view = indexRecordEditController_->indexRecordView())
             view->rowIndex = row;
         cell->setIsRTL(isRTL_);

@@ -134,7 +134,7 @@ public:
     void insertMarksForRecords(VXIndexRecord* record);
     // The parent of a record in the current index (the index for a top
     // record); none when the index does not hold it.
-    VXIndexRecordContainer* parentOfRecord(const VXIndexRecord* record) const;
+    pf::Ref<VXIndexRecordContainer> parentOfRecord(const VXIndexRecord* record) const;
     // Whether row a is row b or lies inside it.
     bool rowIsOrDescendantOf(uint64_t a, uint64_t b);
 

@@ -109,17 +109,18 @@ std::unique_ptr<pf::ui::Menu> VXIndexPaneViewController::menuForRecord(VXIndexRe
 
 // ---- the commands
 
-VXIndexRecordContainer* VXIndexPaneViewController::parentOfRecord(const VXIndexRecord* record) const
+// Records are handles made as they are read: the parent found is kept.
+pf::Ref<VXIndexRecordContainer> VXIndexPaneViewController::parentOfRecord(const VXIndexRecord* record) const
 {
     VXIndex* index = selectedDocumentIndex();
     if (!index || !record)
         return nullptr;
-    VXIndexRecordContainer* found = nullptr;
+    pf::Ref<VXIndexRecordContainer> found;
     index->walkStructureWithIndentBlock(0, [&](int64_t, VXIndexRecordContainer* container, bool* stop) {
         pf::Ref<pf::Array> children = container->records();
         for (uint64_t i = 0; children && i < children->count(); ++i)
             if (auto* child = pf::as<VXIndexRecord>(children->objectAtIndex(i)); child && child->isEqual(record)) {
-                found = container;
+                found = pf::Ref<VXIndexRecordContainer>(container);
                 *stop = true;
                 return;
             }
@@ -137,20 +138,39 @@ void VXIndexPaneViewController::addChildRecord(VXIndexRecord* record)
 
 void VXIndexPaneViewController::addSiblingRecord(VXIndexRecord* record)
 {
-    VXIndexRecordContainer* parent = parentOfRecord(record);
+    pf::Ref<VXIndexRecordContainer> parent = parentOfRecord(record);
     if (!parent)
         return;
     flushChanges();
-    addNewRecordToParent(parent, nullptr);
+    addNewRecordToParent(parent.get(), nullptr);
+}
+
+// A copy of the record whose subrecords are copies too: no record is
+// ever the child of two parents.
+static pf::Ref<VXIndexRecord> duplicateRecordTree(const VXIndexRecord* record)
+{
+    auto copy = pf::dynamicCast<VXIndexRecord>(record->duplicate());
+    if (!copy)
+        return nullptr;
+    pf::Ref<pf::Array> children = record->records();
+    if (!children || children->count() == 0)
+        return copy;
+    auto copies = pf::MutableArray::create();
+    for (uint64_t i = 0; i < children->count(); ++i)
+        if (auto* child = pf::as<VXIndexRecord>(children->objectAtIndex(i)))
+            if (pf::Ref<VXIndexRecord> childCopy = duplicateRecordTree(child))
+                copies->addObject(pf::Ref<pf::Object>(childCopy));
+    copy->setRecords(copies.get());
+    return copy;
 }
 
 pf::Ref<VXIndexRecord> VXIndexPaneViewController::duplicateRecord(VXIndexRecord* record)
 {
-    VXIndexRecordContainer* parent = parentOfRecord(record);
+    pf::Ref<VXIndexRecordContainer> parent = parentOfRecord(record);
     if (!parent)
         return nullptr;
     flushChanges();
-    auto copy = pf::dynamicCast<VXIndexRecord>(record->duplicate());
+    pf::Ref<VXIndexRecord> copy = duplicateRecordTree(record);
     if (!copy)
         return nullptr;
     pf::Ref<pf::AttributedString> name = copy->name();
@@ -337,10 +357,10 @@ bool VXIndexPaneViewController::acceptDropAtPositionPasteboard(VXNewTableViewDro
     const std::vector<uint64_t> rows = draggedRows(pasteboard);
     if (!index || rows.empty() || validateDropPositionWithDragPasteboard(position, pasteboard) == VXNewTableViewDropPositionNone)
         return false;
-    VXIndexRecordContainer* target = index;
+    pf::Ref<VXIndexRecordContainer> keptTarget(index);
     if (position.relativePosition == 2) {
-        target = recordAtRow(position.row);
-        if (!target)
+        keptTarget = pf::Ref<VXIndexRecordContainer>(recordAtRow(position.row));
+        if (!keptTarget)
             return false;
     }
     flushChanges();
@@ -348,13 +368,12 @@ bool VXIndexPaneViewController::acceptDropAtPositionPasteboard(VXNewTableViewDro
     std::vector<pf::Ref<VXIndexRecordContainer>> parents;
     for (uint64_t row : rows)
         if (VXIndexRecord* record = recordAtRow(row))
-            if (VXIndexRecordContainer* parent = parentOfRecord(record)) {
+            if (pf::Ref<VXIndexRecordContainer> parent = parentOfRecord(record)) {
                 moved.push_back(pf::Ref<VXIndexRecord>(record));
-                parents.push_back(pf::Ref<VXIndexRecordContainer>(parent));
+                parents.push_back(parent);
             }
     if (moved.empty())
         return false;
-    pf::Ref<VXIndexRecordContainer> keptTarget(target);
     for (size_t i = 0; i < moved.size(); ++i) {
         pf::Ref<pf::Array> siblings = parents[i]->records();
         auto left = pf::MutableArray::create();

@@ -28,6 +28,7 @@
 #include "pf/ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -160,9 +161,10 @@ double VXIndexRecordEditController::rowHeightForIndexRecord(const VXIndexRecord*
     return VXNewTableViewCellView::cellHeightForContentHeight(contentHeightForIndexRecord(record), 1);
 }
 
-std::unique_ptr<VXNewTableViewCellView> VXIndexRecordEditController::cellView()
+std::unique_ptr<VXNewTableViewCellView> VXIndexRecordEditController::cellView(double contentWidth)
 {
     const double height = contentHeightForIndexRecord(record_.get());
+    const double width = std::max(kRecordEditFormMinWidth - 80, contentWidth > 0 ? contentWidth : kRecordEditFormMinWidth);
     std::unique_ptr<pf::ui::View> content;
     bool refocus = false;
     if (rowView_ && cell_) {
@@ -172,6 +174,15 @@ std::unique_ptr<VXNewTableViewCellView> VXIndexRecordEditController::cellView()
                                     static_cast<VXHooterView*>(tagsField_)})
             if (field && field->isFirstResponder())
                 focused = field;
+        if (!focused && std::abs(width - formWidth_) > 1) {
+            // A new width: the controls are made anew for it.
+            flushEditing();
+            static_cast<VXIndexRecordEditCellView*>(cell_)->forgetController();
+            cell_ = nullptr;
+            static_cast<VXIndexRecordEditRowView*>(rowView_)->forgetController();
+            rowViewWillClose(rowView_);
+            return cellView(contentWidth);
+        }
         refocusField_ = focused;
         refocus = focused != nullptr;
         static_cast<VXIndexRecordEditCellView*>(cell_)->forgetController();
@@ -180,18 +191,19 @@ std::unique_ptr<VXNewTableViewCellView> VXIndexRecordEditController::cellView()
     }
     if (!content) {
         auto row = std::make_unique<VXIndexRecordEditRowView>(this);
-        row->setFrame(pf::makeRect(0, 0, kRecordEditFormMinWidth + 44, height));
+        row->setFrame(pf::makeRect(0, 0, width + 44, height));
         row->iconVerticalOffset = 4 + kRecordEditNameHeight / 2;
         rowView_ = row.get();
-        row->setContentView(makeForm(pf::makeRect(0, 0, kRecordEditFormMinWidth, height)));
+        formWidth_ = width;
+        row->setContentView(makeForm(pf::makeRect(0, 0, width, height)));
         content = std::move(row);
         adjustToRecord();
     } else {
         content->setFrame(pf::makeRect(0, 0, content->frame().size.width, height));
     }
     rowView_->setRecord(record_.get());
-    auto cell = std::make_unique<VXIndexRecordEditCellView>(pf::makeRect(0, 0, kRecordEditFormMinWidth + 44, height), this);
-    cell->setMinContentWidth(kRecordEditFormMinWidth + 44);
+    auto cell = std::make_unique<VXIndexRecordEditCellView>(pf::makeRect(0, 0, width + 44, height), this);
+    cell->setMinContentWidth(width + 44);
     cell->setType(1);
     cell->setCollapseBlock([this](VXNewTableViewCellView&, VXBlockBasedButton&) { triggerCollapse(); });
     cell->setContentView(std::move(content));

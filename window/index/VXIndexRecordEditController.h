@@ -76,8 +76,10 @@ public:
     VXIndexRecordEditControllerOwner* owner() const { return owner_; }
     void setOwner(VXIndexRecordEditControllerOwner* owner) { owner_ = owner; }
     VXIndexRecord* indexRecord() const { return record_.get(); }
-    // Made on the first call; later calls move the controls into a new cell.
-    std::unique_ptr<VXNewTableViewCellView> cellView();
+    // Made on the first call for the width the row's content has; later
+    // calls move the controls into a new cell, or make them anew for a new
+    // width while no field has the keyboard.
+    std::unique_ptr<VXNewTableViewCellView> cellView(double contentWidth = 0);
     VXIndexRecordView* indexRecordView() const { return rowView_; }
 
     // The controls read from the record (not while it is being written).
@@ -168,4 +170,5 @@ private:
     VXBlockBasedButton* addButton_ = nullptr;
     pf::ui::View* referencesView_ = nullptr;
     VXHooterView* refocusField_ = nullptr;
+    double formWidth_ = 0;
 };

@@ -53,6 +53,7 @@ std::unique_ptr<pf::ui::View> VXIndexRecordPickerController::makeView(const pf::
         view->addSubview(std::make_unique<pf::ui::TextField>(pf::makeRect(0, top + 2, width, 22))));
     textFilterField_->setAccessibleName(VXLocalizedString("Filter"));
     textFilterField_->textDidChange = [this] { setTextFilter(textFilterField_->stringValue()); };
+    textFilterField_->action = [this] { pickFromFilterField(); };
     list_.install(*view, pf::makeRect(0, 0, width, std::max(0.0, top - 2)), [this](VXNewTableView& table) {
         table.setLeadingCellMargin(4);
         table.setIndentLevelWidth(VXIndexRecordView::indentForCollapsedView());
@@ -254,6 +255,23 @@ void VXIndexRecordPickerController::tableViewSelectionChangedFromTo(VXNewTableVi
 
 void VXIndexRecordPickerController::doubleClickRowEventTableView(uint64_t, const pf::ui::MouseEvent&, VXNewTableView&)
 {
+    if (pickedIndexRecord() && owner_)
+        owner_->pickingCompleteForIndexPickerController(*this);
+}
+
+// Return in the filter field picks the selected record, or else the first
+// listed one that may be picked.
+void VXIndexRecordPickerController::pickFromFilterField()
+{
+    if (!pickedIndexRecord()) {
+        const uint64_t count = rowCountInTableView(*list_.table());
+        for (uint64_t row = 0; row < count; ++row)
+            if (VXIndexRecord* record = recordAtRow(row); record && !(sourceRecord_ && record->isEqual(sourceRecord_.get()))) {
+                browser_->setSelectedRecordItems(pf::Array::withObjects({pf::Ref<pf::Object>(browser_->recordItems()->objectAtIndex(row))}).get());
+                list_.table()->setSelection({row});
+                break;
+            }
+    }
     if (pickedIndexRecord() && owner_)
         owner_->pickingCompleteForIndexPickerController(*this);
 }

@@ -68,6 +68,9 @@ public:
     VXIndex* pickedDocumentIndex() const { return browser_->currentDocumentIndex(); }
     void setCurrentDocumentIndex(const VXIndex* index);
     void setTextFilter(const QString& filter);
+    // Return in the filter field: the selected record, else the first
+    // listed one that may be picked, is picked.
+    void pickFromFilterField();
     VXIndexRecordBrowserController* browser() const { return browser_.get(); }
     VXNewTableView* recordsTable() const { return list_.table(); }
     pf::ui::TextField* textFilterField() const { return textFilterField_; }
