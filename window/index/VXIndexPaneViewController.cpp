@@ -30,6 +30,7 @@
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/ScrollView.h"
 #include "pf/ui/TextField.h"
+#include "pf/ui/Timer.h"
 
 #include <algorithm>
 
@@ -881,6 +882,12 @@ bool VXIndexPaneViewController::doCommandForTableView(VXCommand command, VXNewTa
     }
     if (command == VXCommand::CancelOperation && recordNameEditController_) {
         cancelRecordNameEditing();
+        return true;
+    }
+    // The delete key deletes the selected records (one undo step).
+    if ((command == VXCommand::DeleteForward || command == VXCommand::DeleteBackward) && !recordNameEditController_
+        && recordsTable_) {
+        deleteSelectedRows(*recordsTable_);
         return true;
     }
     return false;

@@ -42,6 +42,7 @@ namespace pf::ui {
 class Menu;
 class Pasteboard;
 class PopUpButton;
+class Timer;
 class TextField;
 class View;
 }
@@ -227,6 +228,7 @@ private:
     pf::Ref<VXIndexRecordEditController> indexRecordEditController_;
     pf::Ref<VXManualLocatorsPopover> manualLocatorsPopover_;
     int64_t blockReloadExpandedItem_ = 0;
+    std::unique_ptr<pf::ui::Timer> menuCommandTimer_;
     pf::Ref<VXIndexRecord> recordNameEditRecord_;
     int64_t finishingNameEdit_ = 0;
     uint64_t nameEditSerial_ = 0;

@@ -19,6 +19,7 @@
 #include "pf/ui/Application.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/Pasteboard.h"
+#include "pf/ui/Timer.h"
 
 #include <QStringList>
 
@@ -44,8 +45,8 @@ std::unique_ptr<pf::ui::Menu> VXIndexPaneViewController::menuForRowTableView(uin
     const VXIndexSet selection = recordsTable_->selection();
     if (selection.size() > 1 && selection.count(row))
         return menuForRecord(nullptr);
-    if (selection != VXIndexSet{row})
-        recordsTable_->setSelectionNotify({row}, true);
+    // The selection stays: changing it now would rebuild the rows while
+    // the press that opened the menu is still being handled.
     return menuForRecord(record);
 }
 
@@ -53,8 +54,21 @@ std::unique_ptr<pf::ui::Menu> VXIndexPaneViewController::menuForRecord(VXIndexRe
 {
     auto menu = std::make_unique<pf::ui::Menu>();
     pf::Ref<VXIndexRecord> kept(record);
+    // A command runs once the menu and the press that opened it are over:
+    // it may reload the rows, and so remove the row the press is still
+    // travelling through, while the menu's own loop runs.
+    std::weak_ptr<bool> alive = alive_;
     auto add = [&](pf::ui::Menu& into, const QString& title, std::function<void()> command) {
-        return into.addItemWithTitle(title, [command](pf::ui::MenuItem&) { command(); });
+        return into.addItemWithTitle(title, [this, alive, command](pf::ui::MenuItem&) {
+            if (!pf::ui::Application::shared()) {
+                command();
+                return;
+            }
+            menuCommandTimer_ = pf::ui::Timer::scheduled(0.05, false, [this, alive, command] {
+                if (alive.lock())
+                    command();
+            });
+        });
     };
     if (record && record == expandedRecord()) {
         add(*menu, VXLocalizedString("Close Record"), [this] { collapseIndexRecord(); });

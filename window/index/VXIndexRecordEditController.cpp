@@ -1,5 +1,6 @@
 #include "window/index/VXIndexRecordEditController.h"
 
+#include "window/views/VXCommandTable.h"
 #include "window/fields/VXTagSetEditor.h"
 #include "window/fields/VXTarsinPartialAttributesTextField.h"
 #include "window/fields/VXTarsinTextField.h"
@@ -457,10 +458,15 @@ void VXIndexRecordEditController::flushEditing()
         rowView_->setRecord(record_.get());
 }
 
+// The strip's button is still handling its press: the row closes, taking
+// the button with it, once that is over.
 void VXIndexRecordEditController::triggerCollapse()
 {
-    if (owner_)
-        owner_->recordEditCellControllerCollapse(*this);
+    pf::Ref<VXIndexRecordEditController> keep(this);
+    recordEditForgetLater([keep] {
+        if (keep->owner_)
+            keep->owner_->recordEditCellControllerCollapse(*keep);
+    });
 }
 
 void VXIndexRecordEditController::editName()
@@ -684,7 +690,7 @@ VXDocumentStyleEnvironment* VXIndexRecordEditController::hooterViewStyleEnvironm
 
 bool VXIndexRecordEditController::hooterViewDoCommandBySelector(VXHooterView& field, const QString& selector)
 {
-    if (selector != QLatin1String("insertNewline:"))
+    if (VXCommandNamed(selector) != VXCommand::InsertNewline)
         return false;
     if (&field == nameField_ || &field == commentField_) {
         flushEditing();

@@ -1,5 +1,6 @@
 #include "window/index/VXIndexRecordPopovers.h"
 
+#include "window/views/VXCommandTable.h"
 #include "window/fields/VXHooterViewOwner.h"
 #include "window/fields/VXTarsinPartialAttributesTextField.h"
 #include "window/fields/VXTarsinTextField.h"
@@ -39,7 +40,7 @@ public:
     }
     bool hooterViewDoCommandBySelector(VXHooterView&, const QString& selector) override
     {
-        return selector == QLatin1String("insertNewline:") && returned && returned();
+        return VXCommandNamed(selector) == VXCommand::InsertNewline && returned && returned();
     }
 };
 

@@ -21,6 +21,7 @@
 #include "attributes/values/VXMetadataComment.h"
 #include "structures/indexes/VXIndex.h"
 #include "structures/indexes/VXIndexMark.h"
+#include "structures/indexes/VXIndexRecordValues.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "platform-ui/testing/UiTestApplication.h"
 
@@ -445,12 +446,16 @@ TEST_F(IndexPane, RecordCommandsAndRowDragsChangeTheTreeAsOneUndoStepEach)
     const std::vector<QString> start = rows();
     ASSERT_EQ(start, (std::vector<QString>{"0 apple", "1 core", "2 seed", "0 zebra", "1 Ant", "1 stripes", "0 "}));
 
+    model_->core->setReferences(
+        pf::Array::withObjects({VXIndexRecordCrossReference::directReferenceWithRecordID(model_->zebra->soupKey())}).get());
+    endOfEvent();
     pf::Ref<VXIndexRecord> copy = pane.duplicateRecord(model_->core.get());
     ASSERT_TRUE(copy);
     endOfEvent();
     EXPECT_EQ(rows(), (std::vector<QString>{"0 apple", "1 core", "2 seed", "1 core copy", "2 seed", "0 zebra", "1 Ant",
                                             "1 stripes", "0 "}));
     EXPECT_TRUE(pf::isEqual(pane.expandedRecord(), copy.get()));
+    EXPECT_EQ(pane.indexRecordEditController()->referenceTitleAtIndex(0), QStringLiteral("zebra"));
     ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
     endOfEvent();
     EXPECT_EQ(rows(), start);
