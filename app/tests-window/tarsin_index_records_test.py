@@ -24,7 +24,6 @@ source folder.
 import os
 import subprocess
 import sys
-import time
 import unittest
 import zipfile
 from xml.etree import ElementTree
@@ -157,7 +156,8 @@ class IndexRecordsTest(window.ManagedWindowTest, window.SampleWindowTest):
     def add_direct_reference(self, typed):
         """The editor's add button, its first item, the picker's filter
         typed and Return."""
-        self.click(*centre(self.nodes(["Add Cross-Reference"])["Add Cross-Reference"]))
+        add = centre(self.nodes(["Add Cross-Reference"])["Add Cross-Reference"])
+        window.windows_after(lambda: self.click(*add), "the add button's menu")
         self.menu_item(1)
         node = self.nodes(["Filter"])["Filter"]
         window.wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), "the picker's filter to take the keyboard")
@@ -288,21 +288,21 @@ class IndexRecordsTest(window.ManagedWindowTest, window.SampleWindowTest):
     def menu_item(self, position, *more):
         """The menu just opened: the item at the position (from 1) taken
         by the keys, then the further keys."""
-        time.sleep(0.5)
         for _ in range(position):
             self.type("Down")
         for key in more or ("Return",):
             self.type(key)
 
     def menu_of_row(self, row, position, *more):
-        self.click(*self.row(row), button="3")
+        """The row's menu, opened by a right click; keys go to it once it shows."""
+        window.windows_after(lambda: self.click(*self.row(row), button="3"), "the record menu")
         self.menu_item(position, *more)
 
     def cogwheel_last_item(self):
         """The pane's index menu (its cogwheel at the top bar's end), its
         last item by the keys."""
         x0, y0, w, h = self.run_.geometry()
-        self.click(x0 + 250, self.rows_top - BARS + 14)
+        window.windows_after(lambda: self.click(x0 + 250, self.rows_top - BARS + 14), "the index menu")
         self.menu_item(0, "Up", "Return")
 
 
