@@ -626,6 +626,10 @@ const Registry& registry()
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOverlayFit(c, rect, level, true); });
             add(r, "image_view_prompt" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPicturePrompt(c, rect, level); });
+            add(r, "icon_16_plus" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPlus(c, rect, level); });
+            add(r, "icon_16_pencil" + suffix, {16, 16},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOverlayPencil(c, rect, level); });
             add(r, "icon_16_trash" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOverlayBin(c, rect, level); });
             add(r, "attributes_button_icon_character" + suffix, {16, 16},

@@ -506,7 +506,8 @@ pf::Ref<VXHierarchicalTreeNode> VXIndexGenerator::renderRecordsInIndexTree(const
         if (!record)
             return pf::Ref<pf::Object>(content);
         std::vector<pf::Ref<VXIndexLocator>> locators;
-        if (!record->aliasTargetID().isEmpty())
+        // An alias of itself (a stored loop) lists its pages once.
+        if (!record->aliasTargetID().isEmpty() && record->aliasTargetID() != record->soupKey())
             locators = locatorsForRecordID(record->aliasTargetID());
         for (const auto& own : locatorsForRecordID(record->soupKey()))
             locators.push_back(own);

@@ -12,6 +12,10 @@
 #include "pf/Format.h"
 #include "pf/String.h"
 
+#include <QSet>
+
+#include <vector>
+
 namespace {
 
 const QString kIndexRecordsKey = QStringLiteral("records");
@@ -385,6 +389,66 @@ void VXIndexRecord::setManualLocators(const pf::Array* locators)
     if (pf::isEqual(wanted.get(), manualLocators().get()))
         return;
     setStorageValueForKey(wanted->isEmpty() ? nullptr : pf::Ref<pf::Object>(wanted), kRecordManualLocators);
+}
+
+bool VXIndexRecord::canTakeAliasTarget(const VXIndexRecord* target) const
+{
+    if (!target)
+        return true;
+    VXSoup* s = soup();
+    QSet<QString> seen;
+    QString key = target->soupKey();
+    while (!key.isEmpty() && !seen.contains(key)) {
+        if (key == soupKey())
+            return false;
+        seen.insert(key);
+        auto* next = s ? pf::as<VXIndexRecord>(s->modelObjectForKey(key).get()) : nullptr;
+        key = next ? next->aliasTargetID() : QString();
+    }
+    return true;
+}
+
+bool VXIndexRecord::canTakeDirectReferenceToRecordID(const QString& recordID) const
+{
+    if (recordID.isEmpty())
+        return true;
+    VXSoup* s = soup();
+    QSet<QString> seen;
+    std::vector<QString> pending{recordID};
+    while (!pending.empty()) {
+        const QString key = pending.back();
+        pending.pop_back();
+        if (key == soupKey())
+            return false;
+        if (key.isEmpty() || seen.contains(key))
+            continue;
+        seen.insert(key);
+        pf::Ref<pf::Object> object = s ? s->modelObjectForKey(key) : nullptr;
+        auto* record = pf::as<VXIndexRecord>(object.get());
+        pf::Ref<pf::Array> references = record ? record->references() : nullptr;
+        for (size_t i = 0; references && i < references->count(); ++i) {
+            auto* reference = pf::as<VXIndexRecordCrossReference>(references->objectAtIndex(i));
+            if (reference && reference->type() && reference->type()->value() == 0)
+                pending.push_back(reference->directReferenceID());
+        }
+    }
+    return true;
+}
+
+std::optional<QString> VXIndexRecordSortStringForEdit(const QString& name, const std::optional<QString>& edited)
+{
+    if (!edited)
+        return std::nullopt;
+    QString text = *edited;
+    if (text.trimmed().isEmpty() || text == name)
+        return QString();
+    if (text.size() > VXIndexRecordMaximumSortStringLength) {
+        int length = VXIndexRecordMaximumSortStringLength;
+        if (text.at(length - 1).isHighSurrogate())
+            --length;
+        text.truncate(length);
+    }
+    return text;
 }
 
 void VXIndexRecord::collectReferredRecordIDs(pf::MutableSet* collector) const

@@ -20,6 +20,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 inline const QString VXIndexChangedNotification = QStringLiteral("VXIndexChanged");
 inline const QString VXIndexRecordChangedNotification = QStringLiteral("VXIndexRecordChanged");
 
@@ -27,6 +29,17 @@ class VXAttributeReplaceItemArray;
 class VXOperationProgressNotifier;
 class VXStyleSet;
 class VXIndexRecord;
+
+// The longest sort string the record editor stores; a longer one is cut
+// there (never inside a surrogate pair).
+inline constexpr int VXIndexRecordMaximumSortStringLength = 1000;
+
+// The sort string a record keeps when the user sets the string `edited` for
+// a record whose name text is `name`: none (the edit was dismissed) keeps
+// the record's own, hence the empty optional; an empty string, the name
+// itself or blanks only mean "sort by the name" (an empty string); anything
+// else is stored, cut to the maximum length.
+std::optional<QString> VXIndexRecordSortStringForEdit(const QString& name, const std::optional<QString>& edited);
 
 class VXIndex : public VXIndexRecordContainer {
 public:
@@ -111,6 +124,16 @@ public:
     pf::Ref<pf::Array> manualLocators() const;
     // An empty list is stored as none.
     void setManualLocators(const pf::Array* locators);
+
+    // Whether the record may become an alias of the target: not of itself,
+    // nor of a record whose chain of alias targets leads back to it. None
+    // (no alias) is always allowed. The chain is followed through the soup,
+    // each record once, so a stored loop ends the walk.
+    bool canTakeAliasTarget(const VXIndexRecord* target) const;
+    // Whether a direct cross-reference to the record with the key may be
+    // added: not to itself, nor to a record from which direct
+    // cross-references lead back to it.
+    bool canTakeDirectReferenceToRecordID(const QString& recordID) const;
 
     // Adds its own key, then its subrecords'.
     void collectReferredRecordIDs(pf::MutableSet* collector) const override;

@@ -336,3 +336,27 @@ TEST_F(IndexGeneratorTest, GenericFontsAreResolvedInThePrintedIndex)
     EXPECT_EQ(resolved->familyName(), "Noto Serif");
     EXPECT_EQ(resolved->faceName(), "Bold");
 }
+
+// Loops an older file may hold: an alias of itself prints its pages once,
+// an alias loop and a loop of references print each record once, with its
+// own cross-references and no more.
+TEST_F(IndexGeneratorTest, AliasAndReferenceLoopsPrintEachRecordOnce)
+{
+    // Without joining, a page listed twice would show twice.
+    const pf::Ref<pf::Dictionary> defaults = VXIndexStyle::defaultAttributesWithStyleSet(nullptr);
+    auto types = pf::as<pf::Array>(defaults->objectForKey("index-locator-type-attributes"))->mutableCopy();
+    auto regular = pf::as<pf::Dictionary>(types->objectAtIndex(0))->mutableCopy();
+    regular->setObjectForKey(generatorFlag(false), "join-marks-to-ranges");
+    types->replaceObjectAtIndexWithObject(0, regular);
+    display({{"index-locator-type-attributes", pf::Ref<pf::Object>(types)}, {"index-group-on", generatorFlag(false)},
+             {"index-heading-on", generatorFlag(false)}});
+    auto self = record("Self", index_.get(), {generatorLocator(4), generatorLocator(9)});
+    self->setAliasTarget(self.get());
+    auto one = record("One", index_.get(), {generatorLocator(2)});
+    auto two = record("Two", index_.get(), {generatorLocator(6)});
+    one->setAliasTarget(two.get());
+    two->setAliasTarget(one.get());
+    one->setReferences(pf::Array::withObjects({VXIndexRecordCrossReference::directReferenceWithRecordID(two->soupKey())}).get());
+    two->setReferences(pf::Array::withObjects({VXIndexRecordCrossReference::directReferenceWithRecordID(one->soupKey())}).get());
+    EXPECT_EQ(indexShownText(generate().get()), "One 2, 6. See also Two|Self 4, 9|Two 2, 6. See also One|");
+}

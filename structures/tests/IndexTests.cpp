@@ -202,3 +202,67 @@ TEST(IndexRecordValues, HandWrittenElementsRead)
 }
 
 } // namespace
+
+// The record editor asks these before it links two records: a link that
+// closes a loop is refused, whatever loop the stored records already hold.
+TEST_F(IndexTest, AliasAndReferenceLinksThatCloseALoopAreRefused)
+{
+    auto a = record(QStringLiteral("A"), index_.get());
+    auto b = record(QStringLiteral("B"), index_.get());
+    auto c = record(QStringLiteral("C"), index_.get());
+    auto d = record(QStringLiteral("D"), index_.get());
+
+    EXPECT_FALSE(a->canTakeAliasTarget(a.get()));
+    EXPECT_TRUE(a->canTakeAliasTarget(nullptr));
+    b->setAliasTarget(c.get());
+    c->setAliasTarget(a.get());
+    EXPECT_FALSE(a->canTakeAliasTarget(b.get())) << "A -> B -> C -> A";
+    EXPECT_TRUE(a->canTakeAliasTarget(d.get()));
+    EXPECT_TRUE(d->canTakeAliasTarget(b.get())) << "a chain into a record is no loop";
+    // A loop already stored (from an older file) ends the walk.
+    c->setAliasTarget(b.get());
+    EXPECT_TRUE(d->canTakeAliasTarget(b.get()));
+    EXPECT_FALSE(b->canTakeAliasTarget(c.get()));
+
+    auto direct = [](const VXIndexRecord* to) {
+        return pf::Ref<pf::Object>(VXIndexRecordCrossReference::directReferenceWithRecordID(to->soupKey()));
+    };
+    EXPECT_FALSE(a->canTakeDirectReferenceToRecordID(a->soupKey()));
+    b->setReferences(pf::Array::withObjects({direct(c.get()),
+                                             pf::Ref<pf::Object>(VXIndexRecordCrossReference::genericReferenceWithText(
+                                                 styledText(QStringLiteral("x") + eotString()).get()))}).get());
+    c->setReferences(pf::Array::withObjects({direct(d.get()), direct(a.get())}).get());
+    EXPECT_FALSE(a->canTakeDirectReferenceToRecordID(b->soupKey())) << "A -> B -> C -> A";
+    EXPECT_TRUE(d->canTakeDirectReferenceToRecordID(a->soupKey())) << "D -> A reaches no D";
+    d->setReferences(pf::Array::withObjects({direct(b.get())}).get());
+    EXPECT_FALSE(a->canTakeDirectReferenceToRecordID(d->soupKey()));
+    EXPECT_TRUE(a->canTakeDirectReferenceToRecordID(QStringLiteral("no-such-record")));
+    EXPECT_TRUE(a->canTakeAliasTarget(b.get())) << "references are not aliases";
+}
+
+TEST(IndexRecordSortString, EditedStringsGiveTheStoredSortString)
+{
+    const QString name = QStringLiteral("Apple");
+    const QString longest(VXIndexRecordMaximumSortStringLength, QChar('a'));
+    QString cutPair(VXIndexRecordMaximumSortStringLength - 1, QChar('a'));
+    cutPair += QString::fromUcs4(U"\U0001D400z");
+    const struct {
+        std::optional<QString> edited;
+        std::optional<QString> stored;
+    } cases[] = {
+        {std::nullopt, std::nullopt},                                 // dismissed: unchanged
+        {QString(), QString()},                                       // empty: by the name
+        {QStringLiteral("   "), QString()},                           // blanks: by the name
+        {name, QString()},                                            // the name itself
+        {QStringLiteral("apple"), QStringLiteral("apple")},           // case counts
+        {QStringLiteral("Apple "), QStringLiteral("Apple ")},
+        {longest, longest},                                           // at the bound
+        {longest + QStringLiteral("b"), longest},                     // past it: cut
+        {QString(10000, QChar('x')), QString(VXIndexRecordMaximumSortStringLength, QChar('x'))},
+        {cutPair, QString(VXIndexRecordMaximumSortStringLength - 1, QChar('a'))}, // not inside a pair
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.edited ? c.edited->left(20) : QStringLiteral("(none)")).toStdString());
+        EXPECT_EQ(VXIndexRecordSortStringForEdit(name, c.edited), c.stored);
+    }
+}

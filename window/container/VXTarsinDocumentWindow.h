@@ -403,6 +403,7 @@ public:
     VXIndex* currentIndexForQuickIndexPanel() override;
     void indexRecordsChangedForQuickIndexPanel() override;
     VXSnippetExpander* snippetExpanderForIndexPaneController(VXIndexPaneViewController&) override;
+    void showQuickIndexPanelForIndexPaneController(VXIndexPaneViewController&, VXIndexRecord*) override { showQuickIndexPanel(); }
     // ---- VXStoryPaneViewControllerOwner ----
     VXTarsinDocumentModel* documentModelForStoryPaneViewController(VXStoryPaneViewController&) override;
     void minWidthChangedForStoryPaneViewController(VXStoryPaneViewController&) override;

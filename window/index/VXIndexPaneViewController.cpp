@@ -31,6 +31,7 @@
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/ScrollView.h"
 #include "pf/ui/TextField.h"
+#include "pf/ui/Timer.h"
 
 #include <algorithm>
 
@@ -105,6 +106,8 @@ VXIndexPaneViewController::VXIndexPaneViewController() = default;
 
 VXIndexPaneViewController::~VXIndexPaneViewController()
 {
+    if (indexRecordEditController_)
+        indexRecordEditController_->setOwner(nullptr);
     if (recordNameEditController_)
         recordNameEditController_->setOwner(nullptr);
     recordNameEditController_.reset();
@@ -262,11 +265,17 @@ void VXIndexPaneViewController::purgeModel()
 {
     view();
     dropRecordNameEditController();
+    dropIndexRecordEditController();
     recordBrowserController_->purgeModel();
     refresh();
 }
 
-void VXIndexPaneViewController::flushChanges() { doFinishEditingForRecordNameEditController(); }
+void VXIndexPaneViewController::flushChanges()
+{
+    doFinishEditingForRecordNameEditController();
+    if (indexRecordEditController_)
+        indexRecordEditController_->flushEditing();
+}
 
 QString VXIndexPaneViewController::selectedDocumentIndexID() const
 {
@@ -497,7 +506,11 @@ pf::Ref<VXIndexRecord> VXIndexPaneViewController::addNewRecordToParent(VXIndexRe
         // Its name takes the keyboard, where it stands.
         const uint64_t position = recordBrowserController_->recordItems()->indexOfObject(row);
         recordsTable_->setSelection({position});
-        startEditingRecordNameAtRow(position);
+        std::weak_ptr<bool> alive = alive_;
+        expandIndexRecord(record.get(), [this, alive] {
+            if (alive.lock() && indexRecordEditController_)
+                indexRecordEditController_->editName();
+        });
     }
     return record;
 }
@@ -551,6 +564,8 @@ void VXIndexPaneViewController::refreshRecordDisplayForIndexRecordBrowserControl
     const std::vector<uint64_t> rows = recordBrowserController_->selectedRecordIndexesSet();
     recordsTable_->setSelection(VXIndexSet(rows.begin(), rows.end()));
     recordsTable_->reloadData();
+    if (indexRecordEditController_)
+        indexRecordEditController_->adjustToRecord();
     adjustBottomBarButtons();
 }
 
@@ -580,6 +595,9 @@ void VXIndexPaneViewController::reloadFilterDisplayForIndexRecordBrowserControll
 
 void VXIndexPaneViewController::reloadExpandedItemForIndexRecordBrowserController(VXIndexRecordBrowserController*)
 {
+    if (blockReloadExpandedItem_ > 0)
+        return;
+    dropIndexRecordEditController();
     if (recordsTable_)
         recordsTable_->reloadData();
 }
@@ -640,7 +658,11 @@ void VXIndexPaneViewController::scrollToShowRowOfInterest()
 {
     if (!recordsTable_)
         return;
-    uint64_t row = recordNameEditRow();
+    uint64_t row = pf::NotFound;
+    if (VXHierarchicalFlatListItem* open = recordBrowserController_->expandedRecordItem())
+        row = recordBrowserController_->recordItems()->indexOfObject(open);
+    if (row == pf::NotFound)
+        row = recordNameEditRow();
     if (row == pf::NotFound) {
         const std::vector<uint64_t> selected = recordBrowserController_->selectedRecordIndexesSet();
         row = selected.empty() ? pf::NotFound : selected.front();
@@ -665,6 +687,8 @@ uint64_t VXIndexPaneViewController::indentLevelForRowTableView(uint64_t row, VXN
 
 double VXIndexPaneViewController::rowHeightForRowIndexFittingWidthTableView(uint64_t row, double width, VXNewTableView& table)
 {
+    if (VXIndexRecord* open = expandedRecord(); open && recordAtRow(row) == open)
+        return VXIndexRecordEditController::rowHeightForIndexRecord(open, width);
     if (row == recordNameEditRow() && recordNameEditController_)
         return recordNameEditController_->rowHeightForWidth(
             width - (double(indentLevelForRowTableView(row, table)) * VXIndexRecordView::indentForCollapsedView()
@@ -672,10 +696,25 @@ double VXIndexPaneViewController::rowHeightForRowIndexFittingWidthTableView(uint
     return VXIndexRecordView::rowHeightForCollapsedView();
 }
 
-std::unique_ptr<VXNewTableViewCellView> VXIndexPaneViewController::cellViewForRowIndexTableView(uint64_t row, VXNewTableView&)
+std::unique_ptr<VXNewTableViewCellView> VXIndexPaneViewController::cellViewForRowIndexTableView(uint64_t row, VXNewTableView& table)
 {
     pf::Array* rows = recordBrowserController_->recordItems();
     VXIndexRecord* record = rows && row < rows->count() ? VXIndexRecordBrowserController::recordOfItem(rows->objectAtIndex(row)) : nullptr;
+    if (record && record == expandedRecord()) {
+        if (!indexRecordEditController_ || indexRecordEditController_->indexRecord() != record) {
+            dropIndexRecordEditController();
+            indexRecordEditController_ = VXIndexRecordEditController::initWithOwnerIndexRecord(this, pf::Ref<VXIndexRecord>(record));
+        }
+        const double content = table.fittingWidth()
+                               - (double(indentLevelForRowTableView(row, table)) * VXIndexRecordView::indentForCollapsedView()
+                                  + table.leadingCellMargin())
+                               - 44;
+        std::unique_ptr<VXNewTableViewCellView> cell = indexRecordEditController_->cellView(content);
+        if (VXIndexRecordView* view = indexRecordEditController_->indexRecordView())
+            view->rowIndex = row;
+        cell->setIsRTL(isRTL_);
+        return cell;
+    }
     if (record && row == recordNameEditRow() && recordNameEditController_)
         if (std::unique_ptr<VXNewTableViewCellView> cell = recordNameEditController_->takeCellView()) {
             cell->setIsRTL(isRTL_);
@@ -703,14 +742,122 @@ void VXIndexPaneViewController::tableViewSelectionChangedFromTo(VXNewTableView&,
     recordBrowserController_->setSelectedRecordItems(selection.get());
 }
 
-// Opening a record into its editor comes with the editor; the option key
-// puts the record's mark at the caret.
+// A double click opens the row into its editor, or closes the open one;
+// with the option key it puts the record's mark at the caret.
 void VXIndexPaneViewController::doubleClickRowEventTableView(uint64_t row, const pf::ui::MouseEvent& event, VXNewTableView&)
 {
-    pf::Array* rows = recordBrowserController_->recordItems();
-    VXIndexRecord* record = rows && row < rows->count() ? VXIndexRecordBrowserController::recordOfItem(rows->objectAtIndex(row)) : nullptr;
-    if (record && (event.modifiers & pf::ui::ModifierOption) && owner_)
-        owner_->insertIndexMarkForIndexRecords(pf::Array::withObjects({pf::Ref<pf::Object>(record)}).get());
+    VXIndexRecord* record = recordAtRow(row);
+    if (!record)
+        return;
+    if (event.modifiers & pf::ui::ModifierOption) {
+        if (owner_)
+            owner_->insertIndexMarkForIndexRecords(pf::Array::withObjects({pf::Ref<pf::Object>(record)}).get());
+        return;
+    }
+    if (record == expandedRecord())
+        collapseIndexRecord();
+    else
+        expandIndexRecord(record);
+}
+
+VXIndexRecord* VXIndexPaneViewController::recordAtRow(uint64_t row) const
+{
+    pf::Array* rows = recordBrowserController_ ? recordBrowserController_->recordItems() : nullptr;
+    return rows && row < rows->count() ? VXIndexRecordBrowserController::recordOfItem(rows->objectAtIndex(row)) : nullptr;
+}
+
+// ---- the open record
+
+VXIndexRecord* VXIndexPaneViewController::expandedRecord() const
+{
+    VXHierarchicalFlatListItem* item = recordBrowserController_ ? recordBrowserController_->expandedRecordItem() : nullptr;
+    return item ? VXIndexRecordBrowserController::recordOfItem(item) : nullptr;
+}
+
+void VXIndexPaneViewController::dropIndexRecordEditController()
+{
+    pf::Ref<VXIndexRecordEditController> editor = std::move(indexRecordEditController_);
+    if (editor)
+        editor->setOwner(nullptr);
+    // The cell it made may still be in the list for the rest of this event.
+    if (editor)
+        if (pf::ui::Application* application = pf::ui::Application::shared())
+            application->performLater([editor] {});
+}
+
+void VXIndexPaneViewController::expandIndexRecord(VXIndexRecord* record, std::function<void()> completion)
+{
+    if (!recordsTable_ || !record)
+        return;
+    flushChanges();
+    dropRecordNameEditController();
+    VXIndexSet rows;
+    pf::Array* items = recordBrowserController_->recordItems();
+    if (VXHierarchicalFlatListItem* open = recordBrowserController_->expandedRecordItem())
+        if (const uint64_t row = items->indexOfObject(open); row != pf::NotFound)
+            rows.insert(row);
+    VXHierarchicalFlatListItem* item = recordBrowserController_->recordItemForRecord(record);
+    ++blockReloadExpandedItem_;
+    recordBrowserController_->setExpandedRecordItem(pf::Ref<VXHierarchicalFlatListItem>(item));
+    --blockReloadExpandedItem_;
+    uint64_t openRow = pf::NotFound;
+    if (item) {
+        openRow = recordBrowserController_->recordItems()->indexOfObject(item);
+        rows.insert(openRow);
+    }
+    dropIndexRecordEditController();
+    std::weak_ptr<bool> alive = alive_;
+    recordsTable_->reloadRows(rows, [this, alive, openRow, completion] {
+        if (!alive.lock())
+            return;
+        if (openRow != pf::NotFound && recordsTable_ && openRow < recordsTable_->rowCount())
+            recordsTable_->scrollToShowRowAtIndex(openRow);
+        if (owner_)
+            owner_->minWidthChangedForIndexPaneController(*this);
+        if (completion)
+            completion();
+    });
+}
+
+void VXIndexPaneViewController::collapseIndexRecord()
+{
+    VXHierarchicalFlatListItem* open = recordBrowserController_ ? recordBrowserController_->expandedRecordItem() : nullptr;
+    if (!open || !recordsTable_)
+        return;
+    flushChanges();
+    const uint64_t row = recordBrowserController_->recordItems()->indexOfObject(open);
+    ++blockReloadExpandedItem_;
+    recordBrowserController_->setExpandedRecordItem(nullptr);
+    --blockReloadExpandedItem_;
+    dropIndexRecordEditController();
+    recordsTable_->makeFirstResponder();
+    std::weak_ptr<bool> alive = alive_;
+    recordsTable_->reloadRows(row == pf::NotFound ? VXIndexSet{} : VXIndexSet{row}, [this, alive, row] {
+        if (alive.lock() && row != pf::NotFound && recordsTable_ && row < recordsTable_->rowCount())
+            recordsTable_->scrollToShowRowAtIndex(row);
+    });
+}
+
+VXSoup* VXIndexPaneViewController::soupForRecordEditController(VXIndexRecordEditController&)
+{
+    VXTarsinDocumentModel* model = documentModel();
+    return model && model->textModel() ? model->textModel()->soup() : nullptr;
+}
+
+pf::Ref<pf::Array> VXIndexPaneViewController::documentIndexesForRecordEditController(VXIndexRecordEditController&)
+{
+    return pf::Ref<pf::Array>(recordBrowserController_->documentIndexes());
+}
+
+VXIndex* VXIndexPaneViewController::currentDocumentIndexForRecordEditController(VXIndexRecordEditController&)
+{
+    return recordBrowserController_->currentDocumentIndex();
+}
+
+VXDocumentStyleEnvironment* VXIndexPaneViewController::styleEnvironmentForRecordEditController(VXIndexRecordEditController&)
+{
+    VXTarsinDocumentModel* model = documentModel();
+    return model ? model->styleEnvironment() : nullptr;
 }
 
 bool VXIndexPaneViewController::handleClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event)
@@ -742,6 +889,12 @@ bool VXIndexPaneViewController::doCommandForTableView(VXCommand command, VXNewTa
     }
     if (command == VXCommand::CancelOperation && recordNameEditController_) {
         cancelRecordNameEditing();
+        return true;
+    }
+    // The delete key deletes the selected records (one undo step).
+    if ((command == VXCommand::DeleteForward || command == VXCommand::DeleteBackward) && !recordNameEditController_
+        && recordsTable_) {
+        deleteSelectedRows(*recordsTable_);
         return true;
     }
     return false;

@@ -9,6 +9,8 @@
 // step per command; the pane keeps nothing of its own.
 
 #include "window/index/VXIndexPaneViewControllerOwner.h"
+#include "window/index/VXIndexRecordEditController.h"
+#include "window/index/VXIndexRecordPopovers.h"
 #include "window/controls/VXSidePaneList.h"
 #include "window/index/VXIndexRecordBrowserController.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
@@ -21,7 +23,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class VXCogwheelPopupButton;
 class VXDocumentStyleEnvironment;
@@ -32,9 +36,13 @@ class VXIndexRecordContainer;
 class VXMarkerFilter;
 class VXPlatformUndoManager;
 class VXSnippetExpander;
+class VXSoup;
 class VXTarsinDocumentModel;
 namespace pf::ui {
+class Menu;
+class Pasteboard;
 class PopUpButton;
+class Timer;
 class TextField;
 class View;
 }
@@ -44,7 +52,8 @@ class VXIndexPaneViewController : public VXDocumentBottomBarButtonDelegate,
                                   public VXIndexRecordBrowserControllerOwner,
                                   public VXNewTableViewDataSource,
                                   public VXTagFilterOwner,
-                                  public VXNewTableViewCellTitleEditControllerOwner {
+                                  public VXNewTableViewCellTitleEditControllerOwner,
+                                  public VXIndexRecordEditControllerOwner {
 public:
     VXIndexPaneViewController();
     ~VXIndexPaneViewController() override;
@@ -78,7 +87,7 @@ public:
     // The text model's indexes go to the browser.
     void refresh();
     void purgeModel();
-    // Commits an in-place name edit.
+    // Commits an in-place name edit and the open record's editor.
     void flushChanges();
     VXIndex* selectedDocumentIndex() const { return recordBrowserController_->currentDocumentIndex(); }
     QString selectedDocumentIndexID() const;
@@ -106,6 +115,30 @@ public:
     // The beep with no selected record.
     void insertMarkForSelectedRecord();
 
+    // ---- the open record (one at a time) ----
+    void expandIndexRecord(VXIndexRecord* record, std::function<void()> completion = {});
+    void collapseIndexRecord();
+    VXIndexRecord* expandedRecord() const;
+    VXIndexRecordEditController* indexRecordEditController() const { return indexRecordEditController_.get(); }
+
+    // ---- record commands (VXIndexPaneViewControllerRecords.cpp) ----
+    // The menu of the record, or of the selected records with none.
+    std::unique_ptr<pf::ui::Menu> menuForRecord(VXIndexRecord* record);
+    void addChildRecord(VXIndexRecord* record);
+    void addSiblingRecord(VXIndexRecord* record);
+    pf::Ref<VXIndexRecord> duplicateRecord(VXIndexRecord* record);
+    // The record, or the selected records with none.
+    void deleteRecords(VXIndexRecord* record);
+    void moveRecordsToIndex(VXIndexRecord* record, VXIndex* target);
+    void manageManualLocators(VXIndexRecord* record);
+    VXManualLocatorsPopover* manualLocatorsPopover() const { return manualLocatorsPopover_.get(); }
+    void insertMarksForRecords(VXIndexRecord* record);
+    // The parent of a record in the current index (the index for a top
+    // record); none when the index does not hold it.
+    pf::Ref<VXIndexRecordContainer> parentOfRecord(const VXIndexRecord* record) const;
+    // Whether row a is row b or lies inside it.
+    bool rowIsOrDescendantOf(uint64_t a, uint64_t b);
+
     // ---- renaming a record where it stands ----
     void startEditingRecordNameAtRow(uint64_t row);
     void doFinishEditingForRecordNameEditController();
@@ -132,6 +165,24 @@ public:
     bool handleClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
     bool handleSoftClickOnRowEvent(uint64_t row, const pf::ui::MouseEvent& event) override;
     bool doCommandForTableView(VXCommand command, VXNewTableView&) override;
+    std::unique_ptr<pf::ui::Menu> menuForRowTableView(uint64_t row, VXNewTableView&) override;
+    bool implementsDeleteSelectedRows() const override { return true; }
+    void deleteSelectedRows(VXNewTableView&) override;
+    VXIndexSet tableViewFilterDragIndexSet(VXNewTableView&, const VXIndexSet& rows) override;
+    bool implementsWriteToDragPasteboard() const override { return true; }
+    void tableViewWriteToDragPasboardForRowIndexes(VXNewTableView&, pf::ui::Pasteboard& pasteboard,
+                                                   const VXIndexSet& rows) override;
+    VXNewTableViewDropPosition validateDropPositionWithDragPasteboard(VXNewTableViewDropPosition position,
+                                                                     const pf::ui::Pasteboard& pasteboard) override;
+    bool implementsAcceptDrop() const override { return true; }
+    bool acceptDropAtPositionPasteboard(VXNewTableViewDropPosition position, const pf::ui::Pasteboard& pasteboard) override;
+
+    // ---- VXIndexRecordEditControllerOwner ----
+    VXSoup* soupForRecordEditController(VXIndexRecordEditController&) override;
+    pf::Ref<pf::Array> documentIndexesForRecordEditController(VXIndexRecordEditController&) override;
+    VXIndex* currentDocumentIndexForRecordEditController(VXIndexRecordEditController&) override;
+    void recordEditCellControllerCollapse(VXIndexRecordEditController&) override { collapseIndexRecord(); }
+    VXDocumentStyleEnvironment* styleEnvironmentForRecordEditController(VXIndexRecordEditController&) override;
 
     // ---- VXTagFilterOwner ----
     pf::Ref<VXTagSet> tagReprtoireForTagFilter(VXTagFilter&) override { return recordBrowserController_->tagRepertoire(); }
@@ -165,12 +216,19 @@ private:
     void renameDocumentIndex();
     void deleteDocumentIndex();
     void dropRecordNameEditController();
+    void dropIndexRecordEditController();
+    std::vector<uint64_t> draggedRows(const pf::ui::Pasteboard& pasteboard) const;
+    VXIndexRecord* recordAtRow(uint64_t row) const;
     uint64_t recordNameEditRow() const;
     static void beep();
 
     VXIndexPaneViewControllerOwner* owner_ = nullptr;
     pf::Ref<VXIndexRecordBrowserController> recordBrowserController_;
     std::unique_ptr<VXNewTableViewCellTitleEditController> recordNameEditController_;
+    pf::Ref<VXIndexRecordEditController> indexRecordEditController_;
+    pf::Ref<VXManualLocatorsPopover> manualLocatorsPopover_;
+    int64_t blockReloadExpandedItem_ = 0;
+    std::unique_ptr<pf::ui::Timer> menuCommandTimer_;
     pf::Ref<VXIndexRecord> recordNameEditRecord_;
     int64_t finishingNameEdit_ = 0;
     uint64_t nameEditSerial_ = 0;

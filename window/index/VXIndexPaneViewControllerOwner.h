@@ -4,6 +4,7 @@
 #include <QString>
 
 class VXIndexPaneViewController;
+class VXIndexRecord;
 class VXPlatformUndoManager;
 class VXSnippetExpander;
 class VXTarsinDocumentModel;
@@ -25,4 +26,6 @@ public:
     // A name for a new record from the text selection; may be empty.
     virtual QString suggestedRecordNameForIndexPaneController(VXIndexPaneViewController& pane) = 0;
     virtual VXSnippetExpander* snippetExpanderForIndexPaneController(VXIndexPaneViewController& pane) = 0;
+    // The quick index panel, shown for marking the record's words.
+    virtual void showQuickIndexPanelForIndexPaneController(VXIndexPaneViewController&, VXIndexRecord*) {}
 };

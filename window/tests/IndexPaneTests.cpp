@@ -21,9 +21,11 @@
 #include "attributes/values/VXMetadataComment.h"
 #include "structures/indexes/VXIndex.h"
 #include "structures/indexes/VXIndexMark.h"
+#include "structures/indexes/VXIndexRecordValues.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "platform-ui/testing/UiTestApplication.h"
 
+#include "pf/ui/Pasteboard.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
 #include "window/aspect/VXDocumentAspect.h"
@@ -337,10 +339,11 @@ TEST_F(IndexPane, ARecordAddedByTheButtonIsOneUndoStepAndItsMarkGoesToTheCaret)
     ASSERT_TRUE(added);
     EXPECT_TRUE(pane.recordBrowserController()->textFilter().isEmpty());
     EXPECT_TRUE(pf::isEqual(pane.selectedRecord(), added.get()));
-    // Its name is open for typing in its row.
-    ASSERT_TRUE(pane.recordNameEditController());
+    // It opens into its editor in its row; the row's opening (0.2 s) ends.
+    EXPECT_TRUE(pf::isEqual(pane.expandedRecord(), added.get()));
     pane.flushChanges();
     endOfEvent();
+    uitest::settle(VXNewTableView::disclosureAnimationDuration + 0.1);
 
     // The caret in the text, then the mark of the selected record.
     VXTextEditor* editor = fixture->pane(0).currentTextEditor();
@@ -429,3 +432,81 @@ TEST_F(IndexPane, InsertingAMarkWithoutASelectedRecordChangesNothing)
 }
 
 } // namespace
+
+// The record menu's commands on the nested model: duplicate beside the
+// record, delete, move to the other index (a parent takes its child), and
+// drags that make a record a subrecord or a top record, or are refused.
+TEST_F(IndexPane, RecordCommandsAndRowDragsChangeTheTreeAsOneUndoStepEach)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openWithIndex();
+    ASSERT_TRUE(fixture);
+    VXIndexPaneViewController& pane = *fixture->window().indexPane();
+    VXTarsinDocumentModel* model = fixture->model();
+    const auto rows = [&] { return indexTestRows(pane.recordBrowserController()->recordItems()); };
+    const std::vector<QString> start = rows();
+    ASSERT_EQ(start, (std::vector<QString>{"0 apple", "1 core", "2 seed", "0 zebra", "1 Ant", "1 stripes", "0 "}));
+
+    model_->core->setReferences(
+        pf::Array::withObjects({VXIndexRecordCrossReference::directReferenceWithRecordID(model_->zebra->soupKey())}).get());
+    endOfEvent();
+    pf::Ref<VXIndexRecord> copy = pane.duplicateRecord(model_->core.get());
+    ASSERT_TRUE(copy);
+    endOfEvent();
+    EXPECT_EQ(rows(), (std::vector<QString>{"0 apple", "1 core", "2 seed", "1 core copy", "2 seed", "0 zebra", "1 Ant",
+                                            "1 stripes", "0 "}));
+    EXPECT_TRUE(pf::isEqual(pane.expandedRecord(), copy.get()));
+    EXPECT_EQ(pane.indexRecordEditController()->referenceTitleAtIndex(0), QStringLiteral("zebra"));
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    endOfEvent();
+    EXPECT_EQ(rows(), start);
+
+    // The parent and its child: the parent goes, the child inside it.
+    pane.recordBrowserController()->setSelectedRecordItems(
+        pf::Array::withObjects({pf::Ref<pf::Object>(pane.recordBrowserController()->recordItemForRecord(model_->zebra.get())),
+                                pf::Ref<pf::Object>(pane.recordBrowserController()->recordItemForRecord(model_->ant.get()))})
+            .get());
+    pane.moveRecordsToIndex(nullptr, second_.get());
+    endOfEvent();
+    EXPECT_EQ(rows(), (std::vector<QString>{"0 apple", "1 core", "2 seed", "0 "}));
+    ASSERT_EQ(second_->records()->count(), 1u);
+    EXPECT_TRUE(second_->records()->objectAtIndex(0)->isEqual(model_->zebra.get()));
+    EXPECT_EQ(model_->zebra->records()->count(), 2u);
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    endOfEvent();
+    EXPECT_EQ(rows(), start);
+
+    pane.deleteRecords(model_->core.get());
+    endOfEvent();
+    EXPECT_EQ(rows(), (std::vector<QString>{"0 apple", "0 zebra", "1 Ant", "1 stripes", "0 "}));
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    endOfEvent();
+    EXPECT_EQ(rows(), start);
+
+    // Drags: rows are named by position in `start`.
+    VXNewTableView& table = *pane.recordsTable();
+    pf::ui::MemoryPasteboard pasteboard;
+    const auto drag = [&](std::initializer_list<uint64_t> dragged) {
+        pane.tableViewWriteToDragPasboardForRowIndexes(table, pasteboard, VXIndexSet(dragged));
+    };
+    const auto valid = [&](uint64_t row, int32_t where) {
+        return pane.validateDropPositionWithDragPasteboard({row, where, 1}, pasteboard) != VXNewTableViewDropPositionNone;
+    };
+    drag({1});   // core, under apple
+    EXPECT_FALSE(valid(1, 2)) << "onto itself";
+    EXPECT_FALSE(valid(2, 2)) << "onto its own subrecord";
+    EXPECT_FALSE(valid(4, 1)) << "above a subrecord";
+    EXPECT_TRUE(valid(3, 1)) << "between top records";
+    drag({3});   // zebra, a top record
+    EXPECT_FALSE(valid(0, 1)) << "a top record stays where it is";
+    EXPECT_TRUE(valid(0, 2));
+    ASSERT_TRUE(pane.acceptDropAtPositionPasteboard({0, 2, 1}, pasteboard));
+    endOfEvent();
+    EXPECT_EQ(rows(), (std::vector<QString>{"0 apple", "1 core", "2 seed", "1 zebra", "2 Ant", "2 stripes", "0 "}));
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    endOfEvent();
+    EXPECT_EQ(rows(), start);
+    drag({1, 2});   // core and its own seed, onto zebra: both its subrecords
+    ASSERT_TRUE(pane.acceptDropAtPositionPasteboard({3, 2, 0}, pasteboard));
+    endOfEvent();
+    EXPECT_EQ(rows(), (std::vector<QString>{"0 apple", "0 zebra", "1 Ant", "1 core", "1 seed", "1 stripes", "0 "}));
+}
