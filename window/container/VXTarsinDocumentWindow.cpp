@@ -223,12 +223,11 @@ void VXTarsinDocumentWindow::placeDivider()
 {
     VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
     VXAspectConfiguration* first = model ? model->aspectConfigurationAtIndex(0) : nullptr;
-    double share = first ? first->viewSize() : 0;
-    double halfDivider = 0;
-    if (share == 0 || share == 1) {
-        share = 0.5;
-        halfDivider = std::ceil(aspectContainer_->dividerThickness() / 2);
-    }
+    // A share stored out of range (none, the whole, or a stale or hostile
+    // figure) splits the room evenly.
+    const double stored = first ? first->viewSize() : 0;
+    const double share = restorableShare(stored);
+    const double halfDivider = share == stored ? 0 : std::ceil(aspectContainer_->dividerThickness() / 2);
     const pf::Size size = aspectContainer_->bounds().size;
     aspectContainer_->setPositionOfDivider(share * (aspectContainer_->isVertical() ? size.width : size.height)
                                            - halfDivider);

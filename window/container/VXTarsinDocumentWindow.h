@@ -24,6 +24,7 @@
 
 #include "pf/Array.h"
 #include "pf/Geometry.h"
+#include "pf/ui/Application.h"
 #include "pf/ui/Window.h"
 
 #include <QString>
@@ -31,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class VXAtomicElementLengthChangeNotificationClient;
@@ -210,6 +212,32 @@ public:
     // it would pass the right edge of the visible frame.
     static pf::Rect fittedWindowFrame(const pf::Rect& window, const pf::Rect& visible, const pf::Rect& standard);
     pf::Rect windowWillUseStandardFrame(const pf::Rect& defaultFrame);
+
+    // ---- the window's state kept with the document (VXTarsinDocumentWindowStoredState.cpp) ----
+    // Writes into the model what a save keeps of the window: its frame, the
+    // side pane's visibility, width and tab, the index the index pane shows
+    // and each pane's share of the split.
+    void storeWindowState(VXTarsinDocumentModel& model) const;
+    // Sets the window up as the model says it was saved. What is missing,
+    // stale or out of reach (a tab that is not there, a frame off every
+    // screen, a share or a width out of range) leaves that part as a new
+    // window has it.
+    void applyStoredWindowState();
+    // The frame as the model keeps it: the content rectangle in screen
+    // points, "x y width height".
+    static QString frameString(const pf::Rect& frame);
+    // The stored frame put within reach: none when it cannot be read, is
+    // smaller than the minimum or shows less than a corner of it on any
+    // screen; else it is made no larger than the screen showing most of it
+    // and moved into that screen's visible frame.
+    static std::optional<pf::Rect> restorableFrame(const QString& stored, const std::vector<pf::ui::Screen>& screens,
+                                                   pf::Size minimum);
+    // A pane's stored share of the split, or 0.5 (even) when it is not
+    // strictly between 0 and 1.
+    static double restorableShare(double stored);
+    // The side pane's stored width, or the default when it is not a width
+    // a window can have.
+    static int64_t restorableSidePaneWidth(int64_t stored);
 
     // ---- the track-changes strip (VXTarsinDocumentWindowTrackChanges.cpp) ----
     VXTrackChangesStripController* trackChangesStrip() const { return trackChangesStrip_.get(); }

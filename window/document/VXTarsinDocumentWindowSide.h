@@ -14,6 +14,7 @@ class VXAtomicElementLengthChangeNotificationClient;
 class VXFindAction;
 class VXElementLengthChangeNotificationClient;
 class VXPlatformUndoManager;
+class VXTarsinDocumentModel;
 
 namespace pf::ui {
 class Window;
@@ -55,6 +56,9 @@ public:
     // Each pane's current selection (VXDocumentTextRange), in pane order,
     // which a save writes into the document; none without panes.
     virtual pf::Ref<pf::Array> selectionInEveryPane() { return nullptr; }
+    // Writes what a save keeps of the window (its frame, side pane and
+    // split) into the model; nothing without a window.
+    virtual void storeWindowStateInModel(VXTarsinDocumentModel&) {}
     // Shows the find strip expanded with the action in it.
     virtual void loadFindActionInFindStrip(const VXFindAction*, const QString& /*findActionID*/,
                                            const QString& /*findSetID*/)
