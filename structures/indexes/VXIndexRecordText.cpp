@@ -122,7 +122,8 @@ VXIndexRecordTextParse VXParseIndexRecordText(const QString& text)
                         .arg(level + 1));
             open.push_back(tabs);
         }
-        parse.lines.push_back({level, name.toString()});
+        // A tab or line separator within a name is a space, as written.
+        parse.lines.push_back({level, asOneLine(name.toString())});
     }
     return parse;
 }

@@ -48,7 +48,8 @@ struct VXIndexRecordTextParse {
 
 // Reads the text. A line's level is its tabs, counted against the lines
 // above it: a line with more tabs than the line before it has is that
-// line's child, whatever the difference.
+// line's child, whatever the difference. Tabs and line separators within a
+// name become spaces, as they are written.
 VXIndexRecordTextParse VXParseIndexRecordText(const QString& text);
 
 // Adds the lines' records below the container, making them in the soup;

@@ -123,6 +123,7 @@ TEST_F(IndexRecordTextTest, LinesAreReadWhateverTheirEndsWithEmptyAndTabOnlyLine
         {"a child three levels in", QStringLiteral("a\r\t\t\tb\r\t\t\tc\r\td"), {{0, "a"}, {1, "b"}, {1, "c"}, {1, "d"}}, 2},
         {"back out past a deep line", QStringLiteral("a\r\t\t\tb\r\t\t\t\tc\rd"), {{0, "a"}, {1, "b"}, {2, "c"}, {0, "d"}}, 2},
         {"spaces are part of the name", QStringLiteral("  a \r\t b"), {{0, "  a "}, {1, " b"}}, 0},
+        {"a tab within a name", QStringLiteral("a\tb\r\tc\u2028d"), {{0, "a b"}, {1, "c d"}}, 0},
         {"nothing but blanks", QStringLiteral("\r\n\t\r\t\t\n"), {}, 0},
     };
     for (const auto& c : cases) {

@@ -48,6 +48,8 @@ enum class VXCommand : uint16_t {
     DeleteDocumentIndex,
     InsertIndexForDocumentIndex,
     FlattenIndexMarksInDocument,
+    ExportIndexRecords,
+    ImportIndexRecords,
     OutlineAddChild,
     OutlineAddAunt,
     OutlineAddSibling,

@@ -417,6 +417,14 @@ public:
     void insertIndexMarkForIndexRecords(const pf::Array* records) override;
     VXPlatformUndoManager* undoManagerForIndexPaneViewController(VXIndexPaneViewController&) override;
     void insertIndexForIndexPaneViewController(VXIndexPaneViewController& pane) override;
+    // (VXTarsinDocumentWindowIndexRecords.cpp)
+    void exportIndexRecordsForIndexPaneViewController(VXIndexPaneViewController& pane, VXIndex* index) override;
+    void importIndexRecordsForIndexPaneViewController(VXIndexPaneViewController& pane, VXIndex* index) override;
+    // Answers the save (true) or open panel of the index records in place
+    // of the person, with the path chosen or an empty one (none: the
+    // desktop's panels ask).
+    using IndexRecordPanelRunner = std::function<QString(bool save, const QString& proposedName)>;
+    static IndexRecordPanelRunner& indexRecordPanelRunner();
     void minWidthChangedForIndexPaneController(VXIndexPaneViewController&) override;
     // The selection as plain text, at most 32 characters, trimmed.
     QString suggestedRecordNameForIndexPaneController(VXIndexPaneViewController&) override;

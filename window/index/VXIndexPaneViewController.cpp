@@ -341,8 +341,8 @@ std::unique_ptr<pf::ui::Menu> VXIndexPaneViewController::documentIndexOptionsMen
     menu->addSeparator();
     add(VXLocalizedStringWithFormat("Rename \"%@\"", name), "renameDocumentIndex:");
     add(VXLocalizedStringWithFormat("Delete \"%@\"", name), "deleteDocumentIndex:");
-    // Export, import and the attributes editor come with their own panels;
-    // until then their items stay off.
+    // The attributes editor comes with its own panel; until then its item
+    // stays off.
     add(VXLocalizedStringWithFormat("Export \"%@\" Index Records", name), "exportIndexRecords:");
     add(VXLocalizedString("Import Index Records"), "importIndexRecords:");
     menu->addSeparator();
@@ -359,7 +359,8 @@ bool VXIndexPaneViewController::validateAction(const QString& action) const
 {
     const std::optional<VXCommand> command = VXCommandNamed(action);
     const bool hasCurrent = selectedDocumentIndex() != nullptr;
-    if (command == VXCommand::RenameDocumentIndex || command == VXCommand::DeleteDocumentIndex)
+    if (command == VXCommand::RenameDocumentIndex || command == VXCommand::DeleteDocumentIndex
+        || command == VXCommand::ExportIndexRecords || command == VXCommand::ImportIndexRecords)
         return hasCurrent;
     if (command == VXCommand::InsertIndexForDocumentIndex) {
         pf::Array* indexes = recordBrowserController_->documentIndexes();
@@ -383,6 +384,13 @@ bool VXIndexPaneViewController::performAction(const QString& action)
         deleteDocumentIndex();
     else if (command == VXCommand::InsertIndexForDocumentIndex && owner_)
         owner_->insertIndexForIndexPaneViewController(*this);
+    else if (command == VXCommand::ExportIndexRecords && owner_) {
+        flushChanges();
+        owner_->exportIndexRecordsForIndexPaneViewController(*this, selectedDocumentIndex());
+    } else if (command == VXCommand::ImportIndexRecords && owner_) {
+        flushChanges();
+        owner_->importIndexRecordsForIndexPaneViewController(*this, selectedDocumentIndex());
+    }
     else if (command == VXCommand::FlattenIndexMarksInDocument && documentModel())
         documentModel()->flattenIndexMarksInDocument();
     return true;
