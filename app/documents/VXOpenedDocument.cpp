@@ -376,6 +376,12 @@ pf::Ref<pf::Array> VXOpenedDocument::selectionInEveryPane()
     return window_ ? window_->selectionInEveryPane() : nullptr;
 }
 
+void VXOpenedDocument::transformSelectionInEveryPane(const PaneSelectionTransform& transform)
+{
+    if (window_)
+        window_->transformSelectionInEveryPane(transform);
+}
+
 void VXOpenedDocument::storeWindowStateInModel(VXTarsinDocumentModel& model)
 {
     if (window_)

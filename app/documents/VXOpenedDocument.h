@@ -122,6 +122,7 @@ public:
     void selectDocumentStartInEveryPane() override;
     void parkSelectionAtTextStartInEveryPane() override;
     pf::Ref<pf::Array> selectionInEveryPane() override;
+    void transformSelectionInEveryPane(const PaneSelectionTransform& transform) override;
     void storeWindowStateInModel(VXTarsinDocumentModel& model) override;
     void loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID,
                                    const QString& findSetID) override;
