@@ -376,6 +376,17 @@ pf::Ref<pf::Array> VXOpenedDocument::selectionInEveryPane()
     return window_ ? window_->selectionInEveryPane() : nullptr;
 }
 
+bool VXOpenedDocument::validateToolbarItemForWindow(const QString& identifier)
+{
+    return document_ && document_->validateToolbarItem(identifier);
+}
+
+void VXOpenedDocument::toggleTrackChangesForWindow()
+{
+    if (document_)
+        document_->trackChangesButton();
+}
+
 void VXOpenedDocument::transformSelectionInEveryPane(const PaneSelectionTransform& transform)
 {
     if (window_)

@@ -82,6 +82,8 @@ public:
 
     // ---- the window's owner ----
     VXTarsinDocumentModel* documentModelForWindow() override { return model(); }
+    bool validateToolbarItemForWindow(const QString& identifier) override;
+    void toggleTrackChangesForWindow() override;
     QString displayNameForWindow() override;
     // Unsaved changes are saved or given up first, or the window stays.
     bool windowShouldClose() override;

@@ -123,6 +123,9 @@ public:
     // The toolbar's direction and alignment buttons over the current pane's
     // paragraph (VXTarsinDocumentWindowToolbar.cpp).
     VXParagraphToolbarController* paragraphToolbarController() const { return paragraphToolbarController_.get(); }
+    // The track-changes item shows whether tracking is on.
+    void adjustTrackChangesToolbarItem();
+    bool trackingOn();
 
     // Panes to match the model's aspect count; rendered says whether the
     // text is laid out already.
