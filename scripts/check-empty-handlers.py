@@ -28,13 +28,13 @@ ALLOWED = {
     ("window/document/VXTarsinDocument.h", "willLoadDocumentDictionaryForDocumentModel"):
         "the document keeps nothing of the dictionary before it is read; the panes follow after",
     ("window/fields/VXHooterView.h", "willPerformEditForTextEditor"):
-        "a header's field has no undo snapshot of its own to take before an edit",
+        "the field owns its text and its own undo: nobody outside is told of an edit before it",
     ("window/fields/VXHooterViewCellSelection.h", "willPerformEditForTableEditor"):
-        "as for the text editor: the field takes no snapshot before a table edit",
+        "as for the text editor: the field's own text and undo",
     ("window/fields/VXHooterViewCellSelection.h", "setRelativeTablePositionForTableEditor"):
-        "a table in a header stands where its paragraph does; it has no position to keep",
+        "the field lays its text out in one box, without pages: a table has no position on a page to keep",
     ("window/fields/VXHooterViewObjectEditing.h", "setTrackingGuideLocationsForPageIndexPlusOne"):
-        "a header's objects are dragged without page guides",
+        "the field has no pages, so no page guides to show",
     ("window/index/VXIndexPaneViewController.h", "adjustHeightForCellTitleEditController"):
         "the index pane's rows are of one height; an edited name scrolls in its row",
     ("window/story/VXStorySubpaneViewController.h", "adjustHeightForCellTitleEditController"):
