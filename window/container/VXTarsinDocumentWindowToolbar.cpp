@@ -50,9 +50,11 @@ void VXTarsinDocumentWindow::makeToolbarItems()
     // and the document lets it act.
     const auto imageItem = [this](const char* identifier, const char* image, const char* label, const char* tip,
                                   std::function<void()> action, std::function<bool()> valid) {
+        // Small, as the paragraph's buttons are: the menu bar's row keeps
+        // its height.
         auto view = std::make_unique<VXToolbarItemContentView>(QString::fromLatin1(image),
-                                                               VXToolbarItemContentView::SizeModeRegular, false);
-        const pf::Size size = view->sizeForSizeMode(VXToolbarItemContentView::SizeModeRegular);
+                                                               VXToolbarItemContentView::SizeModeSmall, false);
+        const pf::Size size = view->sizeForSizeMode(VXToolbarItemContentView::SizeModeSmall);
         view->setFrame(pf::makeRect(0, 0, size.width, size.height));
         view->setAccessibleName(VXLocalizedString(tip));
         const QString id = QString::fromLatin1(identifier);
