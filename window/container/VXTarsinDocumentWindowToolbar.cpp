@@ -13,6 +13,7 @@
 #include "controls/buttons/VXToolbarItemContentView.h"
 #include "attributes/interface/VXLocalization.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -50,12 +51,12 @@ void VXTarsinDocumentWindow::makeToolbarItems()
     // and the document lets it act.
     const auto imageItem = [this](const char* identifier, const char* image, const char* label, const char* tip,
                                   std::function<void()> action, std::function<bool()> valid) {
-        // Small, as the paragraph's buttons are: the menu bar's row keeps
-        // its height.
+        // Small, and no taller than the paragraph's buttons: the menu bar's
+        // row keeps its height, and the panes theirs.
         auto view = std::make_unique<VXToolbarItemContentView>(QString::fromLatin1(image),
                                                                VXToolbarItemContentView::SizeModeSmall, false);
         const pf::Size size = view->sizeForSizeMode(VXToolbarItemContentView::SizeModeSmall);
-        view->setFrame(pf::makeRect(0, 0, size.width, size.height));
+        view->setFrame(pf::makeRect(0, 0, size.width, std::min(size.height, VXParagraphAlignmentButton::Height)));
         view->setAccessibleName(VXLocalizedString(tip));
         const QString id = QString::fromLatin1(identifier);
         view->setAction([this, action](VXToolbarItemContentView&) {
