@@ -196,6 +196,7 @@ void VXOpenedDocument::makeWindowAndShow()
         this, pf::makeRect(screen.origin.x + 20 + across, screen.origin.y + 20, width, std::max(200.0, height - step)));
     ++openDocumentWindows;
     window_->configureAspects(false);
+    window_->applyStoredWindowState();
     window_->show();
     window_->textWasRendered();
     if (VXDocumentAspect* aspect = window_->currentAspect())
@@ -373,6 +374,29 @@ void VXOpenedDocument::parkSelectionAtTextStartInEveryPane()
 pf::Ref<pf::Array> VXOpenedDocument::selectionInEveryPane()
 {
     return window_ ? window_->selectionInEveryPane() : nullptr;
+}
+
+bool VXOpenedDocument::validateToolbarItemForWindow(const QString& identifier)
+{
+    return document_ && document_->validateToolbarItem(identifier);
+}
+
+void VXOpenedDocument::toggleTrackChangesForWindow()
+{
+    if (document_)
+        document_->trackChangesButton();
+}
+
+void VXOpenedDocument::transformSelectionInEveryPane(const PaneSelectionTransform& transform)
+{
+    if (window_)
+        window_->transformSelectionInEveryPane(transform);
+}
+
+void VXOpenedDocument::storeWindowStateInModel(VXTarsinDocumentModel& model)
+{
+    if (window_)
+        window_->storeWindowState(model);
 }
 
 void VXOpenedDocument::loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID,

@@ -82,6 +82,8 @@ public:
 
     // ---- the window's owner ----
     VXTarsinDocumentModel* documentModelForWindow() override { return model(); }
+    bool validateToolbarItemForWindow(const QString& identifier) override;
+    void toggleTrackChangesForWindow() override;
     QString displayNameForWindow() override;
     // Unsaved changes are saved or given up first, or the window stays.
     bool windowShouldClose() override;
@@ -122,6 +124,8 @@ public:
     void selectDocumentStartInEveryPane() override;
     void parkSelectionAtTextStartInEveryPane() override;
     pf::Ref<pf::Array> selectionInEveryPane() override;
+    void transformSelectionInEveryPane(const PaneSelectionTransform& transform) override;
+    void storeWindowStateInModel(VXTarsinDocumentModel& model) override;
     void loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID,
                                    const QString& findSetID) override;
     uint64_t primaryPaneViewCount() override;

@@ -41,6 +41,15 @@ void VXToolbarItemContentView::setImageName(const QString& name)
     setNeedsDisplay();
 }
 
+pf::ui::AccessibleControl VXToolbarItemContentView::accessibleControl() const
+{
+    pf::ui::AccessibleControl control;
+    control.role = itemMenu_ ? pf::ui::AccessibleRole::PopUpButton : pf::ui::AccessibleRole::Button;
+    control.name = accessibleName_;
+    control.enabled = enabled_;
+    return control;
+}
+
 void VXToolbarItemContentView::validate()
 {
     if (!action_) {

@@ -48,6 +48,10 @@ public:
     // validates its items).
     void validate();
 
+    // What assistive technologies read it as: a button of that name.
+    void setAccessibleName(const QString& name) { accessibleName_ = name; }
+    pf::ui::AccessibleControl accessibleControl() const override;
+
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
     void mouseDown(const pf::ui::MouseEvent& event) override;
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
@@ -60,6 +64,7 @@ private:
     bool enabled_ = true;
     std::unique_ptr<pf::ui::Menu> itemMenu_;
     QString imageName_;
+    QString accessibleName_;
     Action action_;
     Validation validation_;
 };

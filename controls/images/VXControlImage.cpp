@@ -1,5 +1,6 @@
 #include "controls/images/VXControlImage.h"
 #include "controls/images/VXBottomBarImages.h"
+#include "controls/images/VXToolbarImages.h"
 #include "controls/images/VXMarkerFilterImages.h"
 #include "controls/images/VXStoryImages.h"
 #include "controls/images/VXTagFilterImages.h"
@@ -649,6 +650,10 @@ const Registry& registry()
             for (const auto& [name, size] : VXBottomBarImageNames())
                 add(r, name + suffix, size, [level, name = name](pf::GraphicsContext& c, const pf::Rect& rect) {
                     VXDrawBottomBarImage(c, name, rect, level);
+                });
+            for (const auto& [name, size] : VXToolbarImageNames())
+                add(r, name + suffix, size, [level, name = name](pf::GraphicsContext& c, const pf::Rect& rect) {
+                    VXDrawToolbarImage(c, name, rect, level);
                 });
             for (const QString& name : VXMarkerFilterImageNames())
                 add(r, name + suffix, VXMarkerFilterImageSize(), [level, name](pf::GraphicsContext& c, const pf::Rect& rect) {

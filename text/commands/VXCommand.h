@@ -49,6 +49,8 @@ enum class VXCommand : uint16_t {
     DeleteDocumentIndex,
     InsertIndexForDocumentIndex,
     FlattenIndexMarksInDocument,
+    ExportIndexRecords,
+    ImportIndexRecords,
     OutlineAddChild,
     OutlineAddAunt,
     OutlineAddSibling,

@@ -223,12 +223,11 @@ void VXTarsinDocumentWindow::placeDivider()
 {
     VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
     VXAspectConfiguration* first = model ? model->aspectConfigurationAtIndex(0) : nullptr;
-    double share = first ? first->viewSize() : 0;
-    double halfDivider = 0;
-    if (share == 0 || share == 1) {
-        share = 0.5;
-        halfDivider = std::ceil(aspectContainer_->dividerThickness() / 2);
-    }
+    // A share stored out of range (none, the whole, or a stale or hostile
+    // figure) splits the room evenly.
+    const double stored = first ? first->viewSize() : 0;
+    const double share = restorableShare(stored);
+    const double halfDivider = share == stored ? 0 : std::ceil(aspectContainer_->dividerThickness() / 2);
     const pf::Size size = aspectContainer_->bounds().size;
     aspectContainer_->setPositionOfDivider(share * (aspectContainer_->isVertical() ? size.width : size.height)
                                            - halfDivider);
@@ -446,6 +445,19 @@ pf::Ref<pf::Array> VXTarsinDocumentWindow::selectionInEveryPane() const
         selections->addObject(current ? current : VXDocumentTextRange::zeroRange());
     });
     return selections;
+}
+
+void VXTarsinDocumentWindow::transformSelectionInEveryPane(
+    const std::function<pf::Ref<VXDocumentTextRange>(VXDocumentTextRange* selection)>& transform)
+{
+    scanAspects([&transform](VXDocumentAspect& aspect) {
+        VXMultipartEditor* editor = aspect.multipartEditor();
+        pf::Ref<VXDocumentTextRange> current = editor ? editor->currentDocumentTextRange() : nullptr;
+        // Every pane is offered, so that the transform counts them in order.
+        pf::Ref<VXDocumentTextRange> moved = transform(current.get());
+        if (editor && moved)
+            editor->selectDocumentTextRangeScroll(moved.get(), 0);
+    });
 }
 
 void VXTarsinDocumentWindow::documentTextChangedInEveryPane()

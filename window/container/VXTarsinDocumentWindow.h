@@ -24,6 +24,7 @@
 
 #include "pf/Array.h"
 #include "pf/Geometry.h"
+#include "pf/ui/Application.h"
 #include "pf/ui/Window.h"
 
 #include <QString>
@@ -31,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class VXAtomicElementLengthChangeNotificationClient;
@@ -85,6 +87,7 @@ class View;
 // The Edit menu's commands of the find strip.
 enum class VXFindCommand { ShowFindPanel, FindNext, FindPrevious, UseSelectionForFind };
 class VXPlatformUndoManager;
+class VXDocumentTextRange;
 class VXTarsinDocumentModel;
 
 class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
@@ -120,6 +123,9 @@ public:
     // The toolbar's direction and alignment buttons over the current pane's
     // paragraph (VXTarsinDocumentWindowToolbar.cpp).
     VXParagraphToolbarController* paragraphToolbarController() const { return paragraphToolbarController_.get(); }
+    // The track-changes item shows whether tracking is on.
+    void adjustTrackChangesToolbarItem();
+    bool trackingOn();
 
     // Panes to match the model's aspect count; rendered says whether the
     // text is laid out already.
@@ -145,6 +151,10 @@ public:
     // Each pane's current selection (VXDocumentTextRange), in pane order;
     // a pane without an editor answers the start of the main text.
     pf::Ref<pf::Array> selectionInEveryPane() const;
+    // Each pane's selection given to the transform, in pane order; a pane
+    // selects the range it answers and keeps its own on none.
+    void transformSelectionInEveryPane(
+        const std::function<pf::Ref<VXDocumentTextRange>(VXDocumentTextRange* selection)>& transform);
     void documentTextChangedInEveryPane();
     void didLoadDocumentDictionaryInEveryPane();
     void resetMarkedTextInEveryPane();
@@ -210,6 +220,32 @@ public:
     // it would pass the right edge of the visible frame.
     static pf::Rect fittedWindowFrame(const pf::Rect& window, const pf::Rect& visible, const pf::Rect& standard);
     pf::Rect windowWillUseStandardFrame(const pf::Rect& defaultFrame);
+
+    // ---- the window's state kept with the document (VXTarsinDocumentWindowStoredState.cpp) ----
+    // Writes into the model what a save keeps of the window: its frame, the
+    // side pane's visibility, width and tab, the index the index pane shows
+    // and each pane's share of the split.
+    void storeWindowState(VXTarsinDocumentModel& model) const;
+    // Sets the window up as the model says it was saved. What is missing,
+    // stale or out of reach (a tab that is not there, a frame off every
+    // screen, a share or a width out of range) leaves that part as a new
+    // window has it.
+    void applyStoredWindowState();
+    // The frame as the model keeps it: the content rectangle in screen
+    // points, "x y width height".
+    static QString frameString(const pf::Rect& frame);
+    // The stored frame put within reach: none when it cannot be read, is
+    // smaller than the minimum or shows less than a corner of it on any
+    // screen; else it is made no larger than the screen showing most of it
+    // and moved into that screen's visible frame.
+    static std::optional<pf::Rect> restorableFrame(const QString& stored, const std::vector<pf::ui::Screen>& screens,
+                                                   pf::Size minimum);
+    // A pane's stored share of the split, or 0.5 (even) when it is not
+    // strictly between 0 and 1.
+    static double restorableShare(double stored);
+    // The side pane's stored width, or the default when it is not a width
+    // a window can have.
+    static int64_t restorableSidePaneWidth(int64_t stored);
 
     // ---- the track-changes strip (VXTarsinDocumentWindowTrackChanges.cpp) ----
     VXTrackChangesStripController* trackChangesStrip() const { return trackChangesStrip_.get(); }
@@ -389,6 +425,14 @@ public:
     void insertIndexMarkForIndexRecords(const pf::Array* records) override;
     VXPlatformUndoManager* undoManagerForIndexPaneViewController(VXIndexPaneViewController&) override;
     void insertIndexForIndexPaneViewController(VXIndexPaneViewController& pane) override;
+    // (VXTarsinDocumentWindowIndexRecords.cpp)
+    void exportIndexRecordsForIndexPaneViewController(VXIndexPaneViewController& pane, VXIndex* index) override;
+    void importIndexRecordsForIndexPaneViewController(VXIndexPaneViewController& pane, VXIndex* index) override;
+    // Answers the save (true) or open panel of the index records in place
+    // of the person, with the path chosen or an empty one (none: the
+    // desktop's panels ask).
+    using IndexRecordPanelRunner = std::function<QString(bool save, const QString& proposedName)>;
+    static IndexRecordPanelRunner& indexRecordPanelRunner();
     void minWidthChangedForIndexPaneController(VXIndexPaneViewController&) override;
     // The selection as plain text, at most 32 characters, trimmed.
     QString suggestedRecordNameForIndexPaneController(VXIndexPaneViewController&) override;

@@ -18,6 +18,11 @@ public:
     virtual void windowDidClose() {}
     virtual bool confirmOpeningAddress(const QString& /*address*/, const QString& /*scheme*/) { return false; }
     // The document's undo and redo commands.
+    // Whether the document lets the toolbar item act now (an editing
+    // block keeps the items that change the text off).
+    virtual bool validateToolbarItemForWindow(const QString& /*identifier*/) { return true; }
+    // Tracking changes on, or off (asking first about the changes there are).
+    virtual void toggleTrackChangesForWindow() {}
     virtual void undoForWindow() {}
     virtual void redoForWindow() {}
     // In full screen the toolbar was shown or hidden: the palettes' column

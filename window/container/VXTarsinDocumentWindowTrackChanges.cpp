@@ -19,6 +19,7 @@ void VXTarsinDocumentWindow::adjustTrackChangesStrip()
 {
     split_->setTrackChangesStripVisible(trackChangesMode() != kWindowTrackingOff);
     trackChangesStrip_->adjust();
+    adjustTrackChangesToolbarItem();
 }
 
 int32_t VXTarsinDocumentWindow::trackChangesMode()

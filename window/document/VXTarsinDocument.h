@@ -570,7 +570,13 @@ public:
     QString defaultAuthorNameForDocumentModel(VXTarsinDocumentModel*) override { return defaultAuthorName(); }
     VXAuthorColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel*) override { return defaultAuthorColor(); }
     void documentModelWillArchiveFileWrapper(VXTarsinDocumentModel* model) override;
-    void transformSelectionForDocumentModel(const SelectionTransform&, VXTarsinDocumentModel*) override {}
+    // The model moved or removed what a pane's selection stood in: the
+    // panes take the places it gives.
+    void transformSelectionForDocumentModel(const SelectionTransform& transform, VXTarsinDocumentModel*) override
+    {
+        if (windowSide_)
+            windowSide_->transformSelectionInEveryPane(transform);
+    }
     void documentModelWillRender(VXTarsinDocumentModel*) override;
     void documentModelDidRender(VXTarsinDocumentModel*) override;
     VXElementLengthChangeNotificationClient* lengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override

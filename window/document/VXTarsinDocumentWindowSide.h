@@ -9,11 +9,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class VXAtomicElementLengthChangeNotificationClient;
+class VXDocumentTextRange;
 class VXFindAction;
 class VXElementLengthChangeNotificationClient;
 class VXPlatformUndoManager;
+class VXTarsinDocumentModel;
 
 namespace pf::ui {
 class Window;
@@ -55,6 +58,13 @@ public:
     // Each pane's current selection (VXDocumentTextRange), in pane order,
     // which a save writes into the document; none without panes.
     virtual pf::Ref<pf::Array> selectionInEveryPane() { return nullptr; }
+    // Writes what a save keeps of the window (its frame, side pane and
+    // split) into the model; nothing without a window.
+    virtual void storeWindowStateInModel(VXTarsinDocumentModel&) {}
+    // Every pane's selection, in pane order, given to the transform; a pane
+    // takes the range it answers (none: the pane keeps its own).
+    using PaneSelectionTransform = std::function<pf::Ref<VXDocumentTextRange>(VXDocumentTextRange* selection)>;
+    virtual void transformSelectionInEveryPane(const PaneSelectionTransform&) {}
     // Shows the find strip expanded with the action in it.
     virtual void loadFindActionInFindStrip(const VXFindAction*, const QString& /*findActionID*/,
                                            const QString& /*findSetID*/)

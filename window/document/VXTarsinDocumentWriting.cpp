@@ -118,6 +118,8 @@ void VXTarsinDocument::documentModelWillArchiveFileWrapper(VXTarsinDocumentModel
     pf::Ref<pf::Array> selections = windowSide_ ? windowSide_->selectionInEveryPane() : nullptr;
     if (model && selections && selections->count() > 0)
         model->setAspectSelections(std::move(selections));
+    if (model && windowSide_)
+        windowSide_->storeWindowStateInModel(*model);
 }
 
 bool VXTarsinDocument::fileChangedOnDiskSinceReadOrSave() const

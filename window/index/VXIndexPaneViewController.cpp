@@ -351,8 +351,6 @@ std::unique_ptr<pf::ui::Menu> VXIndexPaneViewController::documentIndexOptionsMen
     menu->addSeparator();
     add(VXLocalizedStringWithFormat("Rename \"%@\"", name), "renameDocumentIndex:");
     add(VXLocalizedStringWithFormat("Delete \"%@\"", name), "deleteDocumentIndex:");
-    // Export and import come with their own panels; until then their
-    // items stay off.
     add(VXLocalizedStringWithFormat("Export \"%@\" Index Records", name), "exportIndexRecords:");
     add(VXLocalizedString("Import Index Records"), "importIndexRecords:");
     menu->addSeparator();
@@ -369,8 +367,9 @@ bool VXIndexPaneViewController::validateAction(const QString& action) const
 {
     const std::optional<VXCommand> command = VXCommandNamed(action);
     const bool hasCurrent = selectedDocumentIndex() != nullptr;
-    if (command == VXCommand::RenameDocumentIndex || command == VXCommand::DeleteDocumentIndex ||
-        command == VXCommand::ConfigureDocumentIndex)
+    if (command == VXCommand::RenameDocumentIndex || command == VXCommand::DeleteDocumentIndex
+        || command == VXCommand::ConfigureDocumentIndex || command == VXCommand::ExportIndexRecords
+        || command == VXCommand::ImportIndexRecords)
         return hasCurrent;
     if (command == VXCommand::InsertIndexForDocumentIndex) {
         pf::Array* indexes = recordBrowserController_->documentIndexes();
@@ -399,6 +398,13 @@ bool VXIndexPaneViewController::performAction(const QString& action)
     }
     else if (command == VXCommand::InsertIndexForDocumentIndex && owner_)
         owner_->insertIndexForIndexPaneViewController(*this);
+    else if (command == VXCommand::ExportIndexRecords && owner_) {
+        flushChanges();
+        owner_->exportIndexRecordsForIndexPaneViewController(*this, selectedDocumentIndex());
+    } else if (command == VXCommand::ImportIndexRecords && owner_) {
+        flushChanges();
+        owner_->importIndexRecordsForIndexPaneViewController(*this, selectedDocumentIndex());
+    }
     else if (command == VXCommand::FlattenIndexMarksInDocument && documentModel())
         documentModel()->flattenIndexMarksInDocument();
     return true;

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class VXIndex;
 class VXIndexPaneViewController;
 class VXIndexRecord;
 class VXPlatformUndoManager;
@@ -22,6 +23,10 @@ public:
     virtual VXPlatformUndoManager* undoManagerForIndexPaneViewController(VXIndexPaneViewController& pane) = 0;
     // Inserts the pane's chosen index into the text.
     virtual void insertIndexForIndexPaneViewController(VXIndexPaneViewController& pane) = 0;
+    // The index's records written to a text file the person chooses, and
+    // the records of a text file the person chooses added to the index.
+    virtual void exportIndexRecordsForIndexPaneViewController(VXIndexPaneViewController& pane, VXIndex* index) = 0;
+    virtual void importIndexRecordsForIndexPaneViewController(VXIndexPaneViewController& pane, VXIndex* index) = 0;
     virtual void minWidthChangedForIndexPaneController(VXIndexPaneViewController& pane) = 0;
     // A name for a new record from the text selection; may be empty.
     virtual QString suggestedRecordNameForIndexPaneController(VXIndexPaneViewController& pane) = 0;

@@ -320,7 +320,8 @@ TEST_F(IndexPane, TheChooserListsTheIndexesAndTheTableTheChosenIndexsRows)
     EXPECT_TRUE(enabled[QStringLiteral("Rename \"Places\"")]);
     EXPECT_TRUE(enabled[QStringLiteral("Insert Index for \"Places\"")]);
     EXPECT_TRUE(enabled[QStringLiteral("Edit Index Attributes")]);
-    EXPECT_FALSE(enabled[QStringLiteral("Import Index Records")]);
+    EXPECT_TRUE(enabled[QStringLiteral("Import Index Records")]);
+    EXPECT_TRUE(enabled[QStringLiteral("Export \"Places\" Index Records")]);
 }
 
 TEST_F(IndexPane, ARecordAddedByTheButtonIsOneUndoStepAndItsMarkGoesToTheCaret)

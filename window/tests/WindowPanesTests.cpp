@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 using doctest::DocumentTest;
@@ -162,6 +165,29 @@ TEST_F(WindowPanes, ATabChosenWhileAnotherShowsIsSelectedAndChosenAgainHidesTheS
     EXPECT_GE(split->auxWidth(), int64_t(window().auxHeader()->minWidthForView()));
 }
 
+TEST_F(WindowPanes, TheModelsSelectionTransformReachesEachPaneInOrderAndNoneKeepsThePanesOwn)
+{
+    window().setSplitModeOn(true);
+    uitest::settle();
+    ASSERT_EQ(paneCount(), 2u);
+    const uint64_t at[] = {5, 9};
+    for (size_t pane = 0; pane < 2; ++pane)
+        fixture_->pane(pane).multipartEditor()->selectDocumentTextRangeScroll(
+            VXDocumentTextRange::plainLocation(at[pane]).get(), 0);
+    // As the model does when what a selection stood in moved: the first
+    // pane is given a new place, the second keeps its own.
+    std::vector<uint64_t> seen;
+    document_->transformSelectionForDocumentModel(
+        [&seen](VXDocumentTextRange* selection) -> pf::Ref<VXDocumentTextRange> {
+            seen.push_back(selection ? selection->fineRange().location : pf::NotFound);
+            return seen.size() == 1 ? VXDocumentTextRange::plainLocation(2) : nullptr;
+        },
+        fixture_->model());
+    EXPECT_EQ(seen, (std::vector<uint64_t>{5, 9}));
+    EXPECT_EQ(fixture_->pane(0).multipartEditor()->currentDocumentTextRange()->fineRange().location, 2u);
+    EXPECT_EQ(fixture_->pane(1).multipartEditor()->currentDocumentTextRange()->fineRange().location, 9u);
+}
+
 TEST(WindowFitting, TheWindowWidensToTheStandardWidthAndMovesLeftOnlyPastTheScreensEdge)
 {
     const pf::Rect visible = pf::makeRect(0, 0, 1600, 1000);
@@ -200,6 +226,55 @@ TEST(WindowFitting, TheStandardFrameIsThePagesAndChromeWithinTheScreenCentredAtT
         EXPECT_EQ(got.size.width, c.frame.size.width) << c.wanted.width;
         EXPECT_EQ(got.size.height, c.frame.size.height) << c.wanted.width;
     }
+}
+
+TEST(WindowFitting, AStoredFrameIsTakenOnTheScreenShowingMostOfItAndRefusedOffEveryScreen)
+{
+    // Two screens side by side; the second's panel takes 40 points at its bottom.
+    const std::vector<pf::ui::Screen> screens = {
+        {pf::makeRect(0, 0, 1280, 1024), pf::makeRect(0, 0, 1280, 1024), 1},
+        {pf::makeRect(1280, 0, 1920, 1080), pf::makeRect(1280, 40, 1920, 1040), 1},
+    };
+    const pf::Size minimum{300, 300};
+    const struct {
+        const char* stored;
+        std::optional<pf::Rect> frame;
+    } cases[] = {
+        {"100 50 900 800", pf::makeRect(100, 50, 900, 800)},
+        {"1500 100 900 800", pf::makeRect(1500, 100, 900, 800)},    // on the second screen
+        {"1000 100 900 800", pf::makeRect(1280, 100, 900, 800)},    // mostly on the second: moved into it
+        {"2900 10 900 800", pf::makeRect(2300, 40, 900, 800)},      // past the second's edge and panel
+        {"100 50 3000 3000", pf::makeRect(1280, 40, 1920, 1040)},   // no larger than the screen
+        {"-5000 -5000 900 800", std::nullopt},                      // off every screen
+        {"1250 -760 900 800", std::nullopt},                        // a corner of 30 × 40 shows
+        {"100 50 200 800", std::nullopt},                           // below the minimum
+        {"100 50 900", std::nullopt},
+        {"100 50 900 800 7", std::nullopt},
+        {"a b c d", std::nullopt},
+        {"nan 50 900 800", std::nullopt},
+        {"1e300 50 900 800", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<pf::Rect> got =
+            VXTarsinDocumentWindow::restorableFrame(QString::fromLatin1(c.stored), screens, minimum);
+        ASSERT_EQ(got.has_value(), c.frame.has_value()) << c.stored;
+        if (!got)
+            continue;
+        EXPECT_EQ(got->origin.x, c.frame->origin.x) << c.stored;
+        EXPECT_EQ(got->origin.y, c.frame->origin.y) << c.stored;
+        EXPECT_EQ(got->size.width, c.frame->size.width) << c.stored;
+        EXPECT_EQ(got->size.height, c.frame->size.height) << c.stored;
+    }
+    // What is written reads back as it was.
+    const pf::Rect frame = pf::makeRect(120, 64, 880, 900);
+    const std::optional<pf::Rect> again =
+        VXTarsinDocumentWindow::restorableFrame(VXTarsinDocumentWindow::frameString(frame), screens, minimum);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->origin.x, frame.origin.x);
+    EXPECT_EQ(again->origin.y, frame.origin.y);
+    EXPECT_EQ(again->size.width, frame.size.width);
+    EXPECT_EQ(again->size.height, frame.size.height);
 }
 
 } // namespace

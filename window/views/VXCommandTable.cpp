@@ -72,6 +72,8 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::DeleteDocumentIndex, "deleteDocumentIndex:", nullptr, VXCommandContextSidePane, {}, {}},
     {VXCommand::InsertIndexForDocumentIndex, "insertIndexForDocumentIndex:", nullptr, VXCommandContextSidePane, {}, {}},
     {VXCommand::FlattenIndexMarksInDocument, "flattenIndexMarksInDocument:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::ExportIndexRecords, "exportIndexRecords:", nullptr, VXCommandContextSidePane, {}, {}},
+    {VXCommand::ImportIndexRecords, "importIndexRecords:", nullptr, VXCommandContextSidePane, {}, {}},
     {VXCommand::OutlineAddChild, "outlineAddChild:", nullptr, VXCommandContextSidePane, {}, {}},
     {VXCommand::OutlineAddAunt, "outlineAddAunt:", nullptr, VXCommandContextSidePane, {}, {}},
     {VXCommand::OutlineAddSibling, "outlineAddSibling:", nullptr, VXCommandContextSidePane, {}, {}},

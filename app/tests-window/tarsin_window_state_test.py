@@ -1,0 +1,241 @@
+#!/usr/bin/python3
+"""The window comes back as it was saved, under openbox with a screen
+reader's bus: the outline side pane opened by its key and widened by
+dragging its edge, the window split, the current pane zoomed to 150 % and
+the window moved; saved, closed and opened again, the window stands at the
+same place with the same size, its pages stand where they stood (the same
+panes, split and zoom, pixel for pixel) and the bus reads the same two page
+areas at the same places. A document whose stored window state is stale or
+hostile (a table of cases) opens as a new window does.
+
+Started by scripts/run-under-xvfb.sh like tarsin_accessibility_test.py,
+whose bus helpers it shares, with the paths of tarsin, tarsin-page-pictures
+and the source folder.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_accessibility_test as bus  # noqa: E402
+
+if __name__ == "__main__":
+    outcome = bus.in_accessibility_session()
+    if outcome is not None:
+        sys.exit(outcome)
+
+import pyatspi  # noqa: E402
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
+
+WIDENED_BY = 90
+SPLIT_MOVED_BY = 120
+# Within the screen: a window reaching past its visible frame comes back
+# moved into it.
+MOVED_TO = (150, 40)
+
+
+def screen_rect(window_id):
+    """The window's content on the screen as xwininfo gives it."""
+    info = subprocess.run(["xwininfo", "-id", window_id], capture_output=True, text=True, check=True).stdout
+    values = dict((k.strip(), v.strip()) for k, v in (line.split(":", 1) for line in info.splitlines() if ":" in line))
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+            int(values["Height"]))
+
+
+def main_xml(path):
+    with zipfile.ZipFile(path) as package:
+        return package.read("main.xml").decode("utf-8")
+
+
+def stored_side_pane(path):
+    """Whether the saved package has the side pane open, and its width."""
+    xml = main_xml(path)
+    opened = re.search(r"<outline-open value='([a-z]+)'/>", xml).group(1)
+    width = int(re.search(r"<outline-view-width value='(-?[0-9]+)'/>", xml).group(1))
+    return opened == "yes", width
+
+
+def stored_zooms(path):
+    """The zoom of each pane in the saved package."""
+    panes = re.search(r"<aspect-configurations>(.*?)</aspect-configurations>", main_xml(path)).group(1)
+    return [float(z) for z in re.findall(r"<zoom-value value='([^']*)'/>", panes)]
+
+
+def with_window_state(source, target, frame=None, side_open=None, side_width=None, shares=None, pane=None):
+    """A copy of the package with its stored window state replaced."""
+    xml = main_xml(source)
+    if frame is not None:
+        xml = re.sub(r"<window-position(/>|>[^<]*</window-position>)", f"<window-position>{frame}</window-position>",
+                     xml)
+    if side_open is not None:
+        xml = xml.replace("<outline-open value='no'/>", f"<outline-open value='{side_open}'/>")
+    if side_width is not None:
+        xml = re.sub(r"<outline-view-width value='-?[0-9]+'/>", f"<outline-view-width value='{side_width}'/>", xml)
+    if pane is not None:
+        xml = re.sub(r"<auxilary-pane-name(/>|>[^<]*</auxilary-pane-name>)", f"<auxilary-pane-name>{pane}"
+                     "</auxilary-pane-name>", xml)
+    if shares is not None:
+        one = re.search(r"<aspect-configurations>(<element>.*?</element>)</aspect-configurations>", xml).group(1)
+        elements = "".join(re.sub(r"<view-size value='[^']*'/>", f"<view-size value='{share}'/>", one)
+                           for share in shares)
+        xml = re.sub(r"<aspect-configurations>.*?</aspect-configurations>",
+                     f"<aspect-configurations>{elements}</aspect-configurations>", xml)
+    with zipfile.ZipFile(source) as old, zipfile.ZipFile(target, "w") as new:
+        for item in old.infolist():
+            new.writestr(item, xml if item.filename == "main.xml" else old.read(item.filename))
+    return target
+
+
+def page_areas(pid):
+    """The page areas the bus reads (one a pane), each as its rectangle on
+    the screen."""
+    window.wait_for(lambda: bus.text_areas(bus.application_of(pid)), "a page area on the bus")
+    areas = []
+    for node in bus.text_areas(bus.application_of(pid)):
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if extents.width > 0 and extents.height > 0:
+            areas.append((extents.x, extents.y, extents.width, extents.height))
+    return sorted(areas)
+
+
+def divider_row(shot, left, right, top, bottom):
+    """The middle row of the divider between two panes stacked: the rows
+    between the page areas' tops that are one colour from the pages' left
+    edge to the window's right (in a pane, the scroller differs)."""
+    px = shot.load()
+    rows = [y for y in range(top, bottom)
+            if len({px[x, y] for x in range(left, right - 1)}) == 1]
+    if not rows:
+        raise AssertionError("no divider between the panes")
+    return (rows[0] + rows[-1]) // 2
+
+
+def settled_pages(run):
+    """The pages the window shows once it stands still."""
+    return sorted(window.find_pages(run.wait_until_still(), run))
+
+
+class WindowStateTest(window.ManagedWindowTest):
+
+    def open(self, document):
+        home = os.path.join(self.dir, "home")
+        window.hide_palettes(home)
+        return window.Tarsin(document, home)
+
+    def test_side_pane_split_zoom_and_place_come_back_as_saved(self):
+        document = window.sample_copy(self.dir, "Sample.tarsin")
+        run = self.open(document)
+        try:
+            fresh = screen_rect(run.window)
+            run.key("ctrl+alt+o")
+            window.save_by_key(run, document)
+            opened, width = stored_side_pane(document)
+            self.assertTrue(opened, "the side pane shown was not saved as open")
+            # The side pane's edge, dragged wider by the pointer.
+            x0, y0, w, h = screen_rect(run.window)
+            edge = (x0 + width, y0 + h // 2)
+            window.press_and_drag(edge, (edge[0] + WIDENED_BY, edge[1]))
+            xdotool("mouseup", "1")
+            run.wait_until_still()
+            window.save_by_key(run, document)
+            opened, widened = stored_side_pane(document)
+            self.assertTrue(opened)
+            self.assertAlmostEqual(widened, width + WIDENED_BY, delta=2, msg="the drag did not widen the side pane")
+
+            run.key("ctrl+alt+s")
+            window.wait_for(lambda: len(page_areas(run.process.pid)) == 2, "two panes on the bus after the split")
+            # The divider between the panes, dragged down: the split is
+            # uneven.
+            top, bottom = sorted(page_areas(run.process.pid), key=lambda a: a[1])
+            divider = (top[0] + top[2] // 2, divider_row(window.screenshot(), top[0], sum(screen_rect(run.window)[::2]),
+                                                         top[1], bottom[1]))
+            window.press_and_drag(divider, (divider[0], divider[1] + SPLIT_MOVED_BY))
+            xdotool("mouseup", "1")
+            window.wait_for(lambda: sorted(page_areas(run.process.pid), key=lambda a: a[1])[1][1] > bottom[1] + 60,
+                            "the lower pane to begin lower after the drag")
+            run.key("ctrl+equal")
+            run.key("ctrl+equal")
+            xdotool("windowmove", "--sync", run.window, str(MOVED_TO[0]), str(MOVED_TO[1]))
+            window.wait_for(lambda: screen_rect(run.window)[:2] != (x0, y0), "the window to move")
+            run.wait_until_still()
+            window.save_by_key(run, document)
+            left = screen_rect(run.window)
+            pages = settled_pages(run)
+            areas = page_areas(run.process.pid)
+        finally:
+            run.close()
+        self.assertEqual(stored_zooms(document), [100, 150], "the current pane was not zoomed to 150 %")
+        self.assertNotEqual(left[:2], fresh[:2], "the window did not move")
+        self.assertEqual(len(areas), 2)
+
+        run = self.open(document)
+        try:
+            again = screen_rect(run.window)
+            self.assertEqual(again[2:], left[2:], "the window came back at another size")
+            self.assertLessEqual(max(abs(again[0] - left[0]), abs(again[1] - left[1])), 2,
+                                 f"the window came back at {again[:2]}, left at {left[:2]}")
+            # Where the window stands matters no more: pages and areas are
+            # compared within it.
+            shift = (again[0] - left[0], again[1] - left[1])
+            moved = sorted((x - shift[0], y - shift[1], pw, ph) for x, y, pw, ph in settled_pages(run))
+            self.assertEqual(moved, pages, "the pages do not stand where they stood: panes, split or zoom differ")
+            self.assertEqual([(x - shift[0], y - shift[1], aw, ah) for x, y, aw, ah in page_areas(run.process.pid)],
+                             areas, "the bus reads other page areas than were saved")
+        finally:
+            run.close()
+
+    def test_a_stale_or_hostile_stored_state_opens_as_a_new_window(self):
+        plain = window.sample_copy(self.dir, "Plain.tarsin")
+        run = self.open(plain)
+        try:
+            expected_rect = screen_rect(run.window)
+        finally:
+            run.close()
+        # Two panes split as a new split is.
+        run = self.open(with_window_state(plain, os.path.join(self.dir, "Split.tarsin"), shares=[0, 0]))
+        try:
+            even_split = settled_pages(run)
+        finally:
+            run.close()
+        cases = [
+            ("a frame off every screen", dict(frame="-50000 -50000 800 900")),
+            ("a frame of words", dict(frame="wide and tall")),
+            ("a frame of one point", dict(frame="100 100 1 1")),
+            ("a side pane -1 wide", dict(side_open="yes", side_width=-1)),
+            ("a side pane 10^9 wide", dict(side_open="yes", side_width=1000000000)),
+            ("a tab that is not there", dict(side_open="yes", pane="gallery")),
+            ("a split of 10^9", dict(shares=[1e9, 1])),
+            ("a split of -3 and NaN", dict(shares=[-3, "nan"])),
+            ("no pane at all", dict(shares=[], frame="")),
+        ]
+        for name, changes in cases:
+            with self.subTest(name):
+                document = with_window_state(plain, os.path.join(self.dir, "hostile.tarsin"), **changes)
+                run = self.open(document)
+                try:
+                    rect = screen_rect(run.window)
+                    self.assertGreaterEqual(rect[2], 200)
+                    self.assertGreaterEqual(rect[3], 200)
+                    if "frame" in changes:
+                        self.assertEqual(rect, expected_rect, "a frame out of reach was taken")
+                    if changes.get("shares"):
+                        self.assertEqual(settled_pages(run), even_split, "a share out of range was taken")
+                    if "side_open" in changes:
+                        window.save_by_key(run, document)
+                        opened, width = stored_side_pane(document)
+                        self.assertTrue(opened)
+                        self.assertGreater(width, 20, "the side pane came back too narrow to see")
+                        self.assertLess(width, rect[2] - 100, "the side pane leaves no room for the pages")
+                finally:
+                    run.close()
+                os.remove(document)
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

@@ -1,0 +1,121 @@
+#include "controls/images/VXToolbarImages.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const kPictures[] = {"doc_toolbar_insert_table",    "doc_toolbar_search",       "doc_toolbar_track_changes_n",
+                                 "doc_toolbar_track_changes_h", "doc_toolbar_add_annotation", "doc_toolbar_full_screen"};
+
+// A grid of three rows and three columns.
+void drawTable(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const pf::Rect frame = pf::insetRect(r, r.size.width * 0.1, r.size.height * 0.15);
+    c.beginPath();
+    c.addRect(pf::insetRect(frame, 0.5, 0.5));
+    c.strokePath();
+    for (int i = 1; i < 3; ++i) {
+        const double x = std::round(frame.origin.x + frame.size.width * i / 3) + 0.5;
+        const double y = std::round(frame.origin.y + frame.size.height * i / 3) + 0.5;
+        c.strokeLineSegment({x, frame.origin.y}, {x, pf::maxY(frame)});
+        c.strokeLineSegment({frame.origin.x, y}, {pf::maxX(frame), y});
+    }
+    c.fillRect(pf::makeRect(frame.origin.x, pf::maxY(frame) - frame.size.height / 3, frame.size.width,
+                            frame.size.height / 3));
+}
+
+// A lens with its handle to the lower right.
+void drawLens(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double radius = r.size.width * 0.28;
+    const pf::Point centre{r.origin.x + r.size.width * 0.42, r.origin.y + r.size.height * 0.58};
+    c.setLineWidth(r.size.width / 12);
+    c.beginPath();
+    c.addArc(centre, radius, 0, 2 * M_PI, false);
+    c.closePath();
+    c.strokePath();
+    c.setLineWidth(r.size.width / 7);
+    const double reach = radius * 0.72;
+    c.strokeLineSegment({centre.x + reach, centre.y - reach},
+                        {pf::maxX(r) - r.size.width * 0.12, r.origin.y + r.size.height * 0.12});
+}
+
+// A pen slanting down to a line it writes; the line faint while off.
+void drawPen(pf::GraphicsContext& c, const pf::Rect& r, bool on, double level)
+{
+    const double w = r.size.width, h = r.size.height;
+    c.setLineWidth(w / 8);
+    c.strokeLineSegment({r.origin.x + w * 0.38, r.origin.y + h * 0.32}, {r.origin.x + w * 0.8, r.origin.y + h * 0.85});
+    c.beginPath();
+    c.moveTo({r.origin.x + w * 0.3, r.origin.y + h * 0.22});
+    c.lineTo({r.origin.x + w * 0.44, r.origin.y + h * 0.26});
+    c.lineTo({r.origin.x + w * 0.33, r.origin.y + h * 0.37});
+    c.closePath();
+    c.fillPath();
+    c.setFillColor(level, level, level, on ? 1 : 0.35);
+    c.fillRect(pf::makeRect(r.origin.x + w * 0.1, r.origin.y + h * 0.1, w * 0.8, std::max(1.5, h * 0.08)));
+}
+
+// A speech bubble with its tail at the lower left.
+void drawBubble(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height;
+    const pf::Rect body = pf::makeRect(r.origin.x + w * 0.1, r.origin.y + h * 0.3, w * 0.8, h * 0.55);
+    c.setLineWidth(w / 14);
+    c.beginPath();
+    c.addRect(body);
+    c.strokePath();
+    c.beginPath();
+    c.moveTo({body.origin.x + w * 0.2, body.origin.y});
+    c.lineTo({body.origin.x + w * 0.12, r.origin.y + h * 0.1});
+    c.lineTo({body.origin.x + w * 0.38, body.origin.y});
+    c.closePath();
+    c.fillPath();
+    for (int line = 1; line <= 2; ++line)
+        c.fillRect(pf::makeRect(body.origin.x + w * 0.15, body.origin.y + body.size.height * line / 3, w * 0.5,
+                                std::max(1.0, h * 0.05)));
+}
+
+// Four corners pointing out.
+void drawCorners(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const pf::Rect frame = pf::insetRect(r, r.size.width * 0.12, r.size.height * 0.12);
+    const double arm = frame.size.width * 0.32;
+    c.setLineWidth(r.size.width / 10);
+    for (const double x : {frame.origin.x, pf::maxX(frame)})
+        for (const double y : {frame.origin.y, pf::maxY(frame)}) {
+            const double dx = x == frame.origin.x ? arm : -arm;
+            const double dy = y == frame.origin.y ? arm : -arm;
+            c.strokeLineSegment({x, y}, {x + dx, y});
+            c.strokeLineSegment({x, y}, {x, y + dy});
+        }
+}
+
+} // namespace
+
+std::vector<std::pair<QString, pf::Size>> VXToolbarImageNames()
+{
+    std::vector<std::pair<QString, pf::Size>> names;
+    for (const char* picture : kPictures) {
+        names.push_back({QStringLiteral("%1_32").arg(QLatin1String(picture)), {24, 24}});
+        names.push_back({QStringLiteral("%1_24").arg(QLatin1String(picture)), {18, 18}});
+    }
+    return names;
+}
+
+void VXDrawToolbarImage(pf::GraphicsContext& c, const QString& name, const pf::Rect& r, double level)
+{
+    c.setFillColor(level, level, level, 1);
+    c.setStrokeColor(level, level, level, 1);
+    c.setLineWidth(1);
+    if (name.startsWith(QLatin1String("doc_toolbar_insert_table")))
+        drawTable(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_search")))
+        drawLens(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_track_changes_")))
+        drawPen(c, r, name.startsWith(QLatin1String("doc_toolbar_track_changes_h")), level);
+    else if (name.startsWith(QLatin1String("doc_toolbar_add_annotation")))
+        drawBubble(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_full_screen")))
+        drawCorners(c, r);
+}
