@@ -39,8 +39,12 @@ ALLOWED = {
         "the index pane's rows are of one height; an edited name scrolls in its row",
     ("window/story/VXStorySubpaneViewController.h", "adjustHeightForCellTitleEditController"):
         "as in the index pane: rows of one height",
-    ("window/story/VXStoryPointsPaneViewController.h", "adjustDisplayDetailsDisplayForStoryPointBrowserController"):
-        "the story points' rows show no details to adjust",
+    ("window/index/VXIndexRecordPicker.h", "refreshDocumentIndexDisplayForIndexRecordBrowserController"):
+        "the picker shows the index it was opened on; its chooser is refreshed when its list reloads",
+    ("window/index/VXIndexRecordPicker.h", "reloadExpandedItemForIndexRecordBrowserController"):
+        "the picker's list is flat: no record is expanded or collapsed in it",
+    ("window/index/VXIndexRecordPicker.h", "reloadTagRepertoireDisplayForIndexRecordBrowserController"):
+        "the picker shows no tags",
     ("window/styles/VXStyleManagerEditors.h", "styleEditorJumpToAdjacentStyle"):
         "the manager's editors do not offer the step: their buttons are hidden (styleEditorShouldSupportsJumpToAdjacentStyle)",
     ("window/styles/VXStyleWell.h", "setSelectedRange"):
@@ -62,6 +66,10 @@ ALLOWED = {
         "an autotitle style's editor takes no palette",
     ("window/styles/VXNoteStyleEditor.h", "registerWithPalettes"):
         "a note style's editor takes no palette",
+    ("window/styles/VXIndexStyleEditor.h", "registerWithPalettes"):
+        "an index style's editor takes no palette: its settings panel is its own",
+    ("window/styles/VXTableStyleEditor.h", "registerWithPalettes"):
+        "the table style editor holds the table palette's controls itself rather than being the palette's client",
     ("window/styles/VXCharacterStyleEditor.h", "convertCurrentFontFaceToBold"):
         "no palette calls it on a style editor; its Bold goes through the font face",
     ("window/styles/VXCharacterStyleEditor.h", "convertCurrentFontFaceToItalic"):
@@ -90,6 +98,11 @@ ALLOWED = {
         "a row is edited in the sheet's fields; a double click selects it as one click does",
     ("window/sheets/VXAutotitleConfigurationSheet.h", "tableViewWriteToDragPasboardForRowIndex"): "its rows are not dragged",
     ("window/sheets/VXCrossReferenceDialog.h", "tableViewWriteToDragPasboardForRowIndex"): "its rows are not dragged",
+    ("window/sheets/VXBibliographyPalette.h", "tableViewWriteToDragPasboardForRowIndex"): "its rows are not dragged",
+    ("window/sheets/VXBibliographyStyleDialog.h", "tableViewWriteToDragPasboardForRowIndex"): "its rows are not dragged",
+    ("window/sheets/VXCitationInspector.h", "tableViewWriteToDragPasboardForRowIndex"): "its rows are not dragged",
+    ("window/sheets/VXCitationInspector.h", "tableViewDoubleClickInRowIndexEvent"):
+        "a click chooses the row; a double click means nothing more there",
     ("window/styles/VXCharacterStyleEditor.cpp", "tableViewDoubleClickInRowIndexEvent"):
         "a variation row is chosen by one click",
     ("window/styles/VXCharacterStyleEditor.cpp", "tableViewWriteToDragPasboardForRowIndex"): "its rows are not dragged",

@@ -7,6 +7,8 @@
 
 #include "window/views/VXTextDocumentView.h"
 
+#include "multipart-editing/editor/VXMultipartEditor.h"
+
 #include "document/settings/VXAspectConfiguration.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
