@@ -9,6 +9,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "structures/indexes/VXIndex.h"
 #include "structures/indexes/VXIndexRecordText.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 #include "attributes/interface/VXLocalization.h"
 #include "foundation/logging/VXLog.h"
 

@@ -7,6 +7,7 @@
 #include "window/container/VXTarsinDocumentWindow.h"
 
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/container/VXSplitView.h"
 #include "window/index/VXIndexPaneViewController.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
