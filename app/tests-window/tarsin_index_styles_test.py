@@ -3,7 +3,7 @@
 it, under openbox, on a copy of the sample that holds one index of a few
 records with manual locators. Checked after every step by the package
 Control+S saves and by pdftotext of tarsin-preview's PDF of it:
-  - Insert ▸ Index… (Alt+I, I) asks which index; Return inserts it at the
+  - Insert ▸ Index… (Alt+I, N) asks which index; Return inserts it at the
     caret: the PDF lists the records under their group letters, the sub-
     records indented on lines of their own; one Control+Z takes the whole
     index back out;
@@ -149,7 +149,7 @@ class IndexStylesTest(window.SampleWindowTest):
         xdotool("windowfocus", "--sync", run.window)
         run.key("ctrl+Home")
         window.open_menu("alt+i")
-        xdotool("key", "--clearmodifiers", "i")
+        xdotool("key", "--clearmodifiers", "n")
         found, corner = window.dialog_of_size(run, INSERT_INDEX_SIZE)
         self.assertIsNotNone(found, "Insert ▸ Index… opened no dialog")
         return corner

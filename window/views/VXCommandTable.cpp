@@ -335,7 +335,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ApplyBodyText, "tarsinApplyBodyText:", "&Body Text", VXCommandContextAspect, {letter('0', C | A)}, {}},
     {VXCommand::EditAutotitleConfiguration, "editAutotitleConfiguration:", "Configure &Auto-Titles…", VXCommandContextAspect, {}, {}},
     {VXCommand::InsertCrossReference, "insertCrossReference:", "Cross-&Reference…", VXCommandContextAspect, {}, {}},
-    {VXCommand::InsertIndex, "insertIndex:", "&Index…", VXCommandContextAspect, {}, {}},
+    {VXCommand::InsertIndex, "insertIndex:", "I&ndex…", VXCommandContextAspect, {}, {}},
     {VXCommand::ConfigureDocumentIndex, "configureDocumentIndex:", nullptr, VXCommandContextSidePane, {}, {}},
     {VXCommand::TogglePalettes, "togglePalettes:", "Toggle Palettes", kApp, {letter('*', C)}, {}},
     {VXCommand::ResetPalettes, "resetPalettes:", "Reset Palettes", kApp, {}, {}},
