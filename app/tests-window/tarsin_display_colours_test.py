@@ -46,7 +46,7 @@ COLOURS = [
 ]
 # The pane's rows are 28 points apart from the first pop-up down; a row's
 # colour well stands right of its pop-up.
-FIRST_ROW_Y = 322
+FIRST_ROW_Y = prefs.CONTROLS["appearance"]["insertion point"][1]
 ROW_STEP = 28
 POPUP = (190, 220, 24)
 WELL = (420, 40, 22)
