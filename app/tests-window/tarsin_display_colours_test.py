@@ -2,9 +2,9 @@
 """The display colours of the Appearance pane, chosen by keys, in tarsin's
 window under a real X server, checked by the window's pixels.
 
-The fixture is the sample (it holds a link, citations, cross-references
-and autotitles) with a table formula put into its table's first cell by
-the test. The preferences open with Control+comma; the Appearance pane's
+The fixture is the sample with a table formula put into its table's
+first cell by the test; the sample holds no link, citation or
+cross-reference, so their tints are chosen but not looked for. The preferences open with Control+comma; the Appearance pane's
 button is found in the row of pane buttons. For each of the eight colours,
 its pop-up is opened by a click and "Custom" taken with Up (which wraps
 round to the last item) and Return, then a click on its colour well opens
@@ -17,7 +17,8 @@ the exact colour: over a thousand pixels of it must show. The caret is a
 thin stroke that blinks: it is looked for in several readings, counting
 pixels within a distance of 60 (sum of the three channels' differences)
 of the colour. The tints of links, citations, autotitles, cross-references
-and formulas are chosen here too, but not yet read from the pages.
+and formulas are chosen here too, but not yet read from the pages: that
+needs a fixture holding each of them.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
