@@ -25,6 +25,9 @@ SOURCE_SUFFIXES = (".h", ".cpp")
 # (file, method): why its body may be empty.
 ALLOWED = {
     # Owners' callbacks with nothing to do for this owner.
+    ("window/document/VXTarsinDocument.h", "transformSelectionForDocumentModel"):
+        "the panes' editors follow the model's changes themselves; re-selecting from here stops the editor "
+        "that is applying the change (a picture being resized) while it runs",
     ("window/document/VXTarsinDocument.h", "willLoadDocumentDictionaryForDocumentModel"):
         "the document keeps nothing of the dictionary before it is read; the panes follow after",
     ("window/fields/VXHooterView.h", "willPerformEditForTextEditor"):

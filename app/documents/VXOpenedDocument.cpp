@@ -387,12 +387,6 @@ void VXOpenedDocument::toggleTrackChangesForWindow()
         document_->trackChangesButton();
 }
 
-void VXOpenedDocument::transformSelectionInEveryPane(const PaneSelectionTransform& transform)
-{
-    if (window_)
-        window_->transformSelectionInEveryPane(transform);
-}
-
 void VXOpenedDocument::storeWindowStateInModel(VXTarsinDocumentModel& model)
 {
     if (window_)

@@ -124,7 +124,6 @@ public:
     void selectDocumentStartInEveryPane() override;
     void parkSelectionAtTextStartInEveryPane() override;
     pf::Ref<pf::Array> selectionInEveryPane() override;
-    void transformSelectionInEveryPane(const PaneSelectionTransform& transform) override;
     void storeWindowStateInModel(VXTarsinDocumentModel& model) override;
     void loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID,
                                    const QString& findSetID) override;

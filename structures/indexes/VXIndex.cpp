@@ -402,7 +402,9 @@ bool VXIndexRecord::canTakeAliasTarget(const VXIndexRecord* target) const
         if (key == soupKey())
             return false;
         seen.insert(key);
-        auto* next = s ? pf::as<VXIndexRecord>(s->modelObjectForKey(key).get()) : nullptr;
+        // The soup makes a new handle on each read: hold it while it is read.
+        pf::Ref<pf::Object> object = s ? s->modelObjectForKey(key) : nullptr;
+        auto* next = pf::as<VXIndexRecord>(object.get());
         key = next ? next->aliasTargetID() : QString();
     }
     return true;

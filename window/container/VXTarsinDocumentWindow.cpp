@@ -447,19 +447,6 @@ pf::Ref<pf::Array> VXTarsinDocumentWindow::selectionInEveryPane() const
     return selections;
 }
 
-void VXTarsinDocumentWindow::transformSelectionInEveryPane(
-    const std::function<pf::Ref<VXDocumentTextRange>(VXDocumentTextRange* selection)>& transform)
-{
-    scanAspects([&transform](VXDocumentAspect& aspect) {
-        VXMultipartEditor* editor = aspect.multipartEditor();
-        pf::Ref<VXDocumentTextRange> current = editor ? editor->currentDocumentTextRange() : nullptr;
-        // Every pane is offered, so that the transform counts them in order.
-        pf::Ref<VXDocumentTextRange> moved = transform(current.get());
-        if (editor && moved)
-            editor->selectDocumentTextRangeScroll(moved.get(), 0);
-    });
-}
-
 void VXTarsinDocumentWindow::documentTextChangedInEveryPane()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.documentTextChanged(); });

@@ -87,7 +87,6 @@ class View;
 // The Edit menu's commands of the find strip.
 enum class VXFindCommand { ShowFindPanel, FindNext, FindPrevious, UseSelectionForFind };
 class VXPlatformUndoManager;
-class VXDocumentTextRange;
 class VXTarsinDocumentModel;
 
 class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
@@ -151,10 +150,6 @@ public:
     // Each pane's current selection (VXDocumentTextRange), in pane order;
     // a pane without an editor answers the start of the main text.
     pf::Ref<pf::Array> selectionInEveryPane() const;
-    // Each pane's selection given to the transform, in pane order; a pane
-    // selects the range it answers and keeps its own on none.
-    void transformSelectionInEveryPane(
-        const std::function<pf::Ref<VXDocumentTextRange>(VXDocumentTextRange* selection)>& transform);
     void documentTextChangedInEveryPane();
     void didLoadDocumentDictionaryInEveryPane();
     void resetMarkedTextInEveryPane();

@@ -570,13 +570,10 @@ public:
     QString defaultAuthorNameForDocumentModel(VXTarsinDocumentModel*) override { return defaultAuthorName(); }
     VXAuthorColor* defaultAuthorColorForDocumentModel(VXTarsinDocumentModel*) override { return defaultAuthorColor(); }
     void documentModelWillArchiveFileWrapper(VXTarsinDocumentModel* model) override;
-    // The model moved or removed what a pane's selection stood in: the
-    // panes take the places it gives.
-    void transformSelectionForDocumentModel(const SelectionTransform& transform, VXTarsinDocumentModel*) override
-    {
-        if (windowSide_)
-            windowSide_->transformSelectionInEveryPane(transform);
-    }
+    // The panes' editors follow the model's changes themselves; selecting
+    // the moved place from here would stop the editor applying the change
+    // (a picture being resized) while it runs.
+    void transformSelectionForDocumentModel(const SelectionTransform&, VXTarsinDocumentModel*) override {}
     void documentModelWillRender(VXTarsinDocumentModel*) override;
     void documentModelDidRender(VXTarsinDocumentModel*) override;
     VXElementLengthChangeNotificationClient* lengthChangeClientForDocumentModel(VXTarsinDocumentModel*) override

@@ -9,10 +9,8 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 
 class VXAtomicElementLengthChangeNotificationClient;
-class VXDocumentTextRange;
 class VXFindAction;
 class VXElementLengthChangeNotificationClient;
 class VXPlatformUndoManager;
@@ -61,10 +59,6 @@ public:
     // Writes what a save keeps of the window (its frame, side pane and
     // split) into the model; nothing without a window.
     virtual void storeWindowStateInModel(VXTarsinDocumentModel&) {}
-    // Every pane's selection, in pane order, given to the transform; a pane
-    // takes the range it answers (none: the pane keeps its own).
-    using PaneSelectionTransform = std::function<pf::Ref<VXDocumentTextRange>(VXDocumentTextRange* selection)>;
-    virtual void transformSelectionInEveryPane(const PaneSelectionTransform&) {}
     // Shows the find strip expanded with the action in it.
     virtual void loadFindActionInFindStrip(const VXFindAction*, const QString& /*findActionID*/,
                                            const QString& /*findSetID*/)

@@ -109,7 +109,9 @@ void VXIndexRecordPickerController::selectRecordWithID(const QString& soupKey)
             continue;
         browser_->setCurrentDocumentIndex(index);
         lastSelectedIndexID_ = index->soupKey();
-        auto* record = pf::as<VXIndexRecord>(index->recordWithID(soupKey).get());
+        // A record is a handle made on each read: hold it while it is used.
+        const auto held = index->recordWithID(soupKey);
+        auto* record = pf::as<VXIndexRecord>(held.get());
         if (VXHierarchicalFlatListItem* row = browser_->recordItemForRecord(record)) {
             browser_->setSelectedRecordItems(pf::Array::withObjects({pf::Ref<pf::Object>(row)}).get());
             if (list_.table()) {

@@ -219,13 +219,15 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
 
 bool VXIndexDisplayAttributesPanel::flag(const QString& key)
 {
-    auto* value = pf::as<VXEnum>(owner_->indexDisplayAttributeForKey(key).get());
+    const auto held = owner_->indexDisplayAttributeForKey(key);
+    auto* value = pf::as<VXEnum>(held.get());
     return value && value->value() != 0;
 }
 
 int32_t VXIndexDisplayAttributesPanel::enumValue(const QString& key)
 {
-    auto* value = pf::as<VXEnum>(owner_->indexDisplayAttributeForKey(key).get());
+    const auto held = owner_->indexDisplayAttributeForKey(key);
+    auto* value = pf::as<VXEnum>(held.get());
     return value ? value->value() : 0;
 }
 

@@ -52,11 +52,6 @@ public:
     void selectDocumentStartInEveryPane() override { window_->selectDocumentStartInEveryPane(); }
     void parkSelectionAtTextStartInEveryPane() override { window_->parkSelectionAtTextStartInEveryPane(); }
     pf::Ref<pf::Array> selectionInEveryPane() override { return window_ ? window_->selectionInEveryPane() : nullptr; }
-    void transformSelectionInEveryPane(const PaneSelectionTransform& transform) override
-    {
-        if (window_)
-            window_->transformSelectionInEveryPane(transform);
-    }
     void loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID,
                                    const QString& findSetID) override
     {

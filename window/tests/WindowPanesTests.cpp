@@ -167,29 +167,6 @@ TEST_F(WindowPanes, ATabChosenWhileAnotherShowsIsSelectedAndChosenAgainHidesTheS
     EXPECT_GE(split->auxWidth(), int64_t(window().auxHeader()->minWidthForView()));
 }
 
-TEST_F(WindowPanes, TheModelsSelectionTransformReachesEachPaneInOrderAndNoneKeepsThePanesOwn)
-{
-    window().setSplitModeOn(true);
-    uitest::settle();
-    ASSERT_EQ(paneCount(), 2u);
-    const uint64_t at[] = {5, 9};
-    for (size_t pane = 0; pane < 2; ++pane)
-        fixture_->pane(pane).multipartEditor()->selectDocumentTextRangeScroll(
-            VXDocumentTextRange::plainLocation(at[pane]).get(), 0);
-    // As the model does when what a selection stood in moved: the first
-    // pane is given a new place, the second keeps its own.
-    std::vector<uint64_t> seen;
-    document_->transformSelectionForDocumentModel(
-        [&seen](VXDocumentTextRange* selection) -> pf::Ref<VXDocumentTextRange> {
-            seen.push_back(selection ? selection->fineRange().location : pf::NotFound);
-            return seen.size() == 1 ? VXDocumentTextRange::plainLocation(2) : nullptr;
-        },
-        fixture_->model());
-    EXPECT_EQ(seen, (std::vector<uint64_t>{5, 9}));
-    EXPECT_EQ(fixture_->pane(0).multipartEditor()->currentDocumentTextRange()->fineRange().location, 2u);
-    EXPECT_EQ(fixture_->pane(1).multipartEditor()->currentDocumentTextRange()->fineRange().location, 9u);
-}
-
 TEST(WindowFitting, TheWindowWidensToTheStandardWidthAndMovesLeftOnlyPastTheScreensEdge)
 {
     const pf::Rect visible = pf::makeRect(0, 0, 1600, 1000);
