@@ -191,21 +191,7 @@ private:
     std::function<void(bool)> completion_;
 };
 
-VXHooterViewFlags VXNamedElementSetEditor::defaultFlags()
-{
-    VXHooterViewFlags flags;
-    flags.allowEditingCharacterAttributes = false;
-    flags.partialCharacterAttributes = false;
-    flags.allowEditingParagraphAttributes = false;
-    flags.allowNormalInlines = false;
-    flags.allowAutotitles = false;
-    flags.allowTables = false;
-    flags.allowCustomInlines = true;
-    flags.allowMultipleParagraphs = false;
-    flags.tabMovesToNextField = true;
-    flags.singleLine = true;
-    return flags;
-}
+VXHooterViewFlags VXNamedElementSetEditor::defaultFlags() { return VXHooterViewFlags::badgeLine(); }
 
 VXNamedElementSetEditor::VXNamedElementSetEditor(const pf::Rect& frame) : VXHooterView(frame)
 {

@@ -1,5 +1,7 @@
 #include "window/story/VXStoryEditForm.h"
 
+#include "window/story/VXStoryElementView.h"
+
 #include "attributes/colors/VXColor.h"
 #include "attributes/fonts/VXCharacterFont.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
@@ -76,4 +78,30 @@ void VXStoryEditCellView::frameDidChange()
         return;
     refocuses_ = false;
     didMoveIntoWindow();
+}
+
+std::unique_ptr<VXStoryEditCellView> VXStoryEditCellView::holding(std::unique_ptr<VXStoryElementView> form,
+                                                                  double height, bool rtl, bool refocuses, Calls calls)
+{
+    auto cell = std::make_unique<VXStoryEditCellView>(height);
+    cell->willClose = std::move(calls.willClose);
+    cell->didMoveIntoWindow = std::move(calls.didMoveIntoWindow);
+    cell->setType(1);
+    cell->setIsRTL(rtl);
+    cell->setRefocuses(refocuses);
+    cell->setCollapseBlock(
+        [collapse = std::move(calls.collapse)](VXNewTableViewCellView&, VXBlockBasedButton&) { collapse(); });
+    if (auto* fields = dynamic_cast<VXStoryEditForm*>(form->contentView())) {
+        fields->rtl = rtl;
+        fields->frameDidChange();
+    }
+    cell->setContentView(std::move(form));
+    return cell;
+}
+
+std::unique_ptr<VXStoryElementView> VXStoryEditCellView::takeForm(VXNewTableViewCellView& cell)
+{
+    std::unique_ptr<pf::ui::View> content = cell.takeContentView();
+    static_cast<VXStoryEditCellView&>(cell).forgetController();
+    return std::unique_ptr<VXStoryElementView>(static_cast<VXStoryElementView*>(content.release()));
 }

@@ -12,7 +12,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+class VXStoryElementView;
 
 class VXStoryEditForm : public pf::ui::View {
 public:
@@ -55,6 +58,20 @@ public:
     }
     void setRefocuses(bool refocus) { refocuses_ = refocus; }
     void frameDidChange() override;
+
+    // What an open row's controller gives the cell that shows its form.
+    struct Calls {
+        std::function<void(const VXNewTableViewCellView*)> willClose;
+        std::function<void()> didMoveIntoWindow;
+        std::function<void()> collapse;
+    };
+    // A cell of the given height holding the form, laid out for the list's
+    // direction; `refocuses` gives the keyboard back once it is in a window.
+    static std::unique_ptr<VXStoryEditCellView> holding(std::unique_ptr<VXStoryElementView> form, double height,
+                                                        bool rtl, bool refocuses, Calls calls);
+    // The form taken back out of a cell the list still has, which stops
+    // calling its controller (the form moves on to the next cell).
+    static std::unique_ptr<VXStoryElementView> takeForm(VXNewTableViewCellView& cell);
 
 private:
     bool refocuses_ = false;

@@ -305,25 +305,14 @@ std::unique_ptr<VXNewTableViewCellView> VXStoryPointEditCellController::takeCell
                 if (auto* hooter = dynamic_cast<VXHooterView*>(field); hooter && hooter->editor())
                     refocusSelection_ = hooter->editor()->selectedRange();
             }
-        std::unique_ptr<pf::ui::View> content = cell_->takeContentView();
-        static_cast<VXStoryEditCellView*>(cell_)->forgetController();
-        ownedContent_.reset(static_cast<VXStoryElementView*>(content.release()));
+        ownedContent_ = VXStoryEditCellView::takeForm(*cell_);
         cell_ = nullptr;
     }
     if (!ownedContent_)
         return nullptr;
-    auto cell = std::make_unique<VXStoryEditCellView>(rowHeight());
-    cell->willClose = [this](const VXNewTableViewCellView* closing) { cellViewWillClose(closing); };
-    cell->didMoveIntoWindow = [this] { formDidMoveIntoWindow(); };
-    cell->setType(1);
-    cell->setIsRTL(rtl);
-    cell->setRefocuses(focused);
-    cell->setCollapseBlock([this](VXNewTableViewCellView&, VXBlockBasedButton&) { triggerCollapse(); });
-    if (auto* form = dynamic_cast<VXStoryEditForm*>(ownedContent_->contentView())) {
-        form->rtl = rtl;
-        form->frameDidChange();
-    }
-    cell->setContentView(std::move(ownedContent_));
+    auto cell = VXStoryEditCellView::holding(std::move(ownedContent_), rowHeight(), rtl, focused,
+                                             {[this](const VXNewTableViewCellView* closing) { cellViewWillClose(closing); },
+                                              [this] { formDidMoveIntoWindow(); }, [this] { triggerCollapse(); }});
     cell_ = cell.get();
     return cell;
 }
