@@ -14,17 +14,9 @@
 
 VXHooterViewFlags VXAutotitleFormatEditor::defaultFlags()
 {
-    VXHooterViewFlags flags;
+    // Format elements take character attributes of their own.
+    VXHooterViewFlags flags = VXHooterViewFlags::badgeLine();
     flags.allowEditingCharacterAttributes = true;
-    flags.partialCharacterAttributes = false;
-    flags.allowEditingParagraphAttributes = false;
-    flags.allowNormalInlines = false;
-    flags.allowAutotitles = false;
-    flags.allowTables = false;
-    flags.allowCustomInlines = true;
-    flags.allowMultipleParagraphs = false;
-    flags.tabMovesToNextField = true;
-    flags.singleLine = true;
     return flags;
 }
 

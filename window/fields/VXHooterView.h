@@ -96,6 +96,21 @@ struct VXHooterViewFlags {
     bool allowMultipleParagraphs = true;
     bool tabMovesToNextField = false;
     bool singleLine = false;
+
+    // One line of text and badges (tags, named elements, format elements)
+    // in the field's own style; Tab goes on to the next field.
+    static VXHooterViewFlags badgeLine()
+    {
+        VXHooterViewFlags flags;
+        flags.allowEditingCharacterAttributes = false;
+        flags.allowEditingParagraphAttributes = false;
+        flags.allowNormalInlines = false;
+        flags.allowCustomInlines = true;
+        flags.allowMultipleParagraphs = false;
+        flags.tabMovesToNextField = true;
+        flags.singleLine = true;
+        return flags;
+    }
 };
 
 class VXHooterView : public pf::ui::View,

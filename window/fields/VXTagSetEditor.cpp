@@ -10,21 +10,7 @@
 
 #include "pf/MutableAttributedString.h"
 
-VXHooterViewFlags VXTagSetEditor::defaultFlags()
-{
-    VXHooterViewFlags flags;
-    flags.allowEditingCharacterAttributes = false;
-    flags.partialCharacterAttributes = false;
-    flags.allowEditingParagraphAttributes = false;
-    flags.allowNormalInlines = false;
-    flags.allowAutotitles = false;
-    flags.allowTables = false;
-    flags.allowCustomInlines = true;
-    flags.allowMultipleParagraphs = false;
-    flags.tabMovesToNextField = true;
-    flags.singleLine = true;
-    return flags;
-}
+VXHooterViewFlags VXTagSetEditor::defaultFlags() { return VXHooterViewFlags::badgeLine(); }
 
 VXTagSetEditor::VXTagSetEditor(const pf::Rect& frame) : VXHooterView(frame)
 {
