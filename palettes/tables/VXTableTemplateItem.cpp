@@ -29,6 +29,43 @@ constexpr uint32_t ttiPreviewRenderOptions = 0x45;
 
 } // namespace
 
+std::optional<VXTableTemplateLayout> VXTableTemplateLayout::of(const VXTableRowGroupArray& groups,
+                                                               VXParagraphDirection* direction, double width)
+{
+    pf::Ref<pf::Dictionary> attributes = pf::Dictionary::withStringKeys(
+        {{kCharacterStyleKey, pf::Ref<pf::Object>(VXCharacterStyle::systemCharacterStyle())},
+         {xml_paragraph_style, pf::Ref<pf::Object>(VXParagraphStyle::systemParagraphStyle())},
+         {xml_direction, pf::Ref<pf::Object>(direction)}});
+    auto text = pf::MutableAttributedString::create(eotString());
+    text->setAttributesRange(attributes, pf::makeRange(0, text->length()));
+    text->insertAttributedStringAtIndex(
+        VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(groups, attributes.get()).get(), 0);
+
+    pf::Ref<pf::Array> inlines;
+    double frameHeight = 0;
+    VXFrameTextLayout layout;
+    layout.text = text.get();
+    layout.frameWidth = width;
+    layout.doAutotitlesInTables = true;
+    layout.wrappableInlines = &inlines;
+    layout.frameHeight = &frameHeight;
+    pf::Ref<VXVerticalStrikeCluster> strikes = VXSingleFrameLayoutEngine::
+        layoutTextInFrameWidthAutotitleMapLayoutOwnerVariableProviderPageInfoProviderNoteStateDoAutotitlesInTablesWrappableInlinesFrameHeightExpandStoryPointsInline(
+            layout);
+    const int height = int(std::ceil(frameHeight));
+    if (!strikes || height <= 0)
+        return std::nullopt;
+    const double boxWidth = std::max(width, strikes->bounds().size.width);
+    pf::Ref<VXStrikeBox> box =
+        VXStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, boxWidth, frameHeight), pf::Ref<VXStrike>(strikes), 0);
+    box->setWrappableInlines(inlines);
+    VXTableTemplateLayout laidOut;
+    laidOut.lines = strikes;
+    laidOut.box = box;
+    laidOut.height = frameHeight;
+    return laidOut;
+}
+
 VXTableTemplateItem::VXTableTemplateItem(pf::Ref<VXTableTemplate> tableTemplate, pf::Ref<VXTableStyle> style)
     : template_(std::move(tableTemplate)), style_(std::move(style))
 {
@@ -77,41 +114,18 @@ std::unique_ptr<pf::GraphicsContext> VXTableTemplateItem::imageWithDirectionDark
         template_.get(), style_.get(), ttiPreviewWidth, shown, nullptr, minimalGridSize(), true);
     if (groups.empty())
         return nullptr;
-    pf::Ref<pf::Dictionary> attributes = pf::Dictionary::withStringKeys(
-        {{kCharacterStyleKey, pf::Ref<pf::Object>(VXCharacterStyle::systemCharacterStyle())},
-         {xml_paragraph_style, pf::Ref<pf::Object>(VXParagraphStyle::systemParagraphStyle())},
-         {xml_direction, pf::Ref<pf::Object>(shown)}});
-    auto text = pf::MutableAttributedString::create(eotString());
-    text->setAttributesRange(attributes, pf::makeRange(0, text->length()));
-    text->insertAttributedStringAtIndex(
-        VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(groups, attributes.get()).get(), 0);
-
-    pf::Ref<pf::Array> inlines;
-    double frameHeight = 0;
-    VXFrameTextLayout layout;
-    layout.text = text.get();
-    layout.frameWidth = ttiPreviewWidth;
-    layout.doAutotitlesInTables = true;
-    layout.wrappableInlines = &inlines;
-    layout.frameHeight = &frameHeight;
-    pf::Ref<VXVerticalStrikeCluster> strikes = VXSingleFrameLayoutEngine::
-        layoutTextInFrameWidthAutotitleMapLayoutOwnerVariableProviderPageInfoProviderNoteStateDoAutotitlesInTablesWrappableInlinesFrameHeightExpandStoryPointsInline(
-            layout);
-    const int height = int(std::ceil(frameHeight));
-    if (!strikes || height <= 0)
+    const std::optional<VXTableTemplateLayout> laidOut = VXTableTemplateLayout::of(groups, shown, ttiPreviewWidth);
+    if (!laidOut)
         return nullptr;
-    const double boxWidth = std::max(ttiPreviewWidth, strikes->bounds().size.width);
-    pf::Ref<VXStrikeBox> box =
-        VXStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, boxWidth, frameHeight), pf::Ref<VXStrike>(strikes), 0);
-    box->setWrappableInlines(inlines);
+    const int height = int(std::ceil(laidOut->height));
 
     std::unique_ptr<pf::GraphicsContext> image = pf::GraphicsContext::createImage(int(ttiPreviewWidth), height);
     if (!image)
         return nullptr;
     image->saveGState();
     const uint32_t options = ttiPreviewRenderOptions | (dark ? uint32_t(VXRenderOptionDarkAppearance) : 0u);
-    box->renderInRectContextRenderOptionsRenderingDelegate(pf::makeRect(0, 0, ttiPreviewWidth, frameHeight), image.get(),
-                                                           options, nullptr);
+    laidOut->box->renderInRectContextRenderOptionsRenderingDelegate(
+        pf::makeRect(0, 0, ttiPreviewWidth, laidOut->height), image.get(), options, nullptr);
     image->restoreGState();
     return image;
 }

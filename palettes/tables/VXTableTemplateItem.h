@@ -4,6 +4,8 @@
 // its preview needs to show every kind of row and column, and the preview
 // itself, the template laid out and drawn as the document would.
 
+#include "structures/tables/VXTableTemplateRowGroups.h"
+
 #include "foundation/records/VXGridRecords.h"
 
 #include "pf/GraphicsContext.h"
@@ -12,10 +14,25 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class VXParagraphDirection;
+class VXStrikeBox;
 class VXTableStyle;
 class VXTableTemplate;
+class VXVerticalStrikeCluster;
+
+// Row groups laid out alone as a table, the way previews of a template are
+// drawn: in the system styles, the given direction and frame width.
+struct VXTableTemplateLayout {
+    pf::Ref<VXVerticalStrikeCluster> lines;   // one a row, from the top
+    pf::Ref<VXStrikeBox> box;                 // ready to render
+    double height = 0;
+
+    // None when the groups make no lines.
+    static std::optional<VXTableTemplateLayout> of(const VXTableRowGroupArray& groups, VXParagraphDirection* direction,
+                                                   double width);
+};
 
 class VXTableTemplateItem : public pf::Object {
 public:

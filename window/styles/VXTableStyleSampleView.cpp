@@ -1,6 +1,7 @@
 #include "window/styles/VXTableStyleSampleView.h"
 
 #include "window/styles/VXTableStyleRegions.h"
+#include "palettes/tables/VXTableTemplateItem.h"
 
 #include "layout/pages/VXSingleFrameLayoutEngine.h"
 #include "strikes/box/VXStrikeBox.h"
@@ -102,39 +103,17 @@ void VXTableStyleSampleView::layOut()
         VXTableTemplateRowGroupsWithStyle(shown, style_.get(), width, direction_, nullptr, VXGridSizeMake(0, 0), false);
     if (groups.empty())
         return;
-    pf::Ref<pf::Dictionary> attributes = pf::Dictionary::withStringKeys(
-        {{kCharacterStyleKey, pf::Ref<pf::Object>(VXCharacterStyle::systemCharacterStyle())},
-         {xml_paragraph_style, pf::Ref<pf::Object>(VXParagraphStyle::systemParagraphStyle())},
-         {xml_direction, pf::Ref<pf::Object>(direction_)}});
-    auto text = pf::MutableAttributedString::create(eotString());
-    text->setAttributesRange(attributes, pf::makeRange(0, text->length()));
-    text->insertAttributedStringAtIndex(
-        VXNewTableRowGroup::modelStringWithRowGroupArraySurroundingAttributes(groups, attributes.get()).get(), 0);
-
-    pf::Ref<pf::Array> inlines;
-    double frameHeight = 0;
-    VXFrameTextLayout layout;
-    layout.text = text.get();
-    layout.frameWidth = width;
-    layout.doAutotitlesInTables = true;
-    layout.wrappableInlines = &inlines;
-    layout.frameHeight = &frameHeight;
-    pf::Ref<VXVerticalStrikeCluster> strikes = VXSingleFrameLayoutEngine::
-        layoutTextInFrameWidthAutotitleMapLayoutOwnerVariableProviderPageInfoProviderNoteStateDoAutotitlesInTablesWrappableInlinesFrameHeightExpandStoryPointsInline(
-            layout);
-    const int height = int(std::ceil(frameHeight));
-    if (!strikes || height <= 0)
+    const std::optional<VXTableTemplateLayout> laidOut = VXTableTemplateLayout::of(groups, direction_, width);
+    if (!laidOut)
         return;
-    const double boxWidth = std::max(width, strikes->bounds().size.width);
-    pf::Ref<VXStrikeBox> box =
-        VXStrikeBox::initWithBoxStrikesFlags(pf::makeRect(0, 0, boxWidth, frameHeight), pf::Ref<VXStrike>(strikes), 0);
-    box->setWrappableInlines(inlines);
+    const int height = int(std::ceil(laidOut->height));
+    const double frameHeight = laidOut->height;
     picture_ = pf::GraphicsContext::createImage(int(width), height);
     if (!picture_)
         return;
     picture_->saveGState();
     const bool dark = pf::ui::Appearance::isDark();
-    box->renderInRectContextRenderOptionsRenderingDelegate(
+    laidOut->box->renderInRectContextRenderOptionsRenderingDelegate(
         pf::makeRect(0, 0, width, frameHeight), picture_.get(),
         tssRenderOptions | (dark ? uint32_t(VXRenderOptionDarkAppearance) : 0u), nullptr);
     picture_->restoreGState();
@@ -143,7 +122,7 @@ void VXTableStyleSampleView::layOut()
 
     // One line a row, from the top.
     double top = 0;
-    for (const pf::Ref<VXStrike>& line : strikes->strikes()) {
+    for (const pf::Ref<VXStrike>& line : laidOut->lines->strikes()) {
         auto* tableLine = dynamic_cast<VXLineStrike*>(line.get());
         if (!tableLine || !tableLine->isTableLineStrike())
             continue;
