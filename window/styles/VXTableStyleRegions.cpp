@@ -4,6 +4,7 @@
 #include "attributes/styles/table/VXTableTemplate.h"
 
 #include <algorithm>
+#include <iterator>
 
 const std::array<VXTableCellType, 10>& VXTableStyleEditableCellTypes()
 {
@@ -15,72 +16,65 @@ const std::array<VXTableCellType, 10>& VXTableStyleEditableCellTypes()
     return types;
 }
 
+namespace {
+
+// Where a cell type's pictures stand: their names take the physical side of
+// the table's leading or trailing edge.
+enum class PictureSide { none, leading, trailing };
+
+struct CellTypeText {
+    VXTableCellType type;
+    const char* title;
+    const char* description;
+    const char* picture;   // "%1" is the side's name
+    PictureSide side;
+};
+
+constexpr CellTypeText cellTypeTexts[] = {
+    {VXTableCellTypeTable, "All cells", "Attributes common to all cells", "table_cell_type_common", PictureSide::none},
+    {VXTableCellTypeBody, "Normal cells",
+     "Attributes for cells not in the header/footer rows or leading/trailing columns", "table_cell_type_normal",
+     PictureSide::none},
+    {VXTableCellTypeHeaderRow, "Header cells", "Attributes for cells in header rows", "table_cell_type_header_row",
+     PictureSide::none},
+    {VXTableCellTypeFooterRow, "Footer cells", "Attributes for cells in footer rows", "table_cell_type_footer_row",
+     PictureSide::none},
+    {VXTableCellTypeLeadingColumn, "Leading column cells", "Attributes for cells in leading columns",
+     "table_cell_type_%1_column", PictureSide::leading},
+    {VXTableCellTypeTrailingColumn, "Trailing column cells", "Attributes for cells in trailing columns",
+     "table_cell_type_%1_column", PictureSide::trailing},
+    {VXTableCellTypeLeadingColumnHeader, "Leading column header cells",
+     "Attributes for cells in the intersection of leading columns and header rows",
+     "table_cell_type_%1_column_header", PictureSide::leading},
+    {VXTableCellTypeTrailingColumnHeader, "Trailing column header cells",
+     "Attributes for cells in the intersection of trailing columns and header rows",
+     "table_cell_type_%1_column_header", PictureSide::trailing},
+    {VXTableCellTypeLeadingColumnFooter, "Leading column footer cells",
+     "Attributes for cells in the intersection of leading columns and footer rows",
+     "table_cell_type_%1_column_footer", PictureSide::leading},
+    {VXTableCellTypeTrailingColumnFooter, "Trailing column footer cells",
+     "Attributes for cells in the intersection of trailing columns and footer rows",
+     "table_cell_type_%1_column_footer", PictureSide::trailing},
+};
+
+} // namespace
+
 VXTableCellTypeInfo VXTableCellTypeInfoForType(VXTableCellType type, bool isRTL)
 {
-    // The leading side is on the left of a left-to-right table.
-    const QString leading = isRTL ? QStringLiteral("right") : QStringLiteral("left");
-    const QString trailing = isRTL ? QStringLiteral("left") : QStringLiteral("right");
-    const char* title = nullptr;
-    const char* description = nullptr;
-    QString base;
-    switch (type) {
-    case VXTableCellTypeNone:
-    case VXTableCellTypeTable:
-        title = "All cells";
-        description = "Attributes common to all cells";
-        base = QStringLiteral("table_cell_type_common");
-        break;
-    case VXTableCellTypeBody:
-        title = "Normal cells";
-        description = "Attributes for cells not in the header/footer rows or leading/trailing columns";
-        base = QStringLiteral("table_cell_type_normal");
-        break;
-    case VXTableCellTypeHeaderRow:
-        title = "Header cells";
-        description = "Attributes for cells in header rows";
-        base = QStringLiteral("table_cell_type_header_row");
-        break;
-    case VXTableCellTypeFooterRow:
-        title = "Footer cells";
-        description = "Attributes for cells in footer rows";
-        base = QStringLiteral("table_cell_type_footer_row");
-        break;
-    case VXTableCellTypeLeadingColumn:
-        title = "Leading column cells";
-        description = "Attributes for cells in leading columns";
-        base = QStringLiteral("table_cell_type_%1_column").arg(leading);
-        break;
-    case VXTableCellTypeTrailingColumn:
-        title = "Trailing column cells";
-        description = "Attributes for cells in trailing columns";
-        base = QStringLiteral("table_cell_type_%1_column").arg(trailing);
-        break;
-    case VXTableCellTypeLeadingColumnHeader:
-        title = "Leading column header cells";
-        description = "Attributes for cells in the intersection of leading columns and header rows";
-        base = QStringLiteral("table_cell_type_%1_column_header").arg(leading);
-        break;
-    case VXTableCellTypeTrailingColumnHeader:
-        title = "Trailing column header cells";
-        description = "Attributes for cells in the intersection of trailing columns and header rows";
-        base = QStringLiteral("table_cell_type_%1_column_header").arg(trailing);
-        break;
-    case VXTableCellTypeLeadingColumnFooter:
-        title = "Leading column footer cells";
-        description = "Attributes for cells in the intersection of leading columns and footer rows";
-        base = QStringLiteral("table_cell_type_%1_column_footer").arg(leading);
-        break;
-    case VXTableCellTypeTrailingColumnFooter:
-        title = "Trailing column footer cells";
-        description = "Attributes for cells in the intersection of trailing columns and footer rows";
-        base = QStringLiteral("table_cell_type_%1_column_footer").arg(trailing);
-        break;
-    default: break;
-    }
+    // No type shows as all cells.
+    const VXTableCellType shown = type == VXTableCellTypeNone ? VXTableCellTypeTable : type;
+    const auto text = std::find_if(std::begin(cellTypeTexts), std::end(cellTypeTexts),
+                                   [shown](const CellTypeText& t) { return t.type == shown; });
     VXTableCellTypeInfo info;
-    if (title) {
-        info.menuTitle = VXLocalizedString(title);
-        info.description = VXLocalizedString(description);
+    QString base;
+    if (text != std::end(cellTypeTexts)) {
+        info.menuTitle = VXLocalizedString(text->title);
+        info.description = VXLocalizedString(text->description);
+        // The leading side is on the left of a left-to-right table.
+        const bool left = text->side == PictureSide::leading ? !isRTL : isRTL;
+        base = QString::fromLatin1(text->picture);
+        if (text->side != PictureSide::none)
+            base = base.arg(left ? QStringLiteral("left") : QStringLiteral("right"));
     }
     info.smallImage = base + QStringLiteral("__small");
     info.bigImage = base + QStringLiteral("__big");
