@@ -13,6 +13,7 @@
 // memory the timed steps add.
 
 #include "preview/startup/VXPreviewStartUp.h"
+#include "bench/BookChapters.h"
 #include "bench/PeakMemory.h"
 #include "extensions/sample/BookDocument.h"
 #include "extensions/sample/SampleDocument.h"
@@ -91,49 +92,6 @@ namespace {
 constexpr size_t kCitations = 2000;
 constexpr size_t kReferences = 400;
 constexpr size_t kGroupEvery = 10;   // every tenth citation cites two references
-
-using BookRows = std::vector<std::vector<QString>>;
-
-struct BookBlock {
-    QString paragraph;
-    QString note;
-    BookRows table;
-};
-
-struct BookChapter {
-    QString title;
-    std::vector<BookBlock> blocks;
-};
-
-std::vector<BookChapter> readBookChapters()
-{
-    const QString tool = qEnvironmentVariable("TARSIN_MAKE_BOOK", QStringLiteral("/work/shared/tools/make_book.py"));
-    QProcess process;
-    process.start(QStringLiteral("python3"), {tool, QStringLiteral("1000"), QStringLiteral("--json")});
-    std::vector<BookChapter> book;
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "book_citations: the book tool %s did not run\n", qPrintable(tool));
-        return book;
-    }
-    const QJsonObject root = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-    for (const QJsonValue& chapter : root[QStringLiteral("chapters")].toArray()) {
-        BookChapter c{chapter[QStringLiteral("title")].toString(), {}};
-        for (const QJsonValue& block : chapter[QStringLiteral("blocks")].toArray()) {
-            BookBlock b;
-            for (const QJsonValue& row : block[QStringLiteral("table")].toArray()) {
-                b.table.emplace_back();
-                for (const QJsonValue& cell : row.toArray())
-                    b.table.back().push_back(cell.toString());
-            }
-            b.paragraph = block[QStringLiteral("p")].toString();
-            b.note = block[QStringLiteral("note")].toString();
-            c.blocks.push_back(std::move(b));
-        }
-        book.push_back(std::move(c));
-    }
-    return book;
-}
-
 
 // The bench's reference library: CSL-JSON of Latin, Hebrew and Arabic
 // authors, keys "ref0" on.
@@ -369,7 +327,7 @@ struct BookCitationsFixture {
         sampleDocumentPrepareProgram();
         // Formatted citations are built from their RTF by the RTF reader.
         VXRTFImportRegister();
-        book = readBookChapters();
+        book = readBookChapters("book_citations");
         library = folder.filePath(QStringLiteral("library.json"));
         QFile file(library);
         ready = !book.empty() && file.open(QIODevice::WriteOnly) && file.write(benchLibrary()) > 0;

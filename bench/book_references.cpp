@@ -25,6 +25,7 @@
 // pages are of its own page setup and fonts.
 
 #include "preview/startup/VXPreviewStartUp.h"
+#include "bench/BookChapters.h"
 #include "bench/PeakMemory.h"
 #include "extensions/sample/BookDocument.h"
 #include "extensions/sample/SampleDocument.h"
@@ -94,48 +95,6 @@ constexpr size_t kReferences = 2000;
 constexpr size_t kIndexRecords = 200;
 constexpr size_t kIndexMarks = 600;
 constexpr size_t kParagraphsPerBookmark = 8;
-
-using BookRows = std::vector<std::vector<QString>>;
-
-struct BookBlock {
-    QString paragraph;
-    QString note;
-    BookRows table;
-};
-
-struct BookChapter {
-    QString title;
-    std::vector<BookBlock> blocks;
-};
-
-std::vector<BookChapter> readBookChapters()
-{
-    const QString tool = qEnvironmentVariable("TARSIN_MAKE_BOOK", QStringLiteral("/work/shared/tools/make_book.py"));
-    QProcess process;
-    process.start(QStringLiteral("python3"), {tool, QStringLiteral("1000"), QStringLiteral("--json")});
-    std::vector<BookChapter> book;
-    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "book_references: the book tool %s did not run\n", qPrintable(tool));
-        return book;
-    }
-    const QJsonObject root = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-    for (const QJsonValue& chapter : root[QStringLiteral("chapters")].toArray()) {
-        BookChapter c{chapter[QStringLiteral("title")].toString(), {}};
-        for (const QJsonValue& block : chapter[QStringLiteral("blocks")].toArray()) {
-            BookBlock b;
-            for (const QJsonValue& row : block[QStringLiteral("table")].toArray()) {
-                b.table.emplace_back();
-                for (const QJsonValue& cell : row.toArray())
-                    b.table.back().push_back(cell.toString());
-            }
-            b.paragraph = block[QStringLiteral("p")].toString();
-            b.note = block[QStringLiteral("note")].toString();
-            c.blocks.push_back(std::move(b));
-        }
-        book.push_back(std::move(c));
-    }
-    return book;
-}
 
 // The reference formats, one per kind of target.
 pf::Ref<VXReferenceFormatElement> formatElement(int32_t type, std::initializer_list<std::pair<QString, QString>> contents = {})
@@ -395,7 +354,7 @@ struct BookReferencesFixture {
         // format and delegate over it.
         VXPreviewStartUp();
         sampleDocumentPrepareProgram();
-        book = readBookChapters();
+        book = readBookChapters("book_references");
         ready = !book.empty();
     }
 };
