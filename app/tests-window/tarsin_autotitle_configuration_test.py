@@ -17,7 +17,6 @@ tarsin-page-pictures and the source folder.
 """
 import os
 import re
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -56,28 +55,15 @@ XREF_REFERENCE_ON_PAGE = (270, 160, 185, 22)
 XREF_INSERT = (350, 14, 110, 24)
 
 
-def preview_pages(test, document):
-    """The preview's PDF of the package as pdftotext reads it, page by page."""
-    pdf = os.path.join(test.dir, "preview.pdf")
-    preview = os.path.join(os.path.dirname(os.path.abspath(window.TARSIN)), "..", "preview", "tarsin-preview")
-    subprocess.run([preview, document, pdf], check=True, capture_output=True)
-    return subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout.split("\x0c")
 
 
-def package_bytes(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def body_lines(test, document):
     """The lines pdftotext reads in the preview's PDF of the package, after
     the first page (the table of contents, which is updated on demand), and
     each page's first line with its form feed taken off."""
-    pdf = os.path.join(test.dir, "preview.pdf")
-    # The preview program stands beside the program in the build tree.
-    preview = os.path.join(os.path.dirname(os.path.abspath(window.TARSIN)), "..", "preview", "tarsin-preview")
-    subprocess.run([preview, document, pdf], check=True, capture_output=True)
-    text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+    text = window.preview_pdf_text(document, test.dir)
     return [line.strip("\x0c") for line in text.split("\x0c", 1)[1].splitlines()]
 
 
@@ -139,7 +125,7 @@ class AutotitleConfigurationTest(window.ManagedWindowTest):
         self.assertFalse(any("Chapter" in line for line in lines), lines)
 
     def test_cancel_leaves_the_package_byte_for_byte(self):
-        before = package_bytes(self.document)
+        before = window.file_bytes(self.document)
         corner = self.open_sheet()
         self.click(corner, FIRST_ROW)
         self.type_before_the_format(corner, "Part ")
@@ -154,7 +140,7 @@ class AutotitleConfigurationTest(window.ManagedWindowTest):
                         or len(window.program_windows(pid)) > 1, "the window to close or ask")
         self.assertNotIn(self.run_.window, window.program_windows(pid) if self.run_.process.poll() is None else [],
                          "closing after Cancel asked about unsaved changes")
-        self.assertEqual(package_bytes(self.document), before)
+        self.assertEqual(window.file_bytes(self.document), before)
 
     def test_a_deleted_stream_in_use_asks_where_its_headings_go(self):
         corner = self.open_sheet()
@@ -226,14 +212,14 @@ class AutotitleConfigurationTest(window.ManagedWindowTest):
             return target, int(shown.group(1))
 
         window.save_by_key(self.run_, self.document)
-        target, shown = target_page_and_reference(preview_pages(self, self.document))
+        target, shown = target_page_and_reference(window.preview_pdf_text(self.document, self.dir).split("\x0c"))
         self.assertEqual(shown, target)
         # Empty paragraphs before everything move the heading pages on.
         self.run_.key("ctrl+Home")
         xdotool("key", "--window", self.run_.window, "--clearmodifiers", "--delay", "20", *(["Return"] * 70))
         self.run_.wait_until_still()
         window.save_by_key(self.run_, self.document)
-        moved, shown = target_page_and_reference(preview_pages(self, self.document))
+        moved, shown = target_page_and_reference(window.preview_pdf_text(self.document, self.dir).split("\x0c"))
         self.assertGreater(moved, target)
         self.assertEqual(shown, moved)
 
@@ -261,7 +247,7 @@ class AutotitleConfigurationTest(window.ManagedWindowTest):
         self.assertTrue(window.window_of_size_gone(self.run_, REASSIGN_SIZE), "the reassignment sheet stayed open")
         self.run_.wait_until_still()
         window.save_by_key(self.run_, self.document)
-        pages = preview_pages(self, self.document)
+        pages = window.preview_pdf_text(self.document, self.dir).split("\x0c")
         # The heading is gone from the pages after the contents (which are
         # updated on demand); the reference shows an unknown target.
         self.assertNotIn("1.2 A picture", "".join(pages[1:]))

@@ -22,7 +22,6 @@ tarsin-page-pictures, the source folder and tarsin-preview.
 import os
 import re
 import shutil
-import subprocess
 import sys
 import time
 import unittest
@@ -92,10 +91,7 @@ class CitationWindowsTest(window.ManagedWindowTest):
                   f"without {[t for t in absent if t in xml]}")
 
     def page_text(self):
-        pdf = os.path.join(self.dir, "pages.pdf")
-        subprocess.run([PREVIEW, self.document, pdf], check=True, capture_output=True,
-                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
-        return subprocess.run(["pdftotext", pdf, "-"], check=True, capture_output=True, text=True).stdout
+        return window.preview_pdf_text(self.document, self.dir)
 
     def open_window(self, keys, size):
         xdotool("windowfocus", "--sync", self.run_.window)

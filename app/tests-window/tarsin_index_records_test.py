@@ -22,7 +22,6 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
 source folder.
 """
 import os
-import subprocess
 import sys
 import unittest
 import zipfile
@@ -264,7 +263,7 @@ class IndexRecordsTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.assertEqual(self.record(elements, APPLE), ("Quince", "Aardvark", [BANANA]))
         # The text ends in Arabic: pdftotext marks the runs' directions.
         marks = dict.fromkeys(map(ord, "\u202a\u202b\u202c\u200e\u200f"))
-        lines = [line.translate(marks).strip() for line in preview_text(self, self.document).splitlines()]
+        lines = [line.translate(marks).strip() for line in window.preview_pdf_text(self.document, self.dir).splitlines()]
         lines = [line for line in lines if line]
         quince = [i for i, line in enumerate(lines) if line.startswith("Quince")]
         banana = [i for i, line in enumerate(lines) if line.startswith("Banana")]
@@ -306,11 +305,6 @@ class IndexRecordsTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.menu_item(0, "Up", "Return")
 
 
-def preview_text(test, document):
-    pdf = os.path.join(test.dir, "preview.pdf")
-    preview = os.path.join(os.path.dirname(os.path.abspath(window.TARSIN)), "..", "preview", "tarsin-preview")
-    subprocess.run([preview, document, pdf], check=True, capture_output=True)
-    return subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
 
 
 # The record menu of a closed row in a document of two indexes, by the

@@ -22,7 +22,6 @@ source folder.
 """
 import os
 import re
-import subprocess
 import sys
 import unittest
 import zipfile
@@ -104,10 +103,7 @@ def with_index(path):
 
 def pdf_lines(test, document):
     """The lines pdftotext reads in the preview's PDF of the package."""
-    pdf = os.path.join(test.dir, "preview.pdf")
-    preview = os.path.join(os.path.dirname(os.path.abspath(window.TARSIN)), "..", "preview", "tarsin-preview")
-    subprocess.run([preview, document, pdf], check=True, capture_output=True)
-    text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+    text = window.preview_pdf_text(document, test.dir)
     return [line.strip("\x0c").strip() for line in text.splitlines() if line.strip("\x0c").strip()]
 
 
@@ -134,9 +130,6 @@ def index_words(lines):
     return words[found[-1] + 1:]
 
 
-def main_xml(path):
-    with zipfile.ZipFile(path) as package:
-        return window.without_selection_marks(package.read("main.xml").decode("utf-8"))
 
 
 class IndexStylesTest(window.SampleWindowTest):
@@ -197,7 +190,7 @@ class IndexStylesTest(window.SampleWindowTest):
 
     def test_an_index_inserted_by_the_dialog_lists_its_records_and_undoes_in_one_step(self):
         window.save_by_key(self.run_, self.document)
-        before = main_xml(self.document)
+        before = window.main_xml(self.document, marks=False)
         self.assertFalse(any(line == "Terms" for line in pdf_lines(self, self.document)))
 
         self.insert_index_by_dialog()
@@ -209,38 +202,7 @@ class IndexStylesTest(window.SampleWindowTest):
         self.run_.key("ctrl+z")
         self.run_.wait_until_still()
         window.save_by_key(self.run_, self.document)
-        self.assertEqual(main_xml(self.document), before)
-
-    def test_the_sheet_sets_run_in_records_without_groups_as_its_preview_shows_and_cancel_keeps_the_index(self):
-        window.save_by_key(self.run_, self.document)
-        stored = index_element(self.document)
-
-        # Cancelled: nothing of it stays.
-        sheet = self.open_sheet()
-        before, changed = self.run_in_without_groups(sheet)
-        self.assertEqual(before, " ".join(INDENTED).split())
-        window.click_in_window(sheet, SHEET_SIZE, SHEET_CANCEL, pause=0)
-        self.assertTrue(window.window_of_size_gone(self.run_, SHEET_SIZE), "Cancel left the sheet open")
-        self.insert_by_return()
-        window.save_by_key(self.run_, self.document)
-        self.assertEqual(index_element(self.document), stored)
-        self.assertEqual(index_lines(pdf_lines(self, self.document))[:len(INDENTED)], INDENTED)
-        self.run_.key("ctrl+z")
-        self.run_.wait_until_still()
-
-        # Saved: the document's index shows what the preview showed.
-        sheet = self.open_sheet()
-        before, changed = self.run_in_without_groups(sheet)
-        # No group letters; the sub-records run in after their record.
-        self.assertNotIn("B", changed)
-        self.assertIn("Fruit: apple 3", " ".join(changed))
-        window.click_in_window(sheet, SHEET_SIZE, SHEET_SAVE, pause=0)
-        self.assertTrue(window.window_of_size_gone(self.run_, SHEET_SIZE), "Save left the sheet open")
-        self.insert_by_return()
-        window.save_by_key(self.run_, self.document)
-        self.assertNotEqual(index_element(self.document), stored)
-        self.assertEqual(index_words(pdf_lines(self, self.document))[:len(changed)], changed)
-
+        self.assertEqual(window.main_xml(self.document, marks=False), before)
 
     def test_the_sheet_sets_run_in_records_without_groups_as_its_preview_shows_and_cancel_keeps_the_index(self):
         window.save_by_key(self.run_, self.document)

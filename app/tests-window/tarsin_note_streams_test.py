@@ -13,7 +13,6 @@ tarsin-page-pictures and the source folder.
 """
 import os
 import re
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -54,9 +53,6 @@ def streams_of(path):
     return found
 
 
-def package_bytes(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 class NoteStreamsWindowTest(window.ManagedWindowTest):
@@ -121,7 +117,7 @@ class NoteStreamsWindowTest(window.ManagedWindowTest):
         self.assertEqual(streams_of(self.document), original)
 
     def test_cancel_leaves_the_package_byte_for_byte(self):
-        before = package_bytes(self.document)
+        before = window.file_bytes(self.document)
         corner = self.open_streams_window()
         self.add_named_stream(corner, "Glosses")
         self.choose_in_popup(corner, NUMBERING, 1)
@@ -136,7 +132,7 @@ class NoteStreamsWindowTest(window.ManagedWindowTest):
                         or len(window.program_windows(pid)) > 1, "the window to close or ask")
         self.assertNotIn(self.run_.window, window.program_windows(pid) if self.run_.process.poll() is None else [],
                          "closing after Cancel asked about unsaved changes")
-        self.assertEqual(package_bytes(self.document), before)
+        self.assertEqual(window.file_bytes(self.document), before)
 
     def test_deleting_the_footnotes_stream_moves_its_note_and_the_numbering_shows_on_the_page(self):
         corner = self.open_streams_window()
@@ -163,11 +159,7 @@ class NoteStreamsWindowTest(window.ManagedWindowTest):
         with zipfile.ZipFile(self.document) as package:
             data = package.read("main.xml").decode()
         self.assertNotIn("<name>Footnotes</name>", data)
-        pdf = os.path.join(self.dir, "preview.pdf")
-        # The preview program stands beside the program in the build tree.
-        preview = os.path.join(os.path.dirname(os.path.abspath(window.TARSIN)), "..", "preview", "tarsin-preview")
-        subprocess.run([preview, self.document, pdf], check=True, capture_output=True)
-        text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        text = window.preview_pdf_text(self.document, self.dir)
         # The Hebrew and Arabic lines come wrapped in direction marks.
         text = "\n".join(line.strip() for line in re.sub("[\u202a-\u202e\u2066-\u2069]", "", text).split("\n"))
         # The English page's reference and note, then the Hebrew and the

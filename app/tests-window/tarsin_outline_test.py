@@ -17,7 +17,6 @@ tarsin-preview and the source folder.
 import os
 import re
 import shutil
-import subprocess
 import sys
 import time
 import unittest
@@ -47,10 +46,7 @@ HEADING_LINE = re.compile(r"^(\d+(?:\.\d+)*)\s*[^\d\s.]")
 def pdf_heading_numbers(document, folder):
     """The heading numbers pdftotext reads from the preview's PDF, in order
     of first appearance ("1", "1.1", ...)."""
-    pdf = os.path.join(folder, "preview.pdf")
-    subprocess.run([PREVIEW, document, pdf], check=True, capture_output=True,
-                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
-    text = subprocess.run(["pdftotext", pdf, "-"], check=True, capture_output=True, text=True).stdout
+    text = window.preview_pdf_text(document, folder)
     numbers = []
     for line in text.splitlines():
         match = HEADING_LINE.match(BIDI_MARKS.sub("", line).strip())

@@ -13,10 +13,7 @@ Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
 """
 import os
-import re
-import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -43,16 +40,8 @@ PALETTE_INSERT_REFERENCE = (20, 10 + 24 + 8 + 12)
 PALETTE_PREVIOUS = (20, 10 + 2 * 24 + 3 * 8 + 18 + 4 + 3 * 22 + 8 + 12)
 
 
-def preview_text(test, document):
-    pdf = os.path.join(test.dir, "preview.pdf")
-    preview = os.path.join(os.path.dirname(os.path.abspath(window.TARSIN)), "..", "preview", "tarsin-preview")
-    subprocess.run([preview, document, pdf], check=True, capture_output=True)
-    return subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout.split("\x0c")
 
 
-def package_bytes(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 class ReferenceFormatsTest(window.ManagedWindowTest):
@@ -142,7 +131,7 @@ class ReferenceFormatsTest(window.ManagedWindowTest):
         """The page of the heading "1.2 A picture" and the text of the
         document's first page, where the reference stands."""
         window.save_by_key(self.run_, self.document)
-        pages = preview_text(self, self.document)
+        pages = window.preview_pdf_text(self.document, self.dir).split("\x0c")
         target = next(i + 1 for i, page in enumerate(pages) if "1.2 A picture" in page.splitlines())
         return target, pages[0]
 
@@ -222,7 +211,7 @@ class ReferenceFormatsTest(window.ManagedWindowTest):
         self.assertFalse(first.startswith("1.2 A picture on page"), repr(first[:80]))
 
     def test_cancel_leaves_the_package_byte_for_byte(self):
-        before = package_bytes(self.document)
+        before = window.file_bytes(self.document)
         corner = self.open_dialog()
         self.click(corner, THIRD_TARGET)
         self.click(corner, FORMAT_LINE)
@@ -240,7 +229,7 @@ class ReferenceFormatsTest(window.ManagedWindowTest):
                         or len(window.program_windows(pid)) > 1, "the window to close or ask")
         self.assertNotIn(self.run_.window, window.program_windows(pid) if self.run_.process.poll() is None else [],
                          "closing after Cancel asked about unsaved changes")
-        self.assertEqual(package_bytes(self.document), before)
+        self.assertEqual(window.file_bytes(self.document), before)
 
 
 if __name__ == "__main__":

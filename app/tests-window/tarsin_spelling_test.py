@@ -100,9 +100,6 @@ def write_settings(home):
         f.write('[General]\nvxSpellAsYouTypeMode="1"\n')
 
 
-def main_xml(path):
-    with zipfile.ZipFile(path) as package:
-        return window.without_selection_marks(package.read("main.xml").decode())
 
 
 class SpellingTest(window.ManagedWindowTest):
@@ -190,7 +187,7 @@ class SpellingTest(window.ManagedWindowTest):
 
     def save(self):
         window.saved_by(self.document, lambda: self.run_.key("ctrl+s"))
-        return main_xml(self.document)
+        return window.main_xml(self.document, marks=False)
 
     def test_a_new_user_sees_misspelt_words_of_the_body_a_note_and_a_cell_marked(self):
         # Settings as a first start finds them: none of the test's.

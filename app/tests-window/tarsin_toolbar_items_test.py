@@ -19,7 +19,6 @@ import subprocess
 import sys
 import time
 import unittest
-import zipfile
 from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -41,24 +40,21 @@ SHEET_SIZE = (560, 330)
 INSERT_BUTTON = (450, 14, 90, 24)
 
 
-def main_xml(path):
-    with zipfile.ZipFile(path) as package:
-        return package.read("main.xml").decode("utf-8")
 
 
 def count(pattern, path):
-    return len(re.findall(pattern, main_xml(path)))
+    return len(re.findall(pattern, window.main_xml(path)))
 
 
 def tracking_mode(path):
-    found = re.search(r"<track-changes-mode>([^<]*)</track-changes-mode>", main_xml(path))
+    found = re.search(r"<track-changes-mode>([^<]*)</track-changes-mode>", window.main_xml(path))
     return found.group(1) if found else None
 
 
 def tracked_insertion(path, word):
     """Whether the word's characters in the saved main text are a tracked
     insertion."""
-    root = ElementTree.fromstring(main_xml(path).encode("utf-8"))
+    root = ElementTree.fromstring(window.main_xml(path).encode("utf-8"))
     insertions = {e.get("ref") for e in root.iter("insertion-deletion") if e.get("type") == "insertion"}
     return any(c.text and word in c.text and c.get("insertion") in insertions
                for c in root.find(".//document-text").iter("c"))

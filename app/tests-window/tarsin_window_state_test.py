@@ -14,7 +14,6 @@ and the source folder.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import unittest
@@ -47,14 +46,11 @@ def screen_rect(window_id):
             int(values["Height"]))
 
 
-def main_xml(path):
-    with zipfile.ZipFile(path) as package:
-        return package.read("main.xml").decode("utf-8")
 
 
 def stored_side_pane(path):
     """Whether the saved package has the side pane open, and its width."""
-    xml = main_xml(path)
+    xml = window.main_xml(path)
     opened = re.search(r"<outline-open value='([a-z]+)'/>", xml).group(1)
     width = int(re.search(r"<outline-view-width value='(-?[0-9]+)'/>", xml).group(1))
     return opened == "yes", width
@@ -62,13 +58,13 @@ def stored_side_pane(path):
 
 def stored_zooms(path):
     """The zoom of each pane in the saved package."""
-    panes = re.search(r"<aspect-configurations>(.*?)</aspect-configurations>", main_xml(path)).group(1)
+    panes = re.search(r"<aspect-configurations>(.*?)</aspect-configurations>", window.main_xml(path)).group(1)
     return [float(z) for z in re.findall(r"<zoom-value value='([^']*)'/>", panes)]
 
 
 def with_window_state(source, target, frame=None, side_open=None, side_width=None, shares=None, pane=None):
     """A copy of the package with its stored window state replaced."""
-    xml = main_xml(source)
+    xml = window.main_xml(source)
     if frame is not None:
         xml = re.sub(r"<window-position(/>|>[^<]*</window-position>)", f"<window-position>{frame}</window-position>",
                      xml)

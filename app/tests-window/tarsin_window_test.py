@@ -515,6 +515,36 @@ def main_text(path):
     return "".join(ElementTree.fromstring(data).find(".//document-text").itertext())
 
 
+def main_xml(path, marks=True):
+    """The main.xml of a saved package (zipped or a folder) as text; without
+    the panes' caret and selection marks when `marks` is false."""
+    if os.path.isdir(path):
+        with open(os.path.join(path, "main.xml"), "rb") as f:
+            xml = f.read().decode("utf-8")
+    else:
+        with zipfile.ZipFile(path) as package:
+            xml = package.read("main.xml").decode("utf-8")
+    return xml if marks else without_selection_marks(xml)
+
+
+def file_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def preview_pdf_text(document, folder, raw=False):
+    """The document's text as pdftotext reads tarsin-preview's PDF of it,
+    pages parted by form feeds; in the order of the page's content stream
+    when `raw`."""
+    pdf = os.path.join(folder, "preview.pdf")
+    # The preview program stands beside the program in the build tree.
+    preview = PREVIEW or os.path.join(os.path.dirname(os.path.abspath(TARSIN)), "..", "preview", "tarsin-preview")
+    subprocess.run([preview, document, pdf], check=True, capture_output=True,
+                   env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    return subprocess.run(["pdftotext", *(["-raw"] if raw else []), pdf, "-"], check=True, capture_output=True,
+                          text=True).stdout
+
+
 def without_selection_marks(xml):
     """A saved main.xml without the marks of where each pane's caret or
     selection stood when it was saved: a test that judges the text, or
@@ -940,10 +970,7 @@ class WindowTest(unittest.TestCase):
 
     def preview_text(self, document):
         """The document's text as pdftotext reads the preview's PDF of it."""
-        pdf = os.path.join(self.dir, "preview.pdf")
-        subprocess.run([PREVIEW, document, pdf], check=True, capture_output=True,
-                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
-        return subprocess.run(["pdftotext", "-raw", pdf, "-"], check=True, capture_output=True, text=True).stdout
+        return preview_pdf_text(document, self.dir, raw=True)
 
     def test_the_focused_window_blinks_its_caret_at_the_start_of_the_text(self):
         run = self.open(self.sample())
