@@ -7,6 +7,11 @@
 // text shows and reads the resident size of the process and its children.
 // Counters: seconds to the first page and peak memory in MiB.
 //
+// BM_TarsinPackageWithStoredStateToFirstPage opens the book's package with a
+// window state stored in it by window_state_book.py (side pane on the index,
+// the window split, a pane at 150 %, the caret on the middle page), beside
+// the plain package in the same run.
+//
 // BM_TarsinMillionLinesToFirstPage opens a DOCX of a million one-line
 // paragraphs (the file bench_hostile_imports converts, beside the office
 // suite's conversion of it): to its first page on the screen, and on until
@@ -52,6 +57,7 @@ const int kBookPages = qEnvironmentVariableIsSet("TARSIN_BENCH_BOOK_PAGES")
 struct WindowBook {
     std::unique_ptr<QTemporaryDir> folder;
     QString package;
+    QString packageWithState;   // the same with a window state stored
     QString docx;
     std::string error;
 };
@@ -79,12 +85,16 @@ const WindowBook& windowBook()
         const QString json = book.folder->filePath(QStringLiteral("book.json"));
         const QString markdown = book.folder->filePath(QStringLiteral("book.md"));
         book.package = book.folder->filePath(QStringLiteral("Book.tarsin"));
+        book.packageWithState = book.folder->filePath(QStringLiteral("Book with state.tarsin"));
         book.docx = book.folder->filePath(QStringLiteral("Book.docx"));
         if (!run(QStringLiteral("python3"), {tool, QString::number(kBookPages), QStringLiteral("--json")}, json)
             || !run(QStringLiteral("python3"), {tool, QString::number(kBookPages)}, markdown))
             book.error = "make_book.py did not run";
         else if (!run(programFolder() + QStringLiteral("/extensions/sample/tarsin-make-book"), {json, book.package}))
             book.error = "tarsin-make-book did not make the package";
+        else if (!run(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TARSIN_BENCH_SOURCE_DIR "/window_state_book.py"),
+                                                            book.package, book.packageWithState}))
+            book.error = "window_state_book.py did not store a window state";
         else if (!run(QStringLiteral("pandoc"), {markdown, QStringLiteral("-o"), book.docx}))
             book.error = "pandoc did not make the DOCX";
         return book;
@@ -208,6 +218,13 @@ void BM_TarsinPackageToFirstPage(benchmark::State& state)
     measure(state, {programFolder() + QStringLiteral("/app/tarsin"), windowBook().package});
 }
 
+// The same package saved after a session: the side pane open on the index,
+// the window split with a pane at 150 %, the caret on the middle page.
+void BM_TarsinPackageWithStoredStateToFirstPage(benchmark::State& state)
+{
+    measure(state, {programFolder() + QStringLiteral("/app/tarsin"), windowBook().packageWithState});
+}
+
 void BM_TarsinDocxToFirstPage(benchmark::State& state)
 {
     measure(state, {programFolder() + QStringLiteral("/app/tarsin"), windowBook().docx});
@@ -234,6 +251,7 @@ void BM_OfficeDocxToFirstPage(benchmark::State& state)
 }
 
 BENCHMARK(BM_TarsinPackageToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TarsinPackageWithStoredStateToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TarsinDocxToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OfficeDocxToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TarsinMillionLinesToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
