@@ -53,6 +53,10 @@ public:
     DXIDocumentOwner() : VXHeadlessDocumentModelOwner(QStringLiteral("Author")) {}
 };
 
+bool writePackageFromText(pf::Ref<const pf::AttributedString> text, pf::Array* noteStreams, VXStyleSet* styleSet,
+                          const QString& packagePath, pf::Ref<pf::Error>* outError, pf::Size paper,
+                          VXAutotitleConfiguration* given, bool showsChanges);
+
 } // namespace
 
 pf::Ref<VXStyleSet> VXDXIImportStyleSet()
@@ -94,13 +98,27 @@ bool VXDXIWriteDocumentPackageFromDOCX(const QString& docxPath, const QString& p
     }
     if (importCuts)
         *importCuts = importer->importCuts();
-    return VXDXIWriteDocumentPackageFromText(importer->documentString(), importer->noteStreams(), styleSet.get(), packagePath,
-                                             outError, importer->pageSize(), headings.get(), importer->showsChanges());
+    // The importer lets go of its text: the document's model makes its own
+    // of it, and the text read need not stay beside it while the package
+    // is written.
+    return writePackageFromText(importer->takeDocumentString(), importer->noteStreams(), styleSet.get(), packagePath,
+                                outError, importer->pageSize(), headings.get(), importer->showsChanges());
 }
 
 bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Array* noteStreams, VXStyleSet* styleSet,
                                        const QString& packagePath, pf::Ref<pf::Error>* outError, pf::Size paper,
                                        VXAutotitleConfiguration* given, bool showsChanges)
+{
+    return writePackageFromText(pf::Ref<const pf::AttributedString>(text), noteStreams, styleSet, packagePath, outError,
+                                paper, given, showsChanges);
+}
+
+namespace {
+
+// `text` is let go as soon as the text model holds it.
+bool writePackageFromText(pf::Ref<const pf::AttributedString> text, pf::Array* noteStreams, VXStyleSet* styleSet,
+                          const QString& packagePath, pf::Ref<pf::Error>* outError, pf::Size paper,
+                          VXAutotitleConfiguration* given, bool showsChanges)
 {
     pf::Ref<pf::Array> noStreams = pf::Array::create();
     auto streams = VXNoteStreamContainer::initWithStreamsHeightLimitMarkNotesOnScreenMarkNotesOnPrintOwnerUndoManager(
@@ -112,8 +130,9 @@ bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Arr
               : VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get());
     auto textModel = VXTextModel::
         initWithTextNoteStreamContainerAutotitleConfigurationStyleSetBibliographySetupSoupDocumentIndexesStoryEncodedVersion(
-            text, streams, headings, pf::Ref<VXStyleSet>(styleSet), VXBibliographySetup::setupWithStyleSet(styleSet), soup,
+            text.get(), streams, headings, pf::Ref<VXStyleSet>(styleSet), VXBibliographySetup::setupWithStyleSet(styleSet), soup,
             pf::Array::create().get(), VXStory::storyWithSoup(soup.get()), 0);
+    text = nullptr;
     DXIDocumentOwner owner;
     auto model = VXTarsinDocumentModel::initWithText(
         tarsinAttributedStringWithPlainStringStyleSetDirectionTextLanguagePageAndSectionParagraph(
@@ -126,6 +145,9 @@ bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Arr
         pf::setError(outError, pf::Error::make(VXDXIImporterErrorDomain, 1, QStringLiteral("the imported text did not load")));
         return false;
     }
+    // The model made an editable text of its own: the text read goes.
+    dictionary = nullptr;
+    textModel = nullptr;
     // The setup alone takes the paper: the model's own setter flows the whole
     // text again for it, and whoever opens the package lays it out.
     if (paper.width > 0 && paper.height > 0)
@@ -137,3 +159,5 @@ bool VXDXIWriteDocumentPackageFromText(const pf::AttributedString* text, pf::Arr
     pf::Ref<pf::MutableDictionary> saved = model->documentDictionaryClearTemplateInfo(nullptr, false);
     return VXWriteDocumentPackageToPath(saved.get(), packagePath, true, outError);
 }
+
+} // namespace

@@ -225,6 +225,11 @@ bool VXDXIImporter::runImport()
     }
     currentPathStack_.removeLast();
     mainParser_ = nullptr;
+    // The main part's bytes, the largest of the file, are not held while
+    // the document is made from what was read.
+    if (const std::optional<QString> path =
+            packageAccessor_->partPathForRelationshipOf(QString(), dxrel::kOfficeDocument, QString(), nullptr))
+        packageAccessor_->forgetPartData(*path);
     return result;
 }
 
@@ -253,6 +258,9 @@ pf::Ref<pf::Object> VXDXIImporter::readPartOfType(const QString& type, const QSt
     const bool parsed = parser->parse();
     if (pushPath)
         currentPathStack_.removeLast();
+    // Each part is read once and kept parsed: its bytes need not stay.
+    if (const std::optional<QString> path = packageAccessor_->partPathForRelationshipOf(main, type, QString(), nullptr))
+        packageAccessor_->forgetPartData(*path);
     if (!parsed) {
         setErrorCodeAdditionalDetails(parseCode, partFault(partPath(), parseFailureReason(parser.get())));
         return nullptr;

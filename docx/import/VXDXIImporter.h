@@ -78,6 +78,9 @@ public:
     void setAutotitleConfiguration(VXAutotitleConfiguration* configuration);
     bool runImport();
     pf::AttributedString* documentString() const { return documentString_.get(); }
+    // The text read, handed over: whoever makes the document of it holds it
+    // alone, and may let it go once the document has its own.
+    pf::Ref<pf::AttributedString> takeDocumentString() { return std::exchange(documentString_, nullptr); }
     pf::Array* noteStreams() const { return noteStreams_.get(); }
     pf::Size pageSize() const { return pageSize_; }
     bool hasAnnotations() const { return hasAnnotations_; }

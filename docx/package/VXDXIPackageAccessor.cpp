@@ -140,6 +140,11 @@ std::optional<QByteArray> VXDXIPackageAccessor::partDataForRelationshipOf(const 
     return std::nullopt;
 }
 
+void VXDXIPackageAccessor::forgetPartData(const QString& partPath)
+{
+    zipAccessor_->forgetEntry(partPath);
+}
+
 std::optional<QByteArray> VXDXIPackageAccessor::partDataAtPath(const QString& partPath, pf::Ref<pf::Error>* outError)
 {
     if (!counted_.contains(partPath)) {

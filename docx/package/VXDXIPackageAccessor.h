@@ -74,6 +74,9 @@ public:
                                                         const QString& identification, pf::Ref<pf::Error>* outError);
     // The bytes of a part named by its path inside the package.
     std::optional<QByteArray> partDataAtPath(const QString& partPath, pf::Ref<pf::Error>* outError);
+    // Lets go of the bytes of a part read before (its size stays counted
+    // in the budget); a later read extracts it again.
+    void forgetPartData(const QString& partPath);
 
     // Where the relationships of a part are kept: "word/_rels/document.xml.rels".
     static QString relationshipsPathOfPart(const QString& sourcePart);

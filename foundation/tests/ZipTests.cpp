@@ -238,6 +238,15 @@ TEST_F(ZipTest, ArchivesFromInfoZipAndPythonAreReadAndExpanded)
     pf::Ref<pf::Error> error;
     EXPECT_EQ(accessor->fileWithPathError(QStringLiteral("c.txt"), &error), QByteArray(5000, 'c'));
     EXPECT_EQ(accessor->fileWithPathError(QStringLiteral("c.txt"), &error), QByteArray(5000, 'c'));   // cached
+    // Let go, an entry is no longer held and is read again whole; letting
+    // go of one never read, or of no entry, changes nothing.
+    accessor->forgetEntry(QStringLiteral("c.txt"));
+    accessor->forgetEntry(QStringLiteral("a/b.txt"));
+    accessor->forgetEntry(QStringLiteral("missing"));
+    ASSERT_TRUE(accessor->directory());
+    EXPECT_FALSE(accessor->directory()->at(QStringLiteral("c.txt")));
+    EXPECT_EQ(accessor->fileWithPathError(QStringLiteral("c.txt"), &error), QByteArray(5000, 'c'));
+    EXPECT_EQ(accessor->fileWithPathError(QStringLiteral("a/b.txt"), &error), QByteArray("bee"));
     EXPECT_FALSE(accessor->fileWithPathError(QStringLiteral("missing"), &error));
     EXPECT_FALSE(error);
     EXPECT_EQ(extractFileFromZip(QStringLiteral("a/b.txt"), path("python.zip")), QByteArray("bee"));

@@ -5,6 +5,8 @@
 
 #include "pf/String.h"
 
+#include <algorithm>
+
 using vxzip::EntryInfo;
 using vxzip::EntryRead;
 using vxzip::ReadingArchive;
@@ -182,6 +184,17 @@ std::optional<QByteArray> VXZipAccessor::fileWithPathError(const QString& name, 
     heldBytes_ += uint64_t(bytes->size());
     it->second = bytes;
     return bytes;
+}
+
+void VXZipAccessor::forgetEntry(const QString& name)
+{
+    if (!directory_)
+        return;
+    auto it = directory_->find(name);
+    if (it == directory_->end() || !it->second)
+        return;
+    heldBytes_ -= std::min(heldBytes_, uint64_t(it->second->size()));
+    it->second.reset();
 }
 
 std::optional<uint64_t> VXZipAccessor::declaredSizeOfEntry(const QString& name)

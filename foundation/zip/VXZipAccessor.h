@@ -61,6 +61,10 @@ public:
     // none for a name the archive does not hold or when listing failed.
     // Readers with budgets of their own ask before they read.
     std::optional<uint64_t> declaredSizeOfEntry(const QString& name);
+    // Lets go of the entry's bytes kept since it was read (a reader done
+    // with a large part need not hold it while the rest of its work runs);
+    // a later read extracts it again.
+    void forgetEntry(const QString& name);
 
     // Lists an archive; none with the code on failure.
     static std::optional<QStringList> extractFileListFromArchiveError(const QString& archivePath, int32_t* code);

@@ -436,6 +436,10 @@ bool VXTarsinDocument::readFromDOCXError(const QString& path, pf::Ref<pf::Error>
                                                                    QString::fromUtf8(failure.what())));
         return false;
     }
+    // The imported document is not held beside the one read back, nor the
+    // package's bytes beside the model made of them: each is as large as
+    // the text.
+    dictionary = nullptr;
     pf::Ref<VXDocumentStyleEnvironment> environment;
     pf::Ref<VXChangeAuthorList> authors;
     pf::Ref<pf::MutableDictionary> reread =
@@ -446,6 +450,7 @@ bool VXTarsinDocument::readFromDOCXError(const QString& path, pf::Ref<pf::Error>
                                        .outError = outError,
                                        .matchingMethod = 0,
                                        .applyDefaults = false});
+    package = nullptr;
     if (!reread)
         return false;
     if (!loadDocumentDictionaryStyleEnvironmentChangeAuthorsListError(reread.get(), environment.get(), authors.get(),
