@@ -20,6 +20,13 @@ inline constexpr qint64 VXMaximumImageFileBytes = qint64(64) << 20;
 // "pdf" or "eps"; empty when they begin like none of them.
 QString VXImageExtensionForBytes(const QByteArray& bytes);
 
+// How many first bytes of a file tell whether it is a picture.
+inline constexpr qsizetype VXPictureSignatureLength = 4096;
+
+// Whether the first bytes of a file are those of a picture the program
+// reads: a signature VXImageExtensionForBytes names, or an SVG's root.
+bool VXBytesBeginAPicture(const QByteArray& head);
+
 // The files a drop or the clipboard names that lie on this machine, in
 // order (a file URL of another host names nothing here).
 QStringList VXLocalFilesOfPasteboard(const pf::ui::Pasteboard& pasteboard);
@@ -38,7 +45,8 @@ pf::Ref<VXImageData> VXImageDataFromPasteboard(const pf::ui::Pasteboard& pastebo
                                                const QStringList& filesAtEntry = {});
 
 // Image data whose bytes are of the type their signature names and decode:
-// none with the reason otherwise.
+// none with the reason otherwise. An SVG goes in as the PDF it is drawn
+// into (VXPDFOfSVGPicture), at the size it states.
 pf::Ref<VXImageData> VXImageDataFromBytes(const QByteArray& bytes, const QString& originalFileName, QString* error);
 
 // A picture put into a document's text: as VXImageDataFromBytes, and GIF

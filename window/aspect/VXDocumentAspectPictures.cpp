@@ -45,9 +45,9 @@ const QStringList& VXDocumentAspect::pictureFileExtensions()
     static const QStringList extensions = [] {
         QStringList all = VXImageData::tarsinSupportedImageExtensions();
         // Kept only as older documents have them: no decoder reads them, so
-        // the dialog offers none. GIF and WebP go in as PNG.
+        // the dialog offers none. GIF and WebP go in as PNG, SVG as PDF.
         all.removeAll(QStringLiteral("pict"));
-        return all + QStringList{QStringLiteral("gif"), QStringLiteral("webp")};
+        return all + QStringList{QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("svg")};
     }();
     return extensions;
 }
