@@ -21,13 +21,13 @@ namespace {
 // How far into the bytes the root element is looked for.
 constexpr qsizetype kRootSearchLength = 4096;
 
-cairo_status_t appendToByteArray(void* closure, const unsigned char* data, unsigned int length)
+cairo_status_t appendPDFBytes(void* closure, const unsigned char* data, unsigned int length)
 {
     static_cast<QByteArray*>(closure)->append(reinterpret_cast<const char*>(data), qsizetype(length));
     return CAIRO_STATUS_SUCCESS;
 }
 
-QByteArray failed(QString* error, const QString& reason)
+QByteArray refused(QString* error, const QString& reason)
 {
     if (error)
         *error = reason;
@@ -104,9 +104,9 @@ bool VXBytesAreSVG(const QByteArray& bytes)
 QByteArray VXPDFOfSVGPicture(const QByteArray& svg, QString* error)
 {
     if (!VXBytesAreSVG(svg))
-        return failed(error, QStringLiteral("The file is not an SVG picture."));
+        return refused(error, QStringLiteral("The file is not an SVG picture."));
     if (int64_t wide = 0, high = 0; embedsARasterPastTheBound(svg, &wide, &high))
-        return failed(error, QStringLiteral("The SVG picture holds a picture too large to decode (%1 × %2 pixels).")
+        return refused(error, QStringLiteral("The SVG picture holds a picture too large to decode (%1 × %2 pixels).")
                                  .arg(wide)
                                  .arg(high));
     GError* problem = nullptr;
@@ -115,7 +115,7 @@ QByteArray VXPDFOfSVGPicture(const QByteArray& svg, QString* error)
     RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.constData()),
                                                    gsize(svg.size()), &problem);
     if (!handle)
-        return failed(error, QStringLiteral("The SVG picture cannot be read: %1.")
+        return refused(error, QStringLiteral("The SVG picture cannot be read: %1.")
                                  .arg(messageOf(problem, "unreadable SVG")));
     rsvg_handle_set_dpi(handle, 96);
     double width = 0;
@@ -140,17 +140,17 @@ QByteArray VXPDFOfSVGPicture(const QByteArray& svg, QString* error)
     const auto longest = double(VXImageMaximumPixelSide);
     if (!(std::isfinite(width) && std::isfinite(height) && width >= 0.5 && height >= 0.5)) {
         g_object_unref(handle);
-        return failed(error, QStringLiteral("The SVG picture states no size."));
+        return refused(error, QStringLiteral("The SVG picture states no size."));
     }
     if (width > longest || height > longest
         || !VXImagePixelCountIsAllowed(int64_t(std::ceil(width)), int64_t(std::ceil(height)))) {
         g_object_unref(handle);
-        return failed(error, QStringLiteral("The SVG picture is too large (%1 × %2 points).")
+        return refused(error, QStringLiteral("The SVG picture is too large (%1 × %2 points).")
                                  .arg(std::round(width))
                                  .arg(std::round(height)));
     }
     QByteArray pdf;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendToByteArray, &pdf, width, height);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendPDFBytes, &pdf, width, height);
     cairo_t* cr = cairo_create(surface);
     const RsvgRectangle viewport{0, 0, width, height};
     const gboolean drawn = rsvg_handle_render_document(handle, cr, &viewport, &problem);
@@ -160,10 +160,10 @@ QByteArray VXPDFOfSVGPicture(const QByteArray& svg, QString* error)
     cairo_surface_destroy(surface);
     g_object_unref(handle);
     if (!drawn)
-        return failed(error, QStringLiteral("The SVG picture cannot be drawn: %1.")
+        return refused(error, QStringLiteral("The SVG picture cannot be drawn: %1.")
                                  .arg(messageOf(problem, "unknown error")));
     if (status != CAIRO_STATUS_SUCCESS)
-        return failed(error, QStringLiteral("The SVG picture cannot be drawn: %1.")
+        return refused(error, QStringLiteral("The SVG picture cannot be drawn: %1.")
                                  .arg(QString::fromUtf8(cairo_status_to_string(status))));
     return pdf;
 }
