@@ -9,7 +9,9 @@ keys typed go into the text without a click. A picture of 20,000 × 20,000
 pixels, from a file or on the clipboard, is refused with one alert and the
 text stays as it was. An SVG goes in as the vector page it draws, at the
 size it states, and shows at that size on the page after the document is
-opened again and in tarsin-preview's PDF; one a mile wide is refused. What each step did is read from the package saved
+opened again and in tarsin-preview's PDF; one a mile wide is refused; SVG
+bytes on the clipboard and an SVG file a file manager copied paste as
+pictures. What each step did is read from the package saved
 with Control+S: the pictures in its main text, and the pixels of the image
 files it holds.
 
@@ -49,11 +51,11 @@ def huge_png(width=20000, height=20000):
             + chunk(b"IEND", b""))
 
 
-def flag_svg(width, height):
+def flag_svg(width, height, left="#ff0000", right="#0000ff"):
     """An SVG of the size in CSS pixels: its left half pure red, its right
-    half pure blue."""
+    half pure blue, unless told other colours."""
     return (f'<?xml version="1.0"?>\n<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">'
-            f'<rect width="50%" height="100%" fill="#ff0000"/><rect x="50%" width="50%" height="100%" fill="#0000ff"/>'
+            f'<rect width="50%" height="100%" fill="{left}"/><rect x="50%" width="50%" height="100%" fill="{right}"/>'
             '</svg>\n').encode()
 
 
@@ -299,6 +301,18 @@ class PicturesTest(window.ManagedWindowTest):
         pdf = self.file("picture.pdf", data)
         info = subprocess.run(["pdfinfo", pdf], check=True, capture_output=True, text=True).stdout
         self.assertRegex(info, r"Page size:\s+144 x 72 pts")
+        # Pasted: SVG bytes another program offers, then an SVG file copied
+        # as a file manager copies one (its address).
+        green = flag_svg(16, 16, "#00ff00", "#00ff00")
+        self.offer(green, "image/svg+xml")
+        self.run_.key("ctrl+v")
+        self.assertEqual(self.last_picture()[0::2], ("pdf", count + 1))
+        copied = self.file("copied.svg", green)
+        self.offer(f"file://{copied}\r\n".encode(), "text/uri-list")
+        self.run_.key("ctrl+v")
+        self.assertEqual(self.last_picture()[0::2], ("pdf", count + 2))
+        count += 2
+        self.stop_holder()
         # A mile wide: refused, the text as it was.
         self.choose(self.file("mile.svg", flag_svg("63360in", "1in")))
         self.refused_once("the SVG picture a mile wide")

@@ -40,6 +40,12 @@ QString VXImageExtensionForBytes(const QByteArray& bytes)
     return QString();
 }
 
+const QString& VXPasteboardTypeSVG()
+{
+    static const QString type = pf::ui::pasteboardTypeForMimeType(QStringLiteral("image/svg+xml"));
+    return type;
+}
+
 bool VXBytesBeginAPicture(const QByteArray& head)
 {
     return !VXImageExtensionForBytes(head).isEmpty() || VXBytesAreSVG(head);
@@ -181,7 +187,7 @@ pf::Ref<VXImageData> VXImageDataFromPasteboard(const pf::ui::Pasteboard& pastebo
 {
     QStringList files = VXLocalFilesOfPasteboard(pasteboard);
     const QStringList pictures = {pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeJPEG, pf::ui::PasteboardTypeTIFF,
-                                  pf::ui::PasteboardTypePDF};
+                                  pf::ui::PasteboardTypePDF, VXPasteboardTypeSVG()};
     const bool noBytes = pasteboard.availableTypeFromArray(pictures).isEmpty();
     if (files.isEmpty() && noBytes)
         files = filesAtEntry;

@@ -27,6 +27,9 @@ inline constexpr qsizetype VXPictureSignatureLength = 4096;
 // reads: a signature VXImageExtensionForBytes names, or an SVG's root.
 bool VXBytesBeginAPicture(const QByteArray& head);
 
+// The pasteboard type of SVG bytes ("image/svg+xml").
+const QString& VXPasteboardTypeSVG();
+
 // The files a drop or the clipboard names that lie on this machine, in
 // order (a file URL of another host names nothing here).
 QStringList VXLocalFilesOfPasteboard(const pf::ui::Pasteboard& pasteboard);
@@ -38,7 +41,7 @@ bool VXPasteboardOffersLocalImageFile(const pf::ui::Pasteboard& pasteboard);
 pf::Ref<VXImageData> VXImageDataFromLocalFile(const QString& path, QString* error);
 
 // The picture of a drop or the clipboard: its first local file when it
-// names one, else the PNG, JPEG, TIFF or PDF bytes it carries, else the first of the files its drag
+// names one, else the PNG, JPEG, TIFF, PDF or SVG bytes it carries, else the first of the files its drag
 // named when it entered (a drop from another program can come without
 // data on X, where the entry had them); none with the reason.
 pf::Ref<VXImageData> VXImageDataFromPasteboard(const pf::ui::Pasteboard& pasteboard, QString* error,

@@ -24,13 +24,15 @@
 
 namespace {
 
-// The clipboard holds another program's picture and nothing a paste takes
-// before it (a text of ours, rich text, a picture of ours).
+// The clipboard holds another program's picture, or a picture file a file
+// manager copied, and nothing a paste takes before it (a text of ours, rich
+// text, a picture of ours).
 bool clipboardOffersOnlyAPicture(const pf::ui::Pasteboard& clipboard)
 {
     const bool picture = !clipboard.availableTypeFromArray({pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeJPEG,
-                                                            pf::ui::PasteboardTypeTIFF})
-                              .isEmpty();
+                                                            pf::ui::PasteboardTypeTIFF, VXPasteboardTypeSVG()})
+                              .isEmpty()
+                         || VXPasteboardOffersLocalImageFile(clipboard);
     return picture
            && clipboard
                   .availableTypeFromArray({VXTarsinPasteboardType, VXTarsinTableObjectPasteboardType, VXRTFPboardType,
