@@ -4,11 +4,13 @@
 // listed paths are only collected.
 //
 // Input: one byte choosing the form (picture bytes, a picture for the
-// text, which GIF and WebP may be and which goes in as PNG, or a URL list),
+// text, which GIF and WebP may be and which goes in as PNG, or a URL list;
+// an SVG goes in as PDF in both),
 // then the bytes.
 
 #include "preview/startup/VXPreviewStartUp.h"
 #include "controls/images/VXImageFileReading.h"
+#include "structures/objects/VXSVGPicture.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pf::Ref<VXImageData> image = VXImageDataFromBytes(bytes, QString(), &error);
         if (!image && error.isEmpty())
             std::abort();
-        if (image && VXImageExtensionForBytes(bytes) != image->fileExtension())
+        // What goes in is of the format its bytes name; an SVG, the PDF it drew.
+        if (image && VXImageExtensionForBytes(image->originalData()) != image->fileExtension())
+            std::abort();
+        if (image && VXImageExtensionForBytes(bytes) != image->fileExtension() && !VXBytesAreSVG(bytes))
             std::abort();
         return 0;
     }

@@ -376,6 +376,11 @@ pf::Ref<pf::Array> VXOpenedDocument::selectionInEveryPane()
     return window_ ? window_->selectionInEveryPane() : nullptr;
 }
 
+pf::Ref<pf::Object> VXOpenedDocument::currentPaneSelection()
+{
+    return window_ ? pf::Ref<pf::Object>(window_->currentPaneSelection()) : nullptr;
+}
+
 bool VXOpenedDocument::validateToolbarItemForWindow(const QString& identifier)
 {
     return document_ && document_->validateToolbarItem(identifier);

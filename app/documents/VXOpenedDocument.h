@@ -124,6 +124,7 @@ public:
     void selectDocumentStartInEveryPane() override;
     void parkSelectionAtTextStartInEveryPane() override;
     pf::Ref<pf::Array> selectionInEveryPane() override;
+    pf::Ref<pf::Object> currentPaneSelection() override;
     void storeWindowStateInModel(VXTarsinDocumentModel& model) override;
     void loadFindActionInFindStrip(const VXFindAction* action, const QString& findActionID,
                                    const QString& findSetID) override;

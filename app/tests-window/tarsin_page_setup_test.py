@@ -8,7 +8,9 @@ refused with a message and change nothing; 6 x 9 in is chosen from the
 list and saved. The preview's PDF of the saved package then has pages of
 432 x 648 points, as has the DOCX export's page size (in twentieths of a
 point). A5 is undone and redone as one step; a typed landscape Letter
-turns the pages.
+turns the pages. In a document of three sections of pages, A5 landscape
+set for the second section turns its pages alone, and is undone as one
+step; Letter for the whole document then gives every page that paper.
 """
 import os
 import re
@@ -70,6 +72,28 @@ class PageSetupTest(window.ManagedWindowTest):
             return bool(pages) and pages[0][2:] != other_than
         window.wait_for(drawn, "the pages drawn anew")
         return found[0][2:]
+
+    def page_section_break(self, run):
+        """Insert ▸ Break ▸ Page Section Break, by the menus' keys: the
+        second item of the Break menu."""
+        xdotool("windowfocus", "--sync", run.window)
+        menu = window.open_menu("alt+i")
+        sub = window.windows_after(lambda: xdotool("key", "b"), "the Break menu")
+        xdotool("key", "Home")
+        xdotool("key", "Down")
+        xdotool("key", "Return")
+        window.windows_gone(set(menu) | set(sub), "the menus to close")
+
+    def preview_page_sizes(self):
+        """The sizes of the preview's pages in order, in points."""
+        pdf = os.path.join(self.dir, "preview.pdf")
+        subprocess.run([export.PREVIEW, self.sample, pdf], check=True, capture_output=True,
+                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        info = subprocess.run(["pdfinfo", "-f", "1", "-l", "9999", pdf], check=True, capture_output=True,
+                              text=True).stdout
+        os.remove(pdf)
+        return [(round(float(w)), round(float(h)))
+                for w, h in re.findall(r"Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", info)]
 
     def preview_page_size(self):
         pdf = os.path.join(self.dir, "preview.pdf")
@@ -148,6 +172,72 @@ class PageSetupTest(window.ManagedWindowTest):
             self.assertTrue(self.window_named_gone(run, PANEL), "Return left the panel open")
             self.save(run)
             self.assertEqual(self.preview_page_size(), {(792, 612)}, "landscape Letter")
+        finally:
+            run.close()
+
+    def test_a_section_takes_its_own_paper_and_the_whole_document_one_for_all(self):
+        run = self.start()
+        try:
+            # Two page section breaks at the end: the sample, "Two" and
+            # "Three" are three sections of pages.
+            run.key("ctrl+End")
+            self.page_section_break(run)
+            xdotool("type", "--delay", "30", "Two")
+            self.page_section_break(run)
+            xdotool("type", "--delay", "30", "Three")
+            self.save(run)
+            before = self.preview_page_sizes()
+            self.assertEqual(set(before), {(595, 842)})
+            self.assertTrue(window.main_text(self.sample).endswith("TwoThree"))
+
+            # The caret up in "Two" (the paragraphs after the Arabic page are
+            # right to left, so Up rather than Left): A5 (A3, A4, A5),
+            # landscape, for this section, which the panel offers first.
+            run.key("Up")
+            self.open_panel_by_key(run)
+            xdotool("key", "Home")
+            xdotool("key", "Down")
+            xdotool("key", "Down")
+            for _ in range(3):
+                xdotool("key", "Tab")
+            xdotool("key", "End")
+            xdotool("key", "Return")
+            self.assertTrue(self.window_named_gone(run, PANEL), "Return left the panel open")
+            self.save(run)
+            self.assertEqual(self.preview_page_sizes(), before[:-2] + [(595, 420), (595, 842)],
+                             "the second section alone on A5 landscape")
+            docx = os.path.join(self.dir, "Sections.docx")
+            self.export(run, "DOCX", docx)
+            with zipfile.ZipFile(docx) as package:
+                document = package.read("word/document.xml").decode("utf-8")
+            sizes = [(re.search(r"w:w=[\"'](\d+)", e).group(1), re.search(r"w:h=[\"'](\d+)", e).group(1))
+                     for e in re.findall(r"<w:pgSz\b[^>]*>", document)]
+            self.assertEqual(sizes, [("11900", "16840"), ("11900", "8400"), ("11900", "16840")],
+                             "the DOCX sections' page sizes, in twips")
+
+            # One Control+Z gives the section the document's paper back.
+            xdotool("windowactivate", "--sync", run.window)
+            xdotool("key", "--clearmodifiers", "ctrl+z")
+            self.save(run)
+            self.assertEqual(self.preview_page_sizes(), before, "one undo restores the section's paper")
+            xdotool("windowactivate", "--sync", run.window)
+            xdotool("key", "--clearmodifiers", "ctrl+shift+z")
+            self.save(run)
+            self.assertEqual(self.preview_page_sizes()[-2], (595, 420), "redone")
+
+            # The panel shows the section's A5 landscape; portrait Letter for
+            # the whole document: every page, the turned section's too.
+            self.open_panel_by_key(run)
+            xdotool("key", "l")
+            for _ in range(3):
+                xdotool("key", "Tab")
+            xdotool("key", "Home")
+            xdotool("key", "Tab")
+            xdotool("key", "End")
+            xdotool("key", "Return")
+            self.assertTrue(self.window_named_gone(run, PANEL), "Return left the panel open")
+            self.save(run)
+            self.assertEqual(set(self.preview_page_sizes()), {(612, 792)}, "Letter on every page")
         finally:
             run.close()
 

@@ -7,12 +7,17 @@ another program put on the clipboard (xclip) pasted with Control+V; a word
 dragged from another program and dropped on the page, after which the
 keys typed go into the text without a click. A picture of 20,000 × 20,000
 pixels, from a file or on the clipboard, is refused with one alert and the
-text stays as it was. What each step did is read from the package saved
+text stays as it was. An SVG goes in as the vector page it draws, at the
+size it states, and shows at that size on the page after the document is
+opened again and in tarsin-preview's PDF; one a mile wide is refused; SVG
+bytes on the clipboard and an SVG file a file manager copied paste as
+pictures. What each step did is read from the package saved
 with Control+S: the pictures in its main text, and the pixels of the image
 files it holds.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
-tarsin-page-pictures, the source folder and tarsin-drag-source.
+tarsin-page-pictures, the source folder, tarsin-drag-source and
+tarsin-preview.
 """
 import io
 import os
@@ -32,6 +37,7 @@ import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
 DRAG_SOURCE = None
+PREVIEW = None
 DIALOG_TITLE = "Insert Picture"
 
 
@@ -43,6 +49,26 @@ def huge_png(width=20000, height=20000):
     header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"\0" * (width + 1)))
             + chunk(b"IEND", b""))
+
+
+def flag_svg(width, height, left="#ff0000", right="#0000ff"):
+    """An SVG of the size in CSS pixels: its left half pure red, its right
+    half pure blue, unless told other colours."""
+    return (f'<?xml version="1.0"?>\n<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">'
+            f'<rect width="50%" height="100%" fill="{left}"/><rect x="50%" width="50%" height="100%" fill="{right}"/>'
+            '</svg>\n').encode()
+
+
+def box_of(image, colour, tolerance=40):
+    """The bounding box (x, y, w, h) of the pixels near the colour; None."""
+    px = image.load()
+    xs, ys = [], []
+    for y in range(image.height):
+        for x in range(image.width):
+            if sum(abs(a - b) for a, b in zip(px[x, y], colour)) <= tolerance:
+                xs.append(x)
+                ys.append(y)
+    return (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1) if xs else None
 
 
 def picture_bytes(size, colour, kind):
@@ -257,11 +283,84 @@ class PicturesTest(window.ManagedWindowTest):
         # word does not stay in it, the keys typed after it do.)
         self.assertIn("zq", window.main_text(self.saved()))
 
+    def last_picture(self):
+        """The extension and the bytes of the last picture of the saved
+        package's main text."""
+        self.save()
+        with zipfile.ZipFile(self.document) as package:
+            xml = package.read("main.xml").decode()
+            found = re.findall(r"<image-data><image-ref>([^<]+)</image-ref><extension-hint>([^<]+)<", xml)
+            ref, extension = found[-1]
+            return extension, package.read(f"Images/{ref}.{extension}"), len(found)
+
+    def test_an_svg_goes_in_at_the_size_it_states_and_is_drawn_so_on_the_page_and_in_the_preview(self):
+        # 192 × 96 CSS pixels: 144 × 72 points, each half a square of 72.
+        self.choose(self.file("flag.svg", flag_svg(192, 96)))
+        extension, data, count = self.last_picture()
+        self.assertEqual(extension, "pdf", "an SVG goes in as the PDF it is drawn into")
+        pdf = self.file("picture.pdf", data)
+        info = subprocess.run(["pdfinfo", pdf], check=True, capture_output=True, text=True).stdout
+        self.assertRegex(info, r"Page size:\s+144 x 72 pts")
+        # Pasted: SVG bytes another program offers, then an SVG file copied
+        # as a file manager copies one (its address).
+        green = flag_svg(16, 16, "#00ff00", "#00ff00")
+        self.offer(green, "image/svg+xml")
+        self.run_.key("ctrl+v")
+        self.assertEqual(self.last_picture()[0::2], ("pdf", count + 1))
+        copied = self.file("copied.svg", green)
+        self.offer(f"file://{copied}\r\n".encode(), "text/uri-list")
+        self.run_.key("ctrl+v")
+        self.assertEqual(self.last_picture()[0::2], ("pdf", count + 2))
+        count += 2
+        self.stop_holder()
+        # A mile wide: refused, the text as it was.
+        self.choose(self.file("mile.svg", flag_svg("63360in", "1in")))
+        self.refused_once("the SVG picture a mile wide")
+        self.assertEqual(self.last_picture()[2], count)
+
+        # Opened again, the picture is drawn at its size on the page: the
+        # window shows pages at a pixel a point, so each half is a square
+        # of 72 pixels.
+        self.run_.close()
+        self.run_ = Tarsin(self.document, os.path.join(self.dir, "home"))
+        self.addCleanup(self.run_.close)
+        self.run_.key("ctrl+End")
+        found = {}
+
+        def drawn():
+            shot = self.run_.wait_until_still()
+            x, y, w, h = self.run_.geometry()
+            pane = shot.crop((x, y, x + w, y + h))
+            found["red"], found["blue"] = box_of(pane, (255, 0, 0)), box_of(pane, (0, 0, 255))
+            return found["red"] and found["blue"]
+        window.wait_for(drawn, "the SVG's red and blue halves on the page")
+        red, blue = found["red"], found["blue"]
+        for side in (red[2], red[3], blue[2], blue[3]):
+            self.assertAlmostEqual(side, 72, delta=2, msg=f"the halves on the page: {red} {blue}")
+        self.assertAlmostEqual(blue[0], red[0] + red[2], delta=1, msg="the blue half stands right of the red")
+
+        # tarsin-preview's PDF, drawn at 72 dots per inch: 72 × 72 pixels each.
+        out = os.path.join(self.dir, "preview.pdf")
+        subprocess.run([PREVIEW, self.document, out], check=True, capture_output=True, timeout=120,
+                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        subprocess.run(["pdftoppm", "-r", "72", "-png", out, os.path.join(self.dir, "preview")], check=True)
+        boxes = []
+        for name in sorted(n for n in os.listdir(self.dir) if n.startswith("preview") and n.endswith(".png")):
+            with Image.open(os.path.join(self.dir, name)) as shot:
+                page = shot.convert("RGB")
+            red, blue = box_of(page, (255, 0, 0)), box_of(page, (0, 0, 255))
+            if red and blue:
+                boxes.append((red, blue))
+        self.assertEqual(len(boxes), 1, "the SVG is on one page of the preview")
+        red, blue = boxes[0]
+        for side in (red[2], red[3], blue[2], blue[3]):
+            self.assertAlmostEqual(side, 72, delta=2, msg=f"the preview's halves: {red} {blue}")
+
     def saved(self):
         window.saved_by(self.document, lambda: self.run_.key("ctrl+s"))
         return self.document
 
 
 if __name__ == "__main__":
-    window.TARSIN, window.PICTURES, window.SOURCE, DRAG_SOURCE = sys.argv[1:5]
-    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
+    window.TARSIN, window.PICTURES, window.SOURCE, DRAG_SOURCE, PREVIEW = sys.argv[1:6]
+    unittest.main(argv=sys.argv[:1] + sys.argv[6:], verbosity=2)

@@ -6,13 +6,17 @@ each shipped template is picked in the browser by the arrow keys and
 Return, a line is typed into the untitled document it opens, and the
 document is saved under a new name. The package holds the typed line, the
 template's text, the writer's styles and the template's paper; the template
-itself is the same, byte for byte.
+itself is the same, byte for byte. The words of tarsin-preview's PDF of the
+document (pdftotext -bbox) stand within the template's margins on every
+page and reach them: an inch all round on A4, mirrored margins on the
+books' facing pages, the binding on the right in the right-to-left book.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
-tarsin-page-pictures and the source folder.
+tarsin-page-pictures, the source folder and tarsin-preview.
 """
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -46,6 +50,34 @@ SHIPPED = [
     ("Letter", "Dear Recipient,", A4),
 ]
 WRITER_STYLES = ["Title", "Heading 1", "Heading 2", "Body Text", "Header", "Footer"]
+PREVIEW = None
+# Each template's margins in points: top, bottom, inner (at the binding),
+# outer; and whether its pages face (the odd pages' binding is on the left,
+# or on the right in a right-to-left book), and its direction. The blank
+# document has no header and starts with an empty line: its words stand
+# below the top margin.
+OFFICE = (72, 72, 72, 72, False, "ltr")
+MARGINS = {
+    "Blank Document": OFFICE,
+    "Book": (54, 54, 63, 45, True, "ltr"),
+    "Right-to-Left Book": (54, 54, 63, 45, True, "rtl"),
+    "Report": OFFICE,
+    "Letter": OFFICE,
+}
+
+
+def word_bounds(pdf):
+    """For each page of the PDF, its size and the box its words fill:
+    (width, height, left, top, right, bottom) in points."""
+    out = subprocess.run(["pdftotext", "-bbox", pdf, "-"], check=True, capture_output=True, text=True).stdout
+    pages = []
+    for page in out.split("<page ")[1:]:
+        width, height = (float(v) for v in re.match(r'width="([\d.]+)" height="([\d.]+)"', page).groups())
+        words = [tuple(float(v) for v in m) for m in
+                 re.findall(r'xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)"', page)]
+        pages.append((width, height, min(w[0] for w in words), min(w[1] for w in words),
+                      max(w[2] for w in words), max(w[3] for w in words)))
+    return pages
 
 
 def window_name(wid):
@@ -216,9 +248,38 @@ class ShippedTemplatesTest(window.ManagedWindowTest):
                 self.assertIn(f"<paper-size width='{paper[0]}' height='{paper[1]}'/>", main)
                 self.assertEqual(folder_digest(os.path.join(self.shipped, name + ".tartem")), digests[name],
                                  f"the template {name} was written")
+                self.assert_margins(path, name)
                 run.window = sample_window
+
+    def assert_margins(self, document, name):
+        """The words of each page of the document's preview reach the
+        template's top and bottom margins (the header's first line and the
+        footer's last stand at them; a Hebrew header's glyphs rise a few
+        points above its line) and the margin the lines start at, and stay
+        inside the margins."""
+        top, bottom, inner, outer, facing, direction = MARGINS[name]
+        pdf = os.path.join(self.dir, "margins.pdf")
+        subprocess.run([PREVIEW, document, pdf], check=True, capture_output=True, timeout=120,
+                       env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+        pages = word_bounds(pdf)
+        os.remove(pdf)
+        for number, (width, height, left, high, right, low) in enumerate(pages, start=1):
+            binding_first = not facing or number % 2 == 1
+            if direction == "ltr":
+                start, end = (inner, outer) if binding_first else (outer, inner)
+                self.assertAlmostEqual(left, start, delta=0.5, msg=f"{name}, page {number}: the lines' start")
+                self.assertLessEqual(right, width - end + 0.5, f"{name}, page {number}: past the right margin")
+            else:
+                start, end = (inner, outer) if binding_first else (outer, inner)
+                self.assertAlmostEqual(width - right, start, delta=0.5, msg=f"{name}, page {number}: the lines' start")
+                self.assertGreaterEqual(left, end - 0.5, f"{name}, page {number}: past the left margin")
+            self.assertGreaterEqual(high, top - 4, f"{name}, page {number}: above the top margin")
+            if name != "Blank Document":
+                self.assertLessEqual(high, top + 0.5, f"{name}, page {number}: the top {high}, not {top}")
+            self.assertTrue(height - bottom - 2 <= low <= height - bottom + 0.5,
+                            f"{name}, page {number}: the bottom {low}, not {height - bottom}")
 
 
 if __name__ == "__main__":
-    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
-    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
+    window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)

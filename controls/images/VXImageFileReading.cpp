@@ -1,5 +1,7 @@
 #include "controls/images/VXImageFileReading.h"
 
+#include "structures/objects/VXSVGPicture.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -38,6 +40,17 @@ QString VXImageExtensionForBytes(const QByteArray& bytes)
     return QString();
 }
 
+const QString& VXPasteboardTypeSVG()
+{
+    static const QString type = pf::ui::pasteboardTypeForMimeType(QStringLiteral("image/svg+xml"));
+    return type;
+}
+
+bool VXBytesBeginAPicture(const QByteArray& head)
+{
+    return !VXImageExtensionForBytes(head).isEmpty() || VXBytesAreSVG(head);
+}
+
 QStringList VXLocalFilesOfPasteboard(const pf::ui::Pasteboard& pasteboard)
 {
     QStringList files;
@@ -61,11 +74,20 @@ bool VXPasteboardOffersLocalImageFile(const pf::ui::Pasteboard& pasteboard)
     if (files.isEmpty() || !QFileInfo(files.first()).isFile())
         return false;
     QFile file(files.first());
-    return file.open(QIODevice::ReadOnly) && !VXImageExtensionForBytes(file.read(16)).isEmpty();
+    return file.open(QIODevice::ReadOnly) && VXBytesBeginAPicture(file.read(VXPictureSignatureLength));
 }
 
 pf::Ref<VXImageData> VXImageDataFromBytes(const QByteArray& bytes, const QString& originalFileName, QString* error)
 {
+    if (VXBytesAreSVG(bytes)) {
+        QString reason;
+        const QByteArray pdf = VXPDFOfSVGPicture(bytes, &reason);
+        if (pdf.isEmpty()) {
+            fail(error, reason);
+            return nullptr;
+        }
+        return VXImageDataFromBytes(pdf, originalFileName, error);
+    }
     const QString extension = VXImageExtensionForBytes(bytes);
     if (extension.isEmpty()) {
         fail(error, QStringLiteral("The file is not a picture."));
@@ -165,7 +187,7 @@ pf::Ref<VXImageData> VXImageDataFromPasteboard(const pf::ui::Pasteboard& pastebo
 {
     QStringList files = VXLocalFilesOfPasteboard(pasteboard);
     const QStringList pictures = {pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeJPEG, pf::ui::PasteboardTypeTIFF,
-                                  pf::ui::PasteboardTypePDF};
+                                  pf::ui::PasteboardTypePDF, VXPasteboardTypeSVG()};
     const bool noBytes = pasteboard.availableTypeFromArray(pictures).isEmpty();
     if (files.isEmpty() && noBytes)
         files = filesAtEntry;

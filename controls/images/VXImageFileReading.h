@@ -20,6 +20,16 @@ inline constexpr qint64 VXMaximumImageFileBytes = qint64(64) << 20;
 // "pdf" or "eps"; empty when they begin like none of them.
 QString VXImageExtensionForBytes(const QByteArray& bytes);
 
+// How many first bytes of a file tell whether it is a picture.
+inline constexpr qsizetype VXPictureSignatureLength = 4096;
+
+// Whether the first bytes of a file are those of a picture the program
+// reads: a signature VXImageExtensionForBytes names, or an SVG's root.
+bool VXBytesBeginAPicture(const QByteArray& head);
+
+// The pasteboard type of SVG bytes ("image/svg+xml").
+const QString& VXPasteboardTypeSVG();
+
 // The files a drop or the clipboard names that lie on this machine, in
 // order (a file URL of another host names nothing here).
 QStringList VXLocalFilesOfPasteboard(const pf::ui::Pasteboard& pasteboard);
@@ -31,14 +41,15 @@ bool VXPasteboardOffersLocalImageFile(const pf::ui::Pasteboard& pasteboard);
 pf::Ref<VXImageData> VXImageDataFromLocalFile(const QString& path, QString* error);
 
 // The picture of a drop or the clipboard: its first local file when it
-// names one, else the PNG, JPEG, TIFF or PDF bytes it carries, else the first of the files its drag
+// names one, else the PNG, JPEG, TIFF, PDF or SVG bytes it carries, else the first of the files its drag
 // named when it entered (a drop from another program can come without
 // data on X, where the entry had them); none with the reason.
 pf::Ref<VXImageData> VXImageDataFromPasteboard(const pf::ui::Pasteboard& pasteboard, QString* error,
                                                const QStringList& filesAtEntry = {});
 
 // Image data whose bytes are of the type their signature names and decode:
-// none with the reason otherwise.
+// none with the reason otherwise. An SVG goes in as the PDF it is drawn
+// into (VXPDFOfSVGPicture), at the size it states.
 pf::Ref<VXImageData> VXImageDataFromBytes(const QByteArray& bytes, const QString& originalFileName, QString* error);
 
 // A picture put into a document's text: as VXImageDataFromBytes, and GIF

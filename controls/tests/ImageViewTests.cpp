@@ -149,8 +149,9 @@ static QByteArray writtenPicture(const char* format, QSize size)
 }
 
 // What goes into a document's text from a file: the formats a document
-// keeps as they are, GIF and WebP as PNG at their own size, and what does
-// not decode within the bounds refused with its reason.
+// keeps as they are, GIF and WebP as PNG at their own size, SVG as PDF at
+// the size it states, and what does not decode within the bounds refused
+// with its reason.
 TEST(ImageFileReading, PicturesForTheTextKeepTheirFormatOrBecomePNG)
 {
     Files files;
@@ -166,6 +167,12 @@ TEST(ImageFileReading, PicturesForTheTextKeepTheirFormatOrBecomePNG)
         {"a JPEG", writtenPicture("JPEG", {10, 20}), "jpeg", {7.5, 15}},
         {"a GIF", tinyGIF(), "png", {1, 1}},
         {"a WebP", writtenPicture("WEBP", {9, 7}), "png", {9, 7}},
+        // 40 × 20 CSS pixels, after a byte-order mark, a comment and a
+        // document type.
+        {"an SVG", "\xEF\xBB\xBF<!-- a flag --><!DOCTYPE svg>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
+                   "height=\"20\"><rect width=\"20\" height=\"20\" fill=\"red\"/></svg>",
+         "pdf", {30, 15}},
+        {"an SVG a mile wide", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"63360in\" height=\"1in\"/>", nullptr, {}},
         {"20,000 × 20,000 pixels", declaredPNG(20000, 20000, 1), nullptr, {}},
         {"a GIF that breaks off", tinyGIF().left(20), nullptr, {}},
         {"words", "GIF89a, and then some words", nullptr, {}},
@@ -197,6 +204,11 @@ TEST(ImageFileReading, DropsNameOnlyLocalFilesAndTheirBytesDecide)
     EXPECT_EQ(VXLocalFilesOfPasteboard(board), QStringList{png});
     EXPECT_TRUE(VXPasteboardOffersLocalImageFile(board));
     EXPECT_FALSE(VXPasteboardOffersLocalImageFile(dropOfFile(files.write("b.png", "text"))));
+    // An SVG is known by its root element, after the XML declaration.
+    const QString svg = files.write("c.svg", "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                             "width=\"8\" height=\"8\"/>");
+    EXPECT_TRUE(VXPasteboardOffersLocalImageFile(dropOfFile(svg)));
+    EXPECT_FALSE(VXPasteboardOffersLocalImageFile(dropOfFile(files.write("d.svg", "<?xml version=\"1.0\"?><html/>"))));
 
     // Bytes carried by the drop itself are judged the same way.
     pf::ui::MemoryPasteboard bytes;

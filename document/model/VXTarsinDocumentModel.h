@@ -823,6 +823,18 @@ public:
     bool paperOrientationIsLandscape() const;
     // Tracked as a change of the page attributes when track changes is on.
     void setPaperOrientationIsLandscape(bool landscape);
+    // Sections with a paper of their own. The page-style range (section of
+    // pages) of the main text around the offset, its paper as drawn before
+    // it is turned (its own, else the document's) and its orientation.
+    pf::Range pageSectionRangeAtOffset(uint64_t offset) const;
+    pf::Size pageSectionPaperSizeAtOffset(uint64_t offset) const;
+    bool pageSectionIsLandscapeAtOffset(uint64_t offset) const;
+    // Whether the main text has more than one section of pages.
+    bool hasSeveralPageSections() const;
+    // Gives the sections of pages the range touches the paper (the
+    // document's when it is the document's or 0 × 0) and the orientation;
+    // undoable, tracked as setPaperOrientationIsLandscape is.
+    void setPaperSizeOrientationOfPageSectionsInRange(pf::Size paper, bool landscape, pf::Range range);
 
     // ---- note streams ----
     // The note texts take the styles of their streams as the session

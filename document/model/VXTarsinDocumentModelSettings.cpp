@@ -135,6 +135,34 @@ bool VXTarsinDocumentModel::paperOrientationIsLandscape() const
     return inForce && inForce->landscapeOrientation();
 }
 
+pf::Range VXTarsinDocumentModel::pageSectionRangeAtOffset(uint64_t offset) const
+{
+    return pageStyleRangeAtOffset(mainTextWrapper(), offset);
+}
+
+pf::Size VXTarsinDocumentModel::pageSectionPaperSizeAtOffset(uint64_t offset) const
+{
+    pf::Ref<VXPageMarginsAndOrientation> inForce = marginsAndOrientationInForceAtOffset(mainTextWrapper(), offset);
+    return inForce->hasPaperSize() ? inForce->paperSize() : paperSize();
+}
+
+bool VXTarsinDocumentModel::pageSectionIsLandscapeAtOffset(uint64_t offset) const
+{
+    return marginsAndOrientationInForceAtOffset(mainTextWrapper(), offset)->landscapeOrientation();
+}
+
+bool VXTarsinDocumentModel::hasSeveralPageSections() const
+{
+    return pf::maxRange(pageSectionRangeAtOffset(0)) < mainTextString()->length();
+}
+
+void VXTarsinDocumentModel::setPaperSizeOrientationOfPageSectionsInRange(pf::Size paper, bool landscape, pf::Range range)
+{
+    applyPagePaperSizeOrientationRangeChangeAuthor(mainTextWrapper(), paper == paperSize() ? pf::Size{0, 0} : paper,
+                                                   landscape, range, adaptorOwnerRelay_.changeAuthor());
+    tellOwner(kDMC_DocumentSetupChanged);
+}
+
 void VXTarsinDocumentModel::setPaperOrientationIsLandscape(bool landscape)
 {
     if (paperOrientationIsLandscape() == landscape)

@@ -13,6 +13,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/language/VXTextLanguage.h"
 #include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "attributes/styles/paragraph/VXParagraphStyle.h"
 #include "attributes/styles/set/VXStyleSet.h"
 #include "attributes/styles/set/VXStyleSetStyleArray.h"
@@ -73,8 +74,24 @@ struct Paragraph {
     bool pageBreakAfter = false;
 };
 
+// The page margins, in points.
+struct Margins {
+    double top;
+    double bottom;
+    double inner;
+    double outer;
+    bool facingPages;
+};
+
+// An inch all round: the page writers know from the office suites.
+constexpr Margins kOfficeMargins{72, 72, 72, 72, false};
+// A trade paperback's facing pages: the wider margin at the binding, the
+// text block 4.5 × 7.5 in.
+constexpr Margins kBookMargins{54, 54, 63, 45, true};
+
 struct Document {
     pf::Size paper;
+    Margins margins;
     bool rightToLeft = false;   // the binding and every paragraph
     QString header;             // empty: none
     QString footer;             // the page number stands for "#"
@@ -91,7 +108,7 @@ Paragraph contents(bool pageBreakAfter) { return {Kind::Contents, QString(), 0, 
 Document documentFor(const QString& identifier)
 {
     if (identifier == QLatin1String("book"))
-        return {kBookPaper, false, QStringLiteral("Book Title"), QStringLiteral("#"),
+        return {kBookPaper, kBookMargins, false, QStringLiteral("Book Title"), QStringLiteral("#"),
                 {title(QStringLiteral("Book Title")), body(QStringLiteral("Author Name"), true), contents(true),
                  heading(1, QStringLiteral("Chapter One")),
                  body(QStringLiteral("The first chapter begins here. Replace this paragraph with your own words."), true),
@@ -99,7 +116,7 @@ Document documentFor(const QString& identifier)
                  body(QStringLiteral("Each chapter starts on a page of its own; its heading numbers it and lists it in "
                                      "the contents."))}};
     if (identifier == QLatin1String("report"))
-        return {VXA4PaperSize, false, QStringLiteral("Report Title"), QStringLiteral("Page #"),
+        return {VXA4PaperSize, kOfficeMargins, false, QStringLiteral("Report Title"), QStringLiteral("Page #"),
                 {title(QStringLiteral("Report Title")), body(QStringLiteral("Author Name, Date")), contents(true),
                  heading(1, QStringLiteral("Summary")), body(QStringLiteral("What the report finds, in a few lines.")),
                  heading(1, QStringLiteral("Introduction")), heading(2, QStringLiteral("Background")),
@@ -107,13 +124,13 @@ Document documentFor(const QString& identifier)
                  heading(1, QStringLiteral("Findings")), body(QStringLiteral("What was found.")),
                  heading(1, QStringLiteral("Conclusion")), body(QStringLiteral("What follows from the findings."))}};
     if (identifier == QLatin1String("letter"))
-        return {VXA4PaperSize, false, QStringLiteral("Your Name · Street · Town"), QStringLiteral("#"),
+        return {VXA4PaperSize, kOfficeMargins, false, QStringLiteral("Your Name · Street · Town"), QStringLiteral("#"),
                 {body(QStringLiteral("Recipient Name")), body(QStringLiteral("Street")), body(QStringLiteral("Town")),
                  body(QStringLiteral("Date")), body(QStringLiteral("Dear Recipient,")),
                  body(QStringLiteral("Write your letter here.")), body(QStringLiteral("Yours sincerely,")),
                  body(QStringLiteral("Your Name"))}};
     if (identifier == QLatin1String("rtl_book"))
-        return {kBookPaper, true, QStringLiteral("שם הספר · اسم الكتاب"), QStringLiteral("#"),
+        return {kBookPaper, kBookMargins, true, QStringLiteral("שם הספר · اسم الكتاب"), QStringLiteral("#"),
                 {title(QStringLiteral("שם הספר · اسم الكتاب")), body(QStringLiteral("שם המחבר · اسم المؤلف"), true),
                  contents(true),
                  heading(1, QStringLiteral("פרק ראשון")),
@@ -121,7 +138,7 @@ Document documentFor(const QString& identifier)
                  heading(1, QStringLiteral("الفصل الثاني")),
                  body(QStringLiteral("يبدأ كل فصل في صفحة جديدة، ويظهر عنوانه في جدول المحتويات."))}};
     // The blank document: one empty paragraph and the page number below.
-    return {VXA4PaperSize, false, QString(), QStringLiteral("#"), {body(QString())}};
+    return {VXA4PaperSize, kOfficeMargins, false, QString(), QStringLiteral("#"), {body(QString())}};
 }
 
 VXStyle* styleNamed(const VXStyleSetStyleArray* styles, const QString& name)
@@ -250,8 +267,17 @@ bool writeTemplate(const Entry& entry, const QString& path, pf::Ref<pf::Error>* 
         text->addAttributeValueRange(kCharacterStyleKey, pf::Ref<pf::Object>(titled->objectForKey(kCharacterStyleKey)),
                                      range);
     }
-    // Headers and footers on every page type: first, odd and even.
+    // The page margins over the whole text, as the Page palette sets them.
     const pf::Range whole = pf::makeRange(0, text->length());
+    const Margins& margins = document.margins;
+    text->addAttributeValueRange(
+        kMarginsAndOrientationOverride,
+        pf::Ref<pf::Object>(VXPageMarginsAndOrientation::
+                                initWithFacingPagesLandscapeOrientationTopMarginBottomMarginOuterMarginInnerMargin(
+                                    margins.facingPages, false, margins.top, margins.bottom, margins.outer,
+                                    margins.inner)),
+        whole);
+    // Headers and footers on every page type: first, odd and even.
     const std::pair<bool, QString> hooters[] = {{true, document.header}, {false, document.footer}};
     for (const auto& [header, words] : hooters) {
         if (words.isEmpty())

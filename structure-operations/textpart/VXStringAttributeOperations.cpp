@@ -407,6 +407,57 @@ void applyPageOrientationChangeAuthor(VXString* string, bool landscape, VXChange
     string->endModification();
 }
 
+pf::Ref<VXPageMarginsAndOrientation> marginsAndOrientationInForceAtOffset(const VXString* string, uint64_t offset)
+{
+    const pf::MutableAttributedString* text = string->attributedString();
+    if (text->length() == 0)
+        return VXPageMarginsAndOrientation::defaultMarginsAndOrientation();
+    offset = std::min(offset, text->length() - 1);
+    pf::Dictionary* attributes = text->attributesAtIndex(offset, nullptr);
+    if (auto* override_ = pf::as<VXPageMarginsAndOrientation>(attributes->objectForKey(kMarginsAndOrientationOverride)))
+        return pf::Ref<VXPageMarginsAndOrientation>(override_);
+    if (auto* style = pf::as<VXPageStyle>(attributes->objectForKey(kPageStyleKey)))
+        if (VXPageMarginsAndOrientation* margins = style->marginsAndOrientation())
+            return pf::Ref<VXPageMarginsAndOrientation>(margins);
+    return VXPageMarginsAndOrientation::defaultMarginsAndOrientation();
+}
+
+pf::Range pageStyleRangeAtOffset(const VXString* string, uint64_t offset)
+{
+    const pf::MutableAttributedString* text = string->attributedString();
+    for (uint64_t start = 0; start < text->length();) {
+        const uint64_t end = std::max(start + 1, findPageRangeEnd(VXTextView(*text), start));
+        if (offset < end || end >= text->length())
+            return pf::makeRange(start, end - start);
+        start = end;
+    }
+    return pf::makeRange(0, text->length());
+}
+
+void applyPagePaperSizeOrientationRangeChangeAuthor(VXString* string, pf::Size paper, bool landscape, pf::Range range,
+                                                    VXChangeAuthor* author)
+{
+    if (!(paper.width > 0 && paper.height > 0))
+        paper = pf::Size{0, 0};
+    string->startModification();
+    const uint64_t last = std::max(range.location + 1, pf::maxRange(range));
+    for (uint64_t offset = 0; offset < string->length();) {
+        const pf::MutableAttributedString* text = string->attributedString();
+        const uint64_t end = std::max(offset + 1, findPageRangeEnd(VXTextView(*text), offset));
+        if (end > range.location && offset < last) {
+            pf::Ref<VXPageMarginsAndOrientation> inForce = marginsAndOrientationInForceAtOffset(string, offset);
+            if (inForce->paperSize() != paper || inForce->landscapeOrientation() != landscape)
+                applyPageAttributeValueRangeChangeAuthor(
+                    string, kMarginsAndOrientationOverride,
+                    inForce->marginsAndOrientationBySettingPaperSize(paper)->marginsAndOrierntationBySettingLandscapeOrientation(
+                        landscape),
+                    pf::makeRange(offset, end - offset), author);
+        }
+        offset = end;
+    }
+    string->endModification();
+}
+
 // ---- paragraphs ----
 
 void replaceParagraphAttributesRangeAutotitleConfigurationApplyAssociatedCharacterStyleSmartCharacterStyleApplicationClearListAttributesChangeAuthor(

@@ -25,6 +25,7 @@ class VXAutotitleConfiguration;
 class VXChangeAuthor;
 class VXListLevelAttributesOverride;
 class VXListStyle;
+class VXPageMarginsAndOrientation;
 class VXString;
 
 // ---- copy, change deeply, put back ----
@@ -92,6 +93,16 @@ void applyPageAttributeValueRangeChangeAuthor(VXString* string, const QString& k
 void removePageAttributeRange(VXString* string, const QString& key, pf::Range range);
 // Turns every page-style range whose orientation differs.
 void applyPageOrientationChangeAuthor(VXString* string, bool landscape, VXChangeAuthor* author);
+// Gives every page-style range that the range touches (the one at its
+// location when it is empty) the paper, upright (0 × 0: the document's),
+// and the orientation, where they differ; the margins stay.
+void applyPagePaperSizeOrientationRangeChangeAuthor(VXString* string, pf::Size paper, bool landscape, pf::Range range,
+                                                    VXChangeAuthor* author);
+// The page-style range around the offset.
+pf::Range pageStyleRangeAtOffset(const VXString* string, uint64_t offset);
+// The margins, orientation and paper in force at the offset: the range's
+// override, else its page style's, else the default.
+pf::Ref<VXPageMarginsAndOrientation> marginsAndOrientationInForceAtOffset(const VXString* string, uint64_t offset);
 
 // ---- paragraphs ----
 void replaceParagraphAttributesRangeAutotitleConfigurationApplyAssociatedCharacterStyleSmartCharacterStyleApplicationClearListAttributesChangeAuthor(

@@ -3,6 +3,7 @@
 #include "structures/objects/VXImageBounds.h"
 #include "structures/objects/VXPDFPageImage.h"
 #include "structures/objects/VXPostScriptChild.h"
+#include "structures/objects/VXSVGPicture.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -401,6 +402,10 @@ pf::Ref<VXImage> VXImageCodecImp::imageWithDataExtension(const QByteArray& data,
         return VXPDFPageImage::imageWithData(data, &reason);
     if (type == QLatin1String("eps"))
         return epsImageWithData(data, &reason);
+    if (type == QLatin1String("svg")) {
+        const QByteArray pdf = VXPDFOfSVGPicture(data, &reason);
+        return pdf.isEmpty() ? nullptr : VXPDFPageImage::imageWithData(pdf, &reason);
+    }
     if (type == QLatin1String("pict")) {
         reason = QStringLiteral("No decoder of PICT images is available.");
         return nullptr;

@@ -4,7 +4,8 @@
 // by its EXIF orientation), poppler for PDF pages (equations included), and
 // Ghostscript for EPS, run in a child process under time, memory and size
 // bounds because an EPS is a program (VXPostScriptChild). Nothing on this
-// system reads PICT, so PICT bytes give the missing-image placeholder.
+// system reads PICT, so PICT bytes give the missing-image placeholder. SVG
+// is drawn into a PDF page by librsvg (VXSVGPicture) and read as PDF.
 //
 // Every decoded raster is bounded by VXImageMaximumPixelCount before any
 // pixel memory is taken: a file's declared size is checked first.

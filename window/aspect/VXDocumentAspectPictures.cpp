@@ -24,13 +24,15 @@
 
 namespace {
 
-// The clipboard holds another program's picture and nothing a paste takes
-// before it (a text of ours, rich text, a picture of ours).
+// The clipboard holds another program's picture, or a picture file a file
+// manager copied, and nothing a paste takes before it (a text of ours, rich
+// text, a picture of ours).
 bool clipboardOffersOnlyAPicture(const pf::ui::Pasteboard& clipboard)
 {
     const bool picture = !clipboard.availableTypeFromArray({pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeJPEG,
-                                                            pf::ui::PasteboardTypeTIFF})
-                              .isEmpty();
+                                                            pf::ui::PasteboardTypeTIFF, VXPasteboardTypeSVG()})
+                              .isEmpty()
+                         || VXPasteboardOffersLocalImageFile(clipboard);
     return picture
            && clipboard
                   .availableTypeFromArray({VXTarsinPasteboardType, VXTarsinTableObjectPasteboardType, VXRTFPboardType,
@@ -45,9 +47,9 @@ const QStringList& VXDocumentAspect::pictureFileExtensions()
     static const QStringList extensions = [] {
         QStringList all = VXImageData::tarsinSupportedImageExtensions();
         // Kept only as older documents have them: no decoder reads them, so
-        // the dialog offers none. GIF and WebP go in as PNG.
+        // the dialog offers none. GIF and WebP go in as PNG, SVG as PDF.
         all.removeAll(QStringLiteral("pict"));
-        return all + QStringList{QStringLiteral("gif"), QStringLiteral("webp")};
+        return all + QStringList{QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("svg")};
     }();
     return extensions;
 }

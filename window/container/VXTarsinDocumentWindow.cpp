@@ -447,6 +447,12 @@ pf::Ref<pf::Array> VXTarsinDocumentWindow::selectionInEveryPane() const
     return selections;
 }
 
+pf::Ref<VXDocumentTextRange> VXTarsinDocumentWindow::currentPaneSelection() const
+{
+    VXMultipartEditor* editor = currentAspect_ ? currentAspect_->multipartEditor() : nullptr;
+    return editor ? editor->currentDocumentTextRange() : nullptr;
+}
+
 void VXTarsinDocumentWindow::documentTextChangedInEveryPane()
 {
     scanAspects([](VXDocumentAspect& aspect) { aspect.documentTextChanged(); });

@@ -150,6 +150,8 @@ public:
     // Each pane's current selection (VXDocumentTextRange), in pane order;
     // a pane without an editor answers the start of the main text.
     pf::Ref<pf::Array> selectionInEveryPane() const;
+    // The current pane's selection; none when no pane has an editor.
+    pf::Ref<VXDocumentTextRange> currentPaneSelection() const;
     void documentTextChangedInEveryPane();
     void didLoadDocumentDictionaryInEveryPane();
     void resetMarkedTextInEveryPane();

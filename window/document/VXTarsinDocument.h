@@ -341,8 +341,8 @@ public:
     // info replace the model's (one undo step each), unless editing is
     // blocked, which beeps and keeps them. Cancel changes nothing.
     void tarsinShowDocumentSetup();
-    // The page setup panel: the document's paper size and orientation, as
-    // one step to undo.
+    // The page setup panel: the paper size and orientation of the document
+    // or of the section of pages at the caret, as one step to undo.
     void runPageLayout();
     // Replacing attribute combinations by styles: the combinations the
     // document uses, collected behind the progress panel, in the sheet over

@@ -24,6 +24,11 @@
 #include "pf/ui/Application.h"
 #include "pf/ui/PageSetupPanel.h"
 
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
+
+#include <optional>
+
 namespace {
 
 // The nine kinds of hidden characters.
@@ -225,11 +230,24 @@ void VXTarsinDocument::tarsinShowDocumentSetup()
 void VXTarsinDocument::runPageLayout()
 {
     flushChanges();
+    // In a document of several sections of pages the panel offers the one
+    // at the caret (in the main text) and shows its paper.
+    std::optional<uint64_t> caret;
+    const pf::Ref<pf::Object> selection =
+        windowSide_ && documentModel_->hasSeveralPageSections() ? windowSide_->currentPaneSelection() : nullptr;
+    if (auto* range = pf::as<VXDocumentTextRange>(selection.get()))
+        if (!range->documentPart() || range->documentPart()->isMainColumn())
+            caret = range->rootOffset();
     pf::ui::PaperChoice choice;
     const pf::Size paper = documentModel_->paperSize();
-    choice.width = paper.width;
-    choice.height = paper.height;
-    choice.landscape = documentModel_->paperOrientationIsLandscape();
+    const pf::Size shown = caret ? documentModel_->pageSectionPaperSizeAtOffset(*caret) : paper;
+    const bool landscape = caret ? documentModel_->pageSectionIsLandscapeAtOffset(*caret)
+                                 : documentModel_->paperOrientationIsLandscape();
+    choice.width = shown.width;
+    choice.height = shown.height;
+    choice.landscape = landscape;
+    choice.offersSection = caret.has_value();
+    choice.thisSection = caret.has_value();
     if (!pf::ui::runPageSetupPanel(textEditorWindow(), &choice))
         return;
     if (!editingEnabled()) {
@@ -237,17 +255,29 @@ void VXTarsinDocument::runPageLayout()
         return;
     }
     const pf::Size chosen{choice.width, choice.height};
-    if (chosen == paper && choice.landscape == documentModel_->paperOrientationIsLandscape())
+    const pf::Range whole = pf::makeRange(0, documentModel_->mainTextString()->length());
+    if (choice.thisSection ? (chosen == shown && choice.landscape == landscape)
+                           : (chosen == paper && choice.landscape == documentModel_->paperOrientationIsLandscape()
+                              && !documentModel_->hasSeveralPageSections()))
         return;
     // The paper and the orientation are one step: what came before is
     // closed, and so is this step once made.
     VXUndoManager* undo = documentModel_->undoManager();
     undo->closeAllOpenGroups();
-    if (chosen != paper) {
-        auto setup = pf::dynamicCast<VXTarsinDocumentSetup>(documentModel_->documentSetup()->copy());
-        setup->setPaperSize(chosen);
-        documentModel_->setDocumentSetup(setup);
+    if (choice.thisSection) {
+        documentModel_->setPaperSizeOrientationOfPageSectionsInRange(
+            chosen, choice.landscape, documentModel_->pageSectionRangeAtOffset(*caret));
+    } else {
+        if (chosen != paper) {
+            auto setup = pf::dynamicCast<VXTarsinDocumentSetup>(documentModel_->documentSetup()->copy());
+            setup->setPaperSize(chosen);
+            documentModel_->setDocumentSetup(setup);
+        }
+        // Every section takes the document's paper and the orientation.
+        if (documentModel_->hasSeveralPageSections())
+            documentModel_->setPaperSizeOrientationOfPageSectionsInRange(pf::Size{0, 0}, choice.landscape, whole);
+        else
+            documentModel_->setPaperOrientationIsLandscape(choice.landscape);
     }
-    documentModel_->setPaperOrientationIsLandscape(choice.landscape);
     undo->closeAllOpenGroups();
 }

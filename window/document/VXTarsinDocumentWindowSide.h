@@ -56,6 +56,9 @@ public:
     // Each pane's current selection (VXDocumentTextRange), in pane order,
     // which a save writes into the document; none without panes.
     virtual pf::Ref<pf::Array> selectionInEveryPane() { return nullptr; }
+    // The current pane's selection (VXDocumentTextRange); none without
+    // panes.
+    virtual pf::Ref<pf::Object> currentPaneSelection() { return nullptr; }
     // Writes what a save keeps of the window (its frame, side pane and
     // split) into the model; nothing without a window.
     virtual void storeWindowStateInModel(VXTarsinDocumentModel&) {}

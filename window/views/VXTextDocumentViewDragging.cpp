@@ -94,7 +94,7 @@ bool beginsAsPicture(const QString& path)
     if (!QFileInfo(path).isFile())
         return false;
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && !VXImageExtensionForBytes(file.read(16)).isEmpty();
+    return file.open(QIODevice::ReadOnly) && VXBytesBeginAPicture(file.read(VXPictureSignatureLength));
 }
 
 // A citation dragged from a reference manager, and the flavour that names

@@ -79,6 +79,13 @@ bool runPageSetupPanel(Window* parent, PaperChoice* choice)
     form->addRow(QStringLiteral("Width (in):"), width);
     form->addRow(QStringLiteral("Height (in):"), height);
     form->addRow(QStringLiteral("Orientation:"), orientation);
+    QComboBox* scope = nullptr;
+    if (choice->offersSection) {
+        scope = new QComboBox(&dialog);
+        scope->addItems({QStringLiteral("This section"), QStringLiteral("Whole document")});
+        scope->setCurrentIndex(choice->thisSection ? 0 : 1);
+        form->addRow(QStringLiteral("Apply to:"), scope);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(buttons);
 
@@ -118,6 +125,7 @@ bool runPageSetupPanel(Window* parent, PaperChoice* choice)
         choice->width = *w;
         choice->height = *h;
         choice->landscape = orientation->currentIndex() == 1;
+        choice->thisSection = scope && scope->currentIndex() == 0;
         dialog.accept();
     });
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);

@@ -1,7 +1,8 @@
 #pragma once
 // The page setup panel: the paper's size, chosen from the common sizes or
-// typed as a width and height in inches, and its orientation. A size out of
-// bounds is refused with a message and the panel stays open.
+// typed as a width and height in inches, and its orientation, for the whole
+// document or, where the caller offers it, the section at the caret. A size
+// out of bounds is refused with a message and the panel stays open.
 
 #include <QString>
 
@@ -17,6 +18,10 @@ struct PaperChoice {
     double width = 595;
     double height = 842;
     bool landscape = false;
+    // Whether the panel offers "This section" beside "Whole document", and
+    // which of them applies (shown first, then chosen).
+    bool offersSection = false;
+    bool thisSection = false;
 };
 
 struct PaperPreset {

@@ -11,10 +11,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QColor>
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -444,4 +446,100 @@ TEST(ImageDecoding, AProgramStoppedAtItsDeadlineLeavesNoTemporaryFiles)
     EXPECT_FALSE(drawn);
     EXPECT_TRUE(error.contains("ran too long")) << error.toStdString();
     EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+namespace {
+
+QByteArray svgOf(const QByteArray& attributes, const QByteArray& body)
+{
+    return "<?xml version=\"1.0\"?>\n<!-- drawn by hand -->\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           + attributes + ">" + body + "</svg>\n";
+}
+
+// A red left half over a transparent right half.
+const QByteArray kHalfRed = "<rect x=\"0\" y=\"0\" width=\"50%\" height=\"100%\" fill=\"#ff0000\"/>";
+
+} // namespace
+
+TEST(ImageDecoding, SVGPicturesAreDrawnAtTheSizeTheyStateOrRefusedWithTheReason)
+{
+    struct Case {
+        const char* what;
+        QByteArray data;
+        pf::Size size;        // in points, of one that decodes
+        const char* reason;   // part of the error of one that does not
+    };
+    QByteArray deep;
+    for (int i = 0; i < 5000; ++i)
+        deep += "<g>";
+    deep += kHalfRed;
+    for (int i = 0; i < 5000; ++i)
+        deep += "</g>";
+    // Ten levels of ten uses each: 10^10 drawn elements.
+    QByteArray uses = "<defs><rect id=\"l0\" width=\"1\" height=\"1\"/>";
+    for (int level = 1; level <= 10; ++level) {
+        uses += "<g id=\"l" + QByteArray::number(level) + "\">";
+        for (int i = 0; i < 10; ++i)
+            uses += "<use xlink:href=\"#l" + QByteArray::number(level - 1) + "\"/>";
+        uses += "</g>";
+    }
+    uses += "</defs><use xlink:href=\"#l10\"/>";
+    const QByteArray hugeEmbedded = "<image width=\"10\" height=\"10\" xlink:href=\"data:image/png;base64,"
+                                    + blackPNG(20000, 20000, 1).toBase64() + "\"/>";
+    const Case cases[] = {
+        {"CSS pixels", svgOf("width=\"96\" height=\"48\"", kHalfRed), {72, 36}, ""},
+        {"inches", svgOf("width=\"2in\" height=\"1in\"", kHalfRed), {144, 72}, ""},
+        {"a view box alone", svgOf("viewBox=\"0 0 40 20\"", kHalfRed), {30, 15}, ""},
+        {"no size", svgOf("", kHalfRed), {}, "states no size"},
+        {"a mile wide", svgOf("width=\"63360in\" height=\"1in\"", kHalfRed), {}, "too large"},
+        {"10^30 high", svgOf("width=\"10\" height=\"1e30\"", kHalfRed), {}, "too large"},
+        {"not well formed", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"><rect", {}, "cannot be read"},
+        {"5,000 groups deep", svgOf("width=\"20\" height=\"20\"", deep), {}, "cannot be read"},
+        {"10^10 uses", svgOf("width=\"20\" height=\"20\"", uses), {}, "cannot be drawn"},
+        {"an embedded picture past the bound", svgOf("width=\"20\" height=\"20\"", hugeEmbedded), {}, "too large"},
+        {"no SVG", "<html><svg width=\"10\" height=\"10\"/></html>", {}, "not an SVG"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        pf::Ref<VXImage> picture = decodeImage(c.data, "svg", &error);
+        if (c.reason[0] == '\0') {
+            ASSERT_TRUE(picture) << c.what << ": " << error.toStdString();
+            EXPECT_EQ(picture->size(), c.size) << c.what;
+            EXPECT_FALSE(picture->isBitmap()) << c.what;
+        } else {
+            EXPECT_FALSE(picture) << c.what;
+            EXPECT_TRUE(error.contains(c.reason)) << c.what << ": " << error.toStdString();
+        }
+    }
+}
+
+// The drawing reads nothing outside the SVG's own bytes: a picture named by
+// a file's path or address, beside one embedded, leaves its place empty.
+TEST(ImageDecoding, SVGPicturesDrawOnlyWhatTheyHold)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("blue.png"));
+    QImage blue(8, 8, QImage::Format_ARGB32);
+    blue.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(blue.save(path));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(blue.save(&buffer, "PNG"));
+    const QByteArray outside = QUrl::fromLocalFile(path).toEncoded();
+    const QByteArray body = "<image x=\"0\" y=\"0\" width=\"10\" height=\"10\" xlink:href=\"" + outside + "\"/>"
+                            "<image x=\"10\" y=\"0\" width=\"10\" height=\"10\" xlink:href=\"" + path.toUtf8() + "\"/>"
+                            "<image x=\"20\" y=\"0\" width=\"10\" height=\"10\" xlink:href=\"data:image/png;base64,"
+                            + png.toBase64() + "\"/>";
+    QString error;
+    pf::Ref<VXImage> picture = decodeImage(svgOf("width=\"40\" height=\"10\"", body), "svg", &error);
+    ASSERT_TRUE(picture) << error.toStdString();
+    auto bitmap = VXBitmapImageRep::transparentBitmapWithPixelsWideHigh(40, 10, {40, 10});
+    ASSERT_TRUE(picture->drawIntoBitmap(bitmap.get()));
+    // The picture fills the bitmap: each of its parts is 10 pixels wide.
+    EXPECT_EQ(bitmap->pixelAt(3, 5) >> 24, 0u) << "a file's address was followed";
+    EXPECT_EQ(bitmap->pixelAt(11, 5) >> 24, 0u) << "a file's path was followed";
+    EXPECT_EQ(bitmap->pixelAt(25, 5), 0xFF0000FFu);
+    EXPECT_EQ(bitmap->pixelAt(35, 5) >> 24, 0u);
 }
