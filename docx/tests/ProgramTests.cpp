@@ -1361,15 +1361,18 @@ TEST_F(DocxProgramTest, CellMarginsArePaddingInsideTheCellsAsTheOfficeSuiteDraws
 
 // ---- pictures anchored beside the text ----
 
-// The box of a picture's red (the fixture's) on a page, in points from the
-// top left corner; none when no red is drawn.
-std::optional<pf::Rect> redBox(const PagePixels& pixels)
+// The box of the pixels of a colour on a page (by default the fixtures'
+// red), in points from the top left corner; none when it is not drawn.
+bool isRed(const std::array<int, 3>& c) { return c[0] > 180 && c[1] < 90 && c[2] < 90; }
+bool isBlue(const std::array<int, 3>& c) { return c[2] > 180 && c[0] < 90 && c[1] < 90; }
+
+std::optional<pf::Rect> redBox(const PagePixels& pixels, bool (*colour)(const std::array<int, 3>&) = isRed)
 {
     constexpr double step = 1 / PagePixels::kPerPoint;
     double left = 1e9, top = 1e9, right = -1, bottom = -1;
     for (double y = 0; y < 792; y += step)
         for (double x = 0; x < 612; x += step)
-            if (const auto c = pixels.at(x, y); c[0] > 180 && c[1] < 90 && c[2] < 90) {
+            if (colour(pixels.at(x, y))) {
                 left = std::min(left, x);
                 right = std::max(right, x + step);
                 top = std::min(top, y);
@@ -1406,7 +1409,8 @@ size_t linesOf(const std::vector<PlacedWord>& words)
 // lower), and the paragraph's text beside it rather than split around it:
 // the first word where the office suite sets it, as many lines beside the
 // picture give or take one, none reaching into it. Our DOCX of the import
-// keeps the anchor on its side for python-docx and for the office suite.
+// keeps the anchor on its side for python-docx, and our DOCX and RTF keep
+// it for the office suite.
 TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
 {
     for (const char* side : {"right", "left"}) {
@@ -1474,12 +1478,78 @@ TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
         EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).trimmed().toStdString(),
                   QStringLiteral("%1 wrapSquare").arg(QLatin1String(side)).toStdString())
             << reader.readAllStandardError().constData();
-        ASSERT_TRUE(officePdf(again, folder_.filePath(QStringLiteral("read-back"))));
-        const std::optional<pf::Rect> readBack = redBox(
-            PagePixels(folder_.filePath(QStringLiteral("read-back/") + name + QStringLiteral("-again.pdf")), 1,
-                       folder_.filePath(name + QStringLiteral("-read-back"))));
-        ASSERT_TRUE(readBack);
-        EXPECT_NEAR(pf::minX(*readBack), pf::minX(*theirs), 2.0);
-        EXPECT_NEAR(pf::maxX(*readBack), pf::maxX(*theirs), 2.0);
+        // The office suite's reading of our DOCX and RTF draws it where it drew the original.
+        const QString rtf = folder_.filePath(name + QStringLiteral("-again.rtf"));
+        ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, rtf}).exitCode, 0);
+        for (const QString& written : {again, rtf}) {
+            SCOPED_TRACE(written.toStdString());
+            ASSERT_TRUE(officePdf(written, folder_.filePath(QStringLiteral("read-back"))));
+            const QString base = QFileInfo(written).fileName().replace(QLatin1Char('.'), QLatin1Char('-'));
+            const std::optional<pf::Rect> readBack = redBox(
+                PagePixels(folder_.filePath(QStringLiteral("read-back/") + QFileInfo(written).completeBaseName() + QStringLiteral(".pdf")),
+                           1, folder_.filePath(base)));
+            ASSERT_TRUE(readBack);
+            EXPECT_NEAR(pf::minX(*readBack), pf::minX(*theirs), 2.0);
+            EXPECT_NEAR(pf::maxX(*readBack), pf::maxX(*theirs), 2.0);
+        }
     }
+}
+
+// A Windows metafile (a red half and a blue half, 2 × 1 inches) in a DOCX
+// and in an RTF draws in our pages, no longer as the missing-image box, as
+// the office suite draws it: each half of its size within 2 points, the red
+// left of the blue; in the RTF at the office suite's place within 3 points.
+// (From the DOCX the office suite sets the picture 9 points right of and
+// below the place of an inline picture, so there only the sizes are held.)
+// Our DOCX of the import keeps the metafile's own bytes.
+TEST_F(DocxProgramTest, WindowsMetafilesDrawAsTheOfficeSuiteDrawsThem)
+{
+    const QString base = folder_.filePath(QStringLiteral("metafile"));
+    QProcess maker;
+    maker.start(QStringLiteral("/usr/bin/python3"), {fixturePath(QStringLiteral("make/make_wmf_picture.py")), base});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+    for (const char* extension : {"docx", "rtf"}) {
+        SCOPED_TRACE(extension);
+        const QString source = base + QLatin1Char('.') + QLatin1String(extension);
+        const QString outdir = folder_.filePath(QStringLiteral("office-") + QLatin1String(extension));
+        QProcess office;
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                      outdir, source});
+        ASSERT_TRUE(office.waitForFinished(180000));
+        const PagePixels theirs(outdir + QStringLiteral("/metafile.pdf"), 1, outdir + QStringLiteral("/page"));
+        const QString package = folder_.filePath(QStringLiteral("metafile-%1.tarsin").arg(QLatin1String(extension)));
+        const QString pdf = folder_.filePath(QStringLiteral("metafile-%1.pdf").arg(QLatin1String(extension)));
+        const ProgramRun converted = run(QLatin1String(extension) == QLatin1String("docx") ? QStringLiteral("tarsin-docx-convert")
+                                                                                            : QStringLiteral("tarsin-rtf-import"),
+                                         {source, package});
+        ASSERT_EQ(converted.exitCode, 0) << qPrintable(converted.errors);
+        ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+        const PagePixels ours(pdf, 1, folder_.filePath(QStringLiteral("metafile-%1-page").arg(QLatin1String(extension))));
+        const std::optional<pf::Rect> theirRed = redBox(theirs), theirBlue = redBox(theirs, isBlue);
+        const std::optional<pf::Rect> ourRed = redBox(ours), ourBlue = redBox(ours, isBlue);
+        ASSERT_TRUE(theirRed && theirBlue);
+        ASSERT_TRUE(ourRed && ourBlue) << "the metafile is not drawn";
+        for (const auto& [mine, office] : {std::pair{*ourRed, *theirRed}, std::pair{*ourBlue, *theirBlue}}) {
+            EXPECT_NEAR(mine.size.width, office.size.width, 2.0);
+            EXPECT_NEAR(mine.size.height, office.size.height, 2.0);
+            if (QLatin1String(extension) == QLatin1String("rtf")) {
+                EXPECT_NEAR(pf::minX(mine), pf::minX(office), 3.0);
+                EXPECT_NEAR(pf::minY(mine), pf::minY(office), 3.0);
+            }
+        }
+        EXPECT_NEAR(pf::minX(*ourBlue), pf::maxX(*ourRed), 2.0);
+        EXPECT_NEAR(pf::minY(*ourBlue), pf::minY(*ourRed), 1.0);
+    }
+    // Out again: the metafile's bytes as they came, not a picture made of them.
+    const QString again = folder_.filePath(QStringLiteral("metafile-again.docx"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-export"), {folder_.filePath(QStringLiteral("metafile-docx.tarsin")), again}).exitCode, 0);
+    QProcess lister;
+    lister.start(QStringLiteral("unzip"), {QStringLiteral("-p"), again, QStringLiteral("word/media/*")});
+    ASSERT_TRUE(lister.waitForFinished(30000));
+    QFile original(base + QStringLiteral(".wmf"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lister.readAllStandardOutput(), original.readAll());
 }

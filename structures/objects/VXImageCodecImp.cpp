@@ -1,6 +1,7 @@
 #include "structures/objects/VXImageCodecImp.h"
 
 #include "structures/objects/VXImageBounds.h"
+#include "structures/objects/VXMetafileConversion.h"
 #include "structures/objects/VXPDFPageImage.h"
 #include "structures/objects/VXPostScriptChild.h"
 
@@ -401,6 +402,18 @@ pf::Ref<VXImage> VXImageCodecImp::imageWithDataExtension(const QByteArray& data,
         return VXPDFPageImage::imageWithData(data, &reason);
     if (type == QLatin1String("eps"))
         return epsImageWithData(data, &reason);
+    if (type == QLatin1String("wmf")) {
+        const QByteArray pdf = VXPDFFromWindowsMetafile(data, &reason);
+        if (pdf.isEmpty()) {
+            reason = QStringLiteral("The metafile could not be converted: %1.").arg(reason);
+            return nullptr;
+        }
+        return VXPDFPageImage::imageWithData(pdf, &reason);
+    }
+    if (type == QLatin1String("emf")) {
+        reason = QStringLiteral("No decoder of enhanced metafiles (EMF) is available.");
+        return nullptr;
+    }
     if (type == QLatin1String("pict")) {
         reason = QStringLiteral("No decoder of PICT images is available.");
         return nullptr;

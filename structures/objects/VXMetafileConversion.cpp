@@ -1,0 +1,105 @@
+#include "structures/objects/VXMetafileConversion.h"
+
+#include "structures/equations/VXEquationDrawing.h"
+
+#include <libwmf/api.h>
+#include <libwmf/svg.h>
+
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+QByteArray failed(QString* problem, const QString& reason)
+{
+    if (problem)
+        *problem = reason;
+    return QByteArray();
+}
+
+QString wmfError(wmf_error_t error)
+{
+    switch (error) {
+    case wmf_E_InsMem: return QStringLiteral("out of memory");
+    case wmf_E_BadFormat: return QStringLiteral("not a metafile, or a damaged one");
+    case wmf_E_EOF: return QStringLiteral("the metafile ends early");
+    default: return QStringLiteral("libwmf error %1").arg(int(error));
+    }
+}
+
+// The API, closed however the conversion ends; every block libwmf gave out
+// through it is freed with it.
+struct WMFSession {
+    wmfAPI* api = nullptr;
+    ~WMFSession()
+    {
+        if (api)
+            wmf_api_destroy(api);
+    }
+};
+
+// libwmf keeps process-wide font state: one conversion at a time.
+std::mutex gWMFMutex;
+
+// The largest side a picture may have, in points (200 inches).
+constexpr unsigned int kMostPoints = 14400;
+
+} // namespace
+
+QByteArray VXPDFFromWindowsMetafile(const QByteArray& wmf, QString* problem)
+{
+    // The smallest metafile: a header of 18 bytes (after a placeable one of 22).
+    if (wmf.size() < 18)
+        return failed(problem, QStringLiteral("the metafile is shorter than its header"));
+    QByteArray svg;
+    unsigned int width = 0, height = 0;
+    {
+        std::lock_guard<std::mutex> lock(gWMFMutex);
+        WMFSession session;
+        wmfAPI_Options options{};
+        options.function = wmf_svg_function;
+        const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+        wmf_error_t error = wmf_api_create(&session.api, flags, &options);
+        if (error != wmf_E_None || !session.api)
+            return failed(problem, wmfError(error));
+        // libwmf reads through a pointer it does not change; it gets its own copy.
+        std::vector<unsigned char> bytes(wmf.begin(), wmf.end());
+        error = wmf_mem_open(session.api, bytes.data(), long(bytes.size()));
+        if (error != wmf_E_None)
+            return failed(problem, wmfError(error));
+        wmfD_Rect bounds{};
+        error = wmf_scan(session.api, 0, &bounds);
+        if (error != wmf_E_None)
+            return failed(problem, wmfError(error));
+        error = wmf_display_size(session.api, &width, &height, 72, 72);
+        if (error != wmf_E_None)
+            return failed(problem, wmfError(error));
+        if (width == 0 || height == 0 || width > kMostPoints || height > kMostPoints)
+            return failed(problem, QStringLiteral("the metafile's size (%1 × %2 points) is outside 1 to %3 points a side")
+                                       .arg(width).arg(height).arg(kMostPoints));
+        wmf_svg_t* device = WMF_SVG_GetData(session.api);
+        device->out = wmf_stream_create(session.api, nullptr);
+        if (!device->out)
+            return failed(problem, wmfError(wmf_E_InsMem));
+        static char description[] = "picture";
+        device->Description = description;
+        device->bbox = bounds;
+        device->width = width;
+        device->height = height;
+        // Bitmaps of the metafile go into the SVG, never into files of
+        // their own in the working folder.
+        device->flags |= WMF_SVG_INLINE_IMAGES;
+        error = wmf_play(session.api, 0, &bounds);
+        char* written = nullptr;
+        unsigned long length = 0;
+        wmf_stream_destroy(session.api, device->out, &written, &length);
+        device->out = nullptr;
+        if (error != wmf_E_None)
+            return failed(problem, wmfError(error));
+        if (!written || length == 0)
+            return failed(problem, QStringLiteral("the metafile drew nothing"));
+        svg = QByteArray(written, qsizetype(length));
+    }
+    return VXEquationPDFFromSVG(svg, width, height, problem);
+}
