@@ -1501,6 +1501,7 @@ TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
 // left of the blue; in the RTF at the office suite's place within 3 points.
 // (From the DOCX the office suite sets the picture 9 points right of and
 // below the place of an inline picture, so there only the sizes are held.)
+// An enhanced metafile, which nothing here reads, is named in one log line.
 // Our DOCX of the import keeps the metafile's own bytes.
 TEST_F(DocxProgramTest, WindowsMetafilesDrawAsTheOfficeSuiteDrawsThem)
 {
@@ -1543,6 +1544,13 @@ TEST_F(DocxProgramTest, WindowsMetafilesDrawAsTheOfficeSuiteDrawsThem)
         EXPECT_NEAR(pf::minX(*ourBlue), pf::maxX(*ourRed), 2.0);
         EXPECT_NEAR(pf::minY(*ourBlue), pf::minY(*ourRed), 1.0);
     }
+    // An enhanced metafile has no reader: one line names its part and why,
+    // and the rest of the file comes in.
+    const ProgramRun enhanced = run(QStringLiteral("tarsin-docx-convert"),
+                                    {base + QStringLiteral("-emf.docx"), folder_.filePath(QStringLiteral("emf.tarsin"))});
+    EXPECT_EQ(enhanced.exitCode, 0) << qPrintable(enhanced.errors);
+    EXPECT_EQ(enhanced.errors.count(QStringLiteral("word/media/image1.emf")), 1) << qPrintable(enhanced.errors);
+    EXPECT_TRUE(enhanced.errors.contains(QStringLiteral("enhanced metafiles"))) << qPrintable(enhanced.errors);
     // Out again: the metafile's bytes as they came, not a picture made of them.
     const QString again = folder_.filePath(QStringLiteral("metafile-again.docx"));
     ASSERT_EQ(run(QStringLiteral("tarsin-export"), {folder_.filePath(QStringLiteral("metafile-docx.tarsin")), again}).exitCode, 0);
