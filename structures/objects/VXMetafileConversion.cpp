@@ -12,7 +12,7 @@
 
 namespace {
 
-QByteArray failed(QString* problem, const QString& reason)
+QByteArray metafileRefused(QString* problem, const QString& reason)
 {
     if (problem)
         *problem = reason;
@@ -101,10 +101,10 @@ QByteArray VXPDFFromWindowsMetafile(const QByteArray& wmf, QString* problem)
 {
     // The smallest metafile: a header of 18 bytes (after a placeable one of 22).
     if (wmf.size() < 18)
-        return failed(problem, QStringLiteral("the metafile is shorter than its header"));
+        return metafileRefused(problem, QStringLiteral("the metafile is shorter than its header"));
     const WMFFunctions& lib = wmfFunctions();
     if (!lib.loaded)
-        return failed(problem, lib.failure);
+        return metafileRefused(problem, lib.failure);
     QByteArray svg;
     unsigned int width = 0, height = 0;
     {
@@ -115,26 +115,26 @@ QByteArray VXPDFFromWindowsMetafile(const QByteArray& wmf, QString* problem)
         const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
         wmf_error_t error = lib.apiCreate(&session.api, flags, &options);
         if (error != wmf_E_None || !session.api)
-            return failed(problem, wmfError(error));
+            return metafileRefused(problem, wmfError(error));
         // libwmf reads through a pointer it does not change; it gets its own copy.
         std::vector<unsigned char> bytes(wmf.begin(), wmf.end());
         error = lib.memOpen(session.api, bytes.data(), long(bytes.size()));
         if (error != wmf_E_None)
-            return failed(problem, wmfError(error));
+            return metafileRefused(problem, wmfError(error));
         wmfD_Rect bounds{};
         error = lib.scan(session.api, 0, &bounds);
         if (error != wmf_E_None)
-            return failed(problem, wmfError(error));
+            return metafileRefused(problem, wmfError(error));
         error = lib.displaySize(session.api, &width, &height, 72, 72);
         if (error != wmf_E_None)
-            return failed(problem, wmfError(error));
+            return metafileRefused(problem, wmfError(error));
         if (width == 0 || height == 0 || width > kMostPoints || height > kMostPoints)
-            return failed(problem, QStringLiteral("the metafile's size (%1 × %2 points) is outside 1 to %3 points a side")
+            return metafileRefused(problem, QStringLiteral("the metafile's size (%1 × %2 points) is outside 1 to %3 points a side")
                                        .arg(width).arg(height).arg(kMostPoints));
         wmf_svg_t* device = WMF_SVG_GetData(session.api);
         device->out = lib.streamCreate(session.api, nullptr);
         if (!device->out)
-            return failed(problem, wmfError(wmf_E_InsMem));
+            return metafileRefused(problem, wmfError(wmf_E_InsMem));
         static char description[] = "picture";
         device->Description = description;
         device->bbox = bounds;
@@ -149,9 +149,9 @@ QByteArray VXPDFFromWindowsMetafile(const QByteArray& wmf, QString* problem)
         lib.streamDestroy(session.api, device->out, &written, &length);
         device->out = nullptr;
         if (error != wmf_E_None)
-            return failed(problem, wmfError(error));
+            return metafileRefused(problem, wmfError(error));
         if (!written || length == 0)
-            return failed(problem, QStringLiteral("the metafile drew nothing"));
+            return metafileRefused(problem, QStringLiteral("the metafile drew nothing"));
         svg = QByteArray(written, qsizetype(length));
     }
     return VXEquationPDFFromSVG(svg, width, height, problem);
