@@ -1,5 +1,6 @@
 // Decodes arbitrary bytes as image data of each type the codec reads (PNG,
-// JPEG, TIFF, PDF pages through poppler, PICT) and draws what decodes into a
+// JPEG, TIFF, PDF pages through poppler, Windows metafiles through libwmf,
+// PICT and EMF) and draws what decodes into a
 // small raster, then reads the equation trailer and the baselines of the
 // same bytes. Nothing may crash, and memory stays bounded by the codec's
 // pixel limit whatever size a file declares. EPS is left out: its
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)registered;
     if (size < 1)
         return 0;
-    static const char* const types[] = {"png", "jpeg", "tiff", "pdf", "pict", "PNG", "jpg", "tif"};
+    static const char* const types[] = {"png", "jpeg", "tiff", "pdf", "pict", "PNG", "jpg", "tif", "wmf", "emf"};
     const QString extension = QString::fromLatin1(types[data[0] % std::size(types)]);
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
 

@@ -186,14 +186,20 @@ QString VXDXETextContext::registerImageData(VXImageData* data)
         suffix = QStringLiteral("jpeg");
     } else if (extension == QLatin1String("png")) {
         bytes = data->originalData();
+    } else if (extension == QLatin1String("wmf")) {
+        // Word processors read metafiles themselves: the file's own drawing.
+        bytes = data->originalData();
+        suffix = QStringLiteral("wmf");
     } else {
         bytes = data->convertToBitmapWithResolution(options_.defaultRasterResolution ? double(options_.defaultRasterResolution) : 300.0);
     }
     if (bytes.isEmpty())
         return {};
     const QString fileName = QStringLiteral("image_%1.%2").arg(++mediaCount_).arg(suffix);
-    fileOutput_(bytes, fileName, QStringLiteral("media"), suffix == QLatin1String("png") ? QStringLiteral("image/png") : QStringLiteral("image/jpeg"),
-                false);
+    const QString type = suffix == QLatin1String("png")   ? QStringLiteral("image/png")
+                         : suffix == QLatin1String("wmf") ? QStringLiteral("image/x-wmf")
+                                                          : QStringLiteral("image/jpeg");
+    fileOutput_(bytes, fileName, QStringLiteral("media"), type, false);
     const QString identifier = relationshipGenerator().addRelationship(QStringLiteral("image"), QStringLiteral("media/") + fileName);
     known.insert(data, identifier);
     keptImages_.emplace_back(data);

@@ -14,9 +14,14 @@
 
 #include "pf/Dictionary.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace {
 
-VXGraphicObject::Values frameValues(pf::Size size, int32_t strokeType, double lineWidth, int32_t wrapType)
+VXGraphicObject::Values frameValues(pf::Size size, int32_t strokeType, double lineWidth, int32_t wrapType,
+                                    double extraSpace = 1.0)
 {
     VXGraphicObject::Values values;
     values.frameSize = size;
@@ -29,7 +34,7 @@ VXGraphicObject::Values frameValues(pf::Size size, int32_t strokeType, double li
     values.adjustLineToFit = true;
     values.verticalPosition = 0;
     values.wrapAroundType = pf::Ref<VXWrapAroundType>(VXWrapAroundType::wrapAroundTypeWithValue(wrapType));
-    values.wrapAroundExtraSpace = 1.0;
+    values.wrapAroundExtraSpace = extraSpace;
     values.alpha = 1.0;
     return values;
 }
@@ -37,6 +42,53 @@ VXGraphicObject::Values frameValues(pf::Size size, int32_t strokeType, double li
 // Frames are kept within what a page can show; a negative or huge extent
 // in a damaged file would otherwise reach layout.
 double frameLength(double points) { return std::clamp(points, 0.0, 14400.0); }
+
+// The side of its column an anchored object keeps to: its alignment, or
+// for an offset, the half of the column its centre falls in. The column's
+// width is not known while the paragraph is read, so an offset is weighed
+// against a text column of 6.5 inches (Letter and A4 with their usual
+// margins), measured from the page's edge when the offset is.
+enum class Side { Left, Centre, Right };
+
+Side sideOfAnchor(const QString& align, std::optional<double> offset, const QString& relativeFrom, double width)
+{
+    if (align == QLatin1String("left") || align == QLatin1String("inside"))
+        return Side::Left;
+    if (align == QLatin1String("right") || align == QLatin1String("outside"))
+        return Side::Right;
+    if (align == QLatin1String("center") || !offset)
+        return Side::Centre;
+    const bool fromPage = relativeFrom == QLatin1String("page") || relativeFrom == QLatin1String("leftMargin")
+                          || relativeFrom == QLatin1String("insideMargin");
+    const double column = 468, columnStart = fromPage ? 72 : 0;
+    const double centre = *offset + width / 2 - columnStart;
+    if (centre < column / 3)
+        return Side::Left;
+    return centre > column * 2 / 3 ? Side::Right : Side::Centre;
+}
+
+} // namespace
+
+int32_t VXDXIDrawingReader::wrapAroundTypeOfAnchor(const Anchor& anchor, double width)
+{
+    const Side side = sideOfAnchor(anchor.align, anchor.offset, anchor.relativeFrom, width);
+    if (anchor.wrap == QLatin1String("wp:wrapSquare") || anchor.wrap == QLatin1String("wp:wrapTight")
+        || anchor.wrap == QLatin1String("wp:wrapThrough")) {
+        // Text on the left only: the object stands at the right edge.
+        if (anchor.wrapText == QLatin1String("left"))
+            return 1;
+        if (anchor.wrapText == QLatin1String("right"))
+            return 2;
+        if (anchor.wrapText == QLatin1String("largest"))
+            return 4;
+        return side == Side::Right ? 1 : side == Side::Left ? 2 : 3;
+    }
+    // Above and below only, and (no text wrap the layout has) in front of or
+    // behind the text: a band of its own on its side.
+    return side == Side::Right ? 7 : side == Side::Left ? 6 : 5;
+}
+
+namespace {
 
 } // namespace
 
@@ -51,6 +103,10 @@ void VXDXIDrawingReader::attachToParserAttributes(VXXMLParser* parser, pf::Dicti
     strokeType_ = 0;
     strokeWeight_ = 0;
     wrapAroundType_ = 0;
+    anchor_ = {};
+    anchored_ = false;
+    extraSpace_ = 1.0;
+    characters_.clear();
     imageData_ = nullptr;
     textBoxContent_ = nullptr;
     readingTextBox_ = false;
@@ -82,7 +138,19 @@ bool VXDXIDrawingReader::parserDidStartElementAttributes(VXXMLParser* parser, co
         return VXDXDoubleValue(VXDXIAttribute(attributes, QString::fromLatin1(attribute)));
     };
     if (path_.size() == 1) {
-        wrapAroundType_ = name == QLatin1String("wp:anchor") ? 5 : 0;
+        anchored_ = name == QLatin1String("wp:anchor");
+        wrapAroundType_ = 0;
+        if (anchored_) {
+            anchor_.distanceLeft = number("distL") / 12700.0;
+            anchor_.distanceRight = number("distR") / 12700.0;
+        }
+    } else if (anchored_ && path_.size() == 2 && name.startsWith(QLatin1String("wp:wrap"))) {
+        anchor_.wrap = name;
+        anchor_.wrapText = VXDXIAttribute(attributes, QStringLiteral("wrapText"));
+    } else if (anchored_ && path_.size() == 2 && name == QLatin1String("wp:positionH")) {
+        anchor_.relativeFrom = VXDXIAttribute(attributes, QStringLiteral("relativeFrom"));
+    } else if (anchored_ && path_.size() == 3 && path_.at(1) == QLatin1String("wp:positionH")) {
+        characters_.clear();
     } else if (path_.size() == 2 && name == QLatin1String("wp:extent")) {
         frameSize_ = {frameLength(number("cx") / 12700.0), frameLength(number("cy") / 12700.0)};
     } else if (inPath({"a:graphic", "a:graphicData", "pic:pic", "pic:blipFill", "a:blip"}) && path_.size() == 6) {
@@ -124,10 +192,26 @@ bool VXDXIDrawingReader::parserDidEndElement(VXXMLParser* parser, const QString&
     }
     if (path_.isEmpty() || path_.last() != name)
         return true;
+    if (anchored_ && path_.size() == 3 && path_.at(1) == QLatin1String("wp:positionH")) {
+        if (name == QLatin1String("wp:align"))
+            anchor_.align = characters_.trimmed();
+        else if (name == QLatin1String("wp:posOffset"))
+            anchor_.offset = std::clamp(VXDXDoubleValue(characters_.trimmed()) / 12700.0, -14400.0, 14400.0);
+    }
     path_.removeLast();
     if (!path_.isEmpty())
         return true;
     // The end of "wp:inline" or "wp:anchor".
+    if (anchored_) {
+        wrapAroundType_ = wrapAroundTypeOfAnchor(anchor_, frameSize_.width);
+        // One distance on every side: the one towards the text.
+        const double left = std::isfinite(anchor_.distanceLeft) ? anchor_.distanceLeft : 0;
+        const double right = std::isfinite(anchor_.distanceRight) ? anchor_.distanceRight : 0;
+        extraSpace_ = std::clamp(wrapAroundType_ == 1 || wrapAroundType_ == 7   ? left
+                                 : wrapAroundType_ == 2 || wrapAroundType_ == 6 ? right
+                                                                                : std::max(left, right),
+                                 0.0, 72.0);
+    }
     if (hasEmbed_ && context) {
         imageData_ = context->imageDataWithID(embed_);
         if (!imageData_)   // missing, outside the package or too large
@@ -139,7 +223,8 @@ bool VXDXIDrawingReader::parserDidEndElement(VXXMLParser* parser, const QString&
 
 pf::Ref<pf::Object> VXDXIDrawingReader::makeObject(VXDXIBuilderContext*)
 {
-    const VXGraphicObject::Values frame = frameValues(frameSize_, strokeType_, strokeWeight_, wrapAroundType_);
+    const VXGraphicObject::Values frame =
+        frameValues(frameSize_, strokeType_, strokeWeight_, wrapAroundType_, anchored_ ? extraSpace_ : 1.0);
     if (imageData_) {
         VXInlineImage::ImageValues image;
         image.imageData = imageData_;
@@ -163,6 +248,13 @@ pf::Ref<pf::Object> VXDXIDrawingReader::makeObject(VXDXIBuilderContext*)
         return VXTextBox::initWithTextPaddingFrameValuesRuntimeID(textBoxContent_.get(), 2.0, frame, 0)
             ->modelString(pf::Dictionary::create().get());
     return nullptr;
+}
+
+bool VXDXIDrawingReader::parserFoundCharacters(VXXMLParser*, const QString& characters)
+{
+    if (characters_.size() < 64)
+        characters_ += characters;
+    return true;
 }
 
 double VXDXIPictReader::parseMeasurmentStringFallback(const QString& text, double fallback)

@@ -13,6 +13,9 @@
 
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+
 class VXDXIStringReader;
 class VXImageData;
 
@@ -25,9 +28,23 @@ public:
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
     const char* className() const override { return "VXDXIDrawingReader"; }
 
+    bool parserFoundCharacters(VXXMLParser* parser, const QString& characters) override;
+
     struct Crop {
         double top = 0, bottom = 0, leading = 0, trailing = 0;
     };
+    // What "wp:anchor" says of its place: the wrap element and its
+    // "wrapText", the horizontal alignment or offset (points) and what it
+    // is measured from, and the distances kept from text left and right.
+    struct Anchor {
+        QString wrap, wrapText, align, relativeFrom;
+        std::optional<double> offset;
+        double distanceLeft = 0, distanceRight = 0;
+    };
+    // The wrap type of the layout's wrapped objects that keeps the anchored
+    // object on its side with text where the wrap puts it: square, tight and
+    // through wraps have text beside it, the others a band of its own.
+    static int32_t wrapAroundTypeOfAnchor(const Anchor& anchor, double width);
 
 private:
     bool inPath(std::initializer_list<const char*> tail) const;
@@ -41,6 +58,10 @@ private:
     int32_t strokeType_ = 0;
     double strokeWeight_ = 0;
     int32_t wrapAroundType_ = 0;
+    bool anchored_ = false;
+    Anchor anchor_;
+    double extraSpace_ = 1.0;
+    QString characters_;   // of the open "wp:align" or "wp:posOffset"
     pf::Ref<VXImageData> imageData_;
     pf::Ref<pf::AttributedString> textBoxContent_;
     pf::Ref<VXDXIStringReader> textBoxReader_;

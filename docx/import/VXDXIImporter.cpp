@@ -702,7 +702,12 @@ pf::Ref<VXImageData> VXDXIImporter::imageDataWithID(const QString& identificatio
         return nullptr;
     }
     const QFileInfo name(*path);
-    return VXImageData::initWithDataExtensionOriginalFileName(*data, name.suffix(), name.fileName());
+    pf::Ref<VXImageData> image = VXImageData::initWithDataExtensionOriginalFileName(*data, name.suffix(), name.fileName());
+    // Kept as it came (a later reader may draw it), but said once here.
+    if (pf::Ref<VXImage> decoded = image ? image->image() : nullptr; !decoded || decoded->isMissingImage())
+        noteImportCut(QStringLiteral("the picture %1 cannot be drawn (%2)")
+                          .arg(*path, image ? image->imageDecodingError() : QStringLiteral("no image data")));
+    return image;
 }
 
 QString VXDXIImporter::hyperlinkURLWithID(const QString& identification)

@@ -507,6 +507,58 @@ TEST_F(DocxImportTest, ManyPicturesParseTheRelationshipsOnce)
     EXPECT_EQ(unlinked.importer->packageAccessor()->relationshipsParses(), 1u);
 }
 
+// An anchored picture keeps to the side its alignment or offset gives, with
+// text beside it for square, tight and through wraps and above and below
+// for the others, kept from the text by its distance on the text's side; an
+// inline one stays in its line.
+TEST_F(DocxImportTest, AnchoredPicturesKeepTheirSideAndWrap)
+{
+    const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+    struct Case {
+        const char* position;   // inside "wp:positionH"
+        const char* wrap;
+        int32_t type;
+        double extraSpace;
+    };
+    const Case cases[] = {
+        {"<wp:align>right</wp:align>", "<wp:wrapSquare wrapText=\"bothSides\"/>", 1, 9},
+        {"<wp:align>left</wp:align>", "<wp:wrapTight wrapText=\"bothSides\"/>", 2, 4.5},
+        {"<wp:align>center</wp:align>", "<wp:wrapSquare wrapText=\"bothSides\"/>", 3, 9},
+        {"<wp:align>center</wp:align>", "<wp:wrapSquare wrapText=\"largest\"/>", 4, 9},
+        {"<wp:align>left</wp:align>", "<wp:wrapSquare wrapText=\"left\"/>", 1, 9},
+        {"<wp:align>outside</wp:align>", "<wp:wrapThrough wrapText=\"bothSides\"/>", 1, 9},
+        // Offsets: near the column's start, its middle, its end (a 144-point picture).
+        {"<wp:posOffset>0</wp:posOffset>", "<wp:wrapSquare wrapText=\"bothSides\"/>", 2, 4.5},
+        {"<wp:posOffset>2057400</wp:posOffset>", "<wp:wrapSquare wrapText=\"bothSides\"/>", 3, 9},
+        {"<wp:posOffset>4114800</wp:posOffset>", "<wp:wrapSquare wrapText=\"bothSides\"/>", 1, 9},
+        {"<wp:align>right</wp:align>", "<wp:wrapTopAndBottom/>", 7, 9},
+        {"<wp:align>left</wp:align>", "<wp:wrapNone/>", 6, 4.5},
+        {"<wp:align>center</wp:align>", "<wp:wrapTopAndBottom/>", 5, 9},
+        {"", "", 5, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.position) + c.wrap);
+        const QByteArray drawing =
+            QByteArray("<w:r><w:drawing><wp:anchor distL=\"114300\" distR=\"57150\"><wp:simplePos x=\"0\" y=\"0\"/>"
+                       "<wp:positionH relativeFrom=\"column\">") + c.position +
+            "</wp:positionH><wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>0</wp:posOffset></wp:positionV>"
+            "<wp:extent cx=\"1828800\" cy=\"914400\"/>" + c.wrap +
+            "<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rId1\"/></pic:blipFill></pic:pic>"
+            "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+        Imported imported = import(para(run("a") + drawing + run("b")), relationship("rId1", "image", "media/a.png"),
+                                   {{QStringLiteral("word/media/a.png"), png}});
+        ASSERT_TRUE(imported.ok);
+        ASSERT_EQ(imported.plain().left(3), QStringLiteral("a\uFFFCb"));
+        auto* image = pf::as<VXInlineImage>(imported.text()->attributeAtIndex(kInlineElementObjectKey, 1, nullptr));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->wrapAroundType()->value(), c.type);
+        // Both distances on the text's side for a picture with text on both.
+        EXPECT_DOUBLE_EQ(image->wrapAroundExtraSpace(), c.extraSpace);
+        EXPECT_DOUBLE_EQ(image->frameSize().width, 144);
+    }
+}
+
 // A shape's text box comes in from the choice that needs word-processing
 // shapes (its fallback is not read again), and from a VML shape.
 TEST_F(DocxImportTest, TextBoxesFromShapesAndVML)

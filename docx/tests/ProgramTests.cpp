@@ -1358,3 +1358,206 @@ TEST_F(DocxProgramTest, CellMarginsArePaddingInsideTheCellsAsTheOfficeSuiteDraws
 }
 
 } // namespace
+
+// ---- pictures anchored beside the text ----
+
+// The box of the pixels of a colour on a page (by default the fixtures'
+// red), in points from the top left corner; none when it is not drawn.
+bool isRed(const std::array<int, 3>& c) { return c[0] > 180 && c[1] < 90 && c[2] < 90; }
+bool isBlue(const std::array<int, 3>& c) { return c[2] > 180 && c[0] < 90 && c[1] < 90; }
+
+std::optional<pf::Rect> redBox(const PagePixels& pixels, bool (*colour)(const std::array<int, 3>&) = isRed)
+{
+    constexpr double step = 1 / PagePixels::kPerPoint;
+    double left = 1e9, top = 1e9, right = -1, bottom = -1;
+    for (double y = 0; y < 792; y += step)
+        for (double x = 0; x < 612; x += step)
+            if (colour(pixels.at(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x + step);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + step);
+            }
+    if (right < 0)
+        return std::nullopt;
+    return pf::makeRect(left, top, right - left, bottom - top);
+}
+
+// The words whose middle lies in the band, one entry a line (its top).
+std::vector<PlacedWord> wordsInBand(const std::vector<PlacedWord>& words, double top, double bottom)
+{
+    std::vector<PlacedWord> found;
+    for (const PlacedWord& word : words)
+        if (word.page == 1 && (word.top + word.bottom) / 2 > top && (word.top + word.bottom) / 2 < bottom)
+            found.push_back(word);
+    return found;
+}
+
+size_t linesOf(const std::vector<PlacedWord>& words)
+{
+    std::vector<long> tops;
+    for (const PlacedWord& word : words)
+        if (std::find(tops.begin(), tops.end(), std::lround(word.top)) == tops.end())
+            tops.push_back(std::lround(word.top));
+    return tops.size();
+}
+
+// A python-docx file whose first paragraph starts with a picture anchored
+// at the right (or left) margin with square wrap: our page has the picture
+// where the office suite's PDF has it, within 2 points across (and, since
+// the layout keeps one distance on every side, at most its 9-point distance
+// lower), and the paragraph's text beside it rather than split around it:
+// the first word where the office suite sets it, as many lines beside the
+// picture give or take one, none reaching into it. Our DOCX of the import
+// keeps the anchor on its side for python-docx, and our DOCX and RTF keep
+// it for the office suite.
+TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
+{
+    for (const char* side : {"right", "left"}) {
+        SCOPED_TRACE(side);
+        const QString name = QStringLiteral("float-") + QLatin1String(side);
+        const QString docx = folder_.filePath(name + QStringLiteral(".docx"));
+        QProcess maker;
+        maker.start(QStringLiteral("/usr/bin/python3"),
+                    {fixturePath(QStringLiteral("make/make_float_right.py")), docx, QLatin1String(side)});
+        ASSERT_TRUE(maker.waitForFinished(60000));
+        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+        const auto officePdf = [&](const QString& source, const QString& outdir) {
+            QProcess office;
+            office.start(QStringLiteral("soffice"),
+                         {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                          QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                          QStringLiteral("--outdir"), outdir, source});
+            return office.waitForFinished(180000);
+        };
+        ASSERT_TRUE(officePdf(docx, folder_.filePath(QStringLiteral("office-pdf"))));
+        const QString theirPdf = folder_.filePath(QStringLiteral("office-pdf/") + name + QStringLiteral(".pdf"));
+        const std::optional<pf::Rect> theirs = redBox(PagePixels(theirPdf, 1, folder_.filePath(name + QStringLiteral("-theirs"))));
+        ASSERT_TRUE(theirs);
+
+        const QString package = folder_.filePath(name + QStringLiteral(".tarsin"));
+        const QString pdf = folder_.filePath(name + QStringLiteral(".pdf"));
+        ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
+        ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+        const std::optional<pf::Rect> ours = redBox(PagePixels(pdf, 1, folder_.filePath(name + QStringLiteral("-ours"))));
+        ASSERT_TRUE(ours);
+        EXPECT_NEAR(pf::minX(*ours), pf::minX(*theirs), 2.0);
+        EXPECT_NEAR(pf::maxX(*ours), pf::maxX(*theirs), 2.0);
+        EXPECT_GE(pf::minY(*ours), pf::minY(*theirs) - 2.0);
+        EXPECT_LE(pf::minY(*ours), pf::minY(*theirs) + 11.0);
+        EXPECT_NEAR(ours->size.height, theirs->size.height, 2.0);
+
+        const std::vector<PlacedWord> theirWords = placedWords(theirPdf), ourWords = placedWords(pdf);
+        const std::optional<PlacedWord> theirFirst = firstWord(theirWords, QStringLiteral("Beside"));
+        const std::optional<PlacedWord> ourFirst = firstWord(ourWords, QStringLiteral("Beside"));
+        ASSERT_TRUE(theirFirst && ourFirst);
+        EXPECT_NEAR(ourFirst->left, theirFirst->left, 2.0);
+        EXPECT_NEAR(ourFirst->top, theirFirst->top, 3.0);
+        const std::vector<PlacedWord> beside = wordsInBand(ourWords, pf::minY(*ours), pf::maxY(*ours));
+        const size_t theirLines = linesOf(wordsInBand(theirWords, pf::minY(*theirs), pf::maxY(*theirs)));
+        EXPECT_GE(theirLines, 5u);
+        EXPECT_NEAR(double(linesOf(beside)), double(theirLines), 1.0);
+        for (const PlacedWord& word : beside)
+            EXPECT_TRUE(word.right <= pf::minX(*ours) || word.left >= pf::maxX(*ours))
+                << qPrintable(word.text) << " at " << word.left << " reaches into the picture";
+
+        // Out again as DOCX.
+        const QString again = folder_.filePath(name + QStringLiteral("-again.docx"));
+        ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, again}).exitCode, 0);
+        QProcess reader;
+        reader.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, docx\n"
+                                     "from docx.oxml.ns import nsmap\n"
+                                     "body = docx.Document(sys.argv[1]).element.body\n"
+                                     "for a in body.xpath('.//wp:anchor'):\n"
+                                     "    print(' '.join(a.xpath('./wp:positionH/wp:align/text()', namespaces=nsmap)),\n"
+                                     "          ' '.join(e.tag.split('}')[1] for e in a if e.tag.split('}')[1].startswith('wrap')))\n"),
+                      again});
+        ASSERT_TRUE(reader.waitForFinished(60000));
+        EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).trimmed().toStdString(),
+                  QStringLiteral("%1 wrapSquare").arg(QLatin1String(side)).toStdString())
+            << reader.readAllStandardError().constData();
+        // The office suite's reading of our DOCX and RTF draws it where it drew the original.
+        const QString rtf = folder_.filePath(name + QStringLiteral("-again.rtf"));
+        ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, rtf}).exitCode, 0);
+        for (const QString& written : {again, rtf}) {
+            SCOPED_TRACE(written.toStdString());
+            ASSERT_TRUE(officePdf(written, folder_.filePath(QStringLiteral("read-back"))));
+            const QString base = QFileInfo(written).fileName().replace(QLatin1Char('.'), QLatin1Char('-'));
+            const std::optional<pf::Rect> readBack = redBox(
+                PagePixels(folder_.filePath(QStringLiteral("read-back/") + QFileInfo(written).completeBaseName() + QStringLiteral(".pdf")),
+                           1, folder_.filePath(base)));
+            ASSERT_TRUE(readBack);
+            EXPECT_NEAR(pf::minX(*readBack), pf::minX(*theirs), 2.0);
+            EXPECT_NEAR(pf::maxX(*readBack), pf::maxX(*theirs), 2.0);
+        }
+    }
+}
+
+// A Windows metafile (a red half and a blue half, 2 × 1 inches) in a DOCX
+// and in an RTF draws in our pages, no longer as the missing-image box, as
+// the office suite draws it: each half of its size within 2 points, the red
+// left of the blue; in the RTF at the office suite's place within 3 points.
+// (From the DOCX the office suite sets the picture 9 points right of and
+// below the place of an inline picture, so there only the sizes are held.)
+// An enhanced metafile, which nothing here reads, is named in one log line.
+// Our DOCX of the import keeps the metafile's own bytes.
+TEST_F(DocxProgramTest, WindowsMetafilesDrawAsTheOfficeSuiteDrawsThem)
+{
+    const QString base = folder_.filePath(QStringLiteral("metafile"));
+    QProcess maker;
+    maker.start(QStringLiteral("/usr/bin/python3"), {fixturePath(QStringLiteral("make/make_wmf_picture.py")), base});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().constData();
+    for (const char* extension : {"docx", "rtf"}) {
+        SCOPED_TRACE(extension);
+        const QString source = base + QLatin1Char('.') + QLatin1String(extension);
+        const QString outdir = folder_.filePath(QStringLiteral("office-") + QLatin1String(extension));
+        QProcess office;
+        office.start(QStringLiteral("soffice"),
+                     {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                      outdir, source});
+        ASSERT_TRUE(office.waitForFinished(180000));
+        const PagePixels theirs(outdir + QStringLiteral("/metafile.pdf"), 1, outdir + QStringLiteral("/page"));
+        const QString package = folder_.filePath(QStringLiteral("metafile-%1.tarsin").arg(QLatin1String(extension)));
+        const QString pdf = folder_.filePath(QStringLiteral("metafile-%1.pdf").arg(QLatin1String(extension)));
+        const ProgramRun converted = run(QLatin1String(extension) == QLatin1String("docx") ? QStringLiteral("tarsin-docx-convert")
+                                                                                            : QStringLiteral("tarsin-rtf-import"),
+                                         {source, package});
+        ASSERT_EQ(converted.exitCode, 0) << qPrintable(converted.errors);
+        ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+        const PagePixels ours(pdf, 1, folder_.filePath(QStringLiteral("metafile-%1-page").arg(QLatin1String(extension))));
+        const std::optional<pf::Rect> theirRed = redBox(theirs), theirBlue = redBox(theirs, isBlue);
+        const std::optional<pf::Rect> ourRed = redBox(ours), ourBlue = redBox(ours, isBlue);
+        ASSERT_TRUE(theirRed && theirBlue);
+        ASSERT_TRUE(ourRed && ourBlue) << "the metafile is not drawn";
+        for (const auto& [mine, office] : {std::pair{*ourRed, *theirRed}, std::pair{*ourBlue, *theirBlue}}) {
+            EXPECT_NEAR(mine.size.width, office.size.width, 2.0);
+            EXPECT_NEAR(mine.size.height, office.size.height, 2.0);
+            if (QLatin1String(extension) == QLatin1String("rtf")) {
+                EXPECT_NEAR(pf::minX(mine), pf::minX(office), 3.0);
+                EXPECT_NEAR(pf::minY(mine), pf::minY(office), 3.0);
+            }
+        }
+        EXPECT_NEAR(pf::minX(*ourBlue), pf::maxX(*ourRed), 2.0);
+        EXPECT_NEAR(pf::minY(*ourBlue), pf::minY(*ourRed), 1.0);
+    }
+    // An enhanced metafile has no reader: one line names its part and why,
+    // and the rest of the file comes in.
+    const ProgramRun enhanced = run(QStringLiteral("tarsin-docx-convert"),
+                                    {base + QStringLiteral("-emf.docx"), folder_.filePath(QStringLiteral("emf.tarsin"))});
+    EXPECT_EQ(enhanced.exitCode, 0) << qPrintable(enhanced.errors);
+    EXPECT_EQ(enhanced.errors.count(QStringLiteral("word/media/image1.emf")), 1) << qPrintable(enhanced.errors);
+    EXPECT_TRUE(enhanced.errors.contains(QStringLiteral("enhanced metafiles"))) << qPrintable(enhanced.errors);
+    // Out again: the metafile's bytes as they came, not a picture made of them.
+    const QString again = folder_.filePath(QStringLiteral("metafile-again.docx"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-export"), {folder_.filePath(QStringLiteral("metafile-docx.tarsin")), again}).exitCode, 0);
+    QProcess lister;
+    lister.start(QStringLiteral("unzip"), {QStringLiteral("-p"), again, QStringLiteral("word/media/*")});
+    ASSERT_TRUE(lister.waitForFinished(30000));
+    QFile original(base + QStringLiteral(".wmf"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lister.readAllStandardOutput(), original.readAll());
+}

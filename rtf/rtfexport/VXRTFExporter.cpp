@@ -170,6 +170,7 @@ QByteArray VXRTFExporter::produceRTF(VXTextVariableProvider* variableProvider, V
     pf::Ref<VXEffectivePageAttributes> page = VXEffectivePageAttributes::initWithPageAttributes(
         text && text->length() > 0 ? text->attributesAtIndex(0, nullptr) : nullptr);
     if (VXPageMarginsAndOrientation* margins = page ? page->marginsAndOrientation() : nullptr) {
+        textWidth_ = paper.width - margins->innerMargin() - margins->outerMargin();
         document->writeTagParameter("margl", VXRTFTwips(margins->innerMargin()));
         document->writeTagParameter("margr", VXRTFTwips(margins->outerMargin()));
         document->writeTagParameter("margt", VXRTFTwips(margins->topMargin()));

@@ -178,6 +178,9 @@ private:
     pf::Ref<pf::MutableArray> colorTable_ = pf::MutableArray::create();
     pf::Ref<pf::MutableArray> authorTable_ = pf::MutableArray::create();
     bool doTrackChanges_ = false;
+    // The width between the margins of the page range being written, where
+    // a shape's side puts it (readers place shapes by their left edge).
+    double textWidth_ = 468;
     uint64_t rasterImageResolution_ = 300;
     pf::Ref<VXOffsetMappedArray> floaterMap_;
     pf::Ref<VXXRefMap> referenceResolver_;

@@ -16,6 +16,7 @@
 #include "structures/objects/VXTextBox.h"
 #include "paragraph/attributes/VXAttributeValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 uint64_t VXPointsToEMU(double points) { return uint64_t(std::llround(std::max(0.0, points) * 12700)); }
@@ -142,8 +143,13 @@ void VXRTFExporter::writeInlineGraphicObject(VXGraphicObject* object, const VXRT
     buffer->openGroup();
     buffer->writeTag("*");
     buffer->writeTag("shpinst");
-    buffer->writeTagParameter("shpleft", 0);
-    buffer->writeTagParameter("shpright", VXRTFTwips(frame.width));
+    // Where its side puts it in the column, for readers that place a shape
+    // by its edges alone.
+    const double room = std::isfinite(textWidth_) ? std::max(0.0, textWidth_ - frame.width) : 0.0;
+    const char* side = horizontalPosition(wrap);
+    const double left = !side ? 0 : side[0] == '3' ? room : side[0] == '2' ? room / 2 : 0;
+    buffer->writeTagParameter("shpleft", VXRTFTwips(left));
+    buffer->writeTagParameter("shpright", VXRTFTwips(left + frame.width));
     buffer->writeTagParameter("shptop", 0);
     buffer->writeTagParameter("shpbottom", VXRTFTwips(frame.height));
     for (const char* word : {"shpbxcolumn", "shpbypara", "shpbxignore", "shpbyignore"})

@@ -128,6 +128,7 @@ void VXRTFExporter::writePageRangeGroup(const pf::Dictionary* attributes, const 
         return part && VXAttributeBoolValue(part->values().hasFooter.get()) ? part->values().footerText.get() : nullptr;
     };
     if (margins) {
+        textWidth_ = paper.width - margins->innerMargin() - margins->outerMargin();
         buffer->writeTagParameter("marglsxn", VXRTFTwips(margins->innerMargin()));
         buffer->writeTagParameter("margrsxn", VXRTFTwips(margins->outerMargin()));
         // Our header stands at the top margin and the body below its room;

@@ -910,8 +910,8 @@ void VXRTFIDocumentBuilder::closePicture(VXRTFIBuilderState& closed)
     pictureTopCrop_ = pictureBottomCrop_ = pictureLeftCrop_ = pictureRightCrop_ = 0;
     if (!closed.output || closed.output->hex().length() == 0)
         return;
-    static const char* const kExtensions[] = {nullptr, "png", "jpeg", "pict"};
-    if (type < 1 || type > 3) {
+    static const char* const kExtensions[] = {nullptr, "png", "jpeg", "pict", "wmf", "emf"};
+    if (type < 1 || type > 5) {
         VXLog_imp(1, "RTF: unsupported image type");
         return;
     }
@@ -919,7 +919,9 @@ void VXRTFIDocumentBuilder::closePicture(VXRTFIBuilderState& closed)
                                                                    QString::fromLatin1(kExtensions[type]), QString());
     pf::Ref<VXImage> image = data ? data->image() : nullptr;
     if (!image || image->isMissingImage()) {
-        VXLog_imp(1, "RTF: failed to create image data");
+        VXLog_imp(1, "RTF: a %s picture of %lld bytes left out: %s", kExtensions[type],
+                  static_cast<long long>(closed.output->hex().length()),
+                  data ? qPrintable(data->imageDecodingError()) : "no image data");
         return;
     }
     const pf::Size size = goalWidth > 0 && goalHeight > 0 ? pf::Size{goalWidth / 20.0, goalHeight / 20.0} : image->size();

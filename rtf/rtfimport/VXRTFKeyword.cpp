@@ -79,7 +79,8 @@ constexpr VXRTFKeyword kRTFKeywords[] = {
     // facing pages
     {"facingp", 12, 0, 0},
     // pictures
-    {"pngblip", 13, 0, 1}, {"jpegblip", 13, 0, 2}, {"macpict", 13, 0, 3}, {"picscalex", 13, 1, 0},
+    {"pngblip", 13, 0, 1}, {"jpegblip", 13, 0, 2}, {"macpict", 13, 0, 3}, {"wmetafile", 13, 0, 4},
+    {"emfblip", 13, 0, 5}, {"picscalex", 13, 1, 0},
     {"picscaley", 13, 2, 0}, {"piccropt", 13, 3, 0}, {"piccropb", 13, 4, 0}, {"piccropl", 13, 5, 0},
     {"piccropr", 13, 6, 0},
     // notes
@@ -91,7 +92,7 @@ constexpr VXRTFKeyword kRTFKeywords[] = {
 };
 
 constexpr uint32_t kRTFKeywordCount = uint32_t(sizeof(kRTFKeywords) / sizeof(kRTFKeywords[0]));
-static_assert(kRTFKeywordCount == 260, "the keyword table has one row for each word import knows");
+static_assert(kRTFKeywordCount == 262, "the keyword table has one row for each word import knows");
 
 // A hash of the table instead of a walk down it: the words are unique, so
 // the first equal row is the only one.

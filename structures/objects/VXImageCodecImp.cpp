@@ -1,6 +1,7 @@
 #include "structures/objects/VXImageCodecImp.h"
 
 #include "structures/objects/VXImageBounds.h"
+#include "structures/objects/VXMetafileConversion.h"
 #include "structures/objects/VXPDFPageImage.h"
 #include "structures/objects/VXPostScriptChild.h"
 #include "structures/objects/VXSVGPicture.h"
@@ -402,9 +403,23 @@ pf::Ref<VXImage> VXImageCodecImp::imageWithDataExtension(const QByteArray& data,
         return VXPDFPageImage::imageWithData(data, &reason);
     if (type == QLatin1String("eps"))
         return epsImageWithData(data, &reason);
+<<<<<<< HEAD
     if (type == QLatin1String("svg")) {
         const QByteArray pdf = VXPDFOfSVGPicture(data, &reason);
         return pdf.isEmpty() ? nullptr : VXPDFPageImage::imageWithData(pdf, &reason);
+=======
+    if (type == QLatin1String("wmf")) {
+        const QByteArray pdf = VXPDFFromWindowsMetafile(data, &reason);
+        if (pdf.isEmpty()) {
+            reason = QStringLiteral("The metafile could not be converted: %1.").arg(reason);
+            return nullptr;
+        }
+        return VXPDFPageImage::imageWithData(pdf, &reason);
+    }
+    if (type == QLatin1String("emf")) {
+        reason = QStringLiteral("No decoder of enhanced metafiles (EMF) is available.");
+        return nullptr;
+>>>>>>> s8-float
     }
     if (type == QLatin1String("pict")) {
         reason = QStringLiteral("No decoder of PICT images is available.");

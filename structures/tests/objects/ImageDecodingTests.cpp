@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -542,4 +543,105 @@ TEST(ImageDecoding, SVGPicturesDrawOnlyWhatTheyHold)
     EXPECT_EQ(bitmap->pixelAt(11, 5) >> 24, 0u) << "a file's path was followed";
     EXPECT_EQ(bitmap->pixelAt(25, 5), 0xFF0000FFu);
     EXPECT_EQ(bitmap->pixelAt(35, 5) >> 24, 0u);
+}
+
+// ---- Windows metafiles ----
+
+// A WMF of 2 × 1 inches (1440 units an inch): a red rectangle over its left
+// half, a blue one over its right, without outlines; with the placeable
+// header that states its size, or without it (as RTF embeds one).
+QByteArray handMadeWMF(bool placeable)
+{
+    QByteArray body;
+    const auto words = [&](std::initializer_list<int> values) {
+        for (int value : values) {
+            body.append(char(value & 0xFF));
+            body.append(char((value >> 8) & 0xFF));
+        }
+    };
+    const auto record = [&](int function, std::initializer_list<int> parameters) {
+        const int size = 3 + int(parameters.size());
+        words({size & 0xFFFF, size >> 16, function});
+        words(parameters);
+    };
+    record(0x020B, {0, 0});                    // window origin
+    record(0x020C, {1440, 2880});              // window extent: height, width
+    record(0x02FA, {5, 0, 0, 0, 0});           // a pen that draws nothing
+    record(0x012D, {0});
+    record(0x02FC, {0, 0x11DD, 0x0011, 0});    // a solid brush, red (0x001111DD)
+    record(0x012D, {1});
+    record(0x041B, {1440, 1440, 0, 0});        // rectangle: bottom, right, top, left
+    record(0x01F0, {1});
+    record(0x02FC, {0, 0x1111, 0x00DD, 0});    // blue
+    record(0x012D, {1});
+    record(0x041B, {1440, 2880, 0, 1440});
+    record(0x01F0, {1});
+    record(0x0000, {});
+    const int total = (18 + int(body.size())) / 2;
+    QByteArray file;
+    const auto put = [&](std::initializer_list<int> values) {
+        for (int value : values) {
+            file.append(char(value & 0xFF));
+            file.append(char((value >> 8) & 0xFF));
+        }
+    };
+    if (placeable) {
+        const int fields[] = {0xCDD7, 0x9AC6, 0, 0, 0, 2880, 1440, 1440, 0, 0};
+        int checksum = 0;
+        for (int field : fields) {
+            put({field});
+            checksum ^= field;
+        }
+        put({checksum});
+    }
+    put({1, 9, 0x0300, total & 0xFFFF, total >> 16, 2, 8, 0, 0});
+    return file + body;
+}
+
+// A metafile draws as a vector page of its stated size, its shapes where
+// the file puts them; one without the placeable header still draws; a
+// damaged one, and an enhanced metafile, give a clear reason.
+TEST(ImageDecoding, WindowsMetafilesDrawAsPagesOfTheirSize)
+{
+    QString error;
+    pf::Ref<VXImage> picture = decodeImage(handMadeWMF(true), "wmf", &error);
+    ASSERT_TRUE(picture) << error.toStdString();
+    EXPECT_NEAR(picture->size().width, 144, 0.5);
+    EXPECT_NEAR(picture->size().height, 72, 0.5);
+    EXPECT_FALSE(picture->isBitmap());
+    auto bitmap = VXBitmapImageRep::transparentBitmapWithPixelsWideHigh(144, 72, picture->size());
+    ASSERT_TRUE(picture->drawIntoBitmap(bitmap.get()));
+    // libwmf names each colour by the nearest of the SVG colour names: the
+    // red and the blue stay red and blue, opaque, not their exact shades.
+    const auto channel = [](uint32_t pixel, int shift) { return int((pixel >> shift) & 0xFF); };
+    for (const auto& [x, y, redHalf] : std::initializer_list<std::tuple<int, int, bool>>{
+             {4, 4, true}, {68, 68, true}, {76, 4, false}, {140, 68, false}}) {
+        const uint32_t pixel = bitmap->pixelAt(x, y);
+        EXPECT_EQ(channel(pixel, 24), 255) << x << ", " << y;
+        EXPECT_GT(channel(pixel, redHalf ? 16 : 0), 180) << x << ", " << y;
+        EXPECT_LT(channel(pixel, redHalf ? 0 : 16), 40) << x << ", " << y;
+        EXPECT_LT(channel(pixel, 8), 40) << x << ", " << y;
+    }
+
+    pf::Ref<VXImage> bare = decodeImage(handMadeWMF(false), "wmf", &error);
+    ASSERT_TRUE(bare) << error.toStdString();
+    EXPECT_GT(bare->size().width, bare->size().height);
+
+    const QByteArray whole = handMadeWMF(true);
+    const struct {
+        const char* what;
+        QByteArray data;
+        const char* extension;
+        const char* reason;
+    } refused[] = {
+        {"a header cut short", whole.left(12), "wmf", "shorter than its header"},
+        {"no metafile", QByteArray(64, 'x'), "wmf", "could not be converted"},
+        {"its records cut off", whole.left(60), "wmf", "could not be converted"},
+        {"an enhanced metafile", QByteArray(64, '\1'), "emf", "enhanced metafiles"},
+    };
+    for (const auto& c : refused) {
+        error.clear();
+        EXPECT_FALSE(decodeImage(c.data, c.extension, &error)) << c.what;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.what << ": " << error.toStdString();
+    }
 }
