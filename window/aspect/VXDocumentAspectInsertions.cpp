@@ -94,7 +94,8 @@ bool VXDocumentAspect::performInsertTableOfContents()
 bool VXDocumentAspect::validateInsertTextBox()
 {
     VXMultipartEditor* editor = multipartEditor();
-    return editor && editingEnabled() && (inMainText(editor->currentDocumentTextRange().get()) || editor->canInsertTextBox());
+    // Where no box can go in at the caret, one floats on the page.
+    return editor && editor->currentDocumentTextRange() && editingEnabled();
 }
 
 bool VXDocumentAspect::performInsertTextBox()
@@ -117,7 +118,14 @@ bool VXDocumentAspect::performInsertTextBox()
     if (owner_)
         owner_->documentAspectWillPerformAction(*this);
 
-    if (inMainText(current.get()) && documentView_) {
+    // On the main text's caret, in a floating element or on an inline one,
+    // the box floats; elsewhere it goes in at the caret where it can.
+    const VXDocumentPart* part = current ? current->documentPart() : nullptr;
+    const bool floats = inMainText(current.get()) || (part && part->type() == kDP_FloatingElement)
+                        || (current && (current->inlineType() == kILT_InlineElement
+                                        || current->inlineType() == kILT_WrappableInline))
+                        || !editor->canInsertTextBox();
+    if (floats && documentView_) {
         // Floating, centred on the page shown.
         VXPageView* page = documentView_->pageViewIfMade(documentView_->getVisiblePageIndex());
         const VXTextShowingPage* shown = page ? static_cast<const VXPageView*>(page)->documentPageRendering() : nullptr;
