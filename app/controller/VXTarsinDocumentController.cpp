@@ -978,6 +978,14 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeInsertMenu(VXOpene
                         {VXCommand::InsertCrossReference, &VXDocumentAspect::validateInsertCrossReference,
                          &VXDocumentAspect::performInsertCrossReference},
                         {VXCommand::InsertIndex, &VXDocumentAspect::validateInsertIndex, &VXDocumentAspect::performInsertIndex},
+                        {VXCommand::InsertTableOfContents, &VXDocumentAspect::validateInsertTableOfContents,
+                         &VXDocumentAspect::performInsertTableOfContents},
+                        {VXCommand::InsertTextBox, &VXDocumentAspect::validateInsertTextBox,
+                         &VXDocumentAspect::performInsertTextBox},
+                        {VXCommand::MakeSectionFromSelection, &VXDocumentAspect::validateMakeSectionFromSelection,
+                         &VXDocumentAspect::performMakeSectionFromSelection},
+                        {VXCommand::TextToTable, &VXDocumentAspect::validateTextToTable,
+                         &VXDocumentAspect::performTextToTable},
                         {VXCommand::AddComment, &VXDocumentAspect::validateAddComment,
                          &VXDocumentAspect::performAddComment}};
         VXDocumentAspect* aspect = doc->window() ? doc->window()->currentAspect() : nullptr;

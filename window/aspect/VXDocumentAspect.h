@@ -284,6 +284,27 @@ public:
     // answers the index chosen (none: cancelled).
     using InsertIndexDialogRunner = std::function<pf::Ref<VXIndex>(VXInsertIndexDialog&, pf::ui::Window* parent)>;
     static void setInsertIndexDialogRunner(InsertIndexDialogRunner runner);
+
+    // ---- contents, text boxes, sections and tables made from the text
+    // (VXDocumentAspectInsertions.cpp) ----
+    // Insert ▸ Table of Contents: the contents of the document's headings,
+    // put in at the caret of the main text over what is selected; an alert
+    // says so when no heading goes into contents.
+    bool validateInsertTableOfContents();
+    bool performInsertTableOfContents();
+    // Insert ▸ Text Box: a box of 200 × 120 points holding "Enter your text
+    // here", selected to be typed over; in the main text it floats centred
+    // on the page shown, elsewhere it goes in at the caret.
+    bool validateInsertTextBox();
+    bool performInsertTextBox();
+    // Insert ▸ Section from Selection: the selected paragraphs of the main
+    // text become a section of their own.
+    bool validateMakeSectionFromSelection();
+    bool performMakeSectionFromSelection();
+    // Insert ▸ Convert Text to Table: the selected lines become a table's
+    // rows, their tabs its cells, in the document's default table style.
+    bool validateTextToTable();
+    bool performTextToTable();
     pf::Ref<VXAutotitle> selectedAutoTitleForAutotitlePalette() override;
     pf::Ref<VXDocumentTextRange> selectedAutoTitleLocationForAutotitlePalette() override;
     void editSelectedAutotitleForAutotitlePalette() override;
