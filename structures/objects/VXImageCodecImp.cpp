@@ -403,11 +403,10 @@ pf::Ref<VXImage> VXImageCodecImp::imageWithDataExtension(const QByteArray& data,
         return VXPDFPageImage::imageWithData(data, &reason);
     if (type == QLatin1String("eps"))
         return epsImageWithData(data, &reason);
-<<<<<<< HEAD
     if (type == QLatin1String("svg")) {
         const QByteArray pdf = VXPDFOfSVGPicture(data, &reason);
         return pdf.isEmpty() ? nullptr : VXPDFPageImage::imageWithData(pdf, &reason);
-=======
+    }
     if (type == QLatin1String("wmf")) {
         const QByteArray pdf = VXPDFFromWindowsMetafile(data, &reason);
         if (pdf.isEmpty()) {
@@ -419,7 +418,6 @@ pf::Ref<VXImage> VXImageCodecImp::imageWithDataExtension(const QByteArray& data,
     if (type == QLatin1String("emf")) {
         reason = QStringLiteral("No decoder of enhanced metafiles (EMF) is available.");
         return nullptr;
->>>>>>> s8-float
     }
     if (type == QLatin1String("pict")) {
         reason = QStringLiteral("No decoder of PICT images is available.");
