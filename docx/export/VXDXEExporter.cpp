@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,24 @@ bool VXDXEExporter::writeToZip(VXZipWriter* zip, VXOperationProgressNotifier* pr
                                  }
                                  add(path, data);
                              });
+    context.setStreamedOutput([&](const QString& fileName, const QString& contentType,
+                                  const std::function<void(const VXDXETextContext::PartWriter&)>& fill) {
+        const QString path = QStringLiteral("word/%1").arg(fileName);
+        contentTypes.addContentTypeForPartName(contentType, u'/' + path);
+        if (streaming) {
+            // Not while the main part's entry is open: gathered, it waits.
+            QByteArray data;
+            fill([&data](const char* bytes, qsizetype length) {
+                data.append(bytes, length);
+                return true;
+            });
+            waiting.emplace_back(path, data);
+            return;
+        }
+        bool written = zip->beginEntry(path, true);
+        fill([&](const char* bytes, qsizetype length) { return written && (written = zip->writeEntryData(bytes, length)); });
+        allAdded = written && zip->finishEntry() && allAdded;
+    });
     context.setReferenceResolver(referenceResolver_.get());
     context.setFloatingElementsMap(floatingElementsMap_.get());
     packageRelationships.addRelationship(QStringLiteral("officeDocument"), QStringLiteral("word/document.xml"));

@@ -10,7 +10,8 @@ void VXDXEStreamedPart::begin(const VXXMLWriterElement* root, const VXXMLWriterE
     container_ = pf::Ref<const VXXMLWriterElement>(container);
     buffer_->addXMLDeclaration();
     root->outputStartToXMLBuffer(buffer_.get());
-    container->outputStartToXMLBuffer(buffer_.get());
+    if (container)
+        container->outputStartToXMLBuffer(buffer_.get());
 }
 
 void VXDXEStreamedPart::addElement(const VXXMLWriterElement* element)

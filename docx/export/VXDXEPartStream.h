@@ -36,7 +36,7 @@ public:
     explicit VXDXEStreamedPart(Writer write, uint64_t flushSize = uint64_t(1) << 20);
 
     // The XML declaration and the start of the part's root and of the
-    // element blocks go into, which end() closes.
+    // element blocks go into (none: the root itself), which end() closes.
     void begin(const VXXMLWriterElement* root, const VXXMLWriterElement* container);
     void addElement(const VXXMLWriterElement* element) override;
     void openElement(const VXXMLWriterElement* element) override;
