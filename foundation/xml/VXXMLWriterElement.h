@@ -69,6 +69,8 @@ public:
     const char* className() const override { return "VXXMLWriterElement"; }
 
 private:
+    void outputAttributesToXMLBuffer(VXXMLBuffer* buffer) const;
+
     QString name_;
     pf::Ref<pf::Dictionary> attributes_;
     pf::Ref<pf::Object> content_;
