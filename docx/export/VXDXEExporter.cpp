@@ -2,6 +2,7 @@
 
 #include "docx/export/VXDXEContentTypesGenerator.h"
 #include "docx/export/VXDXEElements.h"
+#include "docx/export/VXDXEPartStream.h"
 #include "docx/export/VXDXERelsGenerator.h"
 #include "docx/export/VXDXETextContentGenerator.h"
 #include "docx/export/VXDXETextContext.h"
@@ -17,6 +18,9 @@
 
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,7 +48,16 @@ bool VXDXEExporter::writeToZip(VXZipWriter* zip, VXOperationProgressNotifier* pr
     contentTypes.addContentTypeForExtension(QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"),
                                             QStringLiteral("rels"));
     contentTypes.addContentTypeForExtension(QStringLiteral("application/xml"), QStringLiteral("xml"));
-    const auto add = [&](const QString& path, const QByteArray& data) { allAdded = zip->addFileDataCompress(path, data, true) && allAdded; };
+    // While the main part is being written into its entry, the parts its
+    // text asks for (headers, footers, pictures) wait, in their order.
+    bool streaming = false;
+    std::vector<std::pair<QString, QByteArray>> waiting;
+    const auto add = [&](const QString& path, const QByteArray& data) {
+        if (streaming)
+            waiting.emplace_back(path, data);
+        else
+            allAdded = zip->addFileDataCompress(path, data, true) && allAdded;
+    };
 
     VXDXETextContext context(textModel_.get(), documentSetup_.get(), variableProvider_, options_,
                              [&](const QByteArray& data, const QString& fileName, const QString& folder,
@@ -59,6 +72,24 @@ bool VXDXEExporter::writeToZip(VXZipWriter* zip, VXOperationProgressNotifier* pr
                                  }
                                  add(path, data);
                              });
+    context.setStreamedOutput([&](const QString& fileName, const QString& contentType,
+                                  const std::function<void(const VXDXETextContext::PartWriter&)>& fill) {
+        const QString path = QStringLiteral("word/%1").arg(fileName);
+        contentTypes.addContentTypeForPartName(contentType, u'/' + path);
+        if (streaming) {
+            // Not while the main part's entry is open: gathered, it waits.
+            QByteArray data;
+            fill([&data](const char* bytes, qsizetype length) {
+                data.append(bytes, length);
+                return true;
+            });
+            waiting.emplace_back(path, data);
+            return;
+        }
+        bool written = zip->beginEntry(path, true);
+        fill([&](const char* bytes, qsizetype length) { return written && (written = zip->writeEntryData(bytes, length)); });
+        allAdded = written && zip->finishEntry() && allAdded;
+    });
     context.setReferenceResolver(referenceResolver_.get());
     context.setFloatingElementsMap(floatingElementsMap_.get());
     packageRelationships.addRelationship(QStringLiteral("officeDocument"), QStringLiteral("word/document.xml"));
@@ -66,13 +97,21 @@ bool VXDXEExporter::writeToZip(VXZipWriter* zip, VXOperationProgressNotifier* pr
 
     if (progress)
         progress->phaseDidStart(QStringLiteral("Exporting main body"));
-    VXDXEElementList body = VXDXETextContentGenerator::elementsForDocument(textModel_ ? textModel_->text() : nullptr, context, progress);
-    if (body.empty())
-        body.push_back(VXDXEElements::element(QStringLiteral("w:p")));
-    pf::Ref<VXXMLWriterElement> document =
-        VXDXEElements::root(QStringLiteral("w:document"), {}, {VXDXEElements::element(QStringLiteral("w:body"), {}, std::move(body))});
-    add(QStringLiteral("word/document.xml"), VXDXEElements::partData(document.get()));
-    document = nullptr;
+    allAdded = zip->beginEntry(QStringLiteral("word/document.xml"), true) && allAdded;
+    streaming = true;
+    VXDXEStreamedPart part([&](const char* bytes, qsizetype length) { return zip->writeEntryData(bytes, length); });
+    const pf::Ref<VXXMLWriterElement> root = VXDXEElements::root(QStringLiteral("w:document"), {}, {});
+    const pf::Ref<VXXMLWriterElement> body = VXDXEElements::element(QStringLiteral("w:body"));
+    part.begin(root.get(), body.get());
+    VXDXETextContentGenerator::elementsForDocument(textModel_ ? textModel_->text() : nullptr, context, progress, &part);
+    if (part.topLevelBlocks() == 0)
+        part.addElement(VXDXEElements::element(QStringLiteral("w:p")).get());
+    allAdded = part.end() && allAdded;
+    allAdded = zip->finishEntry() && allAdded;
+    streaming = false;
+    for (const auto& [path, data] : waiting)
+        add(path, data);
+    waiting.clear();
     if (progress)
         progress->phaseDidFinish();
 

@@ -1,6 +1,7 @@
 #include "docx/export/VXDXENoteGenerator.h"
 
 #include "docx/conversions/VXDXValueConversions.h"
+#include "docx/export/VXDXEPartStream.h"
 #include "docx/export/VXDXETextContentGenerator.h"
 #include "docx/export/VXDXETextContext.h"
 
@@ -75,13 +76,16 @@ pf::Ref<VXXMLWriterElement> VXDXENoteGenerator::noteContentElement(size_t index,
                                   VXDXETextContentGenerator::elementsForNestedText(body.get(), context));
 }
 
-pf::Ref<VXXMLWriterElement> VXDXENoteGenerator::element(VXDXETextContext& context)
+bool VXDXENoteGenerator::writePart(VXDXETextContext& context, const std::function<bool(const char*, qsizetype)>& write)
 {
-    VXDXEElementList children;
+    VXDXEStreamedPart part(write);
+    const pf::Ref<VXXMLWriterElement> root =
+        VXDXEElements::root(isFootnote() ? QStringLiteral("w:footnotes") : QStringLiteral("w:endnotes"), {}, {});
+    part.begin(root.get(), nullptr);
     // Notes referred to while the notes are written join at the end.
     for (size_t i = 0; i < notes_.size(); ++i)
-        children.push_back(noteContentElement(i, context));
-    return VXDXEElements::root(isFootnote() ? QStringLiteral("w:footnotes") : QStringLiteral("w:endnotes"), {}, std::move(children));
+        part.addElement(noteContentElement(i, context).get());
+    return part.end();
 }
 
 pf::Ref<VXXMLWriterElement> VXDXENoteGenerator::propertiesElement() const

@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <cstdint>
+#include <functional>
 
 #include <vector>
 
@@ -30,8 +31,10 @@ public:
     // The run of the note's reference, in the reference symbol's properties.
     VXDXEElementList elementsForNoteReference(VXNote* note, const pf::Dictionary* surroundingAttributes,
                                               const VXDXETextState& state, VXDXETextContext& context);
-    // w:footnotes or w:endnotes holding every note referred to.
-    pf::Ref<VXXMLWriterElement> element(VXDXETextContext& context);
+    // w:footnotes or w:endnotes holding every note referred to, as the
+    // part's bytes handed to `write` in order: each note is written out as
+    // it is made and let go. False when a write failed.
+    bool writePart(VXDXETextContext& context, const std::function<bool(const char*, qsizetype)>& write);
     // w:footnotePr or w:endnotePr: position, number format, first number
     // and where the numbers restart, from the stream.
     pf::Ref<VXXMLWriterElement> propertiesElement() const;

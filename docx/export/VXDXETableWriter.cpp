@@ -2,6 +2,7 @@
 
 #include "docx/conversions/VXDXValueConversions.h"
 #include "docx/export/VXDXEAttributesGenerator.h"
+#include "docx/export/VXDXEPartStream.h"
 #include "docx/export/VXDXESchemaOrder.h"
 #include "docx/export/VXDXETextContext.h"
 
@@ -131,7 +132,7 @@ uint64_t repeatingHeaderRows(const VXNewTableDefinition* definition)
 }
 
 VXDXEElementList rowsOfGroup(VXNewTableRowGroup* group, const std::vector<double>& columns, bool rtl,
-                             uint64_t headerRows, VXDXETextContext& context)
+                             uint64_t headerRows, VXDXETextContext& context, VXDXEBlockSink* sink)
 {
     VXDXEElementList rows;
     const std::vector<double> heights = numbersOf(group->rowHeights());
@@ -179,7 +180,11 @@ VXDXEElementList rowsOfGroup(VXNewTableRowGroup* group, const std::vector<double
             rowProperties.push_back(VXDXEElements::element(QStringLiteral("w:tblHeader")));
         VXDXEElementList children = {VXDXEElements::element(QStringLiteral("w:trPr"), {}, std::move(rowProperties))};
         children.insert(children.end(), cells.begin(), cells.end());
-        rows.push_back(VXDXEElements::element(QStringLiteral("w:tr"), {}, std::move(children)));
+        pf::Ref<VXXMLWriterElement> tr = VXDXEElements::element(QStringLiteral("w:tr"), {}, std::move(children));
+        if (sink)
+            sink->addElement(tr.get());
+        else
+            rows.push_back(std::move(tr));
     }
     return rows;
 }
@@ -195,7 +200,7 @@ pf::Ref<VXXMLWriterElement> VXDXETableWriter::borderElement(const QString& name,
 }
 
 VXDXEElementList VXDXETableWriter::elementsForTables(const VXDXETextContentGenerator::Input& input, pf::Range range,
-                                                     VXDXETextContext& context)
+                                                     VXDXETextContext& context, VXDXEBlockSink* sink)
 {
     std::vector<VXNewTableRowGroup*> groups;
     for (const pf::Ref<pf::Object>& object : tableRowsAtOffset(input.text, range.location))
@@ -221,8 +226,19 @@ VXDXEElementList VXDXETableWriter::elementsForTables(const VXDXETextContentGener
     VXDXEElementList children = {
         VXDXEElements::element(QStringLiteral("w:tblPr"), {}, VXDXESchemaOrder::sorted(QStringLiteral("w:tblPr"), std::move(tableProperties))),
         VXDXEElements::element(QStringLiteral("w:tblGrid"), {}, std::move(grid))};
+    if (sink) {
+        const pf::Ref<VXXMLWriterElement> table = VXDXEElements::element(QStringLiteral("w:tbl"));
+        sink->openElement(table.get());
+        for (const pf::Ref<pf::Object>& child : children)
+            sink->addElement(static_cast<const VXXMLWriterElement*>(child.get()));
+        children.clear();
+        for (VXNewTableRowGroup* group : groups)
+            rowsOfGroup(group, columns, rtl, repeatingHeaderRows(definition), context, sink);
+        sink->closeElement(table.get());
+        return {};
+    }
     for (VXNewTableRowGroup* group : groups) {
-        VXDXEElementList rows = rowsOfGroup(group, columns, rtl, repeatingHeaderRows(definition), context);
+        VXDXEElementList rows = rowsOfGroup(group, columns, rtl, repeatingHeaderRows(definition), context, nullptr);
         children.insert(children.end(), rows.begin(), rows.end());
     }
     return {VXDXEElements::element(QStringLiteral("w:tbl"), {}, std::move(children))};

@@ -8,11 +8,14 @@
 #include "docx/export/VXDXETextContentGenerator.h"
 
 class VXCellBorder;
+class VXDXEBlockSink;
 
 class VXDXETableWriter {
 public:
+    // With a sink the table goes to it row by row as the rows are made, and
+    // nothing is answered.
     static VXDXEElementList elementsForTables(const VXDXETextContentGenerator::Input& input, pf::Range range,
-                                              VXDXETextContext& context);
+                                              VXDXETextContext& context, VXDXEBlockSink* sink = nullptr);
     // w:val, w:sz (eighths of a point), w:color and w:space of a border.
     static pf::Ref<VXXMLWriterElement> borderElement(const QString& name, const VXCellBorder* border);
 };

@@ -1,5 +1,7 @@
 #include "docx/export/VXDXETextContentGenerator.h"
 
+#include "docx/export/VXDXEPartStream.h"
+
 #include "docx/export/VXDXETextContext.h"
 #include "docx/export/VXDXEDrawingWriter.h"
 #include "docx/export/VXDXETableWriter.h"
@@ -448,7 +450,8 @@ void appendFloatingElementRuns(VXDXEElementList& runs, pf::Range range, VXDXETex
 
 VXDXEElementList VXDXETextContentGenerator::elementsForDocument(const pf::AttributedString* original,
                                                                 VXDXETextContext& context,
-                                                                VXOperationProgressNotifier* progress)
+                                                                VXOperationProgressNotifier* progress,
+                                                                VXDXEBlockSink* sink)
 {
     VXDXEElementList elements;
     if (!original || original->length() == 0)
@@ -470,15 +473,19 @@ VXDXEElementList VXDXETextContentGenerator::elementsForDocument(const pf::Attrib
         pf::Ref<VXXMLWriterElement> properties = context.sectionProperties(
             text->attributesAtIndex(section.location, nullptr), sinceRangeStart == 0, offset == 0, last, &fieldInstruction);
         VXDXEElementList some = elementsForSectionRange(input, section, last ? nullptr : properties.get(), state, context,
-                                                        progress, fieldInstruction);
+                                                        progress, fieldInstruction, sink);
         elements.insert(elements.end(), some.begin(), some.end());
         const char16_t end = input.characters[qsizetype(maxRange(section) - 1)].unicode();
         sinceRangeStart = end == kPageStyleBreak || end == kEndOfText ? 0 : sinceRangeStart + 1;
         offset = maxRange(section);
         lastProperties = properties;
     }
-    if (lastProperties)
-        elements.push_back(lastProperties);
+    if (lastProperties) {
+        if (sink)
+            sink->addElement(lastProperties.get());
+        else
+            elements.push_back(lastProperties);
+    }
     return elements;
 }
 
@@ -497,9 +504,17 @@ VXDXEElementList VXDXETextContentGenerator::elementsForSectionRange(const Input&
                                                                     const VXDXETextState& state,
                                                                     VXDXETextContext& context,
                                                                     VXOperationProgressNotifier* progress,
-                                                                    const QString& fieldInstruction)
+                                                                    const QString& fieldInstruction,
+                                                                    VXDXEBlockSink* sink)
 {
     VXDXEElementList elements;
+    // Each block goes to the sink once made, else into the answer.
+    const auto put = [&](pf::Ref<VXXMLWriterElement> element) {
+        if (sink)
+            sink->addElement(element.get());
+        else
+            elements.push_back(std::move(element));
+    };
     const pf::AttributedString* text = input.text;
     const uint64_t start = range.location, end = maxRange(range);
     ListNumbering numbering;
@@ -534,15 +549,15 @@ VXDXEElementList VXDXETextContentGenerator::elementsForSectionRange(const Input&
             if (state.inMainDocumentFlow)
                 appendFloatingElementRuns(prefix, pf::makeRange(offset, chunkEnd - offset), context);
             if (!prefix.empty())
-                elements.push_back(VXDXEElements::element(QStringLiteral("w:p"), {}, std::move(prefix)));
-            VXDXEElementList tables = VXDXETableWriter::elementsForTables(input, table, context);
+                put(VXDXEElements::element(QStringLiteral("w:p"), {}, std::move(prefix)));
+            VXDXEElementList tables = VXDXETableWriter::elementsForTables(input, table, context, sink);
             elements.insert(elements.end(), tables.begin(), tables.end());
             if (!suffix.empty())
-                elements.push_back(VXDXEElements::element(QStringLiteral("w:p"), {}, std::move(suffix)));
+                put(VXDXEElements::element(QStringLiteral("w:p"), {}, std::move(suffix)));
             // A table that ends the section still needs a paragraph to
             // carry the section's properties.
             if (chunkEnd == end && sectionProperties)
-                elements.push_back(VXDXEElements::element(
+                put(VXDXEElements::element(
                     QStringLiteral("w:p"), {},
                     {VXDXEElements::element(QStringLiteral("w:pPr"), {}, {pf::Ref<pf::Object>(sectionProperties)})}));
             offset = chunkEnd;
@@ -568,7 +583,7 @@ VXDXEElementList VXDXETextContentGenerator::elementsForSectionRange(const Input&
             listProperties = listPropertiesElement(level, numbering.identifierFor(first, level, context));
         else
             numbering.reset();
-        elements.push_back(paragraphElement(input, chunk, listProperties.get(), chunkEnd == end ? sectionProperties : nullptr,
+        put(paragraphElement(input, chunk, listProperties.get(), chunkEnd == end ? sectionProperties : nullptr,
                                             trimmed, std::move(prefix), std::move(suffix), state, context));
         offset = chunkEnd;
     }

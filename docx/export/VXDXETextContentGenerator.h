@@ -10,15 +10,17 @@
 
 #include "pf/AttributedString.h"
 
+class VXDXEBlockSink;
 class VXDXETextContext;
 class VXOperationProgressNotifier;
 
 class VXDXETextContentGenerator {
 public:
     // The children of w:body: every section, then the last section's
-    // properties.
+    // properties. With a sink they go to it as they are made, tables row by
+    // row, and none are answered.
     static VXDXEElementList elementsForDocument(const pf::AttributedString* text, VXDXETextContext& context,
-                                                VXOperationProgressNotifier* progress);
+                                                VXOperationProgressNotifier* progress, VXDXEBlockSink* sink = nullptr);
     // A nested text whole, outside the main flow, without sections.
     static VXDXEElementList elementsForNestedText(const pf::AttributedString* text, VXDXETextContext& context);
 
@@ -32,7 +34,8 @@ public:
     static VXDXEElementList elementsForSectionRange(const Input& input, pf::Range range,
                                                     VXXMLWriterElement* sectionProperties, const VXDXETextState& state,
                                                     VXDXETextContext& context, VXOperationProgressNotifier* progress,
-                                                    const QString& fieldInstruction = QString());
+                                                    const QString& fieldInstruction = QString(),
+                                                    VXDXEBlockSink* sink = nullptr);
     static VXDXEElementList elementsForCharacterRange(const Input& input, pf::Range range, bool trimEnd,
                                                       const VXDXETextState& state, VXDXETextContext& context);
     // One w:r of the characters with the attributes' properties.

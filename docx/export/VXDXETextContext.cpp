@@ -235,9 +235,18 @@ void VXDXETextContext::writeNotesPart(VXDXENoteGenerator* notes, const QString& 
         return;
     relationshipGenerator().addRelationship(notes->isFootnote() ? QStringLiteral("footnotes") : QStringLiteral("endnotes"), fileName);
     overridePartName_ = fileName;
-    pf::Ref<VXXMLWriterElement> root = notes->element(*this);
+    const QString type = kPartTypePrefix + (notes->isFootnote() ? QStringLiteral("footnotes+xml") : QStringLiteral("endnotes+xml"));
+    if (streamedOutput_) {
+        streamedOutput_(fileName, type, [&](const PartWriter& write) { notes->writePart(*this, write); });
+    } else {
+        QByteArray data;
+        notes->writePart(*this, [&data](const char* bytes, qsizetype length) {
+            data.append(bytes, length);
+            return true;
+        });
+        fileOutput_(data, fileName, QString(), type, true);
+    }
     overridePartName_.clear();
-    writePart(fileName, root.get(), kPartTypePrefix + (notes->isFootnote() ? QStringLiteral("footnotes+xml") : QStringLiteral("endnotes+xml")));
     settings.push_back(notes->propertiesElement());
 }
 

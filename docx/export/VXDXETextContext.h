@@ -46,9 +46,19 @@ public:
     using FileOutput = std::function<void(const QByteArray& data, const QString& fileName, const QString& folder,
                                           const QString& contentType, bool override)>;
 
+    // Adds a part of "word/" with an override content type whose bytes are
+    // written piece by piece: `fill` hands them in order to the writer it is
+    // given, which answers false once they cannot be written.
+    using PartWriter = std::function<bool(const char* bytes, qsizetype length)>;
+    using StreamedOutput = std::function<void(const QString& fileName, const QString& contentType,
+                                              const std::function<void(const PartWriter& write)>& fill)>;
+
     VXDXETextContext(VXTextModel* textModel, VXTarsinDocumentSetup* documentSetup,
                      VXTextVariableProvider* variableProvider, const VXDXEOptions& options, FileOutput fileOutput);
     ~VXDXETextContext();
+
+    // Without one, such parts are gathered whole and added as any other.
+    void setStreamedOutput(StreamedOutput output) { streamedOutput_ = std::move(output); }
 
     const VXDXEOptions& options() const { return options_; }
     VXDXEStyleGenerator& styleGenerator();
@@ -141,6 +151,7 @@ private:
     VXTextVariableProvider* variableProvider_ = nullptr;
     VXDXEOptions options_;
     FileOutput fileOutput_;
+    StreamedOutput streamedOutput_;
     std::unique_ptr<VXDXEStyleGenerator> styleGenerator_;
     std::unique_ptr<VXDXENoteGenerator> footnoteGenerator_;
     std::unique_ptr<VXDXENoteGenerator> endnoteGenerator_;

@@ -6,6 +6,7 @@
 #include "docx/export/VXDXEAttributesGenerator.h"
 #include "docx/export/VXDXEContentTypesGenerator.h"
 #include "docx/export/VXDXEElements.h"
+#include "docx/export/VXDXEPartStream.h"
 #include "docx/export/VXDXERelsGenerator.h"
 #include "docx/export/VXDXESchemaOrder.h"
 #include "docx/export/VXDXEStyleGenerator.h"
@@ -304,6 +305,69 @@ TEST(DocxBookmarks, NamesAreLegalAtMostFortyCharactersAndUniqueIdentifiersToo)
     // Every start has its own identifier.
     EXPECT_NE(QRegularExpression(QStringLiteral("w:id='(\\d+)'")).match(first).captured(1),
               QRegularExpression(QStringLiteral("w:id='(\\d+)'")).match(again).captured(1));
+}
+
+// The main part written block by block, a table row by row, is the part
+// the whole tree writes, however small the pieces it is handed on in; a
+// block opened and closed with nothing in it is an empty-element tag as in
+// the tree. After a failed write nothing more is handed on.
+TEST(DocxStreamedPart, WritesTheBytesOfTheWholeTreeAndStopsAtTheFirstFailedWrite)
+{
+    using E = VXDXEElements;
+    const auto paragraph = [](const QString& text) {
+        return E::element(QStringLiteral("w:p"), {}, {E::element(QStringLiteral("w:r"), {}, {E::text(text)})});
+    };
+    const auto row = [&](int i) {
+        return E::element(QStringLiteral("w:tr"), {}, {E::element(QStringLiteral("w:tc"), {}, {paragraph(QString::number(i))})});
+    };
+    VXDXEElementList rows = {E::element(QStringLiteral("w:tblPr"), {}, {E::value(QStringLiteral("w:tblLayout"), QStringLiteral("fixed"))})};
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(row(i));
+    const VXDXEElementList blocks = {paragraph(QStringLiteral(" before & after ")), E::element(QStringLiteral("w:tbl"), {}, rows),
+                                     E::element(QStringLiteral("w:tbl")), E::element(QStringLiteral("w:p"))};
+    const QByteArray whole = E::partData(E::root(QStringLiteral("w:document"), {}, {E::element(QStringLiteral("w:body"), {}, blocks)}).get());
+
+    const auto stream = [&](uint64_t flushSize, int failAt, QByteArray& out, int& writes) {
+        writes = 0;
+        VXDXEStreamedPart part(
+            [&](const char* bytes, qsizetype length) {
+                if (++writes == failAt)
+                    return false;
+                out.append(bytes, length);
+                return true;
+            },
+            flushSize);
+        part.begin(E::root(QStringLiteral("w:document"), {}, {}).get(), E::element(QStringLiteral("w:body")).get());
+        for (const pf::Ref<pf::Object>& block : blocks) {
+            auto* element = static_cast<VXXMLWriterElement*>(block.get());
+            if (element->name() != QLatin1String("w:tbl")) {
+                part.addElement(element);
+                continue;
+            }
+            const pf::Ref<VXXMLWriterElement> table = E::element(QStringLiteral("w:tbl"));
+            part.openElement(table.get());
+            if (pf::Ref<pf::Array> children = element->unwrapElement())
+                for (const pf::Ref<pf::Object>& child : *children)
+                    part.addElement(static_cast<VXXMLWriterElement*>(child.get()));
+            part.closeElement(table.get());
+        }
+        EXPECT_EQ(part.topLevelBlocks(), blocks.size());
+        return part.end();
+    };
+    for (uint64_t flushSize : {uint64_t(1), uint64_t(40), uint64_t(1) << 20}) {
+        QByteArray out;
+        int writes = 0;
+        EXPECT_TRUE(stream(flushSize, 0, out, writes));
+        EXPECT_EQ(out, whole) << "flushing from " << flushSize << " bytes";
+        if (flushSize == 1)
+            EXPECT_GT(writes, int(blocks.size()));
+    }
+    QByteArray out;
+    int writes = 0;
+    EXPECT_FALSE(stream(1, 2, out, writes));
+    EXPECT_EQ(writes, 2);
+    EXPECT_FALSE(out.isEmpty());
+    EXPECT_TRUE(whole.startsWith(out));
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -161,6 +162,13 @@ TEST_F(ZipTest, WrittenArchivesPassInfoZipAndPython)
     EXPECT_TRUE(writer->addFileDataCompress(QStringLiteral("OEBPS/main.xml"), text, true));
     EXPECT_TRUE(writer->addFileDataCompress(QStringLiteral("empty.txt"), QByteArray(), true));
     EXPECT_TRUE(writer->addFileDataCompress(Hebrew, "shalom", true));
+    // An entry written piece by piece, the pieces crossing the writer's own
+    // chunks, is the same entry.
+    const QByteArray large = QByteArray("<w:p>streamed</w:p>").repeated(150000);
+    EXPECT_TRUE(writer->beginEntry(QStringLiteral("word/document.xml"), true));
+    for (qsizetype at = 0; at < large.size(); at += 777777)
+        EXPECT_TRUE(writer->writeEntryData(large.constData() + at, std::min<qsizetype>(777777, large.size() - at)));
+    EXPECT_TRUE(writer->finishEntry());
     writer->close();
     EXPECT_EQ(writer->status(), VXZipWriter::Closed);
     EXPECT_FALSE(writer->error());
@@ -169,7 +177,8 @@ TEST_F(ZipTest, WrittenArchivesPassInfoZipAndPython)
     EXPECT_EQ(test.exitCode, 0) << test.out.constData() << test.err.constData();
 
     auto entries = readWithPython(archive);
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[QStringLiteral("word/document.xml")], std::make_pair(8, large));
     EXPECT_EQ(entries[QStringLiteral("mimetype")], std::make_pair(0, QByteArray("application/epub+zip")));
     EXPECT_EQ(entries[QStringLiteral("OEBPS/main.xml")], std::make_pair(8, text));
     EXPECT_EQ(entries[QStringLiteral("empty.txt")].second, QByteArray());
@@ -202,6 +211,9 @@ TEST_F(ZipTest, WriterStatesAndErrors)
     EXPECT_TRUE(closed->addFileDataCompress(QStringLiteral("a"), "a", true));
     closed->close();
     EXPECT_FALSE(closed->addFileDataCompress(QStringLiteral("b"), "b", true));
+    EXPECT_FALSE(closed->beginEntry(QStringLiteral("c"), true));
+    EXPECT_FALSE(closed->writeEntryData("c", 1));
+    EXPECT_FALSE(closed->finishEntry());
 
     const std::pair<int, const char*> texts[] = {
         {0, "No Error"}, {3, "Failed to write zip item"}, {5, "Failed to close zip file"}, {7, "error: 7l"},

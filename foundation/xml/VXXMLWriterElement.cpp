@@ -39,15 +39,33 @@ void VXXMLWriterElement::outputContentToXMLBuffer(const pf::Object* content, VXX
 
 void VXXMLWriterElement::outputToXMLBuffer(VXXMLBuffer* buffer) const
 {
+    // The name converted once for both tags: every element of a part comes
+    // through here.
     const QByteArray name = name_.toUtf8();
     buffer->openElement(name.constData());
+    outputAttributesToXMLBuffer(buffer);
+    if (content_)
+        outputContentToXMLBuffer(content_.get(), buffer);
+    buffer->closeElement(name.constData());
+}
+
+void VXXMLWriterElement::outputAttributesToXMLBuffer(VXXMLBuffer* buffer) const
+{
     if (attributes_)
         for (const auto& entry : *attributes_)
             buffer->addStringAttributeValue(pf::stringValue(entry.key).toUtf8().constData(),
                                             pf::stringValue(entry.value).toUtf8().constData());
-    if (content_)
-        outputContentToXMLBuffer(content_.get(), buffer);
-    buffer->closeElement(name.constData());
+}
+
+void VXXMLWriterElement::outputStartToXMLBuffer(VXXMLBuffer* buffer) const
+{
+    buffer->openElement(name_.toUtf8().constData());
+    outputAttributesToXMLBuffer(buffer);
+}
+
+void VXXMLWriterElement::outputEndToXMLBuffer(VXXMLBuffer* buffer) const
+{
+    buffer->closeElement(name_.toUtf8().constData());
 }
 
 pf::Ref<VXXMLBuffer> VXXMLWriterElement::xmlBuffer(bool withDeclaration) const

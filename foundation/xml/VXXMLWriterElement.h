@@ -43,6 +43,11 @@ public:
     // The element, its attributes in the map's order, and its content; an
     // element without content comes out as an empty-element tag.
     void outputToXMLBuffer(VXXMLBuffer* buffer) const;
+    // The same in two halves, for a writer that puts the content in between
+    // piece by piece: the start tag with its attributes (left open, so that
+    // nothing in between comes out as an empty-element tag), and the close.
+    void outputStartToXMLBuffer(VXXMLBuffer* buffer) const;
+    void outputEndToXMLBuffer(VXXMLBuffer* buffer) const;
     pf::Ref<VXXMLBuffer> xmlBuffer(bool withDeclaration) const;
 
     // The two elements as one, when they have the same name and equal
@@ -64,6 +69,8 @@ public:
     const char* className() const override { return "VXXMLWriterElement"; }
 
 private:
+    void outputAttributesToXMLBuffer(VXXMLBuffer* buffer) const;
+
     QString name_;
     pf::Ref<pf::Dictionary> attributes_;
     pf::Ref<pf::Object> content_;

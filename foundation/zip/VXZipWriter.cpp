@@ -29,6 +29,11 @@ pf::Ref<VXZipWriter> VXZipWriter::zipWriterWithDestFilePath(const QString& path)
 
 bool VXZipWriter::addFileDataCompress(const QString& name, const QByteArray& data, bool compress)
 {
+    return beginEntry(name, compress) && writeEntryData(data.constData(), data.size()) && finishEntry();
+}
+
+bool VXZipWriter::beginEntry(const QString& name, bool compress)
+{
     if (status_ == NotOpened) {
         errno = 0;
         zipFileHandle_ = vxzip::createArchive(destFilePath_);
@@ -45,15 +50,29 @@ bool VXZipWriter::addFileDataCompress(const QString& name, const QByteArray& dat
         setErrorCode(OpenItemFailed);
         return false;
     }
+    return true;
+}
+
+bool VXZipWriter::writeEntryData(const char* bytes, qsizetype length)
+{
+    if (status_ != Open)
+        return false;
     constexpr qsizetype chunk = 1 << 20;
-    for (qsizetype at = 0; at < data.size(); at += chunk) {
-        auto n = static_cast<unsigned>(std::min(chunk, data.size() - at));
+    for (qsizetype at = 0; at < length; at += chunk) {
+        auto n = static_cast<unsigned>(std::min(chunk, length - at));
         errno = 0;
-        if (zipWriteInFileInZip(zipFileHandle_, data.constData() + at, n) != ZIP_OK) {
+        if (zipWriteInFileInZip(zipFileHandle_, bytes + at, n) != ZIP_OK) {
             setErrorCode(WriteItemFailed);
             return false;
         }
     }
+    return true;
+}
+
+bool VXZipWriter::finishEntry()
+{
+    if (status_ != Open)
+        return false;
     errno = 0;
     if (zipCloseFileInZip(zipFileHandle_) != ZIP_OK) {
         setErrorCode(CloseItemFailed);

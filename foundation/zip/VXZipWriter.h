@@ -32,6 +32,13 @@ public:
     // Adds one entry, deflated or stored. An empty entry is written as such.
     // False when the writer failed now or earlier, or is closed.
     bool addFileDataCompress(const QString& name, const QByteArray& data, bool compress);
+    // One entry written piece by piece, for a part too large to hold whole:
+    // begin it, write its bytes in as many pieces as come, then finish it.
+    // No other entry may be added in between. Each answers false as the
+    // addition above does.
+    bool beginEntry(const QString& name, bool compress);
+    bool writeEntryData(const char* bytes, qsizetype length);
+    bool finishEntry();
     // Finishes the archive; does nothing unless an entry was added.
     void close();
 

@@ -5,6 +5,7 @@
 #include "layout/notes/VXNoteReference.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/pages/VXColumnStatus.h"
+#include "layout/pages/VXKeptPagesRead.h"
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
@@ -103,15 +104,21 @@ bool referencesEndNotes(const VXLineStrike* line)
 
 // Notes set at the end of a section, range or document wait in the engine
 // from their reference on; pages up to the first such reference end with
-// none waiting.
-uint64_t pagesBeforeFirstEndNoteReference(const std::vector<VXPlannedPageImp*>& pages)
+// none waiting. The pages an earlier check looked through and that still
+// stand are not looked through again: every step of a long flow asks, and
+// walking every line of the pages before each time made the flow of a long
+// text take time in the square of its pages.
+uint64_t pagesBeforeFirstEndNoteReference(const std::vector<VXPlannedPageImp*>& pages, uint64_t* readUpTo)
 {
-    for (uint64_t p = 0; p < pages.size(); ++p)
+    for (uint64_t p = std::min<uint64_t>(*readUpTo, pages.size()); p < pages.size(); ++p)
         for (const VXPlannedColumn* column : columnsOfPage(pages[p]))
             if (const pf::Array* lines = column->mainFrameLines())
                 for (const pf::Ref<pf::Object>& line : *lines)
-                    if (referencesEndNotes(static_cast<VXLineStrike*>(line.get())))
+                    if (referencesEndNotes(static_cast<VXLineStrike*>(line.get()))) {
+                        *readUpTo = p;
                         return p;
+                    }
+    *readUpTo = pages.size();
     return pages.size();
 }
 
@@ -125,6 +132,7 @@ struct PagesBeforeTheDamage {
     uint64_t withTheMapsModels = 0;
     std::vector<uint64_t> linesBefore{0};
     uint64_t firstWithNotes = 0;
+    uint64_t endNoteReferencesReadUpTo = 0;   // the first pages, holding none
     // The pages after the first that begin a page range, among the pages
     // read here (those taken as read begin none).
     std::vector<uint64_t> rangeStarts;
@@ -269,6 +277,7 @@ bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, VXKep
     read->firstWithNotes = count;
     if (earlier.firstWithNotes < taken)
         read->firstWithNotes = earlier.firstWithNotes;
+    read->endNoteReferencesReadUpTo = std::min(earlier.endNoteReferencesReadUpTo, taken);
     read->withTheMapsModels = taken;
     bool modelsMatch = map != nullptr;
     for (uint64_t i = taken; i < count; ++i) {
@@ -324,6 +333,7 @@ void keepAsRead(PagesBeforeTheDamage&& read, const std::vector<pf::Ref<pf::Objec
     kept->linesBefore = std::move(read.linesBefore);
     kept->linesBefore.resize(count + 1);
     kept->firstWithNotes = std::min(read.firstWithNotes, count);
+    kept->endNoteReferencesReadUpTo = std::min(read.endNoteReferencesReadUpTo, count);
     const size_t sections = size_t(std::lower_bound(read.sectionStartPages.begin(), read.sectionStartPages.end(), count) -
                                    read.sectionStartPages.begin());
     kept->sectionStartPages = std::move(read.sectionStartPages);
@@ -400,7 +410,7 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
     const std::vector<VXPlannedPageImp*>& pages = read.pages;
     uint64_t highest = pages.size() > 0 ? pages.size() - 1 : 0;
     if (collectsEndNotes(noteStreams) && (!map || map->mayHoldEndNotes()))
-        highest = std::min(highest, pagesBeforeFirstEndNoteReference(pages));
+        highest = std::min(highest, pagesBeforeFirstEndNoteReference(pages, &read.endNoteReferencesReadUpTo));
     const uint64_t lowest = highest > kPagesTriedBeforeTheDamage ? highest - kPagesTriedBeforeTheDamage : 1;
     for (uint64_t next = highest; next >= lowest && next > 0; --next) {
         VXReflowResumePoint point = pointBeforePage(pages, next);

@@ -467,6 +467,47 @@ TEST_F(VXReflowResumePointTest, aCheckTakingPagesAsReadTellsWhatOneReadingThemAl
     }
 }
 
+// A note for the end of the document stands on a middle page: checks in a
+// row that take the pages before as read (and with them what was found of
+// that reference) tell what a check reading them all tells, and never keep
+// a page past the one the reference stands on, whether the edit comes
+// after it or before.
+TEST_F(VXReflowResumePointTest, checksTakingPagesAsReadStillStopAtANoteForTheEnd)
+{
+    gendoc::Document d = longDocument(31, 1, 35, 0);
+    gendoc::Text text = gendoc::makeText(d);
+    flowtest::DocumentFlow flow(pagetest::kA4);
+    flow.setText(text.text.get(), d.noteStreams);
+    flow.flow();
+    ASSERT_GE(flow.pages()->count(), 12u) << "the document is too short to show anything";
+    uint64_t taken = 0, stopped = 0;
+    for (const double place : {0.85, 0.9, 0.8, 0.95, 0.2, 0.88, 0.92}) {
+        SCOPED_TRACE(place);
+        // The page of the reference's paragraph, as laid out now.
+        const uint64_t reference = text.paragraphStarts[35];
+        uint64_t referencePage = 0;
+        while (referencePage + 1 < flow.pages()->count()
+               && flowtest::pageAt(flow.pages(), referencePage + 1)->logicalOffset() <= reference)
+            ++referencePage;
+        TypedWord edit = typeWordOnPage(d, text, flow.pages(), place, QStringLiteral("typed"));
+        const VXKeptPagesRead record = flow.pageMap()->takeKeptPagesRead();
+        taken += record.size() > 0;
+        flow.pageMap()->keepKeptPagesRead(record);
+        const VXReflowResumePoint remembered = checkOfNextFlow(flow, edit.after.text.get(), d.noteStreams, edit.damage);
+        flow.pageMap()->forgetKeptPagesRead();
+        const VXReflowResumePoint read = checkOfNextFlow(flow, edit.after.text.get(), d.noteStreams, edit.damage);
+        expectSameCheck(remembered, read);
+        EXPECT_LE(remembered.kept.count, referencePage + 1);
+        stopped += place > 0.5 && remembered.kept.count > 0 && remembered.kept.count <= referencePage + 1;
+        flow.pageMap()->keepKeptPagesRead(record);
+        flow.setText(edit.after.text.get(), d.noteStreams);
+        flow.flow(&edit.damage);
+        text = std::move(edit.after);
+    }
+    EXPECT_GT(taken, 2u) << "few checks had pages to take as read";
+    EXPECT_GT(stopped, 2u) << "few checks after the reference kept pages before it";
+}
+
 // The map's first range made again and walked anew, as another walk of
 // the map than a flow of these pages would leave it: the same paper, every
 // model a new one.
