@@ -56,7 +56,7 @@ INDENTED = ["B", "Banana 8", "F", "Fig 12", "Fruit", "apple 3", "pear 5", "P", "
 INSERT_INDEX_SIZE = (380, 130)
 INSERT_INDEX_ATTRIBUTES = (20, 14, 110, 24)
 # The sheet and its controls, from its bottom left (the panel at 20, 56).
-SHEET_SIZE = (640, 450)
+SHEET_SIZE = (640, 480)
 SHEET_SAVE = (510, 14, 110, 24)
 SHEET_CANCEL = (390, 14, 110, 24)
 SHEET_GROUP = (40, 310, 200, 22)
@@ -68,7 +68,7 @@ STYLE_SETS_SIZE = (780, 600)
 FIRST_INDEX_STYLE = (220, 224, 170, 16)
 EDIT_INDEX_STYLE = (325, 114, 65, 24)
 STYLE_SETS_SAVE = (675, 14, 85, 24)
-EDITOR_SIZE = (640, 410)
+EDITOR_SIZE = (640, 440)
 EDITOR_RUN_IN = (150, 236, 100, 22)
 EDITOR_SAVE = (535, 14, 85, 24)
 

@@ -1,6 +1,12 @@
 #include "window/styles/VXIndexDisplayAttributesPanel.h"
 
+#include "window/controls/VXSidePaneList.h"
+
 #include "controls/buttons/VXCheckboxButton.h"
+#include "controls/buttons/VXSegmentedControl.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/tables/VXNewTableView.h"
+#include "controls/tables/VXNewTableViewCellView.h"
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXStaticTextView.h"
 
@@ -26,6 +32,7 @@
 #include "pf/ui/Menu.h"
 #include "pf/ui/ScrollView.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -40,9 +47,58 @@ const QString kLocatorSeparator = QStringLiteral("index-locator-separator");
 const QString kRangeSeparator = QStringLiteral("index-locator-range-separator");
 const QString kCapitalizeMain = QStringLiteral("index-xref-from-main-capitalize");
 const QString kCapitalizeSub = QStringLiteral("index-xref-from-sub-capitalize");
+const QString kSortingType = QStringLiteral("index-sorting-type");
+const QString kHandling = QStringLiteral("index-group-numbers-and-symbols-group-handling");
+const QString kNumbersHeading = QStringLiteral("index-group-numbers-heading");
+const QString kSymbolsHeading = QStringLiteral("index-group-symbols-heading");
+const QString kNumbersAndSymbolsHeading = QStringLiteral("index-group-numbers-and-symbols-heading");
+const QString kLevels = QStringLiteral("index-layout-level-attributes");
+const QString kLastLevelOn = QStringLiteral("index-layout-last-level-indent-on");
+const QString kLastLevelIndent = QStringLiteral("index-layout-last-level-indent");
+const QString kLastLevelRunOver = QStringLiteral("index-layout-last-level-run-over");
+const QString kLocatorTypes = QStringLiteral("index-locator-type-attributes");
+const QString kSeePrefix = QStringLiteral("index-xref-see-prefix");
+const QString kSeeAlsoPrefix = QStringLiteral("index-xref-see-also-prefix");
+const QString kCharacterAttributes = QStringLiteral("character-attributes");
+const QString kSortPriority = QStringLiteral("sort-priority");
 
 constexpr double kPreviewX = 330;
 constexpr double kPreviewWidth = VXIndexDisplayAttributesPanel::kWidth - kPreviewX - 10;
+// The pages stand below the row of tabs.
+constexpr double kPageHeight = 300;
+
+pf::Ref<pf::Object> yesNo(bool on) { return pf::Ref<pf::Object>(on ? VXBool::yes() : VXBool::no()); }
+
+bool isYes(const pf::Object* value)
+{
+    auto* flag = pf::as<VXEnum>(value);
+    return flag && flag->value() != 0;
+}
+
+// Level 1 as a level array without one has it.
+pf::Ref<pf::Dictionary> baseLevel()
+{
+    return pf::Dictionary::withStringKeys(
+        {{QStringLiteral("prefix"), pf::str(QString())}, {QStringLiteral("indent"), pf::num(18)}, {QStringLiteral("run-over"), pf::num(36)}});
+}
+
+pf::Ref<pf::Dictionary> baseLocatorType(uint64_t type)
+{
+    return pf::Dictionary::withStringKeys({{QStringLiteral("display-separately"), yesNo(false)},
+                                           {QStringLiteral("join-marks-to-ranges"), yesNo(true)},
+                                           {kSortPriority, pf::num(int64_t(type))},
+                                           {QStringLiteral("prefix"), pf::str(QString())},
+                                           {QStringLiteral("suffix"), pf::str(QString())}});
+}
+
+pf::Ref<pf::Dictionary> laidOver(const pf::Dictionary* base, const pf::Dictionary* own)
+{
+    auto resolved = base ? base->mutableCopy() : pf::MutableDictionary::create();
+    if (own)
+        for (const auto& entry : *own)
+            resolved->setObjectForKey(entry.value, entry.key);
+    return resolved;
+}
 
 pf::Ref<pf::AttributedString> sampleName(const QString& text)
 {
@@ -128,27 +184,209 @@ QStringList VXIndexPreviewLines(const pf::AttributedString* text)
     return lines;
 }
 
+namespace VXIndexDisplayTables {
+
+pf::Ref<pf::Array> wholeLevels(const pf::Object* stored)
+{
+    auto* array = pf::as<pf::Array>(stored);
+    auto levels = pf::MutableArray::create();
+    for (uint64_t i = 0; i < LevelCount; ++i) {
+        auto* entry = array && i < array->count() ? pf::as<pf::Dictionary>(array->objectAtIndex(i)) : nullptr;
+        if (entry)
+            levels->addObject(pf::Ref<pf::Object>(entry));
+        else
+            levels->addObject(i == 0 ? pf::Ref<pf::Object>(baseLevel()) : pf::Ref<pf::Object>(pf::Dictionary::create()));
+    }
+    return levels;
+}
+
+pf::Ref<pf::Dictionary> resolvedLevel(const pf::Object* stored, uint64_t level)
+{
+    pf::Ref<pf::Array> levels = wholeLevels(stored);
+    auto* base = pf::as<pf::Dictionary>(levels->objectAtIndex(0));
+    return laidOver(base, level > 0 && level < LevelCount ? pf::as<pf::Dictionary>(levels->objectAtIndex(level)) : nullptr);
+}
+
+pf::Ref<pf::Array> levelsSettingValue(const pf::Object* stored, uint64_t level, const QString& key, const pf::Ref<pf::Object>& value)
+{
+    auto levels = wholeLevels(stored)->mutableCopy();
+    if (level < LevelCount && value) {
+        auto entry = laidOver(pf::as<pf::Dictionary>(levels->objectAtIndex(level)), nullptr)->mutableCopy();
+        entry->setObjectForKey(value, key);
+        levels->replaceObjectAtIndexWithObject(level, entry);
+    }
+    return levels;
+}
+
+pf::Ref<pf::Array> levelsClearing(const pf::Object* stored, uint64_t level)
+{
+    auto levels = wholeLevels(stored)->mutableCopy();
+    if (level > 0 && level < LevelCount)
+        levels->replaceObjectAtIndexWithObject(level, pf::Dictionary::create());
+    return levels;
+}
+
+pf::Ref<pf::Array> levelsClearingAll(const pf::Object* stored)
+{
+    auto levels = wholeLevels(stored)->mutableCopy();
+    for (uint64_t level = 1; level < LevelCount; ++level)
+        levels->replaceObjectAtIndexWithObject(level, pf::Dictionary::create());
+    return levels;
+}
+
+pf::Ref<pf::Array> wholeLocatorTypes(const pf::Object* stored)
+{
+    auto* array = pf::as<pf::Array>(stored);
+    std::vector<pf::Ref<pf::Dictionary>> types;
+    std::vector<bool> seen(LocatorTypeCount, false);
+    bool ordered = true;
+    for (uint64_t i = 0; i < LocatorTypeCount; ++i) {
+        auto* entry = array && i < array->count() ? pf::as<pf::Dictionary>(array->objectAtIndex(i)) : nullptr;
+        types.push_back(entry ? pf::Ref<pf::Dictionary>(entry) : baseLocatorType(i));
+        pf::Object* priority = types.back()->objectForKey(kSortPriority);
+        const int64_t p = pf::as<pf::Number>(priority) ? pf::integerValue(priority) : -1;
+        if (p < 0 || p >= int64_t(LocatorTypeCount) || seen[size_t(p)])
+            ordered = false;
+        else
+            seen[size_t(p)] = true;
+    }
+    auto whole = pf::MutableArray::create();
+    for (uint64_t i = 0; i < LocatorTypeCount; ++i) {
+        if (ordered) {
+            whole->addObject(types[i]);
+            continue;
+        }
+        auto entry = types[i]->mutableCopy();
+        entry->setObjectForKey(pf::num(int64_t(i)), kSortPriority);
+        whole->addObject(entry);
+    }
+    return whole;
+}
+
+uint64_t locatorTypeAtRow(const pf::Object* stored, uint64_t row)
+{
+    pf::Ref<pf::Array> types = wholeLocatorTypes(stored);
+    for (uint64_t i = 0; i < types->count(); ++i)
+        if (auto* type = pf::as<pf::Dictionary>(types->objectAtIndex(i)); type && pf::integerValue(type->objectForKey(kSortPriority)) == int64_t(row))
+            return i;
+    return 0;
+}
+
+pf::Ref<pf::Array> locatorTypesSettingValue(const pf::Object* stored, uint64_t row, const QString& key, const pf::Ref<pf::Object>& value)
+{
+    auto types = wholeLocatorTypes(stored)->mutableCopy();
+    if (row < LocatorTypeCount && value) {
+        const uint64_t at = locatorTypeAtRow(types.get(), row);
+        auto entry = laidOver(pf::as<pf::Dictionary>(types->objectAtIndex(at)), nullptr)->mutableCopy();
+        entry->setObjectForKey(value, key);
+        types->replaceObjectAtIndexWithObject(at, entry);
+    }
+    return types;
+}
+
+pf::Ref<pf::Array> locatorTypesMoving(const pf::Object* stored, uint64_t from, uint64_t to)
+{
+    if (from >= LocatorTypeCount || to > LocatorTypeCount || to == from || to == from + 1)
+        return nullptr;
+    pf::Ref<pf::Array> types = wholeLocatorTypes(stored);
+    auto moved = pf::MutableArray::create();
+    for (uint64_t i = 0; i < types->count(); ++i) {
+        auto entry = laidOver(pf::as<pf::Dictionary>(types->objectAtIndex(i)), nullptr)->mutableCopy();
+        const uint64_t p = uint64_t(pf::integerValue(entry->objectForKey(kSortPriority)));
+        uint64_t now = p;
+        if (p == from)
+            now = from < to ? to - 1 : to;
+        else if (from < to && p > from && p < to)
+            now = p - 1;
+        else if (to < from && p >= to && p < from)
+            now = p + 1;
+        entry->setObjectForKey(pf::num(int64_t(now)), kSortPriority);
+        moved->addObject(entry);
+    }
+    return moved;
+}
+
+} // namespace VXIndexDisplayTables
+
+// A one-column list of titles, one row selected, bold rows standing for
+// values of their own.
+class VXIndexDisplayAttributesSelectorList : public VXNewTableViewDataSource {
+public:
+    std::function<QStringList()> titles;
+    std::function<bool(uint64_t)> bold;
+    std::function<void(uint64_t)> chosen;
+    VXSidePaneList list;
+
+    void reload(int64_t selected)
+    {
+        if (VXNewTableView* table = list.table()) {
+            table->reloadData();
+            table->setSelection(selected >= 0 ? VXIndexSet{uint64_t(selected)} : VXIndexSet{});
+        }
+    }
+    uint64_t rowCountInTableView(VXNewTableView&) override { return uint64_t(titles().size()); }
+    double rowHeightForRowIndexFittingWidthTableView(uint64_t, double, VXNewTableView&) override { return 20; }
+    std::unique_ptr<VXNewTableViewCellView> cellViewForRowIndexTableView(uint64_t row, VXNewTableView&) override
+    {
+        const QStringList all = titles();
+        const QString title = row < uint64_t(all.size()) ? all[qsizetype(row)] : QString();
+        auto label = std::make_unique<VXLabelView>(pf::makeRect(0, 0, 120, 18), title, 12, bold && bold(row));
+        label->setAccessibleName(title);
+        auto cell = std::make_unique<VXNewTableViewCellView>(pf::makeRect(0, 0, 120, 20));
+        cell->setMinContentWidth(60);
+        cell->setContentView(std::move(label));
+        return cell;
+    }
+    uint64_t indentLevelForRowTableView(uint64_t, VXNewTableView&) override { return 0; }
+    // One row at a time, and always one.
+    VXIndexSet filterNewSelectionForTableView(const VXIndexSet& proposed, VXNewTableView& table) override
+    {
+        if (proposed.empty())
+            return table.selection();
+        for (uint64_t row : proposed)
+            if (!table.selection().count(row))
+                return {row};
+        return {*proposed.begin()};
+    }
+    void tableViewSelectionChangedFromTo(VXNewTableView&, const VXIndexSet&, const VXIndexSet& to) override
+    {
+        if (!to.empty() && chosen)
+            chosen(*to.begin());
+    }
+};
+
 VXIndexDisplayAttributesPanel::VXIndexDisplayAttributesPanel(VXIndexDisplayAttributesPanelOwner* owner) : owner_(owner) {}
 
-VXIndexDisplayAttributesPanel::~VXIndexDisplayAttributesPanel() = default;
+VXIndexDisplayAttributesPanel::~VXIndexDisplayAttributesPanel()
+{
+    for (auto* list : {levels_.get(), types_.get()})
+        if (list && list->list.table())
+            list->list.table()->setDataSource(nullptr);
+}
 
 std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
 {
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     const auto place = [rtl](double x, double y, double w, double h) { return pf::makeRect(rtl ? kWidth - x - w : x, y, w, h); };
+    // Within a page: the column left of the preview, mirrored in itself.
+    const auto inPage = [rtl](double x, double y, double w, double h) { return pf::makeRect(rtl ? kPreviewX - x - w : x, y, w, h); };
     auto root = std::make_unique<pf::ui::View>(pf::makeRect(0, 0, kWidth, kHeight));
+    pages_.clear();
+    for (int i = 0; i < 5; ++i)
+        pages_.push_back(root->addSubview(std::make_unique<pf::ui::View>(place(0, 0, kPreviewX, kPageHeight))));
+    pf::ui::View* page = pages_[0];
     const auto label = [&](double y, const char* text, bool bold = false) {
-        root->addSubview(std::make_unique<VXLabelView>(place(10, y, 300, 18), VXLocalizedString(text), 12, bold));
+        return static_cast<VXLabelView*>(page->addSubview(std::make_unique<VXLabelView>(inPage(10, y, 300, 18), VXLocalizedString(text), 12, bold)));
     };
     const auto checkbox = [&](double x, double y, const char* title, bool radio = false) {
-        auto made = std::make_unique<VXCheckboxButton>(place(x, y, 310 - x, 22), VXLocalizedString(title));
+        auto made = std::make_unique<VXCheckboxButton>(inPage(x, y, 310 - x, 22), VXLocalizedString(title));
         made->setRadio(radio);
         made->setAccessibleName(VXLocalizedString(title));
-        return static_cast<VXCheckboxButton*>(root->addSubview(std::move(made)));
+        return static_cast<VXCheckboxButton*>(page->addSubview(std::move(made)));
     };
     const auto field = [&](double y, const char* title, const QString& key) {
-        root->addSubview(std::make_unique<VXLabelView>(place(20, y + 2, 140, 18), VXLocalizedString(title), 12, false));
-        auto* made = static_cast<pf::ui::TextField*>(root->addSubview(std::make_unique<pf::ui::TextField>(place(170, y, 60, 22))));
+        page->addSubview(std::make_unique<VXLabelView>(inPage(20, y + 2, 140, 18), VXLocalizedString(title), 12, false));
+        auto* made = static_cast<pf::ui::TextField*>(page->addSubview(std::make_unique<pf::ui::TextField>(inPage(170, y, 60, 22))));
         made->setAccessibleName(VXLocalizedString(title));
         made->textDidChange = [this, made, key] {
             blockAdjusting();
@@ -157,7 +395,35 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
         };
         return made;
     };
+    const auto caption = [&](double x, double y, double w, const char* text) {
+        return static_cast<VXLabelView*>(page->addSubview(std::make_unique<VXLabelView>(inPage(x, y + 2, w, 18), VXLocalizedString(text), 12, false)));
+    };
+    const auto button = [&](double x, double y, double w, const char* title, std::function<void()> act) {
+        auto* made = static_cast<VXBlockBasedButton*>(page->addSubview(VXMakePanelButton(inPage(x, y, w, 24), VXLocalizedString(title), false, std::move(act))));
+        made->setAccessibleName(VXLocalizedString(title));
+        return made;
+    };
+    const auto popup = [&](double x, double y, double w, const char* name) {
+        auto* made = static_cast<pf::ui::PopUpButton*>(page->addSubview(std::make_unique<pf::ui::PopUpButton>(inPage(x, y, w, 24))));
+        made->setAccessibleName(VXLocalizedString(name));
+        return made;
+    };
+    const auto number = [&](double x, double y, const char* name, std::function<void(double)> changed) {
+        auto* made = static_cast<pf::ui::TextField*>(page->addSubview(std::make_unique<pf::ui::TextField>(inPage(x, y, 60, 22))));
+        made->setAccessibleName(VXLocalizedString(name));
+        made->didEndEditing = [made, changed] { changed(double(made->floatValue())); };
+        return made;
+    };
+    const auto selector = [&](std::unique_ptr<VXIndexDisplayAttributesSelectorList>& list, const pf::Rect& frame, const char* name) {
+        list = std::make_unique<VXIndexDisplayAttributesSelectorList>();
+        list->list.install(*page, frame, [&](VXNewTableView& table) {
+            table.setLeadingCellMargin(4);
+            table.setDataSource(list.get());
+        });
+        list->list.table()->setAccessibleName(VXLocalizedString(name));
+    };
 
+    // ---- General
     label(278, "Grouping", true);
     group_ = checkbox(20, 254, "Group by initial letter");
     group_->setAction([this](VXBlockBasedButton&) { setFlag(kGroupOn, !flag(kGroupOn)); });
@@ -174,11 +440,10 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
         owner_->setIndexDisplayAttributeForKey(pf::Ref<pf::Object>(VXIndexLayoutType::indexLayoutTypeWithValue(1)), kLayoutType);
     });
     // The two choices and the level side by side.
-    indented_->setFrame(place(20, 182, 78, 22));
-    runIn_->setFrame(place(100, 182, 78, 22));
+    indented_->setFrame(inPage(20, 182, 78, 22));
+    runIn_->setFrame(inPage(100, 182, 78, 22));
     // Level n + 1 and below run in; 0 runs in the records of a group too.
-    runInFromLevel_ = static_cast<pf::ui::PopUpButton*>(root->addSubview(std::make_unique<pf::ui::PopUpButton>(place(180, 181, 130, 24))));
-    runInFromLevel_->setAccessibleName(VXLocalizedString("Run in from level"));
+    runInFromLevel_ = popup(180, 181, 130, "Run in from level");
     for (int32_t level = 0; level <= 9; ++level)
         runInFromLevel_->menu().addItemWithTitle(level == 0 ? VXLocalizedString("All levels") : VXLocalizedStringWithFormat("From level %@", QString::number(level + 1)));
     runInFromLevel_->action = [this](pf::ui::PopUpButton& popup) {
@@ -190,9 +455,8 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
     indentMajor_->setAction([this](VXBlockBasedButton&) { setFlag(kIndentMajor, !flag(kIndentMajor)); });
 
     label(134, "Page locators", true);
-    root->addSubview(std::make_unique<VXLabelView>(place(20, 112, 140, 18), VXLocalizedString("Page ranges:"), 12, false));
-    abbreviation_ = static_cast<pf::ui::PopUpButton*>(root->addSubview(std::make_unique<pf::ui::PopUpButton>(place(170, 108, 140, 24))));
-    abbreviation_->setAccessibleName(VXLocalizedString("Page ranges"));
+    page->addSubview(std::make_unique<VXLabelView>(inPage(20, 112, 140, 18), VXLocalizedString("Page ranges:"), 12, false));
+    abbreviation_ = popup(170, 108, 140, "Page ranges");
     for (int32_t type = 0; type <= 3; ++type)
         abbreviation_->menu().addItemWithTitle(VXIndexLocatorRangeAbbreviationType::indexLocatorAbbreviationTypeWithValue(type)->stringDescription());
     abbreviation_->action = [this](pf::ui::PopUpButton& popup) {
@@ -210,11 +474,287 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
     capitalizeSub_ = checkbox(190, 8, "After a sub-record");
     capitalizeSub_->setAction([this](VXBlockBasedButton&) { setFlag(kCapitalizeSub, !flag(kCapitalizeSub)); });
 
+    // ---- Sorting
+    page = pages_[1];
+    label(278, "Sorting", true);
+    caption(20, 250, 140, "Sort:");
+    sorting_ = popup(170, 248, 140, "Sort");
+    for (int32_t type = 0; type <= 2; ++type)
+        sorting_->menu().addItemWithTitle(VXIndexSortingType::enumClassInfo().displayNameOfValue(type));
+    sorting_->action = [this](pf::ui::PopUpButton& popup) {
+        const int chosen = popup.indexOfSelectedItem();
+        if (chosen >= 0 && chosen <= 2)
+            owner_->setIndexDisplayAttributeForKey(pf::Ref<pf::Object>(VXIndexSortingType::indexSortingTypeWithValue(chosen)), kSortingType);
+    };
+    label(206, "Numbers and symbols", true);
+    handling_ = popup(20, 178, 290, "Numbers and symbols");
+    for (int32_t type = 0; type <= 4; ++type)
+        handling_->menu().addItemWithTitle(VXIndexNumbersAndSymbolsGroupHandlingType::enumClassInfo().displayNameOfValue(type));
+    handling_->action = [this](pf::ui::PopUpButton& popup) {
+        const int chosen = popup.indexOfSelectedItem();
+        if (chosen >= 0 && chosen <= 4)
+            owner_->setIndexDisplayAttributeForKey(
+                pf::Ref<pf::Object>(VXIndexNumbersAndSymbolsGroupHandlingType::indexNumbersAndSymbolsGroupHandlingTypeWithValue(chosen)), kHandling);
+    };
+    special1Title_ = label(150, "");
+    special1_ = textField(*page, 20, 126, 290, "Numbers Group Heading", [this](const QString& text) {
+        if (const QString key = specialHeadingKey(0); !key.isEmpty())
+            setAttributed(key, text);
+    });
+    special2Title_ = label(98, "");
+    special2_ = textField(*page, 20, 74, 290, "Symbols Group Heading", [this](const QString& text) {
+        if (const QString key = specialHeadingKey(1); !key.isEmpty())
+            setAttributed(key, text);
+    });
+
+    // ---- Levels
+    page = pages_[2];
+    selector(levels_, inPage(10, 100, 110, 196), "Levels");
+    levels_->titles = [] {
+        QStringList titles;
+        for (uint64_t level = 1; level <= VXIndexDisplayTables::LevelCount; ++level)
+            titles << VXLocalizedStringWithFormat("Level %@", QString::number(level));
+        return titles;
+    };
+    levels_->bold = [this](uint64_t row) {
+        if (row == 0)
+            return true;
+        const auto held = owner_->indexDisplayAttributeForKey(kLevels);
+        pf::Ref<pf::Array> levels = VXIndexDisplayTables::wholeLevels(held.get());
+        auto* entry = pf::as<pf::Dictionary>(levels->objectAtIndex(size_t(row)));
+        return entry && !entry->isEmpty();
+    };
+    levels_->chosen = [this](uint64_t row) { selectLevel(int64_t(row)); };
+    caption(130, 272, 60, "Prefix:");
+    levelPrefix_ = textField(*page, 190, 270, 120, "Level prefix", [this](const QString& text) {
+        setLevelValue(QStringLiteral("prefix"), pf::str(text));
+        levels_->reload(level_);
+    });
+    caption(130, 244, 60, "Indent:");
+    levelIndent_ = number(190, 242, "Level indent", [this](double value) { setLevelValue(QStringLiteral("indent"), pf::num(std::max(0.0, value))); });
+    caption(130, 216, 60, "Run-over:");
+    levelRunOver_ = number(190, 214, "Level run-over", [this](double value) { setLevelValue(QStringLiteral("run-over"), pf::num(value)); });
+    clearLevel_ = button(130, 176, 180, "Clear Level", [this] { clearCurrentLevel(); });
+    clearAllLevels_ = button(130, 146, 180, "Clear All Levels", [this] { clearAllLevels(); });
+    lastLevelOn_ = checkbox(10, 62, "Indent the last level apart");
+    lastLevelOn_->setAction([this](VXBlockBasedButton&) { setFlag(kLastLevelOn, !flag(kLastLevelOn)); });
+    caption(20, 34, 60, "Indent:");
+    lastLevelIndent_ = number(80, 32, "Last level indent", [this](double value) {
+        owner_->setIndexDisplayAttributeForKey(pf::num(value), kLastLevelIndent);
+    });
+    caption(150, 34, 70, "Run-over:");
+    lastLevelRunOver_ = number(225, 32, "Last level run-over", [this](double value) {
+        owner_->setIndexDisplayAttributeForKey(pf::num(value), kLastLevelRunOver);
+    });
+
+    // ---- Locators
+    page = pages_[3];
+    selector(types_, inPage(10, 40, 130, 256), "Locator types");
+    types_->titles = [this] {
+        const auto held = owner_->indexDisplayAttributeForKey(kLocatorTypes);
+        QStringList titles;
+        for (uint64_t row = 0; row < VXIndexDisplayTables::LocatorTypeCount; ++row)
+            titles << VXIndexMarkType::enumClassInfo().displayNameOfValue(int32_t(VXIndexDisplayTables::locatorTypeAtRow(held.get(), row)));
+        return titles;
+    };
+    types_->bold = [this](uint64_t row) {
+        const auto held = owner_->indexDisplayAttributeForKey(kLocatorTypes);
+        const uint64_t type = VXIndexDisplayTables::locatorTypeAtRow(held.get(), row);
+        pf::Ref<pf::Array> types = VXIndexDisplayTables::wholeLocatorTypes(held.get());
+        auto* entry = pf::as<pf::Dictionary>(types->objectAtIndex(size_t(type)));
+        return type != 0 && entry && entry->objectForKey(kCharacterAttributes);
+    };
+    types_->chosen = [this](uint64_t row) { selectLocatorTypeRow(int64_t(row)); };
+    moveTypeUp_ = button(10, 8, 62, "Up", [this] { moveSelectedLocatorType(true); });
+    moveTypeDown_ = button(78, 8, 62, "Down", [this] { moveSelectedLocatorType(false); });
+    caption(150, 272, 60, "Prefix:");
+    typePrefix_ = textField(*page, 210, 270, 100, "Locator prefix", [this](const QString& text) { setTypeValue(QStringLiteral("prefix"), pf::str(text)); });
+    caption(150, 244, 60, "Suffix:");
+    typeSuffix_ = textField(*page, 210, 242, 100, "Locator suffix", [this](const QString& text) { setTypeValue(QStringLiteral("suffix"), pf::str(text)); });
+    displaySeparately_ = checkbox(150, 212, "Show apart");
+    displaySeparately_->setAction([this](VXBlockBasedButton&) {
+        setTypeValue(QStringLiteral("display-separately"), yesNo(!typeFlag(QStringLiteral("display-separately"))));
+    });
+    joinRanges_ = checkbox(150, 188, "Join into ranges");
+    joinRanges_->setAction([this](VXBlockBasedButton&) {
+        setTypeValue(QStringLiteral("join-marks-to-ranges"), yesNo(!typeFlag(QStringLiteral("join-marks-to-ranges"))));
+    });
+
+    // ---- Cross-references
+    page = pages_[4];
+    label(278, "Cross-references", true);
+    caption(20, 250, 140, "See prefix:");
+    seePrefix_ = textField(*page, 170, 248, 140, "See prefix", [this](const QString& text) { setAttributed(kSeePrefix, text); });
+    caption(20, 222, 140, "See also prefix:");
+    seeAlsoPrefix_ = textField(*page, 170, 220, 140, "See also prefix", [this](const QString& text) { setAttributed(kSeeAlsoPrefix, text); });
+
+    tabs_ = static_cast<VXSegmentedControl*>(root->addSubview(std::make_unique<VXSegmentedControl>(place(10, kPageHeight + 4, kPreviewX - 20, 24))));
+    const char* titles[] = {"General", "Sorting", "Levels", "Locators", "See"};
+    for (int i = 0; i < 5; ++i)
+        tabs_->addItemWithIdentificationTitleIcon(QString::number(i), VXLocalizedString(titles[i]), nullptr);
+    tabs_->setAccessibleName(VXLocalizedString("Page"));
+    tabs_->setAction([this](VXSegmentedControl& control) {
+        if (control.selectedItemIndex() < pages_.size())
+            showPage(Page(control.selectedItemIndex()));
+    });
+
     auto* scroll = static_cast<pf::ui::ScrollView*>(root->addSubview(std::make_unique<pf::ui::ScrollView>(place(kPreviewX, 8, kPreviewWidth, kHeight - 16))));
     preview_ = static_cast<VXStaticTextView*>(scroll->setDocumentView(std::make_unique<VXStaticTextView>(pf::makeRect(0, 0, kPreviewWidth, kHeight - 16))));
     preview_->observeEnclosingScrollView();
+    showPage(page_);
     adjust();
     return root;
+}
+
+pf::ui::TextField* VXIndexDisplayAttributesPanel::textField(pf::ui::View& page, double x, double y, double w, const char* name,
+                                                            std::function<void(const QString&)> changed)
+{
+    const bool rtl = pf::ui::Appearance::interfaceIsRTL();
+    auto* made = static_cast<pf::ui::TextField*>(
+        page.addSubview(std::make_unique<pf::ui::TextField>(pf::makeRect(rtl ? kPreviewX - x - w : x, y, w, 22))));
+    made->setAccessibleName(VXLocalizedString(name));
+    // Typing writes at each change; the refresh leaves the field alone.
+    made->textDidChange = [this, made, changed] {
+        blockAdjusting();
+        changed(made->stringValue());
+        unblockAdjusting();
+    };
+    return made;
+}
+
+void VXIndexDisplayAttributesPanel::showPage(Page page)
+{
+    page_ = page;
+    for (size_t i = 0; i < pages_.size(); ++i)
+        pages_[i]->setHidden(i != size_t(page));
+    if (tabs_ && tabs_->selectedItemIndex() != size_t(page))
+        tabs_->setSelectedItemIndexNotify(size_t(page), false);
+    if (page == Page::Levels && levels_)
+        levels_->reload(level_);
+    if (page == Page::Locators && types_)
+        types_->reload(typeRow_);
+}
+
+void VXIndexDisplayAttributesPanel::selectLevel(int64_t level)
+{
+    if (level < 0 || uint64_t(level) >= VXIndexDisplayTables::LevelCount || level == level_)
+        return;
+    level_ = level;
+    if (levels_ && levels_->list.table() && levels_->list.table()->selection() != VXIndexSet{uint64_t(level)})
+        levels_->reload(level_);
+    adjustLevels();
+}
+
+void VXIndexDisplayAttributesPanel::selectLocatorTypeRow(int64_t row)
+{
+    if (row < 0 || uint64_t(row) >= VXIndexDisplayTables::LocatorTypeCount || row == typeRow_)
+        return;
+    typeRow_ = row;
+    if (types_ && types_->list.table() && types_->list.table()->selection() != VXIndexSet{uint64_t(row)})
+        types_->reload(typeRow_);
+    adjustLocatorTypes();
+}
+
+void VXIndexDisplayAttributesPanel::moveSelectedLocatorType(bool up)
+{
+    const auto held = owner_->indexDisplayAttributeForKey(kLocatorTypes);
+    const uint64_t from = uint64_t(typeRow_);
+    if ((up && from == 0) || (!up && from + 1 >= VXIndexDisplayTables::LocatorTypeCount))
+        return;
+    pf::Ref<pf::Array> moved = VXIndexDisplayTables::locatorTypesMoving(held.get(), from, up ? from - 1 : from + 2);
+    if (!moved)
+        return;
+    // The moved type stays selected.
+    typeRow_ = int64_t(up ? from - 1 : from + 1);
+    owner_->setIndexDisplayAttributeForKey(moved, kLocatorTypes);
+    if (types_)
+        types_->reload(typeRow_);
+}
+
+void VXIndexDisplayAttributesPanel::clearCurrentLevel()
+{
+    if (level_ <= 0)
+        return;
+    const auto held = owner_->indexDisplayAttributeForKey(kLevels);
+    owner_->setIndexDisplayAttributeForKey(VXIndexDisplayTables::levelsClearing(held.get(), uint64_t(level_)), kLevels);
+    if (levels_)
+        levels_->reload(level_);
+}
+
+void VXIndexDisplayAttributesPanel::clearAllLevels()
+{
+    if (level_ < 0)
+        return;
+    const auto held = owner_->indexDisplayAttributeForKey(kLevels);
+    owner_->setIndexDisplayAttributeForKey(VXIndexDisplayTables::levelsClearingAll(held.get()), kLevels);
+    if (levels_)
+        levels_->reload(level_);
+}
+
+void VXIndexDisplayAttributesPanel::setLevelValue(const QString& key, const pf::Ref<pf::Object>& value)
+{
+    if (level_ < 0)
+        return;
+    const auto held = owner_->indexDisplayAttributeForKey(kLevels);
+    owner_->setIndexDisplayAttributeForKey(VXIndexDisplayTables::levelsSettingValue(held.get(), uint64_t(level_), key, value), kLevels);
+}
+
+void VXIndexDisplayAttributesPanel::setTypeValue(const QString& key, const pf::Ref<pf::Object>& value)
+{
+    if (typeRow_ < 0)
+        return;
+    const auto held = owner_->indexDisplayAttributeForKey(kLocatorTypes);
+    owner_->setIndexDisplayAttributeForKey(VXIndexDisplayTables::locatorTypesSettingValue(held.get(), uint64_t(typeRow_), key, value),
+                                           kLocatorTypes);
+}
+
+bool VXIndexDisplayAttributesPanel::typeFlag(const QString& key)
+{
+    const auto held = owner_->indexDisplayAttributeForKey(kLocatorTypes);
+    pf::Ref<pf::Array> types = VXIndexDisplayTables::wholeLocatorTypes(held.get());
+    auto* own = pf::as<pf::Dictionary>(types->objectAtIndex(size_t(VXIndexDisplayTables::locatorTypeAtRow(held.get(), uint64_t(std::max<int64_t>(typeRow_, 0))))));
+    return own && isYes(own->objectForKey(key));
+}
+
+QStringList VXIndexDisplayAttributesPanel::levelRowTitles() const { return levels_ ? levels_->titles() : QStringList(); }
+
+QStringList VXIndexDisplayAttributesPanel::locatorTypeRowTitles() const { return types_ ? types_->titles() : QStringList(); }
+
+// The key a special group heading field shows, by the grouping of numbers
+// and symbols; none when the field is hidden.
+QString VXIndexDisplayAttributesPanel::specialHeadingKey(int which)
+{
+    switch (enumValue(kHandling)) {
+    case 1:
+        return which == 0 ? kNumbersHeading : QString();
+    case 2:
+        return which == 0 ? kSymbolsHeading : QString();
+    case 3:
+        return which == 0 ? kNumbersHeading : kSymbolsHeading;
+    case 4:
+        return which == 0 ? kNumbersAndSymbolsHeading : QString();
+    default:
+        return QString();
+    }
+}
+
+// A heading or prefix is a text of one run: its characters keep the run's
+// attributes (a new one gets the default character style).
+void VXIndexDisplayAttributesPanel::setAttributed(const QString& key, const QString& text)
+{
+    const auto held = owner_->indexDisplayAttributeForKey(key);
+    auto* old = pf::as<pf::AttributedString>(held.get());
+    pf::Ref<pf::Dictionary> attributes = old && old->length() > 0 ? pf::Ref<pf::Dictionary>(old->attributesAtIndex(0, nullptr))
+                                                                  : pf::Dictionary::withStringKeys(
+                                                                        {{kCharacterStyleKey, pf::Ref<pf::Object>(VXCharacterStyle::defaultCharacterStyle())}});
+    owner_->setIndexDisplayAttributeForKey(pf::AttributedString::create(stringByAppendingEOT(text), attributes.get()), key);
+}
+
+QString VXIndexDisplayAttributesPanel::attributedText(const QString& key)
+{
+    const auto held = owner_->indexDisplayAttributeForKey(key);
+    auto* text = pf::as<pf::AttributedString>(held.get());
+    return stringByDeletingEOTIfNeeded(text ? text->string() : QString());
 }
 
 bool VXIndexDisplayAttributesPanel::flag(const QString& key)
@@ -268,8 +808,89 @@ void VXIndexDisplayAttributesPanel::adjust()
         rangeSeparator_->setStringValue(string(kRangeSeparator));
         capitalizeMain_->setOn(flag(kCapitalizeMain));
         capitalizeSub_->setOn(flag(kCapitalizeSub));
+        adjustSorting();
+        adjustLevels();
+        adjustLocatorTypes();
+        seePrefix_->setStringValue(attributedText(kSeePrefix));
+        seeAlsoPrefix_->setStringValue(attributedText(kSeeAlsoPrefix));
     }
     reloadPreview();
+}
+
+void VXIndexDisplayAttributesPanel::adjustSorting()
+{
+    const bool grouped = flag(kGroupOn);
+    const int32_t sorting = enumValue(kSortingType);
+    sorting_->selectItemAtIndex(sorting >= 0 && sorting <= 2 ? sorting : 0);
+    const int32_t handling = enumValue(kHandling);
+    handling_->selectItemAtIndex(handling >= 0 && handling <= 4 ? handling : 0);
+    handling_->setEnabled(grouped);
+    const QString first = specialHeadingKey(0);
+    const QString second = specialHeadingKey(1);
+    const auto titleOf = [](const QString& key) {
+        return key == kNumbersHeading ? VXLocalizedString("Numbers Group Heading")
+               : key == kSymbolsHeading ? VXLocalizedString("Symbols Group Heading")
+               : key.isEmpty()          ? QString()
+                                        : VXLocalizedString("Numbers & Symbols Group Heading");
+    };
+    special1Title_->setText(titleOf(first));
+    special2Title_->setText(titleOf(second));
+    special1_->setHidden(first.isEmpty());
+    special2_->setHidden(second.isEmpty());
+    special1_->setEditable(grouped && !first.isEmpty());
+    special2_->setEditable(grouped && !second.isEmpty());
+    special1_->setAccessibleName(titleOf(first));
+    special2_->setAccessibleName(titleOf(second));
+    special1_->setStringValue(first.isEmpty() ? QString() : attributedText(first));
+    special2_->setStringValue(second.isEmpty() ? QString() : attributedText(second));
+}
+
+void VXIndexDisplayAttributesPanel::adjustLevels()
+{
+    if (!levels_)
+        return;
+    if (level_ < 0 || uint64_t(level_) >= VXIndexDisplayTables::LevelCount)
+        level_ = 0;
+    const auto held = owner_->indexDisplayAttributeForKey(kLevels);
+    levels_->reload(level_);
+    pf::Ref<pf::Dictionary> resolved = VXIndexDisplayTables::resolvedLevel(held.get(), uint64_t(level_));
+    levelPrefix_->setStringValue(pf::stringValue(resolved->objectForKey(QStringLiteral("prefix"))));
+    levelIndent_->setStringValue(QString::number(pf::doubleValue(resolved->objectForKey(QStringLiteral("indent")))));
+    levelRunOver_->setStringValue(QString::number(pf::doubleValue(resolved->objectForKey(QStringLiteral("run-over")))));
+    pf::Ref<pf::Array> levels = VXIndexDisplayTables::wholeLevels(held.get());
+    auto* own = pf::as<pf::Dictionary>(levels->objectAtIndex(size_t(level_)));
+    clearLevel_->setEnabled(level_ > 0 && own && !own->isEmpty());
+    const bool lastOn = flag(kLastLevelOn);
+    lastLevelOn_->setOn(lastOn);
+    lastLevelIndent_->setEditable(lastOn);
+    lastLevelRunOver_->setEditable(lastOn);
+    const auto numberOf = [this](const QString& key, double otherwise) {
+        const auto value = owner_->indexDisplayAttributeForKey(key);
+        return value ? pf::doubleValue(value.get()) : otherwise;
+    };
+    lastLevelIndent_->setStringValue(QString::number(lastOn ? numberOf(kLastLevelIndent, 54) : 54));
+    lastLevelRunOver_->setStringValue(QString::number(lastOn ? numberOf(kLastLevelRunOver, 36) : 36));
+}
+
+void VXIndexDisplayAttributesPanel::adjustLocatorTypes()
+{
+    if (!types_)
+        return;
+    if (typeRow_ < 0 || uint64_t(typeRow_) >= VXIndexDisplayTables::LocatorTypeCount)
+        typeRow_ = 0;
+    const auto held = owner_->indexDisplayAttributeForKey(kLocatorTypes);
+    types_->reload(typeRow_);
+    pf::Ref<pf::Array> types = VXIndexDisplayTables::wholeLocatorTypes(held.get());
+    const uint64_t type = VXIndexDisplayTables::locatorTypeAtRow(held.get(), uint64_t(typeRow_));
+    auto* own = pf::as<pf::Dictionary>(types->objectAtIndex(size_t(type)));
+    typePrefix_->setStringValue(own ? pf::stringValue(own->objectForKey(QStringLiteral("prefix"))) : QString());
+    typeSuffix_->setStringValue(own ? pf::stringValue(own->objectForKey(QStringLiteral("suffix"))) : QString());
+    displaySeparately_->setOn(typeFlag(QStringLiteral("display-separately")));
+    // The first row's type is the one the others are shown with.
+    displaySeparately_->setEnabled(typeRow_ != 0);
+    joinRanges_->setOn(typeFlag(QStringLiteral("join-marks-to-ranges")));
+    moveTypeUp_->setEnabled(typeRow_ > 0);
+    moveTypeDown_->setEnabled(uint64_t(typeRow_) + 1 < VXIndexDisplayTables::LocatorTypeCount);
 }
 
 void VXIndexDisplayAttributesPanel::reloadPreview()
