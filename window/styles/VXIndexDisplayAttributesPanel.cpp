@@ -118,8 +118,10 @@ pf::Ref<VXIndexLocator> samplePage(int64_t page, uint64_t count, int32_t mark)
 } // namespace
 
 // The sample: records with manual locators, sub-records, a record with a
-// page range and a page, and one that refers to another.
-pf::Ref<pf::AttributedString> VXIndexPreviewText(const pf::Dictionary* attributes, VXParagraphDirection* direction)
+// page range and a page; with references, a record that only refers to
+// another ("see") and one that refers beside its locator ("see also").
+pf::Ref<pf::AttributedString> VXIndexPreviewText(const pf::Dictionary* attributes, VXParagraphDirection* direction,
+                                                 bool withReferences)
 {
     pf::Ref<VXSoup> soup = VXSoup::create();
     pf::Ref<VXIndex> index = VXIndex::indexWithSoupNameIndexDisplayAttributes(soup.get(), sampleName(VXLocalizedString("Index")).get(),
@@ -143,6 +145,11 @@ pf::Ref<pf::AttributedString> VXIndexPreviewText(const pf::Dictionary* attribute
     add(index.get(), VXLocalizedString("Banana"), {"8"});
     pf::Ref<VXIndexRecord> plum = add(index.get(), VXLocalizedString("Plum"), {});
     locators->setObjectForKey(pf::Array::withObjects({samplePage(101, 7, 1), samplePage(110, 0, 2)}), plum->soupKey());
+    if (withReferences) {
+        pf::Ref<VXIndexRecord> peach = add(index.get(), VXLocalizedString("Peach"), {});
+        peach->setReferences(pf::Array::withObjects({VXIndexRecordCrossReference::directReferenceWithRecordID(plum->soupKey())}).get());
+        plum->setReferences(pf::Array::withObjects({VXIndexRecordCrossReference::directReferenceWithRecordID(fruit->soupKey())}).get());
+    }
 
     auto generator = VXIndexGenerator::create();
     generator->setIndex(index);
@@ -509,7 +516,7 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
 
     // ---- Levels
     page = pages_[2];
-    selector(levels_, inPage(10, 100, 110, 196), "Levels");
+    selector(levels_, inPage(10, 92, 110, 204), "Levels");
     levels_->titles = [] {
         QStringList titles;
         for (uint64_t level = 1; level <= VXIndexDisplayTables::LevelCount; ++level)
@@ -633,6 +640,9 @@ void VXIndexDisplayAttributesPanel::showPage(Page page)
         levels_->reload(level_);
     if (page == Page::Locators && types_)
         types_->reload(typeRow_);
+    // The cross-references page previews a sample that has some.
+    if (preview_)
+        reloadPreview();
 }
 
 void VXIndexDisplayAttributesPanel::selectLevel(int64_t level)
@@ -896,7 +906,7 @@ void VXIndexDisplayAttributesPanel::adjustLocatorTypes()
 void VXIndexDisplayAttributesPanel::reloadPreview()
 {
     pf::Ref<pf::Dictionary> attributes = owner_->allIndexDisplayAttributes();
-    previewText_ = VXIndexPreviewText(attributes.get(), owner_->baseDirectionForIndexDisplayAttributes());
+    previewText_ = VXIndexPreviewText(attributes.get(), owner_->baseDirectionForIndexDisplayAttributes(), page_ == Page::CrossReferences);
     previewLines_ = VXIndexPreviewLines(previewText_.get());
     if (preview_) {
         preview_->setTarsinAttributedString(previewText_.get());

@@ -51,8 +51,10 @@ public:
     virtual VXParagraphDirection* baseDirectionForIndexDisplayAttributes() = 0;
 };
 
-// The generated text of the sample index under the attributes.
-pf::Ref<pf::AttributedString> VXIndexPreviewText(const pf::Dictionary* attributes, VXParagraphDirection* direction);
+// The generated text of the sample index under the attributes; with
+// references, the sample has a "see" and a "see also" reference too.
+pf::Ref<pf::AttributedString> VXIndexPreviewText(const pf::Dictionary* attributes, VXParagraphDirection* direction,
+                                                 bool withReferences = false);
 // Its paragraphs as plain lines, empty ones left out, locators as they
 // show.
 QStringList VXIndexPreviewLines(const pf::AttributedString* text);

@@ -320,8 +320,17 @@ TEST(IndexAttributesEditor, TheLevelsLocatorTypesSortingAndPrefixPagesWriteTheir
     sorting->action(*sorting);
     EXPECT_EQ(pf::as<VXEnum>(editor.indexDisplayAttributeForKey("index-sorting-type").get())->value(), 2);
 
+    // The cross-references page previews a sample with references.
     panel.showPage(VXIndexDisplayAttributesPanel::Page::CrossReferences);
+    const QStringList referring = panel.previewLines();
     typeText(panel.seePrefixField(), QStringLiteral("look at "));
+    const QString shown = panel.previewLines().join(QLatin1Char('/'));
+    EXPECT_TRUE(referring.contains(QStringLiteral("Peach. See Plum")) && referring.contains(QStringLiteral("Plum p. 101-8, p. 110. See also Fruit")))
+        << referring.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Peach. Look at Plum"))) << shown.toStdString();
+    typeText(panel.seeAlsoPrefixField(), QStringLiteral("also at "));
+    EXPECT_TRUE(panel.previewLines().contains(QStringLiteral("Plum p. 101-8, p. 110. Also at Fruit")))
+        << panel.previewLines().join(QLatin1Char('/')).toStdString();
     const auto see = editor.indexDisplayAttributeForKey("index-xref-see-prefix");
     ASSERT_TRUE(pf::as<pf::AttributedString>(see.get()));
     EXPECT_EQ(pf::as<pf::AttributedString>(see.get())->string(), QStringLiteral("look at ") + QChar(0x0003));
