@@ -2,6 +2,9 @@
 
 #include "window/controls/VXSidePaneList.h"
 
+#include "palettes/character/VXCharacterAttributesButton.h"
+#include "palettes/paragraph/VXParagraphAttributesButton.h"
+
 #include "controls/buttons/VXCheckboxButton.h"
 #include "controls/buttons/VXSegmentedControl.h"
 #include "controls/panels/VXPanelParts.h"
@@ -23,6 +26,7 @@
 #include "attributes/interface/VXLocalization.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "foundation/strings/VXStringAdditions.h"
 
 #include "pf/Array.h"
@@ -59,6 +63,10 @@ const QString kLastLevelRunOver = QStringLiteral("index-layout-last-level-run-ov
 const QString kLocatorTypes = QStringLiteral("index-locator-type-attributes");
 const QString kSeePrefix = QStringLiteral("index-xref-see-prefix");
 const QString kSeeAlsoPrefix = QStringLiteral("index-xref-see-also-prefix");
+const QString kGroupParagraph = QStringLiteral("index-group-heading-paragraph-attributes");
+const QString kHeadingOn = QStringLiteral("index-heading-on");
+const QString kHeadingCharacters = QStringLiteral("index-character-attributes");
+const QString kEntryParagraph = QStringLiteral("index-paragraph-attributes");
 const QString kCharacterAttributes = QStringLiteral("character-attributes");
 const QString kSortPriority = QStringLiteral("sort-priority");
 
@@ -430,6 +438,20 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
         list->list.table()->setAccessibleName(VXLocalizedString(name));
     };
 
+    const auto attributesButton = [&](std::unique_ptr<VXAttributesButton> made, double x, double y, double w, const char* name,
+                                      std::function<void(VXAttributesButton&)> changed) {
+        made->setFrame(inPage(x, y, w, 26));
+        made->setAccessibleName(VXLocalizedString(name));
+        made->setAction(std::move(changed));
+        return static_cast<VXAttributesButton*>(page->addSubview(std::move(made)));
+    };
+    const auto characterButton = [&](double x, double y, double w, const char* name, std::function<void(VXAttributesButton&)> changed) {
+        return attributesButton(std::make_unique<VXCharacterAttributesButton>(pf::makeRect(0, 0, w, 26)), x, y, w, name, std::move(changed));
+    };
+    const auto paragraphButton = [&](double x, double y, double w, const char* name, std::function<void(VXAttributesButton&)> changed) {
+        return attributesButton(std::make_unique<VXParagraphAttributesButton>(pf::makeRect(0, 0, w, 26)), x, y, w, name, std::move(changed));
+    };
+
     // ---- General
     label(278, "Grouping", true);
     group_ = checkbox(20, 254, "Group by initial letter");
@@ -514,6 +536,10 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
             setAttributed(key, text);
     });
 
+    caption(20, 46, 290, "Group heading paragraphs:");
+    groupParagraph_ = paragraphButton(20, 16, 290, "Group heading paragraphs",
+                                      [this](VXAttributesButton& sender) { owner_->setIndexDisplayAttributeForKey(sender.attributes(), kGroupParagraph); });
+
     // ---- Levels
     page = pages_[2];
     selector(levels_, inPage(10, 92, 110, 204), "Levels");
@@ -541,8 +567,13 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
     levelIndent_ = number(190, 242, "Level indent", [this](double value) { setLevelValue(QStringLiteral("indent"), pf::num(std::max(0.0, value))); });
     caption(130, 216, 60, "Run-over:");
     levelRunOver_ = number(190, 214, "Level run-over", [this](double value) { setLevelValue(QStringLiteral("run-over"), pf::num(value)); });
-    clearLevel_ = button(130, 176, 180, "Clear Level", [this] { clearCurrentLevel(); });
-    clearAllLevels_ = button(130, 146, 180, "Clear All Levels", [this] { clearAllLevels(); });
+    caption(130, 188, 60, "Text:");
+    levelText_ = characterButton(130, 160, 180, "Level text", [this](VXAttributesButton& sender) {
+        setLevelValue(kCharacterAttributes, sender.attributes());
+        levels_->reload(level_);
+    });
+    clearLevel_ = button(130, 126, 180, "Clear Level", [this] { clearCurrentLevel(); });
+    clearAllLevels_ = button(130, 96, 180, "Clear All Levels", [this] { clearAllLevels(); });
     lastLevelOn_ = checkbox(10, 62, "Indent the last level apart");
     lastLevelOn_->setAction([this](VXBlockBasedButton&) { setFlag(kLastLevelOn, !flag(kLastLevelOn)); });
     caption(20, 34, 60, "Indent:");
@@ -582,21 +613,35 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
     displaySeparately_->setAction([this](VXBlockBasedButton&) {
         setTypeValue(QStringLiteral("display-separately"), yesNo(!typeFlag(QStringLiteral("display-separately"))));
     });
+    caption(150, 160, 60, "Text:");
+    typeText_ = characterButton(150, 132, 160, "Locator text", [this](VXAttributesButton& sender) {
+        setTypeValue(kCharacterAttributes, sender.attributes());
+        types_->reload(typeRow_);
+    });
+    clearType_ = button(150, 98, 160, "Clear Type", [this] { clearCurrentType(); });
+    clearAllTypes_ = button(150, 68, 160, "Clear All Types", [this] { clearAllTypes(); });
     joinRanges_ = checkbox(150, 188, "Join into ranges");
     joinRanges_->setAction([this](VXBlockBasedButton&) {
         setTypeValue(QStringLiteral("join-marks-to-ranges"), yesNo(!typeFlag(QStringLiteral("join-marks-to-ranges"))));
     });
 
-    // ---- Cross-references
+    // ---- Cross-references, and the index's own text
     page = pages_[4];
     label(278, "Cross-references", true);
     caption(20, 250, 140, "See prefix:");
     seePrefix_ = textField(*page, 170, 248, 140, "See prefix", [this](const QString& text) { setAttributed(kSeePrefix, text); });
     caption(20, 222, 140, "See also prefix:");
     seeAlsoPrefix_ = textField(*page, 170, 220, 140, "See also prefix", [this](const QString& text) { setAttributed(kSeeAlsoPrefix, text); });
+    label(180, "Text", true);
+    caption(20, 152, 140, "Index heading:");
+    headingText_ = characterButton(20, 124, 290, "Index heading text",
+                                   [this](VXAttributesButton& sender) { owner_->setIndexDisplayAttributeForKey(sender.attributes(), kHeadingCharacters); });
+    caption(20, 92, 140, "Entries:");
+    entryParagraph_ = paragraphButton(20, 64, 290, "Entry paragraphs",
+                                      [this](VXAttributesButton& sender) { owner_->setIndexDisplayAttributeForKey(sender.attributes(), kEntryParagraph); });
 
     tabs_ = static_cast<VXSegmentedControl*>(root->addSubview(std::make_unique<VXSegmentedControl>(place(10, kPageHeight + 4, kPreviewX - 20, 24))));
-    const char* titles[] = {"General", "Sorting", "Levels", "Locators", "See"};
+    const char* titles[] = {"General", "Sorting", "Levels", "Locators", "Text"};
     for (int i = 0; i < 5; ++i)
         tabs_->addItemWithIdentificationTitleIcon(QString::number(i), VXLocalizedString(titles[i]), nullptr);
     tabs_->setAccessibleName(VXLocalizedString("Page"));
@@ -726,6 +771,51 @@ bool VXIndexDisplayAttributesPanel::typeFlag(const QString& key)
     return own && isYes(own->objectForKey(key));
 }
 
+VXStyleEnvironment* VXIndexDisplayAttributesPanel::styleEnvironment()
+{
+    VXStyleSet* set = owner_->styleSetForIndexDisplayAttributes();
+    if (!set)
+        return nullptr;
+    if (!environment_ || environment_->styleSet() != set)
+        environment_ = VXDocumentStyleEnvironment::initWithStyleSet(set);
+    return environment_.get();
+}
+
+void VXIndexDisplayAttributesPanel::showAttributes(VXAttributesButton* button, const pf::Object* attributes)
+{
+    button->setStyleEnvironment(styleEnvironment());
+    auto* dictionary = pf::as<pf::Dictionary>(attributes);
+    pf::Ref<pf::Dictionary> shown = dictionary ? pf::Ref<pf::Dictionary>(dictionary) : pf::Dictionary::create();
+    // Unless the popover is open on them: it keeps what is being set.
+    if (!button->showingPopover())
+        button->setAttributes(shown.get());
+}
+
+void VXIndexDisplayAttributesPanel::clearCurrentType()
+{
+    const auto held = owner_->indexDisplayAttributeForKey(kLocatorTypes);
+    const uint64_t type = VXIndexDisplayTables::locatorTypeAtRow(held.get(), uint64_t(std::max<int64_t>(typeRow_, 0)));
+    if (type == 0)
+        return;
+    auto types = VXIndexDisplayTables::wholeLocatorTypes(held.get())->mutableCopy();
+    auto entry = pf::as<pf::Dictionary>(types->objectAtIndex(size_t(type)))->mutableCopy();
+    entry->removeObjectForKey(kCharacterAttributes);
+    types->replaceObjectAtIndexWithObject(size_t(type), entry);
+    owner_->setIndexDisplayAttributeForKey(types, kLocatorTypes);
+}
+
+void VXIndexDisplayAttributesPanel::clearAllTypes()
+{
+    const auto held = owner_->indexDisplayAttributeForKey(kLocatorTypes);
+    auto types = VXIndexDisplayTables::wholeLocatorTypes(held.get())->mutableCopy();
+    for (uint64_t type = 1; type < types->count(); ++type) {
+        auto entry = pf::as<pf::Dictionary>(types->objectAtIndex(size_t(type)))->mutableCopy();
+        entry->removeObjectForKey(kCharacterAttributes);
+        types->replaceObjectAtIndexWithObject(size_t(type), entry);
+    }
+    owner_->setIndexDisplayAttributeForKey(types, kLocatorTypes);
+}
+
 QStringList VXIndexDisplayAttributesPanel::levelRowTitles() const { return levels_ ? levels_->titles() : QStringList(); }
 
 QStringList VXIndexDisplayAttributesPanel::locatorTypeRowTitles() const { return types_ ? types_->titles() : QStringList(); }
@@ -853,6 +943,11 @@ void VXIndexDisplayAttributesPanel::adjustSorting()
     special2_->setAccessibleName(titleOf(second));
     special1_->setStringValue(first.isEmpty() ? QString() : attributedText(first));
     special2_->setStringValue(second.isEmpty() ? QString() : attributedText(second));
+    showAttributes(groupParagraph_, owner_->indexDisplayAttributeForKey(kGroupParagraph).get());
+    groupParagraph_->setEnabled(grouped && flag(kGroupSeparateLine));
+    showAttributes(headingText_, owner_->indexDisplayAttributeForKey(kHeadingCharacters).get());
+    headingText_->setEnabled(flag(kHeadingOn));
+    showAttributes(entryParagraph_, owner_->indexDisplayAttributeForKey(kEntryParagraph).get());
 }
 
 void VXIndexDisplayAttributesPanel::adjustLevels()
@@ -870,6 +965,7 @@ void VXIndexDisplayAttributesPanel::adjustLevels()
     pf::Ref<pf::Array> levels = VXIndexDisplayTables::wholeLevels(held.get());
     auto* own = pf::as<pf::Dictionary>(levels->objectAtIndex(size_t(level_)));
     clearLevel_->setEnabled(level_ > 0 && own && !own->isEmpty());
+    showAttributes(levelText_, resolved->objectForKey(kCharacterAttributes));
     const bool lastOn = flag(kLastLevelOn);
     lastLevelOn_->setOn(lastOn);
     lastLevelIndent_->setEditable(lastOn);
@@ -899,6 +995,11 @@ void VXIndexDisplayAttributesPanel::adjustLocatorTypes()
     // The first row's type is the one the others are shown with.
     displaySeparately_->setEnabled(typeRow_ != 0);
     joinRanges_->setOn(typeFlag(QStringLiteral("join-marks-to-ranges")));
+    // A type's text is the regular type's unless it has its own.
+    auto* base = pf::as<pf::Dictionary>(types->objectAtIndex(0));
+    pf::Object* ownText = own ? own->objectForKey(kCharacterAttributes) : nullptr;
+    showAttributes(typeText_, ownText ? ownText : base ? base->objectForKey(kCharacterAttributes) : nullptr);
+    clearType_->setEnabled(type != 0 && ownText);
     moveTypeUp_->setEnabled(typeRow_ > 0);
     moveTypeDown_->setEnabled(uint64_t(typeRow_) + 1 < VXIndexDisplayTables::LocatorTypeCount);
 }

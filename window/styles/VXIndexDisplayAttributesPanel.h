@@ -33,7 +33,11 @@
 #include <memory>
 #include <vector>
 
+class VXAttributesButton;
 class VXBlockBasedButton;
+class VXDocumentStyleEnvironment;
+class VXStyleEnvironment;
+class VXStyleSet;
 class VXCheckboxButton;
 class VXLabelView;
 class VXSegmentedControl;
@@ -49,6 +53,8 @@ public:
     // The whole attributes ("index-style" and overrides) for the preview.
     virtual pf::Ref<pf::Dictionary> allIndexDisplayAttributes() = 0;
     virtual VXParagraphDirection* baseDirectionForIndexDisplayAttributes() = 0;
+    // The styles the attribute buttons offer; none offers none.
+    virtual VXStyleSet* styleSetForIndexDisplayAttributes() { return nullptr; }
 };
 
 // The generated text of the sample index under the attributes; with
@@ -124,6 +130,13 @@ public:
     pf::ui::PopUpButton* handlingPopup() const { return handling_; }
     VXCheckboxButton* displaySeparatelyCheckbox() const { return displaySeparately_; }
     VXCheckboxButton* lastLevelCheckbox() const { return lastLevelOn_; }
+    VXAttributesButton* levelTextButton() const { return levelText_; }
+    VXAttributesButton* typeTextButton() const { return typeText_; }
+    VXAttributesButton* groupHeadingParagraphButton() const { return groupParagraph_; }
+    VXAttributesButton* headingTextButton() const { return headingText_; }
+    VXAttributesButton* entryParagraphButton() const { return entryParagraph_; }
+    void clearCurrentType();
+    void clearAllTypes();
     QStringList levelRowTitles() const;
     QStringList locatorTypeRowTitles() const;
     VXCheckboxButton* groupCheckbox() const { return group_; }
@@ -149,6 +162,8 @@ private:
     void setLevelValue(const QString& key, const pf::Ref<pf::Object>& value);
     void setTypeValue(const QString& key, const pf::Ref<pf::Object>& value);
     bool typeFlag(const QString& key);
+    VXStyleEnvironment* styleEnvironment();
+    void showAttributes(VXAttributesButton* button, const pf::Object* attributes);
     QString specialHeadingKey(int which);
     pf::ui::TextField* textField(pf::ui::View& page, double x, double y, double w, const char* name,
                                  std::function<void(const QString&)> changed);
@@ -193,6 +208,14 @@ private:
     VXCheckboxButton* joinRanges_ = nullptr;
     VXBlockBasedButton* moveTypeUp_ = nullptr;
     VXBlockBasedButton* moveTypeDown_ = nullptr;
+    VXAttributesButton* levelText_ = nullptr;
+    VXAttributesButton* typeText_ = nullptr;
+    VXAttributesButton* groupParagraph_ = nullptr;
+    VXAttributesButton* headingText_ = nullptr;
+    VXAttributesButton* entryParagraph_ = nullptr;
+    VXBlockBasedButton* clearType_ = nullptr;
+    VXBlockBasedButton* clearAllTypes_ = nullptr;
+    pf::Ref<VXDocumentStyleEnvironment> environment_;
     pf::ui::TextField* seePrefix_ = nullptr;
     pf::ui::TextField* seeAlsoPrefix_ = nullptr;
     VXStaticTextView* preview_ = nullptr;

@@ -5,6 +5,7 @@
 #include "window/index/VXIndexAttributesEditor.h"
 #include "window/styles/VXIndexDisplayAttributesPanel.h"
 
+#include "controls/buttons/VXAttributesButton.h"
 #include "controls/buttons/VXCheckboxButton.h"
 
 #include "attributes/enums/VXIndexEnums.h"
@@ -270,6 +271,19 @@ TEST(IndexAttributesEditor, TheLevelsLocatorTypesSortingAndPrefixPagesWriteTheir
     EXPECT_EQ(panel.levelIndentField()->stringValue(), QStringLiteral("18"));
     panel.clearAllLevels();
     EXPECT_EQ(panel.previewLines(), plain);
+    // Level 3's text from its attributes button: level 3's own, bold in
+    // the table; the other levels keep level 1's.
+    panel.selectLevel(2);
+    pf::Ref<pf::Dictionary> italic = pf::Dictionary::withStringKeys(
+        {{"characterStyle", pf::Ref<pf::Object>(VXCharacterStyle::defaultCharacterStyle())}, {"italic", pf::num(1)}});
+    panel.levelTextButton()->setAttributesNotify(italic.get(), true);
+    const auto levels = editor.indexDisplayAttributeForKey("index-layout-level-attributes");
+    ASSERT_TRUE(pf::as<pf::Array>(levels.get()));
+    auto* third = pf::as<pf::Dictionary>(pf::as<pf::Array>(levels.get())->objectAtIndex(2));
+    ASSERT_TRUE(third && third->objectForKey("character-attributes"));
+    EXPECT_TRUE(pf::as<pf::Dictionary>(third->objectForKey("character-attributes"))->objectForKey("italic"));
+    EXPECT_FALSE(pf::as<pf::Dictionary>(pf::as<pf::Array>(levels.get())->objectAtIndex(1))->objectForKey("character-attributes"));
+    panel.clearCurrentLevel();
 
     // Locator types: the regular type's prefix on the page locators; moved
     // down, the row shows the type that was second.
@@ -290,6 +304,17 @@ TEST(IndexAttributesEditor, TheLevelsLocatorTypesSortingAndPrefixPagesWriteTheir
     const auto types = editor.indexDisplayAttributeForKey("index-locator-type-attributes");
     EXPECT_EQ(priorityOf(pf::as<pf::Array>(types.get()), 0), 1);
     EXPECT_EQ(priorityOf(pf::as<pf::Array>(types.get()), 1), 0);
+    // The type now first (Main) gets text of its own, which Clear Type
+    // takes back off.
+    panel.selectLocatorTypeRow(0);
+    panel.typeTextButton()->setAttributesNotify(italic.get(), true);
+    const auto styled = editor.indexDisplayAttributeForKey("index-locator-type-attributes");
+    EXPECT_TRUE(pf::as<pf::Dictionary>(pf::as<pf::Array>(styled.get())->objectAtIndex(1))->objectForKey("character-attributes"));
+    panel.clearCurrentType();
+    const auto cleared = editor.indexDisplayAttributeForKey("index-locator-type-attributes");
+    EXPECT_FALSE(pf::as<pf::Dictionary>(pf::as<pf::Array>(cleared.get())->objectAtIndex(1))->objectForKey("character-attributes"));
+    EXPECT_TRUE(pf::as<pf::Dictionary>(pf::as<pf::Array>(cleared.get())->objectAtIndex(0))->objectForKey("character-attributes"))
+        << "clearing a type took the regular type's text";
 
     // Sorting: the special heading fields follow the grouping of numbers
     // and symbols.
