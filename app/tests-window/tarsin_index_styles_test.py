@@ -19,7 +19,8 @@ Control+S saves and by pdftotext of tarsin-preview's PDF of it:
   - with "Plum" marked in the text from the quick index panel, the sheet's
     Levels page (level 1's prefix) and Locators page (the regular type's
     prefix) change the preview as typed, and the index inserted after Save
-    carries both in the PDF; one Control+Z takes that index out again.
+    carries both in the PDF; one Control+Z takes that index out again, the
+    next the sheet's change.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
 source folder.
@@ -359,6 +360,15 @@ class IndexStylesTest(window.SampleWindowTest):
         self.run_.wait_until_still()
         window.save_by_key(self.run_, self.document)
         self.assertFalse(any(line == "Terms" for line in pdf_lines(self, self.document)))
+        # The next takes the sheet's change back: the index inserted again
+        # has neither prefix.
+        self.run_.key("ctrl+z")
+        self.run_.wait_until_still()
+        self.insert_index_by_dialog()
+        window.save_by_key(self.run_, self.document)
+        lines = index_lines(pdf_lines(self, self.document))
+        self.assertIn("Plum 1, 101-8, 110", lines)
+        self.assertIn("Banana 8", lines)
 
 
 if __name__ == "__main__":
