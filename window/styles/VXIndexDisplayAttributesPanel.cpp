@@ -3,6 +3,7 @@
 #include "window/controls/VXSidePaneList.h"
 
 #include "palettes/character/VXCharacterAttributesButton.h"
+#include "palettes/character/VXTextLanuagePopup.h"
 #include "palettes/paragraph/VXParagraphAttributesButton.h"
 
 #include "controls/buttons/VXCheckboxButton.h"
@@ -26,6 +27,7 @@
 #include "attributes/interface/VXLocalization.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/character/VXCharacterStyle.h"
+#include "attributes/language/VXTextLanguage.h"
 #include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "foundation/strings/VXStringAdditions.h"
 
@@ -52,6 +54,7 @@ const QString kRangeSeparator = QStringLiteral("index-locator-range-separator");
 const QString kCapitalizeMain = QStringLiteral("index-xref-from-main-capitalize");
 const QString kCapitalizeSub = QStringLiteral("index-xref-from-sub-capitalize");
 const QString kSortingType = QStringLiteral("index-sorting-type");
+const QString kLanguage = QStringLiteral("index-language");
 const QString kHandling = QStringLiteral("index-group-numbers-and-symbols-group-handling");
 const QString kNumbersHeading = QStringLiteral("index-group-numbers-heading");
 const QString kSymbolsHeading = QStringLiteral("index-group-symbols-heading");
@@ -506,8 +509,15 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
     // ---- Sorting
     page = pages_[1];
     label(278, "Sorting", true);
-    caption(20, 250, 140, "Sort:");
-    sorting_ = popup(170, 248, 140, "Sort");
+    caption(20, 252, 140, "Language:");
+    language_ = static_cast<VXTextLanuagePopup*>(page->addSubview(std::make_unique<VXTextLanuagePopup>(inPage(120, 250, 190, 24))));
+    language_->setAccessibleName(VXLocalizedString("Sorting language"));
+    language_->action = [this](pf::ui::PopUpButton&) {
+        if (pf::Object* language = language_->textLanguage(); pf::as<VXTextLanguage>(language))
+            owner_->setIndexDisplayAttributeForKey(pf::Ref<pf::Object>(language), kLanguage);
+    };
+    caption(20, 224, 140, "Sort:");
+    sorting_ = popup(170, 222, 140, "Sort");
     for (int32_t type = 0; type <= 2; ++type)
         sorting_->menu().addItemWithTitle(VXIndexSortingType::enumClassInfo().displayNameOfValue(type));
     sorting_->action = [this](pf::ui::PopUpButton& popup) {
@@ -515,8 +525,8 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
         if (chosen >= 0 && chosen <= 2)
             owner_->setIndexDisplayAttributeForKey(pf::Ref<pf::Object>(VXIndexSortingType::indexSortingTypeWithValue(chosen)), kSortingType);
     };
-    label(206, "Numbers and symbols", true);
-    handling_ = popup(20, 178, 290, "Numbers and symbols");
+    label(192, "Numbers and symbols", true);
+    handling_ = popup(20, 166, 290, "Numbers and symbols");
     for (int32_t type = 0; type <= 4; ++type)
         handling_->menu().addItemWithTitle(VXIndexNumbersAndSymbolsGroupHandlingType::enumClassInfo().displayNameOfValue(type));
     handling_->action = [this](pf::ui::PopUpButton& popup) {
@@ -525,12 +535,12 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
             owner_->setIndexDisplayAttributeForKey(
                 pf::Ref<pf::Object>(VXIndexNumbersAndSymbolsGroupHandlingType::indexNumbersAndSymbolsGroupHandlingTypeWithValue(chosen)), kHandling);
     };
-    special1Title_ = label(150, "");
-    special1_ = textField(*page, 20, 126, 290, "Numbers Group Heading", [this](const QString& text) {
+    special1Title_ = label(142, "");
+    special1_ = textField(*page, 20, 120, 290, "Numbers Group Heading", [this](const QString& text) {
         if (const QString key = specialHeadingKey(0); !key.isEmpty())
             setAttributed(key, text);
     });
-    special2Title_ = label(98, "");
+    special2Title_ = label(96, "");
     special2_ = textField(*page, 20, 74, 290, "Symbols Group Heading", [this](const QString& text) {
         if (const QString key = specialHeadingKey(1); !key.isEmpty())
             setAttributed(key, text);
@@ -633,7 +643,8 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
     caption(20, 222, 140, "See also prefix:");
     seeAlsoPrefix_ = textField(*page, 170, 220, 140, "See also prefix", [this](const QString& text) { setAttributed(kSeeAlsoPrefix, text); });
     label(180, "Text", true);
-    caption(20, 152, 140, "Index heading:");
+    headingOn_ = checkbox(10, 150, "Index heading");
+    headingOn_->setAction([this](VXBlockBasedButton&) { setFlag(kHeadingOn, !flag(kHeadingOn)); });
     headingText_ = characterButton(20, 124, 290, "Index heading text",
                                    [this](VXAttributesButton& sender) { owner_->setIndexDisplayAttributeForKey(sender.attributes(), kHeadingCharacters); });
     caption(20, 92, 140, "Entries:");
@@ -920,6 +931,8 @@ void VXIndexDisplayAttributesPanel::adjust()
 void VXIndexDisplayAttributesPanel::adjustSorting()
 {
     const bool grouped = flag(kGroupOn);
+    const auto language = owner_->indexDisplayAttributeForKey(kLanguage);
+    language_->setTextLanguage(language.get());
     const int32_t sorting = enumValue(kSortingType);
     sorting_->selectItemAtIndex(sorting >= 0 && sorting <= 2 ? sorting : 0);
     const int32_t handling = enumValue(kHandling);
@@ -946,6 +959,7 @@ void VXIndexDisplayAttributesPanel::adjustSorting()
     showAttributes(groupParagraph_, owner_->indexDisplayAttributeForKey(kGroupParagraph).get());
     groupParagraph_->setEnabled(grouped && flag(kGroupSeparateLine));
     showAttributes(headingText_, owner_->indexDisplayAttributeForKey(kHeadingCharacters).get());
+    headingOn_->setOn(flag(kHeadingOn));
     headingText_->setEnabled(flag(kHeadingOn));
     showAttributes(entryParagraph_, owner_->indexDisplayAttributeForKey(kEntryParagraph).get());
 }

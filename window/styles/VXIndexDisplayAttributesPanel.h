@@ -42,6 +42,7 @@ class VXCheckboxButton;
 class VXLabelView;
 class VXSegmentedControl;
 class VXStaticTextView;
+class VXTextLanuagePopup;
 class VXIndexDisplayAttributesSelectorList;
 
 class VXIndexDisplayAttributesPanelOwner {
@@ -127,6 +128,8 @@ public:
     pf::ui::TextField* seeAlsoPrefixField() const { return seeAlsoPrefix_; }
     pf::ui::TextField* specialHeadingField(int which) const { return which == 0 ? special1_ : special2_; }
     pf::ui::PopUpButton* sortingTypePopup() const { return sorting_; }
+    VXTextLanuagePopup* sortingLanguagePopup() const { return language_; }
+    VXCheckboxButton* headingCheckbox() const { return headingOn_; }
     pf::ui::PopUpButton* handlingPopup() const { return handling_; }
     VXCheckboxButton* displaySeparatelyCheckbox() const { return displaySeparately_; }
     VXCheckboxButton* lastLevelCheckbox() const { return lastLevelOn_; }
@@ -184,6 +187,7 @@ private:
     Page page_ = Page::General;
     VXSegmentedControl* tabs_ = nullptr;
     std::vector<pf::ui::View*> pages_;
+    VXTextLanuagePopup* language_ = nullptr;
     pf::ui::PopUpButton* sorting_ = nullptr;
     pf::ui::PopUpButton* handling_ = nullptr;
     VXLabelView* special1Title_ = nullptr;
@@ -212,6 +216,7 @@ private:
     VXAttributesButton* typeText_ = nullptr;
     VXAttributesButton* groupParagraph_ = nullptr;
     VXAttributesButton* headingText_ = nullptr;
+    VXCheckboxButton* headingOn_ = nullptr;
     VXAttributesButton* entryParagraph_ = nullptr;
     VXBlockBasedButton* clearType_ = nullptr;
     VXBlockBasedButton* clearAllTypes_ = nullptr;

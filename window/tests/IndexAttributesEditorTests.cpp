@@ -5,6 +5,8 @@
 #include "window/index/VXIndexAttributesEditor.h"
 #include "window/styles/VXIndexDisplayAttributesPanel.h"
 
+#include "palettes/character/VXTextLanuagePopup.h"
+
 #include "controls/buttons/VXAttributesButton.h"
 #include "controls/buttons/VXCheckboxButton.h"
 
@@ -340,10 +342,23 @@ TEST(IndexAttributesEditor, TheLevelsLocatorTypesSortingAndPrefixPagesWriteTheir
         EXPECT_EQ(text->string(), QStringLiteral("Signs") + QChar(0x0003));
         EXPECT_TRUE(text->attributesAtIndex(0, nullptr)->objectForKey("characterStyle")) << "a heading without its character style";
     }
+    // The sorting language: the language chosen is the index's.
+    VXTextLanuagePopup* language = panel.sortingLanguagePopup();
+    ASSERT_GT(language->numberOfItems(), 1);
+    language->selectItemAtIndex(language->numberOfItems() - 1);
+    language->action(*language);
+    ASSERT_TRUE(language->textLanguage());
+    EXPECT_TRUE(pf::isEqual(editor.indexDisplayAttributeForKey("index-language").get(), language->textLanguage()));
     pf::ui::PopUpButton* sorting = panel.sortingTypePopup();
     sorting->selectItemAtIndex(2);
     sorting->action(*sorting);
     EXPECT_EQ(pf::as<VXEnum>(editor.indexDisplayAttributeForKey("index-sorting-type").get())->value(), 2);
+
+    // The index heading off: the preview starts with the first group.
+    ASSERT_EQ(panel.previewLines().value(0), QStringLiteral("Index"));
+    panel.headingCheckbox()->handleClick();
+    EXPECT_EQ(panel.previewLines().value(0), QStringLiteral("B")) << panel.previewLines().join(QLatin1Char('/')).toStdString();
+    panel.headingCheckbox()->handleClick();
 
     // The cross-references page previews a sample with references.
     panel.showPage(VXIndexDisplayAttributesPanel::Page::CrossReferences);
