@@ -72,10 +72,8 @@ public:
     void adjustToMark();
     pf::Ref<VXIndexMark> markFromUI() const;
 
-    // ---- VXIndexRecordPickerControllerOwner: a pick changes nothing
-    // until the close reads it.
-    void adjustForIndexRecordPickerController(VXIndexRecordPickerController&) override {}
-    void pickingCompleteForIndexPickerController(VXIndexRecordPickerController&) override {}
+    // As the picker's owner it takes the interface's defaults: a pick, and
+    // a double click, change nothing until the close reads the pick.
 
     const char* className() const override { return "VXEditIndexMarkPopover"; }
 
