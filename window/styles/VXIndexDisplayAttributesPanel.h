@@ -3,18 +3,19 @@
 // attributes sheet of a document's index and the index style editor. Its
 // pages, chosen by the row of tabs at its top: General (grouping by initial
 // letter, records indented or run in, the form of page ranges and the
-// locator separators, capitals after cross-references); Sorting (the sort
-// type, how numbers and symbols are grouped and their group headings);
-// Levels (the ten levels' prefix, indent and run-over, level 1 the base of
-// the others, and the last level's indent); Locators (the locator types in
-// their sort order, moved by buttons, with prefix, suffix, whether shown
-// apart and joined into ranges); Cross-references (the "see" and "see
-// also" prefixes). Beside them a preview, the index generator's text for a
-// small sample index under the attributes being edited. The panel keeps no
-// attributes: it reads each value from its owner and hands each change
-// back to it, and the owner answers with adjust. Stored arrays of levels or
-// locator types that are short or broken are read as far as they go and
-// written back whole.
+// locator separators, capitals after cross-references); Sorting (the
+// language and sort type, how numbers and symbols are grouped, their group
+// headings and the group headings' paragraphs); Levels (the ten levels'
+// prefix, indent, run-over and text, level 1 the base of the others, and
+// the last level's indent); Locators (the locator types in their sort
+// order, moved by buttons, with prefix, suffix, text, whether shown apart
+// and joined into ranges); Text (the "see" and "see also" prefixes, the
+// index heading and its text, the entries' paragraphs). Beside them a
+// preview, the index generator's text for a small sample index under the
+// attributes being edited. The panel keeps no attributes: it reads each
+// value from its owner and hands each change back to it, and the owner
+// answers with adjust. Stored arrays of levels or locator types that are
+// short or broken are read as far as they go and written back whole.
 
 #include "attributes/enums/VXParagraphEnums.h"
 
