@@ -342,11 +342,12 @@ public:
             table->setSelection(selected >= 0 ? VXIndexSet{uint64_t(selected)} : VXIndexSet{});
         }
     }
-    uint64_t rowCountInTableView(VXNewTableView&) override { return uint64_t(titles().size()); }
+    QStringList allTitles() const { return titles ? titles() : QStringList(); }
+    uint64_t rowCountInTableView(VXNewTableView&) override { return uint64_t(allTitles().size()); }
     double rowHeightForRowIndexFittingWidthTableView(uint64_t, double, VXNewTableView&) override { return 20; }
     std::unique_ptr<VXNewTableViewCellView> cellViewForRowIndexTableView(uint64_t row, VXNewTableView&) override
     {
-        const QStringList all = titles();
+        const QStringList all = allTitles();
         const QString title = row < uint64_t(all.size()) ? all[qsizetype(row)] : QString();
         auto label = std::make_unique<VXLabelView>(pf::makeRect(0, 0, 120, 18), title, 12, bold && bold(row));
         label->setAccessibleName(title);
@@ -373,13 +374,30 @@ public:
     }
 };
 
+// Keeps a list's data source while its table lives: the table, in the
+// host's window, may outlive the panel, or the panel the table.
+class VXIndexDisplayAttributesListKeeper : public pf::ui::View {
+public:
+    explicit VXIndexDisplayAttributesListKeeper(std::shared_ptr<VXIndexDisplayAttributesSelectorList> kept)
+        : pf::ui::View(pf::makeRect(0, 0, 0, 0)), kept_(std::move(kept))
+    {
+    }
+
+private:
+    std::shared_ptr<VXIndexDisplayAttributesSelectorList> kept_;
+};
+
 VXIndexDisplayAttributesPanel::VXIndexDisplayAttributesPanel(VXIndexDisplayAttributesPanelOwner* owner) : owner_(owner) {}
 
 VXIndexDisplayAttributesPanel::~VXIndexDisplayAttributesPanel()
 {
+    // The lists may outlive the panel in the window: they stop asking it.
     for (auto* list : {levels_.get(), types_.get()})
-        if (list && list->list.table())
-            list->list.table()->setDataSource(nullptr);
+        if (list) {
+            list->titles = nullptr;
+            list->bold = nullptr;
+            list->chosen = nullptr;
+        }
 }
 
 std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
@@ -432,8 +450,9 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
         made->didEndEditing = [made, changed] { changed(double(made->floatValue())); };
         return made;
     };
-    const auto selector = [&](std::unique_ptr<VXIndexDisplayAttributesSelectorList>& list, const pf::Rect& frame, const char* name) {
-        list = std::make_unique<VXIndexDisplayAttributesSelectorList>();
+    const auto selector = [&](std::shared_ptr<VXIndexDisplayAttributesSelectorList>& list, const pf::Rect& frame, const char* name) {
+        list = std::make_shared<VXIndexDisplayAttributesSelectorList>();
+        page->addSubview(std::make_unique<VXIndexDisplayAttributesListKeeper>(list));
         list->list.install(*page, frame, [&](VXNewTableView& table) {
             table.setLeadingCellMargin(4);
             table.setDataSource(list.get());
@@ -827,9 +846,9 @@ void VXIndexDisplayAttributesPanel::clearAllTypes()
     owner_->setIndexDisplayAttributeForKey(types, kLocatorTypes);
 }
 
-QStringList VXIndexDisplayAttributesPanel::levelRowTitles() const { return levels_ ? levels_->titles() : QStringList(); }
+QStringList VXIndexDisplayAttributesPanel::levelRowTitles() const { return levels_ ? levels_->allTitles() : QStringList(); }
 
-QStringList VXIndexDisplayAttributesPanel::locatorTypeRowTitles() const { return types_ ? types_->titles() : QStringList(); }
+QStringList VXIndexDisplayAttributesPanel::locatorTypeRowTitles() const { return types_ ? types_->allTitles() : QStringList(); }
 
 // The key a special group heading field shows, by the grouping of numbers
 // and symbols; none when the field is hidden.

@@ -196,7 +196,7 @@ private:
     pf::ui::TextField* special1_ = nullptr;
     pf::ui::TextField* special2_ = nullptr;
     int64_t level_ = 0;
-    std::unique_ptr<VXIndexDisplayAttributesSelectorList> levels_;
+    std::shared_ptr<VXIndexDisplayAttributesSelectorList> levels_;
     pf::ui::TextField* levelPrefix_ = nullptr;
     pf::ui::TextField* levelIndent_ = nullptr;
     pf::ui::TextField* levelRunOver_ = nullptr;
@@ -206,7 +206,7 @@ private:
     pf::ui::TextField* lastLevelIndent_ = nullptr;
     pf::ui::TextField* lastLevelRunOver_ = nullptr;
     int64_t typeRow_ = 0;
-    std::unique_ptr<VXIndexDisplayAttributesSelectorList> types_;
+    std::shared_ptr<VXIndexDisplayAttributesSelectorList> types_;
     pf::ui::TextField* typePrefix_ = nullptr;
     pf::ui::TextField* typeSuffix_ = nullptr;
     VXCheckboxButton* displaySeparately_ = nullptr;
