@@ -4,9 +4,12 @@ on a copy of the sample that holds one empty index and whose text the test
 types over. The quick index panel (Control+Alt+I) marks "apple" and
 "plum"; the dot the page then draws beside the line is clicked, the picker
 it opens lists the line's marks, and the row clicked opens the mark's
-popover. Escape there changes nothing; a prefix typed and Return put the
-mark back with it, as one undo step. Each
-step is read from the package Control+S saves.
+popover, whose record picker has the keyboard in its filter. Escape there
+changes nothing; "plum" typed in the filter and Return (the first record
+listed is picked, and the popover closes) move the mark to the plum record,
+keeping its identity, as one undo step; a prefix typed and Return put the
+mark back with it, as one undo step. Each step is read from the package
+Control+S saves.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
 source folder.
@@ -22,6 +25,9 @@ from tarsin_window_test import xdotool  # noqa: E402
 
 TEXT = "An apple and a plum."
 PREFIX = "see "
+# From the picker's filter to the prefix field: the type and scope pop-ups
+# (the count takes no typing for a mark of the Word scope).
+PREFIX_TABS = ["Tab", "Tab", "Tab"]
 
 
 def new_pixels(before, after, box):
@@ -95,12 +101,33 @@ class IndexMarkPopoverTest(quick.QuickIndexTest):
         _, marks = self.saved()
         self.assertEqual(self.records(marks), {"apple": 1, "plum": 1})
 
-        # A prefix typed in its field (Tab from the count, which has the
-        # keyboard); Return puts the mark back with it, keeping its record,
-        # type and scope, as one undo step.
+        # The record picked in the picker's filter: the apple's mark moves
+        # to the plum record, the same mark, as one undo step.
         popover = self.popover_of_first_mark(point)
-        self.type("Tab")
+        xdotool("type", "--delay", "40", "plum")
+        self.assertEqual(self.field_text(), "plum")
+        xdotool("key", "--clearmodifiers", "Return")
+        window.wait_for(lambda: popover not in self.others(), "Return closing the popover")
+        self.run_.wait_until_still()
+        _, marks = self.saved()
+        self.assertEqual(self.records(marks), {"plum": 2})
+        moved = [m.attrib for m in marks["plum"] if m.get("unique-id") == first_apple.get("unique-id")]
+        self.assertEqual(len(moved), 1, marks["plum"])
+        self.assertEqual((moved[0].get("scope"), moved[0].get("type")), (first_apple.get("scope"), first_apple.get("type")))
+        xdotool("windowactivate", "--sync", self.run_.window)
+        self.type("ctrl+z")
+        self.run_.wait_until_still()
+        _, marks = self.saved()
+        self.assertEqual(self.records(marks), {"apple": 1, "plum": 1})
+        self.assertEqual(dict(marks["apple"][0].attrib), first_apple)
+
+        # A prefix typed in its field (Tab from the filter, past the type
+        # and scope pop-ups); Return puts the mark back with it, keeping its
+        # record, type and scope, as one undo step.
+        popover = self.popover_of_first_mark(point)
+        self.type(*PREFIX_TABS)
         xdotool("type", "--delay", "40", PREFIX)
+        self.assertEqual(self.field_text(), PREFIX)
         xdotool("key", "--clearmodifiers", "Return")
         window.wait_for(lambda: popover not in self.others(), "Return closing the popover")
         self.run_.wait_until_still()

@@ -13,7 +13,8 @@ bus (pyatspi):
     reference back to Quince (a loop), and leaves its list empty;
   - one Control+Z on the page takes back one step: the reference;
   - the record menu's Duplicate Record, the Delete key and Move to Index;
-  - a manual locator added in its popover is stored with the record;
+  - manual locators added in their popover are stored with the record,
+    in the order a drag of the third one's handle above the first gives;
   - the index inserted by the pane's menu, read by pdftotext in
     tarsin-preview's PDF, lists Quince (sorted by its sort string, before
     Banana) with its manual locator.
@@ -39,6 +40,7 @@ import pyatspi  # noqa: E402
 import tarsin_index_pane_test as index_pane  # noqa: E402
 import tarsin_list_style_editor_access_test as access  # noqa: E402
 import tarsin_session_test as session  # noqa: E402
+from tarsin_screen_reader_test import nodes_under  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import screenshot, xdotool  # noqa: E402
 
@@ -248,11 +250,24 @@ class IndexRecordsTest(window.ManagedWindowTest, window.SampleWindowTest):
         window.wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), "the new locator to take the keyboard")
         xdotool("type", "--delay", "40", "xii")
         window.wait_for(lambda: text_of(node) == "xii", "the locator to read xii")
+        # Two more, and the third dragged by its handle above the first.
+        for count, typed in ((2, "xiii"), (3, "xiv")):
+            self.click(*centre(self.nodes(["Add"])["Add"]))
+            fields = window.wait_for(lambda: (lambda f: f if len(f) == count and f[-1].getState().contains(pyatspi.STATE_FOCUSED)
+                                                       else None)(self.locator_fields()), "the new locator to take the keyboard")
+            xdotool("type", "--delay", "40", typed)
+            window.wait_for(lambda: text_of(fields[-1]) == typed, "the locator to read " + typed)
+        grip = self.nodes(["Move locator 3"])["Move locator 3"]
+        first = self.locator_fields()[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        window.press_and_drag(centre(grip), (centre(grip)[0], first.y + 1))
+        xdotool("mouseup", "1")
+        window.wait_for(lambda: [text_of(f) for f in self.locator_fields()] == ["xiv", "xii", "xiii"],
+                        "the dragged locator to stand first")
         self.type("Escape")
         elements, text = self.saved()
         locators = elements[APPLE].find("manual-locators")
         self.assertIsNotNone(locators, ElementTree.tostring(elements[APPLE], encoding="unicode"))
-        self.assertEqual("".join(locators.itertext()), "xii")
+        self.assertEqual([e.text for e in locators], ["xiv", "xii", "xiii"])
 
         # The index, inserted at the end of the text from the pane's menu,
         # as pdftotext reads it in the preview's PDF.
@@ -270,6 +285,12 @@ class IndexRecordsTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.assertTrue(quince and banana, lines[-20:])
         self.assertLess(quince[-1], banana[-1], "Quince sorts by Aardvark, before Banana")
         self.assertIn("xii", lines[quince[-1]])
+
+    def locator_fields(self):
+        """The manual locators popover's text fields, top to bottom."""
+        found = [n for n in nodes_under(bus.application_of(self.run_.process.pid))
+                 if n.name == "Locator" and n.getRole() == pyatspi.ROLE_TEXT]
+        return sorted(found, key=lambda n: n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y)
 
     def close_open_row(self, references):
         """A click on the open row's collapse strip, below its last

@@ -15,7 +15,12 @@ Control+S saves and by pdftotext of tarsin-preview's PDF of it:
     as it was, and the index inserted then is the indented one;
   - Edit on the index style in the style-sets window (Alt+E, S) opens the
     index style editor; Run-in there, Save, Save: the package's style runs
-    in, and so does the index inserted afterwards.
+    in, and so does the index inserted afterwards;
+  - with "Plum" marked in the text from the quick index panel, the sheet's
+    Levels page (level 1's prefix) and Locators page (the regular type's
+    prefix) change the preview as typed, and the index inserted after Save
+    carries both in the PDF; one Control+Z takes that index out again, the
+    next the sheet's change.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
 source folder.
@@ -35,6 +40,7 @@ if __name__ == "__main__":
         sys.exit(outcome)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_quick_index_test as quick  # noqa: E402
 import tarsin_session_test as session  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 from tarsin_screen_reader_test import nodes_under  # noqa: E402
@@ -55,7 +61,7 @@ INDENTED = ["B", "Banana 8", "F", "Fig 12", "Fruit", "apple 3", "pear 5", "P", "
 INSERT_INDEX_SIZE = (380, 130)
 INSERT_INDEX_ATTRIBUTES = (20, 14, 110, 24)
 # The sheet and its controls, from its bottom left (the panel at 20, 56).
-SHEET_SIZE = (640, 450)
+SHEET_SIZE = (640, 480)
 SHEET_SAVE = (510, 14, 110, 24)
 SHEET_CANCEL = (390, 14, 110, 24)
 SHEET_GROUP = (40, 310, 200, 22)
@@ -67,9 +73,16 @@ STYLE_SETS_SIZE = (780, 600)
 FIRST_INDEX_STYLE = (220, 224, 170, 16)
 EDIT_INDEX_STYLE = (325, 114, 65, 24)
 STYLE_SETS_SAVE = (675, 14, 85, 24)
-EDITOR_SIZE = (640, 410)
+EDITOR_SIZE = (640, 440)
 EDITOR_RUN_IN = (150, 236, 100, 22)
 EDITOR_SAVE = (535, 14, 85, 24)
+# The panel's row of tabs (General, Sorting, Levels, Locators, See) and
+# the prefix fields of its Levels and Locators pages, in the sheet.
+def SHEET_TAB(i):
+    return (30 + 62 * i + 4, 360, 54, 24)
+SHEET_LEVEL_PREFIX = (210, 326, 120, 22)
+SHEET_TYPE_PREFIX = (230, 326, 100, 22)
+MARKED_TEXT = "Plum and fig."
 
 
 def with_index(path):
@@ -262,6 +275,62 @@ class IndexStylesTest(window.SampleWindowTest):
         self.insert_index_by_dialog()
         window.save_by_key(self.run_, self.document)
         self.assertEqual(index_words(pdf_lines(self, self.document))[:len(ran_in)], ran_in)
+
+    def type(self, *keys):
+        for k in keys:
+            xdotool("key", "--clearmodifiers", "--delay", "60", *k.split())
+
+    def typed_in_sheet(self, sheet, field, text, before):
+        """Text typed into a field of the sheet, read back by a copy; the
+        preview's words once they changed."""
+        window.click_in_window(sheet, SHEET_SIZE, field, pause=0)
+        xdotool("type", "--delay", "40", text)
+        self.assertEqual(quick.QuickIndexTest.field_text(self), text)
+        return self.preview_words(differing_from=before)
+
+    def test_the_sheets_level_and_locator_type_prefixes_reach_the_index_and_undo_takes_it_out(self):
+        window.click_first_line(self.run_)
+        self.type("ctrl+a")
+        xdotool("type", "--delay", "20", MARKED_TEXT)
+        xdotool("windowfocus", "--sync", self.run_.window)
+        self.type("ctrl+alt+i")
+        panel = window.wait_for(quick.panel_windows, "the quick index panel")[0]
+        window.wait_for_keyboard(panel, "the panel to take the keyboard")
+        self.type("ctrl+a")
+        xdotool("type", "--delay", "40", "Plum")
+        self.assertEqual(quick.QuickIndexTest.field_text(self), "Plum")
+        self.type("Return")
+        quick.QuickIndexTest.close_panel(self, panel)
+
+        sheet = self.open_sheet()
+        before = self.preview_words()
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_TAB(2), pause=0)
+        levelled = self.typed_in_sheet(sheet, SHEET_LEVEL_PREFIX, "* ", before)
+        self.assertIn("* Plum 101-8, 110", " ".join(levelled))
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_TAB(3), pause=0)
+        typed = self.typed_in_sheet(sheet, SHEET_TYPE_PREFIX, "p. ", levelled)
+        self.assertIn("* Plum p. 101-8, p. 110", " ".join(typed))
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, SHEET_SIZE), "Save left the sheet open")
+        self.insert_by_return()
+        window.save_by_key(self.run_, self.document)
+        lines = index_lines(pdf_lines(self, self.document))
+        self.assertIn("* Plum p. 1, 101-8, 110", lines)
+        self.assertIn("* Banana 8", lines)
+
+        self.run_.key("ctrl+z")
+        self.run_.wait_until_still()
+        window.save_by_key(self.run_, self.document)
+        self.assertFalse(any(line == "Terms" for line in pdf_lines(self, self.document)))
+        # The next takes the sheet's change back: the index inserted again
+        # has neither prefix.
+        self.run_.key("ctrl+z")
+        self.run_.wait_until_still()
+        self.insert_index_by_dialog()
+        window.save_by_key(self.run_, self.document)
+        lines = index_lines(pdf_lines(self, self.document))
+        self.assertIn("Plum 1, 101-8, 110", lines)
+        self.assertIn("Banana 8", lines)
 
 
 if __name__ == "__main__":

@@ -649,8 +649,12 @@ pf::Ref<VXHierarchicalTreeNode> VXIndexGenerator::renderReferencesInIndexTree(co
 
         const QString recordName = record->name() ? stringByDeletingEOTIfNeeded(record->name()->string()) : QString();
         const bool topLevel = rendering->level == 0;
+        // "See also" after a record that lists locators of its own, typed
+        // ones too; "see" after one that only refers.
+        const pf::Ref<pf::Array> manual = record->manualLocators();
+        const bool listsLocators = !rendering->locators().empty() || (manual && manual->count() > 0);
         const pf::Ref<pf::AttributedString> prefix = indexTextWithoutEnd(pf::as<pf::AttributedString>(displayAttribute(
-            rendering->locators().empty() ? QStringLiteral("index-xref-see-prefix") : QStringLiteral("index-xref-see-also-prefix"))));
+            listsLocators ? QStringLiteral("index-xref-see-also-prefix") : QStringLiteral("index-xref-see-prefix"))));
         auto* referringFormat = pf::as<VXIndexRecordReferenceFormat>(
             displayAttribute(topLevel ? QStringLiteral("index-xref-from-main-format") : QStringLiteral("index-xref-from-sub-format")));
         const bool capitalize =

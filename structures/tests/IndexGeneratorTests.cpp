@@ -14,6 +14,7 @@
 #include "attributes/styles/index/VXIndexStyle.h"
 #include "structures/objects/VXInlineDate.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/enums/VXIndexEnums.h"
 #include "attributes/enums/VXSectionEnums.h"
 
 #include "pf/Array.h"
@@ -206,6 +207,22 @@ TEST_F(IndexGeneratorTest, RunInSubrecordsFollowTheirSeparators)
     // takes the no-locators separator.
     tart->setReferences(pf::Array::withObjects({VXIndexRecordCrossReference::directReferenceWithRecordID(zest->soupKey())}).get());
     EXPECT_EQ(indexShownText(generate().get()), "Apple 3; Pie 12; Tart (see Apple:Zest): Zest 4|Banana 5|");
+}
+
+// A record whose only locators are typed ones lists them: its reference is
+// a "see also", as for one with page locators.
+TEST_F(IndexGeneratorTest, ARecordWithTypedLocatorsOnlyRefersWithSeeAlso)
+{
+    auto fruit = record("Fruit", index_.get(), {generatorLocator(2)});
+    auto fig = record("Fig", index_.get());
+    fig->setManualLocators(pf::Array::withObjects({VXIndexManualLocator::initWithTypeContent(VXIndexMarkType::indexMarkTypeWithValue(0), QStringLiteral("xii"))}).get());
+    fig->setReferences(pf::Array::withObjects({VXIndexRecordCrossReference::directReferenceWithRecordID(fruit->soupKey())}).get());
+    auto peach = record("Peach", index_.get());
+    peach->setReferences(pf::Array::withObjects({VXIndexRecordCrossReference::directReferenceWithRecordID(fruit->soupKey())}).get());
+    index_->setDisplayAttributes(VXIndexStyle::defaultAttributesWithStyleSet(nullptr).get());
+    const QString shown = indexShownText(generate().get());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Fig xii. See also Fruit"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Peach. See Fruit"))) << shown.toStdString();
 }
 
 // The settings the index style panel offers, one row each, over the same

@@ -5,7 +5,6 @@
 #include "controls/panels/VXPanelParts.h"
 #include "controls/popovers/VXPopoverWindow.h"
 #include "controls/views/VXLabelView.h"
-#include "structures/soup/VXIndexRecordContainer.h"
 
 #include "pf/AttributedString.h"
 #include "pf/ui/Menu.h"
@@ -20,17 +19,16 @@ namespace {
 constexpr double impMargin = 8;
 constexpr double impRow = 26;
 constexpr double impCaptionWidth = 70;
+constexpr double impPickerHeight = 210;
 constexpr int32_t impParagraphScope = 1;
 constexpr int32_t impLastType = 11;
 constexpr int32_t impLastScope = 4;
 
-QString impRecordName(const VXIndexRecord* record)
-{
-    pf::Ref<pf::AttributedString> name = record ? record->name() : nullptr;
-    return name ? name->string().remove(QChar(0x0003)) : QString();
-}
-
 } // namespace
+
+VXEditIndexMarkPopover::VXEditIndexMarkPopover() { picker_->setOwner(this); }
+
+VXEditIndexMarkPopover::~VXEditIndexMarkPopover() { picker_->setOwner(nullptr); }
 
 void VXEditIndexMarkPopover::showInParentRectInParent(pf::ui::View* parent, const pf::Rect& rect)
 {
@@ -44,44 +42,22 @@ void VXEditIndexMarkPopover::showInParentRectInParent(pf::ui::View* parent, cons
     showInParent(parent);
 }
 
+// The picker starts on the index that holds the mark's record, with that
+// record selected; a record no index holds leaves nothing selected.
 void VXEditIndexMarkPopover::adjustToMark()
 {
-    records_.clear();
-    recordTitles_.clear();
-    picked_ = -1;
-    const QString wanted = indexMark_ ? indexMark_->recordID() : QString();
-    for (uint64_t i = 0; documentIndexes_ && i < documentIndexes_->count(); ++i) {
-        auto* index = dynamic_cast<VXIndex*>(documentIndexes_->objectAtIndex(i));
-        if (!index)
-            continue;
-        index->walkStructureWithIndentBlock(-1, [&](int64_t indent, VXIndexRecordContainer* container, bool* stop) {
-            auto* record = dynamic_cast<VXIndexRecord*>(container);
-            if (!record)
-                return;
-            const bool own = record->soupKey() == wanted;
-            if (records_.size() >= MaximumRecords && !own) {
-                // Past the bound only the mark's own record is still looked for.
-                if (picked_ >= 0)
-                    *stop = true;
-                return;
-            }
-            if (own && picked_ < 0)
-                picked_ = int64_t(records_.size());
-            records_.push_back(pf::Ref<VXIndexRecord>(record));
-            recordTitles_.push_back(QString(int(std::min<int64_t>(indent, 8)) * 3, QChar(' ')) + impRecordName(record));
-        });
-    }
+    picker_->setDocumentIndexes(documentIndexes_);
+    picker_->setDocumentIndex(nullptr);
+    picker_->setTargetRecord(nullptr);
+    picker_->reload();
+    if (indexMark_ && !indexMark_->recordID().isEmpty())
+        picker_->selectRecordWithID(indexMark_->recordID());
     type_ = indexMark_ && indexMark_->type() ? indexMark_->type()->value() : 0;
     scope_ = indexMark_ && indexMark_->scope() ? indexMark_->scope()->value() : 0;
     scopeSize_ = indexMark_ ? indexMark_->scopeSize() : 0;
     prefix_ = indexMark_ ? indexMark_->prefix() : QString();
     suffix_ = indexMark_ ? indexMark_->suffix() : QString();
     showControls();
-}
-
-void VXEditIndexMarkPopover::pickRecordAtIndex(int64_t index)
-{
-    picked_ = index >= 0 && uint64_t(index) < records_.size() ? index : -1;
 }
 
 void VXEditIndexMarkPopover::setMarkScope(int32_t scope)
@@ -102,10 +78,11 @@ void VXEditIndexMarkPopover::setScopeSize(int64_t size)
 
 pf::Ref<VXIndexMark> VXEditIndexMarkPopover::markFromUI() const
 {
-    if (picked_ < 0 || uint64_t(picked_) >= records_.size())
+    VXIndexRecord* picked = pickedRecord();
+    if (!picked)
         return nullptr;
     return VXIndexMark::initWithRecordIDUniqueIdentificationTypeScopeScopeSizePrefixSuffix(
-        records_[size_t(picked_)]->soupKey(), indexMark_ ? indexMark_->uniqueIdentification() : QString(),
+        picked->soupKey(), indexMark_ ? indexMark_->uniqueIdentification() : QString(),
         VXIndexMarkType::indexMarkTypeWithValue(std::clamp(type_, 0, impLastType)),
         VXIndexMarkScope::indexMarkScopeWithValue(scope_), scope_ == impParagraphScope ? scopeSize_ : 0, prefix_,
         suffix_);
@@ -142,12 +119,6 @@ void VXEditIndexMarkPopover::willCallCompletion()
 
 void VXEditIndexMarkPopover::showControls()
 {
-    if (recordPopup_) {
-        recordPopup_->removeAllItems();
-        for (const QString& title : recordTitles_)
-            recordPopup_->menu().addItemWithTitle(title);
-        recordPopup_->selectItemAtIndex(int(picked_));
-    }
     if (typePopup_)
         typePopup_->selectItemAtIndex(type_);
     if (scopePopup_)
@@ -167,8 +138,9 @@ std::unique_ptr<pf::ui::View> VXEditIndexMarkPopover::popoverContentView()
     auto content = std::make_unique<pf::ui::View>(pf::makeRect(0, 0, Width, Height));
     const double fieldX = impMargin + impCaptionWidth;
     const double fieldWidth = Width - fieldX - impMargin;
+    const double rowsTop = Height - impMargin - impPickerHeight - 4;
     auto rowRect = [&](int row, double x, double width) {
-        return pf::makeRect(x, Height - impMargin - (row + 1) * impRow, width, 22);
+        return pf::makeRect(x, rowsTop - (row + 1) * impRow, width, 22);
     };
     auto caption = [&](int row, const char* text) {
         content->addSubview(std::make_unique<VXLabelView>(rowRect(row, impMargin, impCaptionWidth - 4),
@@ -182,38 +154,46 @@ std::unique_ptr<pf::ui::View> VXEditIndexMarkPopover::popoverContentView()
         return static_cast<pf::ui::TextField*>(
             content->addSubview(std::make_unique<pf::ui::TextField>(rowRect(row, fieldX, width), QString())));
     };
-    caption(0, "Record:");
-    recordPopup_ = popup(0, fieldWidth);
-    recordPopup_->action = [this](pf::ui::PopUpButton& button) { pickRecordAtIndex(button.indexOfSelectedItem()); };
-    caption(1, "Type:");
-    typePopup_ = popup(1, fieldWidth);
+    content->addSubview(picker_->makeView(
+        pf::makeRect(impMargin, Height - impMargin - impPickerHeight, Width - 2 * impMargin, impPickerHeight)));
+    caption(0, "Type:");
+    typePopup_ = popup(0, fieldWidth);
     const VXEnumClass& types = VXIndexMarkType::enumClassInfo();
     for (int32_t value = 0; value <= impLastType; ++value)
         typePopup_->menu().addItemWithTitle(types.displayNameOfValue(value));
     typePopup_->action = [this](pf::ui::PopUpButton& button) { setMarkType(std::max(0, button.indexOfSelectedItem())); };
-    caption(2, "Scope:");
-    scopePopup_ = popup(2, fieldWidth - 50);
+    typePopup_->setAccessibleName(VXLocalizedString("Type"));
+    caption(1, "Scope:");
+    scopePopup_ = popup(1, fieldWidth - 50);
     const VXEnumClass& scopes = VXIndexMarkScope::enumClassInfo();
     for (int32_t value = 0; value <= impLastScope; ++value)
         scopePopup_->menu().addItemWithTitle(scopes.displayNameOfValue(value));
     scopePopup_->action = [this](pf::ui::PopUpButton& button) { setMarkScope(std::max(0, button.indexOfSelectedItem())); };
     countField_ = static_cast<pf::ui::TextField*>(content->addSubview(std::make_unique<pf::ui::TextField>(
-        rowRect(2, Width - impMargin - 44, 44), QString())));
+        rowRect(1, Width - impMargin - 44, 44), QString())));
+    scopePopup_->setAccessibleName(VXLocalizedString("Scope"));
+    countField_->setAccessibleName(VXLocalizedString("Paragraphs"));
     countField_->didEndEditing = [this] { setScopeSize(countField_->stringValue().toLongLong()); };
-    caption(3, "Prefix:");
-    prefixField_ = field(3, fieldWidth);
+    caption(2, "Prefix:");
+    prefixField_ = field(2, fieldWidth);
+    prefixField_->setAccessibleName(VXLocalizedString("Prefix"));
     prefixField_->textDidChange = [this] { prefix_ = prefixField_->stringValue(); };
-    caption(4, "Suffix:");
-    suffixField_ = field(4, fieldWidth);
+    caption(3, "Suffix:");
+    suffixField_ = field(3, fieldWidth);
+    suffixField_->setAccessibleName(VXLocalizedString("Suffix"));
     suffixField_->textDidChange = [this] { suffix_ = suffixField_->stringValue(); };
     content->addSubview(VXMakePanelButton(pf::makeRect(impMargin, impMargin, 90, 24), VXLocalizedString("Delete"), false,
                                           [this] { deleteAction(); }));
+    // The picker's controls exist now: fill them and select the record.
+    adjustToMark();
     return content;
 }
 
 void VXEditIndexMarkPopover::didShowPopover()
 {
     showControls();
+    if (picker_->textFilterField())
+        picker_->textFilterField()->makeFirstResponder();
     VXPopoverWindow* window = popover() ? popover()->popoverWindow() : nullptr;
     if (!window)
         return;

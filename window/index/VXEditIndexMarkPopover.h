@@ -1,10 +1,15 @@
 #pragma once
-// The popover over one index mark in the page: the mark's record (chosen
-// among the records of the document's indexes), its type, scope, scope size
-// in paragraphs, locator prefix and suffix, and a Delete button. It edits a
-// copy: Return or a click elsewhere hands the host the mark the controls
-// give (none when no record is chosen, which removes the mark, as Delete
-// does); Escape hands it nothing to apply.
+// The popover over one index mark in the page: the mark's record (chosen in
+// an embedded record picker: index chooser, filter and the index's records),
+// its type, scope, scope size in paragraphs, locator prefix and suffix, and
+// a Delete button. It edits a copy: Return or a click elsewhere hands the
+// host the mark the controls give (none when no record is picked, which
+// removes the mark, as Delete does); Escape hands it nothing to apply.
+// Return in the picker's filter picks the first record listed (unless one
+// listed is selected) and closes as Return does elsewhere; a double click
+// in the list does not close it.
+
+#include "window/index/VXIndexRecordPicker.h"
 
 #include "controls/popovers/VXPopover.h"
 #include "structures/indexes/VXIndex.h"
@@ -19,7 +24,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace pf::ui {
 class PopUpButton;
@@ -27,14 +31,13 @@ class TextField;
 class View;
 }
 
-class VXEditIndexMarkPopover : public pf::Object, public VXPopoverController {
+class VXEditIndexMarkPopover : public pf::Object, public VXPopoverController, public VXIndexRecordPickerControllerOwner {
 public:
     static constexpr double Width = 300;
-    static constexpr double Height = 250;
-    // Records offered at most, in the indexes' order: a document with more
-    // shows the first ones and the mark's own.
-    static constexpr uint64_t MaximumRecords = 2000;
+    static constexpr double Height = 400;
     static pf::Ref<VXEditIndexMarkPopover> create() { return pf::make<VXEditIndexMarkPopover>(); }
+    VXEditIndexMarkPopover();
+    ~VXEditIndexMarkPopover() override;
 
     void setDocumentIndexes(pf::Ref<pf::Array> indexes) { documentIndexes_ = std::move(indexes); }
     void setIndexMark(pf::Ref<VXIndexMark> mark) { indexMark_ = std::move(mark); }
@@ -49,10 +52,9 @@ public:
     pf::Ref<VXIndexMark> resultMark() const { return result_; }
 
     // The controls, as the user sets them.
-    const std::vector<pf::Ref<VXIndexRecord>>& offeredRecords() const { return records_; }
-    // -1 for none.
-    int64_t pickedRecordIndex() const { return picked_; }
-    void pickRecordAtIndex(int64_t index);
+    VXIndexRecordPickerController* recordPicker() const { return picker_.get(); }
+    // The record picked in the picker, or none.
+    VXIndexRecord* pickedRecord() const { return picker_->pickedIndexRecord(); }
     int32_t markType() const { return type_; }
     void setMarkType(int32_t type) { type_ = type; }
     int32_t markScope() const { return scope_; }
@@ -70,6 +72,9 @@ public:
     void adjustToMark();
     pf::Ref<VXIndexMark> markFromUI() const;
 
+    // As the picker's owner it takes the interface's defaults: a pick, and
+    // a double click, change nothing until the close reads the pick.
+
     const char* className() const override { return "VXEditIndexMarkPopover"; }
 
 protected:
@@ -82,9 +87,7 @@ private:
 
     pf::Ref<pf::Array> documentIndexes_;
     pf::Ref<VXIndexMark> indexMark_;
-    std::vector<pf::Ref<VXIndexRecord>> records_;
-    std::vector<QString> recordTitles_;
-    int64_t picked_ = -1;
+    pf::Ref<VXIndexRecordPickerController> picker_ = VXIndexRecordPickerController::create();
     int32_t type_ = 0;
     int32_t scope_ = 0;
     uint64_t scopeSize_ = 0;
@@ -95,7 +98,6 @@ private:
     bool apply_ = false;
     pf::Ref<VXIndexMark> result_;
 
-    pf::ui::PopUpButton* recordPopup_ = nullptr;
     pf::ui::PopUpButton* typePopup_ = nullptr;
     pf::ui::PopUpButton* scopePopup_ = nullptr;
     pf::ui::TextField* countField_ = nullptr;

@@ -59,6 +59,7 @@ public:
     void setIndexDisplayAttributeForKey(const pf::Ref<pf::Object>& value, const QString& key) override;
     pf::Ref<pf::Dictionary> allIndexDisplayAttributes() override { return attributes_; }
     VXParagraphDirection* baseDirectionForIndexDisplayAttributes() override { return baseDirection_.get(); }
+    VXStyleSet* styleSetForIndexDisplayAttributes() override { return styleSet_.get(); }
 
     pf::ui::Window* window() const { return window_.get(); }
     VXIndexDisplayAttributesPanel& panel() { return panel_; }

@@ -16,17 +16,55 @@
 #include "text/editing/VXString.h"
 
 #include "pf/MutableAttributedString.h"
+#include "pf/GraphicsContext.h"
+#include "pf/ui/Appearance.h"
+#include "pf/ui/Application.h"
 #include "pf/ui/Menu.h"
 #include "pf/ui/PopUpButton.h"
+#include "pf/ui/TrackingLoop.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr double kPopoverMargin = 8;
 constexpr int32_t kPopoverLastMarkType = 11;
+constexpr double kGripWidth = 14;
+
+// The handle at the start of a manual locator's row: dragged up or down,
+// it tells where the row was let go, in the rows view.
+class VXManualLocatorGripView : public pf::ui::View {
+public:
+    VXManualLocatorGripView(const pf::Rect& frame, pf::ui::View* rows, std::function<void(double y)> dropped)
+        : pf::ui::View(frame), rows_(rows), dropped_(std::move(dropped))
+    {
+        setCursor(pf::ui::Cursor::OpenHand);
+    }
+    void drawRect(pf::GraphicsContext& context, const pf::Rect&) override
+    {
+        const bool dark = pf::ui::Appearance::isDark();
+        context.setFillColor(dark ? 0.7 : 0.45, dark ? 0.7 : 0.45, dark ? 0.7 : 0.45, 1);
+        const pf::Rect b = bounds();
+        for (int line = -1; line <= 1; ++line)
+            context.fillRect(pf::makeRect(b.origin.x + 2, pf::midY(b) + line * 4 - 0.5, b.size.width - 4, 1));
+    }
+    void mouseDown(const pf::ui::MouseEvent&) override
+    {
+        pf::ui::TrackingLoop loop(*this, false);
+        pf::ui::MouseEvent e = loop.nextEvent();
+        bool dragged = false;
+        for (; e.type != pf::ui::EventType::MouseUp; e = loop.nextEvent())
+            dragged = dragged || e.type == pf::ui::EventType::MouseDragged;
+        if (dragged && dropped_)
+            dropped_(convertPointToView(e.location, rows_).y);
+    }
+private:
+    pf::ui::View* rows_;
+    std::function<void(double)> dropped_;
+};
 
 // Hands the field's change and Return to the popover that holds it.
 class VXPopoverFieldOwner : public VXHooterViewOwner {
@@ -419,8 +457,23 @@ void VXManualLocatorsPopover::showRows()
     for (uint64_t row = firstShown_; row < locators_->count() && row < firstShown_ + VisibleRows; ++row) {
         auto* locator = pf::as<VXIndexManualLocator>(locators_->objectAtIndex(row));
         const double y = top - double(row - firstShown_ + 1) * rowHeight;
+        // Dragged, the row moves to the gap nearest where it is let go
+        // (after the drag: the move rebuilds the rows, the handle too).
+        auto grip = std::make_unique<VXManualLocatorGripView>(
+            pf::makeRect(0, y + 2, kGripWidth, 22), rowsView_, [this, row, top, rowHeight](double at) {
+                const uint64_t shown = std::min<uint64_t>(locators_->count() - firstShown_, VisibleRows);
+                const double gaps = std::clamp(std::round((top - at) / rowHeight), 0.0, double(shown));
+                const uint64_t target = firstShown_ + uint64_t(gaps);
+                pf::Ref<VXManualLocatorsPopover> held(this);
+                pf::ui::Application::shared()->performLater([held, row, target] {
+                    if (held->popover() && held->locators_)
+                        held->moveRow(row, target);
+                });
+            });
+        grip->setAccessibleName(VXLocalizedStringWithFormat("Move locator %@", QString::number(row + 1)));
+        rowsView_->addSubview(std::move(grip));
         auto* popup = static_cast<pf::ui::PopUpButton*>(
-            rowsView_->addSubview(std::make_unique<pf::ui::PopUpButton>(pf::makeRect(0, y + 2, 100, 22))));
+            rowsView_->addSubview(std::make_unique<pf::ui::PopUpButton>(pf::makeRect(kGripWidth + 2, y + 2, 100, 22))));
         for (int32_t value = 0; value <= kPopoverLastMarkType; ++value)
             popup->menu().addItemWithTitle(types.displayNameOfValue(value));
         popup->selectItemAtIndex(locator && locator->type() ? locator->type()->value() : 0);
@@ -430,7 +483,8 @@ void VXManualLocatorsPopover::showRows()
             setTypeAtRow(row, std::max(0, button.indexOfSelectedItem()));
         };
         auto* field = static_cast<pf::ui::TextField*>(rowsView_->addSubview(
-            std::make_unique<pf::ui::TextField>(pf::makeRect(104, y + 2, width - 104, 22), locator ? locator->content() : QString())));
+            std::make_unique<pf::ui::TextField>(pf::makeRect(kGripWidth + 106, y + 2, width - kGripWidth - 106, 22),
+                                                locator ? locator->content() : QString())));
         field->setAccessibleName(VXLocalizedString("Locator"));
         field->textDidChange = [this, row, field] {
             selectRow(int64_t(row));

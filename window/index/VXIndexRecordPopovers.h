@@ -7,8 +7,9 @@
 // - the generic-reference popover: the rich text of a cross-reference that
 //   names no record; Set is on once the text has a character;
 // - the manual locators popover: a record's typed locators, each a mark
-//   type and a text, added, deleted and moved up or down; every close hands
-//   back the list as it stands.
+//   type and a text, added, deleted and moved up or down by its buttons or
+//   by dragging the handle at the row's start; every close hands back the
+//   list as it stands.
 //
 // Each is shown once from a view of its host and reports through its
 // completion, after which the host stores the result and lets it go.

@@ -35,6 +35,7 @@ public:
     void setIndexDisplayAttributeForKey(const pf::Ref<pf::Object>& value, const QString& key) override;
     pf::Ref<pf::Dictionary> allIndexDisplayAttributes() override;
     VXParagraphDirection* baseDirectionForIndexDisplayAttributes() override;
+    VXStyleSet* styleSetForIndexDisplayAttributes() override { return styleSet_; }
 
     // ---- for the tests ----
     VXIndexStyle* workingCopy() const { return working_.get(); }

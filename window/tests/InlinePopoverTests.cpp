@@ -190,12 +190,13 @@ TEST_F(InlinePopovers, AnIndexMarksPopoverMovesTheMarkKeepsItsIdentityAndFollows
     popover->setDocumentIndexes(indexes);
     popover->setIndexMark(markOn(records[1]->soupKey(), 1, 3));
     popover->adjustToMark();
-    ASSERT_EQ(popover->offeredRecords().size(), 3u);
-    EXPECT_EQ(popover->pickedRecordIndex(), 1);
+    ASSERT_TRUE(popover->pickedRecord());
+    EXPECT_EQ(popover->pickedRecord()->soupKey(), records[1]->soupKey());
     EXPECT_EQ(popover->scopeSize(), 3u);
 
-    // Another record and a prefix: the same mark (identity, type, scope).
-    popover->pickRecordAtIndex(2);
+    // Another record picked and a prefix: the same mark (identity, type,
+    // scope).
+    popover->recordPicker()->selectRecordWithID(records[2]->soupKey());
     popover->setPrefix(QStringLiteral("see "));
     pf::Ref<VXIndexMark> moved = popover->markFromUI();
     ASSERT_TRUE(moved);
@@ -217,7 +218,7 @@ TEST_F(InlinePopovers, AnIndexMarksPopoverMovesTheMarkKeepsItsIdentityAndFollows
     // A mark whose record is gone shows none picked and gives no mark.
     popover->setIndexMark(markOn(QStringLiteral("no-such-record"), 0, 0));
     popover->adjustToMark();
-    EXPECT_EQ(popover->pickedRecordIndex(), -1);
+    EXPECT_FALSE(popover->pickedRecord());
     EXPECT_FALSE(popover->markFromUI());
     document->close();
 }
