@@ -20,7 +20,7 @@ void VXTarsinDocument::checkFileChangedByAnotherProgram()
     if (closed_ || loading_ || fileURL_.isEmpty() || autosaveWrite_ || askingAboutOutsideChange_ || sheetBlocking_ ||
         !editingEnabled())
         return;
-    if (pf::ui::Application* application = pf::ui::Application::shared(); application && application->isRunningModal())
+    if (pf::ui::Application* application = pf::ui::Application::shared(); application && application->isAskingPerson())
         return;
     if (!fileChangedOnDiskSinceReadOrSave()) {
         outsideVersionSeen_ = QDateTime();
