@@ -220,9 +220,10 @@ public:
     // second.
     static void checkOpenDocumentsForFilesChangedByAnotherProgram();
     // The style set store read the set of this identifier again from disk:
-    // when it is the document's set, the person is told on the next turn
-    // of the main loop ("Style Set Changed"), and a document with a file
-    // may be reloaded with it; another set's identifier is ignored.
+    // when it is the document's set and differs from it now, the person is
+    // told on the next turn of the main loop ("Style Set Changed"), and a
+    // document with a file may be reloaded with it; another set's
+    // identifier, or a set read as the document has it, is ignored.
     void styleSetLoaded(const QString& identifier);
     void handleExternalStyleSetChange();
     // Saves the document to its file, then reads it again; false (told of)

@@ -7,6 +7,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
 #include "attributes/styles/set/VXStyleSet.h"
+#include "libraries/stylesets/VXStyleSetManager.h"
 
 #include "pf/Dispatch.h"
 #include "pf/Error.h"
@@ -70,6 +71,13 @@ void VXTarsinDocument::styleSetLoaded(const QString& identifier)
 {
     const VXStyleSet* set = documentModel_ ? documentModel_->styleSet() : nullptr;
     if (closed_ || !set || identifier.isEmpty() || set->stylesetID() != identifier || styleSetChangeScheduled_)
+        return;
+    // The store also tells of a set it read for the first time, or wrote
+    // itself from this document: only a set that differs from the
+    // document's is a change.
+    VXStyleSetManager* store = VXStyleSetManager::existingManager();
+    const VXStyleSet* loaded = store ? store->styleSetWithID(identifier) : nullptr;
+    if (loaded && (loaded == set || loaded->isDeeplyEqualIgnoreStyleIDs(set, false)))
         return;
     styleSetChangeScheduled_ = true;
     pf::Ref<VXTarsinDocument> self(this);
