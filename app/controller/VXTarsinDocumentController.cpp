@@ -866,7 +866,8 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
         } findCommands[] = {{VXCommand::ShowFindPanel, VXFindCommand::ShowFindPanel},
                             {VXCommand::FindNext, VXFindCommand::FindNext},
                             {VXCommand::FindPrevious, VXFindCommand::FindPrevious},
-                            {VXCommand::UseSelectionForFind, VXFindCommand::UseSelectionForFind}};
+                            {VXCommand::UseSelectionForFind, VXFindCommand::UseSelectionForFind},
+                            {VXCommand::ScrollToSelection, VXFindCommand::ScrollToSelection}};
         VXTarsinDocumentWindow* window = doc->window();
         for (const auto& entry : findCommands) {
             const VXFindCommand command = entry.command;

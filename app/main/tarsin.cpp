@@ -27,11 +27,13 @@
 
 #include "pf/Paths.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/Timer.h"
 
 #include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 int main(int argc, char** argv)
@@ -125,6 +127,9 @@ int main(int argc, char** argv)
     });
     // Autosave and backups on their timers, for as long as the program runs.
     VXDocumentSafetyTimers safetyTimers;
+    // Files another program wrote are looked for every second.
+    const std::unique_ptr<pf::ui::Timer> outsideChanges =
+        pf::ui::Timer::scheduled(1, true, [] { VXTarsinDocument::checkOpenDocumentsForFilesChangedByAnotherProgram(); });
     // From here on an idle beat follows each batch of events: it closes the
     // undo groups an event left open, so each typed word or command is its
     // own step.

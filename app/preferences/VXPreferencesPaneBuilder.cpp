@@ -1,5 +1,7 @@
 #include "app/preferences/VXPreferencesPaneBuilder.h"
 
+#include <algorithm>
+
 #include "app/preferences/VXPreferencesEditableList.h"
 #include "libraries/languages/VXPopupMenuModel.h"
 #include "controls/buttons/VXCheckboxButton.h"
@@ -16,6 +18,17 @@ VXPreferencesPaneBuilder::VXPreferencesPaneBuilder(double width, int rows, bool 
 }
 
 std::unique_ptr<pf::ui::View> VXPreferencesPaneBuilder::takeView() { return std::move(view_); }
+
+std::unique_ptr<pf::ui::View> VXPreferencesPaneBuilder::takeViewOfRows(int rows)
+{
+    const double fitted = std::min(height_, rows * kRowHeight + 24);
+    const double drop = height_ - fitted;
+    for (const std::unique_ptr<pf::ui::View>& control : view_->subviews())
+        control->setFrame(pf::offsetRect(control->frame(), 0, -drop));
+    view_->setFrame(pf::makeRect(0, 0, width_, fitted));
+    height_ = fitted;
+    return std::move(view_);
+}
 
 pf::Rect VXPreferencesPaneBuilder::frameInRow(int row, double x, double width, double height) const
 {

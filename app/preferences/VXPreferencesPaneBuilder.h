@@ -27,6 +27,9 @@ public:
 
     VXPreferencesPaneBuilder(double width, int rows, bool rightToLeft);
     std::unique_ptr<pf::ui::View> takeView();
+    // The pane cut to the rows its controls took (no more than it was made
+    // with), the controls keeping their places from the top.
+    std::unique_ptr<pf::ui::View> takeViewOfRows(int rows);
     pf::ui::View& view() { return *view_; }
 
     // The frame `x` points after the label column in the row (0 the top one).

@@ -109,6 +109,8 @@ void VXPreferencesToolbar::setSelectedItemIndex(int index, bool /*animate*/)
     const double paneHeight = view->frame().size.height;
     const double contentHeight = frame().size.height + paneHeight;
     if (pf::ui::Window* owner = window()) {
+        // The title names the pane shown, as the highlighted button does.
+        owner->setTitle(next->title());
         // The window grows or shrinks below its top edge, which stays put.
         pf::Rect content = owner->contentRect();
         content.origin.y += content.size.height - contentHeight;

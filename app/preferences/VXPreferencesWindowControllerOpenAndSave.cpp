@@ -77,7 +77,8 @@ VXCheckboxButton* VXPreferencesWindowController::opensave_autosaveModeRadio_(int
 
 std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeOpenAndSavePane()
 {
-    VXPreferencesPaneBuilder pane(kPaneWidth, 18, rtl_);
+    // Made tall enough for any content, then cut to the rows it took.
+    VXPreferencesPaneBuilder pane(kPaneWidth, 40, rtl_);
     int row = 0;
     pane.label(row, VXLocalizedString("Changed styles:"));
     opensave_preserveStyles_ = pane.radio(row++, 0, 330, VXLocalizedString("Preserve the document's styles"),
@@ -139,7 +140,7 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeOpenAndSavePane
                                        [this] { opensave_saveDocumentsAsPackages(); });
     opensave_ignoreLanguage_ = pane.checkbox(row++, 0, 360, VXLocalizedString("Ignore the language settings of imported documents"),
                                              [this] { opensave_ignoreLangaugeSettingsInImportedDocumentsCheckbox(); });
-    return pane.takeView();
+    return pane.takeViewOfRows(row);
 }
 
 void VXPreferencesWindowController::adjustOpenAndSave()

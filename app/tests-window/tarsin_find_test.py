@@ -9,7 +9,10 @@ Return finds it; Escape closes the strip and what is typed next replaces the
 match in the pages. Ctrl+F again, Tab to the replace field, a replacement,
 and a click on Replace All (found on the screen by the pixels of its title
 in the strip's top band); Escape, and the next letter goes to the pages.
-Each step is judged by the package Ctrl+S saves.
+Each step is judged by the package Ctrl+S saves. Control+J (Jump to
+Selection) from the strip, with the pages scrolled away from the caret by
+Alt+Page Down: the strip goes, the caret's page shows as it was, and the
+next letter reaches the caret.
 
 On a text of 20,000 a's, (a*)*b pasted into the find field (another
 program offers it on the clipboard, as a copy from a find field) spends the
@@ -156,6 +159,29 @@ class FindStripTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.assertNotIn(WORD, saved)
         self.assertEqual(saved.count("!"), original.count("!") + 1)
         self.assertTrue(saved.replace("!", "", 1).startswith("Lion שלום Cat Cat."), saved[:40])
+
+
+    def test_jump_to_selection_leaves_the_strip_for_the_caret(self):
+        """Control+J from the find strip: the strip goes, the pages scroll
+        back to the caret, and the next letter is the text's."""
+        box = window_box(self.run_)
+        self.press("ctrl+Home")
+        at_start = self.run_.wait_until_still()
+        # Alt+Page Down scrolls and leaves the caret at the start.
+        before = window.still_region(box)
+        self.press("alt+Next", "alt+Next", "alt+Next")
+        away = window.region_changed(box, before, "the pages to scroll", beyond_caret=True)
+        self.press("ctrl+f")
+        window.wait_for(lambda: strip_top(self.run_.geometry(), window.screenshot(), at_start), "the find strip")
+        self.press("ctrl+j")
+        window.wait_for(lambda: strip_top(self.run_.geometry(), window.screenshot(), at_start) is None,
+                        "the strip to go")
+        back = window.still_region(box)
+        self.assertIsNotNone(window.ImageChops.difference(back, away).getbbox(), "the pages did not scroll back")
+        self.assertEqual(window.unexplained_differences(back, at_start.crop(box)), [],
+                         "the caret's page is not shown as it was")
+        self.type_text("Q")
+        self.assertTrue(self.saved_text().startswith("Q"), "the letter did not reach the caret")
 
 
 class FindStoppedTest(window.ManagedWindowTest):

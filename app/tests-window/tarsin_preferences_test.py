@@ -38,9 +38,11 @@ from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 # which the test reads from the window.
 WIDTH = 560
 TOOLBAR = 72
-# The height of each pane, and the window's size while it shows.
-PANES = {"general": 444, "appearance": 388, "openandsave": 528, "docsetup": 416, "typography": 248,
-         "hyphenation": 388, "language": 332, "tags": 472, "libraryfolder": 500}
+# The title the window takes while it shows each pane: what tells the panes
+# apart. Each pane is as tall as its rows: its height is read from the window.
+TITLES = {"general": "General", "appearance": "Appearance", "openandsave": "Open & Save",
+          "docsetup": "Document Setup", "typography": "Typography", "hyphenation": "Hyphenation",
+          "language": "Language", "tags": "Tags & Markers", "libraryfolder": "Library Folder"}
 ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyphenation", "language", "tags",
          "libraryfolder"]
 # Controls as rectangles of the pane (x, y from its bottom left, width, height).
@@ -56,12 +58,14 @@ CONTROLS = {
     "libraryfolder": {"shared folder": (190, 462, 300, 24), "status": (190, 437, 380, 18),
                       "switch": (190, 406, 200, 24)},
 }
-# Set from the window once it shows (at least the panes' width).
+# Set from the window once it shows (at least the panes' width), and the
+# window's height with each pane as last found.
 window_width = WIDTH
+window_heights = {}
 
 
 def size_of(pane):
-    return (window_width, TOOLBAR + PANES[pane])
+    return (window_width, window_heights[pane])
 
 
 def visible_windows(run):
@@ -88,11 +92,18 @@ def preferences_window_and_corner(run, pane, timeout=window.PATIENCE):
     other helpers use."""
     global window_width
     deadline = time.monotonic() + timeout
+    last = None
     while True:
-        for wid, (w, h), corner in visible_windows(run):
-            if h == TOOLBAR + PANES[pane] and w >= WIDTH:
-                window_width = w
-                return wid, corner
+        found = [(wid, (w, h), corner) for wid, (w, h), corner in visible_windows(run)
+                 if w >= WIDTH and h > TOOLBAR and window_name(wid) == TITLES[pane]]
+        # The title comes before the window has taken the pane's height:
+        # found twice alike, it has (a single look takes what it finds).
+        if found and (found == last or timeout == 0):
+            wid, (w, h), corner = found[0]
+            window_width = w
+            window_heights[pane] = h
+            return wid, corner
+        last = found
         if time.monotonic() >= deadline:
             return None, None
         time.sleep(0.2)
@@ -103,12 +114,18 @@ def preferences_window(run, pane, timeout=window.PATIENCE):
     return preferences_window_and_corner(run, pane, timeout)[1]
 
 
+def window_name(wid):
+    """The window's title; empty for a window gone meanwhile."""
+    return subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True).stdout.strip()
+
+
 def pane_showing(run):
-    for (w, h), _ in visible_sizes(run):
-        if w == window_width:
-            for pane, height in PANES.items():
-                if h == TOOLBAR + height:
-                    return pane
+    """The pane the preferences window shows, by its title; None while it
+    is not shown."""
+    names = {title: pane for pane, title in TITLES.items()}
+    for wid, (w, _), _ in visible_windows(run):
+        if w >= WIDTH and window_name(wid) in names:
+            return names[window_name(wid)]
     return None
 
 

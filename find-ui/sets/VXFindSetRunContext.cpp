@@ -2,6 +2,9 @@
 
 #include "find-ui/sets/VXFindSetWindowClient.h"
 
+#include "foundation/logging/VXLog.h"
+#include "text/parts/VXDocumentPart.h"
+
 #include "document/model/VXTarsinDocumentModel.h"
 #include "find/document/VXChangedStretch.h"
 #include "find/runner/VXFindActionRunner.h"
@@ -48,7 +51,9 @@ void VXFindSetRunContext::runActionsWithIterationPrefixIterationSuffixCompletion
 
     runner_ = VXFindActionRunner::create();
     if (VXTarsinDocumentModel* model = frontClient_ ? frontClient_->documentModel() : nullptr) {
-        runner_->setDocumentString(model->textWrapper()->attributedString());
+        // A copy: the live text is the main thread's alone.
+        startText_ = pf::dynamicCast<pf::AttributedString>(model->textWrapper()->attributedString()->copy());
+        runner_->setDocumentString(startText_.get());
         runner_->setAutotitleConfiguration(model->autotitleConfiguration());
         runner_->setNoteStreamContainer(model->noteStreamContainer());
         runner_->setChangeAuthor(model->changeAuthor());
@@ -138,33 +143,47 @@ uint64_t VXFindSetRunContext::runPreparedAction(const PreparedAction& prepared)
 
 void VXFindSetRunContext::finish()
 {
-    const bool finished = !aborted_;
+    bool finished = !aborted_;
     if (finished && runner_->replaceCount() > 0)
-        applyResult();
+        finished = applyResult();
     if (completionBlock_ && !callbacksDropped_)
         completionBlock_(finished);
 }
 
-void VXFindSetRunContext::applyResult()
+bool VXFindSetRunContext::applyResult()
 {
     VXTarsinDocumentModel* model = frontClient_ ? frontClient_->documentModel() : nullptr;
-    if (!model)
-        return;
+    if (!model || !startText_)
+        return false;
+    const std::optional<VXChangedStretch> ran = changedStretchBetween(startText_.get(), runner_->documentString());
+    if (!ran)
+        return true;
+    // Where the run's stretch stands in the live text: an edit made during
+    // the run wholly before it moves it, one wholly after it leaves it; an
+    // edit inside it would be undone by the run's copy, so the run gives way.
+    uint64_t location = ran->before.location;
+    if (const std::optional<VXChangedStretch> edited = changedStretchBetween(startText_.get(), model->mainTextString())) {
+        if (pf::maxRange(edited->before) <= ran->before.location)
+            location = uint64_t(int64_t(location) + int64_t(edited->after.length) - int64_t(edited->before.length));
+        else if (pf::maxRange(ran->before) > edited->before.location) {
+            VXLog_imp(1, "find set run: the main text changed where the run replaced; nothing was applied");
+            return false;
+        }
+    }
     model->willPerformEdit();
     // One undoable change: only the stretch from the first change to the
     // last goes back, so only it is laid out again and kept for the undo.
     model->wrapChangesBlock([&](VXElementLengthChangeNotificationClient*) {
-        if (const std::optional<VXChangedStretch> stretch =
-                changedStretchBetween(model->mainTextString(), runner_->documentString()))
-            model->replaceTextInRangeWithAttributedString(
-                VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
-                    VXDocumentPart::mainColumnPart(),
-                    VXTextLocationRangeMake(VXTextLocationMakePlain(stretch->before.location), stretch->before.length))
-                    .get(),
-                runner_->documentString()->attributedSubstringFromRange(stretch->after).get());
+        model->replaceTextInRangeWithAttributedString(
+            VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                VXDocumentPart::mainColumnPart(),
+                VXTextLocationRangeMake(VXTextLocationMakePlain(location), ran->before.length))
+                .get(),
+            runner_->documentString()->attributedSubstringFromRange(ran->after).get());
         updateXRefLengthsForTargetsAutotitleConfigurationLengthChangeClient(
             model->textWrapper(), runner_->xrefTargets(), model->autotitleConfiguration(), nullptr);
     });
+    return true;
 }
 
 void VXFindSetRunContext::abort()

@@ -9,9 +9,12 @@
 //
 // The actions, their names and their resolved attributes are read from the
 // stores on the main thread before the worker starts, so the stores may
-// change while a run goes on. The caller keeps the document unchanged until
-// the completion (the client's willRunFindSet/didRunFindSet) and keeps the
-// context alive until then.
+// change while a run goes on. The worker reads a copy of the main text taken
+// then, never the live one. The caller blocks editing until the completion
+// (the client's willRunFindSet/didRunFindSet) and keeps the context alive
+// until then; should the main text change meanwhile all the same, the run's
+// changes go in beside that edit when the two do not overlap, and otherwise
+// are not applied at all (the completion then says NO).
 
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
@@ -104,7 +107,9 @@ private:
     void work();
     uint64_t runPreparedAction(const PreparedAction& prepared);
     void finish();
-    void applyResult();
+    // False when the main text changed during the run where the run changed
+    // it too: nothing is applied then.
+    bool applyResult();
 
     VXFindSetWindowClient* frontClient_ = nullptr;
     VXFindActionManager* store_;
@@ -114,6 +119,9 @@ private:
     CompletionBlock completionBlock_;
     pf::Ref<VXFindAction> overridingFindAction_;
     pf::Ref<VXFindActionRunner> runner_;
+    // The main text as the run started: the worker's input, and what the
+    // live text is compared with at the end.
+    pf::Ref<pf::AttributedString> startText_;
     std::vector<PreparedAction> prepared_;
     // One entry per action, sized before the worker starts; the worker sets
     // an action's entry before it sends the action's suffix.

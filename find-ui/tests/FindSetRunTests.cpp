@@ -27,6 +27,8 @@
 #include "find/expressions/VXRegexPositions.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "text/locations/VXDocumentTextRange.h"
+#include "text/parts/VXDocumentPart.h"
 #include "libraries/findsets/VXFindAction.h"
 #include "libraries/findsets/VXFindActionManager.h"
 #include "libraries/findsets/VXFindSet.h"
@@ -313,6 +315,63 @@ TEST_F(FindSetRunContextTest, AnActionStoppedByTheSearchBudgetKeepsWhatItReplace
     EXPECT_EQ(document.text(), "Q " + runaway + " y");
     EXPECT_TRUE(context->actionStopped(0));
     EXPECT_FALSE(context->actionStopped(1));
+}
+
+// The worker reads the text as the run started, never the live one: an
+// edit made on the main thread during the run (as a timer would) stays,
+// and the run's changes go in beside it, or not at all where the two meet.
+TEST_F(FindSetRunContextTest, AnEditDuringTheRunStaysAndTheRunGivesWayWhereTheyMeet)
+{
+    // Long enough that the worker is still reading when the edit comes.
+    const QString filler = QString(QStringLiteral("lorem ipsum ")).repeated(4000);
+    const QString start = QStringLiteral("one cat and cat ") + filler;
+    const struct {
+        const char* name;
+        uint64_t at;
+        uint64_t length;
+        const char* inserted;
+        QString expected;
+        bool applied;
+    } cases[] = {
+        {"before", 0, 0, "Hi ", QStringLiteral("Hi one dog and dog ") + filler, true},
+        {"after", uint64_t(start.size()), 0, "end", QStringLiteral("one dog and dog ") + filler + "end", true},
+        {"inside", 8, 3, "or", QStringLiteral("one cat or cat ") + filler, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDocument document("Notes", modelWithText(start));
+        VXTarsinDocumentModel* model = document.documentModel();
+        store("FA-cat", "Cat", actionWith(expression({literal("cat")}), expression({literal("dog")})).get());
+        auto context = VXFindSetRunContext::create(actions_.get());
+        context->setFindActions({"FA-cat"});
+        context->setFrontClient(&document);
+        bool edited = false;
+        const RunRecord record = run(*context, [&](VXFindSetRunContext&, const QString& call) {
+            if (edited || !call.startsWith("prefix"))
+                return;
+            edited = true;
+            pf::Ref<pf::AttributedString> typed = pf::AttributedString::create(
+                c.inserted, pf::Ref<pf::Dictionary>(model->mainTextString()->attributesAtIndex(0, nullptr)));
+            model->replaceTextInRangeWithAttributedString(
+                VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                    VXDocumentPart::mainColumnPart(),
+                    VXTextLocationRangeMake(VXTextLocationMakePlain(c.at), c.length))
+                    .get(),
+                typed.get());
+            // The event that made the edit ends its undo group.
+            model->undoManager()->closeAllOpenGroups();
+        });
+        ASSERT_TRUE(edited);
+        EXPECT_EQ(record.finished, c.applied);
+        EXPECT_EQ(document.text(), c.expected);
+        if (c.applied) {
+            // The run is its own undo step, after the edit's.
+            model->undoManager()->closeAllOpenGroups();
+            model->undoManager()->undo();
+            EXPECT_EQ(document.text().count(QStringLiteral("cat")), 2);
+            EXPECT_TRUE(document.text().contains(QString::fromUtf8(c.inserted)));
+        }
+    }
 }
 
 // The action being edited runs at every index; the names are still the

@@ -289,4 +289,6 @@ enum class VXCommand : uint16_t {
     InspectCitation,
     EditCitation,
     EditBibliographyStyle,
+    // The Edit menu's Jump to Selection, after the Bibliography menu's.
+    ScrollToSelection,
 };

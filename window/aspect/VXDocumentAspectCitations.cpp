@@ -53,19 +53,11 @@ std::vector<const VXExternalCitation*> pointers(const std::vector<VXTextCitation
 }
 
 // The words of the selection, without the characters that stand for
-// objects.
+// objects. Only the start of a long selection is read, never the whole text.
 QString selectedWords(VXTextEditor* editor)
 {
     VXString* string = editor ? editor->stringModel() : nullptr;
-    if (!string)
-        return QString();
-    const pf::Range range = editor->selectedRange();
-    const QString text = string->attributedString()->string();
-    if (range.location >= uint64_t(text.size()))
-        return QString();
-    QString words = text.mid(qsizetype(range.location), qsizetype(std::min<uint64_t>(range.length, VXBibliographySearchMaximumLength)));
-    words.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF); });
-    return words.simplified();
+    return string ? VXBibliographySearchFromSelection(string->attributedString(), editor->selectedRange()) : QString();
 }
 
 // The citation at or just before the caret of the editor, with its run.

@@ -85,7 +85,7 @@ class View;
 }
 
 // The Edit menu's commands of the find strip.
-enum class VXFindCommand { ShowFindPanel, FindNext, FindPrevious, UseSelectionForFind };
+enum class VXFindCommand { ShowFindPanel, FindNext, FindPrevious, UseSelectionForFind, ScrollToSelection };
 class VXPlatformUndoManager;
 class VXTarsinDocumentModel;
 

@@ -64,6 +64,16 @@ void VXTarsinDocumentWindow::performFindCommand(VXFindCommand command)
     case VXFindCommand::UseSelectionForFind:
         useSelectionForFind();
         break;
+    case VXFindCommand::ScrollToSelection:
+        // Back from the find strip to the text: the strip goes, the pane
+        // shows its selection and takes the keyboard.
+        split_->setFindStripVisible(false);
+        if (currentAspect_) {
+            if (VXMultipartEditor* editor = currentAspect_->multipartEditor())
+                editor->scrollToShowSelection(2);
+            currentAspect_->focus();
+        }
+        break;
     }
 }
 

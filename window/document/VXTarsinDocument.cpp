@@ -1,4 +1,6 @@
 #include "window/document/VXTarsinDocument.h"
+
+#include "libraries/stylesets/VXStyleSetManager.h"
 #include "window/document/VXDocumentCitationFormatting.h"
 
 #include "foundation/services/VXProcessSlot.h"
@@ -27,6 +29,8 @@
 #include "pf/Dispatch.h"
 
 #include <QElapsedTimer>
+#include "pf/String.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -135,6 +139,12 @@ void VXTarsinDocument::addObservers()
         observers_.push_back(center.addObserver(
             QStringLiteral("VXStyleSetManagerChanged%1StyleContainment").arg(QLatin1String(kind)), nullptr,
             [this](const pf::Notification&) { documentModel_->stylesChangedRendering(); }));
+    // The store read a style set again from disk.
+    observers_.push_back(center.addObserver(VXStyleSetManager::styleSetLoadedNotificationName(), nullptr,
+                                            [this](const pf::Notification& note) {
+                                                if (auto* identifier = pf::as<pf::String>(note.object))
+                                                    styleSetLoaded(identifier->value());
+                                            }));
     addSpellingObservers();
     // Undo and redo of this document's edits move its change count.
     VXPlatformUndoManager* undo = documentModel_->undoManager()->undoManager();
@@ -369,6 +379,17 @@ VXTarsinDocument* VXTarsinDocument::openDocumentWithFile(const QString& path)
         if (!document->fileURL_.isEmpty() && document->fileURL_ == wanted)
             return document;
     return nullptr;
+}
+
+void VXTarsinDocument::checkOpenDocumentsForFilesChangedByAnotherProgram()
+{
+    // Held: an answer asked of the person runs the main loop, where a
+    // document may close.
+    std::vector<pf::Ref<VXTarsinDocument>> documents;
+    for (VXTarsinDocument* document : openDocuments())
+        documents.emplace_back(document);
+    for (const pf::Ref<VXTarsinDocument>& document : documents)
+        document->checkFileChangedByAnotherProgram();
 }
 
 VXTarsinDocument* VXTarsinDocument::openDocumentWithStyleEnvironment(const VXDocumentStyleEnvironment* environment)

@@ -150,6 +150,8 @@ public:
     // (VXMatchStylesSheet) and changes nothing when they cancel. Nothing
     // changes while editing is blocked. One undo step takes the change back.
     void setStyleSet(VXStyleSet* styleSet);
+    // Whether the style set menu may change the document's set now.
+    bool canSetStyleSet() const { return editingEnabled(); }
     // How the question is asked: by default the sheet runs modally on the
     // window; tests answer it themselves. Answers 1 for OK, 0 for Cancel.
     using MatchStylesSheetRunner = std::function<int(VXMatchStylesSheet& sheet, pf::ui::Window* parent)>;
@@ -202,6 +204,31 @@ public:
     static pf::Ref<VXTarsinDocument> openDocumentWithContentsOfFile(const QString& path, pf::Ref<pf::Error>* outError = nullptr);
     // The one alert of a document that did not open.
     static void presentOpeningError(const QString& path, const pf::Error* error);
+
+    // ---- the file or the style set changed by another program
+    //      (VXTarsinDocumentOutsideChanges.cpp) ----
+    // Another program wrote the document's file since it was read or saved
+    // (seen on two checks in a row, so that a write still going on is not
+    // read half done): a document without unsaved changes reads it again at
+    // once; one with unsaved changes asks whether to keep them (the default:
+    // the document stays as it is, autosave leaves the file alone and Save
+    // asks before writing over it) or to reload the file and lose them.
+    // Asked once for each version of the file. Nothing is checked while a
+    // write of ours runs, an alert or a sheet is up, or editing is blocked.
+    void checkFileChangedByAnotherProgram();
+    // The check above for every open document: the program runs it every
+    // second.
+    static void checkOpenDocumentsForFilesChangedByAnotherProgram();
+    // The style set store read the set of this identifier again from disk:
+    // when it is the document's set and differs from it now, the person is
+    // told on the next turn of the main loop ("Style Set Changed"), and a
+    // document with a file may be reloaded with it; another set's
+    // identifier, or a set read as the document has it, is ignored.
+    void styleSetLoaded(const QString& identifier);
+    void handleExternalStyleSetChange();
+    // Saves the document to its file, then reads it again; false (told of)
+    // when the save or the reading failed.
+    bool reloadDocument();
 
     // ---- reading ----
     [[nodiscard]] bool readFromURLOfTypeError(const QString& path, const QString& type, pf::Ref<pf::Error>* outError);
@@ -618,6 +645,7 @@ private:
     pf::Ref<pf::Dictionary> templateTextAttributes(const pf::Dictionary* templateDictionary) const;
     // Writing.
     bool fileChangedOnDiskSinceReadOrSave() const;
+    QDateTime fileModificationDateOnDisk() const;
     // The halves of Save and Save As: false when cancelled or failed. In
     // the background the write only starts (true) and its end is taken
     // later (finishPersonsSaveWrite); otherwise it is done on return.
@@ -683,6 +711,13 @@ private:
     QString fileURL_;
     QString fileType_;
     QDateTime fileModificationDate_;
+    // Another program's version of the file: as first seen (acted on when
+    // the next check finds it unchanged), and the last one acted on or
+    // answered, not asked about again.
+    QDateTime outsideVersionSeen_;
+    QDateTime outsideVersionAnswered_;
+    bool askingAboutOutsideChange_ = false;
+    bool styleSetChangeScheduled_ = false;
     QString savedVersionPath_;
     int64_t changeCount_ = 0;
     bool changesSinceLastBackup_ = false;

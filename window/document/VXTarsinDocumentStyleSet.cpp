@@ -26,7 +26,7 @@ void VXTarsinDocument::setMatchStylesSheetRunner(MatchStylesSheetRunner runner)
 
 void VXTarsinDocument::setStyleSet(VXStyleSet* styleSet)
 {
-    if (!styleSet || !documentModel_ || !editingEnabled())
+    if (!styleSet || !documentModel_ || !canSetStyleSet())
         return;
     // Held while the question is open: the store may let go of its sets.
     const pf::Ref<VXStyleSet> held(styleSet);

@@ -130,6 +130,8 @@ bool VXTarsinDocument::fileChangedOnDiskSinceReadOrSave() const
     return now.isValid() && now != fileModificationDate_;
 }
 
+QDateTime VXTarsinDocument::fileModificationDateOnDisk() const { return modificationDateOf(fileURL_); }
+
 void VXTarsinDocument::rememberFileModificationDate() { fileModificationDate_ = modificationDateOf(fileURL_); }
 
 bool VXTarsinDocument::saveToURLOfTypeForSaveOperationError(const QString& path, const QString& type, int32_t operation,

@@ -9,6 +9,7 @@
 
 #include "attributes/interface/VXLocalization.h"
 
+#include "pf/AttributedString.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"
@@ -22,6 +23,21 @@ namespace {
 constexpr double kPaletteWidth = 520;
 constexpr double kPaletteHeight = 560;
 } // namespace
+
+QString VXBibliographySearchFromSelection(const pf::AttributedString* text, pf::Range selection)
+{
+    if (!text || selection.location >= text->length())
+        return QString();
+    const uint64_t length = std::min<uint64_t>({selection.length, text->length() - selection.location,
+                                                uint64_t(VXBibliographySearchMaximumLength)});
+    QString words = text->substringWithRange(pf::makeRange(selection.location, length));
+    // A tab or a break parts words as a space does.
+    for (QChar& c : words)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    words.removeIf([](QChar c) { return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF; });
+    return words.simplified();
+}
 
 VXBibliographyPalette::VXBibliographyPalette(pf::Ref<VXReferenceLibrary> library, const QString& libraryProblem,
                                              const QString& search, std::vector<const VXExternalCitation*> citations)

@@ -10,6 +10,7 @@
 #include "libraries/references/VXReferenceLibrary.h"
 #include "structures/citations/VXCitationList.h"
 
+#include "pf/Geometry.h"
 #include "pf/ui/Window.h"
 
 #include <QString>
@@ -29,6 +30,15 @@ class TextField;
 inline const QString VXBibliographySortByAppearanceDefault = QStringLiteral("bibliography-palette-sort-by-appearance");
 // The most of the selection that goes into the search.
 inline constexpr qsizetype VXBibliographySearchMaximumLength = 2000;
+
+namespace pf {
+class AttributedString;
+}
+// The search a selection of the text starts the window with: its first
+// characters (no more than the maximum are read, however long the
+// selection), without controls and the characters that stand for objects,
+// white space simplified.
+QString VXBibliographySearchFromSelection(const pf::AttributedString* text, pf::Range selection);
 
 class VXBibliographyPalette : public VXTableViewDataSource {
 public:

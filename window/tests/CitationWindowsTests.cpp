@@ -12,6 +12,7 @@
 
 #include "platform-ui/testing/UiTestApplication.h"
 
+#include "pf/MutableAttributedString.h"
 #include "pf/ui/TextField.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,33 @@ TEST(BibliographyPalette, TheSearchFindsByAnyWordOfNameKeyTitleOrYear)
     // Only the first few thousand characters of a selection are searched.
     VXBibliographyPalette huge(references, QString(), QString(VXBibliographySearchMaximumLength, QLatin1Char('x')) + " levant", {});
     EXPECT_TRUE(huge.matches().empty());
+}
+
+// The search a selection starts the window with: the selection's first
+// characters only, however long it is (a whole book selected), without the
+// characters that stand for objects; a selection past the text gives none.
+TEST(BibliographyPalette, TheSelectionsSearchIsItsFirstWordsOnly)
+{
+    const QString book = QStringLiteral("  Levant") + QChar(0xF8F0) + QStringLiteral("\tports ") +
+                         QString(200000, QLatin1Char('w')) + QStringLiteral(" end") + QChar(0x0003);
+    pf::Ref<pf::MutableAttributedString> text = pf::AttributedString::create(book)->mutableCopy();
+    text->replaceCharactersInRangeWithString(pf::makeRange(0, 0), QStringLiteral(" "));   // edited: no shared characters
+    const struct {
+        pf::Range selection;
+        QString search;
+    } cases[] = {
+        {pf::makeRange(0, 16), QStringLiteral("Levant ports")},
+        {pf::makeRange(0, text->length()), QStringLiteral("Levant ports ") +
+                                               QString(VXBibliographySearchMaximumLength - 17, QLatin1Char('w'))},
+        {pf::makeRange(text->length() - 5, 100), QStringLiteral("end")},
+        {pf::makeRange(text->length(), 3), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection.location);
+        const QString search = VXBibliographySearchFromSelection(text.get(), c.selection);
+        EXPECT_LE(search.size(), VXBibliographySearchMaximumLength);
+        EXPECT_EQ(search, c.search);
+    }
 }
 
 TEST(CitationInspector, ShowsTheReferenceAndNotesOfTheMemberInAnyForm)

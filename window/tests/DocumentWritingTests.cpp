@@ -8,6 +8,10 @@
 
 #include "window/document/VXDocumentSafetyTimers.h"
 #include "window/document/VXKeptCopies.h"
+#include "window/document/VXTarsinDocumentTypes.h"
+
+#include "attributes/styles/set/VXStyleSet.h"
+#include "libraries/stylesets/VXStyleSetManager.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/model/VXTarsinDocumentModel.h"
@@ -23,6 +27,7 @@
 #include "pf/GraphicsContext.h"
 #include "pf/NotificationCenter.h"
 #include "pf/Paths.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -231,6 +236,148 @@ TEST_F(DocumentWritingTest, RevertReadsTheSavedFileAgainAndKeepsTheDocumentWhenI
     EXPECT_TRUE(error);
     EXPECT_EQ(commentsOf(document.get()), QStringLiteral("kept"));
     EXPECT_FALSE(document->fileURL().isEmpty());
+}
+
+// Another program writes the open document's file: the document reads it
+// again when it has nothing unsaved, and otherwise asks, keeping the
+// person's version unless they choose to reload. Each version of the file
+// is acted on once, and only when two checks in a row found it; our own
+// saves and a file that no longer reads change nothing.
+TEST_F(DocumentWritingTest, AFileWrittenByAnotherProgramIsReadAgainOrAskedAboutOnce)
+{
+    // Their version: the sample with other comments, written elsewhere.
+    const QString theirsPath = path(QStringLiteral("Theirs.tarsin"));
+    {
+        pf::Ref<VXTarsinDocument> other = sampleAt(QStringLiteral("Other.tarsin"));
+        ASSERT_TRUE(other);
+        other->documentModel()->documentInfo()->setComments(QStringLiteral("theirs"));
+        ASSERT_TRUE(other->saveToURLOfTypeForSaveOperationError(theirsPath, VXTarsinZippedDocumentDocumentType,
+                                                                VXTarsinDocument::kSaveToOperation, nullptr));
+        other->close();
+    }
+    const QByteArray theirs = doctest::fileBytes(theirsPath);
+    const struct {
+        const char* name;
+        bool edited;
+        int answer;            // -1: nothing asked
+        const char* comments;  // the document's afterwards
+    } cases[] = {
+        {"clean", false, -1, "theirs"},
+        {"edited, keep", true, 0, "mine"},
+        {"edited, reload", true, 1, "theirs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Shared %1.tarsin").arg(c.name);
+        pf::Ref<VXTarsinDocument> document = sampleAt(name);
+        ASSERT_TRUE(document);
+        alerts_.alerts.clear();
+        alerts_.answer = std::max(c.answer, 0);
+        if (c.edited) {
+            document->documentModel()->documentInfo()->setComments(QStringLiteral("mine"));
+            document->updateChangeCount(VXTarsinDocument::kChangeDone);
+        }
+        // Our own save is no other program's.
+        if (!c.edited) {
+            document->updateChangeCount(VXTarsinDocument::kChangeDone);
+            document->doSaveDocument();
+            document->waitForAutosaveWrite();
+            document->checkFileChangedByAnotherProgram();
+            document->checkFileChangedByAnotherProgram();
+            EXPECT_TRUE(alerts_.alerts.empty());
+            EXPECT_FALSE(document->isDocumentEdited());
+        }
+        QThread::msleep(20);
+        ASSERT_TRUE(doctest::writeBytes(path(name), theirs));
+        document->checkFileChangedByAnotherProgram();   // seen, maybe still being written
+        EXPECT_TRUE(alerts_.alerts.empty());
+        EXPECT_NE(commentsOf(document.get()), QStringLiteral("theirs"));
+        document->checkFileChangedByAnotherProgram();
+        document->checkFileChangedByAnotherProgram();   // asked once only
+        ASSERT_EQ(alerts_.alerts.size(), c.answer < 0 ? 0u : 1u);
+        if (c.answer >= 0)
+            EXPECT_TRUE(alerts_.alerts[0].messageText.contains(name));
+        EXPECT_EQ(commentsOf(document.get()), QString::fromUtf8(c.comments));
+        EXPECT_EQ(document->isDocumentEdited(), c.answer == 0);
+        // Their file stands until the person saves over it, asked first.
+        EXPECT_EQ(doctest::fileBytes(path(name)), theirs);
+        if (c.answer == 0) {
+            alerts_.answer = 1;   // Cancel
+            document->doSaveDocument();
+            EXPECT_EQ(alerts_.alerts.size(), 2u);
+            EXPECT_EQ(doctest::fileBytes(path(name)), theirs);
+        }
+        document->close();
+    }
+
+    // A file that no longer reads leaves the document as it was, asked
+    // about nothing, and is not tried again.
+    pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Damaged.tarsin"));
+    ASSERT_TRUE(document);
+    const QString comments = commentsOf(document.get());
+    alerts_.alerts.clear();
+    QThread::msleep(20);
+    ASSERT_TRUE(doctest::writeBytes(path(QStringLiteral("Damaged.tarsin")), "damaged"));
+    for (int check = 0; check < 3; ++check)
+        document->checkFileChangedByAnotherProgram();
+    EXPECT_TRUE(alerts_.alerts.empty());
+    EXPECT_EQ(commentsOf(document.get()), comments);
+    EXPECT_FALSE(document->fileURL().isEmpty());
+    document->close();
+}
+
+// The store read a style set again: only the document whose set it is
+// tells the person, on the next turn of the loop; with a file it may save
+// and read itself again (the unsaved edits go into the file), untitled it
+// can only say so.
+TEST_F(DocumentWritingTest, AStyleSetReadAgainIsToldToTheDocumentsOfThatSetOnly)
+{
+    pf::Ref<VXTarsinDocument> document = sampleAt(QStringLiteral("Styled.tarsin"));
+    ASSERT_TRUE(document);
+    const QString identifier = document->documentModel()->styleSet()->stylesetID();
+    auto& center = pf::NotificationCenter::defaultCenter();
+    const QString loaded = VXStyleSetManager::styleSetLoadedNotificationName();
+    alerts_.alerts.clear();
+    center.postNotification(loaded, pf::str(QStringLiteral("another-set")).get());
+    uitest::settle();
+    EXPECT_TRUE(alerts_.alerts.empty());
+
+    document->documentModel()->documentInfo()->setComments(QStringLiteral("edited"));
+    document->updateChangeCount(VXTarsinDocument::kChangeDone);
+    const struct {
+        int answer;
+        bool reloaded;
+    } answers[] = {{1, false}, {0, true}};   // Ignore, Reload Document
+    for (const auto& a : answers) {
+        alerts_.alerts.clear();
+        alerts_.answer = a.answer;
+        center.postNotification(loaded, pf::str(identifier).get());
+        center.postNotification(loaded, pf::str(identifier).get());   // told once
+        EXPECT_TRUE(alerts_.alerts.empty()) << "told on the next turn of the loop";
+        uitest::settle();
+        ASSERT_EQ(alerts_.alerts.size(), 1u);
+        EXPECT_EQ(alerts_.alerts[0].messageText, QStringLiteral("Style Set Changed"));
+        EXPECT_EQ(alerts_.alerts[0].buttons, (std::vector<QString>{"Reload Document", "Ignore"}));
+        EXPECT_EQ(document->isDocumentEdited(), !a.reloaded);
+        EXPECT_EQ(commentsOf(document.get()), QStringLiteral("edited"));
+    }
+    pf::Ref<VXTarsinDocument> reread = open(path(QStringLiteral("Styled.tarsin")));
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(commentsOf(reread.get()), QStringLiteral("edited"));
+    reread->close();
+    document->close();
+
+    pf::Ref<VXTarsinDocument> untitled = VXTarsinDocument::create();
+    ASSERT_TRUE(untitled->readFromURLOfTypeError(doctest::samplePath(), VXTarsinZippedDocumentDocumentType, nullptr));
+    untitled->setFileURL(QString());
+    alerts_.alerts.clear();
+    alerts_.answer = 0;
+    center.postNotification(loaded, pf::str(untitled->documentModel()->styleSet()->stylesetID()).get());
+    uitest::settle();
+    ASSERT_EQ(alerts_.alerts.size(), 1u);
+    EXPECT_EQ(alerts_.alerts[0].buttons, (std::vector<QString>{"OK"}));
+    EXPECT_TRUE(untitled->fileURL().isEmpty());
+    untitled->close();
 }
 
 TEST_F(DocumentWritingTest, ATemplateIsSavedAsAFolderWithTheTemplateExtension)

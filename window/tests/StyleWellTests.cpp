@@ -30,9 +30,12 @@
 #include "document/format/VXTarsinDocumentFormat.h"
 #include "document/testing/DocumentPackageBytes.h"
 #include "document/model/VXTarsinDocumentModel.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
 #include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/styles/VXStyleKind.h"
+#include "attributes/styles/autotitle/VXAutotitleStyle.h"
 #include "attributes/styles/character/VXCharacterStyle.h"
 #include "attributes/styles/list/VXListStyle.h"
 #include "attributes/styles/paragraph/VXParagraphStyle.h"
@@ -43,6 +46,8 @@
 #include "platform/testing/TestSupport.h"
 #include "platform-ui/testing/UiTestApplication.h"
 
+#include "pf/Dictionary.h"
+#include "pf/String.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
@@ -339,6 +344,21 @@ TEST_F(StyleWellWindowTest, EachMatchingMethodGivesTheTextTheStyleItSaysAndCance
         auto alike = pf::Ref<VXParagraphStyle>(dynamic_cast<VXParagraphStyle*>(body->copyStyle(true).get()));
         alike->setStyleName(QStringLiteral("Alike"));
         set->paragraphStylesArray()->addStyle(alike.get());
+        // The autotitles' style goes the same way.
+        VXAutotitleStyle* titles = model()->autotitleConfiguration()->autotitleStyle();
+        ASSERT_TRUE(titles);
+        const auto autotitleCopy = [&] {
+            return pf::Ref<VXAutotitleStyle>(dynamic_cast<VXAutotitleStyle*>(titles->copyStyle(true).get()));
+        };
+        auto sameNamedTitles = autotitleCopy();
+        pf::Ref<pf::MutableDictionary> otherwise =
+            titles->attributes() ? titles->attributes()->mutableCopy() : pf::MutableDictionary::create();
+        otherwise->setObjectForKey(pf::str("yes"), QStringLiteral("defined-otherwise"));
+        sameNamedTitles->setAttributes(otherwise.get());
+        set->styleArrayForKind(VXStyleKind::Autotitle)->addStyle(sameNamedTitles.get());
+        auto alikeTitles = autotitleCopy();
+        alikeTitles->setStyleName(QStringLiteral("Alike Titles"));
+        set->styleArrayForKind(VXStyleKind::Autotitle)->addStyle(alikeTitles.get());
 
         row = std::max(c.method, 0);
         code = c.method < 0 ? 0 : 1;
@@ -347,22 +367,30 @@ TEST_F(StyleWellWindowTest, EachMatchingMethodGivesTheTextTheStyleItSaysAndCance
         EXPECT_EQ(asked, askedBefore + 1) << c.method;
         VXParagraphStyle* now = paragraphStyleAt(paragraph);
         ASSERT_TRUE(now) << c.method;
+        VXAutotitleStyle* titlesNow = model()->autotitleConfiguration()->autotitleStyle();
+        ASSERT_TRUE(titlesNow) << c.method;
         const std::string expected = c.expected;
         if (expected == "unchanged") {
             EXPECT_EQ(styleSet(), before);
             EXPECT_EQ(now, body);
+            EXPECT_EQ(titlesNow, titles);
             EXPECT_FALSE(pf::UserDefaults::standard()->storedKeys().contains(VXMatchStylesSheetDefaultChoiceKey));
             continue;
         }
         EXPECT_EQ(styleSet(), set.get()) << c.method;
-        if (expected == "same")
+        if (expected == "same") {
             EXPECT_EQ(now, sameName.get()) << c.method;
-        else if (expected == "alike")
+            EXPECT_EQ(titlesNow, sameNamedTitles.get()) << c.method;
+        } else if (expected == "alike") {
             EXPECT_EQ(now, alike.get()) << c.method;
-        else {
+            EXPECT_EQ(titlesNow, alikeTitles.get()) << c.method;
+        } else {
             EXPECT_NE(now, sameName.get()) << c.method;
             EXPECT_NE(now, alike.get()) << c.method;
             EXPECT_EQ(now->styleName(), body->styleName()) << c.method;
+            EXPECT_NE(titlesNow, sameNamedTitles.get()) << c.method;
+            EXPECT_NE(titlesNow, alikeTitles.get()) << c.method;
+            EXPECT_EQ(titlesNow->styleName(), titles->styleName()) << c.method;
         }
         EXPECT_EQ(pf::UserDefaults::standard()->integerForKey(VXMatchStylesSheetDefaultChoiceKey), c.method);
     }

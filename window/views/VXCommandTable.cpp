@@ -371,6 +371,7 @@ constexpr VXCommandRow kRows[] = {
      {letter('r', C | A)}, {}},
     {VXCommand::EditCitation, "editSelectedCitation:", "&Edit Citation…", VXCommandContextAspect, {}, {}},
     {VXCommand::EditBibliographyStyle, "editBibliographyStyle:", "Citation &Style…", VXCommandContextAspect, {}, {}},
+    {VXCommand::ScrollToSelection, "scrollToSelection:", "&Jump to Selection", kDoc, {letter('j', C)}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -382,7 +383,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::EditBibliographyStyle) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::ScrollToSelection) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 

@@ -140,6 +140,8 @@ void Application::performLater(std::function<void()> work)
     QTimer::singleShot(0, app_.get(), std::move(work));
 }
 
+bool Application::isAskingPerson() const { return isRunningModal() || QApplication::activeModalWidget() != nullptr; }
+
 int Application::runModalForWindow(Window& window)
 {
     QWidget* widget = window.nativeWidget();

@@ -53,6 +53,9 @@ public:
     int runModalForWindow(class Window& window);
     void stopModal(int code = 0);
     bool isRunningModal() const { return !modalLoops_.empty(); }
+    // Whether anything waits for the person's answer now: a modal run, an
+    // alert, a dialog or panel of the desktop.
+    bool isAskingPerson() const;
 
     // The desktop asks the program to end: SIGTERM (a logout, a shutdown,
     // `kill`) or SIGHUP (its terminal went away), with mustEnd true; or the
