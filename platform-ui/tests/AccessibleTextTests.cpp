@@ -1,7 +1,7 @@
 // A view's accessible text as Qt's bridge to the accessibility bus asks it:
 // the text by ranges, words, lines and paragraphs around an offset, the
-// selection and caret in both directions, and the reading bounded however
-// long the text.
+// selection and caret in both directions, the reading bounded however
+// long the text, and the text's objects read as children of their own.
 
 #include "pf/ui/AccessibleText.h"
 #include "pf/ui/View.h"
@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace pf;
 using namespace pf::ui;
@@ -41,8 +44,10 @@ public:
     }
     Rect frameForRange(Range) override { return ZeroRect; }
     Range rangeForPoint(Point) override { return makeRange(0, 0); }
+    std::vector<AccessibleElement> elements() override { return objects; }
 
     Range selection{};
+    std::vector<AccessibleElement> objects;
     uint64_t charactersRead = 0;
 
 private:
@@ -171,4 +176,83 @@ TEST(AccessibleText, ViewsWithoutATextShowNone)
     View view(makeRect(0, 0, 100, 40));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view.nativeWidget());
     EXPECT_TRUE(!accessible || !accessible->textInterface());
+}
+
+TEST(AccessibleText, TheTextsObjectsAreItsChildrenATableFoundByEveryPlaceOfItsCells)
+{
+    uitest::application();
+    auto view = std::make_unique<View>(makeRect(0, 0, 100, 40));
+    StringText text(QStringLiteral("See \uFFFC and the site."));
+    AccessibleElement table;
+    table.kind = AccessibleElement::Kind::Table;
+    table.range = makeRange(4, 1);
+    table.rows = 2;
+    table.columns = 3;
+    // The first row's last two cells merged; the second row whole.
+    table.cells = {{0, 0, 1, 1, QStringLiteral("a")}, {0, 1, 1, 2, QStringLiteral("merged")},
+                   {1, 0, 1, 3, QStringLiteral("whole row")}};
+    AccessibleElement link;
+    link.kind = AccessibleElement::Kind::Link;
+    link.range = makeRange(14, 4);
+    link.name = QStringLiteral("site");
+    link.description = QStringLiteral("https://example.org/");
+    text.objects = {table, link};
+    view->setAccessibleText(&text);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view->nativeWidget());
+    ASSERT_TRUE(accessible);
+    ASSERT_EQ(accessible->childCount(), 2);
+
+    QAccessibleInterface* read = accessible->child(0);
+    ASSERT_TRUE(read && read->tableInterface());
+    EXPECT_EQ(read->role(), QAccessible::Table);
+    EXPECT_EQ(read->parent(), accessible);
+    EXPECT_EQ(accessible->indexOfChild(read), 0);
+    QAccessibleTableInterface* grid = read->tableInterface();
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->columnCount(), 3);
+    const struct {
+        int row, column;
+        const char* text;   // none: no cell there
+    } places[] = {{0, 0, "a"}, {0, 1, "merged"}, {0, 2, "merged"}, {1, 2, "whole row"}, {2, 0, nullptr}, {0, 3, nullptr},
+                  {-1, 0, nullptr}};
+    for (const auto& place : places) {
+        QAccessibleInterface* cell = grid->cellAt(place.row, place.column);
+        if (!place.text) {
+            EXPECT_FALSE(cell) << place.row << "," << place.column;
+            continue;
+        }
+        ASSERT_TRUE(cell) << place.row << "," << place.column;
+        EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8(place.text));
+        EXPECT_EQ(cell->parent(), read);
+        EXPECT_GE(read->indexOfChild(cell), 0);
+    }
+    QAccessibleTableCellInterface* merged = grid->cellAt(0, 2)->tableCellInterface();
+    ASSERT_TRUE(merged);
+    EXPECT_EQ((std::pair{merged->rowIndex(), merged->columnIndex()}), (std::pair{0, 1}));
+    EXPECT_EQ((std::pair{merged->rowExtent(), merged->columnExtent()}), (std::pair{1, 2}));
+    EXPECT_EQ(merged->table(), read);
+
+    QAccessibleInterface* site = accessible->child(1);
+    ASSERT_TRUE(site);
+    EXPECT_EQ(site->role(), QAccessible::Link);
+    EXPECT_EQ(site->text(QAccessible::Name), QStringLiteral("site"));
+    EXPECT_EQ(site->text(QAccessible::Description), QStringLiteral("https://example.org/"));
+    EXPECT_FALSE(site->tableInterface()) << "a link is no table";
+
+    // Asked again with the same objects, the same children answer; with
+    // others, new ones, and the old are gone from the cache.
+    EXPECT_EQ(accessible->child(0), read);
+    const QAccessible::Id oldTable = QAccessible::uniqueId(read);
+    const QAccessible::Id oldCell = QAccessible::uniqueId(grid->cellAt(0, 0));
+    text.objects = {link};
+    ASSERT_EQ(accessible->childCount(), 1);
+    EXPECT_EQ(accessible->child(0)->role(), QAccessible::Link);
+    EXPECT_FALSE(QAccessible::accessibleInterface(oldTable));
+    EXPECT_FALSE(QAccessible::accessibleInterface(oldCell));
+    EXPECT_FALSE(accessible->child(1));
+
+    // The view gone, its objects go with it.
+    const QAccessible::Id linkId = QAccessible::uniqueId(accessible->child(0));
+    view.reset();
+    EXPECT_FALSE(QAccessible::accessibleInterface(linkId));
 }

@@ -1,0 +1,161 @@
+#!/usr/bin/python3
+"""What a screen reader finds of the objects on a page and of the controls
+of the dialogs and popovers a person opens most, over the desktop's
+accessibility bus with pyatspi, the keys from xdotool.
+
+The page's text area has its objects as children of their own: the table
+with its rows, columns and each cell's text (the bus's Table interface),
+the footnote with its mark and text, the link with its address, the picture
+with its title. The text itself reads on as before, an embedded object
+(U+FFFC) where the table and the picture stand. Each dialog and popover,
+opened by its keys, has a name for every push button, check box, combo box
+and text field in it.
+
+Started by scripts/run-under-xvfb.sh like tarsin_accessibility_test.py,
+whose bus helpers it shares, with the paths of tarsin, tarsin-page-pictures
+and the source folder.
+"""
+import os
+import sys
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_accessibility_test as bus  # noqa: E402
+
+if __name__ == "__main__":
+    outcome = bus.in_accessibility_session()
+    if outcome is not None:
+        sys.exit(outcome)
+
+import pyatspi  # noqa: E402
+import tarsin_window_test as window  # noqa: E402
+
+OBJECT = "\ufffc"
+LINK_TEXT = "the harbour's page"
+LINK_ADDRESS = "https://example.org/harbour?view=map&lang=en"
+PICTURE_TITLE = "A harbour at dusk"
+# The sample's table (three rows of one row group each, two columns) by row.
+CELLS = [["English", "Hello"], ["עברית", "שלום"], ["العربية", "مرحبا"]]
+NOTE_TEXT = "A footnote in English."
+
+
+def make_fixture(folder):
+    """The plain sample with a link after its first English sentence and
+    its picture retitled: a 3 × 2 table, footnotes, a link and a picture."""
+    source = window.sample_path()
+    path = os.path.join(folder, "Objects.tarsin")
+    with zipfile.ZipFile(source) as old, zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as new:
+        for item in old.infolist():
+            data = old.read(item.filename)
+            if item.filename == "main.xml":
+                xml = data.decode("utf-8")
+                sentence = "This page is written in English."
+                assert sentence in xml and "<image-title>sample-picture</image-title>" in xml
+                link = ("<hyperlink display-as-link='yes'><display-text><c style='cs-0' lang='tl-0'>"
+                        f"{LINK_TEXT.replace(chr(39), '&apos;')}</c></display-text>"
+                        f"<url-string>{LINK_ADDRESS.replace('&', '&amp;')}</url-string></hyperlink>")
+                xml = xml.replace(sentence, f"{sentence} See {link}.", 1)
+                xml = xml.replace("<image-title>sample-picture</image-title>",
+                                  f"<image-title>{PICTURE_TITLE}</image-title>", 1)
+                data = xml.encode("utf-8")
+            new.writestr(item, data)
+    return path
+
+
+def page_of(pid):
+    """The page's text area (its accessible object) of the process."""
+    text = bus.text_area_of(pid)
+    return next(a for a in bus.text_areas(bus.application_of(pid)) if a.name == "Document") if text else None
+
+
+def children(node):
+    return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+
+class PageObjectsTest(window.ManagedWindowTest):
+    def test_the_pages_objects_read_as_objects_of_their_own(self):
+        document = make_fixture(self.dir)
+        home = os.path.join(self.dir, "home")
+        window.hide_palettes(home)
+        run = window.Tarsin(document, home)
+        try:
+            page = page_of(run.process.pid)
+            text = page.queryText()
+            # Once laid out, the page holds a table, notes, a link and a picture.
+            by_role = {}
+
+            def objects():
+                by_role.clear()
+                for child in children(page):
+                    by_role.setdefault(child.getRole(), []).append(child)
+                return by_role.get(pyatspi.ROLE_LINK) and by_role.get(pyatspi.ROLE_TABLE)
+            bus.pump_until(objects)
+            self.assertTrue(objects(), f"no link and table among {[(c.getRoleName(), c.name) for c in children(page)]}")
+
+            tables = by_role[pyatspi.ROLE_TABLE]
+            self.assertEqual(len(tables), 1, "the English section's table")
+            table = tables[0].queryTable()
+            self.assertEqual((table.nRows, table.nColumns), (3, 2))
+            read = [[table.getAccessibleAt(r, c).name for c in range(2)] for r in range(3)]
+            self.assertEqual(read, CELLS)
+            for r, c in ((0, 1), (2, 0)):
+                cell = table.getAccessibleAt(r, c)
+                self.assertEqual(cell.getRole(), pyatspi.ROLE_TABLE_CELL)
+                index = table.getIndexAt(r, c)
+                self.assertEqual((table.getRowAtIndex(index), table.getColumnAtIndex(index)), (r, c))
+            self.assertIsNone(table.getAccessibleAt(3, 0), "no cell past the last row")
+
+            # The link: its shown text as its name, its address (the
+            # ampersand whole) as its description; the text area reads its
+            # text where it stands.
+            [link] = by_role[pyatspi.ROLE_LINK]
+            self.assertEqual(link.name, LINK_TEXT)
+            self.assertEqual(link.description, LINK_ADDRESS)
+            whole = text.getText(0, -1)
+            self.assertIn("This page is written in English. See " + LINK_TEXT + ".", whole)
+
+            pictures = by_role.get(pyatspi.ROLE_IMAGE, [])
+            self.assertEqual([p.name for p in pictures], [PICTURE_TITLE])
+
+            notes = [c for c in children(page) if c.name == NOTE_TEXT]
+            self.assertEqual(len(notes), 1, [(c.getRoleName(), c.name) for c in children(page)])
+            self.assertEqual(notes[0].description, "1", "the note's mark")
+            self.assertEqual(len([c for c in children(page) if c.getRoleName() == notes[0].getRoleName()]), 3,
+                             "a note each in English, Hebrew and Arabic")
+
+            # Each object stands where the page shows it: its rectangle in the
+            # window, over the characters it stands on.
+            left, top, width, height = bus.window_rect(run.window)
+            for node in (tables[0], link, pictures[0]):
+                x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                self.assertTrue(w > 0 and h > 0 and left <= x and x + w <= left + width and top <= y,
+                                (node.getRoleName(), (x, y, w, h)))
+            self.assertIn("\r1.1 A table\r" + OBJECT * 3 + "\r", whole)
+
+            # The text area works on beside its objects: a caret put by the
+            # reader moves the page's caret, a selection reads as its text,
+            # and a word as the word.
+            at = whole.index("written in English. See")
+            self.assertTrue(text.setCaretOffset(at))
+            bus.pump_until(lambda: text.caretOffset == at)
+            self.assertEqual(text.caretOffset, at)
+            word, start, end = text.getTextAtOffset(at + 2, pyatspi.TEXT_BOUNDARY_WORD_START)
+            self.assertEqual((word.strip(), start), ("written", at))
+            self.assertTrue(text.setSelection(0, at, at + 7))
+            bus.pump_until(lambda: bus.selection(text) == (at, at + 7))
+            self.assertEqual(bus.selection(text), (at, at + 7))
+            # A letter typed before the link moves the link along and keeps it.
+            run.key("Left")
+            window.xdotool("type", "--window", run.window, "Q")
+            bus.pump_until(lambda: "Qwritten in English. See" in text.getText(0, -1))
+            self.assertIn("Qwritten in English. See " + LINK_TEXT, text.getText(0, -1))
+            moved = [c for c in children(page) if c.getRole() == pyatspi.ROLE_LINK]
+            self.assertEqual([(c.name, c.description) for c in moved], [(LINK_TEXT, LINK_ADDRESS)])
+        finally:
+            run.close()
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
