@@ -29,6 +29,7 @@ if __name__ == "__main__":
         sys.exit(outcome)
 
 import pyatspi  # noqa: E402
+import tarsin_screen_reader_test as sr  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 
 OBJECT = "\ufffc"
@@ -67,6 +68,31 @@ def page_of(pid):
     """The page's text area (its accessible object) of the process."""
     text = bus.text_area_of(pid)
     return next(a for a in bus.text_areas(bus.application_of(pid)) if a.name == "Document") if text else None
+
+
+# The dialogs and popovers a person opens most, each by its keys: what it
+# is, the keys, the name of the accessible window it stands in (None: the
+# document's), and names some of its controls must read.
+DIALOGS = [
+    ("find and replace strip", ["ctrl+f"], None,
+     {"Find Options", "Previous", "Next", "Done", "Replace All", "Find In", "Remove Find Attributes", "Hide Replace"}),
+    ("page setup", ["ctrl+shift+p"], "Page Setup", {"Paper size:", "Width (in):", "Orientation:", "OK", "Cancel"}),
+    ("preferences", ["ctrl+comma"], "Preferences", {"Measure units", "Page Up and Page Down", "Show only the first"}),
+]
+# Controls a person acts on: each must read a name.
+CONTROLS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
+            pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_SPIN_BUTTON)
+
+
+def names_of(node):
+    """What a reader says a control is: its name, and the labels it is
+    labelled by (a pop-up of the toolkit reads its value as its name and
+    its label by that relation)."""
+    names = {node.name}
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names |= {relation.getTarget(i).name for i in range(relation.getNTargets())}
+    return {name for name in names if name.strip()}
 
 
 def children(node):
@@ -152,6 +178,45 @@ class PageObjectsTest(window.ManagedWindowTest):
             self.assertIn("Qwritten in English. See " + LINK_TEXT, text.getText(0, -1))
             moved = [c for c in children(page) if c.getRole() == pyatspi.ROLE_LINK]
             self.assertEqual([(c.name, c.description) for c in moved], [(LINK_TEXT, LINK_ADDRESS)])
+        finally:
+            run.close()
+
+
+    def test_every_control_of_the_dialogs_opened_most_reads_a_name(self):
+        document = window.sample_copy(self.dir)
+        home = os.path.join(self.dir, "home")
+        window.hide_palettes(home)
+        run = window.Tarsin(document, home)
+        try:
+            app = bus.application_of(run.process.pid)
+            page_of(run.process.pid)
+            for what, keys, title, expected in DIALOGS:
+                with self.subTest(what):
+                    window.xdotool("windowactivate", "--sync", run.window)
+                    window.wait_for_keyboard(run.window)
+                    for key in keys:
+                        window.xdotool("key", "--clearmodifiers", key)
+
+                    def opened():
+                        tops = [app.getChildAtIndex(i) for i in range(app.childCount)]
+                        top = next((t for t in tops if t is not None and t.name == title), None) if title else \
+                            next((t for t in tops if t is not None and t.name == os.path.basename(document)), None)
+                        if top is None:
+                            return None
+                        controls = [n for n in sr.nodes_under(top) if n.getRole() in CONTROLS]
+                        names = set().union(*(names_of(n) for n in controls))
+                        return (top, controls) if expected <= names else None
+                    found = bus.pump_until(opened, timeout=60)
+                    self.assertTrue(found, f"{what} not opened by {keys}, or without {expected}")
+                    top, controls = found
+                    unnamed = [(n.getRoleName(), n.parent.getRoleName(), n.getIndexInParent())
+                               for n in controls if not names_of(n)]
+                    self.assertEqual(unnamed, [], f"controls of the {what} without a name")
+                    window.xdotool("key", "Escape")
+                    if title:
+                        bus.pump_until(lambda: not any(app.getChildAtIndex(i).name == title
+                                                       and app.getChildAtIndex(i).getState().contains(
+                                                           pyatspi.STATE_SHOWING) for i in range(app.childCount)))
         finally:
             run.close()
 
