@@ -1,9 +1,13 @@
 // A view's accessible text as Qt's bridge to the accessibility bus asks it:
 // the text by ranges, words, lines and paragraphs around an offset, the
 // selection and caret in both directions, the reading bounded however
-// long the text, and the text's objects read as children of their own.
+// long the text, and the text's objects read as children of their own;
+// controls without a name named by the label beside them.
 
+#include "pf/ui/AccessibleControl.h"
 #include "pf/ui/AccessibleText.h"
+#include "pf/ui/PopUpButton.h"
+#include "pf/ui/TextField.h"
 #include "pf/ui/View.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
@@ -255,4 +259,63 @@ TEST(AccessibleText, TheTextsObjectsAreItsChildrenATableFoundByEveryPlaceOfItsCe
     const QAccessible::Id linkId = QAccessible::uniqueId(accessible->child(0));
     view.reset();
     EXPECT_FALSE(QAccessible::accessibleInterface(linkId));
+}
+
+namespace {
+
+class Label final : public View {
+public:
+    Label(const Rect& frame, QString text) : View(frame), text_(std::move(text)) {}
+    AccessibleControl accessibleControl() const override
+    {
+        AccessibleControl control;
+        control.role = AccessibleRole::Label;
+        control.name = text_;
+        return control;
+    }
+
+private:
+    QString text_;
+};
+
+template <class V, class... A> V* add(View& root, A&&... args)
+{
+    return static_cast<V*>(root.addSubview(std::make_unique<V>(std::forward<A>(args)...)));
+}
+
+} // namespace
+
+TEST(AccessibleControlNames, AControlWithoutANameTakesTheLabelBeforeItOnItsLine)
+{
+    uitest::application();
+    View root(makeRect(0, 0, 400, 200));
+    // A line of two labelled fields: each takes its own label, not the
+    // first one's across the first field.
+    add<Label>(root, makeRect(10, 10, 50, 20), QStringLiteral("Width:"));
+    auto* width = add<TextField>(root, makeRect(65, 10, 60, 20));
+    add<Label>(root, makeRect(130, 10, 50, 20), QStringLiteral("Height:"));
+    auto* height = add<TextField>(root, makeRect(185, 10, 60, 20));
+    // A unit after a field names nothing; the field has no label before it.
+    auto* scale = add<TextField>(root, makeRect(10, 50, 40, 20));
+    add<Label>(root, makeRect(55, 50, 20, 20), QStringLiteral("%"));
+    // A pop-up whose only label stands after it (a right-to-left line).
+    auto* fitting = add<PopUpButton>(root, makeRect(10, 90, 80, 20));
+    add<Label>(root, makeRect(95, 90, 60, 20), QStringLiteral("Fitting…"));
+    // A field named already keeps its name; a label on another line, or
+    // too far, or hidden, names nothing.
+    add<Label>(root, makeRect(10, 130, 50, 20), QStringLiteral("Other:"));
+    auto* named = add<TextField>(root, makeRect(65, 130, 60, 20));
+    named->setAccessibleName(QStringLiteral("Mine"));
+    auto* far = add<TextField>(root, makeRect(300, 130, 60, 20));
+    auto* hiddenLabel = add<Label>(root, makeRect(10, 170, 50, 20), QStringLiteral("Gone:"));
+    hiddenLabel->setHidden(true);
+    auto* alone = add<TextField>(root, makeRect(65, 170, 60, 20));
+
+    nameControlsByTheirLabels(root);
+    const std::pair<View*, const char*> expected[] = {
+        {width, "Width"}, {height, "Height"}, {scale, ""}, {fitting, "Fitting"},
+        {named, "Mine"},  {far, ""},          {alone, ""},
+    };
+    for (const auto& [view, name] : expected)
+        EXPECT_EQ(view->accessibleName(), QString::fromUtf8(name)) << name;
 }
