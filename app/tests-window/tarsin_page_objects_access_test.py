@@ -12,8 +12,8 @@ opened by its keys, has a name for every push button, check box, combo box
 and text field in it.
 
 Started by scripts/run-under-xvfb.sh like tarsin_accessibility_test.py,
-whose bus helpers it shares, with the paths of tarsin, tarsin-page-pictures
-and the source folder.
+whose bus helpers it shares, with the paths of tarsin, tarsin-page-pictures,
+the source folder and tarsin-preview.
 """
 import os
 import sys
@@ -29,6 +29,7 @@ if __name__ == "__main__":
         sys.exit(outcome)
 
 import pyatspi  # noqa: E402
+import tarsin_image_popover_test as image  # noqa: E402
 import tarsin_screen_reader_test as sr  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 
@@ -221,6 +222,35 @@ class PageObjectsTest(window.ManagedWindowTest):
             run.close()
 
 
+class PicturePopoverTest(unittest.TestCase):
+    """The picture popover, opened as a person opens it (it has no key of
+    its own): the picture clicked, then the edit button below it."""
+    Borrowed = image.ImagePopoverTest
+    setUpClass = classmethod(Borrowed.setUpClass.__func__)
+    tearDownClass = classmethod(Borrowed.tearDownClass.__func__)
+    setUp, tearDown, show_page_two = Borrowed.setUp, Borrowed.tearDown, Borrowed.show_page_two
+    word, on_page, at_word, click = Borrowed.word, Borrowed.on_page, Borrowed.at_word, Borrowed.click
+    picture_frame, open_popover, popover_corner = Borrowed.picture_frame, Borrowed.open_popover, Borrowed.popover_corner
+
+    def test_every_control_of_the_picture_popover_reads_a_name(self):
+        self.open_popover()
+        app = bus.application_of(self.run_.process.pid)
+        expected = {"Width", "Height", "Fitting", "Horizontal scale", "Vertical scale", "Constrain Proportions",
+                    "Title", "Target ID"}
+
+        def controls():
+            for i in range(app.childCount):
+                found = [n for n in sr.nodes_under(app.getChildAtIndex(i)) if n.getRole() in CONTROLS]
+                if expected <= set().union(*(names_of(n) for n in found)):
+                    return found
+            return None
+        found = bus.pump_until(controls, timeout=60)
+        self.assertTrue(found, f"no popover with controls named {expected}")
+        unnamed = [(n.getRoleName(), n.getIndexInParent(), n.parent.getRoleName(), [n.parent.getChildAtIndex(k).name for k in range(max(0, n.getIndexInParent() - 2), min(n.parent.childCount, n.getIndexInParent() + 3))], n.description) for n in found if not names_of(n)]
+        self.maxDiff = None
+        self.assertEqual(unnamed, [], "controls of the picture popover without a name")
+
+
 if __name__ == "__main__":
-    window.TARSIN, window.PICTURES, window.SOURCE = sys.argv[1:4]
-    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
+    window.TARSIN, window.PICTURES, window.SOURCE, image.PREVIEW = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
