@@ -7,9 +7,10 @@ The page's text area has its objects as children of their own: the table
 with its rows, columns and each cell's text (the bus's Table interface),
 the footnote with its mark and text, the link with its address, the picture
 with its title. The text itself reads on as before, an embedded object
-(U+FFFC) where the table and the picture stand. Each dialog and popover,
-opened by its keys, has a name for every push button, check box, combo box
-and text field in it.
+(U+FFFC) where the table and the picture stand. The find and replace
+strip, Page Setup and Preferences, each opened by its keys, and the picture
+popover, opened by the pointer (it has no key), have a name for every push
+button, check box, combo box and text field in them.
 
 Started by scripts/run-under-xvfb.sh like tarsin_accessibility_test.py,
 whose bus helpers it shares, with the paths of tarsin, tarsin-page-pictures,
