@@ -17,7 +17,43 @@ VXPreferencesPaneBuilder::VXPreferencesPaneBuilder(double width, int rows, bool 
     view_ = std::make_unique<pf::ui::View>(pf::makeRect(0, 0, width_, height_));
 }
 
-std::unique_ptr<pf::ui::View> VXPreferencesPaneBuilder::takeView() { return std::move(view_); }
+std::unique_ptr<pf::ui::View> VXPreferencesPaneBuilder::takeView()
+{
+    nameUnnamedControls();
+    return std::move(view_);
+}
+
+void VXPreferencesPaneBuilder::nameUnnamedControls()
+{
+    auto plain = [](QString title) {
+        title = title.trimmed();
+        while (title.endsWith(u':') || title.endsWith(QChar(0x2026)))
+            title.chop(1);
+        return title.trimmed();
+    };
+    for (const Unnamed& control : unnamed_) {
+        if (!control.view->accessibleName().isEmpty())
+            continue;
+        // The nearest check box before the control in its row, else the
+        // row's label.
+        const RowTitle* found = nullptr;
+        for (const RowTitle& box : checkboxes_)
+            if (box.row == control.row && box.x < control.x && (!found || box.x > found->x))
+                found = &box;
+        if (!found)
+            for (const RowTitle& label : labels_)
+                if (label.row == control.row)
+                    found = &label;
+        const QString name = found ? plain(found->title) : QString();
+        if (name.isEmpty())
+            continue;
+        if (control.field)
+            control.field->setAccessibleName(name);
+        else
+            control.view->setAccessibleName(name);
+    }
+    unnamed_.clear();
+}
 
 std::unique_ptr<pf::ui::View> VXPreferencesPaneBuilder::takeViewOfRows(int rows)
 {
@@ -39,6 +75,7 @@ pf::Rect VXPreferencesPaneBuilder::frameInRow(int row, double x, double width, d
 
 VXLabelView* VXPreferencesPaneBuilder::label(int row, const QString& text)
 {
+    labels_.push_back({row, 0, text});
     return note(row, 0, kLabelWidth - 10, text);
 }
 
@@ -53,6 +90,7 @@ VXCheckboxButton* VXPreferencesPaneBuilder::checkbox(int row, double x, double w
     auto* box = static_cast<VXCheckboxButton*>(
         view_->addSubview(std::make_unique<VXCheckboxButton>(frameInRow(row, kLabelWidth + x, width, 22), title)));
     box->setAction([action = std::move(action)](VXBlockBasedButton&) { action(); });
+    checkboxes_.push_back({row, x, title});
     return box;
 }
 
@@ -89,6 +127,7 @@ pf::ui::TextField* VXPreferencesPaneBuilder::field(int row, double x, double wid
         view_->addSubview(std::make_unique<pf::ui::TextField>(frameInRow(row, kLabelWidth + x, width, 24))));
     text->setRightToLeft(rtl_);
     text->didEndEditing = std::move(action);
+    unnamed_.push_back({row, x, text, text});
     return text;
 }
 

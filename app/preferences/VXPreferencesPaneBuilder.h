@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class VXCheckboxButton;
 class VXLabelView;
@@ -26,6 +27,9 @@ public:
     static constexpr double kSideMargin = 20;
 
     VXPreferencesPaneBuilder(double width, int rows, bool rightToLeft);
+    // The pane, each pop-up and field without a name of its own named by
+    // what stands before it in its row: a check box's title, else the
+    // row's label.
     std::unique_ptr<pf::ui::View> takeView();
     // The pane cut to the rows its controls took (no more than it was made
     // with), the controls keeping their places from the top.
@@ -54,7 +58,24 @@ public:
 private:
     pf::ui::PopUpButton* addPopup(std::unique_ptr<pf::ui::PopUpButton> popup, std::function<void()> action);
 
+    // What names the pop-ups and fields of a row.
+    struct RowTitle {
+        int row;
+        double x;
+        QString title;
+    };
+    struct Unnamed {
+        int row;
+        double x;
+        pf::ui::View* view;
+        pf::ui::TextField* field;   // the same view, where it is a field
+    };
+    void nameUnnamedControls();
+
     std::unique_ptr<pf::ui::View> view_;
+    std::vector<RowTitle> labels_;
+    std::vector<RowTitle> checkboxes_;
+    std::vector<Unnamed> unnamed_;
     double width_;
     double height_;
     bool rtl_;
@@ -63,5 +84,7 @@ private:
 template <class Popup>
 Popup* VXPreferencesPaneBuilder::popupOf(int row, double x, double width, std::function<void()> action)
 {
-    return static_cast<Popup*>(addPopup(std::make_unique<Popup>(frameInRow(row, x, width, 24)), std::move(action)));
+    auto* made = static_cast<Popup*>(addPopup(std::make_unique<Popup>(frameInRow(row, x, width, 24)), std::move(action)));
+    unnamed_.push_back({row, x, made, nullptr});
+    return made;
 }

@@ -42,3 +42,10 @@ bool VXLinkButton::drawState(int state, const pf::Rect& rect, pf::GraphicsContex
     VXDrawStringInRectTruncatingIfNeeded(context, title_, at, attributes);
     return true;
 }
+
+pf::ui::AccessibleControl VXLinkButton::accessibleControl() const
+{
+    pf::ui::AccessibleControl control = VXBlockBasedButton::accessibleControl();
+    control.name = title_;
+    return control;
+}

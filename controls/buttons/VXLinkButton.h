@@ -15,6 +15,8 @@ public:
     void setTitle(const QString& title);
     // The interface font at 12 points.
     static pf::TextLabel::Run textAttributes();
+    // A button named by its title.
+    pf::ui::AccessibleControl accessibleControl() const override;
 
 private:
     bool drawState(int state, const pf::Rect& rect, pf::GraphicsContext& context) const;

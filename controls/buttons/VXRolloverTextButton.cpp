@@ -65,3 +65,10 @@ void VXRolloverTextButton::doDrawRect(pf::GraphicsContext& context, const pf::Re
     const pf::Rect at = textBoundsForMode(mode);
     pf::TextLabel(title_, {attributes}, {}).draw(&context, {at.origin.x, pf::maxY(at)});
 }
+
+pf::ui::AccessibleControl VXRolloverTextButton::accessibleControl() const
+{
+    pf::ui::AccessibleControl control = VXRolloverButton::accessibleControl();
+    control.name = title_;
+    return control;
+}

@@ -29,6 +29,8 @@ public:
 
     void doDrawRect(pf::GraphicsContext& context, const pf::Rect& rect, int mode) override;
     pf::Size sizeForMode(int mode) const override;
+    // A button named by its title.
+    pf::ui::AccessibleControl accessibleControl() const override;
 
 private:
     pf::Size titleSize(int mode) const;

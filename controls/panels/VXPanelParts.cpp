@@ -7,6 +7,8 @@
 #include "pf/ui/Events.h"
 #include "pf/ui/Appearance.h"
 
+#include <algorithm>
+
 std::unique_ptr<VXBlockBasedButton> VXMakePanelButton(const pf::Rect& frame, const QString& title, bool isDefault,
                                                       std::function<void()> action)
 {
@@ -26,6 +28,9 @@ std::unique_ptr<VXBlockBasedButton> VXMakePanelButton(const pf::Rect& frame, con
         return true;
     });
     button->setAction([action](VXBlockBasedButton&) { action(); });
+    // Read by its title; a sign alone ("+") leaves the name to the tooltip.
+    if (std::any_of(title.cbegin(), title.cend(), [](QChar c) { return c.isLetter(); }))
+        button->setAccessibleName(title);
     return button;
 }
 

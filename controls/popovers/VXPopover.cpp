@@ -1,6 +1,8 @@
 #include "controls/popovers/VXPopover.h"
 
+#include "pf/ui/AccessibleControl.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/View.h"
 #include "controls/popovers/VXPopoverFrameView.h"
 #include "controls/popovers/VXPopoverGeometry.h"
 
@@ -54,6 +56,9 @@ void VXPopover::show()
         return;
     const pf::Rect best = bestPopoverRect();
     (void)best;
+    // A screen reader reads each field and pop-up by the label beside it.
+    if (contentView_)
+        pf::ui::nameControlsByTheirLabels(*contentView_);
     auto frame = VXPopoverFrameView::initWithContentView(std::move(contentView_));
     frame->setFrameColor(frameColor_);
     frame->setFrameWidth(frameWidth_);

@@ -4,6 +4,11 @@
 
 #include "pf/String.h"
 
+VXAssignVirtualTargetPopup::VXAssignVirtualTargetPopup(const pf::Rect& frame) : PopUpButton(frame)
+{
+    setAccessibleName(VXLocalizedString("Assign Virtual Target"));
+}
+
 void VXAssignVirtualTargetPopup::setupWithXRefMap(const VXXRefMap* map)
 {
     removeAllItems();

@@ -12,7 +12,8 @@
 
 class VXAssignVirtualTargetPopup : public pf::ui::PopUpButton {
 public:
-    explicit VXAssignVirtualTargetPopup(const pf::Rect& frame) : PopUpButton(frame) {}
+    // Named by its title item.
+    explicit VXAssignVirtualTargetPopup(const pf::Rect& frame);
 
     // The title item alone, and disabled, when the map has no virtual
     // target (or there is no map); else enabled with the map's IDs in the

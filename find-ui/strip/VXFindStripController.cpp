@@ -9,6 +9,7 @@
 
 #include "controls/buttons/VXBlockBasedButton.h"
 #include "controls/buttons/VXCheckboxButton.h"
+#include "controls/buttons/VXFlatPopupButton.h"
 #include "controls/buttons/VXIconButton.h"
 #include "controls/buttons/VXRolloverTextButton.h"
 #include "controls/colors/VXInterfaceColors.h"
@@ -194,10 +195,16 @@ void VXFindStripController::setUpField(VXTarsinRegexField* field, int32_t type, 
     field->setHasAuxiliaryButton(true);
     field->embed();
     field->setDelegate(this);
+    // The field and its buttons read by what they are for.
+    const bool find = type == VXRegexFieldTypeFind;
+    field->setAccessibleName(VXLocalizedString(find ? "Find" : "Replace"));
     if (VXIconButton* aux = field->auxiliaryButton()) {
         aux->setImageName(kRemoveFormattingImage);
         aux->setAction([removeAttributes](VXBlockBasedButton&) { removeAttributes(); });
+        aux->setAccessibleName(VXLocalizedString(find ? "Remove Find Attributes" : "Remove Replace Attributes"));
     }
+    if (VXFlatPopupButton* insert = field->popupButton())
+        insert->setAccessibleName(VXLocalizedString(find ? "Insert in Find" : "Insert in Replace"));
 }
 
 void VXFindStripController::buildNormalView()
@@ -209,6 +216,7 @@ void VXFindStripController::buildNormalView()
     normalOptions_ = static_cast<VXFindStripOptionsPopup*>(
         row.addSubview(std::make_unique<VXFindStripOptionsPopup>(pf::makeRect(0, 0, 32, 20), actions_)));
     normalOptions_->setOptionAction([this](VXFindStripOptionsPopup& popup) { optionsPopup(popup); });
+    normalOptions_->setAccessibleName(VXLocalizedString("Find Options"));
     normalBand_.push_back(separator());
     normalPrevious_ = addTextButton(row, QStringLiteral("Previous"), [this] { findPrevious(); });
     normalBand_.push_back(normalPrevious_);
@@ -224,6 +232,7 @@ void VXFindStripController::buildNormalView()
         return drawExpandButton(&normalExpandImage_, false, state, r, c);
     });
     expand->setAction([this](VXBlockBasedButton&) { expandButton(); });
+    expand->setAccessibleName(VXLocalizedString("Show Replace"));
     normalExpand_ = static_cast<VXBlockBasedButton*>(row.addSubview(std::move(expand)));
     normalFindField_ = static_cast<VXTarsinRegexField*>(
         row.addSubview(std::make_unique<VXTarsinRegexField>(pf::makeRect(30, 4, 300, 22))));
@@ -255,6 +264,7 @@ void VXFindStripController::buildExpandedView()
         row.addSubview(std::make_unique<VXFindStripOptionsPopup>(pf::makeRect(0, 0, 32, 20), actions_)));
     expandedOptions_->setHasSaveOptions(true);
     expandedOptions_->setOptionAction([this](VXFindStripOptionsPopup& popup) { optionsPopup(popup); });
+    expandedOptions_->setAccessibleName(VXLocalizedString("Find Options"));
     expandedStatus_ = static_cast<VXLabelView*>(
         row.addSubview(std::make_unique<VXLabelView>(pf::makeRect(0, 0, 100, 16), QString(), 11, false)));
     expandedReplaceAll_ = button(QStringLiteral("Replace All"), [this] { replaceAll(); });
@@ -271,6 +281,7 @@ void VXFindStripController::buildExpandedView()
         return drawExpandButton(nullptr, true, state, r, c);
     });
     expand->setAction([this](VXBlockBasedButton&) { expandButton(); });
+    expand->setAccessibleName(VXLocalizedString("Hide Replace"));
     expandedExpand_ = static_cast<VXBlockBasedButton*>(row.addSubview(std::move(expand)));
     expandedFindField_ = static_cast<VXTarsinRegexField*>(
         row.addSubview(std::make_unique<VXTarsinRegexField>(pf::makeRect(30, 30, 300, 24))));
@@ -281,6 +292,7 @@ void VXFindStripController::buildExpandedView()
     expandedScope_ = static_cast<VXMatchLocationPopup*>(
         row.addSubview(std::make_unique<VXMatchLocationPopup>(pf::makeRect(0, 0, 140, 20))));
     expandedScope_->action = [this](pf::ui::PopUpButton&) { findScopePopup(); };
+    expandedScope_->setAccessibleName(VXLocalizedString("Find In"));
     auto checkbox = [this, &row](const QString& title, double width, VXMatchOptions flag) {
         auto made = std::make_unique<VXCheckboxButton>(pf::makeRect(0, 0, width, kCheckboxHeight), VXLocalizedString(title));
         VXCheckboxButton* box = static_cast<VXCheckboxButton*>(row.addSubview(std::move(made)));

@@ -136,6 +136,7 @@ void VXFramedObjectEditPopover::addCornerRadius(pf::ui::View* root, double heigh
                                   [this] { cornerRadiusAction(std::nullopt); }, formatter);
     cornerRadiusStepper_ =
         addStepper(root, height, row, fieldX + 56, [this] { cornerRadiusAction(cornerRadiusStepper_->doubleValue()); });
+    cornerRadiusStepper_->setAccessibleName(VXLocalizedString("Corner stepper"));
 }
 
 void VXFramedObjectEditPopover::addPlacementAndWrap(pf::ui::View* root, double width, double height, int row,
@@ -177,7 +178,27 @@ void VXFramedObjectEditPopover::addPlacementAndWrap(pf::ui::View* root, double w
     wrapAroundExtraSpaceStepper_ = addStepper(root, height, row + 5, fieldX + 56, [this] {
         wrapAroundExtraSpaceAction(wrapAroundExtraSpaceStepper_->doubleValue());
     });
+    wrapAroundExtraSpaceStepper_->setAccessibleName(VXLocalizedString("Extra space stepper"));
 }
+
+namespace {
+
+// What a wrap button reads as: where the text goes beside the object.
+QString wrapTypeName(int32_t type)
+{
+    switch (type) {
+    case 1: return VXLocalizedString("Wrap on the left");
+    case 2: return VXLocalizedString("Wrap on the right");
+    case 3: return VXLocalizedString("Wrap on both sides");
+    case 4: return VXLocalizedString("Wrap on the bigger side");
+    case 5: return VXLocalizedString("Skip");
+    case 6: return VXLocalizedString("Skip and align left");
+    case 7: return VXLocalizedString("Skip and align right");
+    default: return VXLocalizedString("No wrap");
+    }
+}
+
+} // namespace
 
 pf::ui::View* VXFramedObjectEditPopover::addWrapPane(const std::vector<int32_t>& types, bool floating)
 {
@@ -188,6 +209,7 @@ pf::ui::View* VXFramedObjectEditPopover::addWrapPane(const std::vector<int32_t>&
         auto* button = static_cast<VXSquareButton*>(
             pane->addSubview(std::make_unique<VXSquareButton>(makeRect(x, 0, kButtonSide, kButtonSide))));
         button->setIsToggle(true);
+        button->setAccessibleName(wrapTypeName(type));
         button->setRepresentedObject(pf::Ref<pf::Object>(VXWrapAroundType::wrapAroundTypeWithValue(type)));
         button->setAction([this](VXBlockBasedButton& sender) { wrapAroundAction(static_cast<VXSquareButton&>(sender)); });
         wrapButtons_[index++] = button;

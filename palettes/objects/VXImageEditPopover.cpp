@@ -112,6 +112,11 @@ void VXImageEditPopover::loadEditorView()
     label(2, fieldX + 67, 20, "%");
     yScale_ = addField(root, objectpopover::rowRect(kHeight, 2, 200, 55), [this] { yScaleAction(); }, percentFormatter_.get());
     label(2, 257, 20, "%");
+    // What stands beside these is no label of theirs.
+    constrainProportionsButton_->setAccessibleName(VXLocalizedString("Constrain Proportions"));
+    fittingTypePopup_->setAccessibleName(VXLocalizedString("Fitting"));
+    xScale_->setAccessibleName(VXLocalizedString("Horizontal scale"));
+    yScale_->setAccessibleName(VXLocalizedString("Vertical scale"));
 
     addFramePickers(root, kHeight, 3, fieldX);
     addOpacity(root, kWidth, kHeight, 5, fieldX, percentFormatter_.get());

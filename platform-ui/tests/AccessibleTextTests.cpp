@@ -1,9 +1,13 @@
 // A view's accessible text as Qt's bridge to the accessibility bus asks it:
 // the text by ranges, words, lines and paragraphs around an offset, the
-// selection and caret in both directions, and the reading bounded however
-// long the text.
+// selection and caret in both directions, the reading bounded however
+// long the text, and the text's objects read as children of their own;
+// controls without a name named by the label beside them.
 
+#include "pf/ui/AccessibleControl.h"
 #include "pf/ui/AccessibleText.h"
+#include "pf/ui/PopUpButton.h"
+#include "pf/ui/TextField.h"
 #include "pf/ui/View.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
@@ -15,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using namespace pf;
 using namespace pf::ui;
@@ -41,8 +48,10 @@ public:
     }
     Rect frameForRange(Range) override { return ZeroRect; }
     Range rangeForPoint(Point) override { return makeRange(0, 0); }
+    std::vector<AccessibleElement> elements() override { return objects; }
 
     Range selection{};
+    std::vector<AccessibleElement> objects;
     uint64_t charactersRead = 0;
 
 private:
@@ -171,4 +180,142 @@ TEST(AccessibleText, ViewsWithoutATextShowNone)
     View view(makeRect(0, 0, 100, 40));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view.nativeWidget());
     EXPECT_TRUE(!accessible || !accessible->textInterface());
+}
+
+TEST(AccessibleText, TheTextsObjectsAreItsChildrenATableFoundByEveryPlaceOfItsCells)
+{
+    uitest::application();
+    auto view = std::make_unique<View>(makeRect(0, 0, 100, 40));
+    StringText text(QStringLiteral("See \uFFFC and the site."));
+    AccessibleElement table;
+    table.kind = AccessibleElement::Kind::Table;
+    table.range = makeRange(4, 1);
+    table.rows = 2;
+    table.columns = 3;
+    // The first row's last two cells merged; the second row whole.
+    table.cells = {{0, 0, 1, 1, QStringLiteral("a")}, {0, 1, 1, 2, QStringLiteral("merged")},
+                   {1, 0, 1, 3, QStringLiteral("whole row")}};
+    AccessibleElement link;
+    link.kind = AccessibleElement::Kind::Link;
+    link.range = makeRange(14, 4);
+    link.name = QStringLiteral("site");
+    link.description = QStringLiteral("https://example.org/");
+    text.objects = {table, link};
+    view->setAccessibleText(&text);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view->nativeWidget());
+    ASSERT_TRUE(accessible);
+    ASSERT_EQ(accessible->childCount(), 2);
+
+    QAccessibleInterface* read = accessible->child(0);
+    ASSERT_TRUE(read && read->tableInterface());
+    EXPECT_EQ(read->role(), QAccessible::Table);
+    EXPECT_EQ(read->parent(), accessible);
+    EXPECT_EQ(accessible->indexOfChild(read), 0);
+    QAccessibleTableInterface* grid = read->tableInterface();
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->columnCount(), 3);
+    const struct {
+        int row, column;
+        const char* text;   // none: no cell there
+    } places[] = {{0, 0, "a"}, {0, 1, "merged"}, {0, 2, "merged"}, {1, 2, "whole row"}, {2, 0, nullptr}, {0, 3, nullptr},
+                  {-1, 0, nullptr}};
+    for (const auto& place : places) {
+        QAccessibleInterface* cell = grid->cellAt(place.row, place.column);
+        if (!place.text) {
+            EXPECT_FALSE(cell) << place.row << "," << place.column;
+            continue;
+        }
+        ASSERT_TRUE(cell) << place.row << "," << place.column;
+        EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8(place.text));
+        EXPECT_EQ(cell->parent(), read);
+        EXPECT_GE(read->indexOfChild(cell), 0);
+    }
+    QAccessibleTableCellInterface* merged = grid->cellAt(0, 2)->tableCellInterface();
+    ASSERT_TRUE(merged);
+    EXPECT_EQ((std::pair{merged->rowIndex(), merged->columnIndex()}), (std::pair{0, 1}));
+    EXPECT_EQ((std::pair{merged->rowExtent(), merged->columnExtent()}), (std::pair{1, 2}));
+    EXPECT_EQ(merged->table(), read);
+
+    QAccessibleInterface* site = accessible->child(1);
+    ASSERT_TRUE(site);
+    EXPECT_EQ(site->role(), QAccessible::Link);
+    EXPECT_EQ(site->text(QAccessible::Name), QStringLiteral("site"));
+    EXPECT_EQ(site->text(QAccessible::Description), QStringLiteral("https://example.org/"));
+    EXPECT_FALSE(site->tableInterface()) << "a link is no table";
+
+    // Asked again with the same objects, the same children answer; with
+    // others, new ones, and the old are gone from the cache.
+    EXPECT_EQ(accessible->child(0), read);
+    const QAccessible::Id oldTable = QAccessible::uniqueId(read);
+    const QAccessible::Id oldCell = QAccessible::uniqueId(grid->cellAt(0, 0));
+    text.objects = {link};
+    ASSERT_EQ(accessible->childCount(), 1);
+    EXPECT_EQ(accessible->child(0)->role(), QAccessible::Link);
+    EXPECT_FALSE(QAccessible::accessibleInterface(oldTable));
+    EXPECT_FALSE(QAccessible::accessibleInterface(oldCell));
+    EXPECT_FALSE(accessible->child(1));
+
+    // The view gone, its objects go with it.
+    const QAccessible::Id linkId = QAccessible::uniqueId(accessible->child(0));
+    view.reset();
+    EXPECT_FALSE(QAccessible::accessibleInterface(linkId));
+}
+
+namespace {
+
+class Label final : public View {
+public:
+    Label(const Rect& frame, QString text) : View(frame), text_(std::move(text)) {}
+    AccessibleControl accessibleControl() const override
+    {
+        AccessibleControl control;
+        control.role = AccessibleRole::Label;
+        control.name = text_;
+        return control;
+    }
+
+private:
+    QString text_;
+};
+
+template <class V, class... A> V* add(View& root, A&&... args)
+{
+    return static_cast<V*>(root.addSubview(std::make_unique<V>(std::forward<A>(args)...)));
+}
+
+} // namespace
+
+TEST(AccessibleControlNames, AControlWithoutANameTakesTheLabelBeforeItOnItsLine)
+{
+    uitest::application();
+    View root(makeRect(0, 0, 400, 200));
+    // A line of two labelled fields: each takes its own label, not the
+    // first one's across the first field.
+    add<Label>(root, makeRect(10, 10, 50, 20), QStringLiteral("Width:"));
+    auto* width = add<TextField>(root, makeRect(65, 10, 60, 20));
+    add<Label>(root, makeRect(130, 10, 50, 20), QStringLiteral("Height:"));
+    auto* height = add<TextField>(root, makeRect(185, 10, 60, 20));
+    // A unit after a field names nothing; the field has no label before it.
+    auto* scale = add<TextField>(root, makeRect(10, 50, 40, 20));
+    add<Label>(root, makeRect(55, 50, 20, 20), QStringLiteral("%"));
+    // A pop-up whose only label stands after it (a right-to-left line).
+    auto* fitting = add<PopUpButton>(root, makeRect(10, 90, 80, 20));
+    add<Label>(root, makeRect(95, 90, 60, 20), QStringLiteral("Fitting…"));
+    // A field named already keeps its name; a label on another line, or
+    // too far, or hidden, names nothing.
+    add<Label>(root, makeRect(10, 130, 50, 20), QStringLiteral("Other:"));
+    auto* named = add<TextField>(root, makeRect(65, 130, 60, 20));
+    named->setAccessibleName(QStringLiteral("Mine"));
+    auto* far = add<TextField>(root, makeRect(300, 130, 60, 20));
+    auto* hiddenLabel = add<Label>(root, makeRect(10, 170, 50, 20), QStringLiteral("Gone:"));
+    hiddenLabel->setHidden(true);
+    auto* alone = add<TextField>(root, makeRect(65, 170, 60, 20));
+
+    nameControlsByTheirLabels(root);
+    const std::pair<View*, const char*> expected[] = {
+        {width, "Width"}, {height, "Height"}, {scale, ""}, {fitting, "Fitting"},
+        {named, "Mine"},  {far, ""},          {alone, ""},
+    };
+    for (const auto& [view, name] : expected)
+        EXPECT_EQ(view->accessibleName(), QString::fromUtf8(name)) << name;
 }

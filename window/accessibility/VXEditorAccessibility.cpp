@@ -8,6 +8,10 @@
 #include "strikes/lines/VXStringGlyphGlypher.h"
 #include "strikes/tables/VXTableLineStrike.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "structures/objects/VXHyperlink.h"
+#include "structures/objects/VXInlineImage.h"
+#include "structures/tables/VXNewTableRowGroup.h"
 #include "foundation/logging/VXLog.h"
 
 #include "pf/ui/View.h"
@@ -362,7 +366,135 @@ const VXShownTextMap& VXEditorAccessibility::shownText()
         --i;
     }
     shown_.emplace(std::move(pieces), length);
+    ++shownGeneration_;
     return *shown_;
+}
+
+namespace {
+
+// A text of an object read as one line: what the page shows of its
+// characters, its paragraphs joined by spaces, without the end mark.
+QString readableText(const pf::AttributedString* text)
+{
+    if (!text)
+        return QString();
+    QString read;
+    const QString characters = text->string();
+    for (QChar c : characters) {
+        if (c.unicode() < 0x20 || c == QChar(VXLineBreakCharacter) || c == QChar(0x2029))
+            read += u' ';
+        else if (c.unicode() >= 0x20 && !isPlaceholder(c))
+            read += c;
+    }
+    return read.simplified();
+}
+
+} // namespace
+
+std::vector<pf::ui::AccessibleElement> VXAccessibleElementsOfText(const pf::AttributedString& text,
+                                                                  const VXShownTextMap& shown)
+{
+    using Kind = pf::ui::AccessibleElement::Kind;
+    std::vector<pf::ui::AccessibleElement> elements;
+    const uint64_t length = text.length();
+    const QString characters = text.string();
+    for (uint64_t i = 0; i < length; ++i) {
+        const QChar c = characters[qsizetype(i)];
+        pf::ui::AccessibleElement element;
+        pf::Range range = pf::makeRange(i, 1);
+        if (c == QChar(VXTableRowGroupCharacter)) {
+            auto* group = dynamic_cast<VXNewTableRowGroup*>(text.attributeAtIndex(kInlineTableRowGroupKey, i, nullptr));
+            if (!group)
+                continue;
+            // The row groups of one table share its definition.
+            element.kind = Kind::Table;
+            element.rows = group->tableRowCount();
+            element.columns = uint64_t(std::max<int64_t>(0, group->gridSize().width));
+            const VXNewTableDefinition* definition = group->tableDefinition();
+            uint64_t end = i;
+            while (end < length && characters[qsizetype(end)] == QChar(VXTableRowGroupCharacter)) {
+                auto* next = dynamic_cast<VXNewTableRowGroup*>(text.attributeAtIndex(kInlineTableRowGroupKey, end, nullptr));
+                if (!next || next->tableDefinition() != definition)
+                    break;
+                for (uint64_t k = 0; k < next->cellCount(); ++k) {
+                    const VXNewTableCell* cell = next->cellAtIndex(k);
+                    if (!cell)
+                        continue;
+                    const VXGridRect rect = cell->gridRect();
+                    pf::ui::AccessibleCell read;
+                    read.row = next->rowOffset() + uint64_t(std::max<int64_t>(0, rect.origin.y));
+                    read.column = uint64_t(std::max<int64_t>(0, rect.origin.x));
+                    read.rowSpan = uint64_t(std::max<int64_t>(1, rect.size.height));
+                    read.columnSpan = uint64_t(std::max<int64_t>(1, rect.size.width));
+                    read.text = readableText(cell->contents());
+                    element.cells.push_back(std::move(read));
+                }
+                ++end;
+            }
+            std::sort(element.cells.begin(), element.cells.end(), [](const auto& a, const auto& b) {
+                return a.row != b.row ? a.row < b.row : a.column < b.column;
+            });
+            range = pf::makeRange(i, end - i);
+        } else if (c == QChar(VXNoteCharacter)) {
+            auto* note = dynamic_cast<VXNoteInterface*>(text.attributeAtIndex(kInlineNoteKey, i, nullptr));
+            if (!note)
+                continue;
+            element.kind = Kind::Note;
+            element.name = readableText(note->skankyGetMutableAttributedString());
+        } else if (c == QChar(VXHyperlinkCharacter)) {
+            pf::Range run;
+            auto* link = dynamic_cast<VXHyperlink*>(text.attributeAtIndex(kHyperlinkKey, i, &run));
+            if (!link)
+                continue;
+            // A link's characters carry the same link (or one equal to it).
+            uint64_t end = i + 1;
+            while (end < length && characters[qsizetype(end)] == QChar(VXHyperlinkCharacter)) {
+                auto* next = dynamic_cast<VXHyperlink*>(text.attributeAtIndex(kHyperlinkKey, end, nullptr));
+                if (!next || (next != link && next->identification() != link->identification()))
+                    break;
+                ++end;
+            }
+            element.kind = Kind::Link;
+            element.name = readableText(link->displayText());
+            element.description = link->urlString();
+            range = pf::makeRange(i, end - i);
+        } else if (c == QChar(VXInlineElementCharacter)) {
+            auto* image = dynamic_cast<VXInlineImage*>(text.attributeAtIndex(kInlineElementObjectKey, i, nullptr));
+            if (!image)
+                continue;
+            element.kind = Kind::Picture;
+            const QString equation = image->equationString();
+            element.name = !equation.isEmpty() ? equation
+                           : !image->imageTitle().isEmpty() ? image->imageTitle()
+                                                            : QStringLiteral("Picture");
+        } else {
+            continue;
+        }
+        element.range = shown.shownRange(range);
+        if (element.kind == Kind::Note) {
+            // The mark the page shows for the note.
+            element.description = shown.shownString(element.range, [&](pf::Range r) {
+                return text.substringWithRange(r);
+            });
+        }
+        i = pf::maxRange(range) - 1;
+        elements.push_back(std::move(element));
+    }
+    return elements;
+}
+
+std::vector<pf::ui::AccessibleElement> VXEditorAccessibility::elements()
+{
+    const VXShownTextMap& shown = shownText();
+    if (elementsGeneration_ == shownGeneration_)
+        return elements_;
+    VXTextEditor* e = editor();
+    VXString* string = e ? e->stringModel() : nullptr;
+    const pf::AttributedString* text = string ? string->attributedString() : nullptr;
+    elements_ = text && text->length() == shown.textLength() ? VXAccessibleElementsOfText(*text, shown)
+                                                             : std::vector<pf::ui::AccessibleElement>();
+    elementsGeneration_ = shownGeneration_;
+    return elements_;
 }
 
 uint64_t VXEditorAccessibility::characterCount() { return shownText().shownLength(); }

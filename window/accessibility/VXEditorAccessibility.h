@@ -12,7 +12,9 @@
 // an image as U+FFFC (an embedded object), and placeholders that show
 // nothing of their own not at all. Offsets told to the platform are those
 // of that text (VXShownTextMap); the accessibility* queries answer in the
-// editor's own.
+// editor's own. Its tables, notes, links and pictures are read as objects of
+// their own besides (elements): a table with its cells' texts, a note with
+// its mark and text, a link with its address, a picture with its title.
 //
 // It follows the accessibility editor's text and tells the platform of each
 // insertion and removal; the host calls textFlowed, editorChanged and
@@ -120,6 +122,7 @@ public:
     pf::Range lineRangeForIndex(uint64_t index) override;
     pf::Rect frameForRange(pf::Range range) override;
     pf::Range rangeForPoint(pf::Point point) override;
+    std::vector<pf::ui::AccessibleElement> elements() override;
     // The offsets of the editor's text and of the text as shown, made
     // again after every change and flow.
     const VXShownTextMap& shownText();
@@ -146,4 +149,13 @@ private:
     pf::Ref<VXString> followed_;
     VXKeptText kept_;
     std::optional<VXShownTextMap> shown_;
+    // Made again with each new shown text.
+    uint64_t shownGeneration_ = 0;
+    uint64_t elementsGeneration_ = 0;
+    std::vector<pf::ui::AccessibleElement> elements_;
 };
+
+// The tables, notes, links and pictures of a text as they are read, their
+// ranges in the shown text of the map.
+std::vector<pf::ui::AccessibleElement> VXAccessibleElementsOfText(const pf::AttributedString& text,
+                                                                  const VXShownTextMap& shown);

@@ -33,7 +33,11 @@ QString shortFormatOf(int32_t part)
 
 VXStyleWell::VXStyleWell() : VXStyleWell(pf::makeRect(0, 0, kMinimumWidth, kHeight)) {}
 
-VXStyleWell::VXStyleWell(const pf::Rect& frame) : View(frame) { setAccessibleText(this); }
+VXStyleWell::VXStyleWell(const pf::Rect& frame) : View(frame)
+{
+    setAccessibleText(this);
+    setAccessibleName(VXLocalizedString("Styles at the selection"));
+}
 
 VXStyleWell::~VXStyleWell() { setAccessibleText(nullptr); }
 

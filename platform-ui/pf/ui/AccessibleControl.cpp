@@ -5,6 +5,7 @@
 
 #include "pf/ui/AccessibleControl.h"
 
+#include "pf/ui/TextField.h"
 #include "pf/ui/View.h"
 #include "pf/ui/ViewWidget.h"
 
@@ -182,6 +183,92 @@ void installAccessibleControlFactory()
 }
 
 AccessibleControl View::accessibleControl() const { return {}; }
+
+namespace {
+
+// How far from a control its label may stand on its line.
+constexpr double LabelReach = 120;
+
+bool hasLetter(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+QString labelName(QString text)
+{
+    text = text.trimmed();
+    while (text.endsWith(u':') || text.endsWith(QChar(0x2026)))
+        text.chop(1);
+    return text.trimmed();
+}
+
+void nameControlsOf(View& view)
+{
+    const auto& subviews = view.subviews();
+    for (const std::unique_ptr<View>& child : subviews) {
+        if (!child)
+            continue;
+        nameControlsOf(*child);
+        auto* field = dynamic_cast<TextField*>(child.get());
+        const AccessibleControl control = child->accessibleControl();
+        const bool isControl = field || control.role == AccessibleRole::Button || control.role == AccessibleRole::CheckBox
+                               || control.role == AccessibleRole::RadioButton
+                               || control.role == AccessibleRole::PopUpButton;
+        if (!isControl || !child->accessibleName().isEmpty() || (!field && !control.name.isEmpty())
+            || (!field && !child->toolTip().isEmpty()))
+            continue;
+        const Rect frame = child->frame();
+        const double middle = frame.origin.y + frame.size.height / 2;
+        // A label on the left is the one before in a left-to-right line;
+        // one on the right stands before in a right-to-left one.
+        const View* bestLeft = nullptr;
+        const View* bestRight = nullptr;
+        double leftGap = LabelReach, rightGap = LabelReach;
+        for (const std::unique_ptr<View>& other : subviews) {
+            if (!other || other.get() == child.get() || other->isHidden())
+                continue;
+            const AccessibleControl label = other->accessibleControl();
+            if (label.role != AccessibleRole::Label || !hasLetter(label.name))
+                continue;
+            const Rect at = other->frame();
+            if (middle < at.origin.y || middle > at.origin.y + at.size.height)
+                continue;
+            const double before = frame.origin.x - (at.origin.x + at.size.width);
+            const double after = at.origin.x - (frame.origin.x + frame.size.width);
+            // Another control between them has the label for its own.
+            const double from = std::min(at.origin.x + at.size.width, frame.origin.x + frame.size.width);
+            const double to = std::max(at.origin.x, frame.origin.x);
+            const bool between = std::any_of(subviews.begin(), subviews.end(), [&](const std::unique_ptr<View>& v) {
+                if (!v || v.get() == child.get() || v.get() == other.get() || v->isHidden())
+                    return false;
+                const Rect r = v->frame();
+                return r.origin.x >= from - 2 && r.origin.x + r.size.width <= to + 2 && middle >= r.origin.y
+                       && middle <= r.origin.y + r.size.height;
+            });
+            if (between)
+                continue;
+            if (before >= -2 && before <= leftGap) {
+                bestLeft = other.get();
+                leftGap = before;
+            } else if (after >= -2 && after <= rightGap) {
+                bestRight = other.get();
+                rightGap = after;
+            }
+        }
+        const View* best = bestLeft ? bestLeft : bestRight;
+        if (!best)
+            continue;
+        const QString name = labelName(best->accessibleControl().name);
+        if (field)
+            field->setAccessibleName(name);
+        else
+            child->setAccessibleName(name);
+    }
+}
+
+} // namespace
+
+void nameControlsByTheirLabels(View& root) { nameControlsOf(root); }
 
 void postAccessibleControlChanged(View& view)
 {

@@ -36,6 +36,14 @@ struct AccessibleControl {
     bool pressed = false;
 };
 
+// Names each control under the view that has no name of its own (a field,
+// a pop-up, a button or check box without a title) by the label before it
+// on its line, in the same view: the nearest label that stands left of it
+// (right of it where none does) within a short reach, its colon dropped.
+// Labels without a letter ("%", "pt") name nothing. For views whose labels
+// and controls stand side by side in rows (popovers, panels).
+void nameControlsByTheirLabels(View& root);
+
 // The control's name, value or state changed: assistive technologies that
 // listen read it again. Costs nothing while none listens.
 void postAccessibleControlChanged(View& view);

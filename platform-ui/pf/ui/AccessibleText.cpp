@@ -1,7 +1,9 @@
 // The accessible interface of a view that names an AccessibleText: Qt's
 // bridge to the desktop's accessibility bus asks it for the text by ranges,
 // the caret, the selection and the characters' places, and hears of changes
-// through the events posted here.
+// through the events posted here. The objects of the text are its
+// children: accessible objects made again whenever the text's list of them
+// changes, each with its role, name and place, a table with its cells.
 
 #include "pf/ui/AccessibleText.h"
 
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace pf::ui {
 
@@ -29,9 +32,237 @@ int clamped(uint64_t value) { return int(std::min<uint64_t>(value, INT_MAX)); }
 
 bool isParagraphSeparator(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2029); }
 
+// Deletes an interface the accessibility cache holds, unless it went with
+// its object already.
+void dropRegistered(QAccessible::Id id)
+{
+    if (id && QAccessible::accessibleInterface(id))
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+class ViewTextAccessible;
+class ElementAccessible;
+
+// A cell of a table element: its text as its name.
+class CellAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    CellAccessible(ElementAccessible& table, size_t index) : table_(table), index_(index) {}
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return clamped(cell().column); }
+    int rowIndex() const override { return clamped(cell().row); }
+    int columnExtent() const override { return clamped(cell().columnSpan); }
+    int rowExtent() const override { return clamped(cell().rowSpan); }
+    QAccessibleInterface* table() const override;
+
+private:
+    const AccessibleCell& cell() const;
+    ElementAccessible& table_;
+    size_t index_;
+};
+
+// An object of the text: a table (with its cells as children), a note, a
+// link or a picture.
+class ElementAccessible final : public QAccessibleInterface, public QAccessibleTableInterface {
+public:
+    ElementAccessible(ViewTextAccessible& text, AccessibleElement element) : text_(text), element_(std::move(element))
+    {
+    }
+    ~ElementAccessible() override
+    {
+        for (QAccessible::Id id : cellIds_)
+            dropRegistered(id);
+    }
+    // Makes and registers the cells' interfaces; once, after registering
+    // this one.
+    void makeCells()
+    {
+        for (size_t i = 0; i < element_.cells.size(); ++i) {
+            cells_.push_back(new CellAccessible(*this, i));
+            cellIds_.push_back(QAccessible::registerAccessibleInterface(cells_.back()));
+        }
+    }
+    const AccessibleElement& element() const { return element_; }
+    ViewTextAccessible& text() const { return text_; }
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (CellAccessible* cell : cells_)
+            if (cell->rect().contains(x, y))
+                return cell;
+        return nullptr;
+    }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int index) const override
+    {
+        return index >= 0 && size_t(index) < cells_.size() ? cells_[size_t(index)] : nullptr;
+    }
+    int childCount() const override { return int(cells_.size()); }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto found = std::find(cells_.begin(), cells_.end(), child);
+        return found == cells_.end() ? -1 : int(found - cells_.begin());
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name:
+            return element_.name;
+        case QAccessible::Description:
+            return element_.description;
+        case QAccessible::Value:
+            return element_.kind == AccessibleElement::Kind::Link ? element_.description : QString();
+        default:
+            return QString();
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override
+    {
+        switch (element_.kind) {
+        case AccessibleElement::Kind::Table:
+            return QAccessible::Table;
+        case AccessibleElement::Kind::Note:
+            return QAccessible::Note;
+        case AccessibleElement::Kind::Link:
+            return QAccessible::Link;
+        case AccessibleElement::Kind::Picture:
+            return QAccessible::Graphic;
+        }
+        return QAccessible::Graphic;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.linked = element_.kind == AccessibleElement::Kind::Link;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface && element_.kind == AccessibleElement::Kind::Table)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return nullptr;
+    }
+
+    // ---- a table ----
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        for (size_t i = 0; i < cells_.size(); ++i) {
+            const AccessibleCell& cell = element_.cells[i];
+            if (row >= 0 && column >= 0 && uint64_t(row) >= cell.row && uint64_t(row) < cell.row + cell.rowSpan
+                && uint64_t(column) >= cell.column && uint64_t(column) < cell.column + cell.columnSpan)
+                return cells_[i];
+        }
+        return nullptr;
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int) const override { return QString(); }
+    QString rowDescription(int) const override { return QString(); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return clamped(element_.columns); }
+    int rowCount() const override { return clamped(element_.rows); }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    // The reader reads the table; selecting its rows is the page's.
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    ViewTextAccessible& text_;
+    AccessibleElement element_;
+    std::vector<CellAccessible*> cells_;
+    std::vector<QAccessible::Id> cellIds_;
+};
+
 class ViewTextAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ViewTextAccessible(ViewWidget* widget) : QAccessibleWidget(widget, QAccessible::EditableText) {}
+    ~ViewTextAccessible() override { dropElements(); }
+
+    // ---- the objects of the text, after the widget's own children ----
+    int childCount() const override
+    {
+        refreshElements();
+        return QAccessibleWidget::childCount() + int(elementInterfaces_.size());
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (index < own)
+            return QAccessibleWidget::child(index);
+        refreshElements();
+        const size_t at = size_t(index - own);
+        return at < elementInterfaces_.size() ? elementInterfaces_[at] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto found = std::find(elementInterfaces_.begin(), elementInterfaces_.end(), child);
+        if (found != elementInterfaces_.end())
+            return QAccessibleWidget::childCount() + int(found - elementInterfaces_.begin());
+        return QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        refreshElements();
+        for (ElementAccessible* element : elementInterfaces_)
+            if (element->rect().contains(x, y))
+                return element;
+        return QAccessibleWidget::childAt(x, y);
+    }
+    // Where a range of the text stands on the screen; the empty rectangle
+    // where it is not shown.
+    QRect screenRectForRange(Range range) const
+    {
+        AccessibleText* text = source();
+        View* view = owner();
+        if (!text || !view || !view->window())
+            return QRect();
+        const Rect frame = text->frameForRange(range);
+        if (frame.size.width == 0 && frame.size.height == 0)
+            return QRect();
+        return qtRectFromScreen(view->convertRectToScreen(frame));
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -183,6 +414,36 @@ public:
     }
 
 private:
+    // Makes the objects' interfaces again when the text's objects changed.
+    void refreshElements() const
+    {
+        AccessibleText* text = source();
+        std::vector<AccessibleElement> now = text ? text->elements() : std::vector<AccessibleElement>();
+        if (now == elements_)
+            return;
+        dropElements();
+        elements_ = std::move(now);
+        auto* self = const_cast<ViewTextAccessible*>(this);
+        for (const AccessibleElement& element : elements_) {
+            auto* made = new ElementAccessible(*self, element);
+            elementIds_.push_back(QAccessible::registerAccessibleInterface(made));
+            made->makeCells();
+            elementInterfaces_.push_back(made);
+        }
+    }
+    void dropElements() const
+    {
+        for (QAccessible::Id id : elementIds_)
+            dropRegistered(id);
+        elementIds_.clear();
+        elementInterfaces_.clear();
+        elements_.clear();
+    }
+
+    mutable std::vector<AccessibleElement> elements_;
+    mutable std::vector<ElementAccessible*> elementInterfaces_;
+    mutable std::vector<QAccessible::Id> elementIds_;
+
     View* owner() const
     {
         auto* widget = static_cast<ViewWidget*>(QAccessibleWidget::widget());
@@ -278,6 +539,19 @@ private:
         return makeRange(window.location + uint64_t(begin), uint64_t(stop - begin));
     }
 };
+
+bool CellAccessible::isValid() const { return table_.isValid(); }
+QWindow* CellAccessible::window() const { return table_.window(); }
+QAccessibleInterface* CellAccessible::parent() const { return &table_; }
+QAccessibleInterface* CellAccessible::table() const { return &table_; }
+const AccessibleCell& CellAccessible::cell() const { return table_.element().cells[index_]; }
+QString CellAccessible::text(QAccessible::Text t) const { return t == QAccessible::Name ? cell().text : QString(); }
+QRect CellAccessible::rect() const { return table_.rect(); }
+
+bool ElementAccessible::isValid() const { return text_.isValid(); }
+QWindow* ElementAccessible::window() const { return text_.window(); }
+QAccessibleInterface* ElementAccessible::parent() const { return &text_; }
+QRect ElementAccessible::rect() const { return text_.screenRectForRange(element_.range); }
 
 QAccessibleInterface* accessibleViewFactory(const QString&, QObject* object)
 {

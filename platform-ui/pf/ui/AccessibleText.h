@@ -7,6 +7,10 @@
 // View::setAccessibleText; it tells of its changes with the post functions
 // below, which cost nothing while no assistive technology listens.
 //
+// Objects that stand in the text (a table, a note, a link, a picture) are
+// read as accessible objects of their own, children of the text area: a
+// table with its rows, columns and cells, each cell with its text.
+//
 // Offsets count UTF-16 units of the view's text; points and rectangles are
 // in the view's coordinates.
 
@@ -15,10 +19,39 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace pf::ui {
 
 class View;
+
+// A cell of a table as it is read: where it stands in the table's grid (a
+// span of more than one row or column for merged cells) and its text.
+struct AccessibleCell {
+    uint64_t row = 0;
+    uint64_t column = 0;
+    uint64_t rowSpan = 1;
+    uint64_t columnSpan = 1;
+    QString text;
+    bool operator==(const AccessibleCell&) const = default;
+};
+
+// An object of the text read as one of its own.
+struct AccessibleElement {
+    enum class Kind { Table, Note, Link, Picture };
+    Kind kind = Kind::Picture;
+    // The characters of the text it stands on.
+    Range range{};
+    // A note's text, a link's shown text, a picture's title.
+    QString name;
+    // A note's mark, a link's address.
+    QString description;
+    // A table's size and cells.
+    uint64_t rows = 0;
+    uint64_t columns = 0;
+    std::vector<AccessibleCell> cells;
+    bool operator==(const AccessibleElement&) const = default;
+};
 
 class AccessibleText {
 public:
@@ -37,6 +70,8 @@ public:
     // The character at the point; an empty range where none is.
     virtual Range rangeForPoint(Point point) = 0;
     virtual bool isEditable() { return true; }
+    // The objects of the text in the order they stand; none by default.
+    virtual std::vector<AccessibleElement> elements() { return {}; }
 };
 
 // Whether an assistive technology listens now.

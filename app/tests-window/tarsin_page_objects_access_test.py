@@ -1,0 +1,257 @@
+#!/usr/bin/python3
+"""What a screen reader finds of the objects on a page and of the controls
+of the dialogs and popovers a person opens most, over the desktop's
+accessibility bus with pyatspi, the keys from xdotool.
+
+The page's text area has its objects as children of their own: the table
+with its rows, columns and each cell's text (the bus's Table interface),
+the footnote with its mark and text, the link with its address, the picture
+with its title. The text itself reads on as before, an embedded object
+(U+FFFC) where the table and the picture stand. The find and replace
+strip, Page Setup and Preferences, each opened by its keys, and the picture
+popover, opened by the pointer (it has no key), have a name for every push
+button, check box, combo box and text field in them.
+
+Started by scripts/run-under-xvfb.sh like tarsin_accessibility_test.py,
+whose bus helpers it shares, with the paths of tarsin, tarsin-page-pictures,
+the source folder and tarsin-preview.
+"""
+import os
+import sys
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_accessibility_test as bus  # noqa: E402
+
+if __name__ == "__main__":
+    outcome = bus.in_accessibility_session()
+    if outcome is not None:
+        sys.exit(outcome)
+
+import pyatspi  # noqa: E402
+import tarsin_image_popover_test as image  # noqa: E402
+import tarsin_screen_reader_test as sr  # noqa: E402
+import tarsin_window_test as window  # noqa: E402
+
+OBJECT = "\ufffc"
+LINK_TEXT = "the harbour's page"
+LINK_ADDRESS = "https://example.org/harbour?view=map&lang=en"
+PICTURE_TITLE = "A harbour at dusk"
+# The sample's table (three rows of one row group each, two columns) by row.
+CELLS = [["English", "Hello"], ["עברית", "שלום"], ["العربية", "مرحبا"]]
+NOTE_TEXT = "A footnote in English."
+
+
+def make_fixture(folder):
+    """The plain sample with a link after its first English sentence and
+    its picture retitled: a 3 × 2 table, footnotes, a link and a picture."""
+    source = window.sample_path()
+    path = os.path.join(folder, "Objects.tarsin")
+    with zipfile.ZipFile(source) as old, zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as new:
+        for item in old.infolist():
+            data = old.read(item.filename)
+            if item.filename == "main.xml":
+                xml = data.decode("utf-8")
+                sentence = "This page is written in English."
+                assert sentence in xml and "<image-title>sample-picture</image-title>" in xml
+                link = ("<hyperlink display-as-link='yes'><display-text><c style='cs-0' lang='tl-0'>"
+                        f"{LINK_TEXT.replace(chr(39), '&apos;')}</c></display-text>"
+                        f"<url-string>{LINK_ADDRESS.replace('&', '&amp;')}</url-string></hyperlink>")
+                xml = xml.replace(sentence, f"{sentence} See {link}.", 1)
+                xml = xml.replace("<image-title>sample-picture</image-title>",
+                                  f"<image-title>{PICTURE_TITLE}</image-title>", 1)
+                data = xml.encode("utf-8")
+            new.writestr(item, data)
+    return path
+
+
+def page_of(pid):
+    """The page's text area (its accessible object) of the process."""
+    text = bus.text_area_of(pid)
+    return next(a for a in bus.text_areas(bus.application_of(pid)) if a.name == "Document") if text else None
+
+
+# The dialogs and popovers a person opens most, each by its keys: what it
+# is, the keys, the name of the accessible window it stands in (None: the
+# document's), and names some of its controls must read.
+DIALOGS = [
+    ("find and replace strip", ["ctrl+f"], None,
+     {"Find Options", "Previous", "Next", "Done", "Replace All", "Find In", "Remove Find Attributes", "Hide Replace"}),
+    ("page setup", ["ctrl+shift+p"], "Page Setup", {"Paper size:", "Width (in):", "Orientation:", "OK", "Cancel"}),
+    ("preferences", ["ctrl+comma"], "Preferences", {"Measure units", "Page Up and Page Down", "Show only the first"}),
+]
+# Controls a person acts on: each must read a name.
+CONTROLS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
+            pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_SPIN_BUTTON)
+
+
+def names_of(node):
+    """What a reader says a control is: its name, and the labels it is
+    labelled by (a pop-up of the toolkit reads its value as its name and
+    its label by that relation)."""
+    names = {node.name}
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names |= {relation.getTarget(i).name for i in range(relation.getNTargets())}
+    return {name for name in names if name.strip()}
+
+
+def children(node):
+    return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+
+class PageObjectsTest(window.ManagedWindowTest):
+    def test_the_pages_objects_read_as_objects_of_their_own(self):
+        document = make_fixture(self.dir)
+        home = os.path.join(self.dir, "home")
+        window.hide_palettes(home)
+        run = window.Tarsin(document, home)
+        try:
+            page = page_of(run.process.pid)
+            text = page.queryText()
+            # Once laid out, the page holds a table, notes, a link and a picture.
+            by_role = {}
+
+            def objects():
+                by_role.clear()
+                for child in children(page):
+                    by_role.setdefault(child.getRole(), []).append(child)
+                return by_role.get(pyatspi.ROLE_LINK) and by_role.get(pyatspi.ROLE_TABLE)
+            bus.pump_until(objects)
+            self.assertTrue(objects(), f"no link and table among {[(c.getRoleName(), c.name) for c in children(page)]}")
+
+            tables = by_role[pyatspi.ROLE_TABLE]
+            self.assertEqual(len(tables), 1, "the English section's table")
+            table = tables[0].queryTable()
+            self.assertEqual((table.nRows, table.nColumns), (3, 2))
+            read = [[table.getAccessibleAt(r, c).name for c in range(2)] for r in range(3)]
+            self.assertEqual(read, CELLS)
+            for r, c in ((0, 1), (2, 0)):
+                cell = table.getAccessibleAt(r, c)
+                self.assertEqual(cell.getRole(), pyatspi.ROLE_TABLE_CELL)
+                index = table.getIndexAt(r, c)
+                self.assertEqual((table.getRowAtIndex(index), table.getColumnAtIndex(index)), (r, c))
+            self.assertIsNone(table.getAccessibleAt(3, 0), "no cell past the last row")
+
+            # The link: its shown text as its name, its address (the
+            # ampersand whole) as its description; the text area reads its
+            # text where it stands.
+            [link] = by_role[pyatspi.ROLE_LINK]
+            self.assertEqual(link.name, LINK_TEXT)
+            self.assertEqual(link.description, LINK_ADDRESS)
+            whole = text.getText(0, -1)
+            self.assertIn("This page is written in English. See " + LINK_TEXT + ".", whole)
+
+            pictures = by_role.get(pyatspi.ROLE_IMAGE, [])
+            self.assertEqual([p.name for p in pictures], [PICTURE_TITLE])
+
+            notes = [c for c in children(page) if c.name == NOTE_TEXT]
+            self.assertEqual(len(notes), 1, [(c.getRoleName(), c.name) for c in children(page)])
+            self.assertEqual(notes[0].description, "1", "the note's mark")
+            self.assertEqual(len([c for c in children(page) if c.getRoleName() == notes[0].getRoleName()]), 3,
+                             "a note each in English, Hebrew and Arabic")
+
+            # Each object stands where the page shows it: its rectangle in the
+            # window, over the characters it stands on.
+            left, top, width, height = bus.window_rect(run.window)
+            for node in (tables[0], link, pictures[0]):
+                x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                self.assertTrue(w > 0 and h > 0 and left <= x and x + w <= left + width and top <= y,
+                                (node.getRoleName(), (x, y, w, h)))
+            self.assertIn("\r1.1 A table\r" + OBJECT * 3 + "\r", whole)
+
+            # The text area works on beside its objects: a caret put by the
+            # reader moves the page's caret, a selection reads as its text,
+            # and a word as the word.
+            at = whole.index("written in English. See")
+            self.assertTrue(text.setCaretOffset(at))
+            bus.pump_until(lambda: text.caretOffset == at)
+            self.assertEqual(text.caretOffset, at)
+            word, start, end = text.getTextAtOffset(at + 2, pyatspi.TEXT_BOUNDARY_WORD_START)
+            self.assertEqual((word.strip(), start), ("written", at))
+            self.assertTrue(text.setSelection(0, at, at + 7))
+            bus.pump_until(lambda: bus.selection(text) == (at, at + 7))
+            self.assertEqual(bus.selection(text), (at, at + 7))
+            # A letter typed before the link moves the link along and keeps it.
+            run.key("Left")
+            window.xdotool("type", "--window", run.window, "Q")
+            bus.pump_until(lambda: "Qwritten in English. See" in text.getText(0, -1))
+            self.assertIn("Qwritten in English. See " + LINK_TEXT, text.getText(0, -1))
+            moved = [c for c in children(page) if c.getRole() == pyatspi.ROLE_LINK]
+            self.assertEqual([(c.name, c.description) for c in moved], [(LINK_TEXT, LINK_ADDRESS)])
+        finally:
+            run.close()
+
+
+    def test_every_control_of_the_dialogs_opened_most_reads_a_name(self):
+        document = window.sample_copy(self.dir)
+        home = os.path.join(self.dir, "home")
+        window.hide_palettes(home)
+        run = window.Tarsin(document, home)
+        try:
+            app = bus.application_of(run.process.pid)
+            page_of(run.process.pid)
+            for what, keys, title, expected in DIALOGS:
+                with self.subTest(what):
+                    window.xdotool("windowactivate", "--sync", run.window)
+                    window.wait_for_keyboard(run.window)
+                    for key in keys:
+                        window.xdotool("key", "--clearmodifiers", key)
+
+                    def opened():
+                        tops = [app.getChildAtIndex(i) for i in range(app.childCount)]
+                        top = next((t for t in tops if t is not None and t.name == title), None) if title else \
+                            next((t for t in tops if t is not None and t.name == os.path.basename(document)), None)
+                        if top is None:
+                            return None
+                        controls = [n for n in sr.nodes_under(top) if n.getRole() in CONTROLS]
+                        names = set().union(*(names_of(n) for n in controls))
+                        return (top, controls) if expected <= names else None
+                    found = bus.pump_until(opened, timeout=60)
+                    self.assertTrue(found, f"{what} not opened by {keys}, or without {expected}")
+                    top, controls = found
+                    unnamed = [(n.getRoleName(), n.parent.getRoleName(), n.getIndexInParent())
+                               for n in controls if not names_of(n)]
+                    self.assertEqual(unnamed, [], f"controls of the {what} without a name")
+                    window.xdotool("key", "Escape")
+                    if title:
+                        bus.pump_until(lambda: not any(app.getChildAtIndex(i).name == title
+                                                       and app.getChildAtIndex(i).getState().contains(
+                                                           pyatspi.STATE_SHOWING) for i in range(app.childCount)))
+        finally:
+            run.close()
+
+
+class PicturePopoverTest(unittest.TestCase):
+    """The picture popover, opened as a person opens it (it has no key of
+    its own): the picture clicked, then the edit button below it."""
+    Borrowed = image.ImagePopoverTest
+    setUpClass = classmethod(Borrowed.setUpClass.__func__)
+    tearDownClass = classmethod(Borrowed.tearDownClass.__func__)
+    setUp, tearDown, show_page_two = Borrowed.setUp, Borrowed.tearDown, Borrowed.show_page_two
+    word, on_page, at_word, click = Borrowed.word, Borrowed.on_page, Borrowed.at_word, Borrowed.click
+    picture_frame, open_popover, popover_corner = Borrowed.picture_frame, Borrowed.open_popover, Borrowed.popover_corner
+
+    def test_every_control_of_the_picture_popover_reads_a_name(self):
+        self.open_popover()
+        app = bus.application_of(self.run_.process.pid)
+        expected = {"Width", "Height", "Fitting", "Horizontal scale", "Vertical scale", "Constrain Proportions",
+                    "Title", "Target ID"}
+
+        def controls():
+            for i in range(app.childCount):
+                found = [n for n in sr.nodes_under(app.getChildAtIndex(i)) if n.getRole() in CONTROLS]
+                if expected <= set().union(*(names_of(n) for n in found)):
+                    return found
+            return None
+        found = bus.pump_until(controls, timeout=60)
+        self.assertTrue(found, f"no popover with controls named {expected}")
+        unnamed = [(n.getRoleName(), n.getIndexInParent(), n.parent.getRoleName(), [n.parent.getChildAtIndex(k).name for k in range(max(0, n.getIndexInParent() - 2), min(n.parent.childCount, n.getIndexInParent() + 3))], n.description) for n in found if not names_of(n)]
+        self.maxDiff = None
+        self.assertEqual(unnamed, [], "controls of the picture popover without a name")
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE, image.PREVIEW = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
