@@ -25,6 +25,9 @@ shows at 100 % as in the preview, that box must show the chosen colour:
 over half its pixels within a distance of 30 for the four backgrounds, and
 for the link's text at least a third as many pixels within 60 as the
 built-in colour had, while the built-in tint is all but gone from the box.
+"Default" taken again from the five tints' pop-ups (Down, which wraps
+round from "Custom" to the first item) brings the built-in tints back to
+the same boxes, with none of the chosen colour left.
 
 A step that fails ends the test at once with its message: nothing waits
 on after a failure.
@@ -227,15 +230,27 @@ class DisplayColoursTest(window.ManagedWindowTest):
         window.wait_for(lambda: window.screenshot().convert("RGB").getpixel(middle) == rgb(colour),
                         f"the well to show {colour}", timeout=REDRAW_PATIENCE)
 
+    def choose_default(self, run, origin, row):
+        """"Default", the pop-up's first item: Down from the last ("Custom",
+        the current one) wraps round to it."""
+        size = prefs.size_of("appearance")
+        y = FIRST_ROW_Y - ROW_STEP * row
+        menus = len(prefs.visible_sizes(run))
+        window.click_in_window(origin, size, prefs.in_window((POPUP[0], y, POPUP[1], POPUP[2])))
+        window.wait_for(lambda: len(prefs.visible_sizes(run)) > menus, "the colour's pop-up")
+        xdotool("key", "Down", "Return")
+        window.wait_for(lambda: len(prefs.visible_sizes(run)) == menus, "the pop-up to close")
+
     def pixels_near(self, run, colour, distance_at_most):
         x, y, w, h = run.geometry()
         shot = window.screenshot().crop((x, y, x + w, y + h)).convert("RGB")
         target = rgb(colour)
         return sum(count for count, pixel in shot.getcolors(w * h) if distance(pixel, target) <= distance_at_most)
 
-    def tints_missing(self, run, tints):
-        """Of the elements whose tint must show in their boxes on the first
-        page, those that do not, each with what its box shows."""
+    def tints_missing(self, run, tints, chosen_shown=True):
+        """Of the elements whose chosen tint must show in their boxes on the
+        first page (or, after a reset, their built-in tint again), those
+        that do not, each with what its box shows."""
         shot = window.screenshot()
         pages = window.find_pages(shot, run)
         if not pages:
@@ -253,8 +268,12 @@ class DisplayColoursTest(window.ManagedWindowTest):
             pixels = list(seen.getdata())
             chosen = sum(1 for p in pixels if distance(p, rgb(tints[name])) <= (30 if fill else 60))
             old = sum(1 for p in pixels if distance(p, built_in) <= within)
-            enough = chosen * 2 > len(pixels) if fill else chosen * 3 >= built_in_count
-            if not enough or old * 10 > built_in_count:
+            if chosen_shown:
+                enough = chosen * 2 > len(pixels) if fill else chosen * 3 >= built_in_count
+                shown = enough and old * 10 <= built_in_count
+            else:
+                shown = chosen == 0 and old * 10 >= built_in_count * 8
+            if not shown:
                 missing[name] = (f"{chosen} of {len(pixels)} pixels of {box} in {tints[name]}, "
                                  f"{old} still in the built-in {built_in} (the preview had {built_in_count})")
         return missing
@@ -285,25 +304,37 @@ class DisplayColoursTest(window.ManagedWindowTest):
         self.assertGreaterEqual(caret, 5, "the insertion point's colour at the caret")
         self.assertGreaterEqual(self.pixels_near(run, tints["document background"], 0), 1000,
                                 "the document background behind the pages")
-        # The tints at their elements; a redraw may still be on its way.
-        missing = {}
-
-        def all_shown():
-            missing.clear()
-            missing.update(self.tints_missing(run, tints))
-            return not missing
-
-        deadline = time.monotonic() + REDRAW_PATIENCE
-        while not all_shown() and time.monotonic() < deadline:
-            time.sleep(0.3)
-        if missing:
-            window.screenshot().save(os.path.join(tempfile.gettempdir(), "tarsin-display-colours.png"))
-        self.assertEqual(missing, {}, "tints not shown at their elements")
+        self.assert_tints(run, tints, True, "tints not shown at their elements")
 
         run.key("F11")
         window.wait_for(lambda: self.pixels_near(run, tints["full screen background"], 0) > 1000 or None,
                         "the full-screen background", timeout=REDRAW_PATIENCE)
         run.key("F11")
+
+        # "Default" again for the five tints brings the built-in ones back;
+        # the preferences come back on the pane they showed.
+        origin = prefs.PreferencesTest.reopen_preferences(self, run, "appearance")
+        for row, (name, _) in enumerate(COLOURS):
+            if name in BUILT_IN:
+                self.choose_default(run, origin, row)
+        xdotool("key", "--clearmodifiers", "Escape")
+        window.wait_for(lambda: prefs.pane_showing(run) is None, "the preferences to close")
+        run.key("ctrl+Home")
+        self.assert_tints(run, tints, False, "built-in tints not back at their elements")
+
+    def assert_tints(self, run, tints, chosen_shown, message):
+        """Polls until every element shows what it must; a redraw may still
+        be on its way."""
+        missing = {}
+        deadline = time.monotonic() + REDRAW_PATIENCE
+        while True:
+            missing = self.tints_missing(run, tints, chosen_shown)
+            if not missing or time.monotonic() >= deadline:
+                break
+            time.sleep(0.3)
+        if missing:
+            window.screenshot().save(os.path.join(tempfile.gettempdir(), "tarsin-display-colours.png"))
+        self.assertEqual(missing, {}, message)
 
 
 if __name__ == "__main__":
