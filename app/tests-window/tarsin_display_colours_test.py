@@ -73,8 +73,10 @@ def rgb(hex_colour):
     return tuple(int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
 
 
-# The first heading, which the cross-reference names.
+# The first heading (its unique identifier in the sample), and the target
+# name the fixture gives it for the cross-reference.
 HEADING_ID = "44ec3c44-a968-4e38-a4a1-96222b130834"
+HEADING_TARGET = "heading-english"
 PLAIN = "<c style='cs-0' lang='tl-0'>"
 
 
@@ -94,9 +96,12 @@ def make_document(path):
             "<url-string>https://example.org/</url-string></hyperlink> and "
             "<citation render-as-final='no' exclude-from-final='no' dont-enclose-final='no' suppress-superscript='no'>"
             "<temp-citation>" + PLAIN + "{Atlas, 2001 #12}</c></temp-citation><final-citation/></citation>, then see "
-            "<reference format='rf-0' unique-id='xr-colours' model-string-length='7'><target-id>" + HEADING_ID
+            "<reference format='rf-0' unique-id='xr-colours' model-string-length='7'><target-id>" + HEADING_TARGET
             + "</target-id></reference>.</c>")
     xml = xml[:first] + line + xml[first + len(title):]
+    heading = f"unique-id='{HEADING_ID}'"
+    at = xml.index(heading, xml.index("<autotitle ", text))
+    xml = xml[:at] + f"target-id='{HEADING_TARGET}' " + xml[at:]
     page_break = xml.index("<page-break/>", text)
     xml = xml[:page_break] + xml[page_break + len("<page-break/>"):]
     cell = xml.index("<contents>", xml.index("<table>", text))
