@@ -33,8 +33,9 @@ VXCitationEditPanel::VXCitationEditPanel(const VXExternalCitation* citation, con
       libraryPath_(libraryPath), xmlRecord_(citation_->xmlRecord()),
       recordText_(citation_->tempCitation() ? citation_->tempCitation()->string() : QString())
 {
+    QString notReady;
     if (!libraryPath_.isEmpty())
-        libraryReady_ = VXLocalReferenceLibraryManager(libraryPath_).isReady(nullptr);
+        libraryReady_ = VXLocalReferenceLibraryManager(libraryPath_).isReady(&notReady);
     window_ = std::make_unique<pf::ui::Window>(pf::makeRect(0, 0, kEditWidth, kEditHeight), pf::ui::Window::Titled);
     window_->setTitle(VXLocalizedString("Edit Citation"));
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
@@ -85,7 +86,9 @@ VXCitationEditPanel::VXCitationEditPanel(const VXExternalCitation* citation, con
     const pf::AttributedString* formatted = citation_->finalCitation();
     const QString shown = formatted && formatted->length() > 0 ? formatted->string() : VXLocalizedString("<not available until scanned>");
     content->addSubview(std::make_unique<VXLabelView>(place(20, 60, 440, 18), shown, 12, false));
-    verifyMessage_ = static_cast<VXLabelView*>(content->addSubview(std::make_unique<VXLabelView>(place(20, 40, 440, 16), QString(), 10, false)));
+    // Why the verify button is off, when the library cannot be read.
+    verifyMessage_ = static_cast<VXLabelView*>(content->addSubview(
+        std::make_unique<VXLabelView>(place(20, 40, 440, 16), libraryReady_ ? QString() : notReady, 10, false)));
     okButton_ = static_cast<VXBlockBasedButton*>(
         content->addSubview(VXMakePanelButton(place(350, 14, 110, 24), VXLocalizedString("OK"), true, [this] { finish(true); })));
     cancelButton_ = static_cast<VXBlockBasedButton*>(

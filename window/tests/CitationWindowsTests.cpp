@@ -201,6 +201,10 @@ TEST(CitationEditPanel, VerifyPutsTheVerifiedTextInTheFieldWithItsRecordUntilThe
     // Without a library the button is hidden.
     auto typed = citation(QStringLiteral("!smith2001@p. 4; haddad2010"));
     EXPECT_EQ(VXCitationEditPanel(typed.get()).verifyState(), VXCitationEditPanel::VerifyState::Hidden);
+    // One that cannot be read: shown, but nothing to verify against.
+    VXCitationEditPanel missing(typed.get(), folder.filePath(QStringLiteral("gone.bib")));
+    EXPECT_EQ(missing.verifyState(), VXCitationEditPanel::VerifyState::NotVerified);
+    EXPECT_FALSE(missing.verifyEnabled());
 
     VXCitationEditPanel panel(typed.get(), path);
     EXPECT_EQ(panel.verifyState(), VXCitationEditPanel::VerifyState::NotVerified);
