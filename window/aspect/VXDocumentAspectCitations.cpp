@@ -222,7 +222,7 @@ void VXDocumentAspect::editCitationAtLocation(const VXDocumentTextRange* locatio
     pf::Ref<VXExternalCitation> citation(pf::as<VXExternalCitation>(documentModel_->inlineAtLocation(location).get()));
     if (!citation)
         return;
-    VXCitationEditPanel panel(citation.get());
+    VXCitationEditPanel panel(citation.get(), VXLocalReferenceLibraryManager::libraryPathFromSettings());
     pf::Ref<VXExternalCitation> edited = panel.runForWindow(documentView_ ? documentView_->window() : nullptr);
     if (!edited || !documentModel_ || edited->isDeeplyEqualIgnoreStyleIDs(citation.get(), false))
         return;

@@ -8,6 +8,7 @@
 #include "window/sheets/VXBibliographyStyleDialog.h"
 #include "window/sheets/VXCitationEditPanel.h"
 #include "window/sheets/VXCitationInspector.h"
+#include "window/sheets/VXCitationVerifier.h"
 #include "window/sheets/VXReferenceFields.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
@@ -16,6 +17,10 @@
 #include "pf/ui/TextField.h"
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -139,6 +144,168 @@ TEST(CitationEditPanel, TheEditedCitationKeepsItsIdentityAndTakesTheOptions)
 
     edited.tempCitationField()->setStringValue(QStringLiteral("  "));
     EXPECT_FALSE(edited.editedCitation());
+}
+
+TEST(CitationEditPanel, VerifiedWhenTheRecordNumbersAsManyReferencesAsTheTextCites)
+{
+    const QString two = QStringLiteral("<xml><records><record><rec-number>smith2001</rec-number></record>"
+                                       "<record><rec-number>haddad2010</rec-number></record></records></xml>");
+    const QString one = QStringLiteral("<xml><records><record><rec-number>smith2001</rec-number></record></records></xml>");
+    const struct {
+        const QString& record;
+        const char* text;
+        bool verified;
+    } cases[] = {
+        {two, "Smith, 2001 #smith2001; حداد, 2010 #haddad2010", true},
+        {one, "Smith, 2001 #smith2001; حداد, 2010 #haddad2010", false},
+        {two, "Smith, 2001 #smith2001", false},
+        {one, "!*Smith, 2001 #smith2001@p. 4", true},   // marks and pages are no members
+        {one, "Smith, 2001 #smith2001;", true},          // nor is an empty one after ";"
+        {one, "", false},
+        {QString(), "Smith, 2001 #smith2001", false},
+        {QStringLiteral("<xml><records"), "Smith, 2001 #smith2001", false},   // unreadable
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VXCitationEditPanel::recordFitsText(c.record, QString::fromUtf8(c.text)), c.verified) << c.text;
+}
+
+TEST(CitationEditPanel, TheOptionMarksTypedSetTheOptionsTheCheckboxesLeaveOff)
+{
+    const struct {
+        bool selfRemove, dontEnclose, suppressSuperscript;   // the citation's, shown by the checkboxes
+        const char* typed;
+        const char* text;
+        bool wantSelfRemove, wantDontEnclose, wantSuppressSuperscript;
+    } cases[] = {
+        {false, false, false, "Smith, 2001", "Smith, 2001", false, false, false},
+        {false, false, false, "!Smith, 2001", "Smith, 2001", true, false, false},
+        {false, false, false, " *_Smith, 2001", "Smith, 2001", false, true, true},
+        {false, false, false, "!*_Smith, 2001", "Smith, 2001", true, true, true},
+        {true, false, true, "Smith, 2001", "Smith, 2001", true, false, true},
+        {false, true, false, "!Smith, 2001", "Smith, 2001", true, true, false},
+    };
+    for (const auto& c : cases) {
+        VXExternalCitation::Values values;
+        values.tempCitation = pf::AttributedString::create(QStringLiteral("Smith, 2001"));
+        values.selfRemove = c.selfRemove;
+        values.dontEnclose = c.dontEnclose;
+        values.suppressSuperscript = c.suppressSuperscript;
+        pf::Ref<VXExternalCitation> edited = VXExternalCitation::initWithValues(std::move(values));
+        VXCitationEditPanel panel(edited.get());
+        panel.tempCitationField()->setStringValue(QString::fromUtf8(c.typed));
+        pf::Ref<VXExternalCitation> result = panel.editedCitation();
+        ASSERT_TRUE(result) << c.typed;
+        EXPECT_EQ(result->tempCitation()->string(), QString::fromUtf8(c.text)) << c.typed;
+        EXPECT_EQ(result->selfRemove(), c.wantSelfRemove) << c.typed;
+        EXPECT_EQ(result->dontEnclose(), c.wantDontEnclose) << c.typed;
+        EXPECT_EQ(result->suppressSuperscript(), c.wantSuppressSuperscript) << c.typed;
+    }
+}
+
+namespace {
+
+// The panel's verification run to its end.
+void waitForVerification(VXCitationEditPanel& panel)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (panel.isVerifying() && waited.elapsed() < 60000)
+        uitest::settle(0.02);
+    uitest::settle(0.02);   // the verifier is let go on the next turn
+    ASSERT_FALSE(panel.isVerifying());
+}
+
+} // namespace
+
+TEST(CitationEditPanel, VerifyPutsTheVerifiedTextInTheFieldWithItsRecordUntilTheTextChanges)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("refs.bib"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kLibrary);
+    file.close();
+
+    // Without a library the button is hidden.
+    auto typed = citation(QStringLiteral("!smith2001@p. 4; haddad2010"));
+    EXPECT_EQ(VXCitationEditPanel(typed.get()).verifyState(), VXCitationEditPanel::VerifyState::Hidden);
+    // One that cannot be read: shown, but nothing to verify against.
+    VXCitationEditPanel missing(typed.get(), folder.filePath(QStringLiteral("gone.bib")));
+    EXPECT_EQ(missing.verifyState(), VXCitationEditPanel::VerifyState::NotVerified);
+    EXPECT_FALSE(missing.verifyEnabled());
+
+    VXCitationEditPanel panel(typed.get(), path);
+    EXPECT_EQ(panel.verifyState(), VXCitationEditPanel::VerifyState::NotVerified);
+    EXPECT_EQ(panel.verifyTitle(), "Verify Citation");
+    EXPECT_TRUE(panel.verifyEnabled());
+    panel.verifyButton();
+    EXPECT_EQ(panel.verifyTitle(), "Cancel Verification");
+    EXPECT_TRUE(panel.verifyEnabled());
+    // Return in the field cannot end the panel while it runs.
+    EXPECT_FALSE(panel.tempCitationField()->isEditable());
+    waitForVerification(panel);
+    // The mark stays in front, the pages after the member they follow.
+    EXPECT_EQ(panel.tempCitationField()->stringValue(), "!Smith, 2001 #smith2001@p. 4; حداد, 2010 #haddad2010");
+    EXPECT_TRUE(panel.tempCitationField()->isEditable());
+    EXPECT_EQ(panel.verifyState(), VXCitationEditPanel::VerifyState::Verified);
+    EXPECT_EQ(panel.verifyTitle(), "Citation Verified");
+    EXPECT_FALSE(panel.verifyEnabled());
+    pf::Ref<VXExternalCitation> verified = panel.editedCitation();
+    ASSERT_TRUE(verified);
+    EXPECT_EQ(verified->recordIDs(), "smith2001;haddad2010");
+    EXPECT_TRUE(verified->selfRemove());
+    EXPECT_EQ(verified->identification(), typed->identification());
+
+    // An edit drops the record: the button verifies again.
+    panel.tempCitationField()->selectText();
+    panel.tempCitationField()->replaceSelection(QStringLiteral("Smith, 2001 #smith2001@p. 5"));
+    EXPECT_EQ(panel.verifyState(), VXCitationEditPanel::VerifyState::NotVerified);
+    ASSERT_TRUE(panel.editedCitation());
+    EXPECT_TRUE(panel.editedCitation()->xmlRecord().isEmpty());
+
+    // A member the library lacks: no record, and the panel says which.
+    panel.tempCitationField()->selectText();
+    panel.tempCitationField()->replaceSelection(QStringLiteral("nobody1900"));
+    panel.verifyButton();
+    waitForVerification(panel);
+    EXPECT_EQ(panel.tempCitationField()->stringValue(), "nobody1900");
+    EXPECT_EQ(panel.verifyState(), VXCitationEditPanel::VerifyState::NotVerified);
+    EXPECT_TRUE(panel.editedCitation()->xmlRecord().isEmpty());
+
+    // Cancelled at once: the text stays as typed.
+    panel.tempCitationField()->selectText();
+    panel.tempCitationField()->replaceSelection(QStringLiteral("smith2001"));
+    panel.verifyButton();
+    panel.verifyButton();
+    waitForVerification(panel);
+    uitest::settle(0.3);   // an answer of the cancelled run, were it kept, would come now
+    EXPECT_EQ(panel.tempCitationField()->stringValue(), "smith2001");
+    EXPECT_EQ(panel.verifyState(), VXCitationEditPanel::VerifyState::NotVerified);
+}
+
+TEST(CitationVerifier, AnAnswerWithoutTheLibraryLeavesTheCitation)
+{
+    auto typed = citation(QStringLiteral("smith2001"));
+    VXCitationVerifier verifier{QString()};
+    verifier.setCitation(typed);
+    VXReferenceScanResult none;
+    none.statusCode = VXReferenceScanNoLibrary;
+    none.message = QStringLiteral("no library");
+    EXPECT_FALSE(verifier.applyResult(none));
+    EXPECT_EQ(verifier.citation(), typed);
+    EXPECT_EQ(verifier.message(), "no library");
+    // A second verify while one runs starts none: one completion comes.
+    int completions = 0;
+    verifier.setCompletion([&](bool) { ++completions; });
+    verifier.verify();
+    verifier.verify();
+    QElapsedTimer waited;
+    waited.start();
+    while (verifier.isRunning() && waited.elapsed() < 60000)
+        uitest::settle(0.02);
+    uitest::settle(0.1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(verifier.citation(), typed);
 }
 
 TEST(BibliographyStyleDialog, TheDocumentsStyleIsChosenAndTypingNarrowsTheStyles)
