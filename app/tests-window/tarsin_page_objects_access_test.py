@@ -79,7 +79,9 @@ DIALOGS = [
     ("find and replace strip", ["ctrl+f"], None,
      {"Find Options", "Previous", "Next", "Done", "Replace All", "Find In", "Remove Find Attributes", "Hide Replace"}),
     ("page setup", ["ctrl+shift+p"], "Page Setup", {"Paper size:", "Width (in):", "Orientation:", "OK", "Cancel"}),
-    ("preferences", ["ctrl+comma"], "Preferences", {"Measure units", "Page Up and Page Down", "Show only the first"}),
+    # The preferences window takes the title of the pane it shows: a new
+    # person's opens on General.
+    ("preferences", ["ctrl+comma"], "General", {"Measure units", "Page Up and Page Down", "Show only the first"}),
 ]
 # Controls a person acts on: each must read a name.
 CONTROLS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
