@@ -6,6 +6,7 @@
 //
 // Input: the bytes of the file.
 
+#include "fuzz/OutsideLeaks.h"
 #include "preview/startup/VXPreviewStartUp.h"
 #include "structures/objects/VXImageCodecImp.h"
 #include "structures/objects/VXSVGPicture.h"

@@ -7,6 +7,7 @@
 #include <libwmf/svg.h>
 
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -95,6 +96,25 @@ struct WMFSession {
 // The largest side a picture may have, in points (200 inches).
 constexpr unsigned int kMostPoints = 14400;
 
+// The longest record the header says the metafile holds, in bytes, and
+// whether the bytes hold that header. libwmf takes a buffer of that length
+// before it reads a record, so a header of a few bytes could ask for
+// gigabytes: no record can be longer than the file that holds it.
+bool largestRecordFits(const QByteArray& wmf)
+{
+    const auto byteAt = [&](qsizetype i) { return uint32_t(uint8_t(wmf[i])); };
+    const qsizetype header = wmf.size() >= 22 && byteAt(0) == 0xD7 && byteAt(1) == 0xCD && byteAt(2) == 0xC6
+                                     && byteAt(3) == 0x9A
+                                 ? 22
+                                 : 0;
+    if (wmf.size() < header + 18)
+        return false;
+    const qsizetype at = header + 12;
+    const uint64_t words =
+        byteAt(at) | (byteAt(at + 1) << 8) | (byteAt(at + 2) << 16) | (uint64_t(byteAt(at + 3)) << 24);
+    return words * 2 <= uint64_t(wmf.size());
+}
+
 } // namespace
 
 QByteArray VXPDFFromWindowsMetafile(const QByteArray& wmf, QString* problem)
@@ -102,6 +122,8 @@ QByteArray VXPDFFromWindowsMetafile(const QByteArray& wmf, QString* problem)
     // The smallest metafile: a header of 18 bytes (after a placeable one of 22).
     if (wmf.size() < 18)
         return metafileRefused(problem, QStringLiteral("the metafile is shorter than its header"));
+    if (!largestRecordFits(wmf))
+        return metafileRefused(problem, QStringLiteral("the metafile's header states a record longer than the file"));
     const WMFFunctions& lib = wmfFunctions();
     if (!lib.loaded)
         return metafileRefused(problem, lib.failure);

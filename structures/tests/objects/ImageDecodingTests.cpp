@@ -628,6 +628,13 @@ TEST(ImageDecoding, WindowsMetafilesDrawAsPagesOfTheirSize)
     EXPECT_GT(bare->size().width, bare->size().height);
 
     const QByteArray whole = handMadeWMF(true);
+    // The standard header's longest record (in 16-bit words, after the
+    // placeable header of 22 bytes) made a gigabyte.
+    QByteArray hugeRecord = whole;
+    hugeRecord[22 + 12] = char(0x00);
+    hugeRecord[22 + 13] = char(0x00);
+    hugeRecord[22 + 14] = char(0x00);
+    hugeRecord[22 + 15] = char(0x20);
     const struct {
         const char* what;
         QByteArray data;
@@ -637,6 +644,7 @@ TEST(ImageDecoding, WindowsMetafilesDrawAsPagesOfTheirSize)
         {"a header cut short", whole.left(12), "wmf", "shorter than its header"},
         {"no metafile", QByteArray(64, 'x'), "wmf", "could not be converted"},
         {"its records cut off", whole.left(60), "wmf", "could not be converted"},
+        {"a record longer than the file", hugeRecord, "wmf", "longer than the file"},
         {"an enhanced metafile", QByteArray(64, '\1'), "emf", "enhanced metafiles"},
     };
     for (const auto& c : refused) {
