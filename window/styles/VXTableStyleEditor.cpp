@@ -9,8 +9,10 @@
 #include "controls/buttons/VXColorAlternationAttributesPickerButton.h"
 #include "controls/buttons/VXFillAttributesPickerButton.h"
 #include "controls/buttons/VXStrokeAttributesPickerButton.h"
+#include "controls/images/VXControlImage.h"
 #include "controls/panels/VXModalGetterPanels.h"
 #include "controls/panels/VXPanelParts.h"
+#include "controls/views/VXAppearanceImageView.h"
 #include "controls/views/VXLabelView.h"
 #include "palettes/selectors/VXTableStyleBorderTypeSelector.h"
 #include "palettes/tables/VXTableAttributesUIController.h"
@@ -139,15 +141,19 @@ void VXTableStyleEditor::loadWindow()
     };
     label(20, top - 37, 80, VXLocalizedString("Cell type:"));
     cellTypePopup_ = static_cast<pf::ui::PopUpButton*>(
-        content->addSubview(std::make_unique<pf::ui::PopUpButton>(tsePlaced(100, top - 40, 320, 24))));
+        content->addSubview(std::make_unique<pf::ui::PopUpButton>(tsePlaced(100, top - 40, 260, 24))));
     cellTypePopup_->setAccessibleName(VXLocalizedString("Cell type"));
     cellTypePopup_->action = [this](pf::ui::PopUpButton& sender) {
         if (pf::ui::MenuItem* item = sender.selectedItem(); item && item->representedObject)
             setCurrentCellType(VXTableCellType(pf::doubleValue(item->representedObject.get(), 0)));
     };
     // Two lines: the longest description takes them.
-    cellTypeDescription_ = label(20, top - 78, 400, QString(), 11, 32);
+    cellTypeDescription_ = label(20, top - 78, 340, QString(), 11, 32);
     cellTypeDescription_->setAccessibleName(VXLocalizedString("Cell type description"));
+    // The big picture of the type, beside the menu and its description.
+    cellTypeIcon_ = static_cast<VXAppearanceImageView*>(
+        content->addSubview(std::make_unique<VXAppearanceImageView>(tsePlaced(372, top - 80, 48, 36))));
+    cellTypeIcon_->setAccessibleName(VXLocalizedString("Cell type picture"));
     cellTypeWarningText_ = label(20, top - 100, 260, QString(), 11);
     cellTypeWarningButton_ = addButton(content, 285, top - 104, 135, VXLocalizedString("Add Missing Cells"), false,
                                        [this] { addMissingRowsOrColumns(); });
@@ -245,8 +251,13 @@ void VXTableStyleEditor::rebuildCellTypePopup(bool isRTL, bool force)
         return;
     cellTypePopup_->removeAllItems();
     for (VXTableCellType type : VXTableStyleEditableCellTypes()) {
-        pf::ui::MenuItem* item = cellTypePopup_->menu().addItemWithTitle(VXTableCellTypeInfoForType(type, isRTL).menuTitle);
+        const VXTableCellTypeInfo info = VXTableCellTypeInfoForType(type, isRTL);
+        pf::ui::MenuItem* item = cellTypePopup_->menu().addItemWithTitle(info.menuTitle);
         item->representedObject = pf::numUnsigned(type);
+        const QString picture = pf::ui::Appearance::isDark() ? VXControlImage::darkImageNameForImageName(info.smallImage)
+                                                             : info.smallImage;
+        if (const std::shared_ptr<const VXControlImage> image = VXControlImage::named(picture))
+            item->image = image->bitmapAtScale(1);
     }
     cellTypePopupLastWasRTL_ = isRTL;
     cellTypePopupBuilt_ = true;
@@ -281,7 +292,9 @@ void VXTableStyleEditor::adjustToCurrentStyle()
         if (pf::ui::MenuItem* item = cellTypePopup_->itemAtIndex(i);
             item && VXTableCellType(pf::doubleValue(item->representedObject.get(), 0)) == currentCellType_)
             cellTypePopup_->selectItemAtIndex(i);
-    cellTypeDescription_->setText(VXTableCellTypeInfoForType(currentCellType_, isRTL).description);
+    const VXTableCellTypeInfo info = VXTableCellTypeInfoForType(currentCellType_, isRTL);
+    cellTypeDescription_->setText(info.description);
+    cellTypeIcon_->setImage(VXControlImage::named(info.bigImage), info.bigImage);
     sample_->update();
     sample_->setCurrentCellType(currentCellType_);
     const QString warning = cellTypeWarning();

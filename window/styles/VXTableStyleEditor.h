@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+class VXAppearanceImageView;
 class VXBlockBasedButton;
 class VXDocumentStyleEnvironment;
 class VXLabelView;
@@ -108,6 +109,7 @@ public:
     VXTableAttributesUIController* attributeWidgets() const { return attributeWidgets_.get(); }
     VXTableStyleBorderTypeSelector* borderTypeSelector() const { return borderTypes_; }
     pf::ui::PopUpButton* cellTypePopup() const { return cellTypePopup_; }
+    VXAppearanceImageView* cellTypeIcon() const { return cellTypeIcon_; }
     pf::ui::PopUpButton* templatePopup() const { return templatePopup_; }
     // Asked before a template is deleted; true goes on (the alert unless set).
     std::function<bool(const QString& templateName)> confirmDeleteTemplate;
@@ -149,6 +151,7 @@ private:
     VXTableStyleSampleView* sample_ = nullptr;
     pf::ui::PopUpButton* cellTypePopup_ = nullptr;
     VXLabelView* cellTypeDescription_ = nullptr;
+    VXAppearanceImageView* cellTypeIcon_ = nullptr;
     VXLabelView* cellTypeWarningText_ = nullptr;
     VXBlockBasedButton* cellTypeWarningButton_ = nullptr;
     pf::ui::PopUpButton* templatePopup_ = nullptr;

@@ -9,6 +9,8 @@
 #include "window/styles/VXTableStyleRegions.h"
 #include "window/styles/VXTableStyleSampleView.h"
 
+#include "controls/images/VXControlImage.h"
+#include "controls/views/VXAppearanceImageView.h"
 #include "palettes/selectors/VXTableStyleBorderTypeSelector.h"
 #include "structures/tables/VXResolvedTableCellAttributes.h"
 
@@ -93,6 +95,16 @@ TEST(TableStyleRegions, EachTypeCoversItsPartOfTheTemplateAndAnAbsentOneFallsBac
     EXPECT_EQ(VXTableTemplateShownCellType(templateOf(QString(), {2, 2}, {1, 1, 0, 0}).get(), VXTableCellTypeBody),
               VXTableCellTypeTable);
     EXPECT_EQ(VXTableTemplateShownCellType(nullptr, VXTableCellTypeHeaderRow), VXTableCellTypeTable);
+}
+
+TEST(TableStyleRegions, EveryOfferedTypeHasBothPicturesInEitherDirection)
+{
+    for (bool isRTL : {false, true})
+        for (VXTableCellType type : VXTableStyleEditableCellTypes()) {
+            const VXTableCellTypeInfo info = VXTableCellTypeInfoForType(type, isRTL);
+            EXPECT_TRUE(VXControlImage::named(info.smallImage)) << info.smallImage.toStdString();
+            EXPECT_TRUE(VXControlImage::named(info.bigImage)) << info.bigImage.toStdString();
+        }
 }
 
 TEST(TableStyleRegions, AClickedCellHasTheTypeOfItsPlace)
@@ -472,6 +484,12 @@ TEST_F(TableStyleEditorTest, RightToLeftMirrorsTheWindowAndASampleRightToLeftPut
         EXPECT_EQ(e.currentCellType(), VXTableCellTypeLeadingColumn);
         EXPECT_EQ(VXTableCellTypeInfoForType(VXTableCellTypeLeadingColumn, true).bigImage,
                   "table_cell_type_right_column__big");
+        // The picture beside the menu is the right column's, and so is the
+        // one of the menu's leading column item.
+        EXPECT_EQ(e.cellTypeIcon()->shownImage(), VXControlImage::named("table_cell_type_right_column__big"));
+        const pf::ui::PopUpButton& popup = *e.cellTypePopup();
+        for (int i = 0; i < popup.numberOfItems(); ++i)
+            EXPECT_TRUE(popup.itemAtIndex(i)->image) << "item " << i << " has no picture";
         e.cancelButton();
     }));
     pf::ui::Appearance::setInterfaceIsRTL(false);
