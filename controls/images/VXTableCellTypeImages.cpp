@@ -6,12 +6,12 @@ namespace {
 
 // Which cells of the 4 × 4 picture a base name fills, row by row from the
 // top, columns from the left.
-struct CellTypePicture {
+struct TctPicture {
     const char* base;
     std::array<const char*, 4> rows;
 };
 
-constexpr CellTypePicture kPictures[] = {
+constexpr TctPicture tctPictures[] = {
     {"table_cell_type_common", {"####", "####", "####", "####"}},
     {"table_cell_type_normal", {"....", ".##.", ".##.", "...."}},
     {"table_cell_type_header_row", {"####", "....", "....", "...."}},
@@ -24,12 +24,12 @@ constexpr CellTypePicture kPictures[] = {
     {"table_cell_type_right_column_footer", {"....", "....", "....", "...#"}},
 };
 
-constexpr pf::Size kSmall{16, 12};
-constexpr pf::Size kBig{48, 36};
+constexpr pf::Size tctSmall{16, 12};
+constexpr pf::Size tctBig{48, 36};
 
-const CellTypePicture* pictureOfName(const QString& name)
+const TctPicture* tctPictureOfName(const QString& name)
 {
-    for (const CellTypePicture& picture : kPictures)
+    for (const TctPicture& picture : tctPictures)
         if (name == QString::fromLatin1(picture.base) + "__small" || name == QString::fromLatin1(picture.base) + "__big")
             return &picture;
     return nullptr;
@@ -40,16 +40,16 @@ const CellTypePicture* pictureOfName(const QString& name)
 std::vector<std::pair<QString, pf::Size>> VXTableCellTypeImageNames()
 {
     std::vector<std::pair<QString, pf::Size>> names;
-    for (const CellTypePicture& picture : kPictures) {
-        names.emplace_back(QString::fromLatin1(picture.base) + "__small", kSmall);
-        names.emplace_back(QString::fromLatin1(picture.base) + "__big", kBig);
+    for (const TctPicture& picture : tctPictures) {
+        names.emplace_back(QString::fromLatin1(picture.base) + "__small", tctSmall);
+        names.emplace_back(QString::fromLatin1(picture.base) + "__big", tctBig);
     }
     return names;
 }
 
 void VXDrawTableCellTypeImage(pf::GraphicsContext& c, const QString& name, const pf::Rect& r, bool dark)
 {
-    const CellTypePicture* picture = pictureOfName(name);
+    const TctPicture* picture = tctPictureOfName(name);
     if (!picture || r.size.width <= 2 || r.size.height <= 2)
         return;
     const bool big = name.endsWith(QStringLiteral("__big"));

@@ -13,7 +13,7 @@
 namespace {
 
 // The pixel at (x, y) of the image, y counted downwards from the top, as 0xAARRGGBB.
-uint32_t pixelFromTop(pf::GraphicsContext& image, int x, int y)
+uint32_t tctPixelFromTop(pf::GraphicsContext& image, int x, int y)
 {
     cairo_surface_t* surface = cairo_get_target(image.cairoContext());
     cairo_surface_flush(surface);
@@ -21,7 +21,7 @@ uint32_t pixelFromTop(pf::GraphicsContext& image, int x, int y)
     return reinterpret_cast<const uint32_t*>(row)[x];
 }
 
-bool isAccent(uint32_t argb)
+bool tctIsAccent(uint32_t argb)
 {
     const int r = int((argb >> 16) & 0xFF), g = int((argb >> 8) & 0xFF), b = int(argb & 0xFF);
     return b > 200 && r < 120 && b - g > 60;
@@ -57,8 +57,8 @@ TEST(TableCellTypeImages, EachPictureFillsTheCellsOfItsTypeAndNoOthers)
                 for (int row = 0; row < 4; ++row)
                     for (int column = 0; column < 4; ++column) {
                         const uint32_t pixel =
-                            pixelFromTop(*bitmap, int((column + 0.5) * cellWidth), int((row + 0.5) * cellHeight));
-                        EXPECT_EQ(isAccent(pixel), rows[size_t(row)][column] == '#')
+                            tctPixelFromTop(*bitmap, int((column + 0.5) * cellWidth), int((row + 0.5) * cellHeight));
+                        EXPECT_EQ(tctIsAccent(pixel), rows[size_t(row)][column] == '#')
                             << name.toStdString() << " row " << row << " column " << column << std::hex << " " << pixel;
                     }
             }

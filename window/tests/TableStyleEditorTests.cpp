@@ -545,7 +545,7 @@ TEST_F(TableStyleEditorTest, TheTablePalettesEditRunsTheEditorOfTheChosenStyle)
 
 namespace tablestyleeditortest {
 
-bool sameSize(VXGridSize a, VXGridSize b) { return a.width == b.width && a.height == b.height; }
+bool tseSameSize(VXGridSize a, VXGridSize b) { return a.width == b.width && a.height == b.height; }
 
 TEST_F(TableStyleEditorTest, WhileASessionRunsTheTablePaletteEditsTheFramedCellsOfTheCopyAndLetsGoAtTheEnd)
 {
@@ -558,7 +558,7 @@ TEST_F(TableStyleEditorTest, WhileASessionRunsTheTablePaletteEditsTheFramedCells
     auto editor = pf::make<VXTableStyleEditor>(style.get(), set.get(), nullptr);
     EXPECT_FALSE(run(*editor, [&](VXTableStyleEditor& e) {
         ASSERT_EQ(palette.frontClient(), static_cast<VXTableUIClient*>(&e));
-        EXPECT_TRUE(sameSize(palette.tableSelectionGridSizeForUIController(controls), {-1, -1}));
+        EXPECT_TRUE(tseSameSize(palette.tableSelectionGridSizeForUIController(controls), {-1, -1}));
         e.chooseTemplate(1);   // the framed one: every kind of cell
 
         // A background from the palette with header cells framed: every
@@ -593,12 +593,12 @@ TEST_F(TableStyleEditorTest, WhileASessionRunsTheTablePaletteEditsTheFramedCells
         const VXGridSize size = e.tableGridSizeForUIController(nullptr);
         EXPECT_FALSE(palette.frontClient()->canPerformTableCommand(5));
         palette.frontClient()->performTableCommand(5);
-        EXPECT_TRUE(sameSize(e.tableGridSizeForUIController(nullptr), size));
+        EXPECT_TRUE(tseSameSize(e.tableGridSizeForUIController(nullptr), size));
         palette.frontClient()->performTableCommand(12);
-        EXPECT_TRUE(sameSize(e.tableGridSizeForUIController(nullptr), {size.width, size.height + 1}));
+        EXPECT_TRUE(tseSameSize(e.tableGridSizeForUIController(nullptr), {size.width, size.height + 1}));
         EXPECT_EQ(e.sampleView()->currentTemplate()->footerRowCount(), 1u);
         palette.frontClient()->performTableCommand(13);
-        EXPECT_TRUE(sameSize(e.tableGridSizeForUIController(nullptr), {size.width + 1, size.height + 1}));
+        EXPECT_TRUE(tseSameSize(e.tableGridSizeForUIController(nullptr), {size.width + 1, size.height + 1}));
         palette.frontClient()->performTableCommand(3);
         EXPECT_EQ(e.currentCellType(), VXTableCellTypeTable);
 
@@ -635,7 +635,7 @@ TEST_F(TableStyleEditorTest, TheTablePalettesEditsOfALockedSetsStyleChangeNothin
         palette.frontClient()->performTableCommand(12);
         uitest::settle();
         EXPECT_TRUE(e.workingCopy()->isDeeplyEqualIgnoreStyleIDs(copy.get(), false));
-        EXPECT_TRUE(sameSize(e.tableGridSizeForUIController(nullptr), size));
+        EXPECT_TRUE(tseSameSize(e.tableGridSizeForUIController(nullptr), size));
         EXPECT_FALSE(e.saveEnabled());
         e.cancelButton();
     }));
