@@ -71,8 +71,6 @@ ALLOWED = {
         "a note style's editor takes no palette",
     ("window/styles/VXIndexStyleEditor.h", "registerWithPalettes"):
         "an index style's editor takes no palette: its settings panel is its own",
-    ("window/styles/VXTableStyleEditor.h", "registerWithPalettes"):
-        "the table style editor holds the table palette's controls itself rather than being the palette's client",
     ("window/styles/VXCharacterStyleEditor.h", "convertCurrentFontFaceToBold"):
         "no palette calls it on a style editor; its Bold goes through the font face",
     ("window/styles/VXCharacterStyleEditor.h", "convertCurrentFontFaceToItalic"):

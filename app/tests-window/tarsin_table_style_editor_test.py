@@ -22,6 +22,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 import unittest
 import zipfile
 
@@ -314,6 +315,90 @@ class TableStyleEditorTest(window.ManagedWindowTest):
             window.windows_gone([popover], "the popover to close")
         xdotool("windowfocus", "--sync", editor)
         window.wait_for_keyboard(editor, "the keyboard back in the editor")
+        window.click_in_window(origin, EDITOR_SIZE, EDITOR_CANCEL, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Cancel left the editor open")
+        window.click_in_window(sets_origin, SETS_SIZE, SETS_CANCEL, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, SETS_SIZE), "the style-sets window stayed open")
+        window.click_first_line(self.run_)
+        xdotool("key", "--clearmodifiers", "x")
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(table_style(self.document), original)
+
+
+# The table palette's surface in its window (one heap): its height and its
+# inset from the window's left and bottom edges; the commands button from
+# the surface's top left corner.
+PALETTE_SURFACE_HEIGHT, PALETTE_SURFACE_INSET = 358, 2
+PALETTE_COMMANDS = (8 + 20, 8 + 9 * 30 + 11)
+# The sample table's box in the editor, from its bottom left (y upwards).
+SAMPLE = (20, 56, 400, 358)
+
+
+class TableStyleEditorPaletteTest(window.ManagedWindowTest):
+    """The editor with the table palette shown beside the document."""
+    open_sets = TableStyleEditorTest.open_sets
+    open_editor = TableStyleEditorTest.open_editor
+
+    def setUp(self):
+        window.ManagedWindowTest.setUp(self)
+        os.environ["LANG"] = "en_US.UTF-8"
+        self.document = os.path.join(self.dir, "Table.tarsin")
+        fixture(window.sample_path(), self.document)
+        home = os.path.join(self.dir, "home")
+        window.palette_settings(home, visible=True, palette="table")
+        window.pin_settings(home)
+        os.environ["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
+        self.run_ = Tarsin(self.document, home)
+
+    def tearDown(self):
+        self.run_.close()
+        super().tearDown()
+
+    def palette_point(self, point):
+        """The screen point of a point of the palette's surface."""
+        deadline = time.time() + window.PATIENCE
+        while time.time() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.run_.process.pid)],
+                                   capture_output=True, text=True).stdout.split()
+            palettes = [w for w in found if window.is_palette_window(w)]
+            if palettes:
+                out = xdotool("getwindowgeometry", "--shell", palettes[0])
+                g = dict(line.split("=") for line in out.split())
+                top = int(g["Y"]) + int(g["HEIGHT"]) - PALETTE_SURFACE_INSET - PALETTE_SURFACE_HEIGHT
+                return int(g["X"]) + PALETTE_SURFACE_INSET + point[0], top + point[1]
+            time.sleep(0.2)
+        self.fail("no table palette beside the document")
+
+    def sample_box(self, origin):
+        x, y, w, h = SAMPLE
+        return (origin[0] + x, origin[1] + EDITOR_SIZE[1] - y - h, origin[0] + x + w, origin[1] + EDITOR_SIZE[1] - y)
+
+    def test_the_palettes_command_grows_the_editors_sample_and_cancel_leaves_the_style_and_the_document(self):
+        original = table_style(self.document)
+        sets, sets_origin = self.open_sets()
+        editor, origin = self.open_editor(sets_origin)
+        before = window.still_region(self.sample_box(origin))
+        # The palette's commands: past Select All Cells to Add Row Above.
+        x, y = self.palette_point(PALETTE_COMMANDS)
+        xdotool("mousemove", str(x), str(y))
+        menu = window.window_after(lambda: xdotool("click", "1"), "the palette's commands menu")
+        xdotool("key", "Down", "Down", "Return")
+        window.windows_gone([menu], "the commands menu to close")
+        grown = window.region_changed(self.sample_box(origin), before, "the sample drawn with a row more")
+
+        def grid_lines(picture):
+            """The table's horizontal lines inside the view's frame: runs of
+            rows inked (black lines, the blue frame round the chosen cells)
+            across most of the view's width."""
+            px = picture.convert("RGB").load()
+            w, h = picture.size
+            dark = [sum(1 for c in range(4, w - 4, 2) if min(px[c, r]) < 150) * 2 > (w - 8) // 2
+                    for r in range(4, h - 4)]
+            return sum(1 for i, d in enumerate(dark) if d and (i == 0 or not dark[i - 1]))
+        # Four rows, five lines; a row more, six.
+        self.assertEqual(grid_lines(before), 5)
+        self.assertEqual(grid_lines(grown), 6, "the sample has no row more")
+        xdotool("windowfocus", "--sync", editor)
         window.click_in_window(origin, EDITOR_SIZE, EDITOR_CANCEL, pause=0)
         self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Cancel left the editor open")
         window.click_in_window(sets_origin, SETS_SIZE, SETS_CANCEL, pause=0)

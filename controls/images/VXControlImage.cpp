@@ -3,6 +3,7 @@
 #include "controls/images/VXToolbarImages.h"
 #include "controls/images/VXMarkerFilterImages.h"
 #include "controls/images/VXStoryImages.h"
+#include "controls/images/VXTableCellTypeImages.h"
 #include "controls/images/VXTagFilterImages.h"
 
 #include "attributes/colors/VXFColorGraphics.h"
@@ -662,6 +663,10 @@ const Registry& registry()
             for (const QString& name : VXStoryImageNames())
                 add(r, name + suffix, {16, 16}, [level, name](pf::GraphicsContext& c, const pf::Rect& rect) {
                     VXDrawStoryImage(c, name, rect, level);
+                });
+            for (const auto& [name, size] : VXTableCellTypeImageNames())
+                add(r, name + suffix, size, [dark, name = name](pf::GraphicsContext& c, const pf::Rect& rect) {
+                    VXDrawTableCellTypeImage(c, name, rect, dark);
                 });
             for (const QString& name : VXTagFilterImageNames())
                 add(r, name + suffix, VXTagFilterImageSize(), [level, name](pf::GraphicsContext& c, const pf::Rect& rect) {

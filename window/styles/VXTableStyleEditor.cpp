@@ -9,14 +9,18 @@
 #include "controls/buttons/VXColorAlternationAttributesPickerButton.h"
 #include "controls/buttons/VXFillAttributesPickerButton.h"
 #include "controls/buttons/VXStrokeAttributesPickerButton.h"
+#include "controls/images/VXControlImage.h"
 #include "controls/panels/VXModalGetterPanels.h"
 #include "controls/panels/VXPanelParts.h"
+#include "controls/views/VXAppearanceImageView.h"
 #include "controls/views/VXLabelView.h"
 #include "palettes/selectors/VXTableStyleBorderTypeSelector.h"
 #include "palettes/tables/VXTableAttributesUIController.h"
+#include "palettes/tables/VXTablePalette.h"
 #include "palettes/tables/VXTablePopups.h"
 #include "structures/tables/VXNewTableDefinition.h"
 #include "structures/tables/VXResolvedTableCellAttributes.h"
+#include "table-editing/grid/VXEditableTable.h"
 
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/interface/VXLocalization.h"
@@ -82,9 +86,15 @@ VXTableStyleEditor::VXTableStyleEditor(VXTableStyle* style, VXStyleSet* styleSet
 
 VXTableStyleEditor::~VXTableStyleEditor()
 {
+    // The palette must not reach an editor that is gone.
+    VXTablePalette::sharedPalette().resignFrontTableUIClient(this);
     if (attributeWidgets_)
         attributeWidgets_->setOwner(nullptr);
 }
+
+void VXTableStyleEditor::registerWithPalettes() { VXTablePalette::sharedPalette().registerFrontTableUIClient(this); }
+
+void VXTableStyleEditor::resignFromPalettes() { VXTablePalette::sharedPalette().resignFrontTableUIClient(this); }
 
 void VXTableStyleEditor::registerWithStyleSetEditor()
 {
@@ -139,15 +149,19 @@ void VXTableStyleEditor::loadWindow()
     };
     label(20, top - 37, 80, VXLocalizedString("Cell type:"));
     cellTypePopup_ = static_cast<pf::ui::PopUpButton*>(
-        content->addSubview(std::make_unique<pf::ui::PopUpButton>(tsePlaced(100, top - 40, 320, 24))));
+        content->addSubview(std::make_unique<pf::ui::PopUpButton>(tsePlaced(100, top - 40, 260, 24))));
     cellTypePopup_->setAccessibleName(VXLocalizedString("Cell type"));
     cellTypePopup_->action = [this](pf::ui::PopUpButton& sender) {
         if (pf::ui::MenuItem* item = sender.selectedItem(); item && item->representedObject)
             setCurrentCellType(VXTableCellType(pf::doubleValue(item->representedObject.get(), 0)));
     };
     // Two lines: the longest description takes them.
-    cellTypeDescription_ = label(20, top - 78, 400, QString(), 11, 32);
+    cellTypeDescription_ = label(20, top - 78, 340, QString(), 11, 32);
     cellTypeDescription_->setAccessibleName(VXLocalizedString("Cell type description"));
+    // The big picture of the type, beside the menu and its description.
+    cellTypeIcon_ = static_cast<VXAppearanceImageView*>(
+        content->addSubview(std::make_unique<VXAppearanceImageView>(tsePlaced(372, top - 80, 48, 36))));
+    cellTypeIcon_->setAccessibleName(VXLocalizedString("Cell type picture"));
     cellTypeWarningText_ = label(20, top - 100, 260, QString(), 11);
     cellTypeWarningButton_ = addButton(content, 285, top - 104, 135, VXLocalizedString("Add Missing Cells"), false,
                                        [this] { addMissingRowsOrColumns(); });
@@ -245,8 +259,13 @@ void VXTableStyleEditor::rebuildCellTypePopup(bool isRTL, bool force)
         return;
     cellTypePopup_->removeAllItems();
     for (VXTableCellType type : VXTableStyleEditableCellTypes()) {
-        pf::ui::MenuItem* item = cellTypePopup_->menu().addItemWithTitle(VXTableCellTypeInfoForType(type, isRTL).menuTitle);
+        const VXTableCellTypeInfo info = VXTableCellTypeInfoForType(type, isRTL);
+        pf::ui::MenuItem* item = cellTypePopup_->menu().addItemWithTitle(info.menuTitle);
         item->representedObject = pf::numUnsigned(type);
+        const QString picture = pf::ui::Appearance::isDark() ? VXControlImage::darkImageNameForImageName(info.smallImage)
+                                                             : info.smallImage;
+        if (const std::shared_ptr<const VXControlImage> image = VXControlImage::named(picture))
+            item->image = image->bitmapAtScale(1);
     }
     cellTypePopupLastWasRTL_ = isRTL;
     cellTypePopupBuilt_ = true;
@@ -281,7 +300,9 @@ void VXTableStyleEditor::adjustToCurrentStyle()
         if (pf::ui::MenuItem* item = cellTypePopup_->itemAtIndex(i);
             item && VXTableCellType(pf::doubleValue(item->representedObject.get(), 0)) == currentCellType_)
             cellTypePopup_->selectItemAtIndex(i);
-    cellTypeDescription_->setText(VXTableCellTypeInfoForType(currentCellType_, isRTL).description);
+    const VXTableCellTypeInfo info = VXTableCellTypeInfoForType(currentCellType_, isRTL);
+    cellTypeDescription_->setText(info.description);
+    cellTypeIcon_->setImage(VXControlImage::named(info.bigImage), info.bigImage);
     sample_->update();
     sample_->setCurrentCellType(currentCellType_);
     const QString warning = cellTypeWarning();
@@ -290,6 +311,7 @@ void VXTableStyleEditor::adjustToCurrentStyle()
     cellTypeWarningButton_->setHidden(warning.isEmpty());
     attributeWidgets_->adjust();
     adjustBottomRow();
+    VXTablePalette::sharedPalette().adjustForTableUIClient(this);
 }
 
 QString VXTableStyleEditor::cellTypeWarning() const
@@ -696,4 +718,182 @@ void VXTableStyleEditor::addTableStylingAttributesForUIController(const pf::Dict
     }
     working_->applyStyleOverrides(attributes);
     didModifyStyle();
+}
+
+// ---- the table palette ----
+
+namespace {
+
+enum TseTableCommand : int32_t {
+    tseSelectAllCells = 3,
+    tseAddRowAbove = 11,
+    tseAddRowBelow = 12,
+    tseAddColumnBefore = 13,
+    tseAddColumnAfter = 14,
+    tseRemoveTextFormatting = 16,
+};
+
+} // namespace
+
+double VXTableStyleEditor::tableSelectionPointWidth()
+{
+    VXTableTemplate* shown = sample_ ? sample_->currentTemplate() : nullptr;
+    const VXAbsorelativeFloat* width = shown ? shown->tablePointWidth() : nullptr;
+    if (!width)
+        return sample_ ? sample_->layoutWidth() : 0;
+    // A relative width is a share of the width the sample is laid out in.
+    return width->isAbsolute() ? width->value() : width->value() / 100 * sample_->layoutWidth();
+}
+
+void VXTableStyleEditor::setTableSelectionPointWidth(double value, bool relative)
+{
+    setTableSelectionPointWidthForUIController(VXAbsorelativeFloat::absorelativeFloatWithValueIsAbsolute(value, !relative).get(),
+                                               nullptr);
+}
+
+bool VXTableStyleEditor::canPerformTableCommand(int32_t command)
+{
+    switch (command) {
+    case tseSelectAllCells:
+    case tseAddRowAbove:
+    case tseAddRowBelow:
+    case tseAddColumnBefore:
+    case tseAddColumnAfter:
+    case tseRemoveTextFormatting:
+        return sample_ && sample_->currentTemplate();
+    default:
+        return false;
+    }
+}
+
+void VXTableStyleEditor::performTableCommand(int32_t command)
+{
+    if (!canPerformTableCommand(command))
+        return;
+    const VXGridSize size = tableGridSize();
+    switch (command) {
+    case tseSelectAllCells:
+        setCurrentCellType(VXTableCellTypeTable);
+        return;
+    case tseAddRowAbove:
+    case tseAddRowBelow:
+        setTableGridSize({size.width, size.height + 1});
+        return;
+    case tseAddColumnBefore:
+    case tseAddColumnAfter:
+        setTableGridSize({size.width + 1, size.height});
+        return;
+    case tseRemoveTextFormatting: {
+        // The sample's texts are the template's: they lose their own
+        // attributes there, keeping what the style gives them.
+        setCurrentCellType(sample_->currentCellType());
+        pf::Ref<VXMutableTableTemplate> changed = mutableCurrentTemplate();
+        if (!changed || !mayChange()) {
+            adjustToCurrentStyle();
+            return;
+        }
+        const VXGridRect region = VXTableTemplateRegionOfCellType(changed.get(), currentCellType_);
+        for (int64_t row = region.origin.y; row < region.origin.y + region.size.height; ++row)
+            for (int64_t column = region.origin.x; column < region.origin.x + region.size.width; ++column)
+                if (const pf::AttributedString* text = changed->cellContentForCellAtGridPoint({column, row}))
+                    changed->setCellContentsAtGridPoint(pf::AttributedString::create(text->string()).get(), {column, row});
+        replaceCurrentTemplate(changed.get());
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void VXTableStyleEditor::editSampleCells(const std::function<void(VXEditableTable& table, VXGridRect region)>& edit)
+{
+    if (!sample_)
+        return;
+    // The palette edits the cells the sample frames: the editor follows.
+    setCurrentCellType(sample_->currentCellType());
+    const pf::Ref<VXEditableTable> table = sample_->editableTable();
+    const VXGridRect region = VXTableTemplateRegionOfCellType(sample_->currentTemplate(), sample_->currentCellType());
+    if (!table || region.size.width <= 0 || region.size.height <= 0 || !mayChange()) {
+        adjustToCurrentStyle();
+        return;
+    }
+    edit(*table, region);
+    // What the cells of each type now share goes into the copy as that
+    // type's attributes; a value they do not all have stays out.
+    const pf::Ref<pf::Dictionary> overrides = table->tableStyleOverrides();
+    table->applyTableStyleOverrides(overrides.get());
+    didModifyStyle();
+}
+
+void VXTableStyleEditor::hasEdgesVerticalHorizontal(bool* vertical, bool* horizontal)
+{
+    if (vertical)
+        *vertical = false;
+    if (horizontal)
+        *horizontal = false;
+    const pf::Ref<VXEditableTable> table = sample_ ? sample_->editableTable() : nullptr;
+    if (!table)
+        return;
+    table->hasInnerBordersInGridRect(
+        VXTableTemplateRegionOfCellType(sample_->currentTemplate(), sample_->currentCellType()), vertical, horizontal);
+}
+
+std::vector<pf::Ref<VXCellBorder>> VXTableStyleEditor::cellBordersInBorderSet(uint64_t set)
+{
+    const pf::Ref<VXEditableTable> table = sample_ ? sample_->editableTable() : nullptr;
+    if (!table)
+        return {};
+    return table->bordersInGridRectBorderSet(
+        VXTableTemplateRegionOfCellType(sample_->currentTemplate(), sample_->currentCellType()), VXTableBorderSet(set));
+}
+
+void VXTableStyleEditor::applyCellBordersOnBordersInSet(
+    const std::function<pf::Ref<VXCellBorder>(const VXCellBorder*)>& modification, uint64_t set)
+{
+    editSampleCells([&](VXEditableTable& table, VXGridRect region) {
+        table.applyBordersInGridRectBorderSet(region, VXTableBorderSet(set), modification);
+    });
+}
+
+pf::Ref<pf::Dictionary> VXTableStyleEditor::multicellAttributes()
+{
+    const pf::Ref<VXEditableTable> table = sample_ ? sample_->editableTable() : nullptr;
+    if (!table)
+        return pf::Dictionary::create();
+    return table->multicellAttributesInGridRectExcludeInnerEdges(
+        VXTableTemplateRegionOfCellType(sample_->currentTemplate(), sample_->currentCellType()), false);
+}
+
+void VXTableStyleEditor::addMulticellAttributes(const pf::Dictionary* attributes)
+{
+    if (!attributes)
+        return;
+    editSampleCells([&](VXEditableTable& table, VXGridRect region) {
+        table.addMulticellAttributesInGridRectExcludeInnerEdges(attributes, region, false);
+    });
+}
+
+pf::Ref<pf::Dictionary> VXTableStyleEditor::cellCharacterAttributes()
+{
+    // The first cell's, as the style gives them to a cell of the type.
+    return tableCellCharacterAttributesForUIController(nullptr);
+}
+
+void VXTableStyleEditor::setCellCharacterAttributes(const pf::Dictionary* attributes)
+{
+    if (sample_)
+        setCurrentCellType(sample_->currentCellType());
+    setTableCellCharacterAttributesForUIController(attributes, nullptr);
+}
+
+pf::Ref<pf::Dictionary> VXTableStyleEditor::cellParagraphAttributes()
+{
+    return tableCellParagraphAttributesForUIController(nullptr);
+}
+
+void VXTableStyleEditor::setCellParagraphAttributes(const pf::Dictionary* attributes)
+{
+    if (sample_)
+        setCurrentCellType(sample_->currentCellType());
+    setTableCellParagraphAttributesForUIController(attributes, nullptr);
 }

@@ -11,10 +11,16 @@
 // template has no cells of is still edited, with a warning and a button
 // that adds what it lacks. A style of a locked set shows but does not
 // change: each change shows the alert.
+//
+// While a session runs the editor is the table palette's front client: the
+// palette's controls edit the cells of the type the sample frames (all
+// cells when its template has none of the chosen type), and what every
+// such cell then shares becomes that type's attributes in the copy.
 
 #include "window/styles/VXWindowedStyleEditor.h"
 
 #include "palettes/tables/VXTableAttributesUIControllerOwner.h"
+#include "table-editing/editor/VXTableUIClient.h"
 #include "structures/tables/VXTableCellType.h"
 
 #include "attributes/styles/table/VXTableStyle.h"
@@ -24,8 +30,10 @@
 #include <functional>
 #include <memory>
 
+class VXAppearanceImageView;
 class VXBlockBasedButton;
 class VXDocumentStyleEnvironment;
+class VXEditableTable;
 class VXLabelView;
 class VXMutableTableTemplate;
 class VXResolvedTableCellAttributes;
@@ -43,7 +51,9 @@ class View;
 // index of the template last shown with it.
 inline const QString VXTableStyleEditorDefaultTemplatesKey = QStringLiteral("VXTableStyleEditorDefaultTemplates");
 
-class VXTableStyleEditor : public VXWindowedStyleEditor, public VXTableAttributesUIControllerOwner {
+class VXTableStyleEditor : public VXWindowedStyleEditor,
+                           public VXTableAttributesUIControllerOwner,
+                           public VXTableUIClient {
 public:
     // The style is edited within the set (not retained); the owner is told
     // when the editor closes (none: nobody is).
@@ -102,12 +112,52 @@ public:
     void setTableCellParagraphAttributesForUIController(const pf::Dictionary* attributes,
                                                         VXTableAttributesUIController*) override;
 
+    // ---- VXTableUIClient (the table palette while a session runs) ----
+    VXGridSize tableGridSize() override { return tableGridSizeForUIController(nullptr); }
+    void setTableGridSize(VXGridSize size) override { setTableGridSizeForUIController(size, nullptr); }
+    // The width edits concern the whole table, whatever cells are framed.
+    VXGridSize tableSelectionGridSize() override { return {-1, -1}; }
+    double tableSelectionPointWidth() override;
+    void setTableSelectionPointWidth(double value, bool relative) override;
+    double relativeTablePosition() override { return relativeTablePositionForUIController(nullptr); }
+    void setRelativeTablePosition(double position) override { setRelativeTablePositionForUIController(position, nullptr); }
+    pf::Ref<pf::Dictionary> tableConfigurationAttributes() override
+    {
+        return tableConfigurationAttributesForUIController(nullptr);
+    }
+    void addTableConfigurationAttributes(const pf::Dictionary* attributes) override
+    {
+        addTableConfigurationAttributesForUIController(attributes, nullptr);
+    }
+    pf::Ref<pf::Dictionary> tableStylingAttributes() override { return tableStylingAttributesForUIController(nullptr); }
+    void addTableStylingAttributes(const pf::Dictionary* attributes) override
+    {
+        addTableStylingAttributesForUIController(attributes, nullptr);
+    }
+    // "Select All Cells", the four "Add Row/Column" commands (the sample
+    // grows before its footer rows and trailing columns either way) and
+    // "Remove Text Formatting"; no other.
+    bool canPerformTableCommand(int32_t command) override;
+    void performTableCommand(int32_t command) override;
+    void hasEdgesVerticalHorizontal(bool* vertical, bool* horizontal) override;
+    std::vector<pf::Ref<VXCellBorder>> cellBordersInBorderSet(uint64_t set) override;
+    void applyCellBordersOnBordersInSet(const std::function<pf::Ref<VXCellBorder>(const VXCellBorder*)>& modification,
+                                        uint64_t set) override;
+    pf::Ref<pf::Dictionary> multicellAttributes() override;
+    void addMulticellAttributes(const pf::Dictionary* attributes) override;
+    VXStyleEnvironment* styleEnvironment() override { return styleEnvironmentForUIController(nullptr); }
+    pf::Ref<pf::Dictionary> cellCharacterAttributes() override;
+    void setCellCharacterAttributes(const pf::Dictionary* attributes) override;
+    pf::Ref<pf::Dictionary> cellParagraphAttributes() override;
+    void setCellParagraphAttributes(const pf::Dictionary* attributes) override;
+
     // ---- for the tests ----
     VXTableStyle* workingCopy() const { return working_.get(); }
     VXTableStyleSampleView* sampleView() const { return sample_; }
     VXTableAttributesUIController* attributeWidgets() const { return attributeWidgets_.get(); }
     VXTableStyleBorderTypeSelector* borderTypeSelector() const { return borderTypes_; }
     pf::ui::PopUpButton* cellTypePopup() const { return cellTypePopup_; }
+    VXAppearanceImageView* cellTypeIcon() const { return cellTypeIcon_; }
     pf::ui::PopUpButton* templatePopup() const { return templatePopup_; }
     // Asked before a template is deleted; true goes on (the alert unless set).
     std::function<bool(const QString& templateName)> confirmDeleteTemplate;
@@ -119,7 +169,8 @@ public:
 protected:
     VXStyle* workingStyle() const override { return working_.get(); }
     void loadWindow() override;
-    void registerWithPalettes() override {}
+    void registerWithPalettes() override;
+    void resignFromPalettes() override;
     void storeSampleSettings() override;
     bool hasDidShow() const override { return bool(didShow); }
     void runDidShow() override { didShow(*this); }
@@ -138,6 +189,10 @@ private:
     void rebuildCellTypePopup(bool isRTL, bool force);
     void rebuildTemplatesPopup();
     void showSample();
+    // The palette's cell edits: the sample's type taken first, the edit run
+    // on the sample's cells of it, and what those cells then share given
+    // to the copy as that type's attributes.
+    void editSampleCells(const std::function<void(VXEditableTable& table, VXGridRect region)>& edit);
 
     pf::Ref<VXTableStyle> original_;
     pf::Ref<VXTableStyle> working_;
@@ -149,6 +204,7 @@ private:
     VXTableStyleSampleView* sample_ = nullptr;
     pf::ui::PopUpButton* cellTypePopup_ = nullptr;
     VXLabelView* cellTypeDescription_ = nullptr;
+    VXAppearanceImageView* cellTypeIcon_ = nullptr;
     VXLabelView* cellTypeWarningText_ = nullptr;
     VXBlockBasedButton* cellTypeWarningButton_ = nullptr;
     pf::ui::PopUpButton* templatePopup_ = nullptr;

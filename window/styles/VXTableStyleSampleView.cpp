@@ -7,6 +7,7 @@
 #include "strikes/box/VXStrikeBox.h"
 #include "strikes/clusters/VXVerticalStrikeCluster.h"
 #include "strikes/lines/VXLineStrike.h"
+#include "table-editing/grid/VXEditableTable.h"
 #include "structures/tables/VXNewTableHorizontalMetrics.h"
 #include "structures/tables/VXTableTemplateRowGroups.h"
 #include "typesetting/glyphs/VXRenderingDelegate.h"
@@ -89,6 +90,20 @@ void VXTableStyleSampleView::update()
     setNeedsDisplay();
 }
 
+double VXTableStyleSampleView::layoutWidth() const { return std::floor(frame().size.width - 2 * tssInset); }
+
+pf::Ref<VXEditableTable> VXTableStyleSampleView::editableTable() const
+{
+    VXTableTemplate* shown = currentTemplate();
+    if (!shown || layoutWidth() < 1)
+        return nullptr;
+    const VXTableRowGroupArray groups = VXTableTemplateRowGroupsWithStyle(shown, style_.get(), layoutWidth(), direction_,
+                                                                          nullptr, VXGridSizeMake(0, 0), false);
+    if (groups.empty())
+        return nullptr;
+    return VXEditableTable::initWithRowGroups(groups);
+}
+
 void VXTableStyleSampleView::layOut()
 {
     picture_.reset();
@@ -96,7 +111,7 @@ void VXTableStyleSampleView::layOut()
     columns_.clear();
     pictureWidth_ = pictureHeight_ = 0;
     VXTableTemplate* shown = currentTemplate();
-    const double width = std::floor(frame().size.width - 2 * tssInset);
+    const double width = layoutWidth();
     if (!shown || width < 1)
         return;
     const VXTableRowGroupArray groups =

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class VXEditableTable;
 class VXParagraphDirection;
 class VXTableStyle;
 class VXTableTemplate;
@@ -48,6 +49,12 @@ public:
 
     // Lays the sample out again from the style and draws it.
     void update();
+    // A table model of the sample as it stands: its cells' edits go into the
+    // style it was given only through its style overrides. None without a
+    // template.
+    pf::Ref<VXEditableTable> editableTable() const;
+    // The width the sample's table is laid out in.
+    double layoutWidth() const;
 
     // Sent with the type of a clicked cell.
     std::function<void(VXTableCellType)> cellTypeClicked;

@@ -108,6 +108,7 @@ bool VXWindowedStyleEditor::runEditingSession(bool create)
                 runDidShow();
         });
     pf::ui::Application::shared()->runModalForWindow(*window_);
+    resignFromPalettes();
     const bool finished = finishedOK_;
     VXUnblockAllManagersAndPalettes();
     return finished;

@@ -61,6 +61,8 @@ protected:
     virtual void loadWindow() = 0;
     // The palettes the editor is the client of while its session runs.
     virtual void registerWithPalettes() = 0;
+    // When the session ends: a palette the editor registered with lets go.
+    virtual void resignFromPalettes() {}
     // What Save keeps beside the style (a sample's settings).
     virtual void storeSampleSettings() {}
     // The tests' step once the window is up.

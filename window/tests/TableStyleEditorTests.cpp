@@ -9,8 +9,12 @@
 #include "window/styles/VXTableStyleRegions.h"
 #include "window/styles/VXTableStyleSampleView.h"
 
+#include "controls/images/VXControlImage.h"
+#include "controls/views/VXAppearanceImageView.h"
 #include "palettes/selectors/VXTableStyleBorderTypeSelector.h"
+#include "palettes/tables/VXTablePalette.h"
 #include "structures/tables/VXResolvedTableCellAttributes.h"
+#include "table-editing/grid/VXTableBorderSet.h"
 
 #include "attributes/colors/VXBackgroundColor.h"
 #include "attributes/enums/VXParagraphEnums.h"
@@ -93,6 +97,16 @@ TEST(TableStyleRegions, EachTypeCoversItsPartOfTheTemplateAndAnAbsentOneFallsBac
     EXPECT_EQ(VXTableTemplateShownCellType(templateOf(QString(), {2, 2}, {1, 1, 0, 0}).get(), VXTableCellTypeBody),
               VXTableCellTypeTable);
     EXPECT_EQ(VXTableTemplateShownCellType(nullptr, VXTableCellTypeHeaderRow), VXTableCellTypeTable);
+}
+
+TEST(TableStyleRegions, EveryOfferedTypeHasBothPicturesInEitherDirection)
+{
+    for (bool isRTL : {false, true})
+        for (VXTableCellType type : VXTableStyleEditableCellTypes()) {
+            const VXTableCellTypeInfo info = VXTableCellTypeInfoForType(type, isRTL);
+            EXPECT_TRUE(VXControlImage::named(info.smallImage)) << info.smallImage.toStdString();
+            EXPECT_TRUE(VXControlImage::named(info.bigImage)) << info.bigImage.toStdString();
+        }
 }
 
 TEST(TableStyleRegions, AClickedCellHasTheTypeOfItsPlace)
@@ -472,6 +486,12 @@ TEST_F(TableStyleEditorTest, RightToLeftMirrorsTheWindowAndASampleRightToLeftPut
         EXPECT_EQ(e.currentCellType(), VXTableCellTypeLeadingColumn);
         EXPECT_EQ(VXTableCellTypeInfoForType(VXTableCellTypeLeadingColumn, true).bigImage,
                   "table_cell_type_right_column__big");
+        // The picture beside the menu is the right column's, and so is the
+        // one of the menu's leading column item.
+        EXPECT_EQ(e.cellTypeIcon()->shownImage(), VXControlImage::named("table_cell_type_right_column__big"));
+        const pf::ui::PopUpButton& popup = *e.cellTypePopup();
+        for (int i = 0; i < popup.numberOfItems(); ++i)
+            EXPECT_TRUE(popup.itemAtIndex(i)->image) << "item " << i << " has no picture";
         e.cancelButton();
     }));
     pf::ui::Appearance::setInterfaceIsRTL(false);
@@ -519,6 +539,108 @@ TEST_F(TableStyleEditorTest, TheTablePalettesEditRunsTheEditorOfTheChosenStyle)
     EXPECT_TRUE(manager->runPaletteStyleEditor(style.get(), environment.get(), nullptr, false));
     EXPECT_TRUE(manager->styleEditors().empty());
     EXPECT_TRUE(style->attributes()->objectForKey(QStringLiteral("xml-normal-cell-attributes")));
+}
+
+} // namespace tablestyleeditortest
+
+namespace tablestyleeditortest {
+
+bool tseSameSize(VXGridSize a, VXGridSize b) { return a.width == b.width && a.height == b.height; }
+
+TEST_F(TableStyleEditorTest, WhileASessionRunsTheTablePaletteEditsTheFramedCellsOfTheCopyAndLetsGoAtTheEnd)
+{
+    pf::Ref<VXTableStyle> style = gridStyle();
+    pf::Ref<VXStyleSet> set = setWith(style, false);
+    const pf::Ref<VXStyle> before = style->copyStyle(false);
+    VXTablePalette& palette = VXTablePalette::sharedPalette();
+    VXTableAttributesUIController* controls = &palette.attributesUIController();
+
+    auto editor = pf::make<VXTableStyleEditor>(style.get(), set.get(), nullptr);
+    EXPECT_FALSE(run(*editor, [&](VXTableStyleEditor& e) {
+        ASSERT_EQ(palette.frontClient(), static_cast<VXTableUIClient*>(&e));
+        EXPECT_TRUE(tseSameSize(palette.tableSelectionGridSizeForUIController(controls), {-1, -1}));
+        e.chooseTemplate(1);   // the framed one: every kind of cell
+
+        // A background from the palette with header cells framed: every
+        // header cell takes it, so the header type does.
+        choose(e, QStringLiteral("Header cells"));
+        palette.addMulticellellAttributesForUIController(backgroundOf(0, 0, 1).get(), controls);
+        EXPECT_TRUE(e.saveEnabled());
+        auto* header = pf::as<pf::Dictionary>(
+            e.workingCopy()->attributes()->objectForKey(QStringLiteral("header-row-cell-attributes")));
+        ASSERT_TRUE(header);
+        EXPECT_TRUE(header->objectForKey(QStringLiteral("cell-background-color")));
+        VXBackgroundColor* original = resolvedBackground(static_cast<VXTableStyle*>(e.originalStyle()), VXTableCellTypeHeaderRow);
+        EXPECT_FALSE(original && original->isEqual(header->objectForKey(QStringLiteral("cell-background-color"))))
+            << "the palette edits the copy, not the style";
+        // The palette reads the header cells' one value back, unmixed.
+        auto* read = pf::as<pf::Array>(palette.multicellAttributesForUIController(controls)->objectForKey(
+            QStringLiteral("cell-background-color")));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->count(), 1u);
+
+        // A border on the header cells' top edge: every header cell has it,
+        // so it stays in the style when the sample is made again.
+        palette.frontClient()->applyCellBordersOnBordersInSet(
+            [](const VXCellBorder*) { return VXCellBorder::cellBorderWithBorderTypeWidthColor(1, 3, nullptr); },
+            VXTableBorderTop);
+        const std::vector<pf::Ref<VXCellBorder>> tops = palette.frontClient()->cellBordersInBorderSet(VXTableBorderTop);
+        ASSERT_EQ(tops.size(), 1u);
+        ASSERT_TRUE(tops[0]);
+        EXPECT_EQ(tops[0]->width(), 3);
+
+        // Commands: rows and columns are added, others refused.
+        const VXGridSize size = e.tableGridSizeForUIController(nullptr);
+        EXPECT_FALSE(palette.frontClient()->canPerformTableCommand(5));
+        palette.frontClient()->performTableCommand(5);
+        EXPECT_TRUE(tseSameSize(e.tableGridSizeForUIController(nullptr), size));
+        palette.frontClient()->performTableCommand(12);
+        EXPECT_TRUE(tseSameSize(e.tableGridSizeForUIController(nullptr), {size.width, size.height + 1}));
+        EXPECT_EQ(e.sampleView()->currentTemplate()->footerRowCount(), 1u);
+        palette.frontClient()->performTableCommand(13);
+        EXPECT_TRUE(tseSameSize(e.tableGridSizeForUIController(nullptr), {size.width + 1, size.height + 1}));
+        palette.frontClient()->performTableCommand(3);
+        EXPECT_EQ(e.currentCellType(), VXTableCellTypeTable);
+
+        // Footer cells on a template without them: the palette's edit
+        // takes the cells the sample frames, all of them.
+        e.chooseTemplate(0);
+        choose(e, QStringLiteral("Footer cells"));
+        EXPECT_FALSE(e.cellTypeWarning().isEmpty());
+        palette.addMulticellellAttributesForUIController(backgroundOf(1, 0, 0).get(), controls);
+        EXPECT_EQ(e.currentCellType(), VXTableCellTypeTable);
+        e.cancelButton();
+    }));
+    EXPECT_EQ(palette.frontClient(), nullptr) << "the palette lets go when the session ends";
+    EXPECT_TRUE(style->isDeeplyEqualIgnoreStyleIDs(before.get(), false));
+    editor = nullptr;
+}
+
+TEST_F(TableStyleEditorTest, TheTablePalettesEditsOfALockedSetsStyleChangeNothing)
+{
+    pf::Ref<VXTableStyle> style = gridStyle();
+    pf::Ref<VXStyleSet> set = setWith(style, true);
+    int alerts = 0;
+    const auto previous = pf::ui::Alert::setResponder([&alerts](const pf::ui::Alert&) {
+        ++alerts;
+        return 0;
+    });
+    VXTablePalette& palette = VXTablePalette::sharedPalette();
+    auto editor = pf::make<VXTableStyleEditor>(style.get(), set.get(), nullptr);
+    EXPECT_FALSE(run(*editor, [&](VXTableStyleEditor& e) {
+        const pf::Ref<VXStyle> copy = e.workingCopy()->copyStyle(false);
+        const VXGridSize size = e.tableGridSizeForUIController(nullptr);
+        palette.addMulticellellAttributesForUIController(backgroundOf(0, 0, 1).get(), &palette.attributesUIController());
+        uitest::settle();
+        palette.frontClient()->performTableCommand(12);
+        uitest::settle();
+        EXPECT_TRUE(e.workingCopy()->isDeeplyEqualIgnoreStyleIDs(copy.get(), false));
+        EXPECT_TRUE(tseSameSize(e.tableGridSizeForUIController(nullptr), size));
+        EXPECT_FALSE(e.saveEnabled());
+        e.cancelButton();
+    }));
+    pf::ui::Alert::setResponder(previous);
+    EXPECT_EQ(alerts, 2);
 }
 
 } // namespace tablestyleeditortest
