@@ -574,8 +574,8 @@ TEST_F(TableStyleEditorTest, WhileASessionRunsTheTablePaletteEditsTheFramedCells
         EXPECT_FALSE(original && original->isEqual(header->objectForKey(QStringLiteral("cell-background-color"))))
             << "the palette edits the copy, not the style";
         // The palette reads the header cells' one value back, unmixed.
-        auto* read = pf::as<pf::Array>(palette.multicellAttributesForUIController(controls)->objectForKey(
-            QStringLiteral("cell-background-color")));
+        const auto shared = palette.multicellAttributesForUIController(controls);
+        auto* read = pf::as<pf::Array>(shared->objectForKey(QStringLiteral("cell-background-color")));
         ASSERT_TRUE(read);
         EXPECT_EQ(read->count(), 1u);
 
