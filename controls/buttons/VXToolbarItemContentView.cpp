@@ -106,3 +106,13 @@ void VXToolbarItemContentView::mouseDown(const pf::ui::MouseEvent&)
     if (inside)
         action_(*this);
 }
+
+void VXToolbarItemContentView::rightMouseDown(const pf::ui::MouseEvent& event)
+{
+    pf::ui::View* row = superview();
+    if (!row)
+        return;
+    pf::ui::MouseEvent inRow = event;
+    inRow.location = convertPointToView(event.location, row);
+    row->rightMouseDown(inRow);
+}

@@ -286,4 +286,7 @@ enum class VXCommand : uint16_t {
     InspectCitation,
     EditCitation,
     EditBibliographyStyle,
+    // The toolbar's context menu: the items it may show, and its default set.
+    ChooseToolbarItems,
+    RestoreDefaultToolbarItems,
 };

@@ -367,6 +367,8 @@ constexpr VXCommandRow kRows[] = {
      {letter('r', C | A)}, {}},
     {VXCommand::EditCitation, "editSelectedCitation:", "&Edit Citation…", VXCommandContextAspect, {}, {}},
     {VXCommand::EditBibliographyStyle, "editBibliographyStyle:", "Citation &Style…", VXCommandContextAspect, {}, {}},
+    {VXCommand::ChooseToolbarItems, "chooseToolbarItems:", "Toolbar Items", kApp, {}, {}, true},
+    {VXCommand::RestoreDefaultToolbarItems, "restoreDefaultToolbarItems:", "Restore Default Items", kApp, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -378,7 +380,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::EditBibliographyStyle) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::RestoreDefaultToolbarItems) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
