@@ -52,7 +52,8 @@ pf::ui::AccessibleControl VXToolbarItemContentView::accessibleControl() const
 
 void VXToolbarItemContentView::validate()
 {
-    if (!action_) {
+    // A menu item asks too: its entries are validated as it opens.
+    if (!action_ && !itemMenu_) {
         setEnabled(true);
         return;
     }
