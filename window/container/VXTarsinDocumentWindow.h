@@ -138,7 +138,9 @@ public:
     // The person's choice from the settings (unknown and repeated names
     // dropped), else the default set.
     static QStringList toolbarItemIdentifiers();
-    // Stores the choice (the default set removes it) and makes the items.
+    static QString toolbarItemsChangedNotification() { return QStringLiteral("VXToolbarItemsChangedNotification"); }
+    // Stores the choice (the default set removes it); every window makes
+    // its items again.
     void setToolbarItemIdentifiers(const QStringList& identifiers);
     bool trackingOn();
 
@@ -543,4 +545,6 @@ private:
     std::vector<VXDocumentAspectViewState> viewStatesAcrossFullScreen_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     uint64_t navigationObserver_ = 0;
+    // Every window takes the person's new choice of toolbar items.
+    uint64_t toolbarItemsObserver_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "controls/buttons/VXToolbarItemContentView.h"
 #include "attributes/interface/VXLocalization.h"
 #include "window/views/VXCommandTable.h"
+#include "pf/NotificationCenter.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Menu.h"
 
@@ -121,7 +122,7 @@ void VXTarsinDocumentWindow::setToolbarItemIdentifiers(const QStringList& identi
     else
         defaults->setStringForKey(identifiers.join(QLatin1Char(' ')), kToolbarItemsKey);
     defaults->synchronize();
-    makeToolbarItems();
+    pf::NotificationCenter::defaultCenter().postNotification(toolbarItemsChangedNotification(), nullptr);
 }
 
 void VXTarsinDocumentWindow::setToolbarItemMenuMaker(ToolbarMenuMaker maker)
