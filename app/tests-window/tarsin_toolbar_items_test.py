@@ -186,6 +186,20 @@ class ToolbarItemsTest(window.ManagedWindowTest):
                     run.wait_until_still()
                     window.save_by_key(run, document)
                     self.assertEqual(measure(document), before + 1, f"{name} did not do its command")
+
+            # Sort: two paragraphs typed out of order at the start, selected,
+            # come back in order.
+            run.key("ctrl+Home")
+            for letter in ("q", "b", "Return", "q", "a", "Return"):
+                run.key(letter)
+            run.key("ctrl+Home")
+            run.key("shift+Down", "shift+Down")
+            window.save_by_key(run, document)
+            self.assertTrue(window.main_text(document).startswith("qbqa"))
+            self.pick(run, "Sort", "Sort Ascending", names=shown)
+            run.wait_until_still()
+            window.save_by_key(run, document)
+            self.assertTrue(window.main_text(document).startswith("qaqbTarsin"), "the paragraphs were not sorted")
         finally:
             run.close()
 
