@@ -700,6 +700,10 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
             return std::make_unique<VXUpdatingMenu>(VXCommandTitle(VXCommand::InsertBreak), [doc](pf::ui::Menu& menu) {
                 VXTarsinApplicationDelegate::buildBreaksMenu(menu, doc);
             });
+        if (identifier == QLatin1String("autotitle"))
+            return std::make_unique<VXUpdatingMenu>(QStringLiteral("Auto-title"), [](pf::ui::Menu& menu) {
+                VXAutotitlePalette::sharedPalette().buildInsertAutotitleMenuInMenu(menu);
+            });
         if (identifier == QLatin1String("note"))
             return std::make_unique<VXUpdatingMenu>(VXCommandTitle(VXCommand::InsertNote),
                                                     [](pf::ui::Menu& menu) { VXNoteManager::sharedManager().buildMenu(menu); });

@@ -75,7 +75,7 @@ def screen_rect(window_id):
 # The items the row's context menu adds (its titles) and their names on the
 # bus, and the default item it takes away.
 CHOSEN = {"Bookmark": "Insert a bookmark", "Footnote": "Insert a footnote", "Break": "Insert a break",
-          "Sort": "Sort"}
+          "Sort": "Sort", "Auto-title": "Insert a heading"}
 DROPPED = ("Full Screen", "Full Screen")
 # Buttons, and the items that pop up a menu.
 BUTTONS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON_MENU, pyatspi.ROLE_COMBO_BOX)
@@ -132,6 +132,8 @@ class ToolbarItemsTest(window.ManagedWindowTest):
             if not found:
                 xdotool("key", "Escape")
             self.assertTrue(found, f"no {entry!r} in the menu of {name}: {[n.name for n in entries]}")
+            if not found[0].getState().contains(pyatspi.STATE_ENABLED):
+                xdotool("key", "Escape")
             self.assertTrue(found[0].getState().contains(pyatspi.STATE_ENABLED), f"{entry!r} is off")
             e = found[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             xdotool("mousemove", "--sync", str(e.x + e.width // 2), str(e.y + e.height // 2))
@@ -186,6 +188,16 @@ class ToolbarItemsTest(window.ManagedWindowTest):
                     run.wait_until_still()
                     window.save_by_key(run, document)
                     self.assertEqual(measure(document), before + 1, f"{name} did not do its command")
+
+            # Auto-title: the first stream's heading at the caret, or its
+            # level for the paragraph while the level keys indent.
+            before = window.main_xml(document)
+            self.pick(run, "Insert a heading", "Chapter", names=shown)
+            run.wait_until_still()
+            xdotool("key", "Escape")
+            run.wait_until_still()
+            window.save_by_key(run, document)
+            self.assertNotEqual(window.main_xml(document), before, "the heading item changed nothing")
 
             # Sort: two paragraphs typed out of order at the start, selected,
             # come back in order.

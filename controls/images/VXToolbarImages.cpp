@@ -8,6 +8,7 @@ const char* const kPictures[] = {"doc_toolbar_insert_table",    "doc_toolbar_sea
                                  "doc_toolbar_track_changes_h", "doc_toolbar_add_annotation", "doc_toolbar_full_screen",
                                  "doc_toolbar_export",          "doc_toolbar_sort",         "doc_toolbar_insert_image",
                                  "doc_toolbar_insert_hyperlink", "doc_toolbar_insert_equation", "doc_toolbar_insert_note",
+                                 "doc_toolbar_insert_autotitle",
                                  "doc_toolbar_insert_bookmark", "doc_toolbar_insert_date",  "doc_toolbar_insert_reference",
                                  "doc_toolbar_insert_break",    "doc_toolbar_show"};
 
@@ -177,6 +178,16 @@ void drawNote(pf::GraphicsContext& c, const pf::Rect& r)
     c.fillRect(pf::makeRect(x + w * 0.1, y + h * 0.12, w * 0.7, std::max(1.0, h * 0.06)));
 }
 
+// A heavy heading line with a number before it, over lighter text.
+void drawHeading(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.fillRect(pf::makeRect(x + w * 0.1, y + h * 0.65, w * 0.14, h * 0.22));
+    c.fillRect(pf::makeRect(x + w * 0.32, y + h * 0.68, w * 0.58, h * 0.16));
+    c.fillRect(pf::makeRect(x + w * 0.1, y + h * 0.4, w * 0.8, std::max(1.0, h * 0.06)));
+    c.fillRect(pf::makeRect(x + w * 0.1, y + h * 0.22, w * 0.6, std::max(1.0, h * 0.06)));
+}
+
 // A ribbon with a notch at its foot.
 void drawBookmark(pf::GraphicsContext& c, const pf::Rect& r)
 {
@@ -291,6 +302,8 @@ void VXDrawToolbarImage(pf::GraphicsContext& c, const QString& name, const pf::R
         drawSum(c, r);
     else if (name.startsWith(QLatin1String("doc_toolbar_insert_note")))
         drawNote(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_insert_autotitle")))
+        drawHeading(c, r);
     else if (name.startsWith(QLatin1String("doc_toolbar_insert_bookmark")))
         drawBookmark(c, r);
     else if (name.startsWith(QLatin1String("doc_toolbar_insert_date")))

@@ -127,7 +127,7 @@ public:
     // The track-changes item shows whether tracking is on.
     void adjustTrackChangesToolbarItem();
     // The menus of the toolbar's pull-down items ("show", "export", "sort",
-    // "break", "note"), made by whoever builds the menu bar; the items are
+    // "break", "autotitle", "note"), made by whoever builds the menu bar; the items are
     // made again with them. An item whose menu is none is left out.
     using ToolbarMenuMaker = std::function<std::unique_ptr<pf::ui::Menu>(const QString& identifier)>;
     void setToolbarItemMenuMaker(ToolbarMenuMaker maker);

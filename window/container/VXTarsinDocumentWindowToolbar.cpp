@@ -56,6 +56,7 @@ constexpr ImageItem kImageItems[] = {
     {"insert-hyperlink", "doc_toolbar_insert_hyperlink", "Hyperlink", "Insert a Hyperlink", false},
     {"insert-equation", "doc_toolbar_insert_equation", "Equation", "Insert an Equation", false},
     {"insert-table", "doc_toolbar_insert_table", "Table", "Insert a table", false},
+    {"autotitle", "doc_toolbar_insert_autotitle", "Auto-title", "Insert a heading", true},
     {"note", "doc_toolbar_insert_note", "Footnote", "Insert a footnote", true},
     {"bookmark", "doc_toolbar_insert_bookmark", "Bookmark", "Insert a bookmark", false},
     {"date", "doc_toolbar_insert_date", "Date", "Insert date stamp", false},
