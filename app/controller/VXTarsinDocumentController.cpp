@@ -645,6 +645,19 @@ pf::ui::MenuItem* addViewOptionItem(pf::ui::Menu& menu, VXTarsinDocument* docume
     return item;
 }
 
+// The export formats, each validated by the document.
+void fillExportMenu(pf::ui::Menu& menu, VXOpenedDocument* doc)
+{
+    for (const VXExportFormat& format : VXExportFormats()) {
+        const VXExportFormatID id = format.id;
+        // The save panel runs its own loop: it starts once the menu has closed.
+        addViewOptionItem(menu, doc->document(), QString::fromLatin1(format.command), QString::fromUtf8(format.menuTitle),
+                          [doc, id] {
+                              pf::ui::Application::shared()->performLater([doc, id] { doc->document()->runExport(id); });
+                          });
+    }
+}
+
 } // namespace
 
 void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
@@ -670,6 +683,32 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
     }
     bar->addMenu(makeHelpMenu());
     document.window()->menusDidChange();
+    // The toolbar's pull-down items: the menu bar's menus of the same
+    // commands, validated as they open.
+    VXOpenedDocument* doc = &document;
+    document.window()->setToolbarItemMenuMaker([this, doc](const QString& identifier) -> std::unique_ptr<pf::ui::Menu> {
+        if (identifier == QLatin1String("sort"))
+            return makeSortMenu(*doc);
+        if (identifier == QLatin1String("export"))
+            return std::make_unique<VXUpdatingMenu>(QStringLiteral("Export"),
+                                                    [doc](pf::ui::Menu& menu) { fillExportMenu(menu, doc); });
+        if (identifier == QLatin1String("show"))
+            return std::make_unique<VXUpdatingMenu>(QStringLiteral("Show"), [doc](pf::ui::Menu& menu) {
+                VXTarsinAppController::buildShowMenuInMenu(menu, doc->document());
+            });
+        if (identifier == QLatin1String("break"))
+            return std::make_unique<VXUpdatingMenu>(VXCommandTitle(VXCommand::InsertBreak), [doc](pf::ui::Menu& menu) {
+                VXTarsinApplicationDelegate::buildBreaksMenu(menu, doc);
+            });
+        if (identifier == QLatin1String("autotitle"))
+            return std::make_unique<VXUpdatingMenu>(QStringLiteral("Auto-title"), [](pf::ui::Menu& menu) {
+                VXAutotitlePalette::sharedPalette().buildInsertAutotitleMenuInMenu(menu);
+            });
+        if (identifier == QLatin1String("note"))
+            return std::make_unique<VXUpdatingMenu>(VXCommandTitle(VXCommand::InsertNote),
+                                                    [](pf::ui::Menu& menu) { VXNoteManager::sharedManager().buildMenu(menu); });
+        return nullptr;
+    });
 }
 
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedDocument& document)
@@ -759,14 +798,7 @@ std::unique_ptr<pf::ui::MenuItem> VXTarsinDocumentController::makeExportSubmenuI
     VXOpenedDocument* doc = &document;
     auto item = std::make_unique<pf::ui::MenuItem>(VXCommandTitle(VXCommand::ExportDocument));
     item->submenu = std::make_unique<pf::ui::Menu>(QStringLiteral("Export"));
-    for (const VXExportFormat& format : VXExportFormats()) {
-        const VXExportFormatID id = format.id;
-        // The save panel runs its own loop: it starts once the menu has closed.
-        addViewOptionItem(*item->submenu, doc->document(), QString::fromLatin1(format.command),
-                          QString::fromUtf8(format.menuTitle), [doc, id] {
-                              pf::ui::Application::shared()->performLater([doc, id] { doc->document()->runExport(id); });
-                          });
-    }
+    fillExportMenu(*item->submenu, doc);
     return item;
 }
 

@@ -9,6 +9,11 @@ tracked insertion; Add Comment puts a comment on the selected word; Full
 Screen fills the screen and Escape gives the window back. The bus reads
 every item as a button with its name, enabled.
 
+The row's context menu chooses the items: those chosen come back at the
+next start, and each, by the pointer, does what its menu command does
+(a bookmark, a footnote and a page break in the package, a sort of the
+selected paragraphs, the Show menu's spaces in the view).
+
 Started by scripts/run-under-xvfb.sh like tarsin_accessibility_test.py,
 whose bus helpers it shares, with the paths of tarsin, tarsin-page-pictures
 and the source folder.
@@ -67,26 +72,148 @@ def screen_rect(window_id):
             int(values["Height"]))
 
 
+# The items the row's context menu adds (its titles) and their names on the
+# bus, and the default item it takes away.
+CHOSEN = {"Bookmark": "Insert a bookmark", "Footnote": "Insert a footnote", "Break": "Insert a break",
+          "Sort": "Sort", "Auto-title": "Insert a heading"}
+DROPPED = ("Full Screen", "Full Screen")
+# Buttons, and the items that pop up a menu.
+BUTTONS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON_MENU, pyatspi.ROLE_COMBO_BOX)
+
+
+def settings_text(home):
+    path = os.path.join(home, "com.vindar.tarsin", "com.vindar.tarsin.ini")
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
 class ToolbarItemsTest(window.ManagedWindowTest):
 
-    def items(self, run):
-        """The toolbar's items on the bus by name: (x, y, w, h, enabled)."""
+    def items(self, run, names=ITEMS, absent=()):
+        """The toolbar's items on the bus by name: (x, y, w, h, enabled),
+        once every name shows and none of the absent ones does."""
         def found():
             shown = {}
             for node in nodes_under(bus.application_of(run.process.pid)):
-                if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name in ITEMS:
+                if node.getRole() in BUTTONS:
                     e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                     shown[node.name] = (e.x, e.y, e.width, e.height,
                                         node.getState().contains(pyatspi.STATE_ENABLED))
-            return shown if len(shown) == len(ITEMS) else None
-        return window.wait_for(found, "the toolbar's items on the bus")
+            if all(n in shown for n in names) and not any(n in shown for n in absent):
+                return shown
+            return None
+        return window.wait_for(found, f"the toolbar's items {names} on the bus without {absent}")
 
-    def click(self, run, name):
-        x, y, w, h, enabled = self.items(run)[name]
+    def click(self, run, name, button="1", names=ITEMS):
+        x, y, w, h, enabled = self.items(run, names)[name]
         self.assertTrue(enabled, f"{name} is off")
         xdotool("mousemove", str(x + w // 2), str(y + h // 2))
         time.sleep(0.2)
-        xdotool("click", "1")
+        xdotool("click", button)
+
+    def pick(self, run, name, entry, button="1", names=ITEMS):
+        """Pops up the item's menu (its context menu with button 3) and
+        clicks the entry of that title, or with a number takes the entry
+        at that place by the keys."""
+        heard = bus.Heard("object:state-changed:showing")
+        try:
+            self.click(run, name, button, names)
+            shown = heard.wait_for(lambda e: e.detail1 == 1 and e.source is not None
+                                   and e.source.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU))
+            self.assertTrue(shown, f"no menu showed for {name}")
+            menu = shown[-1].source
+            if isinstance(entry, int):
+                for _ in range(entry + 1):
+                    xdotool("key", "Down")
+                xdotool("key", "Return")
+                return
+            entries = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
+            found = [n for n in entries if n.name == entry]
+            if not found:
+                xdotool("key", "Escape")
+            self.assertTrue(found, f"no {entry!r} in the menu of {name}: {[n.name for n in entries]}")
+            if not found[0].getState().contains(pyatspi.STATE_ENABLED):
+                xdotool("key", "Escape")
+            self.assertTrue(found[0].getState().contains(pyatspi.STATE_ENABLED), f"{entry!r} is off")
+            e = found[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            xdotool("mousemove", "--sync", str(e.x + e.width // 2), str(e.y + e.height // 2))
+            time.sleep(0.2)
+            xdotool("click", "1")
+        finally:
+            heard.close()
+
+    def test_chosen_items_come_back_after_a_restart_and_act_as_their_commands(self):
+        document = window.sample_copy(self.dir, "PlainSample.tarsin")
+        home = os.path.join(self.dir, "home")
+        window.hide_palettes(home)
+        run = window.Tarsin(document, home)
+        try:
+            shown = list(ITEMS) + ["Show"]
+            self.items(run, shown)
+            for title, name in CHOSEN.items():
+                self.pick(run, "Find and Replace", title, button="3", names=shown)
+                shown.append(name)
+                self.items(run, shown)
+            self.pick(run, "Find and Replace", DROPPED[0], button="3", names=shown)
+            shown.remove(DROPPED[1])
+            self.items(run, shown, absent=(DROPPED[1],))
+            self.assertIn("TarsinDocumentToolbarItems", settings_text(home))
+        finally:
+            run.close()
+
+        run = window.Tarsin(document, home)
+        try:
+            self.items(run, shown, absent=(DROPPED[1],))
+            window.click_first_line(run)
+            run.wait_until_still()
+            # Each item by the pointer, as its menu command: what the
+            # package gains.
+            cases = (
+                ("Insert a bookmark", None, lambda path: count(r"<bookmark[ >]", path)),
+                # The first stream, and the first break (a page break).
+                ("Insert a footnote", 0, lambda path: count(r"<note[ >]", path)),
+                ("Insert a break", 0, lambda path: count(r"<page-break/>", path)),
+                # The Show menu's first option: the spaces shown.
+                ("Show", 0, lambda path: count(r"<space value='yes'/>", path)),
+            )
+            for name, entry, measure in cases:
+                with self.subTest(name):
+                    before = measure(document)
+                    if entry is None:
+                        self.click(run, name, names=shown)
+                    else:
+                        self.pick(run, name, entry, names=shown)
+                    run.wait_until_still()
+                    xdotool("key", "Escape")
+                    run.wait_until_still()
+                    window.save_by_key(run, document)
+                    self.assertEqual(measure(document), before + 1, f"{name} did not do its command")
+
+            # Auto-title: the first stream's heading at the caret, or its
+            # level for the paragraph while the level keys indent.
+            before = window.main_xml(document)
+            self.pick(run, "Insert a heading", "Chapter", names=shown)
+            run.wait_until_still()
+            xdotool("key", "Escape")
+            run.wait_until_still()
+            window.save_by_key(run, document)
+            self.assertNotEqual(window.main_xml(document), before, "the heading item changed nothing")
+
+            # Sort: two paragraphs typed out of order at the start, selected,
+            # come back in order.
+            run.key("ctrl+Home")
+            for letter in ("q", "b", "Return", "q", "a", "Return"):
+                run.key(letter)
+            run.key("ctrl+Home")
+            run.key("shift+Down", "shift+Down")
+            window.save_by_key(run, document)
+            self.assertTrue(window.main_text(document).startswith("qbqa"))
+            self.pick(run, "Sort", "Sort Ascending", names=shown)
+            run.wait_until_still()
+            window.save_by_key(run, document)
+            self.assertTrue(window.main_text(document).startswith("qaqbTarsin"), "the paragraphs were not sorted")
+        finally:
+            run.close()
 
     def test_each_item_does_what_its_command_does(self):
         document = window.sample_copy(self.dir, "Sample.tarsin")

@@ -28,6 +28,24 @@ VXToolbarItem* VXNormalToolbar::appendItem(std::unique_ptr<VXToolbarItem> item)
     return added;
 }
 
+void VXNormalToolbar::removeAllItems()
+{
+    for (const auto& item : items_)
+        if (pf::ui::View* view = item->view(); view && view->superview() == this)
+            view->removeFromSuperview();
+    items_.clear();
+    itemSizes_.clear();
+    setNeedsDisplay();
+}
+
+void VXNormalToolbar::rightMouseDown(const pf::ui::MouseEvent& event)
+{
+    if (!contextMenuMaker_)
+        return;
+    if (std::unique_ptr<pf::ui::Menu> menu = contextMenuMaker_())
+        menu->popUp(*this, event.location);
+}
+
 VXToolbarItem* VXNormalToolbar::toolbarItemWithIdentifier(const QString& identifier) const
 {
     for (const auto& item : items_)

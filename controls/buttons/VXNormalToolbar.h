@@ -6,9 +6,11 @@
 
 #include "controls/buttons/VXToolbarItem.h"
 
+#include "pf/ui/Menu.h"
 #include "pf/ui/View.h"
 
 #include <QString>
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -38,6 +40,8 @@ public:
 
     // The item's view is placed in the toolbar, after the items before it.
     VXToolbarItem* appendItem(std::unique_ptr<VXToolbarItem> item);
+    // Every item goes, its view with it (the owner makes the new set).
+    void removeAllItems();
     const std::vector<std::unique_ptr<VXToolbarItem>>& items() const { return items_; }
     VXToolbarItem* toolbarItemWithIdentifier(const QString& identifier) const;
     // The size that holds every item's view with the spacing beside them:
@@ -51,6 +55,10 @@ public:
     pf::Size minSizeOfItem(const VXToolbarItem* item) const;
     pf::Size maxSizeOfItem(const VXToolbarItem* item) const { return minSizeOfItem(item); }
 
+    // The menu a right click on the row pops up (the items to show);
+    // without one a right click does nothing.
+    void setContextMenuMaker(std::function<std::unique_ptr<pf::ui::Menu>()> maker) { contextMenuMaker_ = std::move(maker); }
+    void rightMouseDown(const pf::ui::MouseEvent& event) override;
     void frameDidChange() override { layOutItems(); }
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
 
@@ -67,4 +75,5 @@ private:
     VXToolbarSizeMode sizeMode_ = VXToolbarSizeMode::Default;
     std::vector<std::unique_ptr<VXToolbarItem>> items_;
     std::vector<pf::Size> itemSizes_;
+    std::function<std::unique_ptr<pf::ui::Menu>()> contextMenuMaker_;
 };

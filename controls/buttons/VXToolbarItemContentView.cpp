@@ -52,7 +52,8 @@ pf::ui::AccessibleControl VXToolbarItemContentView::accessibleControl() const
 
 void VXToolbarItemContentView::validate()
 {
-    if (!action_) {
+    // A menu item asks too: its entries are validated as it opens.
+    if (!action_ && !itemMenu_) {
         setEnabled(true);
         return;
     }
@@ -105,4 +106,14 @@ void VXToolbarItemContentView::mouseDown(const pf::ui::MouseEvent&)
         [this](bool pressed) { setClickHilight(pressed); });
     if (inside)
         action_(*this);
+}
+
+void VXToolbarItemContentView::rightMouseDown(const pf::ui::MouseEvent& event)
+{
+    pf::ui::View* row = superview();
+    if (!row)
+        return;
+    pf::ui::MouseEvent inRow = event;
+    inRow.location = convertPointToView(event.location, row);
+    row->rightMouseDown(inRow);
 }

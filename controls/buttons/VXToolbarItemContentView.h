@@ -54,6 +54,8 @@ public:
 
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
     void mouseDown(const pf::ui::MouseEvent& event) override;
+    // A right click is the row's: it goes to the toolbar holding the item.
+    void rightMouseDown(const pf::ui::MouseEvent& event) override;
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
 
 private:

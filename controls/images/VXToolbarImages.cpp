@@ -5,7 +5,12 @@
 namespace {
 
 const char* const kPictures[] = {"doc_toolbar_insert_table",    "doc_toolbar_search",       "doc_toolbar_track_changes_n",
-                                 "doc_toolbar_track_changes_h", "doc_toolbar_add_annotation", "doc_toolbar_full_screen"};
+                                 "doc_toolbar_track_changes_h", "doc_toolbar_add_annotation", "doc_toolbar_full_screen",
+                                 "doc_toolbar_export",          "doc_toolbar_sort",         "doc_toolbar_insert_image",
+                                 "doc_toolbar_insert_hyperlink", "doc_toolbar_insert_equation", "doc_toolbar_insert_note",
+                                 "doc_toolbar_insert_autotitle",
+                                 "doc_toolbar_insert_bookmark", "doc_toolbar_insert_date",  "doc_toolbar_insert_reference",
+                                 "doc_toolbar_insert_break",    "doc_toolbar_show"};
 
 // A grid of three rows and three columns.
 void drawTable(pf::GraphicsContext& c, const pf::Rect& r)
@@ -91,6 +96,173 @@ void drawCorners(pf::GraphicsContext& c, const pf::Rect& r)
         }
 }
 
+// A tray with an arrow rising out of it.
+void drawExport(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.setLineWidth(w / 12);
+    c.strokeLineSegment({x + w * 0.15, y + h * 0.45}, {x + w * 0.15, y + h * 0.12});
+    c.strokeLineSegment({x + w * 0.15, y + h * 0.12}, {x + w * 0.85, y + h * 0.12});
+    c.strokeLineSegment({x + w * 0.85, y + h * 0.12}, {x + w * 0.85, y + h * 0.45});
+    c.strokeLineSegment({x + w * 0.5, y + h * 0.3}, {x + w * 0.5, y + h * 0.85});
+    c.beginPath();
+    c.moveTo({x + w * 0.28, y + h * 0.62});
+    c.lineTo({x + w * 0.5, y + h * 0.9});
+    c.lineTo({x + w * 0.72, y + h * 0.62});
+    c.closePath();
+    c.fillPath();
+}
+
+// Lines growing shorter downwards.
+void drawSort(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height;
+    for (int line = 0; line < 4; ++line)
+        c.fillRect(pf::makeRect(r.origin.x + w * 0.12, r.origin.y + h * (0.75 - line * 0.18), w * (0.76 - line * 0.15),
+                                std::max(1.5, h * 0.09)));
+}
+
+// A frame with a hill and a sun.
+void drawImage(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    const pf::Rect frame = pf::insetRect(r, w * 0.1, h * 0.18);
+    c.beginPath();
+    c.addRect(pf::insetRect(frame, 0.5, 0.5));
+    c.strokePath();
+    c.beginPath();
+    c.moveTo({frame.origin.x, frame.origin.y});
+    c.lineTo({x + w * 0.4, y + h * 0.6});
+    c.lineTo({x + w * 0.6, y + h * 0.4});
+    c.lineTo({pf::maxX(frame), y + h * 0.55});
+    c.lineTo({pf::maxX(frame), frame.origin.y});
+    c.closePath();
+    c.fillPath();
+    c.beginPath();
+    c.addArc({x + w * 0.7, y + h * 0.68}, w * 0.07, 0, 2 * M_PI, false);
+    c.closePath();
+    c.fillPath();
+}
+
+// Two links of a chain, crossing.
+void drawLink(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.setLineWidth(w / 12);
+    for (const double offset : {0.0, 0.3}) {
+        c.beginPath();
+        c.addRect(pf::makeRect(x + w * (0.12 + offset), y + h * (0.22 + offset), w * 0.45, h * 0.26));
+        c.strokePath();
+    }
+}
+
+// A summation sign.
+void drawSum(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.setLineWidth(w / 10);
+    c.strokeLineSegment({x + w * 0.75, y + h * 0.85}, {x + w * 0.25, y + h * 0.85});
+    c.strokeLineSegment({x + w * 0.25, y + h * 0.85}, {x + w * 0.55, y + h * 0.5});
+    c.strokeLineSegment({x + w * 0.55, y + h * 0.5}, {x + w * 0.25, y + h * 0.15});
+    c.strokeLineSegment({x + w * 0.25, y + h * 0.15}, {x + w * 0.75, y + h * 0.15});
+}
+
+// Lines of text with a raised mark and a short rule under them.
+void drawNote(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.fillRect(pf::makeRect(x + w * 0.1, y + h * 0.72, w * 0.55, std::max(1.5, h * 0.08)));
+    c.fillRect(pf::makeRect(x + w * 0.72, y + h * 0.7, w * 0.12, h * 0.2));
+    c.fillRect(pf::makeRect(x + w * 0.1, y + h * 0.5, w * 0.8, std::max(1.5, h * 0.08)));
+    c.fillRect(pf::makeRect(x + w * 0.1, y + h * 0.3, w * 0.35, std::max(1.0, h * 0.05)));
+    c.fillRect(pf::makeRect(x + w * 0.1, y + h * 0.12, w * 0.7, std::max(1.0, h * 0.06)));
+}
+
+// A heavy heading line with a number before it, over lighter text.
+void drawHeading(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.fillRect(pf::makeRect(x + w * 0.1, y + h * 0.65, w * 0.14, h * 0.22));
+    c.fillRect(pf::makeRect(x + w * 0.32, y + h * 0.68, w * 0.58, h * 0.16));
+    c.fillRect(pf::makeRect(x + w * 0.1, y + h * 0.4, w * 0.8, std::max(1.0, h * 0.06)));
+    c.fillRect(pf::makeRect(x + w * 0.1, y + h * 0.22, w * 0.6, std::max(1.0, h * 0.06)));
+}
+
+// A ribbon with a notch at its foot.
+void drawBookmark(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.beginPath();
+    c.moveTo({x + w * 0.28, y + h * 0.9});
+    c.lineTo({x + w * 0.72, y + h * 0.9});
+    c.lineTo({x + w * 0.72, y + h * 0.1});
+    c.lineTo({x + w * 0.5, y + h * 0.3});
+    c.lineTo({x + w * 0.28, y + h * 0.1});
+    c.closePath();
+    c.fillPath();
+}
+
+// A calendar leaf: a frame with a heavy top and a grid of days.
+void drawDate(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height;
+    const pf::Rect frame = pf::insetRect(r, w * 0.12, h * 0.12);
+    c.beginPath();
+    c.addRect(pf::insetRect(frame, 0.5, 0.5));
+    c.strokePath();
+    c.fillRect(pf::makeRect(frame.origin.x, pf::maxY(frame) - h * 0.2, frame.size.width, h * 0.2));
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            c.fillRect(pf::makeRect(frame.origin.x + frame.size.width * (0.15 + column * 0.28),
+                                    frame.origin.y + frame.size.height * (0.15 + row * 0.28), w * 0.1, h * 0.1));
+}
+
+// An arrow curling back to a mark.
+void drawReference(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.setLineWidth(w / 12);
+    c.strokeLineSegment({x + w * 0.15, y + h * 0.2}, {x + w * 0.15, y + h * 0.7});
+    c.strokeLineSegment({x + w * 0.15, y + h * 0.7}, {x + w * 0.7, y + h * 0.7});
+    c.beginPath();
+    c.moveTo({x + w * 0.62, y + h * 0.9});
+    c.lineTo({x + w * 0.9, y + h * 0.7});
+    c.lineTo({x + w * 0.62, y + h * 0.5});
+    c.closePath();
+    c.fillPath();
+    c.fillRect(pf::makeRect(x + w * 0.55, y + h * 0.12, w * 0.3, h * 0.2));
+}
+
+// Two page halves apart at a dashed rule.
+void drawBreak(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.beginPath();
+    c.addRect(pf::makeRect(x + w * 0.2 + 0.5, y + h * 0.62 + 0.5, w * 0.6, h * 0.3));
+    c.addRect(pf::makeRect(x + w * 0.2 + 0.5, y + h * 0.08 + 0.5, w * 0.6, h * 0.3));
+    c.strokePath();
+    for (int dash = 0; dash < 4; ++dash)
+        c.fillRect(pf::makeRect(x + w * (0.08 + dash * 0.24), y + h * 0.47, w * 0.14, std::max(1.0, h * 0.06)));
+}
+
+// An eye.
+void drawEye(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.setLineWidth(w / 14);
+    c.beginPath();
+    c.moveTo({x + w * 0.08, y + h * 0.5});
+    c.lineTo({x + w * 0.5, y + h * 0.78});
+    c.lineTo({x + w * 0.92, y + h * 0.5});
+    c.lineTo({x + w * 0.5, y + h * 0.22});
+    c.closePath();
+    c.strokePath();
+    c.beginPath();
+    c.addArc({x + w * 0.5, y + h * 0.5}, w * 0.14, 0, 2 * M_PI, false);
+    c.closePath();
+    c.fillPath();
+}
+
 } // namespace
 
 std::vector<std::pair<QString, pf::Size>> VXToolbarImageNames()
@@ -118,4 +290,28 @@ void VXDrawToolbarImage(pf::GraphicsContext& c, const QString& name, const pf::R
         drawBubble(c, r);
     else if (name.startsWith(QLatin1String("doc_toolbar_full_screen")))
         drawCorners(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_export")))
+        drawExport(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_sort")))
+        drawSort(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_insert_image")))
+        drawImage(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_insert_hyperlink")))
+        drawLink(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_insert_equation")))
+        drawSum(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_insert_note")))
+        drawNote(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_insert_autotitle")))
+        drawHeading(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_insert_bookmark")))
+        drawBookmark(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_insert_date")))
+        drawDate(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_insert_reference")))
+        drawReference(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_insert_break")))
+        drawBreak(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_show")))
+        drawEye(c, r);
 }

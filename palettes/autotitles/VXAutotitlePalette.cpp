@@ -13,6 +13,7 @@
 #include "controls/panels/VXPanelParts.h"
 #include "palettes/framework/VXTPaletteHeap.h"
 
+#include "pf/ui/Application.h"
 #include "pf/ui/Menu.h"
 
 namespace {
@@ -344,6 +345,37 @@ void VXAutotitlePalette::buildSurface()
 // ---- the actions ----
 
 void VXAutotitlePalette::insertAction() { insertStream(selectedStream()); }
+
+void VXAutotitlePalette::buildInsertAutotitleMenuInMenu(pf::ui::Menu& menu)
+{
+    menu.removeAllItems();
+    const VXAutotitleConfiguration* configuration = frontClient_ ? frontClient_->autotitleConfiguration() : nullptr;
+    const pf::Ref<pf::Array> streams = configuration ? configuration->streams() : nullptr;
+    if (!streams)
+        return;
+    for (const pf::Ref<pf::Object>& member : *streams) {
+        auto* stream = pf::as<VXAutotitleStream>(member);
+        if (!stream)
+            continue;
+        const QString identification = stream->identification();
+        pf::ui::MenuItem* item = menu.addItemWithTitle(stream->name(), [this, identification](pf::ui::MenuItem&) {
+            // The title's prompt runs a loop of its own: it starts once the
+            // menu has closed, with the stream the client has then.
+            pf::ui::Application::shared()->performLater([this, identification] {
+                const VXAutotitleConfiguration* now = frontClient_ ? frontClient_->autotitleConfiguration() : nullptr;
+                const pf::Ref<pf::Array> current = now ? now->streams() : nullptr;
+                if (!current)
+                    return;
+                for (const pf::Ref<pf::Object>& candidate : *current)
+                    if (auto* found = pf::as<VXAutotitleStream>(candidate); found && found->identification() == identification) {
+                        insertStream(found);
+                        return;
+                    }
+            });
+        });
+        item->enabled = paletteEnabled_ && ((autoIndent_ && stream->isStructure()) || mayInsertStream(stream));
+    }
+}
 
 void VXAutotitlePalette::insertStream(VXAutotitleStream* stream)
 {

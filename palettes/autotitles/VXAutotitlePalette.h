@@ -105,6 +105,9 @@ public:
     bool addObjectSelectionContextualItems(pf::ui::Menu& menu);
     // The same items in a menu of their own; none without them.
     std::unique_ptr<pf::ui::Menu> objectSelectionContextualMenu();
+    // The front client's streams, each inserting as the palette's Insert
+    // button does and on where the button would be.
+    void buildInsertAutotitleMenuInMenu(pf::ui::Menu& menu);
 
     // ---- the list's data ----
     uint64_t numberOfRowsForVXTableView(VXTableView& table) override;

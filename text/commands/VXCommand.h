@@ -291,4 +291,7 @@ enum class VXCommand : uint16_t {
     EditBibliographyStyle,
     // The Edit menu's Jump to Selection, after the Bibliography menu's.
     ScrollToSelection,
+    // The toolbar's context menu: the items it may show, and its default set.
+    ChooseToolbarItems,
+    RestoreDefaultToolbarItems,
 };

@@ -113,6 +113,8 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     navigationObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
         VXNavigationHistoryChangedNotification, nullptr,
         [this](const pf::Notification& notification) { navigationHistoryChanged(notification.object); });
+    toolbarItemsObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
+        toolbarItemsChangedNotification(), nullptr, [this](const pf::Notification&) { makeToolbarItems(); });
     layOutContent();
     // Once the split has its size: it makes the bottom bar's room out of
     // the panes' container, which must not be smaller than the bar.
@@ -133,6 +135,7 @@ VXTarsinDocumentWindow::~VXTarsinDocumentWindow()
     window_->willBeginSheet = nullptr;
     window_->didEndSheet = nullptr;
     pf::NotificationCenter::defaultCenter().removeObserver(navigationObserver_);
+    pf::NotificationCenter::defaultCenter().removeObserver(toolbarItemsObserver_);
     scanAspects([](VXDocumentAspect& aspect) { aspect.close(); });
 }
 

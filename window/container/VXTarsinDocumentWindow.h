@@ -25,9 +25,11 @@
 #include "pf/Array.h"
 #include "pf/Geometry.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/Menu.h"
 #include "pf/ui/Window.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -124,6 +126,22 @@ public:
     VXParagraphToolbarController* paragraphToolbarController() const { return paragraphToolbarController_.get(); }
     // The track-changes item shows whether tracking is on.
     void adjustTrackChangesToolbarItem();
+    // The menus of the toolbar's pull-down items ("show", "export", "sort",
+    // "break", "autotitle", "note"), made by whoever builds the menu bar; the items are
+    // made again with them. An item whose menu is none is left out.
+    using ToolbarMenuMaker = std::function<std::unique_ptr<pf::ui::Menu>(const QString& identifier)>;
+    void setToolbarItemMenuMaker(ToolbarMenuMaker maker);
+    // The items a toolbar can show, in the order its context menu lists
+    // them, and those it shows unless the person chose others.
+    static const QStringList& toolbarAllowedItemIdentifiers();
+    static QStringList toolbarDefaultItemIdentifiers();
+    // The person's choice from the settings (unknown and repeated names
+    // dropped), else the default set.
+    static QStringList toolbarItemIdentifiers();
+    static QString toolbarItemsChangedNotification() { return QStringLiteral("VXToolbarItemsChangedNotification"); }
+    // Stores the choice (the default set removes it); every window makes
+    // its items again.
+    void setToolbarItemIdentifiers(const QStringList& identifiers);
     bool trackingOn();
 
     // Panes to match the model's aspect count; rendered says whether the
@@ -457,8 +475,11 @@ public:
 
 private:
     void layOutContent();
-    // The toolbar's items, in the order a new window shows them.
+    // The toolbar's items, in the order the person chose.
     void makeToolbarItems();
+    void makeToolbarItem(const QString& identifier);
+    // The row's context menu: each item to show or hide, and the defaults.
+    std::unique_ptr<pf::ui::Menu> makeToolbarContextMenu();
     // The side pane: the header over the area of the selected tab's pane.
     std::unique_ptr<pf::ui::View> makeSidePane();
     void adjustIndexPaneDirection();
@@ -508,6 +529,7 @@ private:
     VXDocumentAuxHeader* auxHeader_ = nullptr;
     // After the toolbar and the window, whose views hold its buttons.
     std::unique_ptr<VXParagraphToolbarController> paragraphToolbarController_;
+    ToolbarMenuMaker toolbarMenuMaker_;
     std::unique_ptr<VXTrackChangesStripController> trackChangesStrip_;
     // After the window: it goes first, while the views it points at stand.
     std::unique_ptr<VXFindStripController> findStrip_;
@@ -525,4 +547,6 @@ private:
     std::vector<VXDocumentAspectViewState> viewStatesAcrossFullScreen_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     uint64_t navigationObserver_ = 0;
+    // Every window takes the person's new choice of toolbar items.
+    uint64_t toolbarItemsObserver_ = 0;
 };

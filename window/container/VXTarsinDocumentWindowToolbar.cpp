@@ -1,7 +1,9 @@
 // The window's toolbar items: the paragraph's alignment and direction
-// buttons, which act on the current pane's paragraph. They follow the
-// window's status (the editing block, the selection) through the paragraph
-// toolbar controller; as the window's own controls they are always valid.
+// buttons, which act on the current pane's paragraph, and the image items,
+// each a command of the menus or a pull-down menu of them. The paragraph
+// buttons follow the window's status (the editing block, the selection)
+// through the paragraph toolbar controller. The person chooses the items
+// from the row's context menu; the choice is kept in the settings.
 #include "window/container/VXTarsinDocumentWindow.h"
 
 #include "controls/buttons/VXDirectionButton.h"
@@ -12,6 +14,10 @@
 #include "window/controls/VXParagraphToolbarController.h"
 #include "controls/buttons/VXToolbarItemContentView.h"
 #include "attributes/interface/VXLocalization.h"
+#include "window/views/VXCommandTable.h"
+#include "pf/NotificationCenter.h"
+#include "pf/UserDefaults.h"
+#include "pf/ui/Menu.h"
 
 #include <algorithm>
 #include <functional>
@@ -26,74 +32,265 @@ constexpr double kToolbarDirectionButtonWidth = 30;
 // Mode 0 is tracking off; on and paused both show the strong pen.
 bool VXTarsinDocumentWindow::trackingOn() { return trackChangesMode() != 0; }
 
+namespace {
+
+// The person's choice of items, their names apart by spaces.
+const QString kToolbarItemsKey = QStringLiteral("TarsinDocumentToolbarItems");
+
+struct ImageItem {
+    const char* identifier;
+    const char* image;
+    const char* label;
+    const char* tip;
+    // Pops up the menu its maker gives rather than acting.
+    bool menu;
+};
+
+// The image items: the paragraph's buttons are the window's own.
+constexpr ImageItem kImageItems[] = {
+    {"full-screen", "doc_toolbar_full_screen", "Full Screen", "Full Screen", false},
+    {"export", "doc_toolbar_export", "Export", "Export", true},
+    {"find", "doc_toolbar_search", "Find", "Find and Replace", false},
+    {"sort", "doc_toolbar_sort", "Sort", "Sort", true},
+    {"insert-image", "doc_toolbar_insert_image", "Image", "Insert an image", false},
+    {"insert-hyperlink", "doc_toolbar_insert_hyperlink", "Hyperlink", "Insert a Hyperlink", false},
+    {"insert-equation", "doc_toolbar_insert_equation", "Equation", "Insert an Equation", false},
+    {"insert-table", "doc_toolbar_insert_table", "Table", "Insert a table", false},
+    {"autotitle", "doc_toolbar_insert_autotitle", "Auto-title", "Insert a heading", true},
+    {"note", "doc_toolbar_insert_note", "Footnote", "Insert a footnote", true},
+    {"bookmark", "doc_toolbar_insert_bookmark", "Bookmark", "Insert a bookmark", false},
+    {"date", "doc_toolbar_insert_date", "Date", "Insert date stamp", false},
+    {"reference", "doc_toolbar_insert_reference", "Reference", "Insert a cross-reference", false},
+    {"break", "doc_toolbar_insert_break", "Break", "Insert a break", true},
+    {"annotation", "doc_toolbar_add_annotation", "Comment", "Add Comment", false},
+    {"track-changes", "doc_toolbar_track_changes_n", "Changes", "Track Changes", false},
+    {"show", "doc_toolbar_show", "Show", "Show", true},
+};
+
+const ImageItem* imageItemNamed(const QString& identifier)
+{
+    for (const ImageItem& item : kImageItems)
+        if (identifier == QLatin1String(item.identifier))
+            return &item;
+    return nullptr;
+}
+
+QString labelOfItem(const QString& identifier)
+{
+    if (identifier == QLatin1String("alignment"))
+        return VXLocalizedString("Alignment");
+    if (identifier == QLatin1String("direction"))
+        return VXLocalizedString("Direction");
+    const ImageItem* item = imageItemNamed(identifier);
+    return item ? VXLocalizedString(item->label) : identifier;
+}
+
+} // namespace
+
+const QStringList& VXTarsinDocumentWindow::toolbarAllowedItemIdentifiers()
+{
+    static const QStringList allowed = [] {
+        QStringList ids = {QStringLiteral("alignment"), QStringLiteral("direction")};
+        for (const ImageItem& item : kImageItems)
+            ids.append(QString::fromLatin1(item.identifier));
+        return ids;
+    }();
+    return allowed;
+}
+
+QStringList VXTarsinDocumentWindow::toolbarDefaultItemIdentifiers()
+{
+    return {QStringLiteral("alignment"),     QStringLiteral("direction"),  QStringLiteral("insert-table"),
+            QStringLiteral("find"),          QStringLiteral("track-changes"), QStringLiteral("annotation"),
+            QStringLiteral("show"),          QStringLiteral("full-screen")};
+}
+
+QStringList VXTarsinDocumentWindow::toolbarItemIdentifiers()
+{
+    QStringList chosen;
+    const QString stored = pf::UserDefaults::standard()->stringForKey(kToolbarItemsKey);
+    for (const QString& name : stored.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (toolbarAllowedItemIdentifiers().contains(name) && !chosen.contains(name))
+            chosen.append(name);
+    return chosen.isEmpty() ? toolbarDefaultItemIdentifiers() : chosen;
+}
+
+void VXTarsinDocumentWindow::setToolbarItemIdentifiers(const QStringList& identifiers)
+{
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    if (identifiers.isEmpty() || identifiers == toolbarDefaultItemIdentifiers())
+        defaults->removeObjectForKey(kToolbarItemsKey);
+    else
+        defaults->setStringForKey(identifiers.join(QLatin1Char(' ')), kToolbarItemsKey);
+    defaults->synchronize();
+    pf::NotificationCenter::defaultCenter().postNotification(toolbarItemsChangedNotification(), nullptr);
+}
+
+void VXTarsinDocumentWindow::setToolbarItemMenuMaker(ToolbarMenuMaker maker)
+{
+    toolbarMenuMaker_ = std::move(maker);
+    makeToolbarItems();
+}
+
 void VXTarsinDocumentWindow::makeToolbarItems()
 {
-    auto alignment = std::make_unique<VXParagraphAlignmentButton>(
-        pf::makeRect(0, 0, VXParagraphAlignmentButton::Width, VXParagraphAlignmentButton::Height));
-    VXParagraphAlignmentButton* alignmentButton = alignment.get();
-    auto alignmentItem = std::make_unique<VXToolbarItem>(QStringLiteral("alignment"), std::move(alignment));
-    alignmentItem->setLabel(QStringLiteral("Alignment"));
+    const bool paragraphEnabled = !paragraphToolbarController_ || paragraphToolbarController_->isEnabled();
+    paragraphToolbarController_.reset();
+    toolbar_ ? toolbar_->removeAllItems() : shownToolbar_->removeAllItems();
+    documentToolbar()->setContextMenuMaker([this] { return makeToolbarContextMenu(); });
+    for (const QString& identifier : toolbarItemIdentifiers())
+        makeToolbarItem(identifier);
+    VXNormalToolbar* toolbar = documentToolbar();
+    const auto button = [toolbar](const char* identifier) -> pf::ui::View* {
+        VXToolbarItem* item = toolbar->toolbarItemWithIdentifier(QString::fromLatin1(identifier));
+        return item ? item->view() : nullptr;
+    };
+    paragraphToolbarController_ = std::make_unique<VXParagraphToolbarController>(
+        static_cast<VXDirectionButton*>(button("direction")),
+        static_cast<VXParagraphAlignmentButton*>(button("alignment")), this);
+    paragraphToolbarController_->setEnabled(paragraphEnabled);
+    if (currentAspect_)
+        paragraphToolbarController_->adjust();
+    if (shownToolbar_) {
+        layOutContent();
+        shownToolbar_->setNeedsDisplay();
+    }
+}
 
-    auto direction = std::make_unique<VXDirectionButton>(
-        pf::makeRect(0, 0, kToolbarDirectionButtonWidth, VXParagraphAlignmentButton::Height));
-    direction->setButtonAppearance(1);
-    VXDirectionButton* directionButton = direction.get();
-    auto directionItem = std::make_unique<VXToolbarItem>(QStringLiteral("direction"), std::move(direction));
-    directionItem->setLabel(QStringLiteral("Direction"));
-    directionItem->setToolTip(QStringLiteral("Paragraph Direction"));
+std::unique_ptr<pf::ui::Menu> VXTarsinDocumentWindow::makeToolbarContextMenu()
+{
+    auto menu = std::make_unique<pf::ui::Menu>(VXCommandTitle(VXCommand::ChooseToolbarItems));
+    const QStringList shown = toolbarItemIdentifiers();
+    for (const QString& identifier : toolbarAllowedItemIdentifiers()) {
+        // The row keeps one item at least: an empty one would hide, and with
+        // it the way back.
+        const bool on = shown.contains(identifier);
+        pf::ui::MenuItem* item = menu->addItemWithTitle(labelOfItem(identifier), [this, identifier, on](pf::ui::MenuItem&) {
+            // The item clicked may be one the toolbar drops: it goes once
+            // the click is over.
+            performLaterWhileOpen([this, identifier, on] {
+                QStringList ids = toolbarItemIdentifiers();
+                if (on)
+                    ids.removeAll(identifier);
+                else if (!ids.contains(identifier))
+                    ids.append(identifier);
+                if (!ids.isEmpty())
+                    setToolbarItemIdentifiers(ids);
+            });
+        });
+        item->state = on ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
+        item->enabled = !(on && shown.size() == 1);
+    }
+    menu->addSeparator();
+    pf::ui::MenuItem* restore = menu->addItemWithTitle(VXCommandTitle(VXCommand::RestoreDefaultToolbarItems),
+        [this](pf::ui::MenuItem&) { performLaterWhileOpen([this] { setToolbarItemIdentifiers({}); }); });
+    restore->enabled = shown != toolbarDefaultItemIdentifiers();
+    return menu;
+}
 
-    paragraphToolbarController_ = std::make_unique<VXParagraphToolbarController>(directionButton, alignmentButton, this);
-    toolbar_->appendItem(std::move(alignmentItem));
-    toolbar_->appendItem(std::move(directionItem));
-
-    // The image items of the default set, after the paragraph's buttons.
-    // Each does what its menu command does, and is on when that command is
-    // and the document lets it act.
-    const auto imageItem = [this](const char* identifier, const char* image, const char* label, const char* tip,
-                                  std::function<void()> action, std::function<bool()> valid) {
-        // Small, and no taller than the paragraph's buttons: the menu bar's
-        // row keeps its height, and the panes theirs.
-        auto view = std::make_unique<VXToolbarItemContentView>(QString::fromLatin1(image),
-                                                               VXToolbarItemContentView::SizeModeSmall, false);
-        const pf::Size size = view->sizeForSizeMode(VXToolbarItemContentView::SizeModeSmall);
-        view->setFrame(pf::makeRect(0, 0, size.width, std::min(size.height, VXParagraphAlignmentButton::Height)));
-        view->setAccessibleName(VXLocalizedString(tip));
-        const QString id = QString::fromLatin1(identifier);
+void VXTarsinDocumentWindow::makeToolbarItem(const QString& identifier)
+{
+    VXNormalToolbar* toolbar = documentToolbar();
+    if (identifier == QLatin1String("alignment")) {
+        auto alignment = std::make_unique<VXParagraphAlignmentButton>(
+            pf::makeRect(0, 0, VXParagraphAlignmentButton::Width, VXParagraphAlignmentButton::Height));
+        auto item = std::make_unique<VXToolbarItem>(identifier, std::move(alignment));
+        item->setLabel(VXLocalizedString("Alignment"));
+        toolbar->appendItem(std::move(item));
+        return;
+    }
+    if (identifier == QLatin1String("direction")) {
+        auto direction = std::make_unique<VXDirectionButton>(
+            pf::makeRect(0, 0, kToolbarDirectionButtonWidth, VXParagraphAlignmentButton::Height));
+        direction->setButtonAppearance(1);
+        auto item = std::make_unique<VXToolbarItem>(identifier, std::move(direction));
+        item->setLabel(VXLocalizedString("Direction"));
+        item->setToolTip(VXLocalizedString("Paragraph Direction"));
+        toolbar->appendItem(std::move(item));
+        return;
+    }
+    const ImageItem* spec = imageItemNamed(identifier);
+    if (!spec)
+        return;
+    std::unique_ptr<pf::ui::Menu> menu;
+    if (spec->menu) {
+        menu = toolbarMenuMaker_ ? toolbarMenuMaker_(identifier) : nullptr;
+        if (!menu)
+            return;
+    }
+    // What the image items do: each what its menu command does, and on
+    // when that command is and the document lets it act.
+    using Aspect = VXDocumentAspect;
+    const struct {
+        const char* identifier;
+        bool (Aspect::*perform)();
+        bool (Aspect::*validate)();
+    } insertions[] = {
+        {"insert-image", &Aspect::performInsertPicture, &Aspect::validateInsertPicture},
+        {"insert-hyperlink", &Aspect::performInsertHyperlink, &Aspect::validateInsertHyperlink},
+        {"insert-equation", &Aspect::performInsertEquation, &Aspect::validateInsertEquation},
+        {"bookmark", &Aspect::performInsertBookmark, &Aspect::validateInsertBookmark},
+        {"date", &Aspect::performInsertDate, &Aspect::validateInsertDate},
+        {"reference", &Aspect::performInsertCrossReference, &Aspect::validateInsertCrossReference},
+    };
+    std::function<void()> action;
+    std::function<bool()> valid;
+    for (const auto& entry : insertions)
+        if (identifier == QLatin1String(entry.identifier)) {
+            const auto perform = entry.perform;
+            const auto validate = entry.validate;
+            action = [this, perform] {
+                if (currentAspect_)
+                    (currentAspect_->*perform)();
+            };
+            valid = [this, validate] { return currentAspect_ && (currentAspect_->*validate)(); };
+        }
+    if (identifier == QLatin1String("insert-table")) {
+        action = [this] {
+            if (currentAspect_)
+                currentAspect_->performInsertTable();
+        };
+        valid = [this] { return currentAspect_ && currentAspect_->validateInsertTable(); };
+    } else if (identifier == QLatin1String("find")) {
+        action = [this] { showFindPanel(); };
+    } else if (identifier == QLatin1String("track-changes")) {
+        action = [this] {
+            if (owner_)
+                owner_->toggleTrackChangesForWindow();
+        };
+    } else if (identifier == QLatin1String("annotation")) {
+        action = [this] {
+            if (currentAspect_)
+                currentAspect_->performAddComment();
+        };
+        valid = [this] { return currentAspect_ && currentAspect_->validateAddComment(); };
+    } else if (identifier == QLatin1String("full-screen")) {
+        action = [this] { switchToFullScreen(); };
+    }
+    const QString image = identifier == QLatin1String("track-changes") && trackingOn()
+                              ? QStringLiteral("doc_toolbar_track_changes_h")
+                              : QString::fromLatin1(spec->image);
+    // Small, and no taller than the paragraph's buttons: the menu bar's
+    // row keeps its height, and the panes theirs.
+    auto view = std::make_unique<VXToolbarItemContentView>(image, VXToolbarItemContentView::SizeModeSmall, spec->menu);
+    const pf::Size size = view->sizeForSizeMode(VXToolbarItemContentView::SizeModeSmall);
+    view->setFrame(pf::makeRect(0, 0, size.width, std::min(size.height, VXParagraphAlignmentButton::Height)));
+    view->setAccessibleName(VXLocalizedString(spec->tip));
+    if (menu)
+        view->setItemMenu(std::move(menu));
+    else
         view->setAction([this, action](VXToolbarItemContentView&) {
             // A command may run a sheet of its own loop: it starts once the
             // press is over.
             performLaterWhileOpen(action);
         });
-        view->setValidation([this, id, valid]() -> std::optional<bool> {
-            return owner_ && owner_->validateToolbarItemForWindow(id) && (!valid || valid());
-        });
-        auto item = std::make_unique<VXToolbarItem>(id, std::move(view));
-        item->setLabel(VXLocalizedString(label));
-        item->setToolTip(VXLocalizedString(tip));
-        toolbar_->appendItem(std::move(item));
-    };
-    imageItem("insert-table", "doc_toolbar_insert_table", "Table", "Insert a table",
-              [this] {
-                  if (currentAspect_)
-                      currentAspect_->performInsertTable();
-              },
-              [this] { return currentAspect_ && currentAspect_->validateInsertTable(); });
-    imageItem("find", "doc_toolbar_search", "Find", "Find and Replace", [this] { showFindPanel(); }, nullptr);
-    imageItem("track-changes", trackingOn() ? "doc_toolbar_track_changes_h" : "doc_toolbar_track_changes_n",
-              "Changes", "Track Changes",
-              [this] {
-                  if (owner_)
-                      owner_->toggleTrackChangesForWindow();
-              },
-              nullptr);
-    imageItem("annotation", "doc_toolbar_add_annotation", "Comment", "Add Comment",
-              [this] {
-                  if (currentAspect_)
-                      currentAspect_->performAddComment();
-              },
-              [this] { return currentAspect_ && currentAspect_->validateAddComment(); });
-    imageItem("full-screen", "doc_toolbar_full_screen", "Full Screen", "Full Screen", [this] { switchToFullScreen(); },
-              nullptr);
+    view->setValidation([this, identifier, valid]() -> std::optional<bool> {
+        return owner_ && owner_->validateToolbarItemForWindow(identifier) && (!valid || valid());
+    });
+    auto item = std::make_unique<VXToolbarItem>(identifier, std::move(view));
+    item->setLabel(VXLocalizedString(spec->label));
+    item->setToolTip(VXLocalizedString(spec->tip));
+    toolbar->appendItem(std::move(item));
 }
 
 void VXTarsinDocumentWindow::adjustTrackChangesToolbarItem()

@@ -14,6 +14,11 @@
 #include "controls/buttons/VXToolbarItem.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "controls/buttons/VXNormalToolbar.h"
+#include "pf/UserDefaults.h"
+#include "window/container/VXTarsinDocumentWindow.h"
+#include "window/controls/VXParagraphToolbarController.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +179,46 @@ TEST_F(WindowViewOptions, TheSavedPackageKeepsBothSets)
     EXPECT_EQ(again->documentModel()->windowViewOptionsWithFullScreen(false), VXWindowViewToolbar | VXWindowViewRuler);
     EXPECT_EQ(again->documentModel()->windowViewOptionsWithFullScreen(true), VXWindowViewToolbar);
     again->close();
+}
+
+// The person's choice of toolbar items as the settings keep it: names the
+// window does not know, and repeated ones, are dropped; a choice of none it
+// knows is the default set; choosing the defaults forgets the choice.
+TEST_F(WindowViewOptions, TheToolbarShowsTheStoredChoiceOfKnownItemsElseTheDefaults)
+{
+    const QString key = QStringLiteral("TarsinDocumentToolbarItems");
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    // The program gives the pull-down items their menus.
+    window().setToolbarItemMenuMaker([](const QString& identifier) { return std::make_unique<pf::ui::Menu>(identifier); });
+    const auto shownItems = [this] {
+        QStringList ids;
+        for (const auto& item : window().documentToolbar()->items())
+            ids.append(item->identifier());
+        return ids;
+    };
+    const struct {
+        const char* stored;
+        QStringList shown;
+    } cases[] = {
+        {"date no-such-item bookmark date direction", {"date", "bookmark", "direction"}},
+        {"no-such-item  ", VXTarsinDocumentWindow::toolbarDefaultItemIdentifiers()},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.stored);
+        defaults->setStringForKey(QString::fromLatin1(entry.stored), key);
+        window().setToolbarItemIdentifiers(VXTarsinDocumentWindow::toolbarItemIdentifiers());
+        EXPECT_EQ(shownItems(), entry.shown);
+    }
+    window().setToolbarItemIdentifiers({QStringLiteral("find"), QStringLiteral("alignment")});
+    EXPECT_EQ(defaults->stringForKey(key), QStringLiteral("find alignment"));
+    EXPECT_EQ(shownItems(), (QStringList{QStringLiteral("find"), QStringLiteral("alignment")}));
+    // The paragraph's button follows the pane again once made anew.
+    ASSERT_TRUE(window().paragraphToolbarController());
+    EXPECT_TRUE(window().paragraphToolbarController()->alignmentButton());
+    EXPECT_FALSE(window().paragraphToolbarController()->directionButton());
+    window().setToolbarItemIdentifiers(VXTarsinDocumentWindow::toolbarDefaultItemIdentifiers());
+    EXPECT_TRUE(defaults->stringForKey(key).isNull());
+    EXPECT_EQ(shownItems(), VXTarsinDocumentWindow::toolbarDefaultItemIdentifiers());
 }
 
 } // namespace

@@ -372,6 +372,8 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::EditCitation, "editSelectedCitation:", "&Edit Citation…", VXCommandContextAspect, {}, {}},
     {VXCommand::EditBibliographyStyle, "editBibliographyStyle:", "Citation &Style…", VXCommandContextAspect, {}, {}},
     {VXCommand::ScrollToSelection, "scrollToSelection:", "&Jump to Selection", kDoc, {letter('j', C)}, {}},
+    {VXCommand::ChooseToolbarItems, "chooseToolbarItems:", "Toolbar Items", kApp, {}, {}, true},
+    {VXCommand::RestoreDefaultToolbarItems, "restoreDefaultToolbarItems:", "Restore Default Items", kApp, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -383,7 +385,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::ScrollToSelection) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::RestoreDefaultToolbarItems) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
