@@ -103,7 +103,9 @@ void VXDocumentAspect::editStoryPointAtLocation(const VXDocumentTextRange* locat
             owner_->documentAspectWillPerformAction(*this);
         VXUndoManager* undo = documentModel_->undoManager();
         undo->closeAllOpenGroups();
-        documentModel_->deleteInlineAtLocation(held.get());
+        // The point's whole run goes, as many characters as its name
+        // shows in the text.
+        documentModel_->replaceStoryPointAtLocationWithStoryPointMarker(held.get(), nullptr, nullptr);
         undo->closeAllOpenGroups();
     });
     storyPointEditPopover_ = popover;

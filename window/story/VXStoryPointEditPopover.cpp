@@ -67,8 +67,11 @@ std::unique_ptr<pf::ui::View> VXStoryPointEditPopover::popoverContentView()
         form->setFrame(pf::makeRect(0, ButtonHeight + 2 * Margin, size.width, size.height));
         content->addSubview(std::move(form));
     }
-    content->addSubview(VXMakePanelButton(pf::makeRect(Margin, Margin, 90, ButtonHeight), VXLocalizedString("Delete"),
-                                          false, [this] { deleteAction(); }));
+    auto remove = VXMakePanelButton(pf::makeRect(Margin, Margin, 90, ButtonHeight), VXLocalizedString("Delete"), false,
+                                    [this] { deleteAction(); });
+    // A drawn title: the reader is told it.
+    remove->setAccessibleName(VXLocalizedString("Delete"));
+    content->addSubview(std::move(remove));
     return content;
 }
 
