@@ -8,6 +8,7 @@
 #include "window/index/VXEditIndexMarkPopover.h"
 #include "window/outline/VXBookmarkEditController.h"
 #include "window/pages/VXGhostInlinePickerPopover.h"
+#include "window/story/VXStoryPointEditPopover.h"
 #include "palettes/tables/VXTableFormulaEditPopover.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/undo/VXIdleBeatManager.h"
@@ -19,6 +20,11 @@
 #include "structures/indexes/VXIndex.h"
 #include "structures/indexes/VXIndexMark.h"
 #include "structures/soup/VXSoup.h"
+#include "structures/story/VXStoryPoint.h"
+#include "attributes/values/VXMetadataComment.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "pf/ui/TextField.h"
 #include "structures/tables/VXTableFormula.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "attributes/enums/VXIndexEnums.h"
@@ -236,6 +242,78 @@ TEST_F(InlinePopovers, TheGhostPickerOverFiftyThousandObjectsShowsABoundedList)
     picker->chooseItemAtIndex(3);
     ASSERT_TRUE(picker->chosenLocation());
     EXPECT_EQ(picker->chosenLocation()->fineOffset(), 3u);
+}
+
+
+// A story point's popover: each committed field one undo step, opened from
+// the point selected in the text too; a point the text lost while the
+// popover was open is left alone.
+TEST_F(InlinePopovers, AStoryPointsPopoverCommitsEachFieldAsOneStepAndOnlyWhileThePointIsThere)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    const auto points = [model] {
+        std::vector<QString> names;
+        const pf::AttributedString* text = model->mainTextString();
+        for (uint64_t i = 0; i < text->length(); ++i)
+            if (auto* point = pf::as<VXStoryPoint>(text->attributeAtIndex(kInlineStoryPointKey, i, nullptr)))
+                if (i == 0 || !text->attributeAtIndex(kInlineStoryPointKey, i - 1, nullptr))
+                    names.push_back(point->name() + QLatin1Char('/')
+                                    + (point->comment() ? point->comment()->content() : QString()));
+        return names;
+    };
+    const std::vector<QString> before = points();
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    ASSERT_TRUE(pane.performInsertStoryPoint());
+    endOfEvent();
+    VXStoryPointEditPopover* popover = pane.storyPointEditPopover();
+    ASSERT_TRUE(popover) << "Insert > Story Point opened no popover";
+    EXPECT_EQ(popover->form()->nameField()->stringValue(), QStringLiteral("untitled story point"));
+    std::vector<QString> expected = before;
+    expected.insert(expected.begin(), QStringLiteral("untitled story point/"));
+    ASSERT_EQ(points(), expected);
+
+    popover->form()->nameField()->setStringValue(QStringLiteral("Harbour"));
+    popover->form()->writeStoryPoint();
+    popover->form()->commentField()->setStringValue(QStringLiteral("at dawn"));
+    popover->form()->writeStoryPoint();
+    EXPECT_TRUE(popover->handleKey(key(pf::ui::Key::Escape)));
+    endOfEvent();
+    EXPECT_FALSE(pane.storyPointEditPopover());
+    expected.front() = QStringLiteral("Harbour/at dawn");
+    EXPECT_EQ(points(), expected);
+    // The comment, then the name, one undo each.
+    model->undoManager()->undo();
+    expected.front() = QStringLiteral("Harbour/");
+    EXPECT_EQ(points(), expected);
+    model->undoManager()->undo();
+    expected.front() = QStringLiteral("untitled story point/");
+    EXPECT_EQ(points(), expected);
+    model->undoManager()->redo();
+
+    // Selected in the text, its editor's "Edit Story Point" opens it; the
+    // point deleted meanwhile, a commit replaces nothing.
+    const pf::AttributedString* text = model->mainTextString();
+    uint64_t end = 0;
+    while (end < text->length() && text->attributeAtIndex(kInlineStoryPointKey, end, nullptr))
+        ++end;
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, end));
+    pane.currentTextEditor()->editSelectedStoryPoint();
+    endOfEvent();
+    popover = pane.storyPointEditPopover();
+    ASSERT_TRUE(popover) << "Edit Story Point opened no popover";
+    EXPECT_EQ(popover->form()->nameField()->stringValue(), QStringLiteral("Harbour"));
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, end));
+    pane.currentTextEditor()->deleteBackward();
+    const std::vector<QString> deleted = points();
+    EXPECT_EQ(deleted, before);
+    popover->form()->nameField()->setStringValue(QStringLiteral("Quay"));
+    popover->form()->writeStoryPoint();
+    EXPECT_TRUE(popover->handleKey(key(pf::ui::Key::Escape)));
+    endOfEvent();
+    EXPECT_EQ(points(), deleted);
 }
 
 } // namespace
