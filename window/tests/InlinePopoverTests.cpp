@@ -1,5 +1,6 @@
-// The popovers over a bookmark and a table formula in the pane's text, as
-// their keys drive them, and what each close leaves in the document.
+// The popovers over a bookmark, a table formula, an index mark and a story
+// point in the pane's text, as their keys drive them, and what each close
+// leaves in the document; the text's Index Mark command.
 
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 using namespace doctest;
@@ -317,3 +319,66 @@ TEST_F(InlinePopovers, AStoryPointsPopoverCommitsEachFieldAsOneStepAndOnlyWhileT
 }
 
 } // namespace
+
+namespace {
+
+// Index ▸ Index Mark from the text, by what is selected: the record the
+// mark is for (by name), or none when the command beeps.
+struct IndexMarkCase {
+    const char* name;
+    QString selected;   // a word of the text to select, or none for the caret
+    bool withIndexes;
+    QString expected;
+};
+
+} // namespace
+
+TEST_F(InlinePopovers, IndexMarkFromTheTextGoesToTheRecordTheSelectedWordNamesElseTheFirstRecord)
+{
+    const std::vector<IndexMarkCase> cases = {
+        {"a word naming a record of the second index", QStringLiteral("English"), true, QStringLiteral("English")},
+        {"a word naming no record", QStringLiteral("page"), true, QStringLiteral("apple")},
+        {"the caret alone", QString(), true, QStringLiteral("apple")},
+        {"no records at all", QStringLiteral("English"), false, QString()},
+    };
+    for (const IndexMarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<PaneWindowFixture> fixture = openSample();
+        ASSERT_TRUE(fixture);
+        VXDocumentAspect& pane = fixture->pane(0);
+        VXTarsinDocumentModel* model = fixture->model();
+        VXSoup* soup = model->textModel()->soup();
+        std::map<QString, QString> names;
+        if (c.withIndexes)
+            for (const auto& recordsOfIndex : {std::vector<const char*>{"apple", "fig"}, std::vector<const char*>{"English"}}) {
+                pf::Ref<VXIndex> index = VXIndex::indexWithSoupNameIndexDisplayAttributes(
+                    soup, pf::AttributedString::create(QStringLiteral("Terms") + QChar(0x0003)).get(), nullptr);
+                for (const char* name : recordsOfIndex) {
+                    pf::Ref<VXIndexRecord> record = VXIndexRecord::indexRecordWithSoup(soup);
+                    record->setName(pf::AttributedString::create(QString::fromLatin1(name) + QChar(0x0003)).get());
+                    index->addRecord(record.get());
+                    names[record->soupKey()] = QString::fromLatin1(name);
+                }
+                model->textModel()->addDocumentIndex(index);
+            }
+        const qsizetype at = c.selected.isEmpty() ? 0 : model->mainTextString()->string().indexOf(c.selected);
+        ASSERT_GE(at, 0);
+        pane.currentTextEditor()->setSelectedRange(pf::makeRange(uint64_t(at), uint64_t(c.selected.size())));
+        ASSERT_TRUE(pane.validateIndexCommand(VXCommand::InsertIndexMark));
+        const bool marked = pane.performIndexCommand(VXCommand::InsertIndexMark);
+        EXPECT_EQ(marked, !c.expected.isEmpty());
+        QString markedFor;
+        const pf::AttributedString* text = model->mainTextString();
+        for (uint64_t i = 0; i < text->length(); ++i)
+            if (auto* mark = pf::as<VXIndexMark>(text->attributeAtIndex(kInlineIndexMarkKey, i, nullptr)))
+                if (names.count(mark->recordID()))
+                    markedFor = names[mark->recordID()];
+        EXPECT_EQ(markedFor, c.expected);
+        // The new mark opens in its popover.
+        EXPECT_EQ(pane.indexMarkPopover() != nullptr, marked);
+        if (VXEditIndexMarkPopover* popover = pane.indexMarkPopover()) {
+            popover->handleKey(key(pf::ui::Key::Escape));
+            endOfEvent();
+        }
+    }
+}
