@@ -8,7 +8,8 @@ not Tomas), Down and Return make her a badge; a new location typed and
 confirmed in "Create <token>?" becomes a location of the story and a badge;
 the saved package then equals the model the test keeps of the session.
 Undo takes back the location, then Mara, then the name, then the point,
-one step each, each seen in the package.
+one step each, each seen in the package. Insert ▸ Story Point opens the
+new point's popover, which Escape closes.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -194,8 +195,14 @@ class StoryPointEditorTest(window.ManagedWindowTest):
         window.click_first_line(run)
         run.key("ctrl+End")
         # Insert ▸ Story Point by its letters (Alt+I, I).
-        window.open_menu("alt+i")
-        xdotool("key", "--clearmodifiers", "i")
+        menu = window.open_menu("alt+i")
+        popover = window.window_after(lambda: xdotool("key", "--clearmodifiers", "i"), "the story point's popover")
+        window.windows_gone(menu, "the Insert menu to close")
+        # The new point's popover has the keyboard; Escape keeps the point.
+        self.field_reads("Story point name", "untitled story point")
+        window.wait_for_keyboard(popover, "the keyboard in the story point's popover")
+        xdotool("key", "--clearmodifiers", "Escape")
+        window.windows_gone([popover], "Escape closing the popover")
         run.wait_until_still()
         self.assert_saved({"points": [("untitled story point", [], [])], "characters": [], "locations": []},
                           "Insert > Story Point put a point at the caret")

@@ -195,6 +195,13 @@ VXUndoManager* VXMultipartEditor::undoManagerForTextEditor(VXTextEditor*)
     return owner_ ? owner_->undoManagerForMultipartEditor(this) : nullptr;
 }
 
+void VXMultipartEditor::editSelectedStoryPointForTextEditor(VXTextEditor*)
+{
+    pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
+    if (owner_ && current)
+        owner_->editObjectAtLocationForMultipartEditor(current->locationByMakingInline(kILT_StoryPoint).get(), this);
+}
+
 pf::Ref<VXDocumentTextRange> VXMultipartEditor::documentTextRangeForTextEditor(VXTextEditor*)
 {
     return currentDocumentTextRange();

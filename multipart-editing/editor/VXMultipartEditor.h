@@ -469,6 +469,8 @@ public:
     // (owner/VXMultipartEditorTextEditorServices.cpp).
     void willPerformEditForTextEditor(VXTextEditor*) override;
     VXUndoManager* undoManagerForTextEditor(VXTextEditor*) override;
+    // The story point selected in the text opens in the owner's editor.
+    void editSelectedStoryPointForTextEditor(VXTextEditor*) override;
     // Text typed into a comment is never a tracked change.
     VXTrackChangesInfoProvider* trackChangesInfoProviderForTextEditor(VXTextEditor* editor) override;
     const VXTrackChangesDisplayMode* trackChangesDisplayModeForTextEditor(VXTextEditor*) override;

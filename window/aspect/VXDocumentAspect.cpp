@@ -13,6 +13,7 @@
 #include "window/outline/VXBookmarkEditController.h"
 #include "palettes/tables/VXTableFormulaEditPopover.h"
 #include "window/index/VXEditIndexMarkPopover.h"
+#include "window/story/VXStoryPointEditPopover.h"
 #include "window/pages/VXGhostInlinePickerPopover.h"
 
 #include "palettes/markers/VXMarkingsPalette.h"
@@ -131,6 +132,11 @@ VXDocumentAspect::~VXDocumentAspect()
     }
     if (pf::Ref<VXEditIndexMarkPopover> popover = std::move(indexMarkPopover_)) {
         popover->setCompletionBlock({});
+        popover->dismiss();
+    }
+    if (pf::Ref<VXStoryPointEditPopover> popover = std::move(storyPointEditPopover_)) {
+        popover->setCompletionBlock({});
+        popover->setCommitBlock({});
         popover->dismiss();
     }
     if (pf::Ref<VXGhostInlinePickerPopover> popover = std::move(ghostInlinePicker_)) {

@@ -43,6 +43,7 @@ class VXAutotitleEditPopover;
 class VXBookmarkEditPopover;
 class VXTableFormulaEditPopover;
 class VXEditIndexMarkPopover;
+class VXStoryPointEditPopover;
 class VXGhostInlinePickerPopover;
 class VXGraphicObject;
 class VXGraphicObjectEditPopover;
@@ -62,6 +63,7 @@ class VXAutotitleStreamReassignmentSheet;
 class VXCrossReferenceDialog;
 class VXInsertIndexDialog;
 class VXIndex;
+class VXIndexRecord;
 class VXDeletedStreamsDialog;
 class VXStreamChangeSession;
 class VXStreamWindow;
@@ -330,9 +332,24 @@ public:
     // undo step.
     void editIndexMarkAtLocation(const VXDocumentTextRange* location);
     VXEditIndexMarkPopover* indexMarkPopover() const { return indexMarkPopover_.get(); }
+    // The popover over the story point at the location: each committed
+    // field replaces the point in the text, one undo step each; Delete
+    // removes it.
+    void editStoryPointAtLocation(const VXDocumentTextRange* location);
+    VXStoryPointEditPopover* storyPointEditPopover() const { return storyPointEditPopover_.get(); }
+    // The text's Index commands (a mark for the selected word's record, the
+    // index pane's selection or the first record, and opened; a new record
+    // in the index pane, and marked): each only where a mark can go.
+    bool validateIndexCommand(VXCommand command);
+    bool performIndexCommand(VXCommand command);
+    // A mark for the record before the selection, one undo step; opened in
+    // its popover when asked. None where a mark cannot go.
+    pf::Ref<VXDocumentTextRange> insertIndexMarkForIndexRecord(VXIndexRecord* record, bool openForEditing);
+    // The selected words matched against record names are at most this long.
+    static constexpr uint64_t kIndexMarkNameLimit = 1024;
     // A click on a page's indicator of hidden objects: the picker of the
-    // objects there; the one picked is selected, an index mark then opens
-    // its popover.
+    // objects there; the one picked is selected, an index mark or a story
+    // point then opens its popover.
     void popupGhostInlineIndicatorForLocationAtPointForPageView(const VXDocumentTextRange* location, pf::Point point,
                                                                 VXPageView& pageView) override;
     VXGhostInlinePickerPopover* ghostInlinePicker() const { return ghostInlinePicker_.get(); }
@@ -750,6 +767,7 @@ private:
     pf::Ref<VXBookmarkEditPopover> bookmarkEditPopover_;
     pf::Ref<VXTableFormulaEditPopover> tableFormulaEditPopover_;
     pf::Ref<VXEditIndexMarkPopover> indexMarkPopover_;
+    pf::Ref<VXStoryPointEditPopover> storyPointEditPopover_;
     pf::Ref<VXGhostInlinePickerPopover> ghostInlinePicker_;
     // Where an inline popover points: the selection's paragraph, else a
     // spot in the visible part.

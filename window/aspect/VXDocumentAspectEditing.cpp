@@ -350,6 +350,9 @@ bool VXDocumentAspect::validateChainedCommandForDocumentView(VXCommand command, 
         return canConfigureNotes();
     if (command == VXCommand::EditAutotitleConfiguration)
         return canEditAutotitleConfiguration();
+    if (command == VXCommand::InsertIndexMark || command == VXCommand::NewIndexRecord
+        || command == VXCommand::NewIndexRecordAndMark)
+        return validateIndexCommand(command);
     return validateEditCommand(command);
 }
 
@@ -381,6 +384,15 @@ bool VXDocumentAspect::performChainedCommandForDocumentView(VXCommand command, V
     }
     if (command == VXCommand::EditAutotitleConfiguration) {
         editAutotitleConfiguration();
+        return true;
+    }
+    if (command == VXCommand::InsertIndexMark || command == VXCommand::NewIndexRecord
+        || command == VXCommand::NewIndexRecordAndMark) {
+        // After the menu has closed: the mark's popover takes the keyboard.
+        pf::ui::Application::shared()->performLater([this, command, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired())
+                performIndexCommand(command);
+        });
         return true;
     }
     return performPaneCommand(command);

@@ -13,7 +13,10 @@
 #include "text/locations/VXDocumentTextRange.h"
 #include "attributes/interface/VXLocalization.h"
 #include "structures/indexes/VXIndex.h"
+#include "structures/story/VXStoryPoint.h"
 #include "window/index/VXEditIndexMarkPopover.h"
+#include "window/index/VXIndexPaneViewController.h"
+#include "text-editing/typing/VXTextEditor.h"
 #include "window/pages/VXGhostInlinePickerPopover.h"
 #include "window/pages/VXPageView.h"
 #include "window/views/VXTextDocumentView.h"
@@ -84,6 +87,8 @@ QString dapGhostTitle(VXTarsinDocumentModel& model, const VXDocumentTextRange* l
         return name.isEmpty() ? VXLocalizedString("Index Mark")
                               : VXLocalizedString("Index Mark: %@").replace(QStringLiteral("%@"), name);
     }
+    if (auto* point = pf::as<VXStoryPoint>(object.get()); point && !point->name().isEmpty())
+        return point->name();
     return VXLocalizedString("Story Point");
 }
 
@@ -92,7 +97,8 @@ QString dapGhostTitle(VXTarsinDocumentModel& model, const VXDocumentTextRange* l
 void VXDocumentAspect::popupGhostInlineIndicatorForLocationAtPointForPageView(const VXDocumentTextRange* location,
                                                                               pf::Point point, VXPageView& pageView)
 {
-    if (!location || !documentModel_ || !documentView_ || ghostInlinePicker_ || indexMarkPopover_)
+    if (!location || !documentModel_ || !documentView_ || ghostInlinePicker_ || indexMarkPopover_
+        || storyPointEditPopover_)
         return;
     const pf::Ref<pf::Array> found = documentModel_->ghostInlineLocationsForDocumentTextRange(location);
     if (!found)
@@ -113,7 +119,7 @@ void VXDocumentAspect::popupGhostInlineIndicatorForLocationAtPointForPageView(co
         pf::Ref<VXGhostInlinePickerPopover> closed = std::move(ghostInlinePicker_);
         pf::Ref<VXDocumentTextRange> chosen(closed->chosenLocation());
         // After the picker's own event: the chosen object is selected and,
-        // for an index mark, its popover opens.
+        // its popover opens.
         pf::ui::Application::shared()->performLater([this, closed, chosen, alive] {
             if (alive.expired() || !chosen)
                 return;
@@ -123,8 +129,103 @@ void VXDocumentAspect::popupGhostInlineIndicatorForLocationAtPointForPageView(co
             editor->selectDocumentTextRangeScroll(chosen.get(), 1);
             if (chosen->inlineType() == kILT_IndexMark)
                 editIndexMarkAtLocation(chosen.get());
+            else if (chosen->inlineType() == kILT_StoryPoint)
+                editStoryPointAtLocation(chosen.get());
         });
     });
     ghostInlinePicker_ = picker;
     picker->showFromPoint(documentView_, pageView.convertPointToView(point, documentView_));
+}
+
+// ---- the text's Index commands ----
+
+bool VXDocumentAspect::validateIndexCommand(VXCommand command)
+{
+    if (command != VXCommand::InsertIndexMark && command != VXCommand::NewIndexRecord
+        && command != VXCommand::NewIndexRecordAndMark)
+        return false;
+    VXMultipartEditor* editor = multipartEditor();
+    return editor && documentModel_ && editingEnabled() && editor->canInsertIndexMark();
+}
+
+namespace {
+
+// The record a new mark is for: the one named exactly as the selected
+// words in the first index that has it, else the index pane's selected
+// record, else the first record of the first index with records.
+pf::Ref<VXIndexRecord> dapRecordForNewMark(const pf::Array* indexes, const QString& selected, VXIndexRecord* paneRecord)
+{
+    for (uint64_t i = 0; !selected.isEmpty() && indexes && i < indexes->count(); ++i)
+        if (auto* index = dynamic_cast<VXIndex*>(indexes->objectAtIndex(i)))
+            if (pf::Ref<VXIndexRecord> named = index->recordWithName(selected))
+                return named;
+    if (paneRecord)
+        return pf::Ref<VXIndexRecord>(paneRecord);
+    for (uint64_t i = 0; indexes && i < indexes->count(); ++i)
+        if (auto* index = dynamic_cast<VXIndex*>(indexes->objectAtIndex(i))) {
+            pf::Ref<pf::Array> records = index->records();
+            if (records && records->count() > 0)
+                if (auto* first = dynamic_cast<VXIndexRecord*>(records->objectAtIndex(0)))
+                    return pf::Ref<VXIndexRecord>(first);
+        }
+    return nullptr;
+}
+
+} // namespace
+
+pf::Ref<VXDocumentTextRange> VXDocumentAspect::insertIndexMarkForIndexRecord(VXIndexRecord* record, bool openForEditing)
+{
+    VXMultipartEditor* editor = multipartEditor();
+    VXTextEditor* text = editor ? editor->currentEditor() : nullptr;
+    if (!record || !text || !validateIndexCommand(VXCommand::InsertIndexMark))
+        return nullptr;
+    const pf::Ref<VXDocumentTextRange> current = editor->currentDocumentTextRange();
+    if (!current)
+        return nullptr;
+    if (owner_)
+        owner_->documentAspectWillPerformAction(*this);
+    pf::Ref<VXIndexMark> mark = VXIndexMark::initWithRecordIDUniqueIdentificationTypeScopeScopeSizePrefixSuffix(
+        record->soupKey(), QString(), VXIndexMarkType::indexMarkTypeWithValue(0),
+        VXIndexMarkScope::indexMarkScopeWithValue(0), 1, QString(), QString());
+    VXUndoManager* undo = documentModel_->undoManager();
+    undo->closeAllOpenGroups();
+    const pf::Range inserted = text->insertIndexMarkAtSelection(mark.get());
+    undo->closeAllOpenGroups();
+    if (inserted.location == pf::NotFound)
+        return nullptr;
+    pf::Ref<VXDocumentTextRange> location =
+        current->documentTextRangeBySettingFineRange(inserted)->locationByMakingInline(kILT_IndexMark);
+    if (openForEditing)
+        editIndexMarkAtLocation(location.get());
+    return location;
+}
+
+bool VXDocumentAspect::performIndexCommand(VXCommand command)
+{
+    if (!validateIndexCommand(command)) {
+        if (command == VXCommand::InsertIndexMark)
+            VXInterfaceServices::shared().beep();
+        return false;
+    }
+    if (command == VXCommand::NewIndexRecord || command == VXCommand::NewIndexRecordAndMark) {
+        VXIndexPaneViewController* pane = owner_ ? owner_->indexPaneControllerForDocumentAspect(*this, true) : nullptr;
+        if (!pane) {
+            VXInterfaceServices::shared().beep();
+            return false;
+        }
+        pane->newRecordButtonAction();
+        if (command == VXCommand::NewIndexRecordAndMark)
+            pane->insertMarkForSelectedRecord();
+        return true;
+    }
+    const QString selected =
+        multipartEditor()->selectionAsFlattenedStringTrimWhitespaceFlattenParagraphs(kIndexMarkNameLimit, true, true);
+    VXIndexPaneViewController* pane = owner_ ? owner_->indexPaneControllerForDocumentAspect(*this, false) : nullptr;
+    const pf::Array* indexes = documentModel_->textModel() ? documentModel_->textModel()->documentIndexes() : nullptr;
+    pf::Ref<VXIndexRecord> record = dapRecordForNewMark(indexes, selected, pane ? pane->selectedRecord() : nullptr);
+    if (!record || !insertIndexMarkForIndexRecord(record.get(), true)) {
+        VXInterfaceServices::shared().beep();
+        return false;
+    }
+    return true;
 }

@@ -123,6 +123,9 @@ bool VXDocumentAspect::handleInlineClickClickCountModifiers(const VXDocumentText
     case kILT_IndexMark:
         editIndexMarkAtLocation(location);
         return true;
+    case kILT_StoryPoint:
+        editStoryPointAtLocation(location);
+        return true;
     default:
         break;
     }

@@ -54,6 +54,8 @@ void VXDocumentAspect::editObjectAtLocationForEditorController(const VXDocumentT
         editTableFormulaAtLocation(location);
     else if (type == kILT_IndexMark)
         editIndexMarkAtLocation(location);
+    else if (type == kILT_StoryPoint)
+        editStoryPointAtLocation(location);
 }
 
 void VXDocumentAspect::editInlineElementInLocation(const VXDocumentTextRange* location)

@@ -13,6 +13,7 @@
 
 class VXDocumentAspect;
 class VXDocumentSearch;
+class VXIndexPaneViewController;
 
 // What a pane asks of its document. All but the first have answers for a
 // document without those services.
@@ -47,6 +48,12 @@ public:
     // Escape in the pane: the window's cancel.
     virtual void cancelForDocumentAspect(VXDocumentAspect&) {}
     virtual QString documentDisplayNameForDocumentAspect(VXDocumentAspect&) { return QString(); }
+    // The window's index pane, made visible in the side pane when asked;
+    // none for a document without one.
+    virtual VXIndexPaneViewController* indexPaneControllerForDocumentAspect(VXDocumentAspect&, bool /*show*/)
+    {
+        return nullptr;
+    }
     // Asks whether to open an address that is not a web or mail address.
     virtual bool confirmOpeningAddressForDocumentAspect(VXDocumentAspect&, const QString& /*address*/,
                                                         const QString& /*scheme*/)

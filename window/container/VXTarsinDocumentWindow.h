@@ -345,6 +345,7 @@ public:
     bool documentAspectWillSwitchToDocumentTextRange(VXDocumentAspect& aspect,
                                                      const VXDocumentTextRange* range) override;
     void documentAspectWillPerformAction(VXDocumentAspect& aspect) override;
+    VXIndexPaneViewController* indexPaneControllerForDocumentAspect(VXDocumentAspect&, bool show) override;
     void undoForDocumentAspect(VXDocumentAspect&) override;
     void redoForDocumentAspect(VXDocumentAspect&) override;
     void cancelForDocumentAspect(VXDocumentAspect&) override { cancel(); }

@@ -100,6 +100,16 @@ void VXTarsinDocumentWindow::toggleSidePaneItem(const QString& name)
 
 void VXTarsinDocumentWindow::toggleSidePane() { split_->toggleAuxDisplay(); }
 
+VXIndexPaneViewController* VXTarsinDocumentWindow::indexPaneControllerForDocumentAspect(VXDocumentAspect&, bool show)
+{
+    if (!indexPane_)
+        return nullptr;
+    const QString index = QStringLiteral("index");
+    if (show && !(split_->auxVisible() && auxHeader_->selectedItemID() == index))
+        toggleSidePaneItem(index);
+    return indexPane_.get();
+}
+
 bool VXTarsinDocumentWindow::outlinePaneShown() const
 {
     return split_ && split_->auxVisible() && auxHeader_ && auxHeader_->selectedItemID() == QLatin1String("outline");

@@ -317,6 +317,13 @@ std::unique_ptr<VXNewTableViewCellView> VXStoryPointEditCellController::takeCell
     return cell;
 }
 
+std::unique_ptr<pf::ui::View> VXStoryPointEditCellController::takeFormView()
+{
+    if (cell_ || !ownedContent_)
+        return nullptr;
+    return std::move(ownedContent_);
+}
+
 void VXStoryPointEditCellController::cellViewWillClose(const VXNewTableViewCellView* cell)
 {
     if (cell != cell_)

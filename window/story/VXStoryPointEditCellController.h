@@ -60,6 +60,9 @@ public:
 
     // The cell for the list: the form in a new cell each time it is asked.
     std::unique_ptr<VXNewTableViewCellView> takeCellView(bool rtl);
+    // The form alone, for a host that shows it outside the list (a popover
+    // over the point in the page); the controller must go before it.
+    std::unique_ptr<pf::ui::View> takeFormView();
     // The text holds another value of the point (an undo, a rename in the
     // row): the form shows it. The same value changes nothing.
     void adoptStoryPointMarker(pf::Ref<VXStoryPoint> storyPoint, pf::Ref<VXMarkerType> marker);

@@ -1,5 +1,6 @@
-// The popovers over a bookmark and a table formula in the pane's text, as
-// their keys drive them, and what each close leaves in the document.
+// The popovers over a bookmark, a table formula, an index mark and a story
+// point in the pane's text, as their keys drive them, and what each close
+// leaves in the document; the text's Index Mark command.
 
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
@@ -8,6 +9,7 @@
 #include "window/index/VXEditIndexMarkPopover.h"
 #include "window/outline/VXBookmarkEditController.h"
 #include "window/pages/VXGhostInlinePickerPopover.h"
+#include "window/story/VXStoryPointEditPopover.h"
 #include "palettes/tables/VXTableFormulaEditPopover.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/undo/VXIdleBeatManager.h"
@@ -19,6 +21,11 @@
 #include "structures/indexes/VXIndex.h"
 #include "structures/indexes/VXIndexMark.h"
 #include "structures/soup/VXSoup.h"
+#include "structures/story/VXStoryPoint.h"
+#include "attributes/values/VXMetadataComment.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "foundation/undo/VXUndoManager.h"
+#include "pf/ui/TextField.h"
 #include "structures/tables/VXTableFormula.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "attributes/enums/VXIndexEnums.h"
@@ -30,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 using namespace doctest;
@@ -239,4 +247,139 @@ TEST_F(InlinePopovers, TheGhostPickerOverFiftyThousandObjectsShowsABoundedList)
     EXPECT_EQ(picker->chosenLocation()->fineOffset(), 3u);
 }
 
+
+// A story point's popover: each committed field one undo step, opened from
+// the point selected in the text too; a point the text lost while the
+// popover was open is left alone.
+TEST_F(InlinePopovers, AStoryPointsPopoverCommitsEachFieldAsOneStepAndOnlyWhileThePointIsThere)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    const auto points = [model] {
+        std::vector<QString> names;
+        const pf::AttributedString* text = model->mainTextString();
+        for (uint64_t i = 0; i < text->length(); ++i)
+            if (auto* point = pf::as<VXStoryPoint>(text->attributeAtIndex(kInlineStoryPointKey, i, nullptr)))
+                if (i == 0 || !text->attributeAtIndex(kInlineStoryPointKey, i - 1, nullptr))
+                    names.push_back(point->name() + QLatin1Char('/')
+                                    + (point->comment() ? point->comment()->content() : QString()));
+        return names;
+    };
+    const std::vector<QString> before = points();
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, 0));
+    ASSERT_TRUE(pane.performInsertStoryPoint());
+    endOfEvent();
+    VXStoryPointEditPopover* popover = pane.storyPointEditPopover();
+    ASSERT_TRUE(popover) << "Insert > Story Point opened no popover";
+    EXPECT_EQ(popover->form()->nameField()->stringValue(), QStringLiteral("untitled story point"));
+    std::vector<QString> expected = before;
+    expected.insert(expected.begin(), QStringLiteral("untitled story point/"));
+    ASSERT_EQ(points(), expected);
+
+    popover->form()->nameField()->setStringValue(QStringLiteral("Harbour"));
+    popover->form()->writeStoryPoint();
+    popover->form()->commentField()->setStringValue(QStringLiteral("at dawn"));
+    popover->form()->writeStoryPoint();
+    EXPECT_TRUE(popover->handleKey(key(pf::ui::Key::Escape)));
+    endOfEvent();
+    EXPECT_FALSE(pane.storyPointEditPopover());
+    expected.front() = QStringLiteral("Harbour/at dawn");
+    EXPECT_EQ(points(), expected);
+    // The comment, then the name, one undo each.
+    model->undoManager()->undo();
+    expected.front() = QStringLiteral("Harbour/");
+    EXPECT_EQ(points(), expected);
+    model->undoManager()->undo();
+    expected.front() = QStringLiteral("untitled story point/");
+    EXPECT_EQ(points(), expected);
+    model->undoManager()->redo();
+
+    // Selected in the text, its editor's "Edit Story Point" opens it; the
+    // point deleted meanwhile, a commit replaces nothing.
+    const pf::AttributedString* text = model->mainTextString();
+    uint64_t end = 0;
+    while (end < text->length() && text->attributeAtIndex(kInlineStoryPointKey, end, nullptr))
+        ++end;
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, end));
+    pane.currentTextEditor()->editSelectedStoryPoint();
+    endOfEvent();
+    popover = pane.storyPointEditPopover();
+    ASSERT_TRUE(popover) << "Edit Story Point opened no popover";
+    EXPECT_EQ(popover->form()->nameField()->stringValue(), QStringLiteral("Harbour"));
+    pane.currentTextEditor()->setSelectedRange(pf::makeRange(0, end));
+    pane.currentTextEditor()->deleteBackward();
+    const std::vector<QString> deleted = points();
+    EXPECT_EQ(deleted, before);
+    popover->form()->nameField()->setStringValue(QStringLiteral("Quay"));
+    popover->form()->writeStoryPoint();
+    EXPECT_TRUE(popover->handleKey(key(pf::ui::Key::Escape)));
+    endOfEvent();
+    EXPECT_EQ(points(), deleted);
+}
+
 } // namespace
+
+namespace {
+
+// Index ▸ Index Mark from the text, by what is selected: the record the
+// mark is for (by name), or none when the command beeps.
+struct IndexMarkCase {
+    const char* name;
+    QString selected;   // a word of the text to select, or none for the caret
+    bool withIndexes;
+    QString expected;
+};
+
+} // namespace
+
+TEST_F(InlinePopovers, IndexMarkFromTheTextGoesToTheRecordTheSelectedWordNamesElseTheFirstRecord)
+{
+    const std::vector<IndexMarkCase> cases = {
+        {"a word naming a record of the second index", QStringLiteral("English"), true, QStringLiteral("English")},
+        {"a word naming no record", QStringLiteral("page"), true, QStringLiteral("apple")},
+        {"the caret alone", QString(), true, QStringLiteral("apple")},
+        {"no records at all", QStringLiteral("English"), false, QString()},
+    };
+    for (const IndexMarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<PaneWindowFixture> fixture = openSample();
+        ASSERT_TRUE(fixture);
+        VXDocumentAspect& pane = fixture->pane(0);
+        VXTarsinDocumentModel* model = fixture->model();
+        VXSoup* soup = model->textModel()->soup();
+        std::map<QString, QString> names;
+        if (c.withIndexes)
+            for (const auto& recordsOfIndex : {std::vector<const char*>{"apple", "fig"}, std::vector<const char*>{"English"}}) {
+                pf::Ref<VXIndex> index = VXIndex::indexWithSoupNameIndexDisplayAttributes(
+                    soup, pf::AttributedString::create(QStringLiteral("Terms") + QChar(0x0003)).get(), nullptr);
+                for (const char* name : recordsOfIndex) {
+                    pf::Ref<VXIndexRecord> record = VXIndexRecord::indexRecordWithSoup(soup);
+                    record->setName(pf::AttributedString::create(QString::fromLatin1(name) + QChar(0x0003)).get());
+                    index->addRecord(record.get());
+                    names[record->soupKey()] = QString::fromLatin1(name);
+                }
+                model->textModel()->addDocumentIndex(index);
+            }
+        const qsizetype at = c.selected.isEmpty() ? 0 : model->mainTextString()->string().indexOf(c.selected);
+        ASSERT_GE(at, 0);
+        pane.currentTextEditor()->setSelectedRange(pf::makeRange(uint64_t(at), uint64_t(c.selected.size())));
+        ASSERT_TRUE(pane.validateIndexCommand(VXCommand::InsertIndexMark));
+        const bool marked = pane.performIndexCommand(VXCommand::InsertIndexMark);
+        EXPECT_EQ(marked, !c.expected.isEmpty());
+        QString markedFor;
+        const pf::AttributedString* text = model->mainTextString();
+        for (uint64_t i = 0; i < text->length(); ++i)
+            if (auto* mark = pf::as<VXIndexMark>(text->attributeAtIndex(kInlineIndexMarkKey, i, nullptr)))
+                if (names.count(mark->recordID()))
+                    markedFor = names[mark->recordID()];
+        EXPECT_EQ(markedFor, c.expected);
+        // The new mark opens in its popover.
+        EXPECT_EQ(pane.indexMarkPopover() != nullptr, marked);
+        if (VXEditIndexMarkPopover* popover = pane.indexMarkPopover()) {
+            popover->handleKey(key(pf::ui::Key::Escape));
+            endOfEvent();
+        }
+    }
+}
