@@ -218,6 +218,14 @@ void VXTableView::drawItemInRectIndexSelected(const pf::Rect& rect, int64_t row,
             drawImage(*image, pf::midX(imageColumn) - s.width / 2, std::round(pf::midY(imageColumn) - s.height / 2),
                       enabled_ ? 1 : 0.3);
         }
+    if (const auto trailing = dataSource_->tableViewTrailingImageForRowSelected(*this, row, selected)) {
+        const double x = rtl ? 2 : w - 18;
+        drawImage(*trailing, x, std::round(h / 2 - 8), enabled_ ? 1 : 0.3);
+        if (rtl)
+            textRect = pf::makeRect(20, 0, std::max(0.0, textRect.size.width - 20), h);
+        else
+            textRect.size.width = std::max(0.0, x - 2 - textRect.origin.x);
+    }
     std::optional<VXFColor> color;
     if (selected)
         color = VXFColorWhite();
@@ -228,8 +236,15 @@ void VXTableView::drawItemInRectIndexSelected(const pf::Rect& rect, int64_t row,
     pf::TextLabel::Run attributes = VXInterfaceTextAttributes(FontSize);
     attributes.bold = dataSource_->tableViewRowIsBold(*this, row);
     VXSetTextColor(attributes, color.value_or(simpleListTextColor(dark)));
-    VXDrawStringInRectTruncatingIfNeeded(context, dataSource_->stringForRowTableView(row, *this), textRect, attributes,
-                                         true);
+    const QString text = dataSource_->stringForRowTableView(row, *this);
+    if (const std::optional<VXFColor> underline = dataSource_->tableViewUnderlineColorForRow(*this, row); underline && !text.isEmpty()) {
+        // At the foot of the text's line, centred as the text is.
+        const pf::Size size = VXSizeOfString(text, attributes);
+        const double foot = std::round(h / 2 + size.height / 2);
+        VXFColorSetFillIn(&context, *underline);
+        context.fillRect(pf::makeRect(rtl ? pf::maxX(textRect) - size.width : textRect.origin.x, foot - 2, size.width, 2));
+    }
+    VXDrawStringInRectTruncatingIfNeeded(context, text, textRect, attributes, true);
     context.restoreGState();
 }
 

@@ -52,6 +52,15 @@ public:
         return nullptr;
     }
     virtual std::unique_ptr<pf::ui::Menu> tableViewMenuForRow(VXTableView&, int64_t) { return nullptr; }
+    // A bar 2 points high at the foot of the row's text, as wide as the
+    // whole text, in the colour (a list target's marker); none without.
+    virtual std::optional<VXFColor> tableViewUnderlineColorForRow(VXTableView&, int64_t) { return std::nullopt; }
+    // A 16 × 16 picture at the row's trailing end (a list target's tag);
+    // the text stops 2 points before it.
+    virtual std::shared_ptr<const VXControlImage> tableViewTrailingImageForRowSelected(VXTableView&, int64_t, bool)
+    {
+        return nullptr;
+    }
 };
 
 class VXTableView : public pf::ui::View {

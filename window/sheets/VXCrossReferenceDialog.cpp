@@ -5,12 +5,15 @@
 
 #include "controls/buttons/VXCheckboxButton.h"
 #include "controls/images/VXControlImage.h"
+#include "controls/images/VXImageBuilders.h"
 #include "controls/panels/VXModalGetterPanels.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXSimpleColorView.h"
 
+#include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/interface/VXLocalization.h"
+#include "attributes/values/VXImageDecoding.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "libraries/xrefformats/VXXrefFormatManager.h"
 #include "structures/autotitles/VXAutotitle.h"
@@ -18,7 +21,10 @@
 #include "structures/objects/VXBookmark.h"
 #include "structures/objects/VXInlineImage.h"
 #include "structures/objects/VXReference.h"
+#include "paragraph/attributes/VXAttributeValues.h"
 #include "text/ranges/VXParagraphRanges.h"
+#include "window/outline/VXOutlineItem.h"
+#include "window/story/VXStoryElementView.h"
 
 #include "pf/String.h"
 #include "pf/ui/Alert.h"
@@ -48,6 +54,29 @@ QString plainText(QString text)
 
 QString plainTitle(const pf::AttributedString* title) { return plainText(title ? title->string() : QString()); }
 
+// The marker of the run at the offset, or else the first one its paragraph has.
+int32_t paragraphMarker(const pf::AttributedString* text, uint64_t offset, const pf::Dictionary* attributes)
+{
+    if (const int32_t marker = VXAttributeEnumValue(attributes->objectForKey(kMarkerKey)))
+        return marker;
+    const pf::Range paragraph = rangeOfParagraphAtOffset(text, offset);
+    if (paragraph.location == pf::NotFound)
+        return 0;
+    for (uint64_t i = paragraph.location; i < pf::maxRange(paragraph);) {
+        pf::Range run;
+        if (const int32_t marker = VXAttributeEnumValue(text->attributeAtIndex(kMarkerKey, i, &run)))
+            return marker;
+        i = std::max(i + 1, pf::maxRange(run));
+    }
+    return 0;
+}
+
+std::shared_ptr<const VXControlImage> tagIconOf(const pf::Object* object)
+{
+    VXImage* image = VXOutlineTagIcon(object);
+    return image ? VXControlImageWithImage(pf::Ref<VXImage>(image)) : nullptr;
+}
+
 void warn(pf::ui::Window* over, const QString& message, const QString& informative)
 {
     pf::ui::Alert alert;
@@ -69,10 +98,14 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
     : isFree_(std::move(isFree)), mainText_(mainText)
 {
     uint64_t pictures = 0, equations = 0;
+    std::vector<QString> referenced;   // the identifiers the references name, in their order
     for (uint64_t i = 0; mainText && i < mainText->length();) {
         pf::Range run;
         pf::Dictionary* attributes = mainText->attributesAtIndexLongestEffectiveRangeInRange(i, &run, pf::makeRange(0, mainText->length()));
-        if (auto* autotitle = pf::as<VXAutotitle>(attributes->objectForKey(kInlineAutotitleKey))) {
+        if (auto* reference = pf::as<VXReference>(attributes->objectForKey(kInlineReferenceKey))) {
+            if (!reference->xRefTargetID().isEmpty())
+                referenced.push_back(reference->xRefTargetID());
+        } else if (auto* autotitle = pf::as<VXAutotitle>(attributes->objectForKey(kInlineAutotitleKey))) {
             VXAutotitleStream* stream = configuration ? configuration->streamWithIdentification(autotitle->streamIdentification()) : nullptr;
             const QString kind = stream && !stream->identification().isEmpty() ? stream->name() : VXLocalizedString("Auto-Title");
             targets_.push_back({true, i, autotitle->xRefTargetID(), kind + QStringLiteral(": ") + plainTitle(autotitle->attributedTitle().get())});
@@ -92,8 +125,26 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
                                 (equation ? VXLocalizedString("Equation") : VXLocalizedString("Picture")) + QStringLiteral(": ") + shown, false,
                                 equation ? Target::Equation : Target::Picture});
         }
+        if (!targets_.empty() && targets_.back().offset == i && targets_.back().kind != Target::Virtual && !targets_.back().marker) {
+            Target& added = targets_.back();
+            added.marker = paragraphMarker(mainText, i, attributes);
+            if (!added.tagIcon && added.kind != Target::Picture && added.kind != Target::Equation)
+                added.tagIcon = tagIconOf(added.isAutotitle ? attributes->objectForKey(kInlineAutotitleKey)
+                                                            : attributes->objectForKey(kInlineBookmarkKey));
+        }
         i = std::max(i + 1, pf::maxRange(run));
     }
+    // What references name and no target takes: chosen again from the list,
+    // as a typed identifier that is in use is refused.
+    for (const QString& identifier : referenced) {
+        const bool known = std::any_of(targets_.begin(), targets_.end(), [&](const Target& target) { return target.targetID == identifier; });
+        if (!known)
+            targets_.push_back({false, 0, identifier,
+                                VXLocalizedString("Virtual Target") + QStringLiteral(": ") + identifier.left(kCrossReferenceLabelLength), false,
+                                Target::Virtual});
+    }
+    // The row where a new one is typed into the target ID field.
+    targets_.push_back({false, 0, QString(), VXLocalizedString("Virtual Target") + QChar(0x2026), false, Target::Virtual});
     int64_t editedRow = -1;
     if (editing) {
         const auto found = std::find_if(targets_.begin(), targets_.end(),
@@ -129,7 +180,9 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
     auto targetID = std::make_unique<pf::ui::TextField>(place(100, 218, 360, 22));
     targetID->setAccessibleName(VXLocalizedString("Target ID"));
     targetID->setRightToLeft(rtl);
-    targetID->action = [this] { ok(); };
+    // Return in a field reaches the window's own answer (below) once: a
+    // field action besides it would run OK twice, the second time over
+    // the warning the first one showed.
     targetIDField_ = static_cast<pf::ui::TextField*>(content->addSubview(std::move(targetID)));
 
     content->addSubview(std::make_unique<VXLabelView>(place(20, 186, 60, 20), VXLocalizedString("Show:"), 12, false));
@@ -147,7 +200,6 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
     auto format = std::make_unique<pf::ui::TextField>(place(80, 124, 380, 24));
     format->setAccessibleName(VXLocalizedString("Reference Format"));
     format->setRightToLeft(rtl);
-    format->action = [this] { ok(); };
     format->textDidChange = [this] {
         // Typed over, the line is a format of its own.
         format_ = -1;
@@ -241,6 +293,9 @@ QString VXCrossReferenceDialog::previewText() const
     const Target* target = row_ >= 0 ? &targets_[size_t(row_)] : nullptr;
     if (!target)
         return QString();
+    if (target->kind == Target::Virtual)
+        return target->targetID.isEmpty() ? VXLocalizedString("Type the target ID a bookmark or heading is to take later")
+                                          : VXLocalizedString("This target is not associated with any part of the document");
     if (target->missing)
         return VXLocalizedString("This target is not associated with any part of the document");
     if (!mainText_ || target->offset >= mainText_->length())
@@ -268,7 +323,7 @@ std::shared_ptr<const VXControlImage> VXCrossReferenceDialog::tableViewImageForR
 {
     if (row < 0 || uint64_t(row) >= targets_.size())
         return nullptr;
-    const int kind = targets_[size_t(row)].missing ? 2 : targets_[size_t(row)].isAutotitle ? 0 : targets_[size_t(row)].kind == Target::Bookmark ? 1 : 3;
+    const int kind = targets_[size_t(row)].missing || targets_[size_t(row)].kind == Target::Virtual ? 2 : targets_[size_t(row)].isAutotitle ? 0 : targets_[size_t(row)].kind == Target::Bookmark ? 1 : 3;
     const bool dark = pf::ui::Appearance::isDark();
     const double grey = selected || dark ? 1.0 : 0.3;
     return std::make_shared<VXControlImage>(pf::makeSize(16, 16), [kind, grey](pf::GraphicsContext& c, const pf::Rect& r) {
@@ -309,6 +364,22 @@ std::shared_ptr<const VXControlImage> VXCrossReferenceDialog::tableViewImageForR
             c.strokePath();
         }
     });
+}
+
+std::optional<VXFColor> VXCrossReferenceDialog::tableViewUnderlineColorForRow(VXTableView&, int64_t row)
+{
+    if (row < 0 || uint64_t(row) >= targets_.size() || !targets_[size_t(row)].marker)
+        return std::nullopt;
+    return VXMarkerType::fColorWithMarkerTypeValue(targets_[size_t(row)].marker);
+}
+
+std::shared_ptr<const VXControlImage> VXCrossReferenceDialog::tableViewTrailingImageForRowSelected(VXTableView&, int64_t row, bool selected)
+{
+    if (row < 0 || uint64_t(row) >= targets_.size() || !targets_[size_t(row)].tagIcon)
+        return nullptr;
+    // In the colour of the kind's icon.
+    const double grey = selected || pf::ui::Appearance::isDark() ? 1.0 : 0.3;
+    return VXImageTintedWithFColor(targets_[size_t(row)].tagIcon, VXFColorMakeGray(grey, 1));
 }
 
 void VXCrossReferenceDialog::rebuildFormats()
@@ -452,7 +523,13 @@ void VXCrossReferenceDialog::adjustTargetIDField()
         targetIDField_->setEditable(false);
         return;
     }
-    // A target that has an identifier keeps it; one without gets a proposal to change.
+    // A target that has an identifier keeps it; one without gets a proposal
+    // to change; a new virtual target's is typed.
+    if (target->kind == Target::Virtual && target->targetID.isEmpty()) {
+        targetIDField_->setStringValue(QString());
+        targetIDField_->setEditable(true);
+        return;
+    }
     targetIDField_->setStringValue(target->targetID.isEmpty() ? proposedTargetID(*target) : target->targetID);
     targetIDField_->setEditable(target->targetID.isEmpty());
 }
@@ -478,7 +555,13 @@ bool VXCrossReferenceDialog::verifyTargetID(const QString& identifier) const
              VXLocalizedString("The reference needs a target ID for its target; type one."));
         return false;
     }
-    if (isFree_ && !isFree_(identifier)) {
+    // A new virtual target takes no identifier the list has: one that
+    // references name already is chosen from its row.
+    const bool typingVirtual = row_ >= 0 && targets_[size_t(row_)].kind == Target::Virtual;
+    const bool listed = typingVirtual && std::any_of(targets_.begin(), targets_.end(), [&](const Target& target) {
+                            return target.targetID == identifier;
+                        });
+    if (listed || (isFree_ && !isFree_(identifier))) {
         warn(window_.get(), VXLocalizedString("Target ID already Used"),
              VXLocalizedStringWithFormat("The target ID \"%@\" is already used, try choosing another ID.", identifier));
         return false;

@@ -11,6 +11,8 @@
 
 #include "controls/tables/VXTableView.h"
 
+#include "attributes/colors/VXFColor.h"
+
 #include "structures/objects/VXReferenceFormat.h"
 
 #include "pf/AttributedString.h"
@@ -22,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class VXAutotitleConfiguration;
@@ -44,14 +47,23 @@ public:
         QString targetID;      // empty for an autotitle that has none yet
         QString label;
         bool missing = false;  // an edited reference's target the text no longer has
-        enum Kind { Heading, Bookmark, Picture, Equation, Missing };
+        // A virtual target is an identifier only references name so far: one
+        // the document's references use, or (without an identifier) the row
+        // where a new one is typed. It resolves once a target takes it.
+        enum Kind { Heading, Bookmark, Picture, Equation, Missing, Virtual };
         Kind kind = Heading;
+        // The marker of the target's paragraph (0 for none): its row's title
+        // is underlined in the marker's colour.
+        int32_t marker = 0;
+        // The picture of the heading's or bookmark's first tag that has one.
+        std::shared_ptr<const VXControlImage> tagIcon;
         // Whether the program's formats of a heading apply; the others
         // show their page.
-        bool offersHeadingFormats() const { return isAutotitle || missing; }
+        bool offersHeadingFormats() const { return isAutotitle || missing || kind == Virtual; }
     };
-    // The targets of the main text, in its order; `isFree` says whether an
-    // identifier no target has yet. With `editing`, the dialog opens on
+    // The targets of the main text, in its order, then the virtual targets
+    // its references name and last the row for typing a new one; `isFree`
+    // says whether an identifier no target or reference has yet. With `editing`, the dialog opens on
     // that reference's target and format.
     VXCrossReferenceDialog(const pf::AttributedString* mainText, const VXAutotitleConfiguration* configuration,
                            std::function<bool(const QString&)> isFree, const VXReference* editing = nullptr);
@@ -104,6 +116,8 @@ public:
     // Each row shows its kind by an icon: a heading, a bookmark, a target gone.
     bool implementsImageForRow() const override { return true; }
     std::shared_ptr<const VXControlImage> tableViewImageForRowSelected(VXTableView&, int64_t row, bool selected) override;
+    std::optional<VXFColor> tableViewUnderlineColorForRow(VXTableView&, int64_t row) override;
+    std::shared_ptr<const VXControlImage> tableViewTrailingImageForRowSelected(VXTableView&, int64_t row, bool selected) override;
     // What the selected target is: its paragraph, or that it is nowhere.
     QString previewText() const;
 

@@ -400,8 +400,10 @@ TEST_F(AutotitleConfigurationPane, ACrossReferenceToAHeadingGivesItAnIdentifierI
     ASSERT_TRUE(pane().performInsertCrossReference());
     uitest::settle();
     VXDocumentAspect::setCrossReferenceDialogRunner({});
-    ASSERT_EQ(labels.size(), 3);
+    // The headings, then the row where a virtual target is typed.
+    ASSERT_EQ(labels.size(), 4);
     EXPECT_TRUE(labels[1].endsWith(QStringLiteral(": Beta"))) << qPrintable(labels[1]);
+    EXPECT_EQ(labels[3], QStringLiteral("Virtual Target") + QChar(0x2026));
     EXPECT_EQ(formats, (QStringList{"Reference", "Title", "Page", "Reference on Page"}));
 
     const auto targetsAndReferences = [&] {
@@ -551,7 +553,7 @@ TEST_F(AutotitleConfigurationPane, APictureIsReferredToByItsTitle)
     ASSERT_TRUE(pane().performInsertCrossReference());
     VXDocumentAspect::setCrossReferenceDialogRunner({});
     uitest::settle();
-    ASSERT_EQ(labels.size(), 4);
+    ASSERT_EQ(labels.size(), 5);
     EXPECT_EQ(labels[3], "Picture: Blue field");
     EXPECT_EQ(proposed, "picture");
     const auto imageAndReference = [&] {
