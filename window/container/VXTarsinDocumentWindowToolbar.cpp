@@ -219,32 +219,31 @@ void VXTarsinDocumentWindow::makeToolbarItem(const QString& identifier)
             return;
     }
     // What the image items do: each what its menu command does, and on
-    // when that command is and the document lets it act.
-    using Aspect = VXDocumentAspect;
-    const struct {
-        const char* identifier;
-        bool (Aspect::*perform)();
-        bool (Aspect::*validate)();
-    } insertions[] = {
-        {"insert-image", &Aspect::performInsertPicture, &Aspect::validateInsertPicture},
-        {"insert-hyperlink", &Aspect::performInsertHyperlink, &Aspect::validateInsertHyperlink},
-        {"insert-equation", &Aspect::performInsertEquation, &Aspect::validateInsertEquation},
-        {"bookmark", &Aspect::performInsertBookmark, &Aspect::validateInsertBookmark},
-        {"date", &Aspect::performInsertDate, &Aspect::validateInsertDate},
-        {"reference", &Aspect::performInsertCrossReference, &Aspect::validateInsertCrossReference},
-    };
+    // when that command is and the document lets it act. Each is named
+    // out in its own lambda: the aspect's insertions are called directly.
     std::function<void()> action;
     std::function<bool()> valid;
-    for (const auto& entry : insertions)
-        if (identifier == QLatin1String(entry.identifier)) {
-            const auto perform = entry.perform;
-            const auto validate = entry.validate;
-            action = [this, perform] {
-                if (currentAspect_)
-                    (currentAspect_->*perform)();
-            };
-            valid = [this, validate] { return currentAspect_ && (currentAspect_->*validate)(); };
-        }
+    const auto insertion = [&](const char* name, auto perform, auto validate) {
+        if (identifier != QLatin1String(name))
+            return;
+        action = [this, perform] {
+            if (currentAspect_)
+                perform(*currentAspect_);
+        };
+        valid = [this, validate] { return currentAspect_ && validate(*currentAspect_); };
+    };
+    using Aspect = VXDocumentAspect;
+    insertion("insert-image", [](Aspect& a) { a.performInsertPicture(); },
+              [](Aspect& a) { return a.validateInsertPicture(); });
+    insertion("insert-hyperlink", [](Aspect& a) { a.performInsertHyperlink(); },
+              [](Aspect& a) { return a.validateInsertHyperlink(); });
+    insertion("insert-equation", [](Aspect& a) { a.performInsertEquation(); },
+              [](Aspect& a) { return a.validateInsertEquation(); });
+    insertion("bookmark", [](Aspect& a) { a.performInsertBookmark(); },
+              [](Aspect& a) { return a.validateInsertBookmark(); });
+    insertion("date", [](Aspect& a) { a.performInsertDate(); }, [](Aspect& a) { return a.validateInsertDate(); });
+    insertion("reference", [](Aspect& a) { a.performInsertCrossReference(); },
+              [](Aspect& a) { return a.validateInsertCrossReference(); });
     if (identifier == QLatin1String("insert-table")) {
         action = [this] {
             if (currentAspect_)
