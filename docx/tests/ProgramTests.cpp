@@ -13,6 +13,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include "pf/Geometry.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>

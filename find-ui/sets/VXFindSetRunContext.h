@@ -16,6 +16,7 @@
 // changes go in beside that edit when the two do not overlap, and otherwise
 // are not applied at all (the completion then says NO).
 
+#include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
 #include "pf/Object.h"
 

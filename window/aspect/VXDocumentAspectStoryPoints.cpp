@@ -11,8 +11,10 @@
 #include "text/locations/VXDocumentTextRange.h"
 #include "structures/story/VXStory.h"
 #include "structures/story/VXStoryPoint.h"
+#include "structures/textmodel/VXEditableTextModel.h"
 #include "structures/textmodel/VXTextModel.h"
 #include "window/story/VXStoryPointEditPopover.h"
+#include "window/views/VXTextDocumentView.h"
 
 #include "pf/ui/Application.h"
 
