@@ -8,13 +8,12 @@
 
 #include "preview/programs/VXPreviewPrograms.h"
 
+#include "pf/Geometry.h"
 #include "pf/UserDefaults.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include "pf/Geometry.h"
-
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
