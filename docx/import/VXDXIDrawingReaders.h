@@ -6,7 +6,10 @@
 // (charts, groups, shapes without text). A picture whose part is missing,
 // outside the package or too large reads as a missing image.
 
+#include "docx/import/VXDXIStringReader.h"
 #include "docx/readers/VXDXIGenericReaders.h"
+
+#include "attributes/values/VXImageData.h"
 
 #include "pf/AttributedString.h"
 #include "pf/Geometry.h"
@@ -15,9 +18,6 @@
 
 #include <cstdint>
 #include <optional>
-
-class VXDXIStringReader;
-class VXImageData;
 
 class VXDXIDrawingReader : public VXDXIReader {
 public:
