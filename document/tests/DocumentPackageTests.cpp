@@ -941,20 +941,21 @@ TEST_F(DocumentPackageTest, TemporaryCopiesThatADeadProcessLeftAreRemovedByTheNe
     // Killed when its temporary copy is written in full: an opening's copy
     // stays in the temporary folder, a zipped save (made in memory) leaves
     // none there.
+    static int endingSignal = SIGKILL;
     auto killedWhileWriting = [&](const std::function<void()>& work, bool leavesTemporaryFolder) {
         const pid_t child = pftest::forkTestChild();
         ASSERT_GE(child, 0);
         if (child == 0) {
             pf::fileWrapperTesting::setSaveStepHook([](const char* step) {
                 if (std::strcmp(step, "written") == 0)
-                    ::kill(::getpid(), SIGKILL);
+                    ::kill(::getpid(), endingSignal);
             });
             work();
             ::_exit(0);
         }
         int status = 0;
         ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == endingSignal);
         const QStringList now = items();
         if (!leavesTemporaryFolder) {
             EXPECT_EQ(now, kept);
@@ -976,6 +977,12 @@ TEST_F(DocumentPackageTest, TemporaryCopiesThatADeadProcessLeftAreRemovedByTheNe
     killedWhileWriting([&] { VXDocumentPackageFileWrapperWithZippedData(zipped, nullptr); }, true);
     EXPECT_TRUE(packageSave(document.get(), target, true));
     EXPECT_EQ(items(), kept) << "the next save leaves the copy of the killed open";
+
+    // Asked to end at that moment instead, the opening removes its copy as
+    // it ends.
+    endingSignal = SIGTERM;
+    killedWhileWriting([&] { VXDocumentPackageFileWrapperWithZippedData(zipped, nullptr); }, false);
+    EXPECT_EQ(items(), kept) << "a program asked to end left its private folder";
 }
 
 // The whole road of a document: a model saves its dictionary as a package,

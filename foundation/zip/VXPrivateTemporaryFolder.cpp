@@ -3,6 +3,7 @@
 #include "foundation/zip/VXZipException.h"
 
 #include "pf/Paths.h"
+#include "pf/PendingRemovals.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,10 +53,13 @@ VXPrivateTemporaryFolder::VXPrivateTemporaryFolder()
                              error ? VXSystemErrorText(int(error->code())) : QString());
     }
     lock_ = openLocked(path_, LOCK_EX);
+    // A program asked to end while the folder stands removes it on the way.
+    pendingSlot_ = pf::registerPendingRemoval(QFile::encodeName(path_), true);
 }
 
 VXPrivateTemporaryFolder::~VXPrivateTemporaryFolder()
 {
+    pf::releasePendingRemoval(pendingSlot_);
     QDir(path_).removeRecursively();
     if (lock_ >= 0)
         ::close(lock_);

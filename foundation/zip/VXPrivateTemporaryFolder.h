@@ -9,7 +9,9 @@
 // when the process ends). Making a folder first removes every such folder
 // whose lock can be taken and whose process is gone; a folder of a live
 // process is never touched. Folders of generateUniqueTempFileNameWithExtension
-// ("tarsin_temp_<random>") belong to their callers and are left alone.
+// ("tarsin_temp_<random>") belong to their callers and are left alone. A
+// program asked to end (SIGTERM, SIGINT) without a handler of its own
+// removes its folders as it ends (pf/PendingRemovals.h).
 
 #include <QString>
 
@@ -32,4 +34,5 @@ public:
 private:
     QString path_;
     int lock_ = -1;
+    int pendingSlot_ = -1;   // where the ending program finds it
 };

@@ -3,6 +3,7 @@
 #include "pf/Descriptor.h"
 #include "pf/FileError.h"
 #include "pf/FileReplacement.h"
+#include "pf/PendingRemovals.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,70 +20,6 @@
 namespace pf {
 
 namespace {
-
-// The named temporaries of this process, for the signal handler to remove:
-// fixed buffers, since a handler may not allocate.
-constexpr int PendingSlots = 16;
-struct PendingName {
-    std::atomic<bool> used{false};
-    std::atomic<bool> set{false};
-    char path[4096];
-};
-PendingName pendingNames[PendingSlots];
-
-void removePendingAndEnd(int signal)
-{
-    for (PendingName& pending : pendingNames)
-        if (pending.set.load())
-            ::unlink(pending.path);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-// Installs the handler only where the program has none of its own: a
-// program that handles the signal ends in its own way, and the next write of
-// the target clears what it left.
-void installHandlersOnce()
-{
-    static const bool installed = [] {
-        for (int signal : {SIGTERM, SIGINT}) {
-            struct sigaction current {};
-            if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
-                (current.sa_flags & SA_SIGINFO))
-                continue;
-            struct sigaction action {};
-            action.sa_handler = removePendingAndEnd;
-            sigemptyset(&action.sa_mask);
-            ::sigaction(signal, &action, nullptr);
-        }
-        return true;
-    }();
-    (void)installed;
-}
-
-int takePendingSlot(const QByteArray& path)
-{
-    if (path.size() + 1 > qsizetype(sizeof(PendingName::path)))
-        return -1;
-    installHandlersOnce();
-    for (int i = 0; i < PendingSlots; ++i) {
-        bool expected = false;
-        if (pendingNames[i].used.compare_exchange_strong(expected, true)) {
-            std::memcpy(pendingNames[i].path, path.constData(), size_t(path.size()) + 1);
-            pendingNames[i].set = true;
-            return i;
-        }
-    }
-    return -1;   // more writers at once than slots: the next write clears up
-}
-
-void releasePendingSlot(int slot)
-{
-    if (slot < 0)
-        return;
-    pendingNames[slot].set = false;
-    pendingNames[slot].used = false;
-}
 
 // The permissions a new file of the user gets.
 unsigned newFileMode()
@@ -111,7 +48,7 @@ void WholeFileWriter::discard()
     if (!sibling_.isEmpty() && parentfd_ >= 0)
         ::unlinkat(parentfd_, sibling_.constData(), 0);
     sibling_.clear();
-    releasePendingSlot(slot_);
+    releasePendingRemoval(slot_);
     slot_ = -1;
     if (parentfd_ >= 0)
         ::close(parentfd_);
@@ -160,7 +97,7 @@ bool WholeFileWriter::open(Ref<Error>* outError)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray candidate = temporarySiblingName(name_);
         // Named for the handler before it stands, so a kill between leaves nothing.
-        slot_ = takePendingSlot(QFile::encodeName(parent_) + '/' + candidate);
+        slot_ = registerPendingRemoval(QFile::encodeName(parent_) + '/' + candidate, false);
         fd_ = ::openat(parentfd_, candidate.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0) {
             sibling_ = candidate;
@@ -168,7 +105,7 @@ bool WholeFileWriter::open(Ref<Error>* outError)
             return true;
         }
         const int reason = errno;
-        releasePendingSlot(slot_);
+        releasePendingRemoval(slot_);
         slot_ = -1;
         if (reason != EEXIST)
             return failWithFileError(outError, reason, "Could not write “%1”", path_);
@@ -223,13 +160,13 @@ bool WholeFileWriter::commit(Ref<Error>* outError)
         const QByteArray from = "/proc/self/fd/" + QByteArray::number(lock.get());
         for (int attempt = 0; attempt < 100 && sibling_.isEmpty(); ++attempt) {
             const QByteArray candidate = temporarySiblingName(name_);
-            slot_ = takePendingSlot(QFile::encodeName(parent_) + '/' + candidate);
+            slot_ = registerPendingRemoval(QFile::encodeName(parent_) + '/' + candidate, false);
             if (::linkat(AT_FDCWD, from.constData(), parentfd_, candidate.constData(), AT_SYMLINK_FOLLOW) == 0) {
                 sibling_ = candidate;
                 break;
             }
             const int reason = errno;
-            releasePendingSlot(slot_);
+            releasePendingRemoval(slot_);
             slot_ = -1;
             if (reason != EEXIST)
                 return fail(reason);
