@@ -235,9 +235,9 @@ class PicturesTest(window.ManagedWindowTest):
         before = set(window.shown_windows())
         menu = window.window_after(lambda: xdotool("click", "3"), "the context menu")
         # Walked up from the end, the first Up taking the last: Paragraph
-        # Style, Character Style, Marker, Language, Comment, Hyperlink… and
-        # Insert Image… (the disabled Index is passed over).
-        xdotool("key", *["Up"] * 7, "Return")
+        # Style, Character Style, Marker, Language, Comment, Hyperlink…,
+        # Index (on in the main text, where a mark can go) and Insert Image….
+        xdotool("key", *["Up"] * 8, "Return")
         window.windows_gone([menu], "the context menu to close")
         found = window.wait_for(lambda: {w for w in set(window.shown_windows()) - before
                                          if DIALOG_TITLE in xdotool("getwindowname", w)}, "the Insert Picture dialog")
