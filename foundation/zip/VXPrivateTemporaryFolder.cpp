@@ -59,8 +59,10 @@ VXPrivateTemporaryFolder::VXPrivateTemporaryFolder()
 
 VXPrivateTemporaryFolder::~VXPrivateTemporaryFolder()
 {
-    pf::releasePendingRemoval(pendingSlot_);
+    // Released only once removed: a program asked to end while the folder
+    // is being emptied still finishes the removal on the way out.
     QDir(path_).removeRecursively();
+    pf::releasePendingRemoval(pendingSlot_);
     if (lock_ >= 0)
         ::close(lock_);
 }
