@@ -121,6 +121,10 @@ public:
             tooDeep_ = true;
             return false;
         }
+        // A second element at the top is a second root: the part is not
+        // XML, and written out as it came no reader would take it.
+        if (sawElement_ && !paragraph_ && outside_.empty())
+            return false;
         sawElement_ = true;
         auto node = VXDXBSNode::element(name);
         if (attributes)

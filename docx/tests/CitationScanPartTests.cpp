@@ -220,6 +220,7 @@ TEST(CitationScanPart, PartsThatCannotBeReadAreRefusedWhole)
         {"not XML", "\x01\x02 binary", "not well-formed"},
         {"empty", "", "not well-formed"},
         {"a declaration alone", "<?xml version=\"1.0\"?>", "not well-formed"},
+        {"two roots", "<w:rPr>A</w:rPr>" + docxtest::wordDocument(scanParagraph(scanRun("{#1}"))), "not well-formed"},
     };
     for (const auto& c : cases) {
         std::vector<VXDXBSItem> items;
