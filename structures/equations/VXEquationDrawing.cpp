@@ -1,7 +1,7 @@
 #include "structures/equations/VXEquationDrawing.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
+#include "structures/objects/VXSVGPage.h"
+
 // Qt's keyword macros would rename a member of GLib's headers.
 #pragma push_macro("signals")
 #undef signals
@@ -11,12 +11,6 @@
 #include <cmath>
 
 namespace {
-
-cairo_status_t appendToByteArray(void* closure, const unsigned char* data, unsigned int length)
-{
-    static_cast<QByteArray*>(closure)->append(reinterpret_cast<const char*>(data), qsizetype(length));
-    return CAIRO_STATUS_SUCCESS;
-}
 
 QByteArray failed(QString* problem, const QString& reason)
 {
@@ -41,23 +35,10 @@ QByteArray VXEquationPDFFromSVG(const QByteArray& svg, double width, double heig
             g_error_free(error);
         return failed(problem, reason);
     }
-    QByteArray pdf;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendToByteArray, &pdf, width, height);
-    cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, width, height};
-    const gboolean drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
+    QString reason;
+    const QByteArray pdf = VXPDFPageOfSVG(handle, width, height, &reason);
     g_object_unref(handle);
-    if (!drawn) {
-        const QString reason = QString::fromUtf8(error ? error->message : "the SVG could not be drawn");
-        if (error)
-            g_error_free(error);
+    if (pdf.isEmpty())
         return failed(problem, reason);
-    }
-    if (status != CAIRO_STATUS_SUCCESS)
-        return failed(problem, QString::fromUtf8(cairo_status_to_string(status)));
     return pdf;
 }

@@ -1,9 +1,8 @@
 #include "structures/objects/VXSVGPicture.h"
 
 #include "structures/objects/VXImageBounds.h"
+#include "structures/objects/VXSVGPage.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
 // Qt's keyword macros would rename a member of GLib's headers.
 #pragma push_macro("signals")
 #undef signals
@@ -20,12 +19,6 @@ namespace {
 
 // How far into the bytes the root element is looked for.
 constexpr qsizetype kRootSearchLength = 4096;
-
-cairo_status_t appendPDFBytes(void* closure, const unsigned char* data, unsigned int length)
-{
-    static_cast<QByteArray*>(closure)->append(reinterpret_cast<const char*>(data), qsizetype(length));
-    return CAIRO_STATUS_SUCCESS;
-}
 
 QByteArray refused(QString* error, const QString& reason)
 {
@@ -149,21 +142,10 @@ QByteArray VXPDFOfSVGPicture(const QByteArray& svg, QString* error)
                                  .arg(std::round(width))
                                  .arg(std::round(height)));
     }
-    QByteArray pdf;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendPDFBytes, &pdf, width, height);
-    cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, width, height};
-    const gboolean drawn = rsvg_handle_render_document(handle, cr, &viewport, &problem);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
+    QString reason;
+    const QByteArray pdf = VXPDFPageOfSVG(handle, width, height, &reason);
     g_object_unref(handle);
-    if (!drawn)
-        return refused(error, QStringLiteral("The SVG picture cannot be drawn: %1.")
-                                 .arg(messageOf(problem, "unknown error")));
-    if (status != CAIRO_STATUS_SUCCESS)
-        return refused(error, QStringLiteral("The SVG picture cannot be drawn: %1.")
-                                 .arg(QString::fromUtf8(cairo_status_to_string(status))));
+    if (pdf.isEmpty())
+        return refused(error, QStringLiteral("The SVG picture cannot be drawn: %1.").arg(reason));
     return pdf;
 }
