@@ -25,36 +25,14 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from window_open_screen import descendants, resident_kib  # noqa: E402
+
 SENTENCE = "Words typed in a long session "
 
 
-def descendants(root):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as f:
-                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(ppid, []).append(int(entry))
-            except (OSError, IndexError, ValueError):
-                pass
-    found, todo = [], [root]
-    while todo:
-        pid = todo.pop()
-        found.append(pid)
-        todo += children.get(pid, [])
-    return found
-
-
 def resident_mib(root):
-    total = 0
-    for pid in descendants(root):
-        try:
-            with open(f"/proc/{pid}/status") as f:
-                total += sum(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
-        except OSError:
-            pass
-    return total / 1024
+    return resident_kib(descendants(root)) / 1024
 
 
 def xdotool(*args):
