@@ -55,6 +55,28 @@ def field_text(node):
     return text.getText(0, text.characterCount)
 
 
+def text_or_none(node):
+    """A field's text, or None where the node has no text (or is gone)."""
+    try:
+        return field_text(node)
+    except Exception:
+        return None
+
+
+def nodes_when(test, pid, wanted, check=lambda nodes: True, what="fields"):
+    """The program's named nodes once all the wanted names are there and the
+    check holds; the test fails with what the wanted fields read otherwise."""
+    deadline = time.time() + window.PATIENCE
+    nodes = {}
+    while time.time() < deadline:
+        nodes = named_nodes(bus.application_of(pid))
+        if all(name in nodes for name in wanted) and check(nodes):
+            return nodes
+        bus.pump(0.3)
+    test.fail(f"the {what} {wanted} did not read as expected: "
+              f"{ {n: text_or_none(nodes[n]) for n in wanted if n in nodes} }")
+
+
 class ListStyleEditorAccessTest(window.ManagedWindowTest):
     def setUp(self):
         super().setUp()

@@ -16,10 +16,8 @@ tarsin-page-pictures and the source folder.
 """
 import os
 import sys
-import time
 import unittest
 import xml.etree.ElementTree as ET
-import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_accessibility_test as bus  # noqa: E402
@@ -92,25 +90,10 @@ class StoryPointEditorTest(window.ManagedWindowTest):
         super().tearDown()
 
     def nodes(self, wanted, check=lambda nodes: True):
-        deadline = time.time() + window.PATIENCE
-        nodes = {}
-        while time.time() < deadline:
-            nodes = access.named_nodes(bus.application_of(self.pid))
-            if all(name in nodes for name in wanted) and check(nodes):
-                return nodes
-            bus.pump(0.3)
-        self.fail(f"the form's fields {wanted} did not read as expected: "
-                  f"{ {n: self.text(nodes[n]) for n in wanted if n in nodes} }")
-
-    @staticmethod
-    def text(node):
-        try:
-            return access.field_text(node)
-        except Exception:
-            return None
+        return access.nodes_when(self, self.pid, wanted, check, "form's fields")
 
     def field_reads(self, name, value):
-        return self.nodes([name], lambda nodes: self.text(nodes[name]) == value)
+        return self.nodes([name], lambda nodes: access.text_or_none(nodes[name]) == value)
 
     def assert_saved(self, model, what):
         window.save_by_key(self.run_, self.document)
@@ -118,7 +101,7 @@ class StoryPointEditorTest(window.ManagedWindowTest):
 
     def badges(self, name, count):
         """The field of badges reads one object character a badge."""
-        return self.nodes([name], lambda nodes: (self.text(nodes[name]) or "").count("\ufffc") == count)
+        return self.nodes([name], lambda nodes: (access.text_or_none(nodes[name]) or "").count("\ufffc") == count)
 
     def test_a_story_point_added_and_written_in_its_row_is_saved_and_undone_step_by_step(self):
         run = self.run_

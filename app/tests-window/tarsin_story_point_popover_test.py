@@ -14,7 +14,6 @@ tarsin-page-pictures and the source folder.
 """
 import os
 import sys
-import time
 import unittest
 import xml.etree.ElementTree as ET
 
@@ -89,25 +88,10 @@ class StoryPointPopoverTest(window.ManagedWindowTest):
         self.run_.wait_until_still()
 
     def nodes(self, wanted, check=lambda nodes: True):
-        deadline = time.time() + window.PATIENCE
-        nodes = {}
-        while time.time() < deadline:
-            nodes = access.named_nodes(bus.application_of(self.pid))
-            if all(name in nodes for name in wanted) and check(nodes):
-                return nodes
-            bus.pump(0.3)
-        self.fail(f"the popover's fields {wanted} did not read as expected: "
-                  f"{ {n: self.text(nodes[n]) for n in wanted if n in nodes} }")
-
-    @staticmethod
-    def text(node):
-        try:
-            return access.field_text(node)
-        except Exception:
-            return None
+        return access.nodes_when(self, self.pid, wanted, check, "popover's fields")
 
     def field_reads(self, name, value):
-        return self.nodes([name], lambda nodes: (self.text(nodes[name]) or "").rstrip("\x03") == value)
+        return self.nodes([name], lambda nodes: (access.text_or_none(nodes[name]) or "").rstrip("\x03") == value)
 
     def click_node(self, name):
         node = self.nodes([name])[name]
