@@ -9,7 +9,8 @@ settles it: the reference then reads the bookmark's page. An ID a target
 has already is refused with the dialog's warning. The target rows: a
 bookmark in a paragraph marked by a marker key (Control+Super with a
 digit) has its title underlined by a bar in the row; a row without marker
-has none.
+has none. The preview under the list lays out what the selected row
+points at: a heading's line in the document's own type, the picture itself.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -30,10 +31,12 @@ LIST_TOP, ROW_HEIGHT = 430, 18
 # The sample has six headings and a picture; the row after them is where a
 # virtual target is typed.
 SAMPLE_TARGETS = 7
+SAMPLE_PICTURE = 3   # the picture's row, after the first chapter's two sections
 TARGET_ID = (100, 218, 360, 22)
 PAGE_FORMAT = (80, 160, 185, 22)
 INSERT = (350, 14, 110, 24)
 CANCEL = (230, 14, 110, 24)
+PREVIEW = (20, 44, 320, 44)
 NAME = "later-target"
 
 
@@ -186,6 +189,29 @@ class VirtualTargetsTest(window.ManagedWindowTest):
         plain = longest_bar(shot, (22, top(1), 460, top(2)))
         self.assertGreaterEqual(marked, 40, "no marker bar under the marked bookmark's title")
         self.assertLess(plain, 20, "a bar under a title without marker")
+
+    def test_the_preview_shows_the_heading_as_the_text_sets_it_and_the_picture_itself(self):
+        _, corner = self.open_dialog()
+        box = lambda: (corner[0] + PREVIEW[0], corner[1] + XREF_SIZE[1] - PREVIEW[1] - PREVIEW[3],  # noqa: E731
+                       corner[0] + PREVIEW[0] + PREVIEW[2], corner[1] + XREF_SIZE[1] - PREVIEW[1])
+        shown = {}
+        for name, index in (("heading", 0), ("picture", SAMPLE_PICTURE), ("new target", SAMPLE_TARGETS)):
+            before = window.screenshot().crop(box())
+            self.click(corner, row(index), pause=0)
+            if shown:
+                window.region_changed(box(), before, f"the preview to show the {name}")
+            shot = window.still_region(box()).convert("RGB")
+            shown[name] = shot
+            colours = shot.getcolors(shot.size[0] * shot.size[1])
+            background = max(colours)[1]
+            ink = sum(n for n, c in colours if sum(abs(a - b) for a, b in zip(c, background)) > 200)
+            self.assertGreater(ink, 30, f"the preview of the {name} is blank")
+        # The picture is not text: it brings colours a line of black type has not.
+        coloured = lambda image: sum(n for n, (r, g, b) in image.getcolors(image.size[0] * image.size[1])  # noqa: E731
+                                     if max(r, g, b) - min(r, g, b) > 60)
+        self.assertGreater(coloured(shown["picture"]), 100, "the picture's preview shows no picture")
+        self.assertLess(coloured(shown["heading"]), coloured(shown["picture"]) // 4)
+        xdotool("key", "--clearmodifiers", "Escape")
 
 
 if __name__ == "__main__":

@@ -5,6 +5,8 @@
 
 #include "window/aspect/VXDocumentAspect.h"
 
+#include "document/maps/VXAutotitleMap.h"
+
 #include "document/maps/VXReferenceFormatRendering.h"
 #include "document/maps/VXXRefKimboaInfo.h"
 #include "document/model/VXTarsinDocumentModel.h"
@@ -94,6 +96,13 @@ bool VXDocumentAspect::runCrossReferenceDialog(const VXDocumentTextRange* edited
                                       return model->uniqueReferenceTargetIDWithBaseString(candidate) == candidate;
                                   },
                                   old.get());
+    dialog.setAutotitleText([model](uint64_t offset) -> pf::Ref<pf::AttributedString> {
+        const pf::AttributedString* text = model->mainTextString();
+        if (!model->autotitleMap() || !text || offset >= text->length())
+            return nullptr;
+        return model->autotitleMap()->getStringForExistingAutotitleAtOffsetSurroundingAttributesVariableProvider(
+            offset, text->attributesAtIndex(offset, nullptr), model->variableProvider());
+    });
     pf::ui::Window* parent = documentView_ ? documentView_->window() : nullptr;
     const CrossReferenceDialogRunner& runner = crossReferenceDialogRunner();
     if (!(runner ? runner(dialog, parent) : dialog.runSheetForWindow(parent)) || !documentModel_ || !editingEnabled())

@@ -9,6 +9,7 @@
 #include "controls/panels/VXModalGetterPanels.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
+#include "controls/views/VXStaticTextView.h"
 #include "controls/views/VXSimpleColorView.h"
 
 #include "attributes/enums/VXCharacterEnums.h"
@@ -22,6 +23,7 @@
 #include "structures/objects/VXInlineImage.h"
 #include "structures/objects/VXReference.h"
 #include "paragraph/attributes/VXAttributeValues.h"
+#include "paragraph/drawing/VXStringDrawing.h"
 #include "text/ranges/VXParagraphRanges.h"
 #include "window/outline/VXOutlineItem.h"
 #include "window/story/VXStoryElementView.h"
@@ -242,7 +244,9 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
     libraryToken_ = pf::NotificationCenter::defaultCenter().addObserver(
         VXreferenceFormatNotificationReferenceFormatAddedOrChanged, nullptr, [this](const pf::Notification&) { rebuildLibraryPopup(); });
 
-    preview_ = static_cast<VXLabelView*>(content->addSubview(std::make_unique<VXLabelView>(place(20, 48, 320, 36), QString(), 11, false)));
+    auto* previewScroll = static_cast<pf::ui::ScrollView*>(content->addSubview(std::make_unique<pf::ui::ScrollView>(place(20, 44, 320, 44))));
+    preview_ = static_cast<VXStaticTextView*>(previewScroll->setDocumentView(std::make_unique<VXStaticTextView>(pf::makeRect(0, 0, 320, 44))));
+    preview_->observeEnclosingScrollView();
     content->addSubview(VXMakePanelButton(place(350, 58, 110, 24), VXLocalizedString("Page Texts..."), false, [this] { editPageNumberTexts(); }));
     content->addSubview(VXMakePanelButton(place(kCrossReferenceWidth - 130, 14, 110, 24),
                                           editing ? VXLocalizedString("OK") : VXLocalizedString("Insert"), true, [this] { ok(); }));
@@ -284,8 +288,70 @@ void VXCrossReferenceDialog::selectTarget(int64_t row)
         showFormat(VXXrefFormatManager::factoryFormats()[kPageFormat], kPageFormat);
     adjustTargetIDField();
     rebuildFormats();
-    if (preview_)
-        preview_->setText(previewText());
+    refreshPreview();
+}
+
+void VXCrossReferenceDialog::setAutotitleText(AutotitleText text)
+{
+    autotitleText_ = std::move(text);
+    refreshPreview();
+}
+
+void VXCrossReferenceDialog::refreshPreview()
+{
+    if (!preview_)
+        return;
+    const pf::ui::ScrollView* scroll = preview_->enclosingScrollView();
+    const pf::Size fit = scroll ? scroll->contentSize() : preview_->bounds().size;
+    preview_->setTarsinAttributedString(previewAttributedText(pf::makeSize(fit.width - 2 * preview_->horizontalMargin() - 2, fit.height - 2)).get());
+    preview_->setAccessibleName(previewText());
+}
+
+namespace {
+
+// A one-character text showing the picture within the size, never enlarged.
+pf::Ref<pf::AttributedString> pictureFittingSize(const VXInlineImage& image, pf::Size fit)
+{
+    const pf::Size size = image.frameSize();
+    if (!image.imageData() || size.width <= 0 || size.height <= 0 || fit.width <= 0 || fit.height <= 0)
+        return nullptr;
+    const double widthScale = fit.width < size.width ? fit.width / size.width : 1;
+    const double width = std::min(fit.width, size.width);
+    const double height = size.height * widthScale;
+    const double heightScale = fit.height < height ? fit.height / height : 1;
+    auto scaled = VXInlineImage::initScalingInlineImageWithImageDataFrameSizeVerticalPosition(
+        pf::Ref<VXImageData>(image.imageData()), pf::makeSize(width * heightScale, std::min(fit.height, height)), 0);
+    pf::Ref<pf::MutableAttributedString> text =
+        tarsinAttributedStringWithSystemFontSizeBoldColorRtlAlign(QString(QChar(0xFFFC)), 13, false, nullptr, false, 0)->mutableCopy();
+    text->addAttributeValueRange(kInlineElementObjectKey, pf::Ref<pf::Object>(scaled), pf::makeRange(0, 1));
+    return text;
+}
+
+} // namespace
+
+pf::Ref<pf::AttributedString> VXCrossReferenceDialog::previewAttributedText(pf::Size fit) const
+{
+    const Target* target = row_ >= 0 ? &targets_[size_t(row_)] : nullptr;
+    if (!target)
+        return nullptr;
+    if (target->kind == Target::Virtual || target->missing)
+        return tarsinAttributedStringWithSystemFontSizeBoldColorRtlAlign(previewText(), 13, false, nullptr, false, 0);
+    if (!mainText_ || target->offset >= mainText_->length())
+        return nullptr;
+    if (target->kind == Target::Picture || target->kind == Target::Equation) {
+        const pf::Dictionary* attributes = mainText_->attributesAtIndex(target->offset, nullptr);
+        const auto* image = attributes ? pf::as<VXInlineImage>(attributes->objectForKey(kInlineElementObjectKey)) : nullptr;
+        return image ? pictureFittingSize(*image, fit) : nullptr;
+    }
+    if (target->isAutotitle) {
+        pf::Ref<pf::AttributedString> shown = autotitleText_ ? autotitleText_(target->offset) : nullptr;
+        return shown ? shown : tarsinAttributedStringWithSystemFontSizeBoldColorRtlAlign(previewText(), 13, false, nullptr, false, 0);
+    }
+    // The paragraph that holds the bookmark, its end included.
+    const pf::Range range = rangeOfParagraphAtOffset(mainText_, target->offset);
+    if (range.location == pf::NotFound || range.length == 0)
+        return nullptr;
+    return mainText_->attributedSubstringFromRange(range);
 }
 
 QString VXCrossReferenceDialog::previewText() const

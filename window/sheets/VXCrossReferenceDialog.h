@@ -32,7 +32,7 @@ class VXCheckboxButton;
 class VXReference;
 class VXBlockBasedButton;
 class VXControlImage;
-class VXLabelView;
+class VXStaticTextView;
 
 namespace pf::ui {
 class PopUpButton;
@@ -120,6 +120,16 @@ public:
     std::shared_ptr<const VXControlImage> tableViewTrailingImageForRowSelected(VXTableView&, int64_t row, bool selected) override;
     // What the selected target is: its paragraph, or that it is nowhere.
     QString previewText() const;
+    // The same as the preview lays it out: the paragraph that holds a
+    // heading or bookmark in its own attributes, a picture or equation
+    // scaled to fit the size, or the message in the interface font; none
+    // without a target.
+    pf::Ref<pf::AttributedString> previewAttributedText(pf::Size fit) const;
+    // How the heading whose autotitle stands at an offset of the main text
+    // reads there, number and title (the document's numbering gives it);
+    // without it, a heading's preview is its row's title.
+    using AutotitleText = std::function<pf::Ref<pf::AttributedString>(uint64_t offset)>;
+    void setAutotitleText(AutotitleText text);
 
 private:
     void rebuildFormats();
@@ -130,6 +140,7 @@ private:
     // Warns and answers false when the typed identifier cannot be taken.
     bool verifyTargetID(const QString& identifier) const;
     void finish(bool ok);
+    void refreshPreview();
 
     std::vector<Target> targets_;
     std::function<bool(const QString&)> isFree_;
@@ -147,5 +158,6 @@ private:
     pf::ui::PopUpButton* libraryPopup_ = nullptr;
     pf::NotificationCenter::Token libraryToken_ = 0;
     const pf::AttributedString* mainText_ = nullptr;   // the document's, for the preview
-    VXLabelView* preview_ = nullptr;
+    VXStaticTextView* preview_ = nullptr;
+    AutotitleText autotitleText_;
 };

@@ -37,6 +37,7 @@
 #include "text/helpers/VXModelTextHelpers.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/parts/VXDocumentPart.h"
+#include "text/ranges/VXParagraphRanges.h"
 #include "text/editing/VXString.h"
 
 #include "pf/Null.h"
@@ -546,6 +547,34 @@ TEST_F(AutotitleConfigurationPane, APictureIsReferredToByItsTitle)
             labels << target.label;
         dialog.selectTarget(labels.indexOf(QStringLiteral("Picture: Blue field")));
         proposed = dialog.targetIDField()->stringValue();
+        // The preview shows the picture, scaled to fit and never enlarged.
+        const struct {
+            pf::Size fit;
+            pf::Size shown;
+        } fits[] = {{{20, 20}, {20, 10}}, {{100, 5}, {10, 5}}, {{100, 100}, {40, 20}}};
+        for (const auto& c : fits) {
+            pf::Ref<pf::AttributedString> preview = dialog.previewAttributedText(c.fit);
+            const auto* shown = preview ? pf::as<VXInlineImage>(preview->attributeAtIndex(kInlineElementObjectKey, 0, nullptr)) : nullptr;
+            if (!shown) {
+                ADD_FAILURE() << "no picture in the preview";
+                continue;
+            }
+            EXPECT_EQ(preview->string().left(1), QString(QChar(0xFFFC)));
+            EXPECT_EQ(shown->frameSize().width, c.shown.width);
+            EXPECT_EQ(shown->frameSize().height, c.shown.height);
+        }
+        // A heading's preview reads as the heading does in the text, number and title.
+        dialog.selectTarget(0);
+        pf::Ref<pf::AttributedString> heading = dialog.previewAttributedText({300, 40});
+        const QString headingText = heading ? heading->string() : QString();
+        EXPECT_TRUE(dialog.targets()[0].isAutotitle);
+        EXPECT_TRUE(headingText.contains(labels[0].mid(labels[0].indexOf(QStringLiteral(": ")) + 2))) << qPrintable(headingText);
+        // Laid out from the numbering, not the row's words in the interface font.
+        EXPECT_FALSE(headingText.startsWith(dialog.previewText())) << qPrintable(headingText);
+        // The row for a new virtual target says it stands for nothing yet.
+        dialog.selectTarget(int64_t(dialog.targets().size()) - 1);
+        EXPECT_TRUE(dialog.previewAttributedText({300, 40})->string().startsWith(dialog.previewText()));
+        dialog.selectTarget(labels.indexOf(QStringLiteral("Picture: Blue field")));
         dialog.formatField()->setStringValue(QStringLiteral("<Image Title> (p. <Page #>)"));
         dialog.ok();
         return true;
