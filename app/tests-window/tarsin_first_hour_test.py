@@ -69,6 +69,8 @@ HEADING_STYLES = {1: "Heading 1", 2: "Heading 2", 3: "Heading 3"}
 PLACEHOLDER = "untitled"
 PICTURE_DIALOG = "Insert Picture"
 TABLE_SHEET = "Insert Table"
+# The offer of a kept copy is an alert, named after the program.
+OFFER_NAME = "tarsin"
 END_OF_TEXT = "\x03"
 
 
@@ -477,6 +479,14 @@ class FirstHourTest(window.ManagedWindowTest):
         self.use(wait_for(lambda: self.windows_named(os.path.basename(path)), "the recovered document")[0])
         self.assert_saved(path, model, "the recovered document saved")
         wait_for(lambda: window.kept_copies(self.data) == [], "the kept copy to go after the save")
+        # The window draws what it recovered: its first page (the title and
+        # the contents) is the preview's page of the saved package.
+        self.keys("ctrl+Home")
+        shot = parts.wait_until_still()
+        pages = window.find_pages(shot, self.run)
+        self.assertTrue(pages, "no page on the screen")
+        window.WindowTest.assert_page_equals(self, shot, self.run, pages[0], window.preview_pages(path, self.dir)[0],
+                                             name="recovered-first-page")
 
         self.each_shipped_template()
 
@@ -511,8 +521,11 @@ class FirstHourTest(window.ManagedWindowTest):
         answered = set()
         for _ in paths:
             offer = wait_for(lambda: [w for w in program_windows(self.process.pid) if w not in answered
-                                      and not templates.window_name(w).endswith(".tarsin")], "the offer of a kept copy")
-            self.assertEqual(len(offer), 1, [templates.window_name(w) for w in program_windows(self.process.pid)])
+                                      and templates.window_name(w) == OFFER_NAME], "the offer of a kept copy")
+            shown = program_windows(self.process.pid)
+            # Before the first answer nothing else shows: no welcome window,
+            # no document.
+            self.assertEqual(shown if not answered else offer, offer, [templates.window_name(w) for w in shown])
             xdotool("windowfocus", "--sync", offer[0])
             window.wait_for_keyboard(offer[0], "the keyboard in the offer")
             xdotool("key", "Return")
