@@ -380,7 +380,8 @@ class FirstHourTest(window.ManagedWindowTest):
         self.assert_saved(path, model, "a heading by Control+1, body text with a footnote")
 
         # The last two words commented on (Control+Alt+C), the comment's
-        # words typed into its bubble; a click on the page is back in the text.
+        # words typed into its bubble once it shows; a click on the page is
+        # back in the text (Escape leaves a note, not a comment).
         self.keys("ctrl+shift+Left", "ctrl+shift+Left")
         self.keys("ctrl+alt+c")
         wait_for(lambda: bubble_pixels(parts.wait_until_still(), self.run) > 50, "the comment's bubble")
