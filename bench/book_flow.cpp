@@ -20,6 +20,11 @@
 //   page of the 16,000-page book, and at the text of its page 8,000 and
 //   its last page in a book of 1,000 pages cut from it; beside each the
 //   first edit after opening and a steady edit on cold memory;
+// - a letter typed into the text of a footnote, a header, a table cell and
+//   a floating text box on pages 10 and 500 of the 1,000-page book and page
+//   500 of the 16,000-page one, as each part's editor sends it to the
+//   document (their peers: the main text's keystroke rows of the same
+//   page);
 // - a keystroke on pages 10 and 500 and a page break on page 10 again in
 //   the book furnished with a picture the text wraps around on every
 //   third page and a page range of its own every 150 pages (its peer: the
