@@ -20,6 +20,11 @@
 //   page of the 16,000-page book, and at the text of its page 8,000 and
 //   its last page in a book of 1,000 pages cut from it; beside each the
 //   first edit after opening and a steady edit on cold memory;
+// - a letter typed into the text of a footnote, a header, a table cell and
+//   a floating text box on pages 10 and 500 of the 1,000-page book and page
+//   500 of the 16,000-page one, as each part's editor sends it to the
+//   document (their peers: the main text's keystroke rows of the same
+//   page);
 // - a keystroke on pages 10 and 500 and a page break on page 10 again in
 //   the book furnished with a picture the text wraps around on every
 //   third page and a page range of its own every 150 pages (its peer: the
@@ -220,8 +225,27 @@ BENCHMARK(BM_BookOpenAndFlow)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecon
 
 // NoteKeystroke is a letter typed into the note whose reference stands at
 // the edit's offset: the note's own text part, edited as the editor edits
-// it, with the flow that follows.
-enum class BookEdit { Keystroke, Deletion, Return, ParagraphFormat, PageBreak, NoteKeystroke };
+// it, with the flow that follows. The other parts' letters are typed the
+// same way into their own texts, each made ready on the row's page before
+// the timed edits (prepareBookPart): HeaderKeystroke into the page's header
+// (the book given headers of a height of their own, the page's edited where
+// it stands), CellKeystroke into the first cell of the first table row at
+// or after the edit's offset, TextBoxKeystroke into a text box floating on
+// the page.
+enum class BookEdit {
+    Keystroke,
+    Deletion,
+    Return,
+    ParagraphFormat,
+    PageBreak,
+    NoteKeystroke,
+    HeaderKeystroke,
+    CellKeystroke,
+    TextBoxKeystroke
+};
+
+// The text box of the TextBoxKeystroke rows.
+const QString kBookTextBox = QStringLiteral("FE-book-flow-text-box");
 
 // Read in place: the edited text's string() would copy the whole book.
 bool isBookLetter(const pf::AttributedString* text, uint64_t at)
@@ -321,7 +345,6 @@ private:
     bool steady_ = false;
 };
 
-// One edit of the kind at the place; `index` counts the edits made.
 // The first note reference at or after the offset (the text's length if none).
 uint64_t noteReferenceAtOrAfter(const VXTarsinDocumentModel* model, uint64_t offset)
 {
@@ -331,16 +354,34 @@ uint64_t noteReferenceAtOrAfter(const VXTarsinDocumentModel* model, uint64_t off
     return offset;
 }
 
-void applyBookEdit(VXTarsinDocumentModel* model, BookEdit edit, uint64_t at, size_t index)
+// The first table row at or after the offset (the text's length if none).
+uint64_t tableRowAtOrAfter(const VXTarsinDocumentModel* model, uint64_t offset)
 {
+    const pf::AttributedString* text = model->mainTextString();
+    while (offset < text->length() && text->characterAtIndex(offset) != QChar(VXTableRowGroupCharacter))
+        ++offset;
+    return offset;
+}
+
+// One edit of the kind at the place; `index` counts the edits made. A
+// letter in a part other than the main text goes in after the part's first
+// character. False when the part is not there to be edited.
+bool applyBookEdit(VXTarsinDocumentModel* model, BookEdit edit, uint64_t at, size_t index)
+{
+    const pf::Range afterFirst = pf::makeRange(1, 0);
+    const QString letter = QStringLiteral("x");
     switch (edit) {
-    case BookEdit::NoteKeystroke: bookDocumentReplaceNoteText(model, at, pf::makeRange(1, 0), QStringLiteral("x")); break;
-    case BookEdit::Keystroke: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("x")); break;
+    case BookEdit::NoteKeystroke: return bookDocumentReplaceNoteText(model, at, afterFirst, letter);
+    case BookEdit::HeaderKeystroke: return bookDocumentReplaceEditedHeaderText(model, afterFirst, letter);
+    case BookEdit::CellKeystroke: return bookDocumentReplaceCellText(model, at, 0, afterFirst, letter);
+    case BookEdit::TextBoxKeystroke: return bookDocumentReplaceFloatingTextBoxText(model, kBookTextBox, afterFirst, letter);
+    case BookEdit::Keystroke: bookDocumentReplaceText(model, pf::makeRange(at, 0), letter); break;
     case BookEdit::Deletion: bookDocumentReplaceText(model, pf::makeRange(at, 1), QString()); break;
     case BookEdit::Return: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\r")); break;
     case BookEdit::ParagraphFormat: bookDocumentSetSpaceAbove(model, pf::makeRange(at, 1), index % 2 ? 0 : 12); break;
     case BookEdit::PageBreak: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\f")); break;
     }
+    return true;
 }
 
 // Untimed, after an edit: the place of the next one, which meets the same text.
@@ -357,6 +398,8 @@ uint64_t beforeBookEdit(const VXTarsinDocumentModel* model, BookEdit edit, uint6
 {
     if (edit == BookEdit::NoteKeystroke)
         return noteReferenceAtOrAfter(model, at);
+    if (edit == BookEdit::CellKeystroke)
+        return tableRowAtOrAfter(model, at);
     return edit == BookEdit::Deletion || edit == BookEdit::Keystroke ? letterAtOrAfter(model, at) : at;
 }
 
@@ -442,10 +485,14 @@ void runBookEdits(benchmark::State& state, OpenedBook& opened, BookEdit edit, ui
         recording.start(milliseconds.size());
         state.ResumeTiming();
         timer.start();
-        applyBookEdit(model, edit, at, milliseconds.size());
+        const bool edited = applyBookEdit(model, edit, at, milliseconds.size());
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         recording.stop(milliseconds.size());
+        if (!edited) {
+            state.ResumeTiming();
+            return state.SkipWithError("the edited part is not there");
+        }
         milliseconds.push_back(elapsed);
         shaped.push_back(double(VXLineProviderImp::paragraphsShapedCount() - shapedBefore));
         thawed.push_back(double(VXContainerStrike::thawCount() - thawedBefore));
@@ -466,6 +513,31 @@ void runBookEdits(benchmark::State& state, OpenedBook& opened, BookEdit edit, ui
     state.counters["pages"] = double(model->lastFlowPageCount());
 }
 
+// Makes the part of the row's edit ready on the page (an index), untimed:
+// the book given headers and the page's made the one edited, or a text box
+// put on the page. The reason when it cannot be; empty when it is ready.
+std::string prepareBookPart(VXTarsinDocumentModel* model, BookEdit edit, uint64_t pageIndex)
+{
+    if (edit == BookEdit::HeaderKeystroke) {
+        bookDocumentShowHeaders(model, QStringLiteral("A header over every page"), 20);
+        if (!bookDocumentEditHeaderOfPage(model, pageIndex))
+            return "the page shows no header";
+    }
+    if (edit == BookEdit::TextBoxKeystroke)
+        bookDocumentAddFloatingTextBox(model, kBookTextBox, pageIndex, QStringLiteral("Words in a box on the page"),
+                                       pf::makeSize(200, 60), pf::Point{72, 300});
+    return {};
+}
+
+// The index of the page the offset stands on.
+uint64_t pageIndexOfOffset(const pf::Array* pages, uint64_t offset)
+{
+    uint64_t page = 0;
+    while (page + 1 < pages->count() && static_cast<VXPlannedPage*>(pages->objectAtIndex(page + 1))->logicalOffset() <= offset)
+        ++page;
+    return page;
+}
+
 // One edit at the page (an index; -1 for the last page) repeated.
 void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page, bool furnished = false)
 {
@@ -480,10 +552,23 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     const uint64_t pageIndex = page < 0 ? pages->count() - 1 : uint64_t(page);
     if (pageIndex >= pages->count())
         return state.SkipWithError("the book has fewer pages");
+    QElapsedTimer setUp;
+    setUp.start();
+    if (const std::string problem = prepareBookPart(model, edit, pageIndex); !problem.empty())
+        return state.SkipWithError(problem.c_str());
+    const double setUpMilliseconds = double(setUp.nsecsElapsed()) / 1e6;
+    pages = model->plannedPages();   // the set-up's flow made the list anew
+    if (pageIndex >= pages->count())
+        return state.SkipWithError("the book has fewer pages after the set-up");
     const uint64_t pageStart = static_cast<VXPlannedPage*>(pages->objectAtIndex(pageIndex))->logicalOffset();
+    const uint64_t at = beforeBookEdit(model, edit, letterAtOrAfter(model, pageStart + 40));
+    if (at >= model->mainTextString()->length())
+        return state.SkipWithError("nothing to edit after the page");
     state.counters["opening_flow_ms"] = flowMilliseconds;   // the flow from the start before it
-    state.counters["page"] = double(pageIndex + 1);
-    runBookEdits(state, opened, edit, letterAtOrAfter(model, pageStart + 40));
+    if (edit == BookEdit::HeaderKeystroke || edit == BookEdit::TextBoxKeystroke)
+        state.counters["set_up_ms"] = setUpMilliseconds;   // the part made ready, with its flow
+    state.counters["page"] = double(pageIndexOfOffset(pages, at) + 1);
+    runBookEdits(state, opened, edit, at);
 }
 
 // What is done to the opened book before its edits are timed:
@@ -625,11 +710,7 @@ void BM_BookEditSameText(benchmark::State& state, BookEdit edit, int longPage)
     const uint64_t at = start + place.offset;
     if (text.mid(qsizetype(at), place.text.size()) != place.text)
         return state.SkipWithError("the slice does not hold the long book's text at the place");
-    const pf::Array* pages = opened.model->plannedPages();
-    uint64_t page = 0;
-    while (page + 1 < pages->count() && static_cast<VXPlannedPage*>(pages->objectAtIndex(page + 1))->logicalOffset() <= at)
-        ++page;
-    state.counters["page"] = double(page + 1);
+    state.counters["page"] = double(pageIndexOfOffset(opened.model->plannedPages(), at) + 1);
     runBookEdits(state, opened, edit, at);
 }
 
@@ -706,6 +787,14 @@ BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10, 1000, BookEdit::Paragrap
 BENCHMARK_CAPTURE(BM_BookEdit, page_break_page10, 1000, BookEdit::PageBreak, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, note_keystroke_page10, 1000, BookEdit::NoteKeystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, note_keystroke_page500, 1000, BookEdit::NoteKeystroke, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Letters in the other text parts, beside the main text's rows of the same
+// page above (their peers in the same run).
+BENCHMARK_CAPTURE(BM_BookEdit, header_keystroke_page10, 1000, BookEdit::HeaderKeystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, header_keystroke_page500, 1000, BookEdit::HeaderKeystroke, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, cell_keystroke_page10, 1000, BookEdit::CellKeystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, cell_keystroke_page500, 1000, BookEdit::CellKeystroke, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, text_box_keystroke_page10, 1000, BookEdit::TextBoxKeystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, text_box_keystroke_page500, 1000, BookEdit::TextBoxKeystroke, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page10_after_idle_flow, 1000, BookEdit::Keystroke, 9, BookSetUp::IdleFlow)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page500_after_idle_flow, 1000, BookEdit::Keystroke, 499, BookSetUp::IdleFlow)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page500_beside_end_note_stream, 1000, BookEdit::Keystroke, 499, BookSetUp::EndNoteStream)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -735,6 +824,9 @@ BENCHMARK_CAPTURE(BM_BookEdit, return_page8000_16000, 16000, BookEdit::Return, 7
 BENCHMARK_CAPTURE(BM_BookEdit, return_last_page_16000, 16000, BookEdit::Return, kLastPage)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, note_keystroke_page10_16000, 16000, BookEdit::NoteKeystroke, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, note_keystroke_page500_16000, 16000, BookEdit::NoteKeystroke, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, header_keystroke_page500_16000, 16000, BookEdit::HeaderKeystroke, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, cell_keystroke_page500_16000, 16000, BookEdit::CellKeystroke, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, text_box_keystroke_page500_16000, 16000, BookEdit::TextBoxKeystroke, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10_16000, 16000, BookEdit::ParagraphFormat, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page8000_16000, 16000, BookEdit::ParagraphFormat, 7999)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_last_page_16000, 16000, BookEdit::ParagraphFormat, kLastPage)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();

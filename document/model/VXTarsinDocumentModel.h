@@ -391,6 +391,7 @@ public:
     // table or inline that holds it); a floating element's range as it is.
     pf::Ref<VXDocumentTextRange> damageRangeForChangedRange(const VXDocumentTextRange* range);
     void applyDamageInRangeDelta(const VXDocumentTextRange* range, int64_t delta);
+    void damagePageOfFloatingElement(const VXDocumentPart* part);
     void damageRenderingInRange(const VXDocumentTextRange* range);
 
     // Whether the range still names existing text, never reaching the

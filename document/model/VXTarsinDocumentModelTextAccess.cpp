@@ -9,6 +9,7 @@
 
 #include "document/adaptors/VXAnnotationAdapter.h"
 #include "document/adaptors/VXHooterAdaptor.h"
+#include "document/flow/VXPlannedPage.h"
 
 #include "structures/ranges/VXDocumentTextRangeAccess.h"
 #include "foundation/containers/VXExceptionNames.h"
@@ -291,11 +292,30 @@ void VXTarsinDocumentModel::applyDamageInRangeDelta(const VXDocumentTextRange* r
     if (!range)
         return;
     if (range->documentPart()->type() == kDP_FloatingElement) {
-        triggerTextFlow();
+        damagePageOfFloatingElement(range->documentPart());
         return;
     }
     if (pf::Ref<VXString> wrapper = textWrapperForDocumentPartUnsafeTemp(range->documentPart(), false))
         wrapper->applyRawDamageDelta(range->fineRange(), delta);
+}
+
+// A floating element stands on one page and only that page's text wraps
+// around it: the text of that page is laid out again, so that the flow
+// keeps the pages before and settles after it. A flow with no damage
+// would lay out every page, which a letter typed into a text box on a
+// long book's page cannot wait for. Where its page is not known (no flow
+// yet, an element past the pages of its range, a page of no text) every
+// page is laid out again, as before.
+void VXTarsinDocumentModel::damagePageOfFloatingElement(const VXDocumentPart* part)
+{
+    const uint64_t pageIndex = pageIndexForFloatingElementWithIDPageRangeStart(part->uniqueID(), part->pageRangeStart());
+    const pf::Array* pages = plannedPages_.get();
+    auto* page = pages && pageIndex < pages->count() ? pf::as<VXPlannedPage>(pages->objectAtIndex(pageIndex)) : nullptr;
+    if (!page || page->logicalLength() == 0) {
+        triggerTextFlow();
+        return;
+    }
+    mainTextWrapper()->applyRawDamageDelta(pf::makeRange(page->logicalOffset(), page->logicalLength()), 0);
 }
 
 void VXTarsinDocumentModel::damageRenderingInRange(const VXDocumentTextRange* range)

@@ -55,6 +55,33 @@ void bookDocumentReplaceText(VXTarsinDocumentModel* model, pf::Range range, cons
 // text. False, and nothing done, when no note's reference stands there or
 // the range is not in its text.
 bool bookDocumentReplaceNoteText(VXTarsinDocumentModel* model, uint64_t reference, pf::Range range, const QString& characters);
+// Headers on every page of the document, each page type's holding the
+// words, of a height of their own (points), and the flow that follows.
+void bookDocumentShowHeaders(VXTarsinDocumentModel* model, const QString& words, double height);
+// The header of the page (an index) made the one edited where it stands,
+// as the window's header editor makes it; false when the page shows none.
+bool bookDocumentEditHeaderOfPage(VXTarsinDocumentModel* model, uint64_t pageIndex);
+// An edit of the header being edited, as its editor makes it, and the flow
+// it sets off. False, and nothing done, when no header is being edited or
+// the range is not in its text.
+bool bookDocumentReplaceEditedHeaderText(VXTarsinDocumentModel* model, pf::Range range, const QString& characters);
+// An edit of the text of one cell of the table row standing at `rowGroup`
+// in the main text, as the cell's editor makes it, and the flow it sets
+// off. False, and nothing done, when no table row stands there or the
+// range is not in the cell's text.
+bool bookDocumentReplaceCellText(VXTarsinDocumentModel* model, uint64_t rowGroup, uint64_t cellIndex, pf::Range range,
+                                 const QString& characters);
+// A text box of the size holding the words, floating at the origin on the
+// page of the first page range (an index) under the identification given
+// (a floating element's, "FE-" and letters), as Insert Text Box puts one on
+// the page shown, and the flow that follows.
+void bookDocumentAddFloatingTextBox(VXTarsinDocumentModel* model, const QString& identification, uint64_t pageIndex,
+                                    const QString& words, pf::Size size, pf::Point origin);
+// An edit of the text of the floating text box, as its editor makes it, and
+// the flow it sets off. False, and nothing done, when no such box floats
+// in the first page range or the range is not in its text.
+bool bookDocumentReplaceFloatingTextBoxText(VXTarsinDocumentModel* model, const QString& identification, pf::Range range,
+                                            const QString& characters);
 // A note stream added after the document's others whose notes stand at the
 // end of the document, in the first stream's style, with no note in it
 // yet, and the flow that follows; none when the document has no stream.

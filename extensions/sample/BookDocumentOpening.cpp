@@ -20,7 +20,17 @@
 #include "text/helpers/VXModelTextHelpers.h"
 #include "strikes/makers/VXStrikeInlineGlypherMaker.h"
 
+#include "document/adaptors/VXHooterAdaptor.h"
+#include "document/flow/VXPlannedPage.h"
+#include "attributes/enums/VXCharacterEnums.h"
+#include "extensions/sample/SampleMainText.h"
 #include "structures/notes/VXNote.h"
+#include "structures/objects/VXFloatingElement.h"
+#include "structures/objects/VXTextBox.h"
+#include "structures/tables/VXNewTableCell.h"
+#include "structures/tables/VXNewTableRowGroup.h"
+#include "text/attributes/VXAttributeDictionaries.h"
+#include "text/vocabulary/VXTextKeyLists.h"
 #include "structures/notes/VXNoteStream.h"
 #include "structures/notes/VXNoteStreamContainer.h"
 #include "attributes/enums/VXNoteEnums.h"
@@ -118,6 +128,118 @@ bool bookDocumentReplaceNoteText(VXTarsinDocumentModel* model, uint64_t referenc
         replacement.get());
     model->enableTriggers();
     return true;
+}
+
+namespace {
+
+// A replacement of a range of a text part other than the main text, as the
+// part's editor sends it to the document: bracketed, so that its end flows.
+bool replaceInTextPart(VXTarsinDocumentModel* model, pf::Ref<VXDocumentTextRange> target, const pf::AttributedString* text,
+                       pf::Range range, const QString& characters)
+{
+    if (!text || text->length() == 0 || range.location + range.length >= text->length())
+        return false;
+    pf::Ref<pf::AttributedString> replacement =
+        pf::AttributedString::create(characters, text->attributesAtIndex(range.location, nullptr));
+    model->disableTriggers();
+    model->replaceTextInRangeWithAttributedString(target->documentTextRangeBySettingFineRange(range).get(), replacement.get());
+    model->enableTriggers();
+    return true;
+}
+
+// Headers in the first page range; the book has no other.
+constexpr uint64_t kBookPageRange = 0;
+
+} // namespace
+
+void bookDocumentShowHeaders(VXTarsinDocumentModel* model, const QString& words, double height)
+{
+    const pf::AttributedString* main = model->mainTextString();
+    pf::Ref<pf::AttributedString> text =
+        sampleParagraphs(words, dictionaryByExtractingCharacterAttributes(main->attributesAtIndex(0, nullptr)).get());
+    editBookMainText(model, [&](VXString* wrapper) {
+        const pf::Range whole = pf::makeRange(0, wrapper->length());
+        for (int pageType = 0; pageType < 3; ++pageType) {
+            applyPageAttributeValueRangeChangeAuthor(wrapper, hooterVisibilityOverrideKeyForPageTypeHeader(pageType, true),
+                                                     pf::Ref<pf::Object>(VXBool::yes()), whole, nullptr);
+            applyPageAttributeValueRangeChangeAuthor(wrapper, hooterTextOverrideKeyForPageTypeHeader(pageType, true),
+                                                     pf::Ref<pf::Object>(text), whole, nullptr);
+            applyPageAttributeValueRangeChangeAuthor(wrapper, hooterHeightOverrideKeyForPageTypeHeader(pageType, true),
+                                                     pf::Ref<pf::Object>(VXFloat::floatWithNumber(height)), whole, nullptr);
+        }
+    });
+}
+
+bool bookDocumentEditHeaderOfPage(VXTarsinDocumentModel* model, uint64_t pageIndex)
+{
+    const pf::Array* pages = model->plannedPages();
+    auto* page = pages && pageIndex < pages->count() ? pf::as<VXPlannedPage>(pages->objectAtIndex(pageIndex)) : nullptr;
+    if (!page)
+        return false;
+    // The page type whose header the page shows: first, odd or even.
+    int32_t pageType = 0;
+    while (pageType < 3 && !page->showsHooterOfPageType(pageType, true))
+        ++pageType;
+    if (pageType == 3)
+        return false;
+    pf::Ref<VXDocumentPart> header =
+        VXDocumentPart::documentPartWithHeaderAtPageIndexPageTypeRangeStart(pageIndex, pageType, kBookPageRange);
+    model->setHooterOverrideCachedAdaptor(header.get(), nullptr);
+    VXHooterAdaptor* adaptor = model->hooterAdaptor();
+    return adaptor && adaptor->textWrapper() && adaptor->textWrapper()->length() > 1;
+}
+
+bool bookDocumentReplaceEditedHeaderText(VXTarsinDocumentModel* model, pf::Range range, const QString& characters)
+{
+    VXHooterAdaptor* adaptor = model->hooterAdaptor();
+    VXString* wrapper = adaptor ? adaptor->textWrapper() : nullptr;
+    if (!wrapper || range.location + range.length >= wrapper->length())
+        return false;
+    wrapper->startModification();
+    replaceTextInRangeWithStringLocationLengthChangeClientChangeAuthorShouldHideDeletionAutotitleConfiguration(
+        wrapper, range, characters, nullptr, nullptr, nullptr, false, model->textModel()->autotitleConfiguration());
+    wrapper->endModification();
+    return true;
+}
+
+bool bookDocumentReplaceCellText(VXTarsinDocumentModel* model, uint64_t rowGroup, uint64_t cellIndex, pf::Range range,
+                                 const QString& characters)
+{
+    const pf::AttributedString* main = model->mainTextString();
+    auto* group = rowGroup < main->length()
+                      ? pf::as<VXNewTableRowGroup>(main->attributeAtIndex(kInlineTableRowGroupKey, rowGroup, nullptr))
+                      : nullptr;
+    if (!group || cellIndex >= group->cellCount())
+        return false;
+    return replaceInTextPart(model,
+                             VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                                 VXDocumentPart::mainColumnPart(),
+                                 VXTextLocationRangeMake(VXTextLocationMakeTableCell(rowGroup, cellIndex, 0), 0)),
+                             group->cellAtIndex(cellIndex)->contents(), range, characters);
+}
+
+void bookDocumentAddFloatingTextBox(VXTarsinDocumentModel* model, const QString& identification, uint64_t pageIndex,
+                                    const QString& words, pf::Size size, pf::Point origin)
+{
+    const pf::AttributedString* main = model->mainTextString();
+    pf::Ref<pf::AttributedString> text =
+        sampleParagraphs(words, dictionaryByExtractingCharacterAttributes(main->attributesAtIndex(0, nullptr)).get());
+    model->addFloatingElementPageRangeStart(
+        VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+            VXTextBox::initWithTextFrameSize(text.get(), size), identification, pageIndex, origin),
+        kBookPageRange);
+}
+
+bool bookDocumentReplaceFloatingTextBoxText(VXTarsinDocumentModel* model, const QString& identification, pf::Range range,
+                                            const QString& characters)
+{
+    pf::Ref<VXDocumentTextRange> inside =
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
+            VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(kBookPageRange, identification),
+            pf::makeRange(0, 0))
+            ->locationByMakingInline(kILT_TextBox);
+    auto* box = pf::as<VXTextBox>(model->inlineAtLocation(inside.get()).get());
+    return box && replaceInTextPart(model, inside, box->text(), range, characters);
 }
 
 pf::Ref<VXNoteStream> bookDocumentAddEndNoteStream(VXTarsinDocumentModel* model)

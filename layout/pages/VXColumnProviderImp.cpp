@@ -440,8 +440,13 @@ void VXColumnProviderImp::handOutModelsOfKeptPages(const VXKeptPageStretch& page
 {
     if (from >= to)
         return;
-    if (pageProvider_->handsOutStoredPageModels() &&
-        pageProvider_->pageMap()->stepOverUnchangedPages(to - from, pages[from]->pageModel(), pages[to - 1]->pageModel()))
+    // The map steps over the run only when its models carry the indices
+    // that follow: then the edited header's page is among them exactly when
+    // its index lies between theirs.
+    VXNewPageModel* first = pages[from]->pageModel();
+    VXNewPageModel* last = pages[to - 1]->pageModel();
+    if (first && last && pageProvider_->handsOutStoredPageModelsBetween(first, last) &&
+        pageProvider_->pageMap()->stepOverUnchangedPages(to - from, first, last))
         return;
     for (size_t i = from; i < to; ++i) {
         // The map numbers each model it hands out and the page takes it

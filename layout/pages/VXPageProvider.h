@@ -25,9 +25,16 @@ public:
     pf::Ref<VXNewPageModel> getNextPageModel();
 
     VXPageMapImp* pageMap() const { return pageMap_.get(); }
-    // Whether every page model is handed out as the map keeps it (no
-    // edited header or footer, no dragged floating element).
-    bool handsOutStoredPageModels() const { return !editableHooterString_ && !floatingElementOverride_; }
+    // Whether the models of the pages from the first model's index to the
+    // last's are handed out as the map keeps them: no floating element is
+    // dragged, and the page whose header or footer is edited (which gets a
+    // copy) is not among them.
+    bool handsOutStoredPageModelsBetween(const VXNewPageModel* first, const VXNewPageModel* last) const
+    {
+        return !floatingElementOverride_ &&
+               (!editableHooterString_ || editableHooterPageIndex_ < first->pageIndex() ||
+                editableHooterPageIndex_ > last->pageIndex());
+    }
     // Whether the pages from the index on (in this flow's numbering) may
     // be kept from the last flow: those of a page whose header or footer
     // is edited may not, nor any while a floating element is dragged.

@@ -25,7 +25,9 @@
 #include "structures/indexes/VXIndex.h"
 #include "structures/indexes/VXIndexMark.h"
 #include "structures/indexes/VXIndexRecordReference.h"
+#include "structures/objects/VXFloatingElement.h"
 #include "structures/objects/VXInlineDate.h"
+#include "structures/objects/VXTextBox.h"
 #include "structures/soup/VXSoupModelObject.h"
 #include "structures/story/VXStory.h"
 #include "structures/testing/StructuresTestSupport.h"
@@ -462,6 +464,66 @@ TEST_F(RealFlowDocumentTest, AHeaderEditedOnItsPageKeepsThePagesBeforeItAndFlows
         model->flowTextAndUpdateXrefs();
         EXPECT_EQ(incremental, realFlowDescription(model.get()));
     }
+}
+
+// A text box floats on page 4 of some ten pages of short paragraphs. A
+// letter typed into it through the model lays out that page again and
+// keeps the pages well before and after it; the pages equal those of the edited
+// document saved, opened and flowed, and undo takes the letter back.
+TEST_F(RealFlowDocumentTest, ALetterInAFloatingTextBoxLaysOutItsPageAloneAndUndoes)
+{
+    QStringList paragraphs;
+    for (int i = 1; i <= 400; ++i)
+        paragraphs << QStringLiteral("Paragraph %1").arg(i);
+    pf::Ref<VXTarsinDocumentModel> model = newModel(
+        structurestest::textModelMainText(paragraphs.join(QChar(u'\r')), delegate_.getDefaultStyleSet().get()).get());
+    model->flowTextAndUpdateXrefs();
+    constexpr uint64_t kBoxPage = 3;
+    const QString box = QStringLiteral("FE-letter-in-a-box");
+    model->addFloatingElementPageRangeStart(
+        VXFloatingElement::initWithGraphicObjectIdentificationIndexInPageRangeOrigin(
+            VXTextBox::initWithTextFrameSize(structurestest::paragraphText(QStringLiteral("Box")).get(), {200, 60}), box,
+            kBoxPage, {72, 200}),
+        0);
+    model->undoManager()->closeAllOpenGroups();   // the box goes in as an undo step of its own
+    const uint64_t pageCount = model->lastFlowPageCount();
+    ASSERT_GE(pageCount, 8u);
+    ASSERT_EQ(model->pageIndexForFloatingElementWithIDPageRangeStart(box, 0), kBoxPage);
+    const QString before = realFlowDescription(model.get());
+    const pf::Ref<pf::Array> pagesBefore = pf::Array::withVector(model->plannedPages()->objects());
+
+    pf::Ref<VXDocumentTextRange> inBox =
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
+            VXDocumentPart::documentPartWithFloatingElementAtPageRangeStartFloatingElementID(0, box), pf::makeRange(0, 0))
+            ->locationByMakingInline(kILT_TextBox);
+    auto* boxObject = pf::as<VXTextBox>(model->inlineAtLocation(inBox.get()).get());
+    ASSERT_TRUE(boxObject);
+    model->disableTriggers();
+    model->replaceTextInRangeWithAttributedString(
+        inBox->documentTextRangeBySettingFineRange(pf::makeRange(1, 0)).get(),
+        pf::AttributedString::create(QStringLiteral("x"), boxObject->text()->attributesAtIndex(0, nullptr)).get());
+    model->enableTriggers();
+
+    EXPECT_TRUE(boxObject->text()->string().startsWith(QStringLiteral("Bxox")));
+    const pf::Array* after = model->plannedPages();
+    ASSERT_EQ(after->count(), pageCount);
+    EXPECT_NE(after->objectAtIndex(kBoxPage), pagesBefore->objectAtIndex(kBoxPage)) << "the box's page is laid out again";
+    // The page before is read again (its end depends on the next page's
+    // first lines), and so is the page after, where the flow settles.
+    for (uint64_t p = 0; p < pageCount; ++p)
+        if (p + 1 < kBoxPage || p > kBoxPage + 1)
+            EXPECT_EQ(after->objectAtIndex(p), pagesBefore->objectAtIndex(p)) << "page " << p << " was laid out again";
+    RealFlowOpened fresh = reopened(model.get());
+    ASSERT_TRUE(fresh.model) << fresh.failure.toStdString();
+    fresh.model->flowTextAndUpdateXrefs();
+    EXPECT_EQ(realFlowDescription(model.get()), realFlowDescription(fresh.model.get()));
+
+    model->disableTriggers();
+    model->undoManager()->closeAllOpenGroups();
+    model->undoManager()->undo();
+    model->enableTriggers();
+    EXPECT_TRUE(boxObject->text()->string().startsWith(QStringLiteral("Box")));
+    EXPECT_EQ(realFlowDescription(model.get()), before);
 }
 
 // The sample's English footnote is one short line; five lines typed into it
