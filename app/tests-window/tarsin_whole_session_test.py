@@ -281,11 +281,11 @@ class WholeSessionTest(window.ManagedWindowTest):
         self.run_.wait_until_still()
 
     def panes_split_and_zoomed(self):
-        # From the top: a pane opens on its caret's page only when the caret
-        # is on the first (the window keeps no scroll of its own), so the
-        # panes are left at the top for the reopened window to match. The
-        # caret is in the new table, where Control+Home stays in its cell:
-        # Up leaves the table first.
+        # From the top: a reopened pane shows the start of the text wherever
+        # its caret stands (the window keeps no scroll of its own), so the
+        # panes are left there for the reopened window to match. The caret
+        # is in the new table, where Control+Home stays in its cell: Up
+        # leaves the table first.
         self.key("ctrl+Home", "Up", "ctrl+Home")
         self.key("ctrl+alt+o")
         self.key("ctrl+alt+s")
