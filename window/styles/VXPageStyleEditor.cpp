@@ -14,6 +14,7 @@
 #include "attributes/interface/VXLocalization.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/Dictionary.h"
 #include "pf/String.h"
@@ -39,6 +40,17 @@ pf::Rect psePlaced(double x, double y, double width, double height)
     if (pf::ui::Appearance::interfaceIsRTL())
         x = kPseWidth - x - width;
     return pf::makeRect(x, y, width, height);
+}
+
+// The automatic-height key beside a header or footer height key of any
+// kind of page; none for any other key.
+std::optional<QString> automaticHeightKeyForHeightKey(const QString& key)
+{
+    for (int pageType : {VXPageTypeFirst, VXPageTypeOdd, VXPageTypeEven})
+        for (bool header : {true, false})
+            if (key == hooterHeightOverrideKeyForPageTypeHeader(pageType, header))
+                return hooterAutoHeightOverrideKeyForPageTypeHeader(pageType, header);
+    return std::nullopt;
 }
 
 } // namespace
@@ -135,6 +147,10 @@ void VXPageStyleEditor::setCurrentPageAttribute(const QString& key, const pf::Re
         VXShowLockedStyleAlert();
     } else if (value) {
         working_->setAttributeForKey(value.get(), key);
+        // A height the user gives is the height: the layout reads a stored
+        // height only while the automatic one is off.
+        if (const std::optional<QString> automatic = automaticHeightKeyForHeightKey(key))
+            working_->setAttributeForKey(VXBool::no(), *automatic);
         madeChanges_ = true;
     }
     adjustToCurrentStyle();

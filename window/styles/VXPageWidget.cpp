@@ -1,5 +1,6 @@
 #include "window/styles/VXPageWidget.h"
 
+#include "attributes/colors/VXColor.h"
 #include "attributes/colors/VXFColor.h"
 #include "attributes/colors/VXFColorGraphics.h"
 #include "attributes/enums/VXCharacterEnums.h"
@@ -53,6 +54,8 @@ void VXPageWidget::setSpreadPartAttributesPageMargins(VXSpreadPartAttributes* pa
     hasFooter_ = part && part->hasFooter() && part->hasFooter()->boolValue();
     headerHeight_ = part && part->headerHeight() ? std::max(0.0, part->headerHeight()->floatValue()) : 0;
     footerHeight_ = part && part->footerHeight() ? std::max(0.0, part->footerHeight()->floatValue()) : 0;
+    VXColor* color = part ? part->backgroundColor() : nullptr;
+    pageColor_ = color && !color->isWhite() ? std::optional<VXFColor>(color->fColor()) : std::nullopt;
     margins_ = VXNewPageModel::limitPageMarginsPageSize(margins, pageSize_);
     positionBorders();
 }
@@ -168,23 +171,24 @@ void VXPageWidget::drawRect(pf::GraphicsContext& context, const pf::Rect&)
     context.saveGState();
     VXFColorSetFillIn(&context, VXFColorMakeGray(0.55, 1));
     context.fillRect(pf::makeRect(page.origin.x + 3, page.origin.y - 3, page.size.width, page.size.height));
-    VXFColorSetFillIn(&context, VXFColorWhite());
+    VXFColorSetFillIn(&context, pageColor_ ? *pageColor_ : VXFColorWhite());
     context.fillRect(page);
     const pf::Rect c = contentRectInView();
     const double sy = page.size.height / pageSize_.height;
-    // The header stands in the top margin and the footer in the bottom one.
+    // The header hangs from the top margin line and the footer stands on the
+    // bottom one, inside the text area, as the pages lay them out; neither
+    // takes more than a third of it. A height the text sets alone shows as 12.
+    const double third = std::floor(c.size.height / 3);
+    const double header = hasHeader_ ? std::min(std::round(std::max(headerHeight_, 12.0) * sy), third) : 0;
+    const double footer = hasFooter_ ? std::min(std::round(std::max(footerHeight_, 12.0) * sy), third) : 0;
     VXFColorSetFillIn(&context, VXFColorMakeSRGB(0.86, 0.9, 0.97, 1));
-    if (hasHeader_) {
-        const double height = std::clamp(std::max(headerHeight_, 12.0) * sy, 2.0, page.origin.y + page.size.height - c.origin.y - c.size.height);
-        context.fillRect(pf::makeRect(c.origin.x, c.origin.y + c.size.height, c.size.width, height));
-    }
-    if (hasFooter_) {
-        const double height = std::clamp(std::max(footerHeight_, 12.0) * sy, 2.0, std::max(2.0, c.origin.y - page.origin.y));
-        context.fillRect(pf::makeRect(c.origin.x, c.origin.y - height, c.size.width, height));
-    }
-    // Lines of grey for the text.
+    if (header > 0)
+        context.fillRect(pf::makeRect(c.origin.x, c.origin.y + c.size.height - header, c.size.width, header));
+    if (footer > 0)
+        context.fillRect(pf::makeRect(c.origin.x, c.origin.y, c.size.width, footer));
+    // Lines of grey for the text between them.
     VXFColorSetFillIn(&context, VXFColorMakeGray(0.88, 1));
-    for (double y = c.origin.y + c.size.height - 6; y > c.origin.y + 2; y -= 6)
+    for (double y = c.origin.y + c.size.height - header - 6; y > c.origin.y + footer + 2; y -= 6)
         context.fillRect(pf::makeRect(c.origin.x + 3, y, std::max(0.0, c.size.width - 6), 2));
     for (int i = 0; i < int(borders_.size()); ++i)
         if (i != selected_)

@@ -1,7 +1,7 @@
 #pragma once
 // A picture of one page of a page style at a scale that fits the view: the
-// paper, the header and footer bands that are on, and the text area framed
-// by four margin lines. A click on a line's grip selects it; dragging it or
+// paper in the page's colour, the header and footer bands that are on at
+// their heights, and the text area framed by four margin lines. A click on a line's grip selects it; dragging it or
 // the arrow keys move it (one step of the user's unit, snapped to it). The
 // widget never changes a style: new margins go to its owner, which answers
 // by pushing the page's attributes back in.
@@ -10,6 +10,7 @@
 
 #include "attributes/styles/page/VXSpreadPartAttributes.h"
 #include "foundation/records/VXSmallRecords.h"
+#include "attributes/colors/VXFColor.h"
 
 #include "pf/Geometry.h"
 #include "pf/Object.h"
@@ -17,6 +18,7 @@
 #include "pf/ui/View.h"
 
 #include <array>
+#include <optional>
 
 class VXPageWidget;
 
@@ -48,6 +50,7 @@ public:
     pf::Rect pageRectInView() const;
     // The text area, in view coordinates.
     pf::Rect contentRectInView() const;
+    const std::optional<VXFColor>& pageColor() const { return pageColor_; }
     int selectedBorder() const { return selected_; }
     void selectBorder(int border);
     const VXPageWidgetBorder& border(Border which) const { return borders_[size_t(which)]; }
@@ -79,6 +82,8 @@ private:
     bool hasFooter_ = false;
     double headerHeight_ = 0;
     double footerHeight_ = 0;
+    // None for white: the paper shows.
+    std::optional<VXFColor> pageColor_;
     VXPageMargins margins_;
     std::array<VXPageWidgetBorder, 4> borders_{VXPageWidgetBorder(true), VXPageWidgetBorder(true),
                                                VXPageWidgetBorder(false), VXPageWidgetBorder(false)};
