@@ -14,6 +14,15 @@ scale, plus 3), every page of tarsin-preview's PDF keeps its paper
 and so does the office suite's PDF of our DOCX export. One Undo in the
 document then gives the style its margin back.
 
+Then the header and footer heights and the page colour, a table of cases
+each made as a person makes it (the header switched on and 60 typed, the
+footer switched on, 40 typed and its stepper clicked up twice, red picked
+in the page colour's popover): made and cancelled they leave the style byte
+for byte while the picture showed the red page; made and saved, the package
+holds each field, the preview's text starts under the header and ends
+above the footer, every page's corner is red, and one Undo gives the whole
+style back.
+
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder, tarsin-preview and tarsin-export; the
 editor keeps the layout its geometry below describes.
@@ -37,6 +46,15 @@ EDITOR_SIZE = (640, 480)
 PICTURE = (20, 56, 350, 370)
 PICTURE_INSET = 14
 EDITOR_SAVE = (535, 14, 85, 24)
+# The controls of the kind of page shown (All Pages here), from the editor's
+# bottom left: the header and footer switches with their height fields and
+# steppers, and the page colour's picker.
+HEADER_SWITCH = (402, 308, 84, 22)
+HEADER_HEIGHT = (490, 308, 64, 22)
+FOOTER_SWITCH = (402, 279, 84, 22)
+FOOTER_HEIGHT = (490, 279, 64, 22)
+FOOTER_STEPPER = (555, 279, 13, 22)
+PAGE_COLOUR = (402, 250, 201, 22)
 # The sample's page style: 90 points above and below, 72 at the sides.
 TOP, LEFT = 90, 72
 
@@ -52,6 +70,23 @@ def page_style(path):
 
 def style_margin(path, name):
     return float(re.search(rb"<%s value='([-\d.]+)'" % name.encode(), page_style(path)).group(1))
+
+
+def is_red(rgb):
+    return rgb[0] > 180 and rgb[1] < 90 and rgb[2] < 90
+
+
+def spread_part(path, name):
+    """The text of one field of the style's all-pages part."""
+    odd = re.search(rb"<odd-attributes.*?</odd-attributes>", page_style(path), re.S).group(0)
+    return re.search(rb"<%s[ >/].*?(?:/>|</%s>)" % (name.encode(), name.encode()), odd, re.S).group(0).decode()
+
+
+def word_extent(pdf, page):
+    """The top of the highest word and the bottom of the lowest on the page,
+    in points from the top (pdftotext -bbox)."""
+    words = paragraph.words_on_page(pdf, page)
+    return min(w[2] for w in words), max(w[4] for w in words)
 
 
 def pdf_pages(pdf):
@@ -96,6 +131,8 @@ class PictureGeometry:
         pw, ph = int(width * scale), int(height * scale)
         px, py = int(x + (w - pw) / 2), int(y + (h - ph) / 2)
         self.sx, self.sy = pw / width, ph / height
+        # The paper's top left corner, from the editor's bottom left.
+        self.paper_corner = (px, py + ph)
         self.left = round(px + self.sx * left)
         self.bottom = round(py + self.sy * bottom)
         self.right = round(px + self.sx * (width - right))
@@ -199,6 +236,121 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         xdotool("key", "--clearmodifiers", "ctrl+z")
         window.save_by_key(self.run_, self.document)
         self.assertEqual(style_margin(self.document, "inner-margin"), LEFT)
+
+    def picture_box(self, origin):
+        return (origin[0] + PICTURE[0], origin[1] + EDITOR_SIZE[1] - PICTURE[1] - PICTURE[3],
+                origin[0] + PICTURE[0] + PICTURE[2], origin[1] + EDITOR_SIZE[1] - PICTURE[1])
+
+    def switch_on(self, origin, switch):
+        """Turns a header or footer on; back once the picture shows its band."""
+        window.drawn_after(self.picture_box(origin),
+                           lambda: window.click_in_window(origin, EDITOR_SIZE, switch, pause=0),
+                           "the band of the page's new header or footer")
+
+    def type_height(self, origin, field, text):
+        """Types a height into the field and ends it with Return; back once
+        the picture shows the band at its new height."""
+        def act():
+            window.click_in_window(origin, EDITOR_SIZE, field, pause=0)
+            xdotool("key", "--clearmodifiers", "ctrl+a")
+            xdotool("type", text)
+            xdotool("key", "Return")
+        window.drawn_after(self.picture_box(origin), act, "the band at the typed height")
+
+    def step_up(self, origin, stepper):
+        """One click into the upper half of the stepper; back once the
+        picture shows the band grown."""
+        x, y, w, h = stepper
+
+        def act():
+            xdotool("mousemove", str(origin[0] + x + w // 2), str(origin[1] + EDITOR_SIZE[1] - y - h + 4))
+            xdotool("click", "1")
+        window.drawn_after(self.picture_box(origin), act, "the band a step higher")
+
+    def paper_in_picture(self, origin):
+        """The colour the picture gives the paper, just inside its top left corner."""
+        x, y = PictureGeometry(self.paper, TOP, TOP, LEFT, LEFT).paper_corner
+        x, y = origin[0] + x + 4, origin[1] + EDITOR_SIZE[1] - y + 4
+        return window.still_region((x, y, x + 1, y + 1)).getpixel((0, 0))
+
+    def test_header_and_footer_heights_and_the_page_colour_reach_the_picture_the_package_and_the_pages(self):
+        original = page_style(self.document)
+        before = preview_pdf(self.document, self.dir, "before-parts")
+        sizes, _ = pdf_pages(before)
+        self.paper = paper = sizes[0]
+        extents = [word_extent(before, page) for page in range(1, len(sizes) + 1) if paragraph.words_on_page(before, page)]
+        self.assertAlmostEqual(extents[0][0], TOP, delta=0.6, msg="the first page's text starts at its top margin")
+        # How far the words' boxes (pdftotext's, the font's ascent and
+        # descent) stand beyond the text area on the pages as they were.
+        above = max(0, TOP - min(top for top, _ in extents))
+        below = max(0, max(bottom for _, bottom in extents) - (paper[1] - TOP))
+
+        # Each change as a person makes it in the editor, what the saved
+        # package then holds, and what the preview's pages show.
+        cases = [
+            ("a header 60 points high, typed",
+             lambda origin: (self.switch_on(origin, HEADER_SWITCH), self.type_height(origin, HEADER_HEIGHT, "60")),
+             {"header-visible": "<header-visible value='yes'/>", "header-height": "<header-height value='60'/>",
+              "auto-header-height": "<auto-header-height value='no'/>"},
+             # The body text starts under the header, which hangs from the top margin.
+             lambda pdf, page: self.assertGreaterEqual(word_extent(pdf, page)[0], TOP + 60 - above - 0.6)),
+            ("a footer typed 40 points high, then stepped up twice by 4",
+             lambda origin: (self.switch_on(origin, FOOTER_SWITCH), self.type_height(origin, FOOTER_HEIGHT, "40"),
+                             self.step_up(origin, FOOTER_STEPPER), self.step_up(origin, FOOTER_STEPPER)),
+             {"footer-visible": "<footer-visible value='yes'/>", "footer-height": "<footer-height value='48'/>",
+              "auto-footer-height": "<auto-footer-height value='no'/>"},
+             # The text ends above the footer, which stands on the bottom margin.
+             lambda pdf, page: self.assertLessEqual(word_extent(pdf, page)[1], paper[1] - TOP - 48 + below + 0.6)),
+            ("a red page from the page colour's picker",
+             lambda origin: window.pick_colour(origin, EDITOR_SIZE, PAGE_COLOUR, is_red, "red"),
+             {},
+             None),
+        ]
+
+        # Cancel: every change made, Escape; the style stays byte for byte.
+        editor, origin = self.open_editor()
+        for _, act, _, _ in cases:
+            act(origin)
+        self.assertTrue(is_red(self.paper_in_picture(origin)), "the picture shows the red page")
+        xdotool("key", "Escape")
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Escape left the editor open")
+        xdotool("windowfocus", "--sync", self.run_.window)
+        window.click_first_line(self.run_)
+        xdotool("key", "--clearmodifiers", "x")
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(page_style(self.document), original)
+
+        # Save: the same changes reach the package and every page of the style.
+        editor, origin = self.open_editor()
+        for _, act, _, _ in cases:
+            act(origin)
+        window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
+        window.save_by_key(self.run_, self.document)
+        after = preview_pdf(self.document, self.dir, "after-parts")
+        pages = [page for page in range(1, len(sizes) + 1) if paragraph.words_on_page(after, page)]
+        for what, _, fields, on_page in cases:
+            with self.subTest(what):
+                for name, text in fields.items():
+                    self.assertEqual(spread_part(self.document, name), text)
+                for page in pages if on_page else []:
+                    on_page(after, page)
+        # The first page's text starts at the header's lower edge, and the
+        # fullest page's ends within a line of the footer's upper edge.
+        self.assertAlmostEqual(word_extent(after, pages[0])[0], TOP + 60, delta=0.6)
+        self.assertGreater(max(word_extent(after, page)[1] for page in pages), paper[1] - TOP - 48 - 16)
+        colour = re.search(r"red='([\d.]+)' green='([\d.]+)' blue='([\d.]+)'", spread_part(self.document, "page-color"))
+        self.assertTrue(colour and is_red(tuple(255 * float(v) for v in colour.groups())), "a red page colour stored")
+        for page, picture in enumerate(window.preview_pages(self.document, self.dir), start=1):
+            # A corner of the paper, away from any text.
+            self.assertTrue(is_red(picture.getpixel((4, 4))), f"page {page}: {picture.getpixel((4, 4))}")
+
+        # The editor's Save was one step of the document's undo: one Undo gives the whole style back.
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+z")
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(page_style(self.document), original)
+
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW, EXPORT = sys.argv[1:6]
