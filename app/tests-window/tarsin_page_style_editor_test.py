@@ -23,6 +23,12 @@ holds each field, the preview's text starts under the header and ends
 above the footer, every page's corner is red, and one Undo gives the whole
 style back.
 
+Last, the header's band edge in the picture: dragged 30 pixels down and
+stepped 3 points with the Down arrow it sets the header's height (the
+preview's text starts under it); a double click gives it the height its
+text needs, automatic, as the pages measure it; and a drag back to within
+2 pixels of that height snaps to it.
+
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder, tarsin-preview and tarsin-export; the
 editor keeps the layout its geometry below describes.
@@ -144,6 +150,11 @@ class PictureGeometry:
 
     def top_grip(self):
         return self.left + 0.5 + (self.right - self.left - 1) / 2, self.top - 0.5
+
+    def header_grip(self, height):
+        """The middle of the grip on the lower edge of a header band of the
+        height (points), which hangs from the top margin line."""
+        return self.left + 0.5 + (self.right - self.left - 1) / 2, self.top - round(height * self.sy) + 0.5
 
 
 class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
@@ -350,6 +361,57 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         xdotool("key", "--clearmodifiers", "ctrl+z")
         window.save_by_key(self.run_, self.document)
         self.assertEqual(page_style(self.document), original)
+
+
+    def test_a_headers_edge_dragged_and_stepped_sets_its_height_and_snaps_back_to_its_texts(self):
+        before = preview_pdf(self.document, self.dir, "before-drag")
+        sizes, _ = pdf_pages(before)
+        self.paper = paper = sizes[0]
+        geometry = PictureGeometry(paper, TOP, TOP, LEFT, LEFT)
+        stored = float(re.search(r"value='([\d.]+)'", spread_part(self.document, "header-height")).group(1))
+
+        # Down by 30 pixels, then three points more with the Down arrow.
+        editor, origin = self.open_editor()
+        self.switch_on(origin, HEADER_SWITCH)
+        self.drag(origin, geometry.header_grip(stored), 0, 30)
+        for _ in range(3):
+            xdotool("key", "Down")
+        window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
+        window.save_by_key(self.run_, self.document)
+        height = float(re.search(r"value='([\d.]+)'", spread_part(self.document, "header-height")).group(1))
+        # The band's edge stands on whole pixels: up to a pixel (1 / scale points) off.
+        self.assertAlmostEqual(height, stored + 30 / geometry.sy + 3, delta=1 / geometry.sy + 1)
+        self.assertEqual(spread_part(self.document, "auto-header-height"), "<auto-header-height value='no'/>")
+        self.assertAlmostEqual(word_extent(preview_pdf(self.document, self.dir, "dragged"), 1)[0], TOP + height,
+                               delta=0.6, msg="the first page's text starts under the dragged header")
+
+        # A double click on the edge gives the header the height its text
+        # needs, as the pages measure it, and makes it automatic.
+        editor, origin = self.open_editor()
+        grip = geometry.header_grip(height)
+        window.drawn_after(self.picture_box(origin), lambda: (
+            xdotool("mousemove", str(origin[0] + int(grip[0])), str(origin[1] + EDITOR_SIZE[1] - int(grip[1]))),
+            xdotool("click", "--repeat", "2", "--delay", "80", "1")), "the band at its text's height")
+        self.save_editor(origin)
+        self.assertEqual(spread_part(self.document, "auto-header-height"), "<auto-header-height value='yes'/>")
+        fitting = float(re.search(r"value='([\d.]+)'", spread_part(self.document, "header-height")).group(1))
+        self.assertAlmostEqual(word_extent(preview_pdf(self.document, self.dir, "fitting"), 1)[0], TOP + fitting,
+                               delta=0.6, msg="the first page's text starts under the header its text needs")
+
+        # Dragged 30 pixels down and back to 2 pixels off that height: it
+        # snaps to it again.
+        editor, origin = self.open_editor()
+        self.drag(origin, geometry.header_grip(max(fitting, 12)), 0, 30)
+        self.drag(origin, (grip[0], geometry.header_grip(max(fitting, 12))[1] - 30), 0, -28)
+        self.save_editor(origin)
+        self.assertEqual(spread_part(self.document, "auto-header-height"), "<auto-header-height value='yes'/>")
+        self.assertEqual(spread_part(self.document, "header-height"), "<header-height value='%g'/>" % fitting)
+
+    def save_editor(self, origin):
+        window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
+        window.save_by_key(self.run_, self.document)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@
 #include "attributes/interface/VXLocalization.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "attributes/values/VXFloat.h"
 #include "text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/Dictionary.h"
@@ -185,18 +186,38 @@ void VXPageStyleEditor::setMarginsForPageWidget(const VXPageMargins& margins, VX
                             currentMarginsAndOrientation()->marginsAndOrierntationBySettingPageMargins(margins));
 }
 
+void VXPageStyleEditor::setHooterHeightForPageWidget(bool header, double height, bool autoHeight, VXPageWidget&)
+{
+    if (styleBelongsToLockedSet()) {
+        VXShowLockedStyleAlert();
+    } else {
+        const int32_t type = shownPageType();
+        working_->setAttributeForKey(VXFloat::floatWithNumber(height).get(), hooterHeightOverrideKeyForPageTypeHeader(type, header));
+        working_->setAttributeForKey(VXBool::boolWithValue(autoHeight ? 1 : 0),
+                                     hooterAutoHeightOverrideKeyForPageTypeHeader(type, header));
+        madeChanges_ = true;
+    }
+    adjustToCurrentStyle();
+}
+
 // ---- showing ----
+
+int32_t VXPageStyleEditor::shownPageType()
+{
+    pf::Ref<VXEffectivePageAttributes> attributes = getCurrentPageAttributes();
+    // A kind of page the style does not tell apart shows as all pages.
+    if ((displayedPageType_ == VXPageTypeFirst && !attributes->differentFirstPage()) ||
+        (displayedPageType_ == VXPageTypeEven && !attributes->differentOddAndEven()))
+        return VXPageTypeOdd;
+    return displayedPageType_;
+}
 
 void VXPageStyleEditor::adjustPageWidget()
 {
     if (!pageWidget_)
         return;
     pf::Ref<VXEffectivePageAttributes> attributes = getCurrentPageAttributes();
-    int32_t type = displayedPageType_;
-    // A kind of page the style does not tell apart shows as all pages.
-    if ((type == VXPageTypeFirst && !attributes->differentFirstPage()) ||
-        (type == VXPageTypeEven && !attributes->differentOddAndEven()))
-        type = VXPageTypeOdd;
+    const int32_t type = shownPageType();
     VXSpreadPartAttributes* part = type == VXPageTypeFirst  ? attributes->firstAttributes()
                                    : type == VXPageTypeEven ? attributes->evenAttributes()
                                                             : attributes->oddAttributes();
