@@ -26,7 +26,8 @@ from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
 EDITOR_SIZE = (640, 480)
 LABELS = ["Name:", "Page", "Different first page", "Different odd and even pages", "Header", "Header height", "Footer",
-          "Footer height", "Page Background", "Numbering", "Margins and Orientation...", "Restart at", "Starts on"]
+          "Footer height", "Page Background", "Background image", "Choose background image...", "Image position",
+          "Image opacity", "Numbering", "Margins and Orientation...", "Restart at", "Starts on"]
 
 
 class PageStyleEditorAccessTest(window.ManagedWindowTest):

@@ -29,6 +29,13 @@ preview's text starts under it); a double click gives it the height its
 text needs, automatic, as the pages measure it; and a drag back to within
 2 pixels of that height snaps to it.
 
+And the background image: a text file named .png, chosen in the open
+panel, is refused with an alert and the picture stays without an image; a
+blue PNG is shown in the middle of the picture, and at the opacity typed
+(50) the picture and the middle of every page of the preview are light
+blue; the package keeps the image at that opacity, and one Undo gives the
+style back.
+
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder, tarsin-preview and tarsin-export; the
 editor keeps the layout its geometry below describes.
@@ -57,10 +64,13 @@ EDITOR_SAVE = (535, 14, 85, 24)
 # steppers, and the page colour's picker.
 HEADER_SWITCH = (402, 308, 84, 22)
 HEADER_HEIGHT = (490, 308, 64, 22)
-FOOTER_SWITCH = (402, 279, 84, 22)
-FOOTER_HEIGHT = (490, 279, 64, 22)
-FOOTER_STEPPER = (555, 279, 13, 22)
-PAGE_COLOUR = (402, 250, 201, 22)
+FOOTER_SWITCH = (402, 281, 84, 22)
+FOOTER_HEIGHT = (490, 281, 64, 22)
+FOOTER_STEPPER = (555, 281, 13, 22)
+PAGE_COLOUR = (402, 254, 201, 22)
+IMAGE_SWITCH = (402, 227, 64, 22)
+IMAGE_OPACITY = (536, 200, 44, 22)
+OPEN_PANEL = "Background Image"
 # The sample's page style: 90 points above and below, 72 at the sides.
 TOP, LEFT = 90, 72
 
@@ -76,6 +86,22 @@ def page_style(path):
 
 def style_margin(path, name):
     return float(re.search(rb"<%s value='([-\d.]+)'" % name.encode(), page_style(path)).group(1))
+
+
+def is_blue(rgb):
+    return rgb[2] > 200 and rgb[0] < 60 and rgb[1] < 60
+
+
+def is_light_blue(rgb):
+    """Blue at half opacity over white."""
+    return rgb[2] > 200 and 100 < rgb[0] < 160 and 100 < rgb[1] < 160
+
+
+def share(picture, box, test):
+    """The share of the box's pixels that pass the test."""
+    x0, y0, x1, y1 = box
+    passed = sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(picture.getpixel((x, y))))
+    return passed / ((x1 - x0) * (y1 - y0))
 
 
 def is_red(rgb):
@@ -407,6 +433,88 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.save_editor(origin)
         self.assertEqual(spread_part(self.document, "auto-header-height"), "<auto-header-height value='yes'/>")
         self.assertEqual(spread_part(self.document, "header-height"), "<header-height value='%g'/>" % fitting)
+
+    def named_windows(self, name):
+        found = []
+        for shown in window.program_windows(self.run_.process.pid):
+            title = subprocess.run(["xdotool", "getwindowname", shown], capture_output=True, text=True).stdout.strip()
+            if title == name and shown != self.run_.window:
+                found.append(shown)
+        return found
+
+    def choose_in_open_panel(self, path):
+        """Types the path into the open panel's name field and opens it: the
+        field's completion of an existing file takes the first Return, the
+        panel the next."""
+        panel = window.wait_for(lambda: self.named_windows(OPEN_PANEL), "the open panel")[0]
+        window.wait_for_keyboard(panel, "the keyboard in the open panel")
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "15", path)
+        lists = window.wait_for(lambda: self.named_windows("tarsin"), "the name field's completion list")
+        xdotool("key", "Return")
+        window.windows_gone(lists, "the completion list to close")
+        if self.named_windows(OPEN_PANEL):
+            xdotool("key", "Return")
+        window.wait_for(lambda: not self.named_windows(OPEN_PANEL), "the open panel to close")
+
+    def test_a_background_image_chosen_by_file_reaches_the_picture_and_every_page_and_a_false_one_is_refused(self):
+        from PIL import Image
+        original = page_style(self.document)
+        sizes, _ = pdf_pages(preview_pdf(self.document, self.dir, "before-image"))
+        self.paper = paper = sizes[0]
+        blue = os.path.join(self.dir, "blue.png")
+        Image.new("RGB", (200, 100), (0, 0, 255)).save(blue)
+        false = os.path.join(self.dir, "notes.png")
+        with open(false, "w", encoding="utf-8") as f:
+            f.write("a text, not a picture\n")
+        editor, origin = self.open_editor()
+        geometry = PictureGeometry(paper, TOP, TOP, LEFT, LEFT)
+        cx, cy = geometry.paper_corner
+        # The middle of the paper in the picture, from the screen's top left.
+        middle = (origin[0] + cx + int(paper[0] * geometry.sx / 2), origin[1] + EDITOR_SIZE[1] - cy + int(paper[1] * geometry.sy / 2))
+
+        # A text file named as a picture: refused with an alert, no image.
+        window.click_in_window(origin, EDITOR_SIZE, IMAGE_SWITCH, pause=0)
+        self.choose_in_open_panel(false)
+        alert = window.wait_for(lambda: self.named_windows("tarsin"), "the alert of a file that is no picture")[0]
+        xdotool("windowfocus", "--sync", alert)
+        window.wait_for_keyboard(alert, "the keyboard in the alert")
+        xdotool("key", "Return")
+        window.windows_gone([alert], "the alert to close")
+        self.assertFalse(is_blue(window.still_region((middle[0], middle[1], middle[0] + 1, middle[1] + 1)).getpixel((0, 0))))
+
+        # The blue picture, then half its opacity.
+        window.click_in_window(origin, EDITOR_SIZE, IMAGE_SWITCH, pause=0)
+        self.choose_in_open_panel(blue)
+        window.wait_for(lambda: is_blue(window.screenshot().getpixel(middle)), "the picture to show the image")
+        box = self.picture_box(origin)
+
+        def half():
+            window.click_in_window(origin, EDITOR_SIZE, IMAGE_OPACITY, pause=0)
+            xdotool("key", "--clearmodifiers", "ctrl+a")
+            xdotool("type", "50")
+            xdotool("key", "Return")
+        window.drawn_after(box, half, "the image at half its opacity")
+        self.assertTrue(is_light_blue(window.screenshot().getpixel(middle)), window.screenshot().getpixel(middle))
+        self.save_editor(origin)
+
+        image = re.search(rb"<odd-attributes.*?<background-image>(.*?)</background-image>", page_style(self.document), re.S)
+        self.assertIsNotNone(image, "a background image stored")
+        self.assertIn(b"blue", image.group(1))
+        self.assertRegex(image.group(1), rb"<alpha value='0.5'")
+        # Centred on every page, at its size (200 by 100 points at 72 dpi) and half opacity.
+        for page, picture in enumerate(window.preview_pages(self.document, self.dir), start=1):
+            w, h = picture.size
+            inside = (w // 2 - 90, h // 2 - 40, w // 2 + 90, h // 2 + 40)
+            with self.subTest(page=page):
+                self.assertGreater(share(picture, inside, is_light_blue), 0.6)
+                self.assertEqual(share(picture, (4, 4, 40, 40), is_light_blue), 0)
+
+        # One Undo gives the style back.
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+z")
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(page_style(self.document), original)
 
     def save_editor(self, origin):
         window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)

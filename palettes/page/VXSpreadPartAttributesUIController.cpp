@@ -13,17 +13,30 @@
 #include "text/vocabulary/VXTextKeyLists.h"
 #include "controls/buttons/VXCheckboxButton.h"
 #include "controls/buttons/VXFillAttributesPickerButton.h"
+#include "controls/views/VXLabelView.h"
 #include "controls/views/VXParagraphStepper.h"
+#include "controls/panels/VXPanelParts.h"
+#include "controls/popups/VXBackgroundImagePositioningPopup.h"
+#include "attributes/enums/VXSectionEnums.h"
+#include "attributes/styles/page/VXPageBackgroundImage.h"
+#include "attributes/values/VXImageData.h"
 
 #include "pf/Number.h"
+#include "pf/ui/Alert.h"
+#include "pf/ui/FilePanel.h"
 #include "pf/ui/TextField.h"
+#include "pf/ui/Window.h"
+
+#include <QFileInfo>
+
+#include <cmath>
 #include "pf/ui/View.h"
 
 namespace {
 
 constexpr double sppWidth = 217;
 constexpr double sppRowHeight = 22;
-constexpr double sppRowStep = 29;
+constexpr double sppRowStep = 27;
 constexpr double sppInset = 8;
 constexpr double sppFieldX = 96;
 constexpr double sppFieldWidth = 64;
@@ -94,6 +107,26 @@ void VXSpreadPartAttributesUIController::build()
     background_->setNoneTitle(VXLocalizedString("No background"));
     background_->setAccessibleName(VXLocalizedString("Page Background"));
     background_->setAction([this](VXBlockBasedButton&) { backgroundColorAction(); });
+
+    imageCheckbox_ = static_cast<VXCheckboxButton*>(view_->addSubview(
+        std::make_unique<VXCheckboxButton>(sppRowRect(3, sppInset, 64), VXLocalizedString("Image"))));
+    imageCheckbox_->setAccessibleName(VXLocalizedString("Background image"));
+    imageCheckbox_->setAction([this](VXBlockBasedButton&) { imageCheckboxAction(); });
+    imageName_ = static_cast<VXLabelView*>(
+        view_->addSubview(std::make_unique<VXLabelView>(sppRowRect(3, 74, 72), QString(), 10, false)));
+    imageSelect_ = static_cast<VXBlockBasedButton*>(view_->addSubview(VXMakePanelButton(
+        sppRowRect(3, 148, sppWidth - 148 - sppInset), VXLocalizedString("Choose..."), false, [this] { imageSelectAction(); })));
+    imageSelect_->setAccessibleName(VXLocalizedString("Choose background image..."));
+
+    imagePositioning_ = static_cast<VXBackgroundImagePositioningPopup*>(
+        view_->addSubview(std::make_unique<VXBackgroundImagePositioningPopup>(sppRowRect(4, sppInset, 128))));
+    imagePositioning_->setAccessibleName(VXLocalizedString("Image position"));
+    imagePositioning_->action = [this](pf::ui::PopUpButton&) { imagePositioningAction(); };
+    imageOpacity_ = static_cast<pf::ui::TextField*>(
+        view_->addSubview(std::make_unique<pf::ui::TextField>(sppRowRect(4, 142, 44))));
+    imageOpacity_->setAccessibleName(VXLocalizedString("Image opacity"));
+    imageOpacity_->didEndEditing = [this] { imageOpacityAction(); };
+    view_->addSubview(std::make_unique<VXLabelView>(sppRowRect(4, 189, 20), QStringLiteral("%"), 11, false));
 }
 
 std::unique_ptr<pf::ui::View> VXSpreadPartAttributesUIController::takeView() { return std::move(keptView_); }
@@ -127,6 +160,30 @@ void VXSpreadPartAttributesUIController::reAdjust()
     background_->setFillAttributes(VXFillAttributes::fillAttributesWithTypeColor(
                                        VXFillType::fillTypeWithValue(none ? 0 : 1), color ? color : VXColor::whiteColor())
                                        .get());
+    adjustImageControls();
+}
+
+VXPageBackgroundImage* VXSpreadPartAttributesUIController::currentImage() const
+{
+    VXPageBackgroundImage* image = attributes_ ? attributes_->backgroundImage() : nullptr;
+    return image && image->imageData() ? image : nullptr;
+}
+
+void VXSpreadPartAttributesUIController::adjustImageControls()
+{
+    VXPageBackgroundImage* image = currentImage();
+    const bool on = enabled_ && image;
+    imageCheckbox_->setEnabled(enabled_);
+    imageCheckbox_->setOn(image);
+    imageName_->setText(image ? image->imageName() : VXLocalizedString("<no image selected>"));
+    imageSelect_->setEnabled(on);
+    imagePositioning_->setEnabled(on);
+    imagePositioning_->setBackgroundImagePositioning(
+        image && image->positioning() ? image->positioning() : VXBackgroundImagePositioning::backgroundImagePositioningWithValue(4));
+    imageOpacity_->setEditable(on);
+    const QString opacity = QString::number(std::round((image ? image->alpha() : 1.0) * 100));
+    imageOpacity_->setStringValue(opacity);
+    shownText_[imageOpacity_] = opacity;
 }
 
 void VXSpreadPartAttributesUIController::showHeight(pf::ui::TextField* field, VXParagraphStepper* stepper, bool on,
@@ -207,6 +264,106 @@ void VXSpreadPartAttributesUIController::headerHeightAction() { sendTypedHeight(
 void VXSpreadPartAttributesUIController::footerHeightAction() { sendTypedHeight(false); }
 void VXSpreadPartAttributesUIController::headerHeightStepperAction() { sendHeight(true, headerStepper_->doubleValue()); }
 void VXSpreadPartAttributesUIController::footerHeightStepperAction() { sendHeight(false, footerStepper_->doubleValue()); }
+
+// ---- the background image ----
+
+pf::Ref<VXPageBackgroundImage> VXSpreadPartAttributesUIController::backgroundImageFromFile(
+    const QString& path, VXBackgroundImagePositioning* positioning, double alpha, QString* reason)
+{
+    // Only a plain file of this machine, and not one too large to hold.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > LargestImageFileBytes) {
+        *reason = VXLocalizedString("The file is not a picture of a size Tarsin can use.");
+        return nullptr;
+    }
+    // Judged by what its bytes decode to, whatever its name says.
+    pf::Ref<VXImageData> data = VXImageData::initWithFilePath(path);
+    pf::Ref<VXImage> decoded = data ? data->image() : nullptr;
+    if (!decoded || decoded->isMissingImage() || !data->imageDecodingError().isEmpty()) {
+        *reason = data && !data->imageDecodingError().isEmpty() ? data->imageDecodingError()
+                                                                : VXLocalizedString("The file cannot be read as a picture.");
+        return nullptr;
+    }
+    return VXPageBackgroundImage::initWithImageNameImageDataPositioningAlpha(info.completeBaseName(), data, positioning,
+                                                                             alpha);
+}
+
+pf::Ref<VXPageBackgroundImage> VXSpreadPartAttributesUIController::selectBackgroundImage(
+    VXBackgroundImagePositioning* positioning, double alpha)
+{
+    pf::ui::OpenPanelOptions options;
+    options.title = VXLocalizedString("Background Image");
+    options.types.push_back({VXLocalizedString("Image"), VXImageData::tarsinSupportedImageExtensions()});
+    pf::ui::Window* window = view_ ? view_->window() : nullptr;
+    const QString path = pf::ui::runOpenPanel(window, options);
+    if (path.isEmpty())
+        return nullptr;
+    QString reason;
+    pf::Ref<VXPageBackgroundImage> image = backgroundImageFromFile(path, positioning, alpha, &reason);
+    if (!image) {
+        pf::ui::Alert alert;
+        alert.messageText = VXLocalizedString("“%1” cannot be the background image.").arg(QFileInfo(path).fileName());
+        alert.informativeText = reason;
+        alert.runModal(window);
+    }
+    return image;
+}
+
+void VXSpreadPartAttributesUIController::sendImage(VXPageBackgroundImage* image)
+{
+    if (owner_ && enabled_ && image)
+        owner_->setCurrentPageAttributeValueForSpreadPartAttributesUIController(
+            spreadPartKey(VXPageFamily::Odd, VXSpreadPartField::BackgroundImage), pf::Ref<pf::Object>(image), *this);
+}
+
+void VXSpreadPartAttributesUIController::imageCheckboxAction()
+{
+    if (!enabled_)
+        return;
+    if (!imageCheckbox_->isOn()) {
+        sendImage(VXPageBackgroundImage::nullImage());
+        return;
+    }
+    pf::Ref<VXPageBackgroundImage> image =
+        selectBackgroundImage(VXBackgroundImagePositioning::backgroundImagePositioningWithValue(4), 1.0);
+    if (image)
+        sendImage(image.get());
+    else
+        adjustImageControls();
+}
+
+void VXSpreadPartAttributesUIController::imageSelectAction()
+{
+    VXPageBackgroundImage* current = currentImage();
+    if (!enabled_ || !current)
+        return;
+    if (pf::Ref<VXPageBackgroundImage> image = selectBackgroundImage(current->positioning(), current->alpha()))
+        sendImage(image.get());
+}
+
+void VXSpreadPartAttributesUIController::imagePositioningAction()
+{
+    VXPageBackgroundImage* current = currentImage();
+    VXBackgroundImagePositioning* positioning = imagePositioning_->backgroundImagePositioning();
+    if (current && positioning)
+        sendImage(current->imageBySettingPositioning(positioning).get());
+}
+
+void VXSpreadPartAttributesUIController::imageOpacityAction()
+{
+    VXPageBackgroundImage* current = currentImage();
+    const auto shown = shownText_.find(imageOpacity_);
+    if (!enabled_ || !current || (shown != shownText_.end() && shown->second == imageOpacity_->stringValue()))
+        return;
+    bool ok = false;
+    const double percent = imageOpacity_->stringValue().trimmed().remove(QLatin1Char('%')).trimmed().toDouble(&ok);
+    if (!ok || !(percent >= 0) || percent > 100) {
+        VXInterfaceServices::shared().beep();
+        adjustImageControls();
+        return;
+    }
+    sendImage(current->imageBySettingAlpha(percent / 100).get());
+}
 
 void VXSpreadPartAttributesUIController::backgroundColorAction()
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The controls of one kind of page (first, odd or even) in the page
 // inspector: whether its pages show a header and a footer, how high each
-// is, and the colour of the page. A change goes to the owner under the
+// is, the colour of the page, and its background image with where it
+// stands and how opaque it is. A change goes to the owner under the
 // odd-page key of the field; the owner turns it into the key of this
 // controller's page type.
 
@@ -19,7 +20,12 @@ namespace pf::ui {
 class TextField;
 class View;
 }
+class VXBackgroundImagePositioning;
+class VXBackgroundImagePositioningPopup;
+class VXBlockBasedButton;
 class VXCheckboxButton;
+class VXLabelView;
+class VXPageBackgroundImage;
 class VXFillAttributesPickerButton;
 class VXMeasureUnitFormatter;
 class VXParagraphStepper;
@@ -36,7 +42,9 @@ public:
 class VXSpreadPartAttributesUIController {
 public:
     // The height the view needs inside its tab.
-    static constexpr double ViewHeight = 94;
+    static constexpr double ViewHeight = 136;
+    // A background image file larger than this is refused unread.
+    static constexpr qint64 LargestImageFileBytes = 128 * 1024 * 1024;
     // The steppers keep a height within these points.
     static constexpr double StepperMinimum = 2;
     static constexpr double StepperMaximum = 500;
@@ -63,6 +71,17 @@ public:
     void headerHeightStepperAction();
     void footerHeightStepperAction();
     void backgroundColorAction();
+    void imageCheckboxAction();
+    void imageSelectAction();
+    void imagePositioningAction();
+    void imageOpacityAction();
+    // Asks for an image file; none when the person cancels or the file is
+    // not a picture (which is said in an alert).
+    pf::Ref<VXPageBackgroundImage> selectBackgroundImage(VXBackgroundImagePositioning* positioning, double alpha);
+    // The image read from a local file and judged by its decoded bytes; none
+    // with the reason when it cannot serve.
+    static pf::Ref<VXPageBackgroundImage> backgroundImageFromFile(const QString& path, VXBackgroundImagePositioning* positioning,
+                                                                 double alpha, QString* reason);
     VXCheckboxButton* headerCheckbox() const { return header_; }
     VXCheckboxButton* footerCheckbox() const { return footer_; }
     pf::ui::TextField* headerHeightField() const { return headerHeight_; }
@@ -70,12 +89,20 @@ public:
     VXParagraphStepper* headerHeightStepper() const { return headerStepper_; }
     VXParagraphStepper* footerHeightStepper() const { return footerStepper_; }
     VXFillAttributesPickerButton* backgroundColorPicker() const { return background_; }
+    VXCheckboxButton* imageCheckbox() const { return imageCheckbox_; }
+    VXBlockBasedButton* imageSelectButton() const { return imageSelect_; }
+    VXBackgroundImagePositioningPopup* imagePositioningPopup() const { return imagePositioning_; }
+    pf::ui::TextField* imageOpacityField() const { return imageOpacity_; }
 
 private:
     void build();
     void reAdjust();
     void measureUnitsChanged();
     void sendVisibility(const QString& key, bool on);
+    void sendImage(VXPageBackgroundImage* image);
+    // The image shown; none when there is none.
+    VXPageBackgroundImage* currentImage() const;
+    void adjustImageControls();
     void sendHeight(bool header, double points);
     void sendTypedHeight(bool header);
     void showHeight(pf::ui::TextField* field, VXParagraphStepper* stepper, bool on, double points);
@@ -94,6 +121,11 @@ private:
     VXParagraphStepper* headerStepper_ = nullptr;
     VXParagraphStepper* footerStepper_ = nullptr;
     VXFillAttributesPickerButton* background_ = nullptr;
+    VXCheckboxButton* imageCheckbox_ = nullptr;
+    VXLabelView* imageName_ = nullptr;
+    VXBlockBasedButton* imageSelect_ = nullptr;
+    VXBackgroundImagePositioningPopup* imagePositioning_ = nullptr;
+    pf::ui::TextField* imageOpacity_ = nullptr;
     std::unordered_map<const pf::ui::TextField*, QString> shownText_;
     pf::NotificationCenter::Token unitsObserver_{};
     int32_t pageType_ = 1;

@@ -8,6 +8,7 @@
 #include "attributes/values/VXFloat.h"
 #include "layout/pages/VXHooterHeightMeasure.h"
 #include "layout/pages/VXNewPageModel.h"
+#include "rendering/page/VXPageBackgroundImageDrawing.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/ui/Application.h"
@@ -66,6 +67,8 @@ void VXPageWidget::setSpreadPartAttributesPageMargins(VXSpreadPartAttributes* pa
     footerText_ = pf::Ref<pf::AttributedString>(part ? part->footerText() : nullptr);
     VXColor* color = part ? part->backgroundColor() : nullptr;
     pageColor_ = color && !color->isWhite() ? std::optional<VXFColor>(color->fColor()) : std::nullopt;
+    VXPageBackgroundImage* image = part ? part->backgroundImage() : nullptr;
+    backgroundImage_ = pf::Ref<VXPageBackgroundImage>(image && image->imageData() ? image : nullptr);
     margins_ = VXNewPageModel::limitPageMarginsPageSize(margins, pageSize_);
     positionBorders();
 }
@@ -246,6 +249,15 @@ void VXPageWidget::drawRect(pf::GraphicsContext& context, const pf::Rect&)
     context.fillRect(pf::makeRect(page.origin.x + 3, page.origin.y - 3, page.size.width, page.size.height));
     VXFColorSetFillIn(&context, pageColor_ ? *pageColor_ : VXFColorWhite());
     context.fillRect(page);
+    if (backgroundImage_) {
+        // Placed and drawn as the pages do it, at the picture's scale.
+        context.saveGState();
+        context.translate(page.origin.x, page.origin.y);
+        context.scale(page.size.width / pageSize_.width, page.size.height / pageSize_.height);
+        VXPageBackgroundImageDrawing::drawImageInPageRect(backgroundImage_.get(),
+                                                          pf::makeRect(0, 0, pageSize_.width, pageSize_.height), context);
+        context.restoreGState();
+    }
     const pf::Rect c = contentRectInView();
     // The bands stand inside the text area, as the pages lay them out.
     const double header = viewHooterHeight(true), footer = viewHooterHeight(false);

@@ -1,6 +1,6 @@
 #pragma once
 // A picture of one page of a page style at a scale that fits the view: the
-// paper in the page's colour, the header and footer bands that are on at
+// paper in the page's colour with its background image, the header and footer bands that are on at
 // their heights, and the text area framed by four margin lines. A click on
 // a line's grip selects it; dragging it or the arrow keys move it (one step
 // of the user's unit, snapped to it). The inner edge of a header or footer
@@ -66,6 +66,7 @@ public:
     // The text area, in view coordinates.
     pf::Rect contentRectInView() const;
     const std::optional<VXFColor>& pageColor() const { return pageColor_; }
+    VXPageBackgroundImage* backgroundImage() const { return backgroundImage_.get(); }
     int selectedBorder() const { return selected_; }
     void selectBorder(int border);
     const VXPageWidgetBorder& border(Border which) const { return borders_[size_t(which)]; }
@@ -114,6 +115,8 @@ private:
     pf::Ref<pf::AttributedString> footerText_;
     // None for white: the paper shows.
     std::optional<VXFColor> pageColor_;
+    // None without an image.
+    pf::Ref<VXPageBackgroundImage> backgroundImage_;
     VXPageMargins margins_;
     std::array<VXPageWidgetBorder, 4> borders_{VXPageWidgetBorder(true), VXPageWidgetBorder(true),
                                                VXPageWidgetBorder(false), VXPageWidgetBorder(false)};
