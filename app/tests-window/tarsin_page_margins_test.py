@@ -24,9 +24,9 @@ import tarsin_section_palette_test as section  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import xdotool  # noqa: E402
 
-# The margins button fills the ninth row of the surface (8 + 8.3 rows of 30
-# from the top, 24 high), from x 8, 219 wide.
-MARGINS_BUTTON_ROW, MARGINS_BUTTON_X = 8 + int(8.3 * 30) + 12, 8 + 110
+# The margins button fills the surface's row below the tabs and three more
+# (8 + 10.5 rows of 30 from the top, 24 high), from x 8, 219 wide.
+MARGINS_BUTTON_ROW, MARGINS_BUTTON_X = 8 + int(10.5 * 30) + 12, 8 + 110
 # The top margin field of the panel: from x 12, 70 wide, its top 12 + 2.7
 # rows of 30 below the panel's top, 22 high.
 TOP_FIELD_ROW, TOP_FIELD_X = 12 + int(2.7 * 30) + 11, 12 + 35

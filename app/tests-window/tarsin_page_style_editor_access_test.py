@@ -25,8 +25,9 @@ import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
 EDITOR_SIZE = (640, 480)
-LABELS = ["Name:", "Page", "Different first page", "Different odd and even pages", "Header", "Footer", "Numbering",
-          "Margins and Orientation...", "Restart at", "Starts on"]
+LABELS = ["Name:", "Page", "Different first page", "Different odd and even pages", "Header", "Header height", "Footer",
+          "Footer height", "Page Background", "Background image", "Choose background image...", "Image position",
+          "Image opacity", "Numbering", "Margins and Orientation...", "Restart at", "Starts on"]
 
 
 class PageStyleEditorAccessTest(window.ManagedWindowTest):
@@ -53,6 +54,9 @@ class PageStyleEditorAccessTest(window.ManagedWindowTest):
         nodes = self.editor_nodes(pid, LABELS)
         self.assertEqual(listaccess.field_text(nodes["Name:"]), "default")
         self.assertEqual(nodes["Name:"].getRole(), pyatspi.ROLE_TEXT)
+        # The sample's pages have no header: its height reads 0 until it is on.
+        self.assertEqual(nodes["Header height"].getRole(), pyatspi.ROLE_TEXT)
+        self.assertRegex(listaccess.field_text(nodes["Header height"]), r"^0\b")
         xdotool("key", "--clearmodifiers", "Escape")
         self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Escape left the editor open")
 

@@ -14,6 +14,28 @@ scale, plus 3), every page of tarsin-preview's PDF keeps its paper
 and so does the office suite's PDF of our DOCX export. One Undo in the
 document then gives the style its margin back.
 
+Then the header and footer heights and the page colour, a table of cases
+each made as a person makes it (the header switched on and 60 typed, the
+footer switched on, 40 typed and its stepper clicked up twice, red picked
+in the page colour's popover): made and cancelled they leave the style byte
+for byte while the picture showed the red page; made and saved, the package
+holds each field, the preview's text starts under the header and ends
+above the footer, every page's corner is red, and one Undo gives the whole
+style back.
+
+Last, the header's band edge in the picture: dragged 30 pixels down and
+stepped 3 points with the Down arrow it sets the header's height (the
+preview's text starts under it); a double click gives it the height its
+text needs, automatic, as the pages measure it; and a drag back to within
+2 pixels of that height snaps to it.
+
+And the background image: a text file named .png, chosen in the open
+panel, is refused with an alert and the picture stays without an image; a
+blue PNG is shown in the middle of the picture, and at the opacity typed
+(50) the picture and the middle of every page of the preview are light
+blue; the package keeps the image at that opacity, and one Undo gives the
+style back.
+
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder, tarsin-preview and tarsin-export; the
 editor keeps the layout its geometry below describes.
@@ -37,6 +59,18 @@ EDITOR_SIZE = (640, 480)
 PICTURE = (20, 56, 350, 370)
 PICTURE_INSET = 14
 EDITOR_SAVE = (535, 14, 85, 24)
+# The controls of the kind of page shown (All Pages here), from the editor's
+# bottom left: the header and footer switches with their height fields and
+# steppers, and the page colour's picker.
+HEADER_SWITCH = (402, 308, 84, 22)
+HEADER_HEIGHT = (490, 308, 64, 22)
+FOOTER_SWITCH = (402, 281, 84, 22)
+FOOTER_HEIGHT = (490, 281, 64, 22)
+FOOTER_STEPPER = (555, 281, 13, 22)
+PAGE_COLOUR = (402, 254, 201, 22)
+IMAGE_SWITCH = (402, 227, 64, 22)
+IMAGE_OPACITY = (536, 200, 44, 22)
+OPEN_PANEL = "Background Image"
 # The sample's page style: 90 points above and below, 72 at the sides.
 TOP, LEFT = 90, 72
 
@@ -52,6 +86,39 @@ def page_style(path):
 
 def style_margin(path, name):
     return float(re.search(rb"<%s value='([-\d.]+)'" % name.encode(), page_style(path)).group(1))
+
+
+def is_blue(rgb):
+    return rgb[2] > 200 and rgb[0] < 60 and rgb[1] < 60
+
+
+def is_light_blue(rgb):
+    """Blue at half opacity over white."""
+    return rgb[2] > 200 and 100 < rgb[0] < 160 and 100 < rgb[1] < 160
+
+
+def share(picture, box, test):
+    """The share of the box's pixels that pass the test."""
+    x0, y0, x1, y1 = box
+    passed = sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(picture.getpixel((x, y))))
+    return passed / ((x1 - x0) * (y1 - y0))
+
+
+def is_red(rgb):
+    return rgb[0] > 180 and rgb[1] < 90 and rgb[2] < 90
+
+
+def spread_part(path, name):
+    """The text of one field of the style's all-pages part."""
+    odd = re.search(rb"<odd-attributes.*?</odd-attributes>", page_style(path), re.S).group(0)
+    return re.search(rb"<%s[ >/].*?(?:/>|</%s>)" % (name.encode(), name.encode()), odd, re.S).group(0).decode()
+
+
+def word_extent(pdf, page):
+    """The top of the highest word and the bottom of the lowest on the page,
+    in points from the top (pdftotext -bbox)."""
+    words = paragraph.words_on_page(pdf, page)
+    return min(w[2] for w in words), max(w[4] for w in words)
 
 
 def pdf_pages(pdf):
@@ -96,6 +163,8 @@ class PictureGeometry:
         pw, ph = int(width * scale), int(height * scale)
         px, py = int(x + (w - pw) / 2), int(y + (h - ph) / 2)
         self.sx, self.sy = pw / width, ph / height
+        # The paper's top left corner, from the editor's bottom left.
+        self.paper_corner = (px, py + ph)
         self.left = round(px + self.sx * left)
         self.bottom = round(py + self.sy * bottom)
         self.right = round(px + self.sx * (width - right))
@@ -107,6 +176,11 @@ class PictureGeometry:
 
     def top_grip(self):
         return self.left + 0.5 + (self.right - self.left - 1) / 2, self.top - 0.5
+
+    def header_grip(self, height):
+        """The middle of the grip on the lower edge of a header band of the
+        height (points), which hangs from the top margin line."""
+        return self.left + 0.5 + (self.right - self.left - 1) / 2, self.top - round(height * self.sy) + 0.5
 
 
 class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
@@ -199,6 +273,254 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         xdotool("key", "--clearmodifiers", "ctrl+z")
         window.save_by_key(self.run_, self.document)
         self.assertEqual(style_margin(self.document, "inner-margin"), LEFT)
+
+    def picture_box(self, origin):
+        return (origin[0] + PICTURE[0], origin[1] + EDITOR_SIZE[1] - PICTURE[1] - PICTURE[3],
+                origin[0] + PICTURE[0] + PICTURE[2], origin[1] + EDITOR_SIZE[1] - PICTURE[1])
+
+    def switch_on(self, origin, switch):
+        """Turns a header or footer on; back once the picture shows its band."""
+        window.drawn_after(self.picture_box(origin),
+                           lambda: window.click_in_window(origin, EDITOR_SIZE, switch, pause=0),
+                           "the band of the page's new header or footer")
+
+    def type_height(self, origin, field, text):
+        """Types a height into the field and ends it with Return; back once
+        the picture shows the band at its new height."""
+        def act():
+            window.click_in_window(origin, EDITOR_SIZE, field, pause=0)
+            xdotool("key", "--clearmodifiers", "ctrl+a")
+            xdotool("type", text)
+            xdotool("key", "Return")
+        window.drawn_after(self.picture_box(origin), act, "the band at the typed height")
+
+    def step_up(self, origin, stepper):
+        """One click into the upper half of the stepper; back once the
+        picture shows the band grown."""
+        x, y, w, h = stepper
+
+        def act():
+            xdotool("mousemove", str(origin[0] + x + w // 2), str(origin[1] + EDITOR_SIZE[1] - y - h + 4))
+            xdotool("click", "1")
+        window.drawn_after(self.picture_box(origin), act, "the band a step higher")
+
+    def paper_in_picture(self, origin):
+        """The colour the picture gives the paper, just inside its top left corner."""
+        x, y = PictureGeometry(self.paper, TOP, TOP, LEFT, LEFT).paper_corner
+        x, y = origin[0] + x + 4, origin[1] + EDITOR_SIZE[1] - y + 4
+        return window.still_region((x, y, x + 1, y + 1)).getpixel((0, 0))
+
+    def test_header_and_footer_heights_and_the_page_colour_reach_the_picture_the_package_and_the_pages(self):
+        original = page_style(self.document)
+        before = preview_pdf(self.document, self.dir, "before-parts")
+        sizes, _ = pdf_pages(before)
+        self.paper = paper = sizes[0]
+        extents = [word_extent(before, page) for page in range(1, len(sizes) + 1) if paragraph.words_on_page(before, page)]
+        self.assertAlmostEqual(extents[0][0], TOP, delta=0.6, msg="the first page's text starts at its top margin")
+        # How far the words' boxes (pdftotext's, the font's ascent and
+        # descent) stand beyond the text area on the pages as they were.
+        above = max(0, TOP - min(top for top, _ in extents))
+        below = max(0, max(bottom for _, bottom in extents) - (paper[1] - TOP))
+
+        # Each change as a person makes it in the editor, what the saved
+        # package then holds, and what the preview's pages show.
+        cases = [
+            ("a header 60 points high, typed",
+             lambda origin: (self.switch_on(origin, HEADER_SWITCH), self.type_height(origin, HEADER_HEIGHT, "60")),
+             {"header-visible": "<header-visible value='yes'/>", "header-height": "<header-height value='60'/>",
+              "auto-header-height": "<auto-header-height value='no'/>"},
+             # The body text starts under the header, which hangs from the top margin.
+             lambda pdf, page: self.assertGreaterEqual(word_extent(pdf, page)[0], TOP + 60 - above - 0.6)),
+            ("a footer typed 40 points high, then stepped up twice by 4",
+             lambda origin: (self.switch_on(origin, FOOTER_SWITCH), self.type_height(origin, FOOTER_HEIGHT, "40"),
+                             self.step_up(origin, FOOTER_STEPPER), self.step_up(origin, FOOTER_STEPPER)),
+             {"footer-visible": "<footer-visible value='yes'/>", "footer-height": "<footer-height value='48'/>",
+              "auto-footer-height": "<auto-footer-height value='no'/>"},
+             # The text ends above the footer, which stands on the bottom margin.
+             lambda pdf, page: self.assertLessEqual(word_extent(pdf, page)[1], paper[1] - TOP - 48 + below + 0.6)),
+            ("a red page from the page colour's picker",
+             lambda origin: window.pick_colour(origin, EDITOR_SIZE, PAGE_COLOUR, is_red, "red"),
+             {},
+             None),
+        ]
+
+        # Cancel: every change made, Escape; the style stays byte for byte.
+        editor, origin = self.open_editor()
+        for _, act, _, _ in cases:
+            act(origin)
+        self.assertTrue(is_red(self.paper_in_picture(origin)), "the picture shows the red page")
+        xdotool("key", "Escape")
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Escape left the editor open")
+        xdotool("windowfocus", "--sync", self.run_.window)
+        window.click_first_line(self.run_)
+        xdotool("key", "--clearmodifiers", "x")
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(page_style(self.document), original)
+
+        # Save: the same changes reach the package and every page of the style.
+        editor, origin = self.open_editor()
+        for _, act, _, _ in cases:
+            act(origin)
+        window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
+        window.save_by_key(self.run_, self.document)
+        after = preview_pdf(self.document, self.dir, "after-parts")
+        pages = [page for page in range(1, len(sizes) + 1) if paragraph.words_on_page(after, page)]
+        for what, _, fields, on_page in cases:
+            with self.subTest(what):
+                for name, text in fields.items():
+                    self.assertEqual(spread_part(self.document, name), text)
+                for page in pages if on_page else []:
+                    on_page(after, page)
+        # The first page's text starts at the header's lower edge, and the
+        # fullest page's ends within a line of the footer's upper edge.
+        self.assertAlmostEqual(word_extent(after, pages[0])[0], TOP + 60, delta=0.6)
+        self.assertGreater(max(word_extent(after, page)[1] for page in pages), paper[1] - TOP - 48 - 16)
+        colour = re.search(r"red='([\d.]+)' green='([\d.]+)' blue='([\d.]+)'", spread_part(self.document, "page-color"))
+        self.assertTrue(colour and is_red(tuple(255 * float(v) for v in colour.groups())), "a red page colour stored")
+        for page, picture in enumerate(window.preview_pages(self.document, self.dir), start=1):
+            # A corner of the paper, away from any text.
+            self.assertTrue(is_red(picture.getpixel((4, 4))), f"page {page}: {picture.getpixel((4, 4))}")
+
+        # The editor's Save was one step of the document's undo: one Undo gives the whole style back.
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+z")
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(page_style(self.document), original)
+
+
+    def test_a_headers_edge_dragged_and_stepped_sets_its_height_and_snaps_back_to_its_texts(self):
+        before = preview_pdf(self.document, self.dir, "before-drag")
+        sizes, _ = pdf_pages(before)
+        self.paper = paper = sizes[0]
+        geometry = PictureGeometry(paper, TOP, TOP, LEFT, LEFT)
+        stored = float(re.search(r"value='([\d.]+)'", spread_part(self.document, "header-height")).group(1))
+
+        # Down by 30 pixels, then three points more with the Down arrow.
+        editor, origin = self.open_editor()
+        self.switch_on(origin, HEADER_SWITCH)
+        self.drag(origin, geometry.header_grip(stored), 0, 30)
+        for _ in range(3):
+            xdotool("key", "Down")
+        window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
+        window.save_by_key(self.run_, self.document)
+        height = float(re.search(r"value='([\d.]+)'", spread_part(self.document, "header-height")).group(1))
+        # The band's edge stands on whole pixels: up to a pixel (1 / scale points) off.
+        self.assertAlmostEqual(height, stored + 30 / geometry.sy + 3, delta=1 / geometry.sy + 1)
+        self.assertEqual(spread_part(self.document, "auto-header-height"), "<auto-header-height value='no'/>")
+        self.assertAlmostEqual(word_extent(preview_pdf(self.document, self.dir, "dragged"), 1)[0], TOP + height,
+                               delta=0.6, msg="the first page's text starts under the dragged header")
+
+        # A double click on the edge gives the header the height its text
+        # needs, as the pages measure it, and makes it automatic.
+        editor, origin = self.open_editor()
+        grip = geometry.header_grip(height)
+        window.drawn_after(self.picture_box(origin), lambda: (
+            xdotool("mousemove", str(origin[0] + int(grip[0])), str(origin[1] + EDITOR_SIZE[1] - int(grip[1]))),
+            xdotool("click", "--repeat", "2", "--delay", "80", "1")), "the band at its text's height")
+        self.save_editor(origin)
+        self.assertEqual(spread_part(self.document, "auto-header-height"), "<auto-header-height value='yes'/>")
+        fitting = float(re.search(r"value='([\d.]+)'", spread_part(self.document, "header-height")).group(1))
+        self.assertAlmostEqual(word_extent(preview_pdf(self.document, self.dir, "fitting"), 1)[0], TOP + fitting,
+                               delta=0.6, msg="the first page's text starts under the header its text needs")
+
+        # Dragged 30 pixels down and back to 2 pixels off that height: it
+        # snaps to it again.
+        editor, origin = self.open_editor()
+        self.drag(origin, geometry.header_grip(max(fitting, 12)), 0, 30)
+        self.drag(origin, (grip[0], geometry.header_grip(max(fitting, 12))[1] - 30), 0, -28)
+        self.save_editor(origin)
+        self.assertEqual(spread_part(self.document, "auto-header-height"), "<auto-header-height value='yes'/>")
+        self.assertEqual(spread_part(self.document, "header-height"), "<header-height value='%g'/>" % fitting)
+
+    def named_windows(self, name):
+        found = []
+        for shown in window.program_windows(self.run_.process.pid):
+            title = subprocess.run(["xdotool", "getwindowname", shown], capture_output=True, text=True).stdout.strip()
+            if title == name and shown != self.run_.window:
+                found.append(shown)
+        return found
+
+    def choose_in_open_panel(self, path):
+        """Types the path into the open panel's name field and opens it: the
+        field's completion of an existing file takes the first Return, the
+        panel the next."""
+        panel = window.wait_for(lambda: self.named_windows(OPEN_PANEL), "the open panel")[0]
+        window.wait_for_keyboard(panel, "the keyboard in the open panel")
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "15", path)
+        lists = window.wait_for(lambda: self.named_windows("tarsin"), "the name field's completion list")
+        xdotool("key", "Return")
+        window.windows_gone(lists, "the completion list to close")
+        if self.named_windows(OPEN_PANEL):
+            xdotool("key", "Return")
+        window.wait_for(lambda: not self.named_windows(OPEN_PANEL), "the open panel to close")
+
+    def test_a_background_image_chosen_by_file_reaches_the_picture_and_every_page_and_a_false_one_is_refused(self):
+        from PIL import Image
+        original = page_style(self.document)
+        sizes, _ = pdf_pages(preview_pdf(self.document, self.dir, "before-image"))
+        self.paper = paper = sizes[0]
+        blue = os.path.join(self.dir, "blue.png")
+        Image.new("RGB", (200, 100), (0, 0, 255)).save(blue)
+        false = os.path.join(self.dir, "notes.png")
+        with open(false, "w", encoding="utf-8") as f:
+            f.write("a text, not a picture\n")
+        editor, origin = self.open_editor()
+        geometry = PictureGeometry(paper, TOP, TOP, LEFT, LEFT)
+        cx, cy = geometry.paper_corner
+        # The middle of the paper in the picture, from the screen's top left.
+        middle = (origin[0] + cx + int(paper[0] * geometry.sx / 2), origin[1] + EDITOR_SIZE[1] - cy + int(paper[1] * geometry.sy / 2))
+
+        # A text file named as a picture: refused with an alert, no image.
+        window.click_in_window(origin, EDITOR_SIZE, IMAGE_SWITCH, pause=0)
+        self.choose_in_open_panel(false)
+        alert = window.wait_for(lambda: self.named_windows("tarsin"), "the alert of a file that is no picture")[0]
+        xdotool("windowfocus", "--sync", alert)
+        window.wait_for_keyboard(alert, "the keyboard in the alert")
+        xdotool("key", "Return")
+        window.windows_gone([alert], "the alert to close")
+        self.assertFalse(is_blue(window.still_region((middle[0], middle[1], middle[0] + 1, middle[1] + 1)).getpixel((0, 0))))
+
+        # The blue picture, then half its opacity.
+        window.click_in_window(origin, EDITOR_SIZE, IMAGE_SWITCH, pause=0)
+        self.choose_in_open_panel(blue)
+        window.wait_for(lambda: is_blue(window.screenshot().getpixel(middle)), "the picture to show the image")
+        box = self.picture_box(origin)
+
+        def half():
+            window.click_in_window(origin, EDITOR_SIZE, IMAGE_OPACITY, pause=0)
+            xdotool("key", "--clearmodifiers", "ctrl+a")
+            xdotool("type", "50")
+            xdotool("key", "Return")
+        window.drawn_after(box, half, "the image at half its opacity")
+        self.assertTrue(is_light_blue(window.screenshot().getpixel(middle)), window.screenshot().getpixel(middle))
+        self.save_editor(origin)
+
+        image = re.search(rb"<odd-attributes.*?<background-image>(.*?)</background-image>", page_style(self.document), re.S)
+        self.assertIsNotNone(image, "a background image stored")
+        self.assertIn(b"blue", image.group(1))
+        self.assertRegex(image.group(1), rb"<alpha value='0.5'")
+        # Centred on every page, at its size (200 by 100 points at 72 dpi) and half opacity.
+        for page, picture in enumerate(window.preview_pages(self.document, self.dir), start=1):
+            w, h = picture.size
+            inside = (w // 2 - 90, h // 2 - 40, w // 2 + 90, h // 2 + 40)
+            with self.subTest(page=page):
+                self.assertGreater(share(picture, inside, is_light_blue), 0.6)
+                self.assertEqual(share(picture, (4, 4, 40, 40), is_light_blue), 0)
+
+        # One Undo gives the style back.
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+z")
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(page_style(self.document), original)
+
+    def save_editor(self, origin):
+        window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
+        window.save_by_key(self.run_, self.document)
+
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW, EXPORT = sys.argv[1:6]

@@ -214,27 +214,7 @@ class TableStyleEditorTest(window.ManagedWindowTest):
         window.region_changed(self.box(origin), before, "the editor drawn for header cells")
 
     def pick_colour(self, origin, picker, wanted, what):
-        """Opens the picker's popover, clicks the first box of its colour
-        table whose colour passes `wanted` and closes the popover with
-        Escape; back once the editor has drawn the change."""
-        before = window.screenshot().crop(self.box(origin))
-        popover = window.click_in_window(origin, EDITOR_SIZE, picker, opens=True)
-        info = subprocess.run(["xwininfo", "-id", popover], capture_output=True, text=True).stdout
-        x0 = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        y0 = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
-        w = int(re.search(r"Width:\s+(\d+)", info).group(1))
-        h = int(re.search(r"Height:\s+(\d+)", info).group(1))
-        picture = window.still_region((x0, y0, x0 + w, y0 + h)).convert("RGB")
-        spot = next(((x, y) for y in range(4, h - 4, 2) for x in range(4, w - 4, 2)
-                     if all(wanted(picture.getpixel((x + dx, y + dy))) for dx in (-3, 0, 3) for dy in (-3, 0, 3))), None)
-        self.assertIsNotNone(spot, f"no {what} box in the popover")
-        colour = picture.getpixel(spot)
-        xdotool("mousemove", str(x0 + spot[0]), str(y0 + spot[1]))
-        xdotool("click", "1")
-        window.region_changed(self.box(origin), before, f"the editor drawn with the {what}")
-        xdotool("key", "Escape")
-        window.windows_gone([popover], "the popover to close")
-        return colour
+        return window.pick_colour(origin, EDITOR_SIZE, picker, wanted, what)
 
     def save_sets(self, sets_origin):
         window.click_in_window(sets_origin, SETS_SIZE, SETS_SAVE, pause=0)

@@ -489,6 +489,32 @@ def click_in_window(origin, size, rect, pause=0.3, opens=False):
     return None
 
 
+def pick_colour(origin, size, picker, wanted, what):
+    """Opens the colour picker button's popover (the picker's rectangle from
+    the window's bottom left), clicks the first box of its colour table whose
+    colour passes `wanted` and closes the popover with Escape; back once the
+    window has drawn the change, with the colour clicked."""
+    window_box = (origin[0], origin[1], origin[0] + size[0], origin[1] + size[1])
+    before = screenshot().crop(window_box)
+    popover = click_in_window(origin, size, picker, opens=True)
+    info = subprocess.run(["xwininfo", "-id", popover], capture_output=True, text=True).stdout
+    x0 = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+    y0 = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+    w = int(re.search(r"Width:\s+(\d+)", info).group(1))
+    h = int(re.search(r"Height:\s+(\d+)", info).group(1))
+    picture = still_region((x0, y0, x0 + w, y0 + h)).convert("RGB")
+    spot = next(((x, y) for y in range(4, h - 4, 2) for x in range(4, w - 4, 2)
+                 if all(wanted(picture.getpixel((x + dx, y + dy))) for dx in (-3, 0, 3) for dy in (-3, 0, 3))), None)
+    assert spot is not None, f"no {what} box in the popover"
+    colour = picture.getpixel(spot)
+    xdotool("mousemove", str(x0 + spot[0]), str(y0 + spot[1]))
+    xdotool("click", "1")
+    region_changed(window_box, before, f"the window drawn with the {what}")
+    xdotool("key", "Escape")
+    windows_gone([popover], "the popover to close")
+    return colour
+
+
 def click_first_line(run):
     """A click into the first page's first line of text."""
     shot = screenshot()

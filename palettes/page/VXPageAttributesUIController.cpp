@@ -33,10 +33,12 @@ constexpr double papRowHeight = 22;
 constexpr double papRowStep = 30;
 constexpr double papInset = 8;
 constexpr double papValueX = 96;
-// The tabs take the rows from the third to below the fifth.
+// The tabs take the rows from the third to the middle of the eighth: their buttons
+// and the controls of one kind of page.
 constexpr double papTabRow = 2;
-constexpr double papTabHeight = 95;
-constexpr double papAfterTabs = 5.3;
+constexpr double papTabButtonsHeight = 25;
+constexpr double papTabHeight = VXSpreadPartAttributesUIController::ViewHeight + papTabButtonsHeight;
+constexpr double papAfterTabs = 7.5;
 
 const QString papFirstTab = QStringLiteral("firstTab");
 const QString papOddTab = QStringLiteral("oddTab");

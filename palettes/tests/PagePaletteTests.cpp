@@ -1,8 +1,8 @@
 // The page palette over a client that keeps one page range's attributes and
 // applies what it is sent: what the controls show with and without a
 // client, which tabs stand for which pages, what each control sends, how a
-// tab and the page the editor shows follow each other, and which typed
-// numbers are refused.
+// tab and the page the editor shows follow each other, which typed numbers
+// are refused, and which files serve as a background image.
 
 #include "palettes/page/VXPageNumberTypePopup.h"
 #include "palettes/styles/VXPageStylePalette.h"
@@ -10,6 +10,8 @@
 #include "palettes/page/VXPageStartOnPopup.h"
 #include "palettes/page/VXPageStylePopup.h"
 #include "palettes/page/VXPageTPalette.h"
+#include "palettes/page/VXSpreadPartAttributesUIController.h"
+#include "structures/objects/VXImageCodecImp.h"
 
 #include "text-editing/attributes/VXEditUIProvider.h"
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
@@ -18,6 +20,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/measures/VXMeasureUnit.h"
 #include "attributes/numbering/VXNumberSystems.h"
+#include "attributes/styles/page/VXPageBackgroundImage.h"
 #include "attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "attributes/styles/character/VXCharacterStyle.h"
 #include "attributes/styles/page/VXPageStyle.h"
@@ -38,6 +41,13 @@
 #include "pf/UserDefaults.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include "platform-ui/testing/UiTestApplication.h"
 
@@ -686,3 +696,61 @@ TEST(PageTPalette, IsThePagePaletteOfThePalettesMenu)
 }
 
 } // namespace
+
+// ---- a background image from a file ----
+
+// What the image controls take from a file the person chose: a picture by
+// its decoded bytes, whatever the file's name; anything else is refused with
+// a reason and no image.
+TEST(PageBackgroundImageFile, APictureIsTakenAndAnythingElseIsRefusedWithAReason)
+{
+    // The program's decoder, as the application installs it.
+    VXImageCodecImp::registerShared();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    QImage blue(20, 10, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 255));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(blue.save(&buffer, "PNG"));
+    const QString large = write("large.png", png);
+    // Past the limit without writing it: a file with a hole.
+    ASSERT_TRUE(QFile::resize(large, VXSpreadPartAttributesUIController::LargestImageFileBytes + 1));
+    QDir(folder.path()).mkdir("folder.png");
+
+    const struct {
+        const char* what;
+        QString path;
+        bool taken;
+    } cases[] = {
+        {"a PNG", write("blue.png", png), true},
+        {"a PNG named otherwise", write("blue.jpg", png), true},
+        {"a text named as a picture", write("notes.png", "a text, not a picture\n"), false},
+        {"a truncated PNG", write("half.png", png.left(png.size() / 2)), false},
+        {"an empty file", write("empty.png", QByteArray()), false},
+        {"a folder", folder.filePath("folder.png"), false},
+        {"a missing file", folder.filePath("gone.png"), false},
+        {"a file past the size limit", large, false},
+    };
+    VXBackgroundImagePositioning* top = VXBackgroundImagePositioning::backgroundImagePositioningWithValue(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString reason;
+        pf::Ref<VXPageBackgroundImage> image =
+            VXSpreadPartAttributesUIController::backgroundImageFromFile(c.path, top, 0.25, &reason);
+        EXPECT_EQ(bool(image), c.taken);
+        EXPECT_EQ(reason.isEmpty(), c.taken);
+        if (image) {
+            EXPECT_EQ(image->imageName(), QFileInfo(c.path).completeBaseName());
+            EXPECT_EQ(image->positioning(), top);
+            EXPECT_DOUBLE_EQ(image->alpha(), 0.25);
+        }
+    }
+}

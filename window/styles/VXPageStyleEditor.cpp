@@ -14,6 +14,8 @@
 #include "attributes/interface/VXLocalization.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/page/VXPageMarginsAndOrientation.h"
+#include "attributes/values/VXFloat.h"
+#include "text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/Dictionary.h"
 #include "pf/String.h"
@@ -39,6 +41,17 @@ pf::Rect psePlaced(double x, double y, double width, double height)
     if (pf::ui::Appearance::interfaceIsRTL())
         x = kPseWidth - x - width;
     return pf::makeRect(x, y, width, height);
+}
+
+// The automatic-height key beside a header or footer height key of any
+// kind of page; none for any other key.
+std::optional<QString> automaticHeightKeyForHeightKey(const QString& key)
+{
+    for (int pageType : {VXPageTypeFirst, VXPageTypeOdd, VXPageTypeEven})
+        for (bool header : {true, false})
+            if (key == hooterHeightOverrideKeyForPageTypeHeader(pageType, header))
+                return hooterAutoHeightOverrideKeyForPageTypeHeader(pageType, header);
+    return std::nullopt;
 }
 
 } // namespace
@@ -135,6 +148,10 @@ void VXPageStyleEditor::setCurrentPageAttribute(const QString& key, const pf::Re
         VXShowLockedStyleAlert();
     } else if (value) {
         working_->setAttributeForKey(value.get(), key);
+        // A height the user gives is the height: the layout reads a stored
+        // height only while the automatic one is off.
+        if (const std::optional<QString> automatic = automaticHeightKeyForHeightKey(key))
+            working_->setAttributeForKey(VXBool::no(), *automatic);
         madeChanges_ = true;
     }
     adjustToCurrentStyle();
@@ -169,18 +186,38 @@ void VXPageStyleEditor::setMarginsForPageWidget(const VXPageMargins& margins, VX
                             currentMarginsAndOrientation()->marginsAndOrierntationBySettingPageMargins(margins));
 }
 
+void VXPageStyleEditor::setHooterHeightForPageWidget(bool header, double height, bool autoHeight, VXPageWidget&)
+{
+    if (styleBelongsToLockedSet()) {
+        VXShowLockedStyleAlert();
+    } else {
+        const int32_t type = shownPageType();
+        working_->setAttributeForKey(VXFloat::floatWithNumber(height).get(), hooterHeightOverrideKeyForPageTypeHeader(type, header));
+        working_->setAttributeForKey(VXBool::boolWithValue(autoHeight ? 1 : 0),
+                                     hooterAutoHeightOverrideKeyForPageTypeHeader(type, header));
+        madeChanges_ = true;
+    }
+    adjustToCurrentStyle();
+}
+
 // ---- showing ----
+
+int32_t VXPageStyleEditor::shownPageType()
+{
+    pf::Ref<VXEffectivePageAttributes> attributes = getCurrentPageAttributes();
+    // A kind of page the style does not tell apart shows as all pages.
+    if ((displayedPageType_ == VXPageTypeFirst && !attributes->differentFirstPage()) ||
+        (displayedPageType_ == VXPageTypeEven && !attributes->differentOddAndEven()))
+        return VXPageTypeOdd;
+    return displayedPageType_;
+}
 
 void VXPageStyleEditor::adjustPageWidget()
 {
     if (!pageWidget_)
         return;
     pf::Ref<VXEffectivePageAttributes> attributes = getCurrentPageAttributes();
-    int32_t type = displayedPageType_;
-    // A kind of page the style does not tell apart shows as all pages.
-    if ((type == VXPageTypeFirst && !attributes->differentFirstPage()) ||
-        (type == VXPageTypeEven && !attributes->differentOddAndEven()))
-        type = VXPageTypeOdd;
+    const int32_t type = shownPageType();
     VXSpreadPartAttributes* part = type == VXPageTypeFirst  ? attributes->firstAttributes()
                                    : type == VXPageTypeEven ? attributes->evenAttributes()
                                                             : attributes->oddAttributes();

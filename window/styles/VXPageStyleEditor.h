@@ -53,6 +53,7 @@ public:
 
     // ---- VXPageWidgetOwner ----
     void setMarginsForPageWidget(const VXPageMargins& margins, VXPageWidget& widget) override;
+    void setHooterHeightForPageWidget(bool header, double height, bool autoHeight, VXPageWidget& widget) override;
 
     // ---- for the tests ----
     VXPageStyle* workingCopy() const { return working_.get(); }
@@ -74,6 +75,9 @@ protected:
 
 private:
     void adjustPageWidget();
+    // The kind of page the picture shows: the chosen tab's, or all pages
+    // when the style does not tell that kind apart.
+    int32_t shownPageType();
     pf::Ref<VXPageMarginsAndOrientation> currentMarginsAndOrientation() const;
 
     pf::Ref<VXPageStyle> original_;

@@ -1,11 +1,14 @@
 #include "window/styles/VXPageWidget.h"
 
+#include "attributes/colors/VXColor.h"
 #include "attributes/colors/VXFColor.h"
 #include "attributes/colors/VXFColorGraphics.h"
 #include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/measures/VXMeasureUnit.h"
 #include "attributes/values/VXFloat.h"
+#include "layout/pages/VXHooterHeightMeasure.h"
 #include "layout/pages/VXNewPageModel.h"
+#include "rendering/page/VXPageBackgroundImageDrawing.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/ui/Application.h"
@@ -35,6 +38,11 @@ VXPageWidget::VXPageWidget(const pf::Rect& frame) : pf::ui::View(frame)
 {
     for (VXPageWidgetBorder& border : borders_)
         border.setColorType(kPwMarginLineRole);
+    // Dashed, so that a band's edge and the margin line beside it differ.
+    for (VXPageWidgetBorder& edge : hooterEdges_) {
+        edge.setColorType(kPwMarginLineRole);
+        edge.setIsDashed(true);
+    }
     positionBorders();
 }
 
@@ -53,6 +61,14 @@ void VXPageWidget::setSpreadPartAttributesPageMargins(VXSpreadPartAttributes* pa
     hasFooter_ = part && part->hasFooter() && part->hasFooter()->boolValue();
     headerHeight_ = part && part->headerHeight() ? std::max(0.0, part->headerHeight()->floatValue()) : 0;
     footerHeight_ = part && part->footerHeight() ? std::max(0.0, part->footerHeight()->floatValue()) : 0;
+    autoHeaderHeight_ = !part || VXBool::isYes(part->autoHeaderHeight());
+    autoFooterHeight_ = !part || VXBool::isYes(part->autoFooterHeight());
+    headerText_ = pf::Ref<pf::AttributedString>(part ? part->headerText() : nullptr);
+    footerText_ = pf::Ref<pf::AttributedString>(part ? part->footerText() : nullptr);
+    VXColor* color = part ? part->backgroundColor() : nullptr;
+    pageColor_ = color && !color->isWhite() ? std::optional<VXFColor>(color->fColor()) : std::nullopt;
+    VXPageBackgroundImage* image = part ? part->backgroundImage() : nullptr;
+    backgroundImage_ = pf::Ref<VXPageBackgroundImage>(image && image->imageData() ? image : nullptr);
     margins_ = VXNewPageModel::limitPageMarginsPageSize(margins, pageSize_);
     positionBorders();
 }
@@ -62,6 +78,8 @@ void VXPageWidget::setEditable(bool editable)
     editable_ = editable;
     for (VXPageWidgetBorder& border : borders_)
         border.setEnabled(editable);
+    hooterEdges_[0].setEnabled(editable && hasHeader_);
+    hooterEdges_[1].setEnabled(editable && hasFooter_);
     if (!editable)
         resetSelection();
     setNeedsDisplay();
@@ -71,9 +89,12 @@ void VXPageWidget::resetSelection() { selectBorder(NoBorder); }
 
 void VXPageWidget::selectBorder(int which)
 {
-    selected_ = which >= 0 && which < int(borders_.size()) ? which : NoBorder;
+    const bool isHooterEdge = (which == HeaderEdge && hasHeader_) || (which == FooterEdge && hasFooter_);
+    selected_ = (which >= 0 && which < int(borders_.size())) || isHooterEdge ? which : NoBorder;
     for (int i = 0; i < int(borders_.size()); ++i)
         borders_[size_t(i)].setSelected(i == selected_);
+    hooterEdges_[0].setSelected(selected_ == HeaderEdge);
+    hooterEdges_[1].setSelected(selected_ == FooterEdge);
     setNeedsDisplay();
 }
 
@@ -124,7 +145,57 @@ void VXPageWidget::positionBorders()
                                                   innerSideOnLeft_ ? toRight : 0);
     left.setStartLengthPrefixLengthSuffixLength({cx + 0.5, cy + 0.5}, ch - 1, innerSideOnLeft_ ? 0 : toBottom, toTop);
     right.setStartLengthPrefixLengthSuffixLength({cx + cw - 0.5, cy + 0.5}, ch - 1, innerSideOnLeft_ ? toBottom : 0, toTop);
+    // A band's edge meets the body text: the header's lower one, the footer's upper one.
+    const pf::Rect header = hooterRectInView(true), footer = hooterRectInView(false);
+    hooterEdges_[0].setStartLengthPrefixLengthSuffixLength({header.origin.x + 0.5, header.origin.y + 0.5},
+                                                           std::max(0.0, header.size.width - 1), 0, 0);
+    hooterEdges_[1].setStartLengthPrefixLengthSuffixLength(
+        {footer.origin.x + 0.5, footer.origin.y + footer.size.height - 0.5}, std::max(0.0, footer.size.width - 1), 0, 0);
+    hooterEdges_[0].setEnabled(editable_ && hasHeader_);
+    hooterEdges_[1].setEnabled(editable_ && hasFooter_);
+    if ((selected_ == HeaderEdge && !hasHeader_) || (selected_ == FooterEdge && !hasFooter_))
+        selected_ = NoBorder;
     setNeedsDisplay();
+}
+
+double VXPageWidget::viewHooterHeight(bool header) const
+{
+    if (!(header ? hasHeader_ : hasFooter_))
+        return 0;
+    const pf::Rect page = pageRectInView();
+    const double sy = page.size.height / pageSize_.height;
+    const double third = std::floor(contentRectInView().size.height / 3);
+    // A height the text sets alone shows as 12 points.
+    const double points = header ? headerHeight_ : footerHeight_;
+    return std::min(std::round(std::max(points, 12.0) * sy), third);
+}
+
+pf::Rect VXPageWidget::hooterRectInView(bool header) const
+{
+    const pf::Rect c = contentRectInView();
+    const double height = viewHooterHeight(header);
+    if (!(height > 0))
+        return pf::makeRect(c.origin.x, header ? c.origin.y + c.size.height : c.origin.y, c.size.width, 0);
+    // The header hangs from the top margin line, the footer stands on the bottom one.
+    return pf::makeRect(c.origin.x, header ? c.origin.y + c.size.height - height : c.origin.y, c.size.width, height);
+}
+
+double VXPageWidget::fittingHooterHeight(bool header) const
+{
+    const double width = pageSize_.width - margins_.innerOrLeft - margins_.outerOrRight;
+    const pf::AttributedString* text = header ? headerText_.get() : footerText_.get();
+    return text && width > 0 ? std::ceil(float(VXHooterHeightMeasure::heightOfTextAtWidth(text, width))) : 0;
+}
+
+std::pair<double, bool> VXPageWidget::hooterHeightForEdgeAtPoint(bool header, pf::Point point, bool maySnap) const
+{
+    const pf::Rect band = hooterRectInView(header);
+    const double sy = pageRectInView().size.height / pageSize_.height;
+    const double inView = header ? band.origin.y + band.size.height - (point.y + 0.5) : (point.y - 0.5) - band.origin.y;
+    const double fitting = fittingHooterHeight(header);
+    if (maySnap && std::abs(sy * fitting - inView) <= SnapDistance)
+        return {fitting, true};
+    return {std::max(0.0, pwRoundHalfAway(inView / sy)), false};
 }
 
 VXPageMargins VXPageWidget::marginsForBorderAtPoint(Border which, pf::Point point) const
@@ -154,6 +225,14 @@ VXPageMargins VXPageWidget::marginsForBorderAtPoint(Border which, pf::Point poin
     return VXNewPageModel::limitPageMarginsPageSize(m, pageSize_);
 }
 
+void VXPageWidget::sendHooterHeight(bool header, double height, bool autoHeight)
+{
+    const double now = header ? headerHeight_ : footerHeight_;
+    const bool nowAuto = header ? autoHeaderHeight_ : autoFooterHeight_;
+    if (owner_ && (height != now || autoHeight != nowAuto))
+        owner_->setHooterHeightForPageWidget(header, height, autoHeight, *this);
+}
+
 void VXPageWidget::send(VXPageMargins margins)
 {
     if (owner_ && !VXPageMarginsEqual(margins, margins_))
@@ -168,28 +247,37 @@ void VXPageWidget::drawRect(pf::GraphicsContext& context, const pf::Rect&)
     context.saveGState();
     VXFColorSetFillIn(&context, VXFColorMakeGray(0.55, 1));
     context.fillRect(pf::makeRect(page.origin.x + 3, page.origin.y - 3, page.size.width, page.size.height));
-    VXFColorSetFillIn(&context, VXFColorWhite());
+    VXFColorSetFillIn(&context, pageColor_ ? *pageColor_ : VXFColorWhite());
     context.fillRect(page);
+    if (backgroundImage_) {
+        // Placed and drawn as the pages do it, at the picture's scale.
+        context.saveGState();
+        context.translate(page.origin.x, page.origin.y);
+        context.scale(page.size.width / pageSize_.width, page.size.height / pageSize_.height);
+        VXPageBackgroundImageDrawing::drawImageInPageRect(backgroundImage_.get(),
+                                                          pf::makeRect(0, 0, pageSize_.width, pageSize_.height), context);
+        context.restoreGState();
+    }
     const pf::Rect c = contentRectInView();
-    const double sy = page.size.height / pageSize_.height;
-    // The header stands in the top margin and the footer in the bottom one.
+    // The bands stand inside the text area, as the pages lay them out.
+    const double header = viewHooterHeight(true), footer = viewHooterHeight(false);
     VXFColorSetFillIn(&context, VXFColorMakeSRGB(0.86, 0.9, 0.97, 1));
-    if (hasHeader_) {
-        const double height = std::clamp(std::max(headerHeight_, 12.0) * sy, 2.0, page.origin.y + page.size.height - c.origin.y - c.size.height);
-        context.fillRect(pf::makeRect(c.origin.x, c.origin.y + c.size.height, c.size.width, height));
-    }
-    if (hasFooter_) {
-        const double height = std::clamp(std::max(footerHeight_, 12.0) * sy, 2.0, std::max(2.0, c.origin.y - page.origin.y));
-        context.fillRect(pf::makeRect(c.origin.x, c.origin.y - height, c.size.width, height));
-    }
-    // Lines of grey for the text.
+    if (header > 0)
+        context.fillRect(hooterRectInView(true));
+    if (footer > 0)
+        context.fillRect(hooterRectInView(false));
+    // Lines of grey for the text between them.
     VXFColorSetFillIn(&context, VXFColorMakeGray(0.88, 1));
-    for (double y = c.origin.y + c.size.height - 6; y > c.origin.y + 2; y -= 6)
+    for (double y = c.origin.y + c.size.height - header - 6; y > c.origin.y + footer + 2; y -= 6)
         context.fillRect(pf::makeRect(c.origin.x + 3, y, std::max(0.0, c.size.width - 6), 2));
+    if (hasHeader_)
+        hooterEdges_[0].drawInContextDarkMode(&context, false);
+    if (hasFooter_)
+        hooterEdges_[1].drawInContextDarkMode(&context, false);
     for (int i = 0; i < int(borders_.size()); ++i)
         if (i != selected_)
             borders_[size_t(i)].drawInContextDarkMode(&context, false);
-    if (selected_ != NoBorder)
+    if (selected_ >= 0 && selected_ < int(borders_.size()))
         borders_[size_t(selected_)].drawInContextDarkMode(&context, false);
     context.restoreGState();
 }
@@ -207,9 +295,22 @@ void VXPageWidget::mouseDown(const pf::ui::MouseEvent& event)
             dragged_ = i;
             break;
         }
+    // A margin line's grip wins over a band's edge where the two meet.
+    if (dragged_ == NoBorder && hasHeader_ && hooterEdges_[0].hitTest(event.location))
+        dragged_ = HeaderEdge;
+    else if (dragged_ == NoBorder && hasFooter_ && hooterEdges_[1].hitTest(event.location))
+        dragged_ = FooterEdge;
     selectBorder(dragged_);
+    if (dragged_ >= HeaderEdge && event.clickCount == 2) {
+        // A double click gives the band the height its text needs.
+        const bool header = dragged_ == HeaderEdge;
+        dragged_ = NoBorder;
+        sendHooterHeight(header, fittingHooterHeight(header), true);
+        return;
+    }
     if (dragged_ != NoBorder) {
-        const pf::Point reference = borders_[size_t(dragged_)].referencePoint();
+        const pf::Point reference = dragged_ >= HeaderEdge ? hooterEdges_[size_t(dragged_ - HeaderEdge)].referencePoint()
+                                                           : borders_[size_t(dragged_)].referencePoint();
         // The grip keeps its place under the pointer.
         dragOffset_ = {reference.x - event.location.x, reference.y - event.location.y};
     }
@@ -219,6 +320,14 @@ void VXPageWidget::mouseDragged(const pf::ui::MouseEvent& event)
 {
     if (dragged_ == NoBorder || !editable_)
         return;
+    if (dragged_ >= HeaderEdge) {
+        const bool header = dragged_ == HeaderEdge;
+        const auto [height, automatic] = hooterHeightForEdgeAtPoint(
+            header, {event.location.x + dragOffset_.x, event.location.y + dragOffset_.y},
+            !(event.modifiers & pf::ui::ModifierShift));
+        sendHooterHeight(header, height, automatic);
+        return;
+    }
     send(marginsForBorderAtPoint(Border(dragged_),
                                  {event.location.x + dragOffset_.x, event.location.y + dragOffset_.y}));
 }
@@ -229,6 +338,8 @@ bool VXPageWidget::stepSelectedBorder(pf::ui::Key key)
 {
     if (selected_ == NoBorder || !editable_)
         return false;
+    if (selected_ >= HeaderEdge)
+        return stepSelectedHooterEdge(key);
     VXPageMargins m = margins_;
     double& leftSide = innerSideOnLeft_ ? m.innerOrLeft : m.outerOrRight;
     double& rightSide = innerSideOnLeft_ ? m.outerOrRight : m.innerOrLeft;
@@ -261,6 +372,24 @@ bool VXPageWidget::stepSelectedBorder(pf::ui::Key key)
     }
     // A step that would leave the text no room stops at its opposite.
     send(VXNewPageModel::limitPageMarginsPageSize(m, pageSize_));
+    return true;
+}
+
+bool VXPageWidget::stepSelectedHooterEdge(pf::ui::Key key)
+{
+    if (key != pf::ui::Key::Up && key != pf::ui::Key::Down)
+        return false;
+    const bool header = selected_ == HeaderEdge;
+    // Towards the body text the band grows: down for a header, up for a footer.
+    const bool grows = (key == pf::ui::Key::Down) == header;
+    const double now = header ? headerHeight_ : footerHeight_;
+    const double height = VXMeasureUnit::incrementPointValueWithCountSnap(now, grows ? 1 : -1, true);
+    if (height < 0) {
+        pf::ui::Application::beep();
+        return true;
+    }
+    if (height != now && owner_)
+        owner_->setHooterHeightForPageWidget(header, height, false, *this);
     return true;
 }
 

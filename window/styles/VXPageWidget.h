@@ -1,22 +1,29 @@
 #pragma once
 // A picture of one page of a page style at a scale that fits the view: the
-// paper, the header and footer bands that are on, and the text area framed
-// by four margin lines. A click on a line's grip selects it; dragging it or
-// the arrow keys move it (one step of the user's unit, snapped to it). The
-// widget never changes a style: new margins go to its owner, which answers
-// by pushing the page's attributes back in.
+// paper in the page's colour with its background image, the header and footer bands that are on at
+// their heights, and the text area framed by four margin lines. A click on
+// a line's grip selects it; dragging it or the arrow keys move it (one step
+// of the user's unit, snapped to it). The inner edge of a header or footer
+// band moves the same way and sets its height; a drag near the height its
+// text needs snaps to it, and a double click on the grip takes it. The
+// widget never changes a style: new margins and heights go to its owner,
+// which answers by pushing the page's attributes back in.
 
 #include "window/fields/VXPageWidgetBorder.h"
 
 #include "attributes/styles/page/VXSpreadPartAttributes.h"
 #include "foundation/records/VXSmallRecords.h"
+#include "attributes/colors/VXFColor.h"
 
+#include "pf/AttributedString.h"
 #include "pf/Geometry.h"
 #include "pf/Object.h"
 #include "pf/ui/Events.h"
 #include "pf/ui/View.h"
 
 #include <array>
+#include <utility>
+#include <optional>
 
 class VXPageWidget;
 
@@ -24,12 +31,22 @@ class VXPageWidgetOwner {
 public:
     virtual ~VXPageWidgetOwner() = default;
     virtual void setMarginsForPageWidget(const VXPageMargins& margins, VXPageWidget& widget) = 0;
+    // A header's or footer's new height, in whole points; automatic when it
+    // is the height its text needs.
+    virtual void setHooterHeightForPageWidget(bool header, double height, bool autoHeight, VXPageWidget& widget) = 0;
 };
 
 class VXPageWidget : public pf::ui::View {
 public:
     enum class Border { Top, Bottom, Left, Right };
     static constexpr int NoBorder = -1;
+    // The inner edges of the header and footer bands, selected like the
+    // margin lines.
+    static constexpr int HeaderEdge = 4;
+    static constexpr int FooterEdge = 5;
+    // A dragged edge within this many view points of the height the text
+    // needs takes that height (unless Shift is held).
+    static constexpr double SnapDistance = 3;
 
     explicit VXPageWidget(const pf::Rect& frame);
 
@@ -48,9 +65,19 @@ public:
     pf::Rect pageRectInView() const;
     // The text area, in view coordinates.
     pf::Rect contentRectInView() const;
+    const std::optional<VXFColor>& pageColor() const { return pageColor_; }
+    VXPageBackgroundImage* backgroundImage() const { return backgroundImage_.get(); }
     int selectedBorder() const { return selected_; }
     void selectBorder(int border);
     const VXPageWidgetBorder& border(Border which) const { return borders_[size_t(which)]; }
+    const VXPageWidgetBorder& hooterEdge(bool header) const { return hooterEdges_[header ? 0 : 1]; }
+    // The band a header or footer that is on takes, in view coordinates
+    // (empty when it is off): never more than a third of the text area.
+    pf::Rect hooterRectInView(bool header) const;
+    // The height the header's or footer's text needs, in whole points.
+    double fittingHooterHeight(bool header) const;
+    // The height and whether it is automatic for an edge dragged to the point.
+    std::pair<double, bool> hooterHeightForEdgeAtPoint(bool header, pf::Point point, bool maySnap) const;
     // One arrow key as the widget takes it; false when it is not its key.
     bool stepSelectedBorder(pf::ui::Key key);
     // The margins that put the selected line's grip at the point.
@@ -70,6 +97,9 @@ private:
     double leftMargin() const { return innerSideOnLeft_ ? margins_.innerOrLeft : margins_.outerOrRight; }
     double rightMargin() const { return innerSideOnLeft_ ? margins_.outerOrRight : margins_.innerOrLeft; }
     void send(VXPageMargins margins);
+    bool stepSelectedHooterEdge(pf::ui::Key key);
+    void sendHooterHeight(bool header, double height, bool autoHeight);
+    double viewHooterHeight(bool header) const;
 
     VXPageWidgetOwner* owner_ = nullptr;
     pf::Size pageSize_{595, 842};
@@ -79,9 +109,18 @@ private:
     bool hasFooter_ = false;
     double headerHeight_ = 0;
     double footerHeight_ = 0;
+    bool autoHeaderHeight_ = true;
+    bool autoFooterHeight_ = true;
+    pf::Ref<pf::AttributedString> headerText_;
+    pf::Ref<pf::AttributedString> footerText_;
+    // None for white: the paper shows.
+    std::optional<VXFColor> pageColor_;
+    // None without an image.
+    pf::Ref<VXPageBackgroundImage> backgroundImage_;
     VXPageMargins margins_;
     std::array<VXPageWidgetBorder, 4> borders_{VXPageWidgetBorder(true), VXPageWidgetBorder(true),
                                                VXPageWidgetBorder(false), VXPageWidgetBorder(false)};
+    std::array<VXPageWidgetBorder, 2> hooterEdges_{VXPageWidgetBorder(true), VXPageWidgetBorder(true)};
     int selected_ = NoBorder;
     int dragged_ = NoBorder;
     pf::Point dragOffset_{0, 0};

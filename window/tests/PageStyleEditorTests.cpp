@@ -246,6 +246,9 @@ TEST_F(PageStyleEditorTest, ALockedSetsStyleShowsTheAlertBeforeEachChangeAndKeep
         EXPECT_FALSE(e.attributeWidgets()->differentFirstPageCheckbox()->isOn());
         e.attributeWidgets()->oddAttributesUIController().footerCheckbox()->handleClick();
         EXPECT_EQ(alerts, 3);
+        // A band's edge dragged in the picture asks the same way.
+        e.setHooterHeightForPageWidget(true, 40, false, *e.pageWidget());
+        EXPECT_EQ(alerts, 4);
         EXPECT_TRUE(e.workingCopy()->isDeeplyEqualIgnoreStyleIDs(e.originalStyle(), false));
         EXPECT_FALSE(e.saveEnabled());
         e.saveButton();
