@@ -255,8 +255,12 @@ public:
     // Sets the window up as the model says it was saved. What is missing,
     // stale or out of reach (a tab that is not there, a frame off every
     // screen, a share or a width out of range) leaves that part as a new
-    // window has it.
-    void applyStoredWindowState();
+    // window has it. A document read again into its open window (a revert,
+    // or another program's change) keeps the window's frame where it is.
+    void applyStoredWindowState(bool reloading = false);
+    // After a document was read again: the stored state as above, and every
+    // pane's own (selection, zoom) with it.
+    void reapplyStoredWindowState();
     // The frame as the model keeps it: the content rectangle in screen
     // points, "x y width height".
     static QString frameString(const pf::Rect& frame);
@@ -524,6 +528,9 @@ private:
     std::unique_ptr<VXIndexPaneViewController> indexPane_;
     // Whether the outline shows the display state the document was read with.
     bool outlineStateApplied_ = false;
+    // The document was read again: its stored panes, split, side pane and
+    // selections come back once its new text has been laid out.
+    bool storedStateToReapply_ = false;
     // While a long text flows in steps, the shown outline's reload waits
     // for this and takes every step meanwhile at once.
     std::unique_ptr<pf::ui::Timer> outlineReloadTimer_;
