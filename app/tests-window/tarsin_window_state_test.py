@@ -251,6 +251,7 @@ class WindowStateTest(window.ManagedWindowTest):
             ("a split of 10^9", dict(shares=[1e9, 1])),
             ("a split of -3 and NaN", dict(shares=[-3, "nan"])),
             ("no pane at all", dict(shares=[], frame="")),
+            ("a third pane, which no window has", dict(shares=[0.25, 0.25, 0.5])),
         ]
         for name, changes in cases:
             with self.subTest(name):
@@ -262,7 +263,12 @@ class WindowStateTest(window.ManagedWindowTest):
                     self.assertGreaterEqual(rect[3], 200)
                     if "frame" in changes:
                         self.assertEqual(rect, expected_rect, "a frame out of reach was taken")
-                    if changes.get("shares"):
+                    if len(changes.get("shares", [])) > 2:
+                        # The panes' page areas (the bottom bar's style
+                        # field reads as a text area too).
+                        panes = [a for a in page_areas(run.process.pid) if a[3] > 100]
+                        self.assertEqual(len(panes), 2, "the window did not open two panes")
+                    elif changes.get("shares"):
                         self.assertEqual(settled_pages(run), even_split, "a share out of range was taken")
                     if "side_open" in changes:
                         window.save_by_key(run, document)
