@@ -101,6 +101,12 @@ def page_areas(pid):
     return sorted(areas)
 
 
+def pane_areas(pid):
+    """The panes' page areas (the bottom bar's style field reads as a text
+    area too, when it shows)."""
+    return [area for area in page_areas(pid) if area[3] > 100]
+
+
 def divider_row(shot, left, right, top, bottom):
     """The middle row of the divider between two panes stacked: the rows
     between the page areas' tops that are one colour from the pages' left
@@ -195,8 +201,7 @@ class WindowStateTest(window.ManagedWindowTest):
         run = self.open(document)
         try:
             saved_pages = settled_pages(run)
-            saved_areas = page_areas(run.process.pid)
-            self.assertEqual(len(saved_areas), 2, "the saved split did not open")
+            self.assertEqual(len(pane_areas(run.process.pid)), 2, "the saved split did not open")
             # The person closes the side pane, zooms the pane in front,
             # types and moves the window.
             window.click_first_line(run)
@@ -217,7 +222,7 @@ class WindowStateTest(window.ManagedWindowTest):
             question = window.windows_after(lambda: xdotool("key", "Up", "Up", "Return"), "the question before reverting")
             xdotool("key", "Return")
             window.windows_gone(question, "the question to go")
-            window.wait_for(lambda: len(page_areas(run.process.pid)) == 2, "the saved split after the revert")
+            window.wait_for(lambda: len(pane_areas(run.process.pid)) == 2, "the saved split after the revert")
             self.assertEqual(screen_rect(run.window), moved, "the revert moved the window")
             shift = (moved[0] - x0, moved[1] - y0)
             pages = sorted((x - shift[0], y - shift[1], w, h) for x, y, w, h in settled_pages(run))
@@ -264,10 +269,7 @@ class WindowStateTest(window.ManagedWindowTest):
                     if "frame" in changes:
                         self.assertEqual(rect, expected_rect, "a frame out of reach was taken")
                     if len(changes.get("shares", [])) > 2:
-                        # The panes' page areas (the bottom bar's style
-                        # field reads as a text area too).
-                        panes = [a for a in page_areas(run.process.pid) if a[3] > 100]
-                        self.assertEqual(len(panes), 2, "the window did not open two panes")
+                        self.assertEqual(len(pane_areas(run.process.pid)), 2, "the window did not open two panes")
                     elif changes.get("shares"):
                         self.assertEqual(settled_pages(run), even_split, "a share out of range was taken")
                     if "side_open" in changes:
