@@ -709,6 +709,38 @@ void VXTarsinDocumentController::installMenus(VXOpenedDocument& document)
                                                     [](pf::ui::Menu& menu) { VXNoteManager::sharedManager().buildMenu(menu); });
         return nullptr;
     });
+    // The toolbar's items of File and Palettes commands, as those menus run
+    // and validate them.
+    VXTarsinDocumentWindow::ToolbarCommandRunner runner;
+    runner.validate = [doc](VXCommand command) {
+        switch (command) {
+        case VXCommand::PrintDocument:
+            return doc->document()->validateDocumentCommand(VXCommandSelector(command)).enabled;
+        case VXCommand::SaveDocument:
+            return true;
+        case VXCommand::TogglePalettes:
+            return VXTarsinApplicationDelegate::sharedInstance() != nullptr;
+        default:
+            return false;
+        }
+    };
+    runner.perform = [this, doc](VXCommand command) {
+        switch (command) {
+        case VXCommand::PrintDocument:
+            doc->document()->printShowingPrintPanel(true);
+            break;
+        case VXCommand::SaveDocument:
+            saveDocument(*doc);
+            break;
+        case VXCommand::TogglePalettes:
+            if (VXTarsinApplicationDelegate::sharedInstance())
+                VXTarsinApplicationDelegate::togglePalettes();
+            break;
+        default:
+            break;
+        }
+    };
+    document.window()->setToolbarCommandRunner(std::move(runner));
 }
 
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeFileMenu(VXOpenedDocument& document)

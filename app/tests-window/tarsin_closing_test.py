@@ -379,8 +379,10 @@ class ClosingTest(unittest.TestCase):
                 elif ending == "revert":
                     self.revert_to_saved(run)
                     self.assertEqual(main_text(path), saved, "Revert left the autosaved package")
-                    # The window holds the saved text: typed at the start,
-                    # where Revert puts the caret, and saved, it leads it.
+                    # The window holds the saved text: typed at the start
+                    # (Revert puts the caret back where the save left it),
+                    # and saved, it leads it.
+                    window.xdotool("key", "--clearmodifiers", "ctrl+Home")
                     self.type(run, "Z")
                     window.xdotool("key", "--clearmodifiers", "ctrl+s")
                     wait_for(lambda: main_text(path) == "Z" + saved, what="the save after Revert")

@@ -14,6 +14,15 @@ next start, and each, by the pointer, does what its menu command does
 (a bookmark, a footnote and a page break in the package, a sort of the
 selected paragraphs, the Show menu's spaces in the view).
 
+The items of the Edit, File, Insert, Palettes and Bibliography commands
+act as those commands and are on exactly when they are, read on the bus
+after every step of one session: typing and its undo turn Undo and Redo
+on and off, Check Spelling selects a word hunspell rejects,
+Copy puts it on the clipboard (Paste turns on), Cut, Undo, Redo and Paste
+take it out and back as the package shows, Save writes the file, Text Box
+adds a box, Palettes hides and shows the palettes, Print and Citation
+Inspector open their windows.
+
 Started by scripts/run-under-xvfb.sh like tarsin_accessibility_test.py,
 whose bus helpers it shares, with the paths of tarsin, tarsin-page-pictures
 and the source folder.
@@ -36,6 +45,7 @@ if __name__ == "__main__":
 
 import pyatspi  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
+import tarsin_next_misspelling_test as misspelling  # noqa: E402
 from tarsin_screen_reader_test import nodes_under  # noqa: E402
 from tarsin_window_test import xdotool  # noqa: E402
 
@@ -77,8 +87,26 @@ def screen_rect(window_id):
 CHOSEN = {"Bookmark": "Insert a bookmark", "Footnote": "Insert a footnote", "Break": "Insert a break",
           "Sort": "Sort", "Auto-title": "Insert a heading"}
 DROPPED = ("Full Screen", "Full Screen")
+# The items of the Edit, File, Insert, Palettes and Bibliography commands:
+# identifier, title in the row's menu, name on the bus.
+COMMAND_ITEMS = (("print", "Print", "Print"), ("save", "Save", "Save"), ("undo", "Undo", "Undo"),
+                 ("redo", "Redo", "Redo"), ("cut", "Cut", "Cut"), ("paste", "Paste", "Paste"),
+                 ("copy", "Copy", "Copy"), ("toggle-palettes", "Palettes", "Show/Hide palettes"),
+                 ("spelling", "Spelling", "Check spelling"), ("insert-text-box", "Text Box", "Insert a text box"),
+                 ("reference-inspector", "Inspector", "Citation Inspector"))
+# The text a new box holds.
+PLACEHOLDER = "Enter your text here"
 # Buttons, and the items that pop up a menu.
 BUTTONS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON_MENU, pyatspi.ROLE_COMBO_BOX)
+
+
+def titled_window(run, title):
+    """The program's shown window whose name starts with the title, or none."""
+    for found in window.program_windows(run.process.pid):
+        name = subprocess.run(["xdotool", "getwindowname", found], capture_output=True, text=True).stdout
+        if name.startswith(title):
+            return found
+    return None
 
 
 def settings_text(home):
@@ -128,6 +156,7 @@ class ToolbarItemsTest(window.ManagedWindowTest):
                 xdotool("key", "Return")
                 return
             entries = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
+            self.offered = [n.name for n in entries]
             found = [n for n in entries if n.name == entry]
             if not found:
                 xdotool("key", "Escape")
@@ -294,6 +323,116 @@ class ToolbarItemsTest(window.ManagedWindowTest):
             window.wait_for(lambda: screen_rect(run.window)[2:] == screen, "the window to fill the screen")
             xdotool("key", "Escape")
             window.wait_for(lambda: screen_rect(run.window)[2:] == left[2:], "the window to come back")
+        finally:
+            run.close()
+
+    def states_become(self, run, names, expected, step):
+        """Waits until each named item is on or off as expected."""
+        def reached():
+            shown = self.items(run, names)
+            return all(shown[name][4] == on for name, on in expected.items())
+        try:
+            window.wait_for(reached, f"the items' states after {step}")
+        except AssertionError:
+            shown = self.items(run, names)
+            self.fail(f"after {step}: {({n: shown[n][4] for n in expected})}, wanted {expected}")
+
+    def test_the_command_items_act_as_their_commands_and_are_on_when_those_are(self):
+        # The sample with a misspelt word in its English sentence.
+        document = os.path.join(self.dir, "Misspelt.tarsin")
+        misspelling.make_document(document)
+        home = os.path.join(self.dir, "home")
+        window.palette_settings(home, visible=True)
+        # Every command item but Copy, which is chosen from the row.
+        with open(os.path.join(home, "com.vindar.tarsin", "com.vindar.tarsin.ini"), "a", encoding="utf-8") as f:
+            f.write("TarsinDocumentToolbarItems=" + " ".join(i for i, _, _ in COMMAND_ITEMS if i != "copy") + "\n")
+        shown = [name for identifier, _, name in COMMAND_ITEMS if identifier != "copy"]
+        run = window.Tarsin(document, home)
+        try:
+            self.items(run, shown)
+            self.pick(run, "Save", "Copy", button="3", names=shown)
+            missing = {title for _, title, _ in COMMAND_ITEMS} - set(self.offered)
+            self.assertFalse(missing, f"the row's menu does not offer {missing}")
+            shown.append("Copy")
+            self.items(run, shown)
+
+            def text():
+                window.save_by_key(run, document)
+                return window.main_text(document)
+
+            always = {"Save": True, "Print": True, "Show/Hide palettes": True, "Check spelling": True,
+                      "Insert a text box": True, "Citation Inspector": True}
+            window.click_first_line(run)
+            run.key("ctrl+Home")
+            self.states_become(run, shown, dict(always, Undo=False, Redo=False, Cut=False, Copy=False),
+                               "opening with the caret at the start")
+            # A letter typed and taken back: something to redo, nothing selected.
+            run.key("k")
+            self.states_become(run, shown, dict(always, Undo=True, Cut=False, Copy=False), "typing")
+            run.key("ctrl+z")
+            self.states_become(run, shown, dict(always, Undo=False, Redo=True, Cut=False, Copy=False), "undo")
+
+            # Check Spelling selects the first misspelt word; Copy gives it
+            # to other programs, and Paste turns on.
+            start = text()
+            window.put_on_clipboard(window.NOT_YET_COPIED)
+            self.click(run, "Check spelling", names=shown)
+            self.states_become(run, shown, {"Cut": True, "Copy": True}, "Check Spelling")
+            self.click(run, "Copy", names=shown)
+            word = window.wait_for(
+                lambda: (lambda t: t if t != window.NOT_YET_COPIED else None)(
+                    window.clipboard("UTF8_STRING").decode(errors="replace")), "the word on the clipboard")
+            self.assertTrue(misspelling.rejected(word), f"Check Spelling selected {word!r}, which hunspell takes")
+            self.states_become(run, shown, {"Paste": True}, "Copy")
+
+            # Cut, Undo, Redo and Paste, each seen in the package: the word
+            # there once less, or as many times as before.
+            before = start.count(word)
+            cases = (
+                ("Cut", before - 1, {"Undo": True, "Cut": False, "Copy": False}),
+                ("Undo", before, {"Redo": True, "Copy": True}),
+                ("Redo", before - 1, {"Redo": False}),
+                ("Paste", before, {"Undo": True}),
+            )
+            for name, wanted, states in cases:
+                with self.subTest(name):
+                    self.click(run, name, names=shown)
+                    run.wait_until_still()
+                    self.assertEqual(text().count(word), wanted, f"{name} did not do its command")
+                    self.states_become(run, shown, states, name)
+
+            # Save writes a word typed after the pasted one.
+            run.key("q", "z")
+            window.saved_by(document, lambda: self.click(run, "Save", names=shown))
+            self.assertIn(word + "qz", window.main_text(document))
+
+            # Text Box: a box with its placeholder, typed over.
+            boxes = window.main_xml(document).count(PLACEHOLDER)
+            self.click(run, "Insert a text box", names=shown)
+            run.wait_until_still()
+            xdotool("key", "Escape")
+            self.assertEqual(window.main_xml(document).count(PLACEHOLDER), boxes, "saved before the box")
+            window.save_by_key(run, document)
+            self.assertEqual(window.main_xml(document).count(PLACEHOLDER), boxes + 1, "no text box was added")
+
+            # Palettes: hidden, and shown again.
+            self.assertTrue(run.palettes, "the palette did not show at the start")
+            self.click(run, "Show/Hide palettes", names=shown)
+            window.wait_for(lambda: not run.palettes, "the palettes to hide")
+            self.click(run, "Show/Hide palettes", names=shown)
+            window.wait_for(lambda: run.palettes, "the palettes to show again")
+
+            # Print and Citation Inspector open their windows; Escape
+            # closes each.
+            for name, title in (("Print", "Print “Misspelt"), ("Citation Inspector", "Citation Inspector")):
+                with self.subTest(name):
+                    self.click(run, name, names=shown)
+                    opened = window.wait_for(lambda: titled_window(run, title), f"the {name} window")
+                    xdotool("windowfocus", "--sync", opened)
+                    window.wait_for_keyboard(opened, f"the keyboard in the {name} window")
+                    xdotool("key", "--clearmodifiers", "Escape")
+                    window.windows_gone([opened], f"the {name} window to close")
+                    self.items(run, shown)
         finally:
             run.close()
 

@@ -5,7 +5,9 @@ dragging its edge, the window split, the current pane zoomed to 150 % and
 the window moved; saved, closed and opened again, the window stands at the
 same place with the same size, its pages stand where they stood (the same
 panes, split and zoom, pixel for pixel) and the bus reads the same two page
-areas at the same places. A document whose stored window state is stale or
+areas at the same places. Reverted to its saved version, a document takes
+back its saved side pane, split and zoom, and the window stays where the
+person moved it. A document whose stored window state is stale or
 hostile (a table of cases) opens as a new window does.
 
 Started by scripts/run-under-xvfb.sh like tarsin_accessibility_test.py,
@@ -99,6 +101,12 @@ def page_areas(pid):
     return sorted(areas)
 
 
+def pane_areas(pid):
+    """The panes' page areas (the bottom bar's style field reads as a text
+    area too, when it shows)."""
+    return [area for area in page_areas(pid) if area[3] > 100]
+
+
 def divider_row(shot, left, right, top, bottom):
     """The middle row of the divider between two panes stacked: the rows
     between the page areas' tops that are one colour from the pages' left
@@ -185,6 +193,46 @@ class WindowStateTest(window.ManagedWindowTest):
         finally:
             run.close()
 
+    def test_a_reverted_document_takes_back_its_saved_panes_and_keeps_the_window_where_it_is(self):
+        plain = window.sample_copy(self.dir, "Plain.tarsin")
+        document = with_window_state(plain, os.path.join(self.dir, "Saved.tarsin"), side_open="yes",
+                                     side_width=240, shares=[0.7, 0.3])
+        original = window.main_text(document)
+        run = self.open(document)
+        try:
+            saved_pages = settled_pages(run)
+            self.assertEqual(len(pane_areas(run.process.pid)), 2, "the saved split did not open")
+            # The person closes the side pane, zooms the pane in front,
+            # types and moves the window.
+            window.click_first_line(run)
+            run.key("q")
+            run.key("ctrl+alt+o")
+            run.key("ctrl+equal")
+            run.key("ctrl+equal")
+            self.assertNotEqual(settled_pages(run), saved_pages, "closing the side pane and zooming changed nothing")
+            x0, y0, _, _ = screen_rect(run.window)
+            xdotool("windowmove", "--sync", run.window, str(MOVED_TO[0]), str(MOVED_TO[1]))
+            window.wait_for(lambda: screen_rect(run.window)[:2] != (x0, y0), "the window to move")
+            moved = screen_rect(run.window)
+            run.wait_until_still()
+
+            # File > Revert to Saved by keys (the item above Quit), then the
+            # question's Revert.
+            window.open_menu("alt+f")
+            question = window.windows_after(lambda: xdotool("key", "Up", "Up", "Return"), "the question before reverting")
+            xdotool("key", "Return")
+            window.windows_gone(question, "the question to go")
+            window.wait_for(lambda: len(pane_areas(run.process.pid)) == 2, "the saved split after the revert")
+            self.assertEqual(screen_rect(run.window), moved, "the revert moved the window")
+            shift = (moved[0] - x0, moved[1] - y0)
+            pages = sorted((x - shift[0], y - shift[1], w, h) for x, y, w, h in settled_pages(run))
+            self.assertEqual(pages, saved_pages, "the side pane, the split or the zoom did not come back as saved")
+            window.save_by_key(run, document)
+            self.assertEqual(window.main_text(document), original, "the revert kept the typing")
+            self.assertEqual(stored_side_pane(document), (True, 240))
+        finally:
+            run.close()
+
     def test_a_stale_or_hostile_stored_state_opens_as_a_new_window(self):
         plain = window.sample_copy(self.dir, "Plain.tarsin")
         run = self.open(plain)
@@ -208,6 +256,7 @@ class WindowStateTest(window.ManagedWindowTest):
             ("a split of 10^9", dict(shares=[1e9, 1])),
             ("a split of -3 and NaN", dict(shares=[-3, "nan"])),
             ("no pane at all", dict(shares=[], frame="")),
+            ("a third pane, which no window has", dict(shares=[0.25, 0.25, 0.5])),
         ]
         for name, changes in cases:
             with self.subTest(name):
@@ -219,7 +268,9 @@ class WindowStateTest(window.ManagedWindowTest):
                     self.assertGreaterEqual(rect[3], 200)
                     if "frame" in changes:
                         self.assertEqual(rect, expected_rect, "a frame out of reach was taken")
-                    if changes.get("shares"):
+                    if len(changes.get("shares", [])) > 2:
+                        self.assertEqual(len(pane_areas(run.process.pid)), 2, "the window did not open two panes")
+                    elif changes.get("shares"):
                         self.assertEqual(settled_pages(run), even_split, "a share out of range was taken")
                     if "side_open" in changes:
                         window.save_by_key(run, document)

@@ -3,6 +3,7 @@
 #include "controls/buttons/VXButtonTracking.h"
 #include "controls/images/VXControlImage.h"
 
+#include "pf/ui/AccessibleControl.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
 
@@ -25,6 +26,7 @@ void VXToolbarItemContentView::setEnabled(bool enabled)
         return;
     enabled_ = enabled;
     setNeedsDisplay();
+    pf::ui::postAccessibleControlChanged(*this);
 }
 
 void VXToolbarItemContentView::setClickHilight(bool hilight)

@@ -10,7 +10,11 @@ const char* const kPictures[] = {"doc_toolbar_insert_table",    "doc_toolbar_sea
                                  "doc_toolbar_insert_hyperlink", "doc_toolbar_insert_equation", "doc_toolbar_insert_note",
                                  "doc_toolbar_insert_autotitle",
                                  "doc_toolbar_insert_bookmark", "doc_toolbar_insert_date",  "doc_toolbar_insert_reference",
-                                 "doc_toolbar_insert_break",    "doc_toolbar_show"};
+                                 "doc_toolbar_insert_break",    "doc_toolbar_show",         "doc_toolbar_print",
+                                 "doc_toolbar_save",            "doc_toolbar_undo",         "doc_toolbar_redo",
+                                 "doc_toolbar_cut",             "doc_toolbar_copy",         "doc_toolbar_paste",
+                                 "doc_toolbar_toggle_palettes", "doc_toolbar_spell_check",  "doc_toolbar_insert_text_box",
+                                 "doc_toolbar_reference_inspector"};
 
 // A grid of three rows and three columns.
 void drawTable(pf::GraphicsContext& c, const pf::Rect& r)
@@ -263,6 +267,149 @@ void drawEye(pf::GraphicsContext& c, const pf::Rect& r)
     c.fillPath();
 }
 
+// A printer: its body, the sheet coming out below and the one fed in above.
+void drawPrinter(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.fillRect(pf::makeRect(x + w * 0.1, y + h * 0.35, w * 0.8, h * 0.3));
+    c.beginPath();
+    c.addRect(pf::makeRect(x + w * 0.28 + 0.5, y + h * 0.65 + 0.5, w * 0.44, h * 0.22));
+    c.addRect(pf::makeRect(x + w * 0.28 + 0.5, y + h * 0.1 + 0.5, w * 0.44, h * 0.25));
+    c.strokePath();
+}
+
+// A disk: a square with a notched corner, its label at the top and its
+// shutter at the foot.
+void drawDisk(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.setLineWidth(w / 14);
+    c.beginPath();
+    c.moveTo({x + w * 0.12, y + h * 0.12});
+    c.lineTo({x + w * 0.88, y + h * 0.12});
+    c.lineTo({x + w * 0.88, y + h * 0.75});
+    c.lineTo({x + w * 0.75, y + h * 0.88});
+    c.lineTo({x + w * 0.12, y + h * 0.88});
+    c.closePath();
+    c.strokePath();
+    c.fillRect(pf::makeRect(x + w * 0.3, y + h * 0.62, w * 0.38, h * 0.2));
+    c.fillRect(pf::makeRect(x + w * 0.25, y + h * 0.12, w * 0.5, h * 0.3));
+}
+
+// A hooked arrow turning back: to the left for undo, to the right for redo.
+void drawTurnArrow(pf::GraphicsContext& c, const pf::Rect& r, bool back)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    const auto at = [&](double fx, double fy) {
+        return pf::Point{x + w * (back ? fx : 1 - fx), y + h * fy};
+    };
+    c.setLineWidth(w / 10);
+    c.strokeLineSegment(at(0.35, 0.65), at(0.75, 0.65));
+    c.strokeLineSegment(at(0.75, 0.65), at(0.75, 0.25));
+    c.strokeLineSegment(at(0.75, 0.25), at(0.4, 0.25));
+    c.beginPath();
+    c.moveTo(at(0.1, 0.65));
+    c.lineTo(at(0.4, 0.88));
+    c.lineTo(at(0.4, 0.42));
+    c.closePath();
+    c.fillPath();
+}
+
+// Scissors: two rings below two crossing blades.
+void drawScissors(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.setLineWidth(w / 12);
+    c.strokeLineSegment({x + w * 0.32, y + h * 0.35}, {x + w * 0.7, y + h * 0.9});
+    c.strokeLineSegment({x + w * 0.68, y + h * 0.35}, {x + w * 0.3, y + h * 0.9});
+    for (const double cx : {0.28, 0.72}) {
+        c.beginPath();
+        c.addArc({x + w * cx, y + h * 0.24}, w * 0.13, 0, 2 * M_PI, false);
+        c.closePath();
+        c.strokePath();
+    }
+}
+
+// Two sheets, one over the other.
+void drawSheets(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.beginPath();
+    c.addRect(pf::makeRect(x + w * 0.12 + 0.5, y + h * 0.32 + 0.5, w * 0.45, h * 0.56));
+    c.strokePath();
+    c.fillRect(pf::makeRect(x + w * 0.42, y + h * 0.1, w * 0.46, h * 0.56));
+}
+
+// A clipboard: its board, its clip and a sheet of lines on it.
+void drawClipboard(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.beginPath();
+    c.addRect(pf::makeRect(x + w * 0.18 + 0.5, y + h * 0.08 + 0.5, w * 0.64, h * 0.76));
+    c.strokePath();
+    c.fillRect(pf::makeRect(x + w * 0.35, y + h * 0.78, w * 0.3, h * 0.14));
+    for (int line = 0; line < 3; ++line)
+        c.fillRect(pf::makeRect(x + w * 0.3, y + h * (0.58 - line * 0.16), w * 0.4, std::max(1.0, h * 0.06)));
+}
+
+// Three small windows stacked at the right, as the palettes stand.
+void drawPalettes(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.beginPath();
+    c.addRect(pf::makeRect(x + w * 0.08 + 0.5, y + h * 0.1 + 0.5, w * 0.5, h * 0.8));
+    c.strokePath();
+    for (int panel = 0; panel < 3; ++panel)
+        c.fillRect(pf::makeRect(x + w * 0.66, y + h * (0.1 + panel * 0.28), w * 0.26, h * 0.22));
+}
+
+// A word's letters over a wavy underline, as a misspelling shows.
+void drawSpelling(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.setLineWidth(w / 12);
+    // An "a" and a "b": a ring, and a ring on a stem.
+    for (const double cx : {0.3, 0.68}) {
+        c.beginPath();
+        c.addArc({x + w * cx, y + h * 0.5}, w * 0.13, 0, 2 * M_PI, false);
+        c.closePath();
+        c.strokePath();
+    }
+    c.strokeLineSegment({x + w * 0.43, y + h * 0.38}, {x + w * 0.43, y + h * 0.62});
+    c.strokeLineSegment({x + w * 0.55, y + h * 0.38}, {x + w * 0.55, y + h * 0.88});
+    c.setLineWidth(std::max(1.0, w / 16));
+    for (int step = 0; step < 4; ++step)
+        c.strokeLineSegment({x + w * (0.1 + step * 0.2), y + h * (step % 2 ? 0.12 : 0.2)},
+                            {x + w * (0.3 + step * 0.2), y + h * (step % 2 ? 0.2 : 0.12)});
+}
+
+// A frame of its own standing in the lines of the text.
+void drawTextBox(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    for (int line = 0; line < 4; ++line)
+        c.fillRect(pf::makeRect(x + w * 0.08, y + h * (0.14 + line * 0.22), w * 0.3, std::max(1.0, h * 0.06)));
+    c.beginPath();
+    c.addRect(pf::makeRect(x + w * 0.46 + 0.5, y + h * 0.14 + 0.5, w * 0.44, h * 0.7));
+    c.strokePath();
+    c.fillRect(pf::makeRect(x + w * 0.54, y + h * 0.62, w * 0.28, std::max(1.0, h * 0.06)));
+    c.fillRect(pf::makeRect(x + w * 0.54, y + h * 0.42, w * 0.2, std::max(1.0, h * 0.06)));
+}
+
+// A book's spine under the lens that looks into its sources.
+void drawCitationInspector(pf::GraphicsContext& c, const pf::Rect& r)
+{
+    const double w = r.size.width, h = r.size.height, x = r.origin.x, y = r.origin.y;
+    c.fillRect(pf::makeRect(x + w * 0.1, y + h * 0.1, w * 0.18, h * 0.8));
+    c.fillRect(pf::makeRect(x + w * 0.32, y + h * 0.1, w * 0.12, h * 0.7));
+    c.setLineWidth(w / 12);
+    c.beginPath();
+    c.addArc({x + w * 0.68, y + h * 0.58}, w * 0.17, 0, 2 * M_PI, false);
+    c.closePath();
+    c.strokePath();
+    c.strokeLineSegment({x + w * 0.78, y + h * 0.45}, {x + w * 0.9, y + h * 0.15});
+}
+
 } // namespace
 
 std::vector<std::pair<QString, pf::Size>> VXToolbarImageNames()
@@ -314,4 +461,26 @@ void VXDrawToolbarImage(pf::GraphicsContext& c, const QString& name, const pf::R
         drawBreak(c, r);
     else if (name.startsWith(QLatin1String("doc_toolbar_show")))
         drawEye(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_print")))
+        drawPrinter(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_save")))
+        drawDisk(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_undo")))
+        drawTurnArrow(c, r, true);
+    else if (name.startsWith(QLatin1String("doc_toolbar_redo")))
+        drawTurnArrow(c, r, false);
+    else if (name.startsWith(QLatin1String("doc_toolbar_cut")))
+        drawScissors(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_copy")))
+        drawSheets(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_paste")))
+        drawClipboard(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_toggle_palettes")))
+        drawPalettes(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_spell_check")))
+        drawSpelling(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_insert_text_box")))
+        drawTextBox(c, r);
+    else if (name.startsWith(QLatin1String("doc_toolbar_reference_inspector")))
+        drawCitationInspector(c, r);
 }

@@ -3,7 +3,7 @@
 // level at the two sizes of the toolbar (a 32-point item shows the picture
 // at 24 points, a 24-point item at 18): a table, the find lens, the
 // tracked-changes pen (its line strong while tracking is on), a comment's
-// bubble, the full-screen corners.
+// bubble, the full-screen corners, and one picture for each other item.
 
 #include "pf/GraphicsContext.h"
 

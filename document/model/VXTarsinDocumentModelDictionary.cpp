@@ -500,6 +500,8 @@ bool VXTarsinDocumentModel::loadDocumentDictionaryStyleEnvironmentChangeAuthorsL
     if (auto* info = documentDictionaryObject<VXTarsinDocumentInfo>(dictionary, kDocumentInfoKey))
         documentInfo_ = info;
     epubSetup_ = dictionary->objectForKey(kDocumentEPUBSetupKey);
+    // The print settings go out again with the next save, as they came in.
+    storedPrintInfo_ = documentDictionaryObject<VXPrintSettings>(dictionary, kDocumentPrintInfoKey);
     aspectSelections_ = documentDictionaryObject<pf::Array>(dictionary, kDocumentAspectSelectionsKey);
 
     adjustLoadedAutotitlesToTodaysStreams();

@@ -346,16 +346,16 @@ TEST_F(DocumentDictionaryTest, ModelWithContentLoadsIntoANewModelDeeplyEqual)
     for (const auto& [key, value] : dictionary->entries()) {
         const QString name = pf::stringValue(key);
         if (name == kDocumentTextModelKey || name == kDocumentInfoKey || name == kDocumentSetupKey ||
-            name == kDocumentAuthorsListKey || name == kDocumentPrintInfoKey)
+            name == kDocumentAuthorsListKey)
             continue;
         EXPECT_TRUE(VXObjectsOrNilsDeeplyEqual(value.get(), again->objectForKey(name), false))
             << name.toStdString() << ":\n"
             << pf::describe(value.get()).toStdString() << "\n"
             << pf::describe(again->objectForKey(name)).toStdString();
     }
-    // Print settings are the owner's, stored into the model before each save.
-    EXPECT_FALSE(again->objectForKey(kDocumentPrintInfoKey));
-    EXPECT_EQ(again->count(), dictionary->count() - 1);
+    // The print settings read go out again with the next save.
+    ASSERT_TRUE(again->objectForKey(kDocumentPrintInfoKey));
+    EXPECT_EQ(again->count(), dictionary->count());
     EXPECT_EQ(openedChecker.ignoredWordsList(), (QStringList{QStringLiteral("Tarsin"), QStringLiteral("qere")}));
     EXPECT_EQ(opened->trackChangesMode(), VXTarsinDocumentModel::kTrackChangesPaused);
     EXPECT_EQ(opened->trackChangesDisplayMode()->value(), 2);

@@ -254,6 +254,8 @@ void VXTarsinDocumentWindow::scanAspects(const std::function<void(VXDocumentAspe
 
 void VXTarsinDocumentWindow::textWasRendered()
 {
+    if (storedStateToReapply_)
+        reapplyStoredWindowState();
     scanAspects([](VXDocumentAspect& aspect) { aspect.textWasRendered(); });
     updatePageIndicator();
     if (outlinePane_) {
@@ -478,6 +480,7 @@ void VXTarsinDocumentWindow::didLoadDocumentDictionaryInEveryPane()
     if (storyPane_)
         storyPane_->purgeModel();
     storyStateApplied_ = false;
+    storedStateToReapply_ = true;
 }
 
 void VXTarsinDocumentWindow::snapshotEditingStateInEveryPane(VXPlatformUndoManager* undoManager)

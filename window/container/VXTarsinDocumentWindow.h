@@ -21,6 +21,7 @@
 
 #include "find/document/VXFindAnswer.h"
 #include "find/matching/VXMatchOptions.h"
+#include "text/commands/VXCommand.h"
 
 #include "pf/Array.h"
 #include "pf/Geometry.h"
@@ -126,11 +127,21 @@ public:
     VXParagraphToolbarController* paragraphToolbarController() const { return paragraphToolbarController_.get(); }
     // The track-changes item shows whether tracking is on.
     void adjustTrackChangesToolbarItem();
+    // Every item on or off as its command is now.
+    void validateToolbarItems();
     // The menus of the toolbar's pull-down items ("show", "export", "sort",
     // "break", "autotitle", "note"), made by whoever builds the menu bar; the items are
     // made again with them. An item whose menu is none is left out.
     using ToolbarMenuMaker = std::function<std::unique_ptr<pf::ui::Menu>(const QString& identifier)>;
     void setToolbarItemMenuMaker(ToolbarMenuMaker maker);
+    // The commands of the items that act beyond the pane ("print", "save",
+    // "toggle-palettes"): whoever builds the menu bar runs and validates
+    // them as its menu items do.
+    struct ToolbarCommandRunner {
+        std::function<bool(VXCommand)> validate;
+        std::function<void(VXCommand)> perform;
+    };
+    void setToolbarCommandRunner(ToolbarCommandRunner runner);
     // The items a toolbar can show, in the order its context menu lists
     // them, and those it shows unless the person chose others.
     static const QStringList& toolbarAllowedItemIdentifiers();
@@ -244,8 +255,12 @@ public:
     // Sets the window up as the model says it was saved. What is missing,
     // stale or out of reach (a tab that is not there, a frame off every
     // screen, a share or a width out of range) leaves that part as a new
-    // window has it.
-    void applyStoredWindowState();
+    // window has it. A document read again into its open window (a revert,
+    // or another program's change) keeps the window's frame where it is.
+    void applyStoredWindowState(bool reloading = false);
+    // After a document was read again: the stored state as above, and every
+    // pane's own (selection, zoom) with it.
+    void reapplyStoredWindowState();
     // The frame as the model keeps it: the content rectangle in screen
     // points, "x y width height".
     static QString frameString(const pf::Rect& frame);
@@ -513,6 +528,9 @@ private:
     std::unique_ptr<VXIndexPaneViewController> indexPane_;
     // Whether the outline shows the display state the document was read with.
     bool outlineStateApplied_ = false;
+    // The document was read again: its stored panes, split, side pane and
+    // selections come back once its new text has been laid out.
+    bool storedStateToReapply_ = false;
     // While a long text flows in steps, the shown outline's reload waits
     // for this and takes every step meanwhile at once.
     std::unique_ptr<pf::ui::Timer> outlineReloadTimer_;
@@ -531,6 +549,10 @@ private:
     // After the toolbar and the window, whose views hold its buttons.
     std::unique_ptr<VXParagraphToolbarController> paragraphToolbarController_;
     ToolbarMenuMaker toolbarMenuMaker_;
+    ToolbarCommandRunner toolbarCommandRunner_;
+    // Paste follows the clipboard, which other programs change too.
+    std::unique_ptr<pf::ui::Timer> clipboardWatchTimer_;
+    int seenClipboardChangeCount_ = -1;
     std::unique_ptr<VXTrackChangesStripController> trackChangesStrip_;
     // After the window: it goes first, while the views it points at stand.
     std::unique_ptr<VXFindStripController> findStrip_;

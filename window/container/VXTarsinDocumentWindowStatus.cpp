@@ -1,6 +1,7 @@
 // The window's controls in step with the current pane and with the editing
 // block: the tab wells of the panes' rulers, the style well, the style-set
-// pop-up and the toolbar's paragraph buttons take editing's state, the
+// pop-up and the toolbar's paragraph buttons take editing's state, each
+// toolbar item its command's, the
 // buttons show the paragraph at the selection, the style well its styles, the
 // navigation button the current pane's history, and the page status follows.
 #include "window/container/VXTarsinDocumentWindow.h"
@@ -35,6 +36,7 @@ void VXTarsinDocumentWindow::adjustStatus()
         paragraphToolbarController_->setEnabled(enabled);
         paragraphToolbarController_->adjust();
     }
+    validateToolbarItems();
     updateStyleSetPopup();
     updateCharacterStyleIndicator();
     updateParagraphStyleIndicator();

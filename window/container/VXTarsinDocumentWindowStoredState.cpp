@@ -115,7 +115,7 @@ void VXTarsinDocumentWindow::storeWindowState(VXTarsinDocumentModel& model) cons
         model.setSelectedDocumentIndexID(indexPane_->selectedDocumentIndexID());
 }
 
-void VXTarsinDocumentWindow::applyStoredWindowState()
+void VXTarsinDocumentWindow::applyStoredWindowState(bool reloading)
 {
     VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
     if (!model)
@@ -133,7 +133,7 @@ void VXTarsinDocumentWindow::applyStoredWindowState()
     if (model->outlineViewOpen() != split_->auxVisible())
         split_->toggleAuxDisplay();
     const QString stored = model->storedWindowFrameString();
-    if (!stored.isEmpty() && !window_->isFullScreen() && pf::ui::Application::shared()) {
+    if (!reloading && !stored.isEmpty() && !window_->isFullScreen() && pf::ui::Application::shared()) {
         const pf::Size minimum{split_->minWidth(), 300};
         if (std::optional<pf::Rect> frame = restorableFrame(stored, pf::ui::Application::screens(), minimum))
             window_->setContentRect(*frame);
@@ -142,4 +142,15 @@ void VXTarsinDocumentWindow::applyStoredWindowState()
                       stored);
     }
     placeDivider();
+}
+
+void VXTarsinDocumentWindow::reapplyStoredWindowState()
+{
+    storedStateToReapply_ = false;
+    // The panes the document was saved with, each with its selection, zoom
+    // and spread; a pane that went stays gone, and the one in front is the
+    // first when its own went.
+    configureAspects(false);
+    scanAspects([](VXDocumentAspect& aspect) { aspect.loadUIAndViewSettings(); });
+    applyStoredWindowState(true);
 }

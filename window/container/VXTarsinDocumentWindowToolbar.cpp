@@ -18,6 +18,8 @@
 #include "pf/NotificationCenter.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Menu.h"
+#include "pf/ui/Pasteboard.h"
+#include "pf/ui/Timer.h"
 
 #include <algorithm>
 #include <functional>
@@ -26,6 +28,9 @@
 namespace {
 
 constexpr double kToolbarDirectionButtonWidth = 30;
+// How often the row looks whether the clipboard changed (a count, read
+// without asking the clipboard's owner).
+constexpr double kClipboardWatchSeconds = 0.5;
 
 } // namespace
 
@@ -46,13 +51,24 @@ struct ImageItem {
     bool menu;
 };
 
-// The image items: the paragraph's buttons are the window's own.
+// The image items, in the order the row's context menu offers them after
+// the paragraph's buttons (the window's own).
 constexpr ImageItem kImageItems[] = {
     {"full-screen", "doc_toolbar_full_screen", "Full Screen", "Full Screen", false},
+    {"print", "doc_toolbar_print", "Print", "Print", false},
+    {"save", "doc_toolbar_save", "Save", "Save", false},
     {"export", "doc_toolbar_export", "Export", "Export", true},
     {"find", "doc_toolbar_search", "Find", "Find and Replace", false},
     {"sort", "doc_toolbar_sort", "Sort", "Sort", true},
+    {"undo", "doc_toolbar_undo", "Undo", "Undo", false},
+    {"redo", "doc_toolbar_redo", "Redo", "Redo", false},
+    {"cut", "doc_toolbar_cut", "Cut", "Cut", false},
+    {"paste", "doc_toolbar_paste", "Paste", "Paste", false},
+    {"copy", "doc_toolbar_copy", "Copy", "Copy", false},
+    {"toggle-palettes", "doc_toolbar_toggle_palettes", "Palettes", "Show/Hide palettes", false},
+    {"spelling", "doc_toolbar_spell_check", "Spelling", "Check spelling", false},
     {"insert-image", "doc_toolbar_insert_image", "Image", "Insert an image", false},
+    {"insert-text-box", "doc_toolbar_insert_text_box", "Text Box", "Insert a text box", false},
     {"insert-hyperlink", "doc_toolbar_insert_hyperlink", "Hyperlink", "Insert a Hyperlink", false},
     {"insert-equation", "doc_toolbar_insert_equation", "Equation", "Insert an Equation", false},
     {"insert-table", "doc_toolbar_insert_table", "Table", "Insert a table", false},
@@ -65,6 +81,31 @@ constexpr ImageItem kImageItems[] = {
     {"annotation", "doc_toolbar_add_annotation", "Comment", "Add Comment", false},
     {"track-changes", "doc_toolbar_track_changes_n", "Changes", "Track Changes", false},
     {"show", "doc_toolbar_show", "Show", "Show", true},
+    {"reference-inspector", "doc_toolbar_reference_inspector", "Inspector", "Citation Inspector", false},
+};
+
+// The items that are a command of the pane's Edit menu, acting and
+// validated as there. The spelling item finds the next misspelling: the
+// desktop has no spelling panel of its own.
+struct EditCommandItem {
+    const char* identifier;
+    VXCommand command;
+};
+constexpr EditCommandItem kEditCommandItems[] = {
+    {"undo", VXCommand::Undo}, {"redo", VXCommand::Redo},   {"cut", VXCommand::Cut},
+    {"copy", VXCommand::Copy}, {"paste", VXCommand::Paste}, {"spelling", VXCommand::NextMisspelling},
+};
+
+// The items whose command acts beyond the pane: the menu bar's builder
+// runs them.
+struct RunnerCommandItem {
+    const char* identifier;
+    VXCommand command;
+};
+constexpr RunnerCommandItem kRunnerCommandItems[] = {
+    {"print", VXCommand::PrintDocument},
+    {"save", VXCommand::SaveDocument},
+    {"toggle-palettes", VXCommand::TogglePalettes},
 };
 
 const ImageItem* imageItemNamed(const QString& identifier)
@@ -132,6 +173,12 @@ void VXTarsinDocumentWindow::setToolbarItemMenuMaker(ToolbarMenuMaker maker)
     makeToolbarItems();
 }
 
+void VXTarsinDocumentWindow::setToolbarCommandRunner(ToolbarCommandRunner runner)
+{
+    toolbarCommandRunner_ = std::move(runner);
+    validateToolbarItems();
+}
+
 void VXTarsinDocumentWindow::makeToolbarItems()
 {
     const bool paragraphEnabled = !paragraphToolbarController_ || paragraphToolbarController_->isEnabled();
@@ -151,10 +198,25 @@ void VXTarsinDocumentWindow::makeToolbarItems()
     paragraphToolbarController_->setEnabled(paragraphEnabled);
     if (currentAspect_)
         paragraphToolbarController_->adjust();
+    validateToolbarItems();
+    if (!clipboardWatchTimer_)
+        clipboardWatchTimer_ = pf::ui::Timer::scheduled(kClipboardWatchSeconds, true, [this] {
+            const int count = pf::ui::Pasteboard::general().changeCount();
+            if (count != seenClipboardChangeCount_)
+                validateToolbarItems();
+        });
     if (shownToolbar_) {
         layOutContent();
         shownToolbar_->setNeedsDisplay();
     }
+}
+
+void VXTarsinDocumentWindow::validateToolbarItems()
+{
+    seenClipboardChangeCount_ = pf::ui::Pasteboard::general().changeCount();
+    if (VXNormalToolbar* toolbar = documentToolbar())
+        for (const auto& item : toolbar->items())
+            item->validate();
 }
 
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentWindow::makeToolbarContextMenu()
@@ -244,6 +306,28 @@ void VXTarsinDocumentWindow::makeToolbarItem(const QString& identifier)
     insertion("date", [](Aspect& a) { a.performInsertDate(); }, [](Aspect& a) { return a.validateInsertDate(); });
     insertion("reference", [](Aspect& a) { a.performInsertCrossReference(); },
               [](Aspect& a) { return a.validateInsertCrossReference(); });
+    insertion("insert-text-box", [](Aspect& a) { a.performInsertTextBox(); },
+              [](Aspect& a) { return a.validateInsertTextBox(); });
+    insertion("reference-inspector", [](Aspect& a) { a.performInspectCitation(); },
+              [](Aspect& a) { return a.validateInspectCitation(); });
+    for (const EditCommandItem& entry : kEditCommandItems)
+        if (identifier == QLatin1String(entry.identifier)) {
+            const VXCommand command = entry.command;
+            action = [this, command] {
+                if (currentAspect_)
+                    currentAspect_->performEditCommand(command);
+            };
+            valid = [this, command] { return currentAspect_ && currentAspect_->validateEditCommand(command); };
+        }
+    for (const RunnerCommandItem& entry : kRunnerCommandItems)
+        if (identifier == QLatin1String(entry.identifier)) {
+            const VXCommand command = entry.command;
+            action = [this, command] {
+                if (toolbarCommandRunner_.perform)
+                    toolbarCommandRunner_.perform(command);
+            };
+            valid = [this, command] { return toolbarCommandRunner_.validate && toolbarCommandRunner_.validate(command); };
+        }
     if (identifier == QLatin1String("insert-table")) {
         action = [this] {
             if (currentAspect_)
@@ -280,8 +364,12 @@ void VXTarsinDocumentWindow::makeToolbarItem(const QString& identifier)
     else
         view->setAction([this, action](VXToolbarItemContentView&) {
             // A command may run a sheet of its own loop: it starts once the
-            // press is over.
-            performLaterWhileOpen(action);
+            // press is over. What it did may turn other items on or off.
+            performLaterWhileOpen([this, action] {
+                if (action)
+                    action();
+                validateToolbarItems();
+            });
         });
     view->setValidation([this, identifier, valid]() -> std::optional<bool> {
         return owner_ && owner_->validateToolbarItemForWindow(identifier) && (!valid || valid());

@@ -1,5 +1,6 @@
 // Printing a document: the desktop's print dialog chooses the printer, the
-// copies and the pages; the pages are drawn as the window shows them into
+// copies and the pages (the printer and copies, kept with the document, are
+// its first choice the next time); the pages are drawn as the window shows them into
 // one PDF file (each page at its own size and orientation), which the print
 // system takes. The file lives in a private temporary folder only while it
 // is handed over.
@@ -8,6 +9,7 @@
 
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/printing/VXDocumentPrintPanel.h"
+#include "window/printing/VXStoredPrintChoices.h"
 #include "window/sheets/VXProgressPanel.h"
 
 #include "pdf/pdfexport/VXRenderedPageArray.h"
@@ -99,6 +101,8 @@ void VXTarsinDocument::printShowingPrintPanel(bool showPanel)
     const uint64_t pageCount = plannedPageCount(documentModel_.get());
     pf::ui::PrintJobSettings settings;
     settings.lastPage = int(std::max<uint64_t>(pageCount, 1));
+    // The printer and copies of the last printing, kept with the document.
+    VXStoredPrintChoices::presetJobSettings(documentModel_->storedPrintInfo(), &settings);
     if (showPanel) {
         VXDocumentPrintPanel& accessory = printPanelAccessory();
         accessory.setPrintMarkers(documentModel_->printPrintMarkers());
@@ -112,6 +116,8 @@ void VXTarsinDocument::printShowingPrintPanel(bool showPanel)
         if (!accepted)
             return;
         documentModel_->setPrintPrintMarkers(accessory.printMarkers());
+        documentModel_->setStoredPrintInfo(
+            VXStoredPrintChoices::settingsWithJob(documentModel_->storedPrintInfo(), settings).get());
     }
     pf::Ref<pf::Error> error;
     if (printPages(settings, &error)) {

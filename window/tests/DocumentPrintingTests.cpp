@@ -1,6 +1,7 @@
 // Printing a document: the range asked for is kept within the document,
 // the pages go to the print system as one PDF of those pages, the markers
-// choice is kept only when the person printed, and a printer that refuses
+// choice is kept only when the person printed, the printer and copies
+// chosen come back with the document, and a printer that refuses
 // the job is told in an alert, which names the printer and the cause: a
 // print server of the test's own that has no such queue says so.
 
@@ -9,8 +10,12 @@
 #include "window/printing/VXDocumentPrintPanel.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/xml/VXPrintSettings.h"
 #include "structures/shared/VXOperationProgressNotifier.h"
 
+#include "pf/Dictionary.h"
+#include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/Printing.h"
 
 #include <QDir>
@@ -117,6 +122,75 @@ TEST_F(DocumentPrintingTest, TheMarkersChoiceIsKeptOnlyWhenThePersonPrinted)
     document_->printShowingPrintPanel(true);
     EXPECT_EQ(model->printPrintMarkers(), !before);
     EXPECT_EQ(submitted_.size(), 1u);
+}
+
+// The printer and copies chosen are the dialog's first choice the next
+// time and what a print without the dialog uses, also once the document was
+// saved and opened again; a cancelled dialog keeps the last choice, and a
+// stored choice out of range (a name no dialog gives, copies of 0 or a
+// million) is not taken.
+TEST_F(DocumentPrintingTest, ThePrinterAndCopiesChosenComeBackWithTheDocument)
+{
+    pf::ui::PrintJobSettings offered;
+    QString sentTo;
+    VXTarsinDocument::setPrintJobSubmitter([&](const QString&, const QString&, const pf::ui::PrintJobSettings& settings,
+                                               QString*) {
+        sentTo = settings.printerName;
+        copies_ = settings.copies;
+        return true;
+    });
+    const auto answer = [&offered](bool accept, const QString& printer, int copies) {
+        VXTarsinDocument::setPrintPanelRunner([&offered, accept, printer, copies](
+                                                  VXTarsinDocument*, const pf::ui::PrintPanelOptions&,
+                                                  pf::ui::PrintJobSettings* settings) {
+            offered = *settings;
+            settings->printerName = printer;
+            settings->copies = copies;
+            return accept;
+        });
+    };
+    const QString office = QStringLiteral("Office_Laser-2");
+    answer(true, office, 3);
+    document_->printShowingPrintPanel(true);
+    EXPECT_TRUE(offered.printerName.isEmpty()) << "a new document names no printer";
+    EXPECT_EQ(offered.copies, 1);
+    answer(false, QStringLiteral("Elsewhere"), 7);
+    document_->printShowingPrintPanel(true);
+    EXPECT_EQ(offered.printerName, office);
+    EXPECT_EQ(offered.copies, 3);
+    ASSERT_TRUE(document_->saveToURLOfTypeForSaveOperationError(document_->fileURL(), VXTarsinZippedDocumentDocumentType,
+                                                               VXTarsinDocument::kSaveOperation, nullptr));
+    document_->close();
+
+    document_ = open(path(QStringLiteral("Sample.tarsin")));
+    ASSERT_TRUE(document_);
+    document_->printShowingPrintPanel(false);
+    EXPECT_EQ(sentTo, office) << "the cancelled dialog's printer was kept, or the saved one lost";
+    EXPECT_EQ(copies_, 3);
+    answer(true, office, 3);
+    document_->printShowingPrintPanel(true);
+    EXPECT_EQ(offered.printerName, office);
+    EXPECT_EQ(offered.copies, 3);
+
+    const struct {
+        const char* name;
+        QString printer;
+        int64_t copies;
+    } hostile[] = {{"a control character", QStringLiteral("Of\nfice"), 0},
+                   {"a name too long", QString(300, QLatin1Char('p')), 1000000},
+                   {"no name", QString(), -4}};
+    for (const auto& stored : hostile) {
+        document_->documentModel()->setStoredPrintInfo(
+            VXPrintSettings::create(QByteArray(), QByteArray(),
+                                    pf::Dictionary::withStringKeys({{QStringLiteral("TarsinPrinterName"), pf::str(stored.printer)},
+                                                                    {QStringLiteral("TarsinCopies"),
+                                                                     pf::Number::withLongLong(stored.copies)}}))
+                .get());
+        answer(false, QString(), 1);
+        document_->printShowingPrintPanel(true);
+        EXPECT_TRUE(offered.printerName.isEmpty()) << stored.name;
+        EXPECT_EQ(offered.copies, 1) << stored.name;
+    }
 }
 
 // Records the phases and the descriptions the printing reports.

@@ -1,6 +1,7 @@
 // Revert to Saved after another program saved the same file: the window's
-// pages show the file as it is now, exactly as a window opened on it, and
-// no pane goes on editing a part of the text that was read again.
+// pages show the file as it is now, exactly as a window opened on it, the
+// caret stands where the file keeps it, and no pane goes on editing a part
+// of the text that was read again.
 
 #include "window/tests/DocumentTestSupport.h"
 #include "window/tests/PaneWindowFixture.h"
@@ -120,10 +121,11 @@ TEST_F(RevertedPages, AfterAnotherProgramSavedTheFileRevertShowsItAsAFreshWindow
     revertedPaintAll();
     ASSERT_TRUE(ours->documentModel()->mainTextString()->string().startsWith(QStringLiteral("abcdef")));
     // The comment is no longer edited: a pane left in it would stand at the
-    // comment's old place, six characters before where it is now.
+    // comment's old place, six characters before where it is now. The caret
+    // stands where the file keeps it, after the other program's letters.
     VXMultipartEditor* editor = window.pane(0).multipartEditor();
     EXPECT_TRUE(editor->isEditingMainFlow());
-    EXPECT_EQ(editor->currentDocumentTextRange()->fineRange(), pf::makeRange(0, 0));
+    EXPECT_EQ(editor->currentDocumentTextRange()->fineRange(), pf::makeRange(6, 0));
 
     pf::Ref<VXTarsinDocument> reopened = open(path(QStringLiteral("Shared.tarsin")));
     ASSERT_TRUE(reopened);

@@ -6,6 +6,7 @@
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QWidget>
 
 #include <cups/cups.h>
@@ -34,6 +35,11 @@ std::vector<std::pair<QString, QString>> chosenCupsOptions(QPrinter& printer)
 bool runPrintPanel(Window* parent, const PrintPanelOptions& options, PrintJobSettings* settings)
 {
     QPrinter printer(QPrinter::HighResolution);
+    // The caller's printer when the print system still has it, else the
+    // print system's default.
+    if (!settings->printerName.isEmpty() && QPrinterInfo::availablePrinterNames().contains(settings->printerName))
+        printer.setPrinterName(settings->printerName);
+    printer.setCopyCount(std::max(settings->copies, 1));
     printer.setFromTo(1, std::max(options.pageCount, 1));
     QPrintDialog dialog(&printer, parent ? parent->nativeWidget() : nullptr);
     dialog.setWindowTitle(options.title);

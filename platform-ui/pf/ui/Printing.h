@@ -34,7 +34,8 @@ struct PrintPanelOptions {
     QString accessoryTitle;
 };
 
-// Runs the dialog; false when the person cancelled.
+// Runs the dialog, starting with the settings' printer (when the print
+// system has it) and copies; false when the person cancelled.
 bool runPrintPanel(Window* parent, const PrintPanelOptions& options, PrintJobSettings* settings);
 
 // Hands the PDF file to the printer (the print system's default when none
