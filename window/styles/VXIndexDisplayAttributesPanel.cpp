@@ -88,6 +88,9 @@ constexpr double kPreviewX = 330;
 constexpr double kPreviewWidth = VXIndexDisplayAttributesPanel::kWidth - kPreviewX - 10;
 // The pages stand below the row of tabs.
 constexpr double kPageHeight = 300;
+// A format field is as high as a line of its text in the format's own
+// character style, badges beside it.
+constexpr double kFormatFieldHeight = 26;
 
 pf::Ref<pf::Object> yesNo(bool on) { return pf::Ref<pf::Object>(on ? VXBool::yes() : VXBool::no()); }
 
@@ -575,8 +578,8 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
     runInFirst_->setFrame(inPage(20, 138, 200, 22));
     runInFirst_->setAction([this](VXBlockBasedButton&) { setFlag(kRunInFirst, !flag(kRunInFirst)); });
     runInFirstSeparator_ = textField(*page, 250, 138, 60, "After the record", [this](const QString& text) { setString(kRunInFirstSeparator, text); });
-    runInSeparator_ = field(116, "Between run-in records:", kRunInSeparator);
-    runInSeparatorNoLocators_ = field(94, "After one without pages:", kRunInSeparatorNoLocators);
+    runInSeparator_ = field(116, "Between run-ins:", kRunInSeparator);
+    runInSeparatorNoLocators_ = field(94, "After no locators:", kRunInSeparatorNoLocators);
 
     label(70, "Page locators", true);
     page->addSubview(std::make_unique<VXLabelView>(inPage(20, 50, 140, 18), VXLocalizedString("Page ranges:"), 12, false));
@@ -611,8 +614,8 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
         if (chosen >= 0 && chosen <= 2)
             owner_->setIndexDisplayAttributeForKey(pf::Ref<pf::Object>(VXIndexSortingType::indexSortingTypeWithValue(chosen)), kSortingType);
     };
-    caption(20, 196, 100, "Group heading:");
-    groupFormat_ = addFormatEditor<VXIndexGroupFormatEditor>(*page, inPage(120, 194, 190, 22), "Group heading");
+    caption(20, 198, 100, "Group heading:");
+    groupFormat_ = addFormatEditor<VXIndexGroupFormatEditor>(*page, inPage(120, 194, 190, kFormatFieldHeight), "Group heading");
     groupFormat_->setPopupElements({pf::make<VXIndexGroupFormatElement>(VXIndexGroupFormatElement::GroupLetter, nullptr, QString())});
     groupFormat_->formatDidChange = [this] {
         if (pf::Ref<VXIndexGroupFormat> format = groupFormat_->getFormat())
@@ -731,22 +734,25 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
     // ---- Cross-references, and the index's own text
     page = pages_[4];
     label(278, "Cross-references", true);
-    caption(20, 250, 140, "See prefix:");
-    seePrefix_ = textField(*page, 170, 248, 140, "See prefix", [this](const QString& text) { setAttributed(kSeePrefix, text); });
-    caption(20, 222, 140, "See also prefix:");
-    seeAlsoPrefix_ = textField(*page, 170, 220, 140, "See also prefix", [this](const QString& text) { setAttributed(kSeeAlsoPrefix, text); });
-    // Each format a row: its caption, then its field; the capitalizing
-    // checkboxes under the two formats they apply to.
+    caption(20, 256, 140, "See prefix:");
+    seePrefix_ = textField(*page, 170, 254, 140, "See prefix", [this](const QString& text) { setAttributed(kSeePrefix, text); });
+    caption(20, 232, 140, "See also prefix:");
+    seeAlsoPrefix_ = textField(*page, 170, 230, 140, "See also prefix", [this](const QString& text) { setAttributed(kSeeAlsoPrefix, text); });
+    // Each format a caption over a field of the column's width, wide
+    // enough for its tokens; the capitalizing checkboxes beside the
+    // captions of the two formats they apply to, and the same-name
+    // checkbox the caption of its format.
     const char* formatTitles[VXIndexReferenceFormats::Count] = {"After a record:", "After a sub-record:", "To a record:",
-                                                                "To a sub-record:", "Of the same name:"};
+                                                                "To a sub-record:", nullptr};
     const char* formatNames[VXIndexReferenceFormats::Count] = {"Reference after a record", "Reference after a sub-record",
                                                                "Reference to a record", "Reference to a sub-record",
                                                                "Reference to a sub-record of the same name"};
-    const double formatRows[VXIndexReferenceFormats::Count] = {194, 144, 94, 66, 14};
+    const double formatRows[VXIndexReferenceFormats::Count] = {186, 142, 98, 54, 10};
     for (int which = 0; which < VXIndexReferenceFormats::Count; ++which) {
         const QString key = VXIndexReferenceFormats::key(which);
-        caption(20, formatRows[which], 140, formatTitles[which]);
-        auto* editor = addFormatEditor<VXIndexRecordReferenceFormatEditor>(*page, inPage(150, formatRows[which], 160, 22), formatNames[which]);
+        if (formatTitles[which])
+            caption(20, formatRows[which] + 24, 140, formatTitles[which]);
+        auto* editor = addFormatEditor<VXIndexRecordReferenceFormatEditor>(*page, inPage(20, formatRows[which], 290, kFormatFieldHeight), formatNames[which]);
         editor->allowsElementType = [key](int32_t type) { return VXIndexReferenceFormats::allowsElementType(key, type); };
         editor->setPopupElements(VXIndexReferenceFormats::insertableElements(key));
         editor->formatDidChange = [this, editor, key] {
@@ -755,11 +761,13 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
         };
         referenceFormats_[which] = editor;
     }
-    capitalizeMain_ = checkbox(150, 172, "Capitalize after a record");
+    capitalizeMain_ = checkbox(170, 210, "Capitalize");
+    capitalizeMain_->setAccessibleName(VXLocalizedString("Capitalize after a record"));
     capitalizeMain_->setAction([this](VXBlockBasedButton&) { setFlag(kCapitalizeMain, !flag(kCapitalizeMain)); });
-    capitalizeSub_ = checkbox(150, 122, "Capitalize after a sub-record");
+    capitalizeSub_ = checkbox(170, 166, "Capitalize");
+    capitalizeSub_->setAccessibleName(VXLocalizedString("Capitalize after a sub-record"));
     capitalizeSub_->setAction([this](VXBlockBasedButton&) { setFlag(kCapitalizeSub, !flag(kCapitalizeSub)); });
-    sameNameOn_ = checkbox(20, 40, "A sub-record of the record's own name");
+    sameNameOn_ = checkbox(20, 36, "To a sub-record of its record's name:");
     sameNameOn_->setAction([this](VXBlockBasedButton&) { setFlag(kSameNameOn, !flag(kSameNameOn)); });
 
     page = pages_[5];
@@ -777,7 +785,8 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
                                     owner_->setIndexDisplayAttributeForKey(sender.attributes(), kSectionAttributes);
                                 });
 
-    tabs_ = static_cast<VXSegmentedControl*>(root->addSubview(std::make_unique<VXSegmentedControl>(place(10, kPageHeight + 4, kPreviewX - 20, 24))));
+    // Six tabs across the whole panel, over the pages and the preview.
+    tabs_ = static_cast<VXSegmentedControl*>(root->addSubview(std::make_unique<VXSegmentedControl>(place(10, kPageHeight + 4, kWidth - 20, 24))));
     const char* titles[] = {"General", "Sorting", "Levels", "Locators", "References", "Text"};
     for (int i = 0; i < 6; ++i)
         tabs_->addItemWithIdentificationTitleIcon(QString::number(i), VXLocalizedString(titles[i]), nullptr);
@@ -787,8 +796,8 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
             showPage(Page(control.selectedItemIndex()));
     });
 
-    auto* scroll = static_cast<pf::ui::ScrollView*>(root->addSubview(std::make_unique<pf::ui::ScrollView>(place(kPreviewX, 8, kPreviewWidth, kHeight - 16))));
-    preview_ = static_cast<VXStaticTextView*>(scroll->setDocumentView(std::make_unique<VXStaticTextView>(pf::makeRect(0, 0, kPreviewWidth, kHeight - 16))));
+    auto* scroll = static_cast<pf::ui::ScrollView*>(root->addSubview(std::make_unique<pf::ui::ScrollView>(place(kPreviewX, 8, kPreviewWidth, kPageHeight - 12))));
+    preview_ = static_cast<VXStaticTextView*>(scroll->setDocumentView(std::make_unique<VXStaticTextView>(pf::makeRect(0, 0, kPreviewWidth, kPageHeight - 12))));
     preview_->observeEnclosingScrollView();
     showPage(page_);
     adjust();
