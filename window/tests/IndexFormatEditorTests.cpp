@@ -33,6 +33,7 @@
 
 #include <vector>
 
+namespace indexformateditortest {
 namespace {
 
 using Group = VXIndexGroupFormatElement;
@@ -40,8 +41,8 @@ using Reference = VXIndexRecordReferenceFormatElement;
 
 // A field placed in a view, embedded with its pop-up, as the panel places it.
 template <class Editor>
-struct Placed {
-    Placed() : container((uitest::application(), pf::makeRect(0, 0, 400, 100)))
+struct PlacedFormatField {
+    PlacedFormatField() : container((uitest::application(), pf::makeRect(0, 0, 400, 100)))
     {
         field = static_cast<Editor*>(container.addSubview(std::make_unique<Editor>(pf::makeRect(20, 30, 200, 22))));
         field->embed();
@@ -132,7 +133,7 @@ TEST(IndexFormatElementRendering, TokensAreNamedByTypeAndOnlyPlaceholdersBecomeT
 
 TEST(IndexFormatEditor, TheInsertMenuHoldsItsTitleAndTheLastElementsGivenAndAChosenItemInsertsAtTheCaret)
 {
-    Placed<VXIndexRecordReferenceFormatEditor> p;
+    PlacedFormatField<VXIndexRecordReferenceFormatEditor> p;
     ASSERT_TRUE(p.field->hasPopupButton());
     pf::ui::Menu* menu = p.field->insertMenu();
     p.field->setPopupElements({pf::as<VXIndexFormatElement>(referenceElement(Reference::RecordName).get()),
@@ -168,7 +169,7 @@ TEST(IndexFormatEditor, WhatComesInKeepsItsTextAndLosesTheTokensTheFieldDoesNotT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Placed<VXIndexRecordReferenceFormatEditor> p;
+        PlacedFormatField<VXIndexRecordReferenceFormatEditor> p;
         const QString key = VXIndexReferenceFormats::key(0);
         p.field->allowsElementType = [key](int32_t type) { return VXIndexReferenceFormats::allowsElementType(key, type); };
         int told = 0;
@@ -272,3 +273,5 @@ TEST(IndexAttributesEditor, TheFormatFieldsSeparatorsAndSectionWriteTheirKeysAnd
     ASSERT_TRUE(section);
     EXPECT_EQ(pf::integerValue(section->objectForKey(kColumnCountOverride)), 2);
 }
+
+} // namespace indexformateditortest
