@@ -5,6 +5,10 @@ clicked, a record added with the pane's plus button and named by typing,
 the caret put into the text with the pointer and the record's mark put
 there with the pane's insert-mark button; judged by the saved package,
 which holds the named record under the index and a mark of it in the text.
+A mark put while the record's name is still being typed in its row is an
+undo step of its own: the first Control+Z takes the mark alone out, the
+record's name and the text typed before stay, and Redo puts the mark
+back.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
 source folder.
@@ -95,7 +99,10 @@ class IndexPaneTest(window.SampleWindowTest):
         sign = [y for y in ink if y > bottom - 14]
         return (min(sign) + max(sign)) // 2
 
-    def test_a_record_added_by_the_button_is_named_and_marked_at_the_caret(self):
+    def pane_with_record(self, name, commit=True):
+        """The side pane shown, its index tab chosen and a record added by
+        its plus button and named (the name left open in its row unless
+        committed by Return); the pane's foot, where its buttons are."""
         run = self.run_
         x0, y0, w, h = run.geometry()
         hidden = screenshot()
@@ -108,13 +115,22 @@ class IndexPaneTest(window.SampleWindowTest):
 
         click(x0 + BOTTOM_BUTTON // 2, foot)
         # The new record's name is open in its row, all of it selected.
-        xdotool("type", "--delay", "40", "Okapi")
-        xdotool("key", "--clearmodifiers", "Return")
+        xdotool("type", "--delay", "40", name)
+        if commit:
+            xdotool("key", "--clearmodifiers", "Return")
         run.wait_until_still()
+        return foot
 
-        window.click_first_line(run)
-        # The save's keys reach the window after the click.
+    def insert_mark(self, foot):
+        # Keys after it reach the window after the click.
+        x0 = self.run_.geometry()[0]
         click(x0 + BOTTOM_BUTTON + BOTTOM_BUTTON // 2, foot, redraws=False)
+
+    def test_a_record_added_by_the_button_is_named_and_marked_at_the_caret(self):
+        run = self.run_
+        foot = self.pane_with_record("Okapi")
+        window.click_first_line(run)
+        self.insert_mark(foot)
         window.save_by_key(run, self.document)
 
         elements, text = saved_package(self.document)
@@ -126,6 +142,35 @@ class IndexPaneTest(window.SampleWindowTest):
         self.assertEqual("".join(record.find("name").itertext()), "Okapi")
         self.assertEqual(len(re.findall(re.escape(records[0]), text)), 1, "one mark of the record in the text")
 
+    def test_a_mark_after_typing_is_an_undo_step_of_its_own(self):
+        """Typed in the text, then a record named in its row and marked
+        while the name is still open: the mark, the name and the typing
+        are three steps."""
+        run = self.run_
+        window.click_first_line(run)
+        xdotool("type", "--delay", "40", "Wombat ")
+        foot = self.pane_with_record("Okapi", commit=False)
+        self.insert_mark(foot)
+        window.save_by_key(run, self.document)
+        elements, text = saved_package(self.document)
+        record = [e.text for e in elements[INDEX_ID].find("records")][0]
+        self.assertEqual(len(re.findall(re.escape(record), text)), 1, "one mark of the record in the text")
+        self.assertIn("Wombat ", text)
+
+        # The first Control+Z takes the mark alone out.
+        run.key("ctrl+z")
+        run.wait_until_still()
+        window.save_by_key(run, self.document)
+        elements, text = saved_package(self.document)
+        self.assertEqual(re.findall(re.escape(record), text), [], "the mark stayed")
+        self.assertEqual("".join(elements[record].find("name").itertext()), "Okapi", "the name went with the mark")
+        self.assertIn("Wombat ", text, "the typing went with the mark")
+        # Nothing came after the undo: Redo puts the mark back.
+        run.key("ctrl+shift+z")
+        run.wait_until_still()
+        window.save_by_key(run, self.document)
+        elements, text = saved_package(self.document)
+        self.assertEqual(len(re.findall(re.escape(record), text)), 1, "Redo did not bring the mark back")
 
 if __name__ == "__main__":
     window.TARSIN, window.SOURCE = sys.argv[1:3]

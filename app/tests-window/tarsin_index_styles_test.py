@@ -20,7 +20,10 @@ Control+S saves and by pdftotext of tarsin-preview's PDF of it:
     Levels page (level 1's prefix) and Locators page (the regular type's
     prefix) change the preview as typed, and the index inserted after Save
     carries both in the PDF; one Control+Z takes that index out again, the
-    next the sheet's change.
+    next the sheet's change;
+  - on the sheet's Sorting page, the group heading typed as "Letter "
+    with the group letter's token from the field's pop-up heads each
+    group in the preview, and after Save in the PDF as "Letter B".
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
 source folder.
@@ -76,12 +79,17 @@ STYLE_SETS_SAVE = (675, 14, 85, 24)
 EDITOR_SIZE = (640, 440)
 EDITOR_RUN_IN = (150, 236, 100, 22)
 EDITOR_SAVE = (535, 14, 85, 24)
-# The panel's row of tabs (General, Sorting, Levels, Locators, See) and
-# the prefix fields of its Levels and Locators pages, in the sheet.
+# The panel's row of six tabs (General, Sorting, Levels, Locators,
+# References, Text) across its 580 pixels, and the prefix fields of its
+# Levels and Locators pages, in the sheet.
 def SHEET_TAB(i):
-    return (30 + 62 * i + 4, 360, 54, 24)
+    return (30 + 580 * i // 6 + 4, 360, 80, 24)
 SHEET_LEVEL_PREFIX = (210, 326, 120, 22)
 SHEET_TYPE_PREFIX = (230, 326, 100, 22)
+# The Sorting page's group heading field: its insert pop-up at its leading
+# edge, then its text.
+SHEET_GROUP_FORMAT_POPUP = (140, 250, 16, 26)
+SHEET_GROUP_FORMAT_TEXT = (170, 250, 140, 26)
 MARKED_TEXT = "Plum and fig."
 
 
@@ -331,6 +339,32 @@ class IndexStylesTest(window.SampleWindowTest):
         lines = index_lines(pdf_lines(self, self.document))
         self.assertIn("Plum 1, 101-8, 110", lines)
         self.assertIn("Banana 8", lines)
+
+    def test_a_group_heading_typed_with_the_letters_token_heads_each_group(self):
+        sheet = self.open_sheet()
+        before = self.preview_words()
+        self.assertEqual(before, " ".join(INDENTED).split())
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_TAB(1), pause=0)
+        # Typed over the whole heading: the letter's token goes with it.
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_GROUP_FORMAT_TEXT, pause=0)
+        self.type("ctrl+a")
+        xdotool("type", "--delay", "40", "Letter ")
+        typed = self.preview_words(differing_from=before)
+        self.assertNotIn("B", typed)
+        # The token from the field's pop-up, at the caret after the text.
+        menu = window.click_in_window(sheet, SHEET_SIZE, SHEET_GROUP_FORMAT_POPUP, opens=True)
+        self.type("Down", "Return")
+        window.windows_gone([menu], "the insert pop-up's menu to close")
+        lettered = self.preview_words(differing_from=typed)
+        self.assertIn("Letter B Banana 8 Letter F Fig 12", " ".join(lettered))
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, SHEET_SIZE), "Save left the sheet open")
+        self.insert_by_return()
+        window.save_by_key(self.run_, self.document)
+        lines = index_lines(pdf_lines(self, self.document))
+        for letter in "BFP":
+            self.assertIn("Letter " + letter, lines)
+        self.assertNotIn("B", lines)
 
 
 if __name__ == "__main__":

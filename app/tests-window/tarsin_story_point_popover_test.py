@@ -4,9 +4,11 @@ fields read over the accessibility bus: Insert ▸ Story Point by its keys
 (Alt+I, I) puts a point at the caret and opens its popover, the name
 selected; Escape keeps it as made. A double click on the point where the
 text shows it (the sample's story shows points in the text, by name)
-opens the popover again, the fields showing the point. A new name (Tab commits it) and a tag
-(Return commits it) are each one step; Escape closes with both in the
-package, and one Control+Z takes back the tag alone. Delete in the popover
+opens the popover again, the fields showing the point. A new name (Tab commits it), a time
+typed over as a date in its field (Tab commits it) and a tag
+(Return commits it) are each one step; Escape closes with all three in
+the package, and one Control+Z takes back the tag alone, the next the
+time. Delete in the popover
 removes the point. Each step is read from the package Control+S saves.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
@@ -14,6 +16,8 @@ tarsin-page-pictures and the source folder.
 """
 import os
 import sys
+import calendar
+import time
 import unittest
 import xml.etree.ElementTree as ET
 
@@ -50,6 +54,19 @@ def saved_points(path):
         reference = point.get("tags")
         points.append((point.get("name"), pooled.get(reference, ["?"]) if reference else []))
     return points
+
+
+def saved_times(path):
+    """The story points' times in text order, in seconds since 2001."""
+    root = ET.fromstring(story.package_xml(path))
+    return [float(point.get("time") or 0) for point in root.iter("story-point")]
+
+
+# The time typed, and its seconds since 2001 read as local time, as the
+# program reads it.
+TYPED_TIME = "2027-01-03 14:30"
+TYPED_SECONDS = (time.mktime((2027, 1, 3, 14, 30, 0, 0, 0, -1))
+                 - calendar.timegm((2001, 1, 1, 0, 0, 0, 0, 0, 0)))
 
 
 def new_pixels(before, after, box):
@@ -169,6 +186,13 @@ class StoryPointPopoverTest(window.ManagedWindowTest):
         self.field_reads("Story point name", NAME)
         xdotool("key", "--clearmodifiers", "Tab")
         renamed = original + [(NAME, [])]
+        untimed = saved_times(self.document)
+        # The time, typed over in its field, committed by Tab: a step.
+        self.click_node("Time")
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "40", TYPED_TIME)
+        self.field_reads("Time", TYPED_TIME)
+        xdotool("key", "--clearmodifiers", "Tab")
         # A tag, committed by Return in its field: another step.
         self.click_node("Tags")
         xdotool("type", "--delay", "40", TAG)
@@ -178,13 +202,19 @@ class StoryPointPopoverTest(window.ManagedWindowTest):
         self.assertIn(popover, self.others(), "Return in the tags field closed the popover")
         self.closed(popover, "Escape", "Escape closing the popover")
         self.assertEqual(self.saved(), tagged, "the name and the tag, after Escape")
+        self.assertEqual(saved_times(self.document)[-1], TYPED_SECONDS, "the time typed")
 
-        # One undo takes back the tag alone, the next the name.
+        # One undo takes back the tag alone, the next the time, the next
+        # the name.
         xdotool("windowactivate", "--sync", run.window)
         run.key("ctrl+z")
         self.assertEqual(self.saved(), renamed, "one undo after the popover closed")
+        self.assertEqual(saved_times(self.document)[-1], TYPED_SECONDS, "the first undo took the time too")
         run.key("ctrl+z")
-        self.assertEqual(self.saved(), made, "a second undo")
+        self.assertEqual(self.saved(), renamed, "a second undo")
+        self.assertEqual(saved_times(self.document), untimed, "the second undo left the time")
+        run.key("ctrl+z")
+        self.assertEqual(self.saved(), made, "a third undo")
         run.key("ctrl+shift+z")
         self.assertEqual(self.saved(), renamed, "redo")
 

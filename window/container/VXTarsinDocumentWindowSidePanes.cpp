@@ -236,12 +236,20 @@ void VXTarsinDocumentWindow::insertIndexMarkForIndexRecords(const pf::Array* rec
         pf::ui::Application::beep();
         return;
     }
+    // The marks are one undo step of their own: the typing before them
+    // leaves its step open, and the typing after them starts a new one.
+    VXTarsinDocumentModel* model = owner_ ? owner_->documentModelForWindow() : nullptr;
+    VXUndoManager* undo = model ? model->undoManager() : nullptr;
+    if (undo)
+        undo->closeAllOpenGroups();
     for (size_t i = 0; i < records->count(); ++i)
         if (auto* record = dynamic_cast<VXIndexRecord*>(records->objectAtIndex(i)))
             text->insertIndexMarkAtSelection(VXIndexMark::initWithRecordIDUniqueIdentificationTypeScopeScopeSizePrefixSuffix(
                                                  record->soupKey(), QString(), VXIndexMarkType::indexMarkTypeWithValue(0),
                                                  VXIndexMarkScope::indexMarkScopeWithValue(0), 1, QString(), QString())
                                                  .get());
+    if (undo)
+        undo->closeAllOpenGroups();
 }
 
 VXPlatformUndoManager* VXTarsinDocumentWindow::undoManagerForIndexPaneViewController(VXIndexPaneViewController&)

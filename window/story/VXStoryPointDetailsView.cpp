@@ -203,6 +203,37 @@ QString VXStoryPointTimeString(double time)
     return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(when.time(), QLocale::ShortFormat);
 }
 
+namespace {
+
+const QDateTime& storyReferenceDate()
+{
+    static const QDateTime date(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    return date;
+}
+
+const QString kStoryTimeFieldFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+
+} // namespace
+
+QString VXStoryPointTimeFieldString(double time)
+{
+    const double bounded = std::isfinite(time) && std::abs(time) < 1e13 ? time : 0;
+    return storyReferenceDate().addMSecs(qint64(bounded * 1000)).toLocalTime().toString(kStoryTimeFieldFormat);
+}
+
+std::optional<double> VXStoryPointTimeFromFieldString(const QString& text)
+{
+    const QString typed = text.simplified();
+    QDateTime when = QDateTime::fromString(typed, kStoryTimeFieldFormat);
+    if (!when.isValid())
+        when = QDateTime(QDate::fromString(typed, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    // Years the reader writes with four digits; earlier or later ones are
+    // no dates a story names.
+    if (!when.isValid() || when.date().year() < 1 || when.date().year() > 9999)
+        return std::nullopt;
+    return double(storyReferenceDate().msecsTo(when)) / 1000.0;
+}
+
 void VXStoryPointDetailSectionsDraw(pf::GraphicsContext& context, const VXStoryPointDetailSections& sections,
                                     bool inverted, bool rtl, pf::Rect rect)
 {

@@ -52,6 +52,13 @@ void VXStoryPointDetailSectionsFit(VXStoryPointDetailSections& sections, double 
 pf::Ref<pf::Dictionary> VXStoryPointDetailTextAttributes(bool inverted);
 // Short date and short time of the user's locale; seconds since 2001.
 QString VXStoryPointTimeString(double time);
+// The time as the story point form's date field shows and takes it:
+// "2027-01-03 14:30", local time, whatever the locale, so that what is
+// typed reads one way only.
+QString VXStoryPointTimeFieldString(double time);
+// The seconds since 2001 of a date typed in that form (the time of day
+// may be left out: midnight); none for text that names no date.
+std::optional<double> VXStoryPointTimeFromFieldString(const QString& text);
 std::shared_ptr<const VXControlImage> VXStoryPointDetailSectionIcon(const VXStoryPointDetailSection& section, bool dark);
 // Along the vertical centre of the rectangle, from its leading edge.
 void VXStoryPointDetailSectionsDraw(pf::GraphicsContext& context, const VXStoryPointDetailSections& sections,

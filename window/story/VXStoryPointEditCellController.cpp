@@ -17,6 +17,7 @@
 
 #include "pf/String.h"
 #include "pf/ui/Slider.h"
+#include "pf/ui/Application.h"
 #include "pf/ui/TextField.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ void VXStoryPointEditCellController::detachFields()
         locationsField_->setElementOwner(nullptr);
     if (tagSetEditor_)
         tagSetEditor_->setOwner(nullptr);
-    for (pf::ui::TextField* field : {nameField_, commentField_})
+    for (pf::ui::TextField* field : {nameField_, timeField_, commentField_})
         if (field) {
             field->action = nullptr;
             field->didEndEditing = nullptr;
@@ -100,6 +101,16 @@ void VXStoryPointEditCellController::buildForm()
     charactersField_ = setField(true);
     locationsField_ = setField(false);
 
+    // The time, typed as a date: a date that does not read goes back to
+    // the time the point had. Made after the element fields, so that Tab
+    // goes from the name to the characters as before; it stands under the
+    // name.
+    auto time = std::make_unique<pf::ui::TextField>(pf::makeRect(0, 0, 100, kFieldHeight));
+    time->setAccessibleName(VXLocalizedString("Time"));
+    timeField_ = static_cast<pf::ui::TextField*>(f->addSubview(std::move(time)));
+    timeField_->action = [this] { commitTime(); };
+    timeField_->didEndEditing = [this] { commitTime(); };
+
     auto slider = std::make_unique<pf::ui::Slider>(pf::makeRect(0, 0, 100, kFieldHeight));
     slider->setMinValueMaxValue(0, 10);
     slider->setAccessibleName(VXLocalizedString("Importance"));
@@ -134,7 +145,7 @@ void VXStoryPointEditCellController::buildForm()
     markerSelector_->setAction([this](VXMarkerSelectorView&) { writeStoryPoint(); });
 
     f->rows = {{VXLocalizedString("Name"), nameField_, nullptr, kFieldHeight, {}},
-               {VXLocalizedString("Time"), nullptr, nullptr, kCaptionHeight, {}},
+               {VXLocalizedString("Time"), timeField_, nullptr, kFieldHeight, {}},
                {VXLocalizedString("Characters"), charactersField_, nullptr, kFieldHeight, {}},
                {VXLocalizedString("Locations"), locationsField_, nullptr, kFieldHeight, {}},
                {VXLocalizedString("Importance"), importanceSlider_, importanceIndicator_, kFieldHeight, {}},
@@ -198,10 +209,7 @@ void VXStoryPointEditCellController::readStoryPoint()
     commentField_->setStringValue(storyPoint_->comment() ? storyPoint_->comment()->content() : QString());
     tagSetEditor_->setTagSet(storyPoint_->tags());
     markerSelector_->setMarker(marker_ ? marker_.get() : VXMarkerType::markerTypeWithValue(0));
-    if (auto* form = dynamic_cast<VXStoryEditForm*>(content_ ? content_->contentView() : nullptr)) {
-        form->rows[1].text = VXStoryPointTimeString(storyPoint_->time());
-        form->setNeedsDisplay();
-    }
+    timeField_->setStringValue(VXStoryPointTimeFieldString(storyPoint_->time()));
     content_->tagIcon = VXStoryPointIcon(storyPoint_.get());
     content_->setNeedsDisplay();
     --reading_;
@@ -226,7 +234,7 @@ void VXStoryPointEditCellController::writeStoryPoint()
     values.name = nameField_->stringValue();
     values.storyCharacters = keysOfElements(charactersField_->elementSet().get());
     values.storyLocations = keysOfElements(locationsField_->elementSet().get());
-    values.time = storyPoint_->time();
+    values.time = typedTime();
     values.importance = importanceIndicator_->importance();
     values.comment = VXMetadataComment::metadataCommentWithContent(commentField_->stringValue());
     values.tags = tagSetEditor_->tagSet();
@@ -242,6 +250,28 @@ void VXStoryPointEditCellController::writeStoryPoint()
     content_->setNeedsDisplay();
     if (owner_)
         owner_->storyPointModifiedForStoryPointEditCellController(*this);
+}
+
+double VXStoryPointEditCellController::typedTime() const
+{
+    // The field shows minutes: unchanged, it keeps the point's seconds.
+    const QString typed = timeField_->stringValue();
+    if (typed == VXStoryPointTimeFieldString(storyPoint_->time()))
+        return storyPoint_->time();
+    return VXStoryPointTimeFromFieldString(typed).value_or(storyPoint_->time());
+}
+
+void VXStoryPointEditCellController::commitTime()
+{
+    if (reading_ > 0 || !storyPoint_)
+        return;
+    if (!VXStoryPointTimeFromFieldString(timeField_->stringValue())) {
+        pf::ui::Application::beep();
+        timeField_->setStringValue(VXStoryPointTimeFieldString(storyPoint_->time()));
+        return;
+    }
+    writeStoryPoint();
+    timeField_->setStringValue(VXStoryPointTimeFieldString(storyPoint_->time()));
 }
 
 void VXStoryPointEditCellController::namedElementSetEditorCreateItemForElement(VXNamedElementSetEditor& editor,
@@ -296,7 +326,8 @@ std::unique_ptr<VXNewTableViewCellView> VXStoryPointEditCellController::takeCell
     refocus_ = nullptr;
     refocusSelection_.reset();
     if (cell_) {
-        for (pf::ui::View* field : {static_cast<pf::ui::View*>(nameField_), static_cast<pf::ui::View*>(charactersField_),
+        for (pf::ui::View* field : {static_cast<pf::ui::View*>(nameField_), static_cast<pf::ui::View*>(timeField_),
+                                    static_cast<pf::ui::View*>(charactersField_),
                                     static_cast<pf::ui::View*>(locationsField_), static_cast<pf::ui::View*>(commentField_),
                                     static_cast<pf::ui::View*>(tagSetEditor_)})
             if (field->isFirstResponder()) {

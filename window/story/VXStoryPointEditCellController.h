@@ -74,6 +74,7 @@ public:
     void triggerCollapse();
 
     pf::ui::TextField* nameField() const { return nameField_; }
+    pf::ui::TextField* timeField() const { return timeField_; }
     VXNamedElementSetEditor* charactersField() const { return charactersField_; }
     VXNamedElementSetEditor* locationsField() const { return locationsField_; }
     pf::ui::Slider* importanceSlider() const { return importanceSlider_; }
@@ -98,6 +99,12 @@ private:
     pf::Ref<pf::Array> repertoireOfElements(const pf::Array* elements) const;
     pf::Ref<pf::Array> elementsOfKeys(const pf::Array* keys) const;
     static pf::Ref<pf::Array> keysOfElements(const pf::Array* elements);
+    // The time the time field holds: the point's own when the field shows
+    // it unchanged or holds no date.
+    double typedTime() const;
+    // The typed time written, or, when it names no date, a beep and the
+    // point's time shown again.
+    void commitTime();
 
     VXStoryPointEditCellControllerOwner* owner_;
     pf::Ref<VXStoryPoint> storyPoint_;
@@ -111,6 +118,7 @@ private:
     std::optional<pf::Range> refocusSelection_;
 
     pf::ui::TextField* nameField_ = nullptr;
+    pf::ui::TextField* timeField_ = nullptr;
     VXNamedElementSetEditor* charactersField_ = nullptr;
     VXNamedElementSetEditor* locationsField_ = nullptr;
     pf::ui::Slider* importanceSlider_ = nullptr;

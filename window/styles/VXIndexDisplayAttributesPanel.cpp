@@ -1,10 +1,13 @@
 #include "window/styles/VXIndexDisplayAttributesPanel.h"
 
 #include "window/controls/VXSidePaneList.h"
+#include "window/fields/VXIndexGroupFormatEditor.h"
+#include "window/fields/VXIndexRecordReferenceFormatEditor.h"
 
 #include "palettes/character/VXCharacterAttributesButton.h"
 #include "palettes/character/VXTextLanuagePopup.h"
 #include "palettes/paragraph/VXParagraphAttributesButton.h"
+#include "palettes/section/VXSectionAttributesButton.h"
 
 #include "controls/buttons/VXCheckboxButton.h"
 #include "controls/buttons/VXSegmentedControl.h"
@@ -70,6 +73,14 @@ const QString kGroupParagraph = QStringLiteral("index-group-heading-paragraph-at
 const QString kHeadingOn = QStringLiteral("index-heading-on");
 const QString kHeadingCharacters = QStringLiteral("index-character-attributes");
 const QString kEntryParagraph = QStringLiteral("index-paragraph-attributes");
+const QString kSectionAttributes = QStringLiteral("index-section-attributes");
+const QString kGroupFormat = QStringLiteral("index-group-heading-format");
+const QString kSameNameOn = QStringLiteral("index-xref-to-sub-same-name-on");
+const QString kRunInFirst = QStringLiteral("index-layout-run-in-first");
+const QString kRunInFirstSeparator = QStringLiteral("index-layout-run-in-first-separator");
+const QString kRunInSeparator = QStringLiteral("index-layout-run-in-separator");
+// The stored key is spelt so.
+const QString kRunInSeparatorNoLocators = QStringLiteral("index-layout-run-in-seperator-no-locators");
 const QString kCharacterAttributes = QStringLiteral("character-attributes");
 const QString kSortPriority = QStringLiteral("sort-priority");
 
@@ -77,6 +88,9 @@ constexpr double kPreviewX = 330;
 constexpr double kPreviewWidth = VXIndexDisplayAttributesPanel::kWidth - kPreviewX - 10;
 // The pages stand below the row of tabs.
 constexpr double kPageHeight = 300;
+// A format field is as high as a line of its text in the format's own
+// character style, badges beside it.
+constexpr double kFormatFieldHeight = 26;
 
 pf::Ref<pf::Object> yesNo(bool on) { return pf::Ref<pf::Object>(on ? VXBool::yes() : VXBool::no()); }
 
@@ -326,6 +340,61 @@ pf::Ref<pf::Array> locatorTypesMoving(const pf::Object* stored, uint64_t from, u
 
 } // namespace VXIndexDisplayTables
 
+namespace VXIndexReferenceFormats {
+
+QString key(int which)
+{
+    static const char* const keys[Count] = {"index-xref-from-main-format", "index-xref-from-sub-format",
+                                            "index-xref-to-main-format", "index-xref-to-sub-format",
+                                            "index-xref-to-sub-same-name-format"};
+    return which >= 0 && which < Count ? QString::fromLatin1(keys[which]) : QString();
+}
+
+bool allowsElementType(const QString& formatKey, int32_t type)
+{
+    using Element = VXIndexRecordReferenceFormatElement;
+    switch (type) {
+    case Element::FreeText:
+    case Element::EndOfText:
+        return true;
+    case Element::ReferenceBody:
+        return formatKey == key(0) || formatKey == key(1);
+    case Element::RecordName:
+        return formatKey == key(2) || formatKey == key(3) || formatKey == key(4);
+    case Element::SuperName:
+        return formatKey == key(3) || formatKey == key(4);
+    default:
+        return false;
+    }
+}
+
+std::vector<pf::Ref<VXIndexFormatElement>> insertableElements(const QString& formatKey)
+{
+    std::vector<pf::Ref<VXIndexFormatElement>> elements;
+    for (int32_t type : {VXIndexRecordReferenceFormatElement::ReferenceBody, VXIndexRecordReferenceFormatElement::RecordName,
+                         VXIndexRecordReferenceFormatElement::SuperName})
+        if (allowsElementType(formatKey, type))
+            elements.push_back(VXIndexRecordReferenceFormatElement::formatElementWithTypeCharacterAttributesText(type, nullptr, QString()));
+    return elements;
+}
+
+} // namespace VXIndexReferenceFormats
+
+namespace {
+
+// A format field placed in its page, in its frame view with the insert
+// pop-up.
+template <class Editor>
+Editor* addFormatEditor(pf::ui::View& page, const pf::Rect& frame, const char* name)
+{
+    auto* made = static_cast<Editor*>(page.addSubview(std::make_unique<Editor>(frame)));
+    made->setAccessibleName(VXLocalizedString(name));
+    made->embed();
+    return made;
+}
+
+} // namespace
+
 // A one-column list of titles, one row selected, bold rows standing for
 // values of their own.
 class VXIndexDisplayAttributesSelectorList : public VXNewTableViewDataSource {
@@ -408,7 +477,7 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
     const auto inPage = [rtl](double x, double y, double w, double h) { return pf::makeRect(rtl ? kPreviewX - x - w : x, y, w, h); };
     auto root = std::make_unique<pf::ui::View>(pf::makeRect(0, 0, kWidth, kHeight));
     pages_.clear();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         pages_.push_back(root->addSubview(std::make_unique<pf::ui::View>(place(0, 0, kPreviewX, kPageHeight))));
     pf::ui::View* page = pages_[0];
     const auto label = [&](double y, const char* text, bool bold = false) {
@@ -504,10 +573,17 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
     };
     indentMajor_ = checkbox(20, 160, "Indent run-in records below the first");
     indentMajor_->setAction([this](VXBlockBasedButton&) { setFlag(kIndentMajor, !flag(kIndentMajor)); });
+    // Indented, the first sub-record may still run in after its record.
+    runInFirst_ = checkbox(20, 138, "Run in the first sub-record");
+    runInFirst_->setFrame(inPage(20, 138, 200, 22));
+    runInFirst_->setAction([this](VXBlockBasedButton&) { setFlag(kRunInFirst, !flag(kRunInFirst)); });
+    runInFirstSeparator_ = textField(*page, 250, 138, 60, "After the record", [this](const QString& text) { setString(kRunInFirstSeparator, text); });
+    runInSeparator_ = field(116, "Between run-ins:", kRunInSeparator);
+    runInSeparatorNoLocators_ = field(94, "After no locators:", kRunInSeparatorNoLocators);
 
-    label(134, "Page locators", true);
-    page->addSubview(std::make_unique<VXLabelView>(inPage(20, 112, 140, 18), VXLocalizedString("Page ranges:"), 12, false));
-    abbreviation_ = popup(170, 108, 140, "Page ranges");
+    label(70, "Page locators", true);
+    page->addSubview(std::make_unique<VXLabelView>(inPage(20, 50, 140, 18), VXLocalizedString("Page ranges:"), 12, false));
+    abbreviation_ = popup(170, 47, 140, "Page ranges");
     for (int32_t type = 0; type <= 3; ++type)
         abbreviation_->menu().addItemWithTitle(VXIndexLocatorRangeAbbreviationType::indexLocatorAbbreviationTypeWithValue(type)->stringDescription());
     abbreviation_->action = [this](pf::ui::PopUpButton& popup) {
@@ -516,14 +592,8 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
             owner_->setIndexDisplayAttributeForKey(
                 pf::Ref<pf::Object>(VXIndexLocatorRangeAbbreviationType::indexLocatorAbbreviationTypeWithValue(chosen)), kAbbreviation);
     };
-    separator_ = field(82, "Between locators:", kLocatorSeparator);
-    rangeSeparator_ = field(56, "Within a range:", kRangeSeparator);
-
-    label(32, "Cross-references", true);
-    capitalizeMain_ = checkbox(20, 8, "Capitalize after a record");
-    capitalizeMain_->setAction([this](VXBlockBasedButton&) { setFlag(kCapitalizeMain, !flag(kCapitalizeMain)); });
-    capitalizeSub_ = checkbox(190, 8, "After a sub-record");
-    capitalizeSub_->setAction([this](VXBlockBasedButton&) { setFlag(kCapitalizeSub, !flag(kCapitalizeSub)); });
+    separator_ = field(25, "Between locators:", kLocatorSeparator);
+    rangeSeparator_ = field(2, "Within a range:", kRangeSeparator);
 
     // ---- Sorting
     page = pages_[1];
@@ -544,8 +614,15 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
         if (chosen >= 0 && chosen <= 2)
             owner_->setIndexDisplayAttributeForKey(pf::Ref<pf::Object>(VXIndexSortingType::indexSortingTypeWithValue(chosen)), kSortingType);
     };
-    label(192, "Numbers and symbols", true);
-    handling_ = popup(20, 166, 290, "Numbers and symbols");
+    caption(20, 198, 100, "Group heading:");
+    groupFormat_ = addFormatEditor<VXIndexGroupFormatEditor>(*page, inPage(120, 194, 190, kFormatFieldHeight), "Group heading");
+    groupFormat_->setPopupElements({pf::make<VXIndexGroupFormatElement>(VXIndexGroupFormatElement::GroupLetter, nullptr, QString())});
+    groupFormat_->formatDidChange = [this] {
+        if (pf::Ref<VXIndexGroupFormat> format = groupFormat_->getFormat())
+            writeTyped(pf::Ref<pf::Object>(format), kGroupFormat);
+    };
+    label(168, "Numbers and symbols", true);
+    handling_ = popup(20, 144, 290, "Numbers and symbols");
     for (int32_t type = 0; type <= 4; ++type)
         handling_->menu().addItemWithTitle(VXIndexNumbersAndSymbolsGroupHandlingType::enumClassInfo().displayNameOfValue(type));
     handling_->action = [this](pf::ui::PopUpButton& popup) {
@@ -554,19 +631,19 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
             owner_->setIndexDisplayAttributeForKey(
                 pf::Ref<pf::Object>(VXIndexNumbersAndSymbolsGroupHandlingType::indexNumbersAndSymbolsGroupHandlingTypeWithValue(chosen)), kHandling);
     };
-    special1Title_ = label(142, "");
-    special1_ = textField(*page, 20, 120, 290, "Numbers Group Heading", [this](const QString& text) {
+    special1Title_ = label(122, "");
+    special1_ = textField(*page, 20, 100, 290, "Numbers Group Heading", [this](const QString& text) {
         if (const QString key = specialHeadingKey(0); !key.isEmpty())
             setAttributed(key, text);
     });
-    special2Title_ = label(96, "");
-    special2_ = textField(*page, 20, 74, 290, "Symbols Group Heading", [this](const QString& text) {
+    special2Title_ = label(78, "");
+    special2_ = textField(*page, 20, 56, 290, "Symbols Group Heading", [this](const QString& text) {
         if (const QString key = specialHeadingKey(1); !key.isEmpty())
             setAttributed(key, text);
     });
 
-    caption(20, 46, 290, "Group heading paragraphs:");
-    groupParagraph_ = paragraphButton(20, 16, 290, "Group heading paragraphs",
+    caption(20, 32, 290, "Group heading paragraphs:");
+    groupParagraph_ = paragraphButton(20, 4, 290, "Group heading paragraphs",
                                       [this](VXAttributesButton& sender) { owner_->setIndexDisplayAttributeForKey(sender.attributes(), kGroupParagraph); });
 
     // ---- Levels
@@ -657,22 +734,61 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
     // ---- Cross-references, and the index's own text
     page = pages_[4];
     label(278, "Cross-references", true);
-    caption(20, 250, 140, "See prefix:");
-    seePrefix_ = textField(*page, 170, 248, 140, "See prefix", [this](const QString& text) { setAttributed(kSeePrefix, text); });
-    caption(20, 222, 140, "See also prefix:");
-    seeAlsoPrefix_ = textField(*page, 170, 220, 140, "See also prefix", [this](const QString& text) { setAttributed(kSeeAlsoPrefix, text); });
-    label(180, "Text", true);
-    headingOn_ = checkbox(10, 150, "Index heading");
-    headingOn_->setAction([this](VXBlockBasedButton&) { setFlag(kHeadingOn, !flag(kHeadingOn)); });
-    headingText_ = characterButton(20, 124, 290, "Index heading text",
-                                   [this](VXAttributesButton& sender) { owner_->setIndexDisplayAttributeForKey(sender.attributes(), kHeadingCharacters); });
-    caption(20, 92, 140, "Entries:");
-    entryParagraph_ = paragraphButton(20, 64, 290, "Entry paragraphs",
-                                      [this](VXAttributesButton& sender) { owner_->setIndexDisplayAttributeForKey(sender.attributes(), kEntryParagraph); });
+    caption(20, 256, 140, "See prefix:");
+    seePrefix_ = textField(*page, 170, 254, 140, "See prefix", [this](const QString& text) { setAttributed(kSeePrefix, text); });
+    caption(20, 232, 140, "See also prefix:");
+    seeAlsoPrefix_ = textField(*page, 170, 230, 140, "See also prefix", [this](const QString& text) { setAttributed(kSeeAlsoPrefix, text); });
+    // Each format a caption over a field of the column's width, wide
+    // enough for its tokens; the capitalizing checkboxes beside the
+    // captions of the two formats they apply to, and the same-name
+    // checkbox the caption of its format.
+    const char* formatTitles[VXIndexReferenceFormats::Count] = {"After a record:", "After a sub-record:", "To a record:",
+                                                                "To a sub-record:", nullptr};
+    const char* formatNames[VXIndexReferenceFormats::Count] = {"Reference after a record", "Reference after a sub-record",
+                                                               "Reference to a record", "Reference to a sub-record",
+                                                               "Reference to a sub-record of the same name"};
+    const double formatRows[VXIndexReferenceFormats::Count] = {186, 142, 98, 54, 10};
+    for (int which = 0; which < VXIndexReferenceFormats::Count; ++which) {
+        const QString key = VXIndexReferenceFormats::key(which);
+        if (formatTitles[which])
+            caption(20, formatRows[which] + 24, 140, formatTitles[which]);
+        auto* editor = addFormatEditor<VXIndexRecordReferenceFormatEditor>(*page, inPage(20, formatRows[which], 290, kFormatFieldHeight), formatNames[which]);
+        editor->allowsElementType = [key](int32_t type) { return VXIndexReferenceFormats::allowsElementType(key, type); };
+        editor->setPopupElements(VXIndexReferenceFormats::insertableElements(key));
+        editor->formatDidChange = [this, editor, key] {
+            if (pf::Ref<VXIndexRecordReferenceFormat> format = editor->getFormat())
+                writeTyped(pf::Ref<pf::Object>(format), key);
+        };
+        referenceFormats_[which] = editor;
+    }
+    capitalizeMain_ = checkbox(170, 210, "Capitalize");
+    capitalizeMain_->setAccessibleName(VXLocalizedString("Capitalize after a record"));
+    capitalizeMain_->setAction([this](VXBlockBasedButton&) { setFlag(kCapitalizeMain, !flag(kCapitalizeMain)); });
+    capitalizeSub_ = checkbox(170, 166, "Capitalize");
+    capitalizeSub_->setAccessibleName(VXLocalizedString("Capitalize after a sub-record"));
+    capitalizeSub_->setAction([this](VXBlockBasedButton&) { setFlag(kCapitalizeSub, !flag(kCapitalizeSub)); });
+    sameNameOn_ = checkbox(20, 36, "To a sub-record of its record's name:");
+    sameNameOn_->setAction([this](VXBlockBasedButton&) { setFlag(kSameNameOn, !flag(kSameNameOn)); });
 
-    tabs_ = static_cast<VXSegmentedControl*>(root->addSubview(std::make_unique<VXSegmentedControl>(place(10, kPageHeight + 4, kPreviewX - 20, 24))));
-    const char* titles[] = {"General", "Sorting", "Levels", "Locators", "Text"};
-    for (int i = 0; i < 5; ++i)
+    page = pages_[5];
+    label(278, "Text", true);
+    headingOn_ = checkbox(10, 250, "Index heading");
+    headingOn_->setAction([this](VXBlockBasedButton&) { setFlag(kHeadingOn, !flag(kHeadingOn)); });
+    headingText_ = characterButton(20, 222, 290, "Index heading text",
+                                   [this](VXAttributesButton& sender) { owner_->setIndexDisplayAttributeForKey(sender.attributes(), kHeadingCharacters); });
+    caption(20, 190, 140, "Entries:");
+    entryParagraph_ = paragraphButton(20, 162, 290, "Entry paragraphs",
+                                      [this](VXAttributesButton& sender) { owner_->setIndexDisplayAttributeForKey(sender.attributes(), kEntryParagraph); });
+    caption(20, 130, 140, "Section:");
+    section_ = attributesButton(std::make_unique<VXSectionAttributesButton>(pf::makeRect(0, 0, 290, 26)), 20, 102, 290,
+                                "Index section", [this](VXAttributesButton& sender) {
+                                    owner_->setIndexDisplayAttributeForKey(sender.attributes(), kSectionAttributes);
+                                });
+
+    // Six tabs across the whole panel, over the pages and the preview.
+    tabs_ = static_cast<VXSegmentedControl*>(root->addSubview(std::make_unique<VXSegmentedControl>(place(10, kPageHeight + 4, kWidth - 20, 24))));
+    const char* titles[] = {"General", "Sorting", "Levels", "Locators", "References", "Text"};
+    for (int i = 0; i < 6; ++i)
         tabs_->addItemWithIdentificationTitleIcon(QString::number(i), VXLocalizedString(titles[i]), nullptr);
     tabs_->setAccessibleName(VXLocalizedString("Page"));
     tabs_->setAction([this](VXSegmentedControl& control) {
@@ -680,8 +796,8 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
             showPage(Page(control.selectedItemIndex()));
     });
 
-    auto* scroll = static_cast<pf::ui::ScrollView*>(root->addSubview(std::make_unique<pf::ui::ScrollView>(place(kPreviewX, 8, kPreviewWidth, kHeight - 16))));
-    preview_ = static_cast<VXStaticTextView*>(scroll->setDocumentView(std::make_unique<VXStaticTextView>(pf::makeRect(0, 0, kPreviewWidth, kHeight - 16))));
+    auto* scroll = static_cast<pf::ui::ScrollView*>(root->addSubview(std::make_unique<pf::ui::ScrollView>(place(kPreviewX, 8, kPreviewWidth, kPageHeight - 12))));
+    preview_ = static_cast<VXStaticTextView*>(scroll->setDocumentView(std::make_unique<VXStaticTextView>(pf::makeRect(0, 0, kPreviewWidth, kPageHeight - 12))));
     preview_->observeEnclosingScrollView();
     showPage(page_);
     adjust();
@@ -943,8 +1059,48 @@ void VXIndexDisplayAttributesPanel::adjust()
         adjustLocatorTypes();
         seePrefix_->setStringValue(attributedText(kSeePrefix));
         seeAlsoPrefix_->setStringValue(attributedText(kSeeAlsoPrefix));
+        adjustLayout();
+        adjustFormats();
     }
     reloadPreview();
+}
+
+void VXIndexDisplayAttributesPanel::adjustLayout()
+{
+    // Indented, the first sub-record may run in; run in, the separators
+    // between the run-in records apply.
+    const bool runIn = enumValue(kLayoutType) == 1;
+    const bool first = flag(kRunInFirst);
+    runInFirst_->setOn(first);
+    runInFirst_->setEnabled(!runIn);
+    runInFirstSeparator_->setStringValue(string(kRunInFirstSeparator));
+    runInFirstSeparator_->setEditable(!runIn && first);
+    runInSeparator_->setStringValue(string(kRunInSeparator));
+    runInSeparator_->setEditable(runIn);
+    runInSeparatorNoLocators_->setStringValue(string(kRunInSeparatorNoLocators));
+    runInSeparatorNoLocators_->setEditable(runIn);
+    showAttributes(section_, owner_->indexDisplayAttributeForKey(kSectionAttributes).get());
+}
+
+void VXIndexDisplayAttributesPanel::adjustFormats()
+{
+    const auto group = owner_->indexDisplayAttributeForKey(kGroupFormat);
+    groupFormat_->setFormat(pf::as<VXIndexGroupFormat>(group.get()));
+    groupFormat_->setEnabled(flag(kGroupOn));
+    for (int which = 0; which < VXIndexReferenceFormats::Count; ++which) {
+        const auto format = owner_->indexDisplayAttributeForKey(VXIndexReferenceFormats::key(which));
+        referenceFormats_[which]->setFormat(pf::as<VXIndexRecordReferenceFormat>(format.get()));
+    }
+    const bool sameName = flag(kSameNameOn);
+    sameNameOn_->setOn(sameName);
+    referenceFormats_[VXIndexReferenceFormats::Count - 1]->setEnabled(sameName);
+}
+
+void VXIndexDisplayAttributesPanel::writeTyped(const pf::Ref<pf::Object>& value, const QString& key)
+{
+    blockAdjusting();
+    owner_->setIndexDisplayAttributeForKey(value, key);
+    unblockAdjusting();
 }
 
 void VXIndexDisplayAttributesPanel::adjustSorting()

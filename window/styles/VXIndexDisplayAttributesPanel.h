@@ -9,8 +9,11 @@
 // prefix, indent, run-over and text, level 1 the base of the others, and
 // the last level's indent); Locators (the locator types in their sort
 // order, moved by buttons, with prefix, suffix, text, whether shown apart
-// and joined into ranges); Text (the "see" and "see also" prefixes, the
-// index heading and its text, the entries' paragraphs). Beside them a
+// and joined into ranges); Cross-references (the "see" and "see also"
+// prefixes, the formats of a reference after a record and a sub-record and
+// of the record or sub-record referred to, with their tokens); Text (the
+// index heading and its text, the entries' paragraphs, the index's
+// section). Beside them a
 // preview, the index generator's text for a small sample index under the
 // attributes being edited. The panel keeps no attributes: it reads each
 // value from its owner and hands each change back to it, and the owner
@@ -18,6 +21,7 @@
 // short or broken are read as far as they go and written back whole.
 
 #include "attributes/enums/VXParagraphEnums.h"
+#include "attributes/styles/index/VXIndexFormats.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
@@ -45,6 +49,8 @@ class VXSegmentedControl;
 class VXStaticTextView;
 class VXTextLanuagePopup;
 class VXIndexDisplayAttributesSelectorList;
+class VXIndexGroupFormatEditor;
+class VXIndexRecordReferenceFormatEditor;
 
 class VXIndexDisplayAttributesPanelOwner {
 public:
@@ -95,11 +101,28 @@ pf::Ref<pf::Array> locatorTypesSettingValue(const pf::Object* stored, uint64_t r
 pf::Ref<pf::Array> locatorTypesMoving(const pf::Object* stored, uint64_t from, uint64_t to);
 } // namespace VXIndexDisplayTables
 
+// The cross-reference formats, each edited in a field of its own, in the
+// order the panel shows them.
+namespace VXIndexReferenceFormats {
+inline constexpr int Count = 5;
+// The attribute key of format i (0 to 4): after a record, after a
+// sub-record, to a record, to a sub-record, to a sub-record of the same
+// name.
+QString key(int which);
+// Whether the format of that key takes elements of the type: free text and
+// the end everywhere; the reference's body only after a record or a
+// sub-record; the record's name only to a record or a sub-record; its
+// parent's name only to a sub-record.
+bool allowsElementType(const QString& key, int32_t type);
+// The elements its insert menu offers, in order.
+std::vector<pf::Ref<VXIndexFormatElement>> insertableElements(const QString& key);
+} // namespace VXIndexReferenceFormats
+
 class VXIndexDisplayAttributesPanel {
 public:
     static constexpr double kWidth = 600;
     static constexpr double kHeight = 330;
-    enum class Page { General, Sorting, Levels, Locators, CrossReferences };
+    enum class Page { General, Sorting, Levels, Locators, CrossReferences, Text };
 
     explicit VXIndexDisplayAttributesPanel(VXIndexDisplayAttributesPanelOwner* owner);
     ~VXIndexDisplayAttributesPanel();
@@ -150,6 +173,15 @@ public:
     pf::ui::PopUpButton* runInFromLevelPopup() const { return runInFromLevel_; }
     pf::ui::TextField* separatorField() const { return separator_; }
     QStringList previewLines() const { return previewLines_; }
+    VXIndexGroupFormatEditor* groupHeadingFormatField() const { return groupFormat_; }
+    VXIndexRecordReferenceFormatEditor* referenceFormatField(int which) const { return referenceFormats_[which]; }
+    VXCheckboxButton* sameNameCheckbox() const { return sameNameOn_; }
+    VXCheckboxButton* capitalizeMainCheckbox() const { return capitalizeMain_; }
+    VXAttributesButton* sectionAttributesButton() const { return section_; }
+    VXCheckboxButton* runInFirstCheckbox() const { return runInFirst_; }
+    pf::ui::TextField* runInFirstSeparatorField() const { return runInFirstSeparator_; }
+    pf::ui::TextField* runInSeparatorField() const { return runInSeparator_; }
+    pf::ui::TextField* runInSeparatorWithoutLocatorsField() const { return runInSeparatorNoLocators_; }
 
 private:
     bool flag(const QString& key);
@@ -157,12 +189,17 @@ private:
     QString string(const QString& key);
     void setFlag(const QString& key, bool on);
     void setString(const QString& key, const QString& text);
+    // A value typed in a field: the refresh that follows leaves the fields
+    // alone, so that the caret stays where it is.
+    void writeTyped(const pf::Ref<pf::Object>& value, const QString& key);
     void reloadPreview();
     void setAttributed(const QString& key, const QString& text);
     QString attributedText(const QString& key);
     void adjustSorting();
     void adjustLevels();
     void adjustLocatorTypes();
+    void adjustLayout();
+    void adjustFormats();
     void setLevelValue(const QString& key, const pf::Ref<pf::Object>& value);
     void setTypeValue(const QString& key, const pf::Ref<pf::Object>& value);
     bool typeFlag(const QString& key);
@@ -224,6 +261,14 @@ private:
     pf::Ref<VXDocumentStyleEnvironment> environment_;
     pf::ui::TextField* seePrefix_ = nullptr;
     pf::ui::TextField* seeAlsoPrefix_ = nullptr;
+    VXIndexGroupFormatEditor* groupFormat_ = nullptr;
+    VXIndexRecordReferenceFormatEditor* referenceFormats_[VXIndexReferenceFormats::Count] = {};
+    VXCheckboxButton* sameNameOn_ = nullptr;
+    VXAttributesButton* section_ = nullptr;
+    VXCheckboxButton* runInFirst_ = nullptr;
+    pf::ui::TextField* runInFirstSeparator_ = nullptr;
+    pf::ui::TextField* runInSeparator_ = nullptr;
+    pf::ui::TextField* runInSeparatorNoLocators_ = nullptr;
     VXStaticTextView* preview_ = nullptr;
     pf::Ref<pf::AttributedString> previewText_;
     QStringList previewLines_;

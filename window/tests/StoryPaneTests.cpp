@@ -38,6 +38,9 @@
 #include "pf/String.h"
 #include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"
+
+#include <QDateTime>
+#include <QTimeZone>
 #include "window/aspect/VXDocumentAspect.h"
 
 namespace storypanetest {
@@ -635,6 +638,45 @@ TEST_F(StoryPane, TheDetailsButtonShowsALineUnderEveryStoryPoint)
     uitest::settle();
     EXPECT_FALSE(storyOf(*fixture)->showStoryPointDetails());
     EXPECT_DOUBLE_EQ(points->table()->rowHeights().at(0), plain);
+}
+
+TEST_F(StoryPane, ATimeTypedInTheFormIsOneUndoStepAndADateThatDoesNotReadChangesNothing)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openDocument(doctest::samplePath());
+    ASSERT_TRUE(fixture);
+    auto* points = dynamic_cast<VXStoryPointsPaneViewController*>(fixture->window().storyPane()->selectedSubpaneController());
+    ASSERT_TRUE(points);
+    insertStoryPoint(*fixture, QStringLiteral("The ferry leaves"), 2);
+    points->reloadStoryPoints();
+    uitest::settle();
+    points->expandStoryPointAtRow(0);
+    uitest::settle();
+    VXStoryPointEditCellController* form = points->storyPointEditController();
+    ASSERT_TRUE(form && form->timeField());
+    const auto timeOfPoint = [&] { return fixture->model()->storyPointsMap()->records().front().storyPoint->time(); };
+    const double made = timeOfPoint();
+    EXPECT_EQ(form->timeField()->stringValue(), VXStoryPointTimeFieldString(made));
+
+    // Read as local time, counted from the first of January 2001 (UTC).
+    const QDateTime typed(QDate(2027, 1, 3), QTime(14, 30));
+    const double expected = double(QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()).msecsTo(typed)) / 1000.0;
+    form->timeField()->setStringValue(QStringLiteral("2027-01-03 14:30"));
+    form->timeField()->action();
+    endOfEvent();
+    EXPECT_DOUBLE_EQ(timeOfPoint(), expected);
+    EXPECT_EQ(fixture->model()->storyPointsMap()->records().front().storyPoint->name(), QStringLiteral("The ferry leaves"));
+
+    form = points->storyPointEditController();
+    ASSERT_TRUE(form);
+    form->timeField()->setStringValue(QStringLiteral("the third of never"));
+    form->timeField()->action();
+    endOfEvent();
+    EXPECT_DOUBLE_EQ(timeOfPoint(), expected);
+    EXPECT_EQ(points->storyPointEditController()->timeField()->stringValue(), QStringLiteral("2027-01-03 14:30"));
+
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    endOfEvent();
+    EXPECT_DOUBLE_EQ(timeOfPoint(), made);
 }
 
 } // namespace storypanetest

@@ -20,6 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <optional>
+#include <cmath>
+#include <QTimeZone>
+#include <QDateTime>
 
 namespace storypointdetailstest {
 
@@ -306,3 +310,34 @@ TEST(NamedElementSetEditor, ANewNameIsMadeOnlyWhenConfirmed)
 }
 
 } // namespace storypointdetailstest
+
+TEST(StoryPointTimeField, TypedDatesReadOneWayAndOthersNotAtAll)
+{
+    const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const auto seconds = [&](int y, int m, int d, int h, int min) {
+        return double(reference.msecsTo(QDateTime(QDate(y, m, d), QTime(h, min)))) / 1000.0;
+    };
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"2027-01-03 14:30", seconds(2027, 1, 3, 14, 30)},
+        {"  2027-01-03   14:30 ", seconds(2027, 1, 3, 14, 30)},
+        {"2027-01-03", seconds(2027, 1, 3, 0, 0)},
+        {"1850-06-01 09:05", seconds(1850, 6, 1, 9, 5)},
+        {"2027-13-01 10:00", std::nullopt},
+        {"2027-02-30", std::nullopt},
+        {"03/01/2027", std::nullopt},
+        {"", std::nullopt},
+        {"tomorrow", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        const std::optional<double> read = VXStoryPointTimeFromFieldString(QString::fromLatin1(text));
+        ASSERT_EQ(read.has_value(), expected.has_value());
+        if (expected)
+            EXPECT_DOUBLE_EQ(*read, *expected);
+    }
+    // What the field shows reads back to the same minute; a time beyond
+    // any date shows the reference date.
+    EXPECT_EQ(VXStoryPointTimeFromFieldString(VXStoryPointTimeFieldString(seconds(1999, 12, 31, 23, 59) + 30)),
+              seconds(1999, 12, 31, 23, 59));
+    EXPECT_EQ(VXStoryPointTimeFieldString(std::nan("")), VXStoryPointTimeFieldString(0));
+}
