@@ -1,5 +1,7 @@
 #include "palettes/lists/VXListPalette.h"
 
+#include "controls/formatters/VXMeasureRefusal.h"
+
 #include "attributes/interface/VXLocalization.h"
 #include "attributes/measures/VXMeasureUnit.h"
 #include "attributes/measures/VXMeasureUnitFormatter.h"
@@ -297,12 +299,18 @@ void VXListPalette::levelResetAction()
         frontClient_->resetListLevelToLevelZero();
 }
 
-std::optional<double> VXListPalette::typedPosition(const pf::ui::TextField* field) const
+std::optional<double> VXListPalette::typedPosition(pf::ui::TextField* field) const
 {
+    if (const QString why = VXStrictMeasureRefusal(*formatter_, field->stringValue()); !why.isEmpty()) {
+        VXRefuseTypedMeasure(*field, why);
+        return std::nullopt;
+    }
     pf::Ref<pf::Object> value;
     QString error;
-    if (!formatter_->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value)
+    if (!formatter_->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value) {
+        VXRefuseTypedMeasure(*field, VXMeasureReadingRefusal(*formatter_, field->stringValue()));
         return std::nullopt;
+    }
     if (auto* number = pf::as<VXFloat>(value.get()))
         return number->number();
     return pf::doubleValue(value.get(), 0);

@@ -90,7 +90,9 @@ private:
     // The field still reads what the palette last wrote into it.
     bool isUnchanged(const pf::ui::TextField* field) const;
     // A position typed in the user's unit, in points; none when unreadable.
-    std::optional<double> typedPosition(const pf::ui::TextField* field) const;
+    // The field's position in points; none, with the refusal shown at the
+    // field, when it reads as none.
+    std::optional<double> typedPosition(pf::ui::TextField* field) const;
 
     VXListAttributesUIClient* frontClient_ = nullptr;
     bool paletteEnabled_ = true;

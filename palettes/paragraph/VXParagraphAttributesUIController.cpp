@@ -1,5 +1,7 @@
 #include "palettes/paragraph/VXParagraphAttributesUIController.h"
 
+#include "controls/formatters/VXMeasureRefusal.h"
+
 #include "palettes/paragraph/VXHyphenationDictionaryPopup.h"
 #include "palettes/paragraph/VXLineSpacingMethodPopup.h"
 #include "palettes/character/VXCharacterStylePopups.h"
@@ -46,6 +48,9 @@
 #include <algorithm>
 
 namespace {
+
+// The most space a paragraph takes before or after it, typed or stepped.
+constexpr double MostParagraphSpace = 500;
 
 // A number stored as a VXFloat or a plain number; `otherwise` for anything else.
 double insppNumberOf(const pf::Object* object, double otherwise)
@@ -156,7 +161,7 @@ void VXParagraphAttributesUIController::buildSurface()
     auto stepper = [this](double row, double x, std::function<void()> action) {
         auto* made = static_cast<VXParagraphStepper*>(
             surface_->addSubview(std::make_unique<VXParagraphStepper>(insppRowRect(row, x, VXParagraphStepper::Width))));
-        made->setMinimumMaximumIncrement(0, 500, 1);
+        made->setMinimumMaximumIncrement(0, MostParagraphSpace, 1);
         made->action = action;
         return made;
     };
@@ -320,13 +325,24 @@ void VXParagraphAttributesUIController::send(const QString& key, const pf::Ref<p
         targetEditor_->setCurrentParagraphAttribute(key, value);
 }
 
-std::optional<double> VXParagraphAttributesUIController::typedMeasure(const pf::ui::TextField* field) const
+std::optional<double> VXParagraphAttributesUIController::typedMeasure(pf::ui::TextField* field, double least, double most) const
 {
+    if (const QString why = VXStrictMeasureRefusal(*measureFormatter_, field->stringValue()); !why.isEmpty()) {
+        VXRefuseTypedMeasure(*field, why);
+        return std::nullopt;
+    }
     pf::Ref<pf::Object> value;
     QString error;
-    if (!measureFormatter_->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value)
+    if (!measureFormatter_->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value) {
+        VXRefuseTypedMeasure(*field, VXMeasureReadingRefusal(*measureFormatter_, field->stringValue()));
         return std::nullopt;
-    return insppNumberOf(value.get(), 0);
+    }
+    const double points = insppNumberOf(value.get(), 0);
+    if (const QString outside = VXMeasureRangeRefusal(*measureFormatter_, points, least, most); !outside.isEmpty()) {
+        VXRefuseTypedMeasure(*field, outside);
+        return std::nullopt;
+    }
+    return points;
 }
 
 void VXParagraphAttributesUIController::showMeasure(pf::ui::TextField* field, double points, bool enabled)
@@ -655,8 +671,10 @@ void VXParagraphAttributesUIController::marginAction(MarginField field)
     if (!targetEditor_ || !currentAttributes())
         return;
     const std::optional<double> typed = typedMeasure(marginField(field));
-    if (!typed)
+    if (!typed) {
+        adjust();
         return;
+    }
     pf::Ref<VXParagraphMargins> current(pf::as<VXParagraphMargins>(resolved(xml_margins)));
     if (!current)
         current = VXParagraphMargins::margins();
@@ -690,8 +708,10 @@ void VXParagraphAttributesUIController::marginTabLeaderTypeAction()
 void VXParagraphAttributesUIController::marginTabPositionAction()
 {
     const std::optional<double> typed = typedMeasure(tabPosition_);
-    if (!typed)
+    if (!typed) {
+        adjust();
         return;
+    }
     pf::Ref<VXParagraphMargins> margins(pf::as<VXParagraphMargins>(resolved(xml_margins)));
     if (!margins)
         margins = VXParagraphMargins::margins();
@@ -752,14 +772,18 @@ void VXParagraphAttributesUIController::spaceLineNumberStepperAction()
 
 void VXParagraphAttributesUIController::spaceAboveNumberAction()
 {
-    if (const std::optional<double> typed = typedMeasure(spaceAbove_))
-        send(xml_space_above, VXFloat::floatWithNumber(std::clamp(*typed, 0.0, 500.0)));
+    if (const std::optional<double> typed = typedMeasure(spaceAbove_, 0, MostParagraphSpace))
+        send(xml_space_above, VXFloat::floatWithNumber(*typed));
+    else
+        adjust();
 }
 
 void VXParagraphAttributesUIController::spaceBelowNumberAction()
 {
-    if (const std::optional<double> typed = typedMeasure(spaceBelow_))
-        send(xml_space_below, VXFloat::floatWithNumber(std::clamp(*typed, 0.0, 500.0)));
+    if (const std::optional<double> typed = typedMeasure(spaceBelow_, 0, MostParagraphSpace))
+        send(xml_space_below, VXFloat::floatWithNumber(*typed));
+    else
+        adjust();
 }
 
 void VXParagraphAttributesUIController::spaceAboveStepperAction()

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 
@@ -152,7 +153,9 @@ private:
     double frameWidth() const;
     void send(const QString& key, const pf::Ref<pf::Object>& value);
     // A measure typed in the user's unit, in points; none when unreadable.
-    std::optional<double> typedMeasure(const pf::ui::TextField* field) const;
+    // The field's measure in points; none, with the refusal shown at the
+    // field, when it reads as none or lies outside least..most.
+    std::optional<double> typedMeasure(pf::ui::TextField* field, double least = -HUGE_VAL, double most = HUGE_VAL) const;
     void showMeasure(pf::ui::TextField* field, double points, bool enabled);
     void showPoints(pf::ui::TextField* field, double points, bool enabled);
     void adjustLineSpacingToValue(const VXLineSpacing& spacing, bool enabled);

@@ -1,5 +1,7 @@
 #include "palettes/section/VXSectionAttributesUIController.h"
 
+#include "controls/formatters/VXMeasureRefusal.h"
+
 #include "foundation/ui/VXInterfaceServices.h"
 #include "attributes/colors/VXColor.h"
 #include "attributes/enums/VXCharacterEnums.h"
@@ -306,15 +308,25 @@ void VXSectionAttributesUIController::refuse()
     adjust();
 }
 
-std::optional<double> VXSectionAttributesUIController::typedMeasure(const pf::ui::TextField* field) const
+std::optional<double> VXSectionAttributesUIController::typedMeasure(pf::ui::TextField* field, double least, double most) const
 {
+    if (const QString why = VXStrictMeasureRefusal(*formatter_, field->stringValue()); !why.isEmpty()) {
+        VXRefuseTypedMeasure(*field, why);
+        return std::nullopt;
+    }
     pf::Ref<pf::Object> value;
     QString error;
-    if (!formatter_->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value)
+    if (!formatter_->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value) {
+        VXRefuseTypedMeasure(*field, VXMeasureReadingRefusal(*formatter_, field->stringValue()));
         return std::nullopt;
-    if (auto* number = pf::as<VXFloat>(value.get()))
-        return number->number();
-    return pf::doubleValue(value.get(), 0);
+    }
+    auto* number = pf::as<VXFloat>(value.get());
+    const double points = number ? number->number() : pf::doubleValue(value.get(), 0);
+    if (const QString outside = VXMeasureRangeRefusal(*formatter_, points, least, most); !outside.isEmpty()) {
+        VXRefuseTypedMeasure(*field, outside);
+        return std::nullopt;
+    }
+    return points;
 }
 
 void VXSectionAttributesUIController::sendMeasure(pf::ui::TextField* field, const QString& key)
@@ -324,7 +336,7 @@ void VXSectionAttributesUIController::sendMeasure(pf::ui::TextField* field, cons
         return;
     const std::optional<double> points = typedMeasure(field);
     if (!points) {
-        refuse();
+        adjust();
         return;
     }
     send(key, VXFloat::floatWithNumber(*points));
@@ -376,9 +388,9 @@ void VXSectionAttributesUIController::gutterWidthFieldAction()
 {
     if (!canSend() || isUnchanged(gutterWidthField_))
         return;
-    const std::optional<double> points = typedMeasure(gutterWidthField_);
-    if (!points || *points < 0) {
-        refuse();
+    const std::optional<double> points = typedMeasure(gutterWidthField_, 0);
+    if (!points) {
+        adjust();
         return;
     }
     send(kColumnGutterWidthOverride, VXFloat::floatWithNumber(*points));

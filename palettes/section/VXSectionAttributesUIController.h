@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <memory>
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 
@@ -118,7 +119,9 @@ private:
     // The field still reads what the inspector last wrote into it.
     bool isUnchanged(const pf::ui::TextField* field) const;
     // A measure typed in the user's unit, in points; none when unreadable.
-    std::optional<double> typedMeasure(const pf::ui::TextField* field) const;
+    // The field's measure in points; none, with the refusal shown at the
+    // field, when it reads as none or lies outside least..most.
+    std::optional<double> typedMeasure(pf::ui::TextField* field, double least = -HUGE_VAL, double most = HUGE_VAL) const;
 
     VXSectionAttributesUIClient* targetEditor_ = nullptr;
     bool enabled_ = true;

@@ -1,5 +1,7 @@
 #include "palettes/tables/VXTableAttributesUIController.h"
 
+#include "controls/formatters/VXMeasureRefusal.h"
+
 #include "palettes/character/VXCharacterAttributesButton.h"
 #include "palettes/paragraph/VXParagraphAttributesButton.h"
 
@@ -574,13 +576,26 @@ void VXTableAttributesUIController::cellMeasureSelectorAction(CellMeasure which)
     adjustToCellMeasure(which, cells.get(), direction && direction->isRTL(), uiEnabled());
 }
 
-std::optional<double> VXTableAttributesUIController::typedMeasure(const pf::ui::TextField* field) const
+std::optional<double> VXTableAttributesUIController::typedMeasure(pf::ui::TextField* field, double least, double most) const
 {
+    if (const QString why = VXStrictMeasureRefusal(*measureFormatter_, field->stringValue()); !why.isEmpty()) {
+        VXRefuseTypedMeasure(*field, why);
+        return std::nullopt;
+    }
     pf::Ref<pf::Object> value;
     QString error;
-    if (!measureFormatter_->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value)
+    if (!measureFormatter_->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value) {
+        VXRefuseTypedMeasure(*field, VXMeasureReadingRefusal(*measureFormatter_, field->stringValue()));
         return std::nullopt;
-    return tapNumberOf(value.get());
+    }
+    const std::optional<double> points = tapNumberOf(value.get());
+    if (!points)
+        return std::nullopt;
+    if (const QString outside = VXMeasureRangeRefusal(*measureFormatter_, *points, least, most); !outside.isEmpty()) {
+        VXRefuseTypedMeasure(*field, outside);
+        return std::nullopt;
+    }
+    return points;
 }
 
 void VXTableAttributesUIController::cellMeasureValueAction(CellMeasure which, bool fromStepper)
@@ -590,7 +605,7 @@ void VXTableAttributesUIController::cellMeasureValueAction(CellMeasure which, bo
     if (!uiEnabled() || !keys || keys->isEmpty() || (!fromStepper && isUnchanged(field)))
         return;
     const std::optional<double> typed = fromStepper ? std::optional<double>(measureSteppers_[int(which)]->doubleValue())
-                                                    : typedMeasure(field);
+                                                    : typedMeasure(field, 0);
     if (!typed || !std::isfinite(*typed)) {
         adjust();
         return;
@@ -610,6 +625,7 @@ void VXTableAttributesUIController::widthFieldAction()
     pf::Ref<pf::Object> value;
     QString error;
     if (!widthFormatter_->getObjectValueForStringErrorDescription(&value, widthField_->stringValue(), &error) || !value) {
+        VXRefuseTypedMeasure(*widthField_, VXMeasureReadingRefusal(*widthFormatter_, widthField_->stringValue()));
         adjust();
         return;
     }

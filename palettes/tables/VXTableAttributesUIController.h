@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 
@@ -124,7 +125,9 @@ private:
     // The model keys of the chosen edges or corners; none when none is chosen.
     std::optional<QStringList> measureKeys(CellMeasure which) const;
     void setMeasureSelectorEnabledRTL(CellMeasure which, bool enabled, bool rtl);
-    std::optional<double> typedMeasure(const pf::ui::TextField* field) const;
+    // The field's measure in points; none, with the refusal shown at the
+    // field, when it reads as none or lies outside least..most.
+    std::optional<double> typedMeasure(pf::ui::TextField* field, double least = -HUGE_VAL, double most = HUGE_VAL) const;
     void addConfiguration(const QString& key, const pf::Ref<pf::Object>& value);
 
     VXTableAttributesUIControllerOwner* owner_ = nullptr;

@@ -253,18 +253,31 @@ TEST_F(ParagraphInspector, SteppersMoveTheSpaceByAPointWithinTheRange)
     EXPECT_EQ(lastFloat(xml_space_below), 1);
 }
 
-TEST_F(ParagraphInspector, SpaceBeforeAndAfterStayWithinTheirRange)
+TEST_F(ParagraphInspector, SpaceBeforeAndAfterOutsideTheirRangeAreRefusedWithWords)
 {
     controller_.adjust();
-    type(controller_.spaceAboveField(), "900");
+    const struct {
+        pf::ui::TextField* field;
+        const char* typed;
+        const char* words;
+    } refused[] = {
+        {controller_.spaceAboveField(), "900", "Too large: at most 500"},
+        {controller_.spaceBelowField(), "500.5", "Too large"},
+        {controller_.spaceAboveField(), "wide", "is not a measure"},
+        {controller_.spaceBelowField(), "-3", "cannot be negative"},
+        {controller_.spaceAboveField(), "12 furlongs", "is not a unit"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        client_.sent.clear();
+        type(r.field, r.typed);
+        EXPECT_TRUE(client_.sent.empty());
+        EXPECT_TRUE(r.field->refusal().contains(QLatin1String(r.words))) << qPrintable(r.field->refusal());
+        EXPECT_NE(r.field->stringValue(), QLatin1String(r.typed)) << "the old value is not shown again";
+    }
+    // The most is taken, and typing takes the words away.
+    type(controller_.spaceAboveField(), "500");
     EXPECT_EQ(lastFloat(xml_space_above), 500);
-    type(controller_.spaceBelowField(), "500.5");
-    EXPECT_EQ(lastFloat(xml_space_below), 500);
-    // Text that is no measure, or a negative one, sends nothing.
-    client_.sent.clear();
-    type(controller_.spaceAboveField(), "wide");
-    type(controller_.spaceBelowField(), "-3");
-    EXPECT_TRUE(client_.sent.empty());
 }
 
 struct CountCase {

@@ -567,17 +567,19 @@ TEST_F(TablePalette, MixedOuterPaddingShowsAnEmptyFieldAndTypingWritesEveryChose
         EXPECT_EQ(numberIn(sent, key), 6) << key;
 }
 
-TEST_F(TablePalette, TypedValuesOutOfRangeAreClampedOrRefused)
+TEST_F(TablePalette, TypedValuesOutOfRangeAreRefused)
 {
     for (const char* key : {"outer-padding-top", "corner-radius-top-leading"})
         client_.table->cellAtGridPoint({0, 0})->setOverrideForKey(pf::numDouble(1), QString::fromLatin1(key));
     palette_.registerFrontTableUIClient(&client_);
-    // Negative measures are written as none.
-    type(controls().cellMeasureField(CellMeasure::OuterPadding), "-5");
-    ASSERT_EQ(client_.writes, std::vector<std::string>{"multicell"});
-    EXPECT_EQ(numberIn(client_.written.back().get(), "outer-padding-top"), 0);
-    type(controls().cellMeasureField(CellMeasure::CornerRadius), "-1");
-    EXPECT_EQ(numberIn(client_.written.back().get(), "corner-radius-top-leading"), 0);
+    // Negative measures are refused with words, and nothing is written.
+    for (const CellMeasure which : {CellMeasure::OuterPadding, CellMeasure::CornerRadius}) {
+        client_.writes.clear();
+        type(controls().cellMeasureField(which), "-5");
+        EXPECT_TRUE(client_.writes.empty());
+        EXPECT_TRUE(controls().cellMeasureField(which)->refusal().contains(QLatin1String("at least 0")))
+            << qPrintable(controls().cellMeasureField(which)->refusal());
+    }
 
     // Counts the table cannot have, and text that is no value, write nothing
     // and bring the table's value back.
@@ -590,13 +592,14 @@ TEST_F(TablePalette, TypedValuesOutOfRangeAreClampedOrRefused)
                              Refused{[&] { return controls().countField(Count::Columns); }, "-2", "3"},
                              Refused{[&] { return controls().countField(Count::HeaderRows); }, "-1", "1"},
                              Refused{[&] { return controls().countField(Count::FooterRows); }, "many", "2"},
-                             Refused{[&] { return controls().cellMeasureField(CellMeasure::OuterPadding); }, "wide", "0 pt"},
+                             Refused{[&] { return controls().cellMeasureField(CellMeasure::OuterPadding); }, "wide", nullptr},
                              Refused{[&] { return controls().widthField(); }, "abc", "144 pt"}}) {
         SCOPED_TRACE(r.text);
         client_.writes.clear();
+        const QString before = r.field()->stringValue();
         type(r.field(), r.text);
         EXPECT_TRUE(client_.writes.empty());
-        EXPECT_EQ(r.field()->stringValue(), r.shownAfter);
+        EXPECT_EQ(r.field()->stringValue(), r.shownAfter ? QString::fromUtf8(r.shownAfter) : before);
     }
 
     // With no edge chosen the field is off, and typing in it writes nothing.

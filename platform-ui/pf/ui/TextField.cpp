@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPalette>
+#include <QToolTip>
 
 #include <utility>
 
@@ -39,7 +40,25 @@ TextField::TextField(const Rect& frame, const QString& text) : View(frame), edit
     edit_->setGeometry(0, 0, int(frame.size.width), int(frame.size.height));
     QObject::connect(edit_, &QLineEdit::returnPressed, [this] { send(action); });
     QObject::connect(edit_, &QLineEdit::editingFinished, [this] { send(didEndEditing); });
-    QObject::connect(edit_, &QLineEdit::textEdited, [this] { send(textDidChange); });
+    QObject::connect(edit_, &QLineEdit::textEdited, [this] {
+        if (!edit_->accessibleDescription().isEmpty())
+            showRefusal(QString());
+        send(textDidChange);
+    });
+}
+
+QString TextField::refusal() const { return edit_->accessibleDescription(); }
+
+void TextField::showRefusal(const QString& reason)
+{
+    edit_->setAccessibleDescription(reason);
+    if (reason.isEmpty()) {
+        if (QToolTip::isVisible())
+            QToolTip::hideText();
+        return;
+    }
+    // Shown for ten seconds at the most, or until the pointer moves away.
+    QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())), reason, edit_, QRect(), 10000);
 }
 
 // The line edit outlives this object (its widget goes with the view's): it

@@ -39,6 +39,12 @@ public:
     // field stays editable: a value that stands in for several.
     void setTextDimmed(bool dimmed);
     bool isTextDimmed() const { return dimmed_; }
+    // Says why what was typed was not taken: a tip under the field, which
+    // a screen reader reads, and the field's description until the next
+    // key changes its text. An empty reason takes it away.
+    void showRefusal(const QString& reason);
+    // The reason shown, until the next key typed; empty when none.
+    QString refusal() const;
     // Puts the text in place of the selection (at the insertion point when
     // nothing is selected), as typing would.
     void replaceSelection(const QString& text);

@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""A measure typed into a palette field that is not taken says why, next to
+the field, and the field shows its old value again, under openbox with a
+screen reader's bus. The paragraph palette's space-before field is typed
+into as a person does (a click, the keys, Return): text that is no number,
+a unit the fields do not know, a negative space and one past the palette's
+most are each refused with their words, read on the bus, and the saved
+package keeps the paragraph's space; then a measure in centimetres is
+taken, and the words are gone.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures, the source folder and tarsin-preview.
+"""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_accessibility_test as bus  # noqa: E402
+
+if __name__ == "__main__":
+    outcome = bus.in_accessibility_session()
+    if outcome is not None:
+        sys.exit(outcome)
+
+import pyatspi  # noqa: E402
+import tarsin_paragraph_palette_test as palette  # noqa: E402
+import tarsin_window_test as window  # noqa: E402
+from tarsin_screen_reader_test import nodes_under  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
+
+# What is typed, and words the refusal must hold.
+REFUSED = [("abc", "is not a measure"), ("12 furlongs", "is not a unit"),
+           ("-5", "cannot be negative"), ("600", "Too large")]
+
+
+class MeasureRefusalTest(palette.PaletteHelpers, window.ManagedWindowTest, window.SampleWindowTest):
+
+    def space_field(self, app):
+        """The space-before field on the bus: the focused text of the palette."""
+        def focused():
+            for node in nodes_under(app):
+                try:
+                    if node.getRole() == pyatspi.ROLE_TEXT and node.getState().contains(pyatspi.STATE_FOCUSED):
+                        return node
+                except Exception:
+                    continue
+            return None
+        return window.wait_for(focused, "the focused field of the palette on the bus")
+
+    def words_shown(self, app, field, part):
+        """The words, as the field's description or a tip window's text."""
+        def found():
+            try:
+                field.clearCache()
+            except Exception:
+                pass
+            if part in (field.description or ""):
+                return True
+            for i in range(app.childCount):
+                tip = app.getChildAtIndex(i)
+                try:
+                    if tip.getRole() == pyatspi.ROLE_TOOL_TIP and any(part in (n.name or "") for n in nodes_under(tip)):
+                        return True
+                except Exception:
+                    continue
+            return False
+        shown = bus.pump_until(found, timeout=30)
+        if not shown:
+            print("description:", repr(field.description), "tips:",
+                  [(app.getChildAtIndex(i).getRoleName(), app.getChildAtIndex(i).name) for i in range(app.childCount)],
+                  file=sys.stderr)
+        return shown
+
+    def test_a_refused_measure_says_why_and_the_field_and_the_paragraph_keep_their_space(self):
+        for _ in range(9):
+            self.run_.key("Down")
+        app = bus.application_of(self.run_.process.pid)
+        surface = self.palette_surface()
+        self.click(surface[0] + palette.SPACE_BEFORE_X, surface[1] + palette.SPACE_BEFORE_ROW)
+        window.wait_for_keyboard(self.palette, "the keyboard in the palette")
+        field = self.space_field(app)
+        old = field.queryText().getText(0, -1)
+        held = self.saved_overrides()
+        for typed, words in REFUSED:
+            with self.subTest(typed):
+                self.click(surface[0] + palette.SPACE_BEFORE_X, surface[1] + palette.SPACE_BEFORE_ROW)
+                window.wait_for_keyboard(self.palette, "the keyboard in the palette")
+                xdotool("key", "--clearmodifiers", "ctrl+a")
+                xdotool("type", "--delay", "40", "--", typed)
+                xdotool("key", "--clearmodifiers", "Return")
+                self.assertTrue(self.words_shown(app, field, words), f"no words saying why {typed!r} was refused")
+                window.wait_for(lambda: field.queryText().getText(0, -1) == old,
+                                f"the field showing its old value after {typed!r}")
+                self.assertEqual(self.saved_overrides(), held, f"{typed!r} changed the paragraph")
+        # A measure in centimetres is taken, and the words go.
+        self.click(surface[0] + palette.SPACE_BEFORE_X, surface[1] + palette.SPACE_BEFORE_ROW)
+        window.wait_for_keyboard(self.palette, "the keyboard in the palette")
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "40", "1 cm")
+        xdotool("key", "--clearmodifiers", "Return")
+        window.wait_for_keyboard(self.run_.window, "the keyboard back on the page")
+        taken = self.saved_overrides()
+        self.assertAlmostEqual(float(taken.get("space-above", {}).get("value", "0")), 28.35, delta=0.05, msg=taken)
+        self.assertFalse(any(words in (field.description or "") for _, words in REFUSED), field.description)
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE, palette.PREVIEW = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
