@@ -195,6 +195,8 @@ public:
         }
         return nullptr;
     }
+    // A table object carries no cell selection yet: a selection in the page
+    // is read through the text area's own interface, as a range of text.
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override { return {}; }
     QString columnDescription(int) const override { return QString(); }
