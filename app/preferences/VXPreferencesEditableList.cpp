@@ -34,6 +34,7 @@ void VXPreferencesEditableList::makeRows(int rows)
         const pf::Rect frame = pf::makeRect(0, height - (row + 1) * kRowHeight, width, kRowHeight);
         auto* field = static_cast<pf::ui::TextField*>(list->addSubview(std::make_unique<pf::ui::TextField>(frame)));
         field->setRightToLeft(rtl_);
+        field->setAccessibleName(rowsName_);
         field->didBeginEditing = [this, row] { rowDidBeginEditing(row); };
         field->didEndEditing = [this, row] { rowDidEndEditing(row); };
         fields_.push_back(field);
@@ -41,6 +42,13 @@ void VXPreferencesEditableList::makeRows(int rows)
     setDocumentView(std::move(list));
     // The top row first.
     scrollPoint(pf::Point{0, height});
+}
+
+void VXPreferencesEditableList::setRowsAccessibleName(const QString& name)
+{
+    rowsName_ = name;
+    for (pf::ui::TextField* field : fields_)
+        field->setAccessibleName(name);
 }
 
 void VXPreferencesEditableList::showRow(int row)

@@ -38,6 +38,9 @@ public:
     void reloadData();
     int rowCount() const { return int(fields_.size()); }
     pf::ui::TextField* fieldAtRow(int row) const;
+    // What assistive technologies call each row's field (the list's label):
+    // a field reads its text as its value, never as its name.
+    void setRowsAccessibleName(const QString& name);
 
     // -1 when no row is selected.
     int selectedRow() const { return selectedRow_; }
@@ -58,6 +61,7 @@ private:
     void rowDidEndEditing(int row);
 
     bool rtl_;
+    QString rowsName_;
     std::vector<pf::ui::TextField*> fields_;
     int selectedRow_ = -1;
     int editingRow_ = -1;

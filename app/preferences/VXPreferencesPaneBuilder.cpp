@@ -53,11 +53,18 @@ void VXPreferencesPaneBuilder::nameUnnamedControls()
             control.view->setAccessibleName(name);
     }
     unnamed_.clear();
+    for (const NamedList& list : lists_) {
+        const auto found = std::find_if(labels_.begin(), labels_.end(), [&](const RowTitle& label) { return label.row == list.row; });
+        if (found != labels_.end())
+            list.list->setRowsAccessibleName(plain(found->title));
+    }
+    lists_.clear();
 }
 
 std::unique_ptr<pf::ui::View> VXPreferencesPaneBuilder::takeViewOfRows(int rows)
 {
     const double fitted = std::min(height_, rows * kRowHeight + 24);
+    nameUnnamedControls();
     const double drop = height_ - fitted;
     for (const std::unique_ptr<pf::ui::View>& control : view_->subviews())
         control->setFrame(pf::offsetRect(control->frame(), 0, -drop));
@@ -136,8 +143,10 @@ VXPreferencesEditableList* VXPreferencesPaneBuilder::list(int row, double x, dou
     const double height = rows * kRowHeight;
     const pf::Rect top = frameInRow(row, kLabelWidth + x, width, kRowHeight);
     const pf::Rect frame = pf::makeRect(top.origin.x, top.origin.y + kRowHeight - height, width, height);
-    return static_cast<VXPreferencesEditableList*>(
+    auto* made = static_cast<VXPreferencesEditableList*>(
         view_->addSubview(std::make_unique<VXPreferencesEditableList>(frame, rtl_)));
+    lists_.push_back({row, made});
+    return made;
 }
 
 void VXPreferencesPaneBuilder::showMenuModel(pf::ui::PopUpButton* popup, const VXPopupMenuModel& model)

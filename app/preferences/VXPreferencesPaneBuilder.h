@@ -29,7 +29,7 @@ public:
     VXPreferencesPaneBuilder(double width, int rows, bool rightToLeft);
     // The pane, each pop-up and field without a name of its own named by
     // what stands before it in its row: a check box's title, else the
-    // row's label.
+    // row's label; each list's rows by the label of its first row.
     std::unique_ptr<pf::ui::View> takeView();
     // The pane cut to the rows its controls took (no more than it was made
     // with), the controls keeping their places from the top.
@@ -70,12 +70,18 @@ private:
         pf::ui::View* view;
         pf::ui::TextField* field;   // the same view, where it is a field
     };
+    // A list's rows are named by the label of the row it starts on.
+    struct NamedList {
+        int row;
+        VXPreferencesEditableList* list;
+    };
     void nameUnnamedControls();
 
     std::unique_ptr<pf::ui::View> view_;
     std::vector<RowTitle> labels_;
     std::vector<RowTitle> checkboxes_;
     std::vector<Unnamed> unnamed_;
+    std::vector<NamedList> lists_;
     double width_;
     double height_;
     bool rtl_;

@@ -35,6 +35,9 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeHyphenationPane
     hyphenation_delete_ = static_cast<VXBlockBasedButton*>(pane.view().addSubview(VXMakePanelButton(
         pane.frameInRow(6, VXPreferencesPaneBuilder::kLabelWidth + 34, 30, 24), QStringLiteral("-"), false,
         [this] { hyphenation_deleteButton(); })));
+    // "+" and "-" say nothing to a reader.
+    hyphenation_add_->setAccessibleName(VXLocalizedString("Add Exception"));
+    hyphenation_delete_->setAccessibleName(VXLocalizedString("Delete Exception"));
     pane.view().addSubview(VXMakePanelButton(pane.frameInRow(6, VXPreferencesPaneBuilder::kLabelWidth + 80, 200, 24),
                                              VXLocalizedString("Refresh Documents"), false,
                                              [this] { hyphenation_refreshDocumentsButton(); }));

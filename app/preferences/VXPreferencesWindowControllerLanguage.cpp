@@ -63,6 +63,9 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeLanguagePane()
     lang_delete_ = static_cast<VXBlockBasedButton*>(pane.view().addSubview(
         VXMakePanelButton(pane.frameInRow(5, VXPreferencesPaneBuilder::kLabelWidth + 34, 30, 24), QStringLiteral("-"),
                           false, [this] { lang_delete_language(); })));
+    // "+" and "-" say nothing to a reader.
+    lang_add_->setAccessibleName(VXLocalizedString("Add Language"));
+    lang_delete_->setAccessibleName(VXLocalizedString("Delete Language"));
     pane.label(6, VXLocalizedString("OpenType language:"));
     lang_openType_ = pane.popup(6, 0, 250, [this] { lang_open_type_language_popup(); });
     pane.label(7, VXLocalizedString("Spelling:"));

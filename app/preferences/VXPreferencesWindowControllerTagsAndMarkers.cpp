@@ -98,6 +98,8 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeTagsAndMarkersP
     tags_tagsTable_ = addPaneList(pane, 0, tags_source_.get(), rtl_);
     tags_addTag_ = static_cast<VXBlockBasedButton*>(pane.view().addSubview(VXMakePanelButton(
         pane.frameInRow(kListRows, buttonX, 30, 24), QStringLiteral("+"), false, [this] { tags_and_markers_add_tag(); })));
+    // "+" says nothing to a reader.
+    tags_addTag_->setAccessibleName(VXLocalizedString("Add Tag"));
     pane.label(kListRows + 1, VXLocalizedString("Markers:"));
     tags_markersTable_ = addPaneList(pane, kListRows + 1, tags_source_.get(), rtl_);
     tags_resetMarkers_ = static_cast<VXBlockBasedButton*>(pane.view().addSubview(VXMakePanelButton(

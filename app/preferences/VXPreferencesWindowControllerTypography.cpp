@@ -29,12 +29,19 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeTypographyPane(
     typography_quotesEnable_ = pane.checkbox(0, 0, 250, VXLocalizedString("Use typographer's quotes"),
                                              [this] { typography_typographrsQuotes_Enable(); });
     typography_quotesPopup_ = pane.popup(1, 0, 250, [this] { typography_typographrsQuotes_Popup(); });
+    // The quote rows have short notes for labels, which name both of their
+    // fields: each field is named on its own.
+    typography_quotesPopup_->setAccessibleName(VXLocalizedString("Quote marks"));
     pane.note(2, VXPreferencesPaneBuilder::kLabelWidth, 70, VXLocalizedString("Primary:"));
     typography_quoteFields_[0] = pane.field(2, 75, 40, [this] { typographyQuoteFieldAction(0); });
     typography_quoteFields_[1] = pane.field(2, 120, 40, [this] { typographyQuoteFieldAction(1); });
     pane.note(3, VXPreferencesPaneBuilder::kLabelWidth, 70, VXLocalizedString("Alternative:"));
     typography_quoteFields_[2] = pane.field(3, 75, 40, [this] { typographyQuoteFieldAction(2); });
     typography_quoteFields_[3] = pane.field(3, 120, 40, [this] { typographyQuoteFieldAction(3); });
+    const char* const quoteNames[] = {"Primary opening quote", "Primary closing quote", "Alternative opening quote",
+                                      "Alternative closing quote"};
+    for (int i = 0; i < 4; ++i)
+        typography_quoteFields_[i]->setAccessibleName(VXLocalizedString(quoteNames[i]));
     pane.label(4, VXLocalizedString("Decimal tabs align on:"));
     typography_decimalCharacter_ = pane.field(4, 0, 40, [this] { typography_defaultDecimalTabCharacter(); });
     pane.label(5, VXLocalizedString("Fonts:"));

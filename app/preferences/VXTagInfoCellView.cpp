@@ -5,6 +5,8 @@
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXSimpleImageView.h"
 
+#include "attributes/interface/VXLocalization.h"
+
 #include "pf/GraphicsContext.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/TextField.h"
@@ -69,6 +71,8 @@ void VXTagInfoCellView::setup()
     field->setBordered(false);
     field->setEditable(custom);
     field->setRightToLeft(rtl);
+    // Its text is its value; the name says what the value is.
+    field->setAccessibleName(VXLocalizedString("Tag name"));
     field->didBeginEditing = [this] { editing_ = true; };
     // Typing again after Return (the focus stays) is editing too.
     field->textDidChange = [this] { editing_ = true; };

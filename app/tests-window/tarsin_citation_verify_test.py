@@ -3,12 +3,14 @@
 window manager, as a person works, read over the accessibility bus after
 every step: a reference inserted from the bibliography window, its edit
 panel opened from the window's list of citations; a key typed in place of
-the text is not verified ("Verify Citation"); the verify button pressed
-with the pointer puts the library's verified text in the field and turns
+the text is not verified ("Verify Citation"); the verify button, reached
+from the field by Tab (read as a focused push button of that name) and
+pressed by Space, puts the library's verified text in the field and turns
 into "Citation Verified"; an edit of the text (even one typed and taken
-back) turns it back, and a second press verifies it again; OK saves the
-citation with its reference record. A key the library lacks, verified and
-saved, has no record. Skipped when pandoc or the CSL styles are missing.
+back) turns it back, and a second press, by Return, verifies it again; OK
+saves the citation with its reference record. A key the library lacks,
+verified by the pointer and saved, has no record. Skipped when pandoc or
+the CSL styles are missing.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -29,6 +31,7 @@ if __name__ == "__main__":
     if outcome is not None:
         sys.exit(outcome)
 
+import pyatspi  # noqa: E402
 import tarsin_citation_windows_test as citations  # noqa: E402
 import tarsin_list_style_editor_access_test as access  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
@@ -91,6 +94,21 @@ class CitationVerifyTest(window.ManagedWindowTest):
         self.fail(f"the panel never read {text!r} with the button {button!r}: the field read "
                   f"{shown!r}, the buttons {[n for n in nodes if 'Verif' in n]}")
 
+    def tab_to_verify_button(self, name):
+        """Tab from the field: the verify button takes the focus, heard on
+        the bus as a push button of that name."""
+        heard = bus.Heard("object:state-changed:focused")
+        try:
+            xdotool("key", "--clearmodifiers", "Tab")
+            got = heard.wait_for(lambda e: e.detail1 == 1 and e.source is not None and e.source.name == name)
+            self.assertTrue(got, f"Tab did not take the focus to {name!r}: heard "
+                                 f"{[(e.source.getRoleName(), e.source.name) for e in heard.events if e.source]}")
+            button = got[-1].source
+            self.assertEqual(button.getRole(), pyatspi.ROLE_PUSH_BUTTON)
+            self.assertTrue(button.getState().contains(pyatspi.STATE_FOCUSED))
+        finally:
+            heard.close()
+
     def open_panel(self):
         """The edit panel of the list's first citation, its text selected."""
         found, corner = self.run_palette()
@@ -130,19 +148,26 @@ class CitationVerifyTest(window.ManagedWindowTest):
         self.assertTrue(window.window_of_size_gone(run, citations.PALETTE), "Return left the bibliography window")
         self.saved_until(lambda cited, records: any("#haddad2010" in t for t, _ in cited), "the inserted citation")
 
-        corner = self.open_panel()
+        self.open_panel()
         self.panel_reads("حداد, 2010 #haddad2010", "Citation Verified")
         # A key typed in place of the text: not verified yet.
         xdotool("type", "--delay", "30", "smith2001")
         self.panel_reads("smith2001", "Verify Citation")
-        window.click_in_window(corner, EDIT_PANEL, VERIFY, pause=0)
+        # By the keys alone: Tab to the button, Space presses it.
+        self.tab_to_verify_button("Verify Citation")
+        xdotool("key", "--clearmodifiers", "space")
         self.panel_reads("Smith, 2001 #smith2001", "Citation Verified")
-        # Typed and taken back: the record went with the first change.
+        # Typed and taken back: the record went with the first change. Tab
+        # goes back round to the field.
+        xdotool("key", "--clearmodifiers", "Tab")
         xdotool("key", "--clearmodifiers", "End", "x")
         self.panel_reads("Smith, 2001 #smith2001x", "Verify Citation")
         xdotool("key", "--clearmodifiers", "BackSpace")
         self.panel_reads("Smith, 2001 #smith2001", "Verify Citation")
-        window.click_in_window(corner, EDIT_PANEL, VERIFY, pause=0)
+        # Return on the button presses it; once verified the button is off,
+        # and Return is the panel's OK again.
+        self.tab_to_verify_button("Verify Citation")
+        xdotool("key", "--clearmodifiers", "Return")
         self.panel_reads("Smith, 2001 #smith2001", "Citation Verified")
         xdotool("key", "--clearmodifiers", "Return")
         self.assertTrue(window.window_of_size_gone(run, EDIT_PANEL), "Return left the edit panel")

@@ -8,9 +8,11 @@ with its rows, columns and each cell's text (the bus's Table interface),
 the footnote with its mark and text, the link with its address, the picture
 with its title. The text itself reads on as before, an embedded object
 (U+FFFC) where the table and the picture stand. The find and replace
-strip, Page Setup and Preferences, each opened by its keys, and the picture
-popover, opened by the pointer (it has no key), have a name for every push
-button, check box, combo box and text field in them.
+strip, Page Setup and Preferences, each opened by its keys, every pane of
+Preferences shown by its button, the picture popover, and the table
+palette's paragraph and character popovers, opened by the pointer (they
+have no key), have a name for every push button, check box, combo box and
+text field in them.
 
 Started by scripts/run-under-xvfb.sh like tarsin_accessibility_test.py,
 whose bus helpers it shares, with the paths of tarsin, tarsin-page-pictures,
@@ -30,7 +32,10 @@ if __name__ == "__main__":
         sys.exit(outcome)
 
 import pyatspi  # noqa: E402
+import tarsin_character_popover_test as character  # noqa: E402
 import tarsin_image_popover_test as image  # noqa: E402
+import tarsin_preferences_test as preferences  # noqa: E402
+import tarsin_table_paragraph_popover_test as table_paragraph  # noqa: E402
 import tarsin_screen_reader_test as sr  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 
@@ -101,6 +106,47 @@ def names_of(node):
 
 def children(node):
     return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+
+def controls_of_window_with(app, expected, title=None):
+    """The controls of the program's window (of that title) whose names
+    hold all the expected ones; None while none does."""
+    for top in children(app):
+        if top is None or (title is not None and top.name != title):
+            continue
+        found = [n for n in sr.nodes_under(top) if n.getRole() in CONTROLS]
+        if found and expected <= set().union(*(names_of(n) for n in found)):
+            return found
+    return None
+
+
+def unnamed(controls):
+    """The controls a reader would name by their role alone: role, the
+    parent's role, the place on the screen."""
+    found = []
+    for n in controls:
+        if not names_of(n):
+            e = n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            found.append((n.getRoleName(), n.parent.getRoleName(), (e.x, e.y, e.width, e.height)))
+    return found
+
+
+# Names some controls of each preferences pane read: what shows the pane's
+# controls are on the bus (a pane not named here needs controls of its own).
+PANE_NAMES = {
+    "docsetup": {"Author name", "Document variables", "Style variations"},
+    "typography": {"Quote marks", "Primary opening quote", "Alternative closing quote"},
+    # Its lists have rows only for a person's exceptions and dictionaries.
+    "hyphenation": {"Add Exception", "Delete Exception", "Refresh Documents"},
+    "language": {"Languages", "Add Language", "Delete Language", "Keyboard"},
+    "tags": {"Add Tag", "Marker name", "Reset Markers"},
+}
+# The table palette's popovers: the palette button's x, the popover's size,
+# names some of its controls read.
+TABLE_POPOVERS = [
+    ("paragraph", table_paragraph.BUTTON_X, table_paragraph.POPOVER_SIZE, {"Start margin", "Space before", "Save"}),
+    ("character", character.BUTTON_X, character.POPOVER_SIZE, {"Font", "Underline", "Style variation", "Language"}),
+]
 
 
 class PageObjectsTest(window.ManagedWindowTest):
@@ -221,6 +267,60 @@ class PageObjectsTest(window.ManagedWindowTest):
                         bus.pump_until(lambda: not any(app.getChildAtIndex(i).name == title
                                                        and app.getChildAtIndex(i).getState().contains(
                                                            pyatspi.STATE_SHOWING) for i in range(app.childCount)))
+        finally:
+            run.close()
+
+
+class PreferencesPanesTest(window.ManagedWindowTest):
+    find_buttons = preferences.PreferencesTest.find_buttons
+    show_pane = preferences.PreferencesTest.show_pane
+
+    def test_every_control_of_each_preferences_pane_reads_a_name(self):
+        document = window.sample_copy(self.dir)
+        home = os.path.join(self.dir, "home")
+        window.hide_palettes(home)
+        run = window.Tarsin(document, home)
+        try:
+            app = bus.application_of(run.process.pid)
+            window.xdotool("windowfocus", "--sync", run.window)
+            window.xdotool("key", "--clearmodifiers", "ctrl+comma")
+            origin = preferences.shown_with_keyboard(self, run, "general", "Control+comma showed no preferences")
+            # Finds the row's buttons, each proved by a click.
+            self.find_buttons(run, origin)
+            for pane in preferences.ORDER:
+                with self.subTest(pane):
+                    origin = self.show_pane(run, origin, pane)
+                    found = bus.pump_until(lambda: controls_of_window_with(app, PANE_NAMES.get(pane, set()),
+                                                                           preferences.TITLES[pane]))
+                    self.assertTrue(found, f"the {pane} pane's controls are not on the bus")
+                    self.assertEqual(unnamed(found), [], f"controls of the {pane} pane without a name")
+        finally:
+            run.close()
+
+
+class TablePalettePopoversTest(window.ManagedWindowTest):
+    """The table palette's paragraph and character popovers, opened by its
+    buttons with the caret in a cell, and closed by Escape."""
+    open_table = character.CharacterPopoverTest.open_table
+    palette_surface = character.CharacterPopoverTest.palette_surface
+
+    def test_every_control_of_the_table_palettes_popovers_reads_a_name(self):
+        run = self.open_table()
+        try:
+            app = bus.application_of(run.process.pid)
+            run.key("ctrl+Home")
+            run.key("Down")
+            for what, x, size, expected in TABLE_POPOVERS:
+                with self.subTest(what):
+                    surface = self.palette_surface(run)
+                    window.xdotool("mousemove", str(surface[0] + x), str(surface[1] + character.BUTTON_ROW))
+                    window.xdotool("click", "1")
+                    self.assertIsNotNone(window.window_of_size(run, size), f"the {what} popover did not open")
+                    found = bus.pump_until(lambda: controls_of_window_with(app, expected))
+                    self.assertTrue(found, f"no popover with controls named {expected}")
+                    self.assertEqual(unnamed(found), [], f"controls of the {what} popover without a name")
+                    window.xdotool("key", "Escape")
+                    self.assertTrue(window.window_of_size_gone(run, size), f"Escape left the {what} popover open")
         finally:
             run.close()
 

@@ -96,6 +96,10 @@ COMMAND_ITEMS = (("print", "Print", "Print"), ("save", "Save", "Save"), ("undo",
                  ("reference-inspector", "Inspector", "Citation Inspector"))
 # The text a new box holds.
 PLACEHOLDER = "Enter your text here"
+# The names the menus popped up by the items read (by the row's context
+# menu, ""), without their mnemonics.
+MENU_NAMES = {"": "Toolbar Items", "Insert a footnote": "Note", "Insert a break": "Break",
+              "Show": "Show", "Insert a heading": "Auto-title", "Sort": "Sort"}
 # Buttons, and the items that pop up a menu.
 BUTTONS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON_MENU, pyatspi.ROLE_COMBO_BOX)
 
@@ -150,6 +154,9 @@ class ToolbarItemsTest(window.ManagedWindowTest):
                                    and e.source.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU))
             self.assertTrue(shown, f"no menu showed for {name}")
             menu = shown[-1].source
+            # A reader says which menu opened.
+            expected = MENU_NAMES.get(name if button == "1" else "")
+            self.assertEqual(menu.name, expected, f"the name of the menu {name} popped up")
             if isinstance(entry, int):
                 for _ in range(entry + 1):
                     xdotool("key", "Down")

@@ -2,6 +2,7 @@
 
 #include "controls/buttons/VXButtonTracking.h"
 
+#include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
 
 VXBlockBasedButton::VXBlockBasedButton(const pf::Rect& frame) : View(frame) { setTracksMouseMoves(true); }
@@ -11,7 +12,32 @@ void VXBlockBasedButton::setEnabled(bool enabled)
     if (enabled_ == enabled)
         return;
     enabled_ = enabled;
+    if (takesKeyboardFocus_)
+        firstResponderAcceptanceChanged();
     setNeedsDisplay();
+}
+
+void VXBlockBasedButton::setTakesKeyboardFocus(bool takes)
+{
+    if (takesKeyboardFocus_ == takes)
+        return;
+    takesKeyboardFocus_ = takes;
+    firstResponderAcceptanceChanged();
+}
+
+void VXBlockBasedButton::keyDown(const pf::ui::KeyEvent& event)
+{
+    const bool plain = !(event.modifiers & (pf::ui::ModifierControl | pf::ui::ModifierOption | pf::ui::ModifierCommand
+                                            | pf::ui::ModifierShift));
+    const bool presses = event.key == pf::ui::Key::Return || event.key == pf::ui::Key::Enter
+                         || event.characters == QStringLiteral(" ");
+    // Unhandled keys (Escape, Tab, Return on a disabled button) go on to
+    // the window, whose own keys answer them.
+    if (!takesKeyboardFocus_ || !enabled_ || !plain || !presses || event.isRepeat) {
+        pf::ui::View::keyDown(event);
+        return;
+    }
+    handleClick();
 }
 
 void VXBlockBasedButton::setMouseOver(bool over)
@@ -64,6 +90,7 @@ void VXBlockBasedButton::drawRect(pf::GraphicsContext& context, const pf::Rect&)
     context.saveGState();
     const bool drew = drawBlock_(state, bounds(), context);
     context.restoreGState();
+    drawKeyboardFocusRing(context);
     if (drew)
         return;
     // The normal look stands in; a disabled one is half transparent.
@@ -76,6 +103,23 @@ void VXBlockBasedButton::drawRect(pf::GraphicsContext& context, const pf::Rect&)
     } else {
         drawBlock_(VXBlockButtonDrawStateNormal, bounds(), context);
     }
+    context.restoreGState();
+    drawKeyboardFocusRing(context);
+}
+
+void VXBlockBasedButton::drawKeyboardFocusRing(pf::GraphicsContext& context)
+{
+    // A view that takes the keyboard draws its own ring; the interface layer
+    // draws one only over controls the keys reach without taking it.
+    if (!takesKeyboardFocus_ || !isFirstResponder())
+        return;
+    const pf::ui::AccentColor accent = pf::ui::Appearance::accentColor();
+    context.saveGState();
+    context.setStrokeColor(accent.red / 65535.0, accent.green / 65535.0, accent.blue / 65535.0, 1);
+    context.setLineWidth(2);
+    context.beginPath();
+    context.addRect(pf::insetRect(bounds(), 1, 1));
+    context.strokePath();
     context.restoreGState();
 }
 

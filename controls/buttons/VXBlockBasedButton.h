@@ -29,6 +29,11 @@ public:
     void setAction(Action action) { action_ = std::move(action); }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
+    // A button of a dialog that Tab reaches: while enabled it takes the
+    // keyboard focus, shows it with a ring, and Space or Return presses it.
+    // Off by default: in palettes and popovers the window's keyboard keeper
+    // moves among the buttons itself.
+    void setTakesKeyboardFocus(bool takes);
     pf::Ref<pf::Object> representedObject() const { return representedObject_; }
     void setRepresentedObject(pf::Ref<pf::Object> object) { representedObject_ = std::move(object); }
     bool drawDisabledOnBackgroundWindow() const { return drawDisabledOnBackgroundWindow_; }
@@ -53,11 +58,17 @@ public:
     void mouseEntered(const pf::ui::MouseEvent& event) override;
     void mouseExited(const pf::ui::MouseEvent& event) override;
     void windowDidChangeMainStatus() override { setNeedsDisplay(); }
+    bool acceptsFirstResponder() const override { return takesKeyboardFocus_ && enabled_; }
+    void didBecomeFirstResponder() override { setNeedsDisplay(); }
+    void didResignFirstResponder() override { setNeedsDisplay(); }
+    void keyDown(const pf::ui::KeyEvent& event) override;
 
     // A push button, named by its accessible name or tooltip.
     pf::ui::AccessibleControl accessibleControl() const override;
 
 private:
+    void drawKeyboardFocusRing(pf::GraphicsContext& context);
+
     DrawBlock drawBlock_;
     Action action_;
     pf::Ref<pf::Object> representedObject_;
@@ -65,4 +76,5 @@ private:
     bool mouseOver_ = false;
     bool clickHilight_ = false;
     bool drawDisabledOnBackgroundWindow_ = false;
+    bool takesKeyboardFocus_ = false;
 };

@@ -1,6 +1,7 @@
 #include "controls/views/VXMarkerEditView.h"
 
 #include "attributes/colors/VXFColorGraphics.h"
+#include "attributes/interface/VXLocalization.h"
 
 #include "pf/GraphicsContext.h"
 #include "pf/String.h"
@@ -31,6 +32,8 @@ VXMarkerEditView::VXMarkerEditView() : View(pf::makeRect(0, 0, 100, rowHeight())
     field->setRightToLeft(pf::ui::Appearance::interfaceIsRTL());
     field->setEditable(true);
     field->setBordered(false);
+    // Its text is its value; the name says what the value is.
+    field->setAccessibleName(VXLocalizedString("Marker name"));
     field->didEndEditing = [this] { controlTextDidEndEditing(); };
     nameTextField_ = static_cast<pf::ui::TextField*>(addSubview(std::move(field)));
     adjustContent();

@@ -85,10 +85,13 @@ std::unique_ptr<pf::ui::View> VXCharacterAttributesPopover::makeAttributesPane()
     auto variation = std::make_unique<VXCharacterStyleVariationPopup>(
         pf::makeRect(kPaneMargin, size.height, half - 2, kPopoverRowHeight));
     variation->action = [this](pf::ui::PopUpButton&) { variationPopupAction(); };
+    // The row has no labels: the pop-ups carry their names themselves.
+    variation->setAccessibleName(VXLocalizedString("Style variation"));
     variationPopup_ = static_cast<VXCharacterStyleVariationPopup*>(pane->addSubview(std::move(variation)));
     auto language = std::make_unique<VXTextLanuagePopup>(
         pf::makeRect(kPaneMargin + half, size.height, half, kPopoverRowHeight));
     language->action = [this](pf::ui::PopUpButton&) { textLanguagePopupAction(); };
+    language->setAccessibleName(VXLocalizedString("Language"));
     textLanguagePopup_ = static_cast<VXTextLanuagePopup*>(pane->addSubview(std::move(language)));
     return pane;
 }

@@ -71,6 +71,9 @@ VXCitationEditPanel::VXCitationEditPanel(const VXExternalCitation* citation, con
         return true;
     });
     verify->setAction([this](VXBlockBasedButton&) { verifyButton(); });
+    // Tab from the field reaches it, and Space or Return presses it: the
+    // keyboard alone verifies a citation typed in.
+    verify->setTakesKeyboardFocus(true);
     verifyButton_ = static_cast<VXBlockBasedButton*>(content->addSubview(std::move(verify)));
     content->addSubview(std::make_unique<VXLabelView>(
         place(20, 172, 440, 16), VXLocalizedString("References apart with \";\"; after \"@\" the pages or words that follow one."), 10, false));

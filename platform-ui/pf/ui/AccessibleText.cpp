@@ -57,6 +57,8 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
+    // A cell is a read-only view of the page; a reader edits its text
+    // through the text area's own interface.
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Cell; }
@@ -74,6 +76,8 @@ public:
     }
 
     bool isSelected() const override { return false; }
+    // The table model has no header cells: a header row is a row styled as
+    // one, read as any other.
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return clamped(cell().column); }
@@ -146,6 +150,8 @@ public:
             return QString();
         }
     }
+    // An object is a read-only view of the page; a reader edits through the
+    // text area's own interface.
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override
@@ -189,6 +195,8 @@ public:
         }
         return nullptr;
     }
+    // A table object carries no cell selection yet: a selection in the page
+    // is read through the text area's own interface, as a range of text.
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override { return {}; }
     QString columnDescription(int) const override { return QString(); }

@@ -47,6 +47,19 @@ void setIfChanged(const T& shown, const T& wanted, Set set)
         set();
 }
 
+// The title as it reads: "&" before a mnemonic dropped, "&&" one "&".
+QString titleWithoutMnemonic(const QString& title)
+{
+    QString read;
+    read.reserve(title.size());
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == u'&' && i + 1 < title.size())
+            ++i;
+        read += title[i];
+    }
+    return read;
+}
+
 // Everything of an item an action shows but its kind and key equivalent.
 void showItem(QAction& action, const MenuItem& item)
 {
@@ -179,6 +192,10 @@ std::unique_ptr<QMenu> Menu::makeNativeMenu() const
 {
     auto native = std::make_unique<QMenu>();
     native->setTitle(title_);
+    // A menu popped up alone (a toolbar item's, a context menu) is read by
+    // its accessible name, which Qt takes from no title of a menu outside a
+    // menu bar: without it a reader says nothing of what opened.
+    native->setAccessibleName(titleWithoutMnemonic(title_));
     fill(*native, items_);
     return native;
 }
