@@ -10,17 +10,10 @@
 
 namespace {
 
-cairo_status_t appendPDFBytes(void* closure, const unsigned char* data, unsigned int length)
+cairo_status_t appendPageBytes(void* closure, const unsigned char* data, unsigned int length)
 {
     static_cast<QByteArray*>(closure)->append(reinterpret_cast<const char*>(data), qsizetype(length));
     return CAIRO_STATUS_SUCCESS;
-}
-
-QByteArray failed(QString* problem, const QString& reason)
-{
-    if (problem)
-        *problem = reason;
-    return QByteArray();
 }
 
 } // namespace
@@ -28,7 +21,7 @@ QByteArray failed(QString* problem, const QString& reason)
 QByteArray VXPDFPageOfSVG(RsvgHandle* handle, double width, double height, QString* problem)
 {
     QByteArray pdf;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendPDFBytes, &pdf, width, height);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendPageBytes, &pdf, width, height);
     cairo_t* cr = cairo_create(surface);
     const RsvgRectangle viewport{0, 0, width, height};
     GError* error = nullptr;
@@ -41,9 +34,14 @@ QByteArray VXPDFPageOfSVG(RsvgHandle* handle, double width, double height, QStri
         const QString reason = QString::fromUtf8(error && error->message ? error->message : "the SVG could not be drawn");
         if (error)
             g_error_free(error);
-        return failed(problem, reason);
+        if (problem)
+            *problem = reason;
+        return QByteArray();
     }
-    if (status != CAIRO_STATUS_SUCCESS)
-        return failed(problem, QString::fromUtf8(cairo_status_to_string(status)));
+    if (status != CAIRO_STATUS_SUCCESS) {
+        if (problem)
+            *problem = QString::fromUtf8(cairo_status_to_string(status));
+        return QByteArray();
+    }
     return pdf;
 }
