@@ -1,0 +1,543 @@
+#!/usr/bin/python3
+"""No dead control: every enabled item of tarsin's menus and toolbar, chosen
+by the pointer on the sample as a person chooses it, does something a person
+sees. The menu bar with each submenu, the context menus of the text, a table
+cell and a picture, and the toolbar's items are read through the screen
+reader's bus; each enabled item is clicked, and its effect is judged by, in
+this order: a new window of the program (a dialog, a sheet, a save panel, a
+pop-up: then closed by Escape), the document window gone or the program
+ended (then started anew), the clipboard changed, the document window's
+pixels changed, the Undo item changed (the package changed: then undone),
+and last the package saved and compared. An item with none of these is
+dead, and the test names it.
+
+The menu bar is split by its menus' places into several runs (a first
+argument "menus:K/N" walks the menus whose place modulo N is K), so that
+each run stays within a few minutes on a loaded machine; "context" walks the
+context menus, "toolbar" the toolbar.
+
+Started by scripts/run-under-xvfb.sh like tarsin_command_walk_test.py, given
+tarsin, tarsin-page-pictures, the source folder, tarsin-preview and the
+part to walk.
+"""
+import os
+import subprocess
+import sys
+import time
+import unittest
+from xml.etree import ElementTree
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_accessibility_test as access  # noqa: E402
+
+if __name__ == "__main__":
+    outcome = access.in_accessibility_session()
+    if outcome is not None:
+        sys.exit(outcome)
+
+import pyatspi  # noqa: E402
+from PIL import ImageChops  # noqa: E402
+
+import tarsin_command_walk_test as walk  # noqa: E402
+import tarsin_mouse_test as mouse  # noqa: E402
+import tarsin_window_test as window  # noqa: E402
+from tarsin_screen_reader_test import nodes_under  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
+
+PART = None
+
+# Items whose effect this judge cannot see, each with its reason.
+OUT_OF_SIGHT = {
+    # Help's pages open in the desktop's browser, another program.
+    "Help ▸ Tarsin Help": "opens the help in the desktop's browser, another program's window",
+    # Speech goes to the sound device; the screen stays as it was.
+    "Edit ▸ Speech ▸ Start Speaking": "speaks the selection: heard, not seen",
+    "Edit ▸ Speech ▸ Stop Speaking": "stops speech: heard, not seen",
+    # The recent list's first entry is the fixture, open and in front.
+    "File ▸ Open Recent ▸ Sample.tarsin": "opens the document shown, whose window is in front already",
+    # The list it empties shows only inside the menu itself.
+    "File ▸ Open Recent ▸ Clear Menu": "empties the Open Recent menu, which is all it changes",
+}
+
+# The text the clipboard holds before each item, so that any copy shows.
+NOT_COPIED = "(nothing copied by the item)"
+# How long an item may take to show its effect before the package is asked.
+# The wait ends as soon as an effect shows; only a dead item waits it out.
+SHOW_WAIT = 6
+MENUS = walk.MENUS
+BUTTONS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON_MENU, pyatspi.ROLE_TOGGLE_BUTTON,
+           pyatspi.ROLE_COMBO_BOX)
+
+
+def children(node):
+    return walk.children(node)
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def showing(node):
+    try:
+        x, y, w, h = extents(node)
+        return w > 0 and h > 0 and node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def point_at(node):
+    x, y, w, h = extents(node)
+    xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+
+
+def clipboard_text():
+    return window.clipboard("UTF8_STRING").decode(errors="replace")
+
+
+# The window's state that a save keeps with the document (panes, split,
+# zoom, where the window stands, the view's options): an earlier item that
+# changed the view leaves it changed, so the package is compared without it.
+VIEW_STATE = {"new-selection", "outline-state", "outline-open", "outline-view-width", "auxilary-pane-name",
+              "selected-index-id", "story-pane-subpane", "view-options", "wants-full-screen", "compact-view-mode",
+              "track-changes-strip-visible", "prefer-vertical-split", "zoom", "zoom-mode", "spread-mode",
+              "window-position", "aspect-configurations", "annotations-pane-visible"}
+
+
+def package_content(path):
+    """The saved main.xml without the panes' selection marks and the
+    window's state."""
+    root = ElementTree.fromstring(window.main_xml(path, marks=False).encode("utf-8"))
+    for parent in list(root.iter()):
+        for child in list(parent):
+            if child.tag in VIEW_STATE:
+                parent.remove(child)
+    return ElementTree.tostring(root)
+
+
+def window_box(window_id):
+    x, y, w, h = access.window_rect(window_id)
+    return x, y, x + w, y + h
+
+
+class LiveItemsTest(window.ManagedWindowTest):
+    # The command walk's ways of finding the sample's words on the screen.
+    pdf = walk.CommandWalkTest.pdf
+    show_page_two = walk.CommandWalkTest.show_page_two
+    word = walk.CommandWalkTest.word
+    on_page = walk.CommandWalkTest.on_page
+    at_word = walk.CommandWalkTest.at_word
+    click = walk.CommandWalkTest.click
+
+    def setUp(self):
+        super().setUp()
+        os.environ["LANG"] = "en_US.UTF-8"
+        self.home = os.path.join(self.dir, "home")
+        window.hide_palettes(self.home)
+        self.run_ = None
+        self.dead = []
+        self.acted = {}
+        self.start()
+
+    def tearDown(self):
+        if self.run_ is not None:
+            self.run_.close()
+        super().tearDown()
+
+    # The program and its fixture.
+
+    def start(self):
+        """A fresh copy of the sample open in a new run of the program."""
+        if self.run_ is not None:
+            self.run_.close()
+        self.sample = window.sample_copy(self.dir, "Sample.tarsin")
+        self.run_ = window.Tarsin(self.sample, self.home)
+        self.app = access.application_of(self.run_.process.pid)
+        # The package as this program writes it, for the save that judges
+        # an item last: a letter typed and taken back, then saved.
+        self.run_.key("ctrl+Home")
+        self.run_.key("x")
+        self.run_.key("BackSpace")
+        window.save_by_key(self.run_, self.sample)
+        self.saved = package_content(self.sample)
+
+    def alive(self):
+        return (self.run_.process.poll() is None
+                and self.run_.window in window.program_windows(self.run_.process.pid))
+
+    def menu_bar(self):
+        return walk.CommandWalkTest.menu_bar(self)
+
+    def undo_item(self):
+        """The Edit menu's undo item (title and enabling), read with the
+        menus closed."""
+        edit = next(m for m in children(self.menu_bar()) if m.name == "Edit")
+        popup = next(c for c in children(edit) if c.getRole() in MENUS)
+        for item in children(popup):
+            if walk.is_item(item) and walk.key_of(item).lower() == "ctrl+z":
+                return item.name, walk.enabled(item)
+        return None
+
+    # One item: the state before, the choice, the effect.
+
+    def settle(self):
+        """The document window with the keyboard and its pixels standing
+        still: the picture against which an item's effect is judged."""
+        xdotool("windowfocus", "--sync", self.run_.window)
+        window.wait_for_keyboard(self.run_.window)
+        box = window_box(self.run_.window)
+        return box, window.still_region(box)
+
+    def before(self):
+        if clipboard_text() != NOT_COPIED:
+            window.put_on_clipboard(NOT_COPIED)
+        windows = set(window.program_windows(self.run_.process.pid))
+        box, shot = self.settle()
+        return {"windows": windows, "box": box, "shot": shot, "undo": self.undo_item(),
+                "file": window.file_version(self.sample)}
+
+    def seen_effect(self, was):
+        """What the item did that shows without asking the package, or
+        None."""
+        if not self.alive():
+            return "ended"
+        new = set(window.program_windows(self.run_.process.pid)) - was["windows"]
+        if new:
+            return "window"
+        if clipboard_text() != NOT_COPIED:
+            return "clipboard"
+        box = window_box(self.run_.window)
+        if box != was["box"]:
+            return "view"
+        found = ImageChops.difference(window.screenshot().crop(box), was["shot"]).getbbox()
+        if found is not None and not window.is_caret_box(found):
+            return "view"
+        if self.undo_item() != was["undo"]:
+            return "package"
+        return None
+
+    def effect(self, was):
+        """The item's effect once it shows; the package saved and compared
+        when nothing else showed in time."""
+        deadline = time.monotonic() + SHOW_WAIT
+        while time.monotonic() < deadline:
+            seen = self.seen_effect(was)
+            if seen:
+                return seen
+            if window.file_version(self.sample) != was["file"]:
+                return "saved"
+            time.sleep(0.3)
+        # A save is the last witness: what the item changed unseen.
+        before = window.file_version(self.sample)
+        xdotool("key", "--clearmodifiers", "ctrl+s")
+        try:
+            window.wait_for(lambda: window.file_version(self.sample) != before, timeout=SHOW_WAIT * 2)
+        except AssertionError:
+            return self.seen_effect(was)
+        if package_content(self.sample) != self.saved:
+            return "package"
+        return self.seen_effect(was)
+
+    def undo_back(self, was):
+        """The package as it was before the item: undone step by step."""
+        for _ in range(6):
+            if self.undo_item() == was["undo"]:
+                return
+            xdotool("windowfocus", "--sync", self.run_.window)
+            xdotool("key", "--clearmodifiers", "ctrl+z")
+            window.wait_for(lambda: self.run_.process.poll() is not None or self.undo_item() is not None)
+            time.sleep(0.3)
+        # An item that cannot be undone: start again from the fixture.
+        self.start()
+
+    def close_new_windows(self, was):
+        """Each window the item opened, closed as a person closes it:
+        Escape, then the window manager's close."""
+        for _ in range(4):
+            new = set(window.program_windows(self.run_.process.pid)) - was["windows"]
+            if not new or not self.alive():
+                return
+            xdotool("key", "Escape")
+            try:
+                window.wait_for(lambda: not set(window.program_windows(self.run_.process.pid)) & new, timeout=5)
+                continue
+            except AssertionError:
+                pass
+            for w in new:
+                subprocess.run(["wmctrl", "-ic", hex(int(w))], capture_output=True)
+            try:
+                window.wait_for(lambda: not set(window.program_windows(self.run_.process.pid)) & new, timeout=10)
+            except AssertionError:
+                pass
+        self.start()
+
+    def tidy(self, effect, was):
+        if effect == "ended" or not self.alive():
+            self.start()
+            return
+        if effect == "window":
+            self.close_new_windows(was)
+            if not self.alive():
+                self.start()
+                return
+        self.undo_back(was)
+        if self.alive():
+            # A strip or a mode the item showed gives the keyboard back.
+            xdotool("windowfocus", "--sync", self.run_.window)
+
+    def judge(self, where, choose, prepare=lambda: None):
+        """Prepares the fixture, chooses the item, judges its effect and
+        puts the program back."""
+        if where in OUT_OF_SIGHT:
+            return
+        prepare()
+        was = self.before()
+        choose()
+        effect = self.effect(was)
+        if effect is None:
+            self.dead.append(where)
+        else:
+            self.acted[where] = effect
+        print(f"{where}: {effect or 'nothing seen'}", file=sys.stderr, flush=True)
+        self.tidy(effect, was)
+
+    # The menu bar.
+
+    def item_at(self, places):
+        """The node at the path of child places from the menu bar."""
+        node = self.menu_bar()
+        for place in places:
+            inside = [c for c in children(node) if c.getRole() in MENUS]
+            node = children(inside[0] if inside else node)[place]
+        return node
+
+    def popup_of(self, node):
+        inside = [c for c in children(node) if c.getRole() in MENUS]
+        return inside[0] if inside else None
+
+    def choose_in_bar(self, places):
+        """Opens the bar's menu and each submenu by the pointer and clicks
+        the item, as a person does."""
+        xdotool("windowfocus", "--sync", self.run_.window)
+        node = self.item_at(places[:1])
+        point_at(node)
+        xdotool("click", "1")
+        for depth in range(1, len(places)):
+            popup = self.popup_of(node)
+            window.wait_for(lambda: showing(popup), f"the menu under {node.name}")
+            node = children(popup)[places[depth]]
+            window.wait_for(lambda: showing(node), f"the item {node.name} shown")
+            point_at(node)
+            if depth < len(places) - 1:
+                # A click on a submenu's item opens it at once.
+                xdotool("click", "1")
+        window.wait_for(lambda: showing(node), f"the item {node.name} shown")
+        shown = window.shown_windows()
+        xdotool("click", "1")
+        del shown
+
+    def enabled_items(self, menu, places, path):
+        """The enabled items under the menu: (places, path) of each. In a
+        menu that lists values (styles, recent documents), the first
+        value stands for the others: they run one command."""
+        found = []
+        lists_values = path[-1] in self.table.lists
+        value_taken = False
+        for place, item in enumerate(children(menu)):
+            if not walk.is_item(item) or not item.name:
+                continue
+            sub = self.popup_of(item)
+            if sub is not None:
+                found += self.enabled_items(sub, places + [place], path + [item.name])
+                continue
+            if not walk.enabled(item):
+                continue
+            if lists_values and item.name not in self.table.titled:
+                if value_taken:
+                    continue
+                value_taken = True
+            found.append((places + [place], " ▸ ".join(path + [item.name])))
+        return found
+
+    def test_each_enabled_item_of_the_menu_bar_acts(self):
+        if not PART.startswith("menus:"):
+            self.skipTest("this run walks " + PART)
+        self.table = walk.Table(walk.COMMAND_ROWS)
+        part, parts = (int(n) for n in PART.split(":")[1].split("/"))
+        walked = []
+        for place in range(self.menu_bar().childCount):
+            if place % parts != part:
+                continue
+            # A run started anew has a bar of its own.
+            menu = children(self.menu_bar())[place]
+            popup = self.popup_of(menu)
+            if popup is None:
+                continue
+            items = self.enabled_items(popup, [place], [menu.name])
+            for places, where in items:
+                walked.append(where)
+                with self.subTest(where):
+                    self.judge(where, lambda: self.choose_in_bar(places), self.select_first_word)
+        self.assertTrue(walked, "the walk reached no item")
+        self.assertEqual(self.dead, [], f"items with no effect a person sees; the others did {self.acted}")
+
+    # The context menus.
+
+    def context_places(self):
+        """Where a right click opens each context menu, and how many left
+        clicks before it make the fixture (the first click on a table
+        selects it, the next goes into the cell)."""
+        self.words = mouse.words_on_page(self.pdf(), 2)
+        self.show_page_two()
+        _, _, _, _, heading_bottom = self.word("picture")
+        _, margin, *_ = self.word("This")
+        return {
+            "the text": (lambda: self.at_word("sentence"), 1),
+            "a table cell": (lambda: self.at_word("Hello"), 2),
+            # The picture stands under its heading, 120 by 60 points.
+            "the picture": (lambda: self.on_page(margin + 60, heading_bottom + 30), 1),
+        }
+
+    def make_fixture(self, place, clicks):
+        """The page brought where the words were measured and the clicks
+        that make the fixture: the point for the right click."""
+        self.show_page_two()
+        point = place()
+        for _ in range(clicks):
+            self.click(point)
+        return point
+
+    def open_context_menu(self, point):
+        """The right click at the point: the menu shown."""
+        heard = access.Heard("object:state-changed:showing")
+        try:
+            xdotool("mousemove", "--sync", str(point[0]), str(point[1]))
+            xdotool("click", "3")
+            return walk.CommandWalkTest.shown_menu(self, heard)
+        finally:
+            heard.close()
+
+    def context_items(self, menu, places, path):
+        found = []
+        for place, item in enumerate(children(menu)):
+            if not walk.is_item(item) or not item.name:
+                continue
+            sub = self.popup_of(item)
+            if sub is not None:
+                found += self.context_items(sub, places + [place], path + [item.name])
+            elif walk.enabled(item):
+                found.append((places + [place], " ▸ ".join(path + [item.name])))
+        return found
+
+    def choose_in_menu(self, menu, places):
+        """Each submenu opened by the pointer, then the item clicked."""
+        node = menu
+        for depth, place in enumerate(places):
+            popup = node if depth == 0 else self.popup_of(node)
+            window.wait_for(lambda: showing(popup), "the menu shown")
+            node = children(popup)[place]
+            window.wait_for(lambda: showing(node), f"the item {node.name} shown")
+            point_at(node)
+            xdotool("click", "1")
+
+    def test_each_enabled_item_of_the_context_menus_acts(self):
+        if PART != "context":
+            self.skipTest("this run walks " + PART)
+        walked = []
+        for what, (place, clicks) in self.context_places().items():
+            point = self.make_fixture(place, clicks)
+            menu = self.open_context_menu(point)
+            items = self.context_items(menu, [], [f"the context menu of {what}"])
+            shown = set(window.program_windows(self.run_.process.pid))
+            xdotool("key", "Escape")
+            window.wait_for(lambda: len(set(window.program_windows(self.run_.process.pid))) < len(shown),
+                            "the context menu closed")
+            for places, where in items:
+                walked.append(where)
+                if where in OUT_OF_SIGHT:
+                    continue
+                with self.subTest(where):
+                    self.judge_in_context_menu(where, place, clicks, places)
+        for expected in ("the context menu of the text", "the context menu of a table cell",
+                         "the context menu of the picture"):
+            self.assertTrue(any(w.startswith(expected) for w in walked), f"no item of {expected} walked")
+        self.assertEqual(self.dead, [], f"items with no effect a person sees; the others did {self.acted}")
+
+    def judge_in_context_menu(self, where, place, clicks, places):
+        """As judge, for an item of a context menu: the picture before is
+        taken on the fixture with the menu closed; the menu's own window
+        is no effect of the item."""
+        point = self.make_fixture(place, clicks)
+        was = self.before()
+        menu = self.open_context_menu(point)
+        self.choose_in_menu(menu, places)
+        # The menu closes as the item is chosen.
+        window.wait_for(lambda: not self.menu_windows(was), "the context menu to close", timeout=30)
+        effect = self.effect(was)
+        if effect is None:
+            self.dead.append(where)
+        else:
+            self.acted[where] = effect
+        print(f"{where}: {effect or 'nothing seen'}", file=sys.stderr, flush=True)
+        self.tidy(effect, was)
+
+    def menu_windows(self, was):
+        """The program's windows shown that were not and are menus."""
+        if not self.alive():
+            return []
+        new = set(window.program_windows(self.run_.process.pid)) - was["windows"]
+        return [w for w in new if "POPUP_MENU" in subprocess.run(
+            ["xprop", "-id", w, "_NET_WM_WINDOW_TYPE"], capture_output=True, text=True).stdout]
+
+    # The toolbar.
+
+    def toolbar_buttons(self):
+        """The toolbar's items on the bus, in their order: the buttons in
+        the menu bar's row, where the toolbar stands, and those of the bar
+        along the window's bottom."""
+        x, y, w, h = extents(self.menu_bar())
+        wx, wy, ww, wh = access.window_rect(self.run_.window)
+        bottom = wy + wh - window.BOTTOM_BAR_HEIGHT
+        found = []
+        for node in nodes_under(self.app):
+            if node.getRole() in BUTTONS and node.name:
+                bx, by, bw, bh = extents(node)
+                middle = by + bh // 2
+                if bw > 0 and (y <= middle < y + h or middle >= bottom):
+                    found.append(node)
+        return found
+
+    def test_each_enabled_toolbar_item_acts(self):
+        if PART != "toolbar":
+            self.skipTest("this run walks " + PART)
+        names = [b.name for b in self.toolbar_buttons()]
+        self.assertTrue(names, "no toolbar item on the bus")
+        for name in names:
+            def choose(name=name):
+                button = next(b for b in self.toolbar_buttons() if b.name == name)
+                point_at(button)
+                xdotool("click", "1")
+            button = next((b for b in self.toolbar_buttons() if b.name == name), None)
+            if button is None or not walk.enabled(button):
+                continue
+            with self.subTest(name):
+                # Page two at the top, so that the page buttons have
+                # somewhere to go both ways; a word selected for the rest.
+                self.judge(f"the toolbar ▸ {name}", choose, self.page_two_and_a_word)
+        self.assertEqual(self.dead, [], f"items with no effect a person sees; the others did {self.acted}")
+
+    def page_two_and_a_word(self):
+        self.select_first_word()
+        self.run_.key("Next")
+
+    def select_first_word(self):
+        """The fixture for the bar: the first word selected, so that the
+        items on a selection are on as well as those on a caret."""
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+Home")
+        xdotool("key", "--clearmodifiers", "ctrl+shift+Right")
+
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE, walk.PREVIEW, walk.COMMAND_ROWS, PART = sys.argv[1:7]
+    unittest.main(argv=sys.argv[:1] + sys.argv[7:], verbosity=2)
