@@ -21,6 +21,7 @@ tarsin, tarsin-page-pictures, the source folder, tarsin-preview and the
 part to walk.
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -86,9 +87,16 @@ def showing(node):
         return False
 
 
+def move_to(x, y):
+    """The pointer to the point. Without --sync, which waits for a motion
+    that never comes when the pointer stands there already: the server
+    takes the motion before the click that another xdotool sends next."""
+    xdotool("mousemove", str(x), str(y))
+
+
 def point_at(node):
     x, y, w, h = extents(node)
-    xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+    move_to(x + w // 2, y + h // 2)
 
 
 def clipboard_text():
@@ -115,6 +123,24 @@ def package_content(path):
     return ElementTree.tostring(root)
 
 
+def autosave_off(home):
+    """Settings under which the program writes the document only when told:
+    a save the program makes by itself would pass for an item's."""
+    path = os.path.join(window.pin_settings(home), "com.vindar.tarsin", "com.vindar.tarsin.ini")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(re.sub(r"^\[General\]\s*?\n", lambda m: m.group(0) + "VXAutosaveModeKey=0\n", text, count=1,
+                       flags=re.M))
+
+
+def already_chosen(item):
+    """A choice of several that is the one in force (the view shown, the
+    zoom mode in use): chosen again, it leaves all as it is."""
+    return (item.getRole() == pyatspi.ROLE_RADIO_MENU_ITEM
+            and item.getState().contains(pyatspi.STATE_CHECKED))
+
+
 def window_box(window_id):
     x, y, w, h = access.window_rect(window_id)
     return x, y, x + w, y + h
@@ -127,15 +153,17 @@ class LiveItemsTest(window.ManagedWindowTest):
     word = walk.CommandWalkTest.word
     on_page = walk.CommandWalkTest.on_page
     at_word = walk.CommandWalkTest.at_word
-    click = walk.CommandWalkTest.click
 
     def setUp(self):
         super().setUp()
         os.environ["LANG"] = "en_US.UTF-8"
         self.home = os.path.join(self.dir, "home")
         window.hide_palettes(self.home)
+        autosave_off(self.home)
         self.run_ = None
         self.dead = []
+        # Items whose menu opened only at a second click.
+        self.second_clicks = []
         self.acted = {}
         self.start()
 
@@ -153,6 +181,12 @@ class LiveItemsTest(window.ManagedWindowTest):
         self.sample = window.sample_copy(self.dir, "Sample.tarsin")
         self.run_ = window.Tarsin(self.sample, self.home)
         self.app = access.application_of(self.run_.process.pid)
+        # The window as wide as the screen, so that every menu of the bar
+        # stands in it rather than behind the bar's overflow button.
+        narrow = access.window_rect(self.run_.window)
+        subprocess.run(["wmctrl", "-ir", self.run_.window, "-b", "add,maximized_vert,maximized_horz"], check=True)
+        window.wait_for(lambda: access.window_rect(self.run_.window) != narrow, "the window maximized")
+        self.run_.wait_until_still()
         # The package as this program writes it, for the save that judges
         # an item last: a letter typed and taken back, then saved.
         self.run_.key("ctrl+Home")
@@ -303,60 +337,46 @@ class LiveItemsTest(window.ManagedWindowTest):
 
     # The menu bar.
 
-    def item_at(self, places):
-        """The node at the path of child places from the menu bar."""
-        node = self.menu_bar()
-        for place in places:
-            inside = [c for c in children(node) if c.getRole() in MENUS]
-            node = children(inside[0] if inside else node)[place]
-        return node
-
     def popup_of(self, node):
         inside = [c for c in children(node) if c.getRole() in MENUS]
         return inside[0] if inside else None
 
-    def choose_in_bar(self, places):
-        """Opens the bar's menu and each submenu by the pointer and clicks
-        the item, as a person does."""
+    def choose_in_bar(self, titles):
+        """Opens the bar's menu by the pointer and chooses the item in it,
+        as a person does."""
         xdotool("windowfocus", "--sync", self.run_.window)
-        node = self.item_at(places[:1])
-        point_at(node)
+        menu = next(m for m in children(self.menu_bar()) if m.name == titles[0])
+        popup = self.popup_of(menu)
+        point_at(menu)
         xdotool("click", "1")
-        for depth in range(1, len(places)):
-            popup = self.popup_of(node)
-            window.wait_for(lambda: showing(popup), f"the menu under {node.name}")
-            node = children(popup)[places[depth]]
-            window.wait_for(lambda: showing(node), f"the item {node.name} shown")
-            point_at(node)
-            if depth < len(places) - 1:
-                # A click on a submenu's item opens it at once.
-                xdotool("click", "1")
-        window.wait_for(lambda: showing(node), f"the item {node.name} shown")
-        shown = window.shown_windows()
-        xdotool("click", "1")
-        del shown
+        try:
+            window.wait_for(lambda: showing(popup), "the menu shown", timeout=15)
+        except AssertionError:
+            self.second_clicks.append(" ▸ ".join(titles))
+            xdotool("click", "1")
+        self.choose_in_menu(popup, titles[1:])
 
-    def enabled_items(self, menu, places, path):
-        """The enabled items under the menu: (places, path) of each. In a
+    def enabled_items(self, menu, path):
+        """The enabled items under the menu: the path of titles of each. In a
         menu that lists values (styles, recent documents), the first
         value stands for the others: they run one command."""
         found = []
         lists_values = path[-1] in self.table.lists
         value_taken = False
-        for place, item in enumerate(children(menu)):
+        for item in children(menu):
             if not walk.is_item(item) or not item.name:
                 continue
             sub = self.popup_of(item)
             if sub is not None:
-                found += self.enabled_items(sub, places + [place], path + [item.name])
+                found += self.enabled_items(sub, path + [item.name])
                 continue
-            if not walk.enabled(item):
+            if not walk.enabled(item) or already_chosen(item):
                 continue
             if lists_values and item.name not in self.table.titled:
                 if value_taken:
                     continue
                 value_taken = True
-            found.append((places + [place], " ▸ ".join(path + [item.name])))
+            found.append(" ▸ ".join(path + [item.name]))
         return found
 
     def test_each_enabled_item_of_the_menu_bar_acts(self):
@@ -373,13 +393,13 @@ class LiveItemsTest(window.ManagedWindowTest):
             popup = self.popup_of(menu)
             if popup is None:
                 continue
-            items = self.enabled_items(popup, [place], [menu.name])
-            for places, where in items:
+            for where in self.enabled_items(popup, [menu.name]):
                 walked.append(where)
                 with self.subTest(where):
-                    self.judge(where, lambda: self.choose_in_bar(places), self.select_first_word)
+                    self.judge(where, lambda: self.choose_in_bar(where.split(" ▸ ")), self.select_first_word)
         self.assertTrue(walked, "the walk reached no item")
         self.assertEqual(self.dead, [], f"items with no effect a person sees; the others did {self.acted}")
+        self.assertEqual(self.second_clicks, [], "menus that opened only at a second click")
 
     # The context menus.
 
@@ -398,6 +418,11 @@ class LiveItemsTest(window.ManagedWindowTest):
             "the picture": (lambda: self.on_page(margin + 60, heading_bottom + 30), 1),
         }
 
+    def click(self, point):
+        move_to(*point)
+        xdotool("click", "1")
+        self.run_.wait_until_still()
+
     def make_fixture(self, place, clicks):
         """The page brought where the words were measured and the clicks
         that make the fixture: the point for the right click."""
@@ -411,31 +436,33 @@ class LiveItemsTest(window.ManagedWindowTest):
         """The right click at the point: the menu shown."""
         heard = access.Heard("object:state-changed:showing")
         try:
-            xdotool("mousemove", "--sync", str(point[0]), str(point[1]))
+            move_to(*point)
             xdotool("click", "3")
             return walk.CommandWalkTest.shown_menu(self, heard)
         finally:
             heard.close()
 
-    def context_items(self, menu, places, path):
+    def context_items(self, menu, path):
         found = []
-        for place, item in enumerate(children(menu)):
+        for item in children(menu):
             if not walk.is_item(item) or not item.name:
                 continue
             sub = self.popup_of(item)
             if sub is not None:
-                found += self.context_items(sub, places + [place], path + [item.name])
-            elif walk.enabled(item):
-                found.append((places + [place], " ▸ ".join(path + [item.name])))
+                found += self.context_items(sub, path + [item.name])
+            elif walk.enabled(item) and not already_chosen(item):
+                found.append(" ▸ ".join(path + [item.name]))
         return found
 
-    def choose_in_menu(self, menu, places):
-        """Each submenu opened by the pointer, then the item clicked."""
+    def choose_in_menu(self, menu, titles):
+        """Each submenu opened by the pointer, then the item clicked: found
+        by their titles, since the menu is built anew for each opening."""
         node = menu
-        for depth, place in enumerate(places):
+        for depth, title in enumerate(titles):
             popup = node if depth == 0 else self.popup_of(node)
             window.wait_for(lambda: showing(popup), "the menu shown")
-            node = children(popup)[place]
+            node = window.wait_for(lambda: next((c for c in children(popup) if c.name == title), None),
+                                   f"the item {title} in the menu")
             window.wait_for(lambda: showing(node), f"the item {node.name} shown")
             point_at(node)
             xdotool("click", "1")
@@ -447,39 +474,38 @@ class LiveItemsTest(window.ManagedWindowTest):
         for what, (place, clicks) in self.context_places().items():
             point = self.make_fixture(place, clicks)
             menu = self.open_context_menu(point)
-            items = self.context_items(menu, [], [f"the context menu of {what}"])
+            items = self.context_items(menu, [f"the context menu of {what}"])
             shown = set(window.program_windows(self.run_.process.pid))
             xdotool("key", "Escape")
             window.wait_for(lambda: len(set(window.program_windows(self.run_.process.pid))) < len(shown),
                             "the context menu closed")
-            for places, where in items:
+            for where in items:
                 walked.append(where)
                 if where in OUT_OF_SIGHT:
                     continue
                 with self.subTest(where):
-                    self.judge_in_context_menu(where, place, clicks, places)
+                    self.judge_in_context_menu(where, place, clicks)
         for expected in ("the context menu of the text", "the context menu of a table cell",
                          "the context menu of the picture"):
             self.assertTrue(any(w.startswith(expected) for w in walked), f"no item of {expected} walked")
         self.assertEqual(self.dead, [], f"items with no effect a person sees; the others did {self.acted}")
 
-    def judge_in_context_menu(self, where, place, clicks, places):
+    def judge_in_context_menu(self, where, place, clicks):
         """As judge, for an item of a context menu: the picture before is
         taken on the fixture with the menu closed; the menu's own window
         is no effect of the item."""
-        point = self.make_fixture(place, clicks)
-        was = self.before()
-        menu = self.open_context_menu(point)
-        self.choose_in_menu(menu, places)
-        # The menu closes as the item is chosen.
-        window.wait_for(lambda: not self.menu_windows(was), "the context menu to close", timeout=30)
-        effect = self.effect(was)
-        if effect is None:
-            self.dead.append(where)
-        else:
-            self.acted[where] = effect
-        print(f"{where}: {effect or 'nothing seen'}", file=sys.stderr, flush=True)
-        self.tidy(effect, was)
+        fixture = {}
+
+        def prepare():
+            fixture["point"] = self.make_fixture(place, clicks)
+
+        def choose():
+            was = {"windows": set(window.program_windows(self.run_.process.pid))}
+            menu = self.open_context_menu(fixture["point"])
+            self.choose_in_menu(menu, where.split(" ▸ ")[1:])
+            # The menu closes as the item is chosen.
+            window.wait_for(lambda: not self.menu_windows(was), "the context menu to close", timeout=30)
+        self.judge(where, choose, prepare)
 
     def menu_windows(self, was):
         """The program's windows shown that were not and are menus."""
@@ -521,12 +547,16 @@ class LiveItemsTest(window.ManagedWindowTest):
             if button is None or not walk.enabled(button):
                 continue
             with self.subTest(name):
-                # Page two at the top, so that the page buttons have
-                # somewhere to go both ways; a word selected for the rest.
+                # A new run with page two at the top, so that the page
+                # buttons have somewhere to go both ways; a word selected
+                # for the rest.
                 self.judge(f"the toolbar ▸ {name}", choose, self.page_two_and_a_word)
         self.assertEqual(self.dead, [], f"items with no effect a person sees; the others did {self.acted}")
 
     def page_two_and_a_word(self):
+        # The toolbar's toggles (side pane, split, full screen) change the
+        # panes the next item acts on: each item has a run of its own.
+        self.start()
         self.select_first_word()
         self.run_.key("Next")
 
