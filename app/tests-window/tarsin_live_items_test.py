@@ -2,23 +2,29 @@
 """No dead control: every enabled item of tarsin's menus and toolbar, chosen
 by the pointer on the sample as a person chooses it, does something a person
 sees. The menu bar with each submenu, the context menus of the text, a table
-cell and a picture, and the toolbar's items are read through the screen
+cell, a footnote and a picture, and the toolbar's items (the row beside the
+menu bar and the bar along the window's bottom) are read through the screen
 reader's bus; each enabled item is clicked, and its effect is judged by, in
-this order: a new window of the program (a dialog, a sheet, a save panel, a
-pop-up: then closed by Escape), the document window gone or the program
-ended (then started anew), the clipboard changed, the document window's
-pixels changed, the Undo item changed (the package changed: then undone),
-and last the package saved and compared. An item with none of these is
-dead, and the test names it.
+this order: the program ended or its document window gone (then started
+anew), a new window of the program (a dialog, a sheet, a save panel, a
+pop-up: then closed by Escape or the window manager), the clipboard
+changed, the document window's pixels changed beyond the caret, the Undo
+item changed (the package changed: then undone), and last the package
+saved and compared without the window's stored view state. An item with
+none of these is dead, and the test names it.
 
-The menu bar is split by its menus' places into several runs (a first
+Not chosen: a choice of several already in force (chosen again it changes
+nothing), every value of a menu that lists values but its first (they run
+one command), and the short list OUT_OF_SIGHT, each with its reason.
+
+The menu bar is split by its menus' places into several runs (a last
 argument "menus:K/N" walks the menus whose place modulo N is K), so that
 each run stays within a few minutes on a loaded machine; "context" walks the
 context menus, "toolbar" the toolbar.
 
 Started by scripts/run-under-xvfb.sh like tarsin_command_walk_test.py, given
-tarsin, tarsin-page-pictures, the source folder, tarsin-preview and the
-part to walk.
+tarsin, tarsin-page-pictures, the source folder, tarsin-preview,
+tarsin-command-rows and the part to walk.
 """
 import os
 import re
@@ -56,6 +62,13 @@ OUT_OF_SIGHT = {
     "Edit ▸ Speech ▸ Stop Speaking": "stops speech: heard, not seen",
     # The recent list's first entry is the fixture, open and in front.
     "File ▸ Open Recent ▸ Sample.tarsin": "opens the document shown, whose window is in front already",
+    # It leaves the compact view, and the sample opens in the page view;
+    # Compact View, its other half, is walked.
+    "View ▸ Page View": "leaves the compact view, which the sample is not in",
+    # The first paragraph, the sample's title, stands in no list.
+    "Format ▸ List ▸ Reset list": "restarts a list's numbering; the selection's paragraph is in no list",
+    # The settings the tests start with keep spelling while typing off.
+    "Edit ▸ Spelling While Typing ▸ Don't Check Spelling": "spelling while typing is off already",
     # The list it empties shows only inside the menu itself.
     "File ▸ Open Recent ▸ Clear Menu": "empties the Open Recent menu, which is all it changes",
 }
@@ -248,6 +261,8 @@ class LiveItemsTest(window.ManagedWindowTest):
             return "view"
         if self.undo_item() != was["undo"]:
             return "package"
+        if was.get("mark") is not None and was["mark"]() != was["marked"]:
+            return "check mark"
         return None
 
     def effect(self, was):
@@ -268,7 +283,8 @@ class LiveItemsTest(window.ManagedWindowTest):
             window.wait_for(lambda: window.file_version(self.sample) != before, timeout=SHOW_WAIT * 2)
         except AssertionError:
             return self.seen_effect(was)
-        if package_content(self.sample) != self.saved:
+        saved, self.saved = self.saved, package_content(self.sample)
+        if self.saved != saved:
             return "package"
         return self.seen_effect(was)
 
@@ -319,15 +335,22 @@ class LiveItemsTest(window.ManagedWindowTest):
             # A strip or a mode the item showed gives the keyboard back.
             xdotool("windowfocus", "--sync", self.run_.window)
 
-    def judge(self, where, choose, prepare=lambda: None):
+    def judge(self, where, choose, prepare=lambda: None, mark=None):
         """Prepares the fixture, chooses the item, judges its effect and
-        puts the program back."""
+        puts the program back. A setting's item gives its check mark
+        (mark), which the person sees in the menu next time."""
         if where in OUT_OF_SIGHT:
             return
         prepare()
         was = self.before()
+        was["mark"] = mark
+        was["marked"] = mark() if mark else None
         choose()
         effect = self.effect(was)
+        if effect is None and was["marked"]:
+            # Its check mark said it was in force: chosen again, it leaves
+            # all as it is (the style or the marker the selection has).
+            effect = "in force"
         if effect is None:
             self.dead.append(where)
         else:
@@ -395,8 +418,11 @@ class LiveItemsTest(window.ManagedWindowTest):
                 continue
             for where in self.enabled_items(popup, [menu.name]):
                 walked.append(where)
+                titles = where.split(" ▸ ")
+                # A step back needs somewhere to step back from.
+                fixture = self.select_last_word if titles[-1].startswith("Previous") else self.select_first_word
                 with self.subTest(where):
-                    self.judge(where, lambda: self.choose_in_bar(where.split(" ▸ ")), self.select_first_word)
+                    self.judge(where, lambda: self.choose_in_bar(titles), fixture, lambda: self.checked_in_bar(titles))
         self.assertTrue(walked, "the walk reached no item")
         self.assertEqual(self.dead, [], f"items with no effect a person sees; the others did {self.acted}")
         self.assertEqual(self.second_clicks, [], "menus that opened only at a second click")
@@ -411,8 +437,13 @@ class LiveItemsTest(window.ManagedWindowTest):
         self.show_page_two()
         _, _, _, _, heading_bottom = self.word("picture")
         _, margin, *_ = self.word("This")
+        # The footnote's own text stands last on the page: "A footnote in
+        # English."
+        notes = [w for w in self.words if w[0] == "footnote"]
+        _, nx0, ny0, nx1, ny1 = notes[-1]
         return {
             "the text": (lambda: self.at_word("sentence"), 1),
+            "a note": (lambda: self.on_page((nx0 + nx1) / 2, (ny0 + ny1) / 2), 1),
             "a table cell": (lambda: self.at_word("Hello"), 2),
             # The picture stands under its heading, 120 by 60 points.
             "the picture": (lambda: self.on_page(margin + 60, heading_bottom + 30), 1),
@@ -486,7 +517,7 @@ class LiveItemsTest(window.ManagedWindowTest):
                 with self.subTest(where):
                     self.judge_in_context_menu(where, place, clicks)
         for expected in ("the context menu of the text", "the context menu of a table cell",
-                         "the context menu of the picture"):
+                         "the context menu of a note", "the context menu of the picture"):
             self.assertTrue(any(w.startswith(expected) for w in walked), f"no item of {expected} walked")
         self.assertEqual(self.dead, [], f"items with no effect a person sees; the others did {self.acted}")
 
@@ -559,6 +590,24 @@ class LiveItemsTest(window.ManagedWindowTest):
         self.start()
         self.select_first_word()
         self.run_.key("Next")
+
+    def checked_in_bar(self, titles):
+        """Whether the bar's item shows its check mark, read with the menus
+        closed; None when it has none to show."""
+        node = self.menu_bar()
+        for title in titles:
+            popup = self.popup_of(node)
+            node = next((c for c in children(popup if popup else node) if c.name == title), None)
+            if node is None:
+                return None
+        if node.getRole() not in (pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM):
+            return None
+        return node.getState().contains(pyatspi.STATE_CHECKED)
+
+    def select_last_word(self):
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+End")
+        xdotool("key", "--clearmodifiers", "ctrl+shift+Left")
 
     def select_first_word(self):
         """The fixture for the bar: the first word selected, so that the
