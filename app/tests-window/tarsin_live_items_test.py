@@ -65,6 +65,12 @@ OUT_OF_SIGHT = {
     # It leaves the compact view, and the sample opens in the page view;
     # Compact View, its other half, is walked.
     "View ▸ Page View": "leaves the compact view, which the sample is not in",
+    # What it takes shows only once the find strip opens.
+    "Edit ▸ Use Selection for Find": "puts the selection in the find field, which shows when the strip opens",
+    # The fixture's selection stands in view already.
+    "Edit ▸ Jump to Selection": "scrolls to the selection, which the window shows already",
+    # A new run shows a single pane, and the walk starts each mode afresh.
+    "View ▸ Single View": "the window shows a single pane already",
     # The first paragraph, the sample's title, stands in no list.
     "Format ▸ List ▸ Reset list": "restarts a list's numbering; the selection's paragraph is in no list",
     # The settings the tests start with keep spelling while typing off.
@@ -330,6 +336,11 @@ class LiveItemsTest(window.ManagedWindowTest):
             if not self.alive():
                 self.start()
                 return
+        if effect in ("view", "check mark") and self.undo_item() == was["undo"]:
+            # A pane, a mode or a setting changed that no undo takes back:
+            # the next item starts from the fixture again.
+            self.start()
+            return
         self.undo_back(was)
         if self.alive():
             # A strip or a mode the item showed gives the keyboard back.
@@ -578,16 +589,12 @@ class LiveItemsTest(window.ManagedWindowTest):
             if button is None or not walk.enabled(button):
                 continue
             with self.subTest(name):
-                # A new run with page two at the top, so that the page
-                # buttons have somewhere to go both ways; a word selected
-                # for the rest.
+                # Page two at the top, so that the page buttons have
+                # somewhere to go both ways; a word selected for the rest.
                 self.judge(f"the toolbar ▸ {name}", choose, self.page_two_and_a_word)
         self.assertEqual(self.dead, [], f"items with no effect a person sees; the others did {self.acted}")
 
     def page_two_and_a_word(self):
-        # The toolbar's toggles (side pane, split, full screen) change the
-        # panes the next item acts on: each item has a run of its own.
-        self.start()
         self.select_first_word()
         self.run_.key("Next")
 
