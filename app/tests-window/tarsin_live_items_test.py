@@ -71,6 +71,19 @@ OUT_OF_SIGHT = {
     "Edit ▸ Jump to Selection": "scrolls to the selection, which the window shows already",
     # A new run shows a single pane, and the walk starts each mode afresh.
     "View ▸ Single View": "the window shows a single pane already",
+    # A setting of typing, seen when an abbreviation is typed; its item
+    # shows no check mark to read.
+    "Edit ▸ Auto Expander ▸ Enable Auto Expander": "turns expansion on while typing, seen only when one happens",
+    # The first paragraph stands at the outermost level already.
+    "Format ▸ List ▸ Decrease One Level": "the selection's paragraph stands at the outermost level",
+    # A new run shows the sample at 100 %, its palettes where they start
+    # and its title paragraph without a marker.
+    "View ▸ Actual Size": "the window shows the document at its actual size already",
+    "Palettes ▸ Reset Palettes": "puts the palettes where a new run has them already",
+    "Format ▸ Marker ▸ None": "the selection's paragraph has no marker already",
+    # The only style of its kind in the sample, in force on the selection.
+    "Style ▸ Section Style ▸ Default Section Style": "the sample's only section style, which the text has",
+    "Style ▸ Page Style ▸ default": "the sample's only page style, which the page has",
     # The first paragraph, the sample's title, stands in no list.
     "Format ▸ List ▸ Reset list": "restarts a list's numbering; the selection's paragraph is in no list",
     # The settings the tests start with keep spelling while typing off.
@@ -223,7 +236,18 @@ class LiveItemsTest(window.ManagedWindowTest):
 
     def undo_item(self):
         """The Edit menu's undo item (title and enabling), read with the
-        menus closed."""
+        menus closed; once the program answers the bus again, when a long
+        command (a spelling pass) holds it."""
+        def read():
+            try:
+                return (self.read_undo_item(),)
+            except Exception:
+                if self.run_.process.poll() is not None:
+                    return (None,)
+                return None
+        return window.wait_for(read, "the program answering on the bus")[0]
+
+    def read_undo_item(self):
         edit = next(m for m in children(self.menu_bar()) if m.name == "Edit")
         popup = next(c for c in children(edit) if c.getRole() in MENUS)
         for item in children(popup):
@@ -392,11 +416,13 @@ class LiveItemsTest(window.ManagedWindowTest):
 
     def enabled_items(self, menu, path):
         """The enabled items under the menu: the path of titles of each. In a
-        menu that lists values (styles, recent documents), the first
-        value stands for the others: they run one command."""
+        menu that lists values (styles, recent documents), the last value
+        stands for the others: they run one command, and the first is
+        often the one in force on the selection."""
         found = []
         lists_values = path[-1] in self.table.lists
-        value_taken = False
+        # Where the list's value taken so far stands in found.
+        value_taken = None
         for item in children(menu):
             if not walk.is_item(item) or not item.name:
                 continue
@@ -406,11 +432,12 @@ class LiveItemsTest(window.ManagedWindowTest):
                 continue
             if not walk.enabled(item) or already_chosen(item):
                 continue
+            where = " ▸ ".join(path + [item.name])
             if lists_values and item.name not in self.table.titled:
-                if value_taken:
-                    continue
-                value_taken = True
-            found.append(" ▸ ".join(path + [item.name]))
+                if value_taken is not None:
+                    found.pop(value_taken)
+                value_taken = len(found)
+            found.append(where)
         return found
 
     def test_each_enabled_item_of_the_menu_bar_acts(self):
