@@ -84,6 +84,10 @@ OUT_OF_SIGHT = {
     # The only style of its kind in the sample, in force on the selection.
     "Style ▸ Section Style ▸ Default Section Style": "the sample's only section style, which the text has",
     "Style ▸ Page Style ▸ default": "the sample's only page style, which the page has",
+    "Style ▸ Body Text": "the style the selection's paragraph has already",
+    # What the sample lacks, or holds out of view.
+    "Format ▸ Marker ▸ Find next marked text": "goes to the next text with a marker, and the sample has none",
+    "View ▸ Show ▸ Formulas": "shows the table's formulas, on page two, out of view",
     # The first paragraph, the sample's title, stands in no list.
     "Format ▸ List ▸ Reset list": "restarts a list's numbering; the selection's paragraph is in no list",
     # The settings the tests start with keep spelling while typing off.
@@ -305,6 +309,15 @@ class LiveItemsTest(window.ManagedWindowTest):
                 return seen
             if window.file_version(self.sample) != was["file"]:
                 return "saved"
+            time.sleep(0.3)
+        # A long command (a spelling pass) holds the program: the bus
+        # answers once it is done, and what it shows comes then.
+        self.undo_item()
+        deadline = time.monotonic() + SHOW_WAIT / 2
+        while time.monotonic() < deadline:
+            seen = self.seen_effect(was)
+            if seen:
+                return seen
             time.sleep(0.3)
         # A save is the last witness: what the item changed unseen.
         before = window.file_version(self.sample)
