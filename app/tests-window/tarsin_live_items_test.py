@@ -85,6 +85,8 @@ OUT_OF_SIGHT = {
     "Style ▸ Section Style ▸ Default Section Style": "the sample's only section style, which the text has",
     "Style ▸ Page Style ▸ default": "the sample's only page style, which the page has",
     "Style ▸ Body Text": "the style the selection's paragraph has already",
+    # What it finds depends on the dictionaries the machine has.
+    "Edit ▸ Next Misspelling": "selects the next misspelt word, if the machine's dictionaries find one",
     # What the sample lacks, or holds out of view.
     "Format ▸ Marker ▸ Find next marked text": "goes to the next text with a marker, and the sample has none",
     "View ▸ Show ▸ Formulas": "shows the table's formulas, on page two, out of view",
