@@ -526,18 +526,6 @@ class LiveItemsTest(window.ManagedWindowTest):
         finally:
             heard.close()
 
-    def context_items(self, menu, path):
-        found = []
-        for item in children(menu):
-            if not walk.is_item(item) or not item.name:
-                continue
-            sub = self.popup_of(item)
-            if sub is not None:
-                found += self.context_items(sub, path + [item.name])
-            elif walk.enabled(item) and not already_chosen(item):
-                found.append(" ▸ ".join(path + [item.name]))
-        return found
-
     def choose_in_menu(self, menu, titles):
         """Each submenu opened by the pointer, then the item clicked: found
         by their titles, since the menu is built anew for each opening."""
@@ -554,11 +542,12 @@ class LiveItemsTest(window.ManagedWindowTest):
     def test_each_enabled_item_of_the_context_menus_acts(self):
         if PART != "context":
             self.skipTest("this run walks " + PART)
+        self.table = walk.Table(walk.COMMAND_ROWS)
         walked = []
         for what, (place, clicks) in self.context_places().items():
             point = self.make_fixture(place, clicks)
             menu = self.open_context_menu(point)
-            items = self.context_items(menu, [f"the context menu of {what}"])
+            items = self.enabled_items(menu, [f"the context menu of {what}"])
             shown = set(window.program_windows(self.run_.process.pid))
             xdotool("key", "Escape")
             window.wait_for(lambda: len(set(window.program_windows(self.run_.process.pid))) < len(shown),
