@@ -429,13 +429,14 @@ class LiveItemsTest(window.ManagedWindowTest):
             xdotool("click", "1")
         self.choose_in_menu(popup, titles[1:])
 
-    def enabled_items(self, menu, path):
+    def enabled_items(self, menu, path, in_list=False):
         """The enabled items under the menu: the path of titles of each. In a
-        menu that lists values (styles, recent documents), the last value
-        stands for the others: they run one command, and the first is
-        often the one in force on the selection."""
+        menu that lists values (styles, recent documents, special
+        characters and their groups), the last value stands for the
+        others: they run one command, and the first is often the one in
+        force on the selection."""
         found = []
-        lists_values = path[-1] in self.table.lists
+        lists_values = in_list or path[-1] in self.table.lists
         # Where the list's value taken so far stands in found.
         value_taken = None
         for item in children(menu):
@@ -443,7 +444,7 @@ class LiveItemsTest(window.ManagedWindowTest):
                 continue
             sub = self.popup_of(item)
             if sub is not None:
-                found += self.enabled_items(sub, path + [item.name])
+                found += self.enabled_items(sub, path + [item.name], lists_values)
                 continue
             if not walk.enabled(item) or already_chosen(item):
                 continue
