@@ -20,7 +20,7 @@ one command), and the short list OUT_OF_SIGHT, each with its reason.
 The menu bar is split by its menus' places into several runs (a last
 argument "menus:K/N" walks the menus whose place modulo N is K), so that
 each run stays within a few minutes on a loaded machine; "context" walks the
-context menus, "toolbar" the toolbar.
+context menus ("context:a_note" one of them), "toolbar" the toolbar.
 
 Started by scripts/run-under-xvfb.sh like tarsin_command_walk_test.py, given
 tarsin, tarsin-page-pictures, the source folder, tarsin-preview,
@@ -541,11 +541,15 @@ class LiveItemsTest(window.ManagedWindowTest):
             xdotool("click", "1")
 
     def test_each_enabled_item_of_the_context_menus_acts(self):
-        if PART != "context":
+        if PART.split(":")[0] != "context":
             self.skipTest("this run walks " + PART)
+        # "context:a_table_cell" walks that menu alone.
+        only = PART.split(":", 1)[1].replace("_", " ") if ":" in PART else None
         self.table = walk.Table(walk.COMMAND_ROWS)
         walked = []
-        for what, (place, clicks) in self.context_places().items():
+        places = {what: place for what, place in self.context_places().items() if only in (None, what)}
+        self.assertTrue(places, f"no context menu called {only}")
+        for what, (place, clicks) in places.items():
             point = self.make_fixture(place, clicks)
             menu = self.open_context_menu(point)
             items = self.enabled_items(menu, [f"the context menu of {what}"])
@@ -559,8 +563,7 @@ class LiveItemsTest(window.ManagedWindowTest):
                     continue
                 with self.subTest(where):
                     self.judge_in_context_menu(where, place, clicks)
-        for expected in ("the context menu of the text", "the context menu of a table cell",
-                         "the context menu of a note", "the context menu of the picture"):
+        for expected in (f"the context menu of {what}" for what in places):
             self.assertTrue(any(w.startswith(expected) for w in walked), f"no item of {expected} walked")
         self.assertEqual(self.dead, [], f"items with no effect a person sees; the others did {self.acted}")
 
