@@ -6,7 +6,9 @@ into as a person does (a click, the keys, Return): text that is no number,
 a unit the fields do not know, a negative space and one past the palette's
 most are each refused with their words, read on the bus, and the saved
 package keeps the paragraph's space; then a measure in centimetres is
-taken, and the words are gone.
+taken, and the words are gone. The words stay on screen, under the field,
+once Return has handed the keyboard back to the page, and the focus leaving
+the field afterwards gives the paragraph no space of its own.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
@@ -14,6 +16,8 @@ tarsin-page-pictures, the source folder and tarsin-preview.
 import os
 import sys
 import unittest
+import zipfile
+from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_accessibility_test as bus  # noqa: E402
@@ -27,7 +31,12 @@ import pyatspi  # noqa: E402
 import tarsin_paragraph_palette_test as palette  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 from tarsin_screen_reader_test import nodes_under  # noqa: E402
+from PIL import ImageChops  # noqa: E402
 from tarsin_window_test import xdotool  # noqa: E402
+
+# The strip under the space-before field, from the palette surface's
+# corner, where the words stand.
+UNDER_FIELD = (58, 4 + 5 * 22 + 22, 58 + 110, 4 + 5 * 22 + 34)
 
 # What is typed, and words the refusal must hold.
 REFUSED = [("abc", "is not a measure"), ("12 furlongs", "is not a unit"),
@@ -72,6 +81,13 @@ class MeasureRefusalTest(palette.PaletteHelpers, window.ManagedWindowTest, windo
                   file=sys.stderr)
         return shown
 
+    def all_overrides(self):
+        """Every paragraph's own attributes in the saved package, in order."""
+        self.save()
+        with zipfile.ZipFile(self.document) as package:
+            root = ElementTree.fromstring(package.read("main.xml"))
+        return [ElementTree.tostring(held) for held in root.iter("paragraph-overrides")]
+
     def test_a_refused_measure_says_why_and_the_field_and_the_paragraph_keep_their_space(self):
         for _ in range(9):
             self.run_.key("Down")
@@ -82,16 +98,23 @@ class MeasureRefusalTest(palette.PaletteHelpers, window.ManagedWindowTest, windo
         field = self.space_field(app)
         old = field.queryText().getText(0, -1)
         held = self.saved_overrides()
+        strip = (surface[0] + UNDER_FIELD[0], surface[1] + UNDER_FIELD[1],
+                 surface[0] + UNDER_FIELD[2], surface[1] + UNDER_FIELD[3])
         for typed, words in REFUSED:
             with self.subTest(typed):
                 self.click(surface[0] + palette.SPACE_BEFORE_X, surface[1] + palette.SPACE_BEFORE_ROW)
                 window.wait_for_keyboard(self.palette, "the keyboard in the palette")
                 xdotool("key", "--clearmodifiers", "ctrl+a")
                 xdotool("type", "--delay", "40", "--", typed)
+                # The key typed took the last refusal's words away.
+                unmarked = window.still_region(strip)
                 xdotool("key", "--clearmodifiers", "Return")
                 self.assertTrue(self.words_shown(app, field, words), f"no words saying why {typed!r} was refused")
                 window.wait_for(lambda: field.queryText().getText(0, -1) == old,
                                 f"the field showing its old value after {typed!r}")
+                window.wait_for_keyboard(self.run_.window, "the keyboard back on the page")
+                self.assertIsNotNone(ImageChops.difference(window.still_region(strip), unmarked).getbbox(),
+                                     f"the words for {typed!r} are not on screen once the page has the keyboard")
                 self.assertEqual(self.saved_overrides(), held, f"{typed!r} changed the paragraph")
         # A measure in centimetres is taken, and the words go.
         self.click(surface[0] + palette.SPACE_BEFORE_X, surface[1] + palette.SPACE_BEFORE_ROW)
@@ -103,6 +126,25 @@ class MeasureRefusalTest(palette.PaletteHelpers, window.ManagedWindowTest, windo
         taken = self.saved_overrides()
         self.assertAlmostEqual(float(taken.get("space-above", {}).get("value", "0")), 28.35, delta=0.05, msg=taken)
         self.assertFalse(any(words in (field.description or "") for _, words in REFUSED), field.description)
+        # Going on in the text after a refusal gives no paragraph a value of
+        # its own: the field's editing ends again as the palette follows the
+        # caret, with the old value back in it. (In a paragraph of no value
+        # of its own: the old value sent again would make one.)
+        self.run_.key("Up", "Up")
+        self.run_.wait_until_still()
+        before = self.all_overrides()
+        shown = field.queryText().getText(0, -1)
+        self.click(surface[0] + palette.SPACE_BEFORE_X, surface[1] + palette.SPACE_BEFORE_ROW)
+        window.wait_for_keyboard(self.palette, "the keyboard in the palette")
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "40", "12 furlongs")
+        xdotool("key", "--clearmodifiers", "Return")
+        window.wait_for(lambda: field.queryText().getText(0, -1) == shown, "the old value after Return")
+        xdotool("windowactivate", "--sync", self.run_.window)
+        window.wait_for_keyboard(self.run_.window, "the keyboard back on the page")
+        self.run_.key("ctrl+End")
+        self.run_.wait_until_still()
+        self.assertEqual(self.all_overrides(), before, "going on after a refusal gave a paragraph a value")
 
 
 if __name__ == "__main__":

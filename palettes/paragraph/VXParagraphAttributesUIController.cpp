@@ -127,6 +127,7 @@ void VXParagraphAttributesUIController::buildSurface()
         // Return ends the editing as well: the value is sent once, when the
         // editing ends, so that it makes one step of the editor's undo.
         made->didEndEditing = action;
+        shownText_[made] = QString();
         return made;
     };
     auto checkbox = [this](double row, double x, double width, const char* title, std::function<void()> action) {
@@ -327,6 +328,11 @@ void VXParagraphAttributesUIController::send(const QString& key, const pf::Ref<p
 
 std::optional<double> VXParagraphAttributesUIController::typedMeasure(pf::ui::TextField* field, double least, double most) const
 {
+    // Leaving a field without typing in it changes nothing: a refused value
+    // shows the old one again, and the editing ending once more as the focus
+    // leaves must not make that the paragraph's own.
+    if (isUnchanged(field))
+        return std::nullopt;
     if (const QString why = VXStrictMeasureRefusal(*measureFormatter_, field->stringValue()); !why.isEmpty()) {
         VXRefuseTypedMeasure(*field, why);
         return std::nullopt;
@@ -502,6 +508,19 @@ void VXParagraphAttributesUIController::adjust()
     showCount(CountField::MinAfterHyphen, custom && hyphenate && f);
     showPoints(hyphenZone_, insppNumberOf(value(xml_hyphenation_zone), 0), hyphenate && f);
     showCount(CountField::HyphenationLimit, hyphenate && f);
+    rememberShownText();
+}
+
+void VXParagraphAttributesUIController::rememberShownText()
+{
+    for (auto& [field, text] : shownText_)
+        text = field->stringValue();
+}
+
+bool VXParagraphAttributesUIController::isUnchanged(const pf::ui::TextField* field) const
+{
+    const auto it = shownText_.find(field);
+    return it != shownText_.end() && it->second == field->stringValue();
 }
 
 VXStyleSet* VXParagraphAttributesUIController::clientStyleSet() const

@@ -152,9 +152,9 @@ private:
     pf::Object* resolved(const QString& key) const;
     double frameWidth() const;
     void send(const QString& key, const pf::Ref<pf::Object>& value);
-    // A measure typed in the user's unit, in points; none when unreadable.
-    // The field's measure in points; none, with the refusal shown at the
-    // field, when it reads as none or lies outside least..most.
+    // The field's measure in points, typed in the user's unit; none when
+    // the field holds what the palette showed, and none, with the refusal
+    // shown at the field, when it reads as none or lies outside least..most.
     std::optional<double> typedMeasure(pf::ui::TextField* field, double least = -HUGE_VAL, double most = HUGE_VAL) const;
     void showMeasure(pf::ui::TextField* field, double points, bool enabled);
     void showPoints(pf::ui::TextField* field, double points, bool enabled);
@@ -168,6 +168,8 @@ private:
     // Sends the resolved tab stops with the selected one changed.
     void sendSelectedTabChange(const std::function<void(VXMutableTabGroup&, uint64_t tab)>& change);
     void setFieldEnabled(pf::ui::TextField* field, bool enabled);
+    void rememberShownText();
+    bool isUnchanged(const pf::ui::TextField* field) const;
 
     VXParagraphAttributesUIClient* targetEditor_ = nullptr;
     bool enabled_ = true;
@@ -204,4 +206,6 @@ private:
     VXCheckboxButton* hyphenCustomize_ = nullptr;
     pf::ui::TextField* hyphenZone_ = nullptr;
     std::unordered_map<const pf::ui::TextField*, bool> fieldsEnabled_;
+    // What each field showed when the palette last showed the selection.
+    std::unordered_map<const pf::ui::TextField*, QString> shownText_;
 };

@@ -1,9 +1,11 @@
 #include "pf/ui/TextField.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPalette>
+#include <QTimer>
 #include <QToolTip>
 
 #include <utility>
@@ -12,29 +14,37 @@ namespace pf::ui {
 
 namespace {
 
-// Tells when the line edit takes the focus (it has no signal of its own).
+// Tells when the line edit takes the focus (it has no signal of its own),
+// and when it is hidden (its panel closed).
 class TextFieldFocusWatcher : public QObject {
 public:
-    TextFieldFocusWatcher(QObject* parent, std::function<void()> tookFocus)
-        : QObject(parent), tookFocus_(std::move(tookFocus))
+    TextFieldFocusWatcher(QObject* parent, std::function<void()> tookFocus, std::function<void()> hidden)
+        : QObject(parent), tookFocus_(std::move(tookFocus)), hidden_(std::move(hidden))
     {
     }
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::FocusIn)
             tookFocus_();
+        else if (event->type() == QEvent::Hide)
+            hidden_();
         return false;
     }
 
 private:
     std::function<void()> tookFocus_;
+    std::function<void()> hidden_;
 };
+
+// How long a refusal stays on screen when no key takes it away.
+constexpr int RefusalShownMilliseconds = 10000;
 
 } // namespace
 
 TextField::TextField(const Rect& frame, const QString& text) : View(frame), edit_(new QLineEdit(nativeWidget()))
 {
-    focusWatcher_ = new TextFieldFocusWatcher(edit_, [this] { send(didBeginEditing); });
+    focusWatcher_ = new TextFieldFocusWatcher(
+        edit_, [this] { send(didBeginEditing); }, [this] { hideRefusalLabel(); });
     edit_->installEventFilter(focusWatcher_);
     edit_->setText(text);
     edit_->setGeometry(0, 0, int(frame.size.width), int(frame.size.height));
@@ -53,13 +63,49 @@ void TextField::showRefusal(const QString& reason)
 {
     edit_->setAccessibleDescription(reason);
     if (reason.isEmpty()) {
-        if (QToolTip::isVisible())
-            QToolTip::hideText();
+        hideRefusalLabel();
         return;
     }
-    // Shown for ten seconds at the most, or until the pointer moves away.
-    QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())), reason, edit_, QRect(), 10000);
+    // A tool tip of the desktop's own goes as soon as the focus moves, and
+    // Return hands the focus back to the text: the reason stands in a tip
+    // of the field's own, under it, which no focus change takes away.
+    if (!refusalLabel_)
+        refusalLabel_ = makeRefusalLabel();
+    refusalLabel_->setText(reason);
+    refusalLabel_->adjustSize();
+    refusalLabel_->move(edit_->mapToGlobal(QPoint(0, edit_->height())));
+    refusalLabel_->show();
+    refusalLabel_->raise();
+    refusalTimer_->start(RefusalShownMilliseconds);
 }
+
+QLabel* TextField::makeRefusalLabel()
+{
+    // A child of the line edit, so that it goes with it; a window of its
+    // own, so that it may stand below the panel's edge.
+    auto* label = new QLabel(edit_, Qt::ToolTip | Qt::FramelessWindowHint);
+    label->setAttribute(Qt::WA_ShowWithoutActivating);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setPalette(QToolTip::palette());
+    label->setForegroundRole(QPalette::ToolTipText);
+    label->setBackgroundRole(QPalette::ToolTipBase);
+    label->setAutoFillBackground(true);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setMargin(3);
+    label->setAccessibleName(QStringLiteral("Refusal"));
+    refusalTimer_ = new QTimer(label);
+    refusalTimer_->setSingleShot(true);
+    QObject::connect(refusalTimer_, &QTimer::timeout, label, &QWidget::hide);
+    return label;
+}
+
+void TextField::hideRefusalLabel()
+{
+    if (refusalLabel_)
+        refusalLabel_->hide();
+}
+
+bool TextField::isRefusalShown() const { return refusalLabel_ && refusalLabel_->isVisible(); }
 
 // The line edit outlives this object (its widget goes with the view's): it
 // must not call back into it while it is taken down. When the field goes
@@ -71,6 +117,7 @@ TextField::~TextField()
     QObject::disconnect(edit_, nullptr, nullptr, nullptr);
     edit_->removeEventFilter(focusWatcher_);
     delete focusWatcher_;
+    delete refusalLabel_;
     if (*sending_ > 0) {
         edit_->hide();
         edit_->setParent(nullptr);

@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
+class QTimer;
 
 namespace pf::ui {
 
@@ -39,12 +41,16 @@ public:
     // field stays editable: a value that stands in for several.
     void setTextDimmed(bool dimmed);
     bool isTextDimmed() const { return dimmed_; }
-    // Says why what was typed was not taken: a tip under the field, which
-    // a screen reader reads, and the field's description until the next
-    // key changes its text. An empty reason takes it away.
+    // Says why what was typed was not taken: a tip under the field that
+    // stays when the focus moves on (for ten seconds, or until the next key
+    // typed in the field or the field is hidden), and the field's
+    // description, which a screen reader reads, until the next key changes
+    // its text. An empty reason takes both away.
     void showRefusal(const QString& reason);
-    // The reason shown, until the next key typed; empty when none.
+    // The reason given, until the next key typed; empty when none.
     QString refusal() const;
+    // Whether the tip with the reason is on screen.
+    bool isRefusalShown() const;
     // Puts the text in place of the selection (at the insertion point when
     // nothing is selected), as typing would.
     void replaceSelection(const QString& text);
@@ -63,12 +69,16 @@ public:
 
 private:
     void send(const std::function<void()>& callback);
+    QLabel* makeRefusalLabel();
+    void hideRefusalLabel();
 
     QLineEdit* edit_;
     bool dimmed_ = false;
     // How many callbacks of this field are running.
     std::shared_ptr<int> sending_ = std::make_shared<int>(0);
     QObject* focusWatcher_;
+    QLabel* refusalLabel_ = nullptr;
+    QTimer* refusalTimer_ = nullptr;
 };
 
 } // namespace pf::ui
