@@ -8,6 +8,7 @@
 #include "attributes/interface/VXLocalization.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"
+#include "pf/ui/TextField.h"
 
 #include <cmath>
 
@@ -86,6 +87,8 @@ void VXAbsorelativeGetterPanel::ok()
         field_->setFloatValue(0);
         if (beep)
             beep();
+        field_->showRefusal(value < 0 ? VXLocalizedString("The value cannot be negative.")
+                                      : VXLocalizedString("Type a number."));
         return;
     }
     finishedOK_ = true;

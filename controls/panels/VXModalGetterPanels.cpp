@@ -1,11 +1,15 @@
 #include "controls/panels/VXModalGetterPanels.h"
 
 #include "attributes/interface/VXLocalization.h"
+#include "pf/String.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"
+#include "pf/ui/TextField.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXSimpleColorView.h"
+
+#include <QLocale>
 
 namespace {
 
@@ -75,9 +79,15 @@ void VXModalNumberGetterPanel::ok()
         const float value = field_->floatValue();
         // Written this way round, "nan" is refused too (put back to the minimum).
         if (!(value >= minValue_ && value <= maxValue_)) {
-            field_->setFloatValue(float(value > maxValue_ ? maxValue_ : minValue_));
+            const bool tooLarge = value > maxValue_;
+            field_->setFloatValue(float(tooLarge ? maxValue_ : minValue_));
             if (beep)
                 beep();
+            // Said under the field after the value is put back: a key typed
+            // there takes it away.
+            field_->showRefusal(
+                tooLarge ? pf::stringWithFormat(VXLocalizedString("Too large: at most %@."), QLocale().toString(maxValue_))
+                         : pf::stringWithFormat(VXLocalizedString("Too small: at least %@."), QLocale().toString(minValue_)));
             return;
         }
     }

@@ -34,15 +34,20 @@ TEST(ModalNumberGetterPanel, ClampsIntoItsLimitsAndTellsACancelFromMinusOne)
     VXModalNumberGetterPanel panel;
     int beeps = 0;
     panel.beep = [&] { ++beeps; };
-    std::vector<QString> shown;
+    std::vector<QString> shown, said;
+    const auto refused = [&] {
+        shown.push_back(panel.field()->stringValue());
+        said.push_back(panel.field()->refusal());
+    };
     script({
-        [&] { panel.field()->setStringValue("0"); panel.ok(); shown.push_back(panel.field()->stringValue()); },
-        [&] { panel.field()->setStringValue("750"); panel.ok(); shown.push_back(panel.field()->stringValue()); },
+        [&] { panel.field()->setStringValue("0"); panel.ok(); refused(); },
+        [&] { panel.field()->setStringValue("750"); panel.ok(); refused(); },
         [&] { panel.field()->setStringValue("42"); panel.ok(); },
     });
     std::optional<double> entered =
         panel.runPanelInitialNumberPanelTitleFieldCaptionMinValueMaxValue(12, "Zoom", "Percent", 1, 500);
     EXPECT_EQ(shown, std::vector<QString>({"1", "500"}));
+    EXPECT_EQ(said, std::vector<QString>({"Too small: at least 1.", "Too large: at most 500."}));
     EXPECT_EQ(beeps, 2);
     ASSERT_TRUE(entered);
     EXPECT_EQ(*entered, 42);

@@ -154,6 +154,7 @@ TEST(AbsorelativeGetterPanel, ConvertsBetweenPointsAndPercentAndRefusesWhatIsNoW
         panel.ok();   // refused
         panel.field()->setStringValue("-3");
         panel.ok();   // refused
+        EXPECT_EQ(panel.field()->refusal(), "The value cannot be negative.");
         panel.field()->setStringValue("4.5");
         panel.ok();
     });

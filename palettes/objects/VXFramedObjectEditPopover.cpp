@@ -10,11 +10,13 @@
 #include "controls/buttons/VXCheckboxButton.h"
 #include "controls/buttons/VXFillAttributesPickerButton.h"
 #include "controls/buttons/VXSquareButton.h"
+#include "controls/formatters/VXMeasureRefusal.h"
 #include "controls/buttons/VXStrokeAttributesPickerButton.h"
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXParagraphStepper.h"
 #include "controls/views/VXSimpleColorView.h"
 
+#include "pf/String.h"
 #include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"
 
@@ -42,6 +44,8 @@ pf::ui::TextField* VXFramedObjectEditPopover::addField(pf::ui::View* parent, con
     // Return ends the editing too, and leaves the popover open.
     field->didEndEditing = [this, field] {
         if (field->stringValue() != shownTexts_[field]) {
+            // Kept to be shown again should the typed text be refused.
+            previousTexts_[field] = shownTexts_[field];
             shownTexts_[field] = field->stringValue();
             fieldActions_[field]();
         }
@@ -51,13 +55,35 @@ pf::ui::TextField* VXFramedObjectEditPopover::addField(pf::ui::View* parent, con
     return field;
 }
 
-std::optional<float> VXFramedObjectEditPopover::typedNumber(pf::ui::TextField* field) const
+std::optional<float> VXFramedObjectEditPopover::typedNumber(pf::ui::TextField* field)
 {
+    const VXMeasureUnitFormatter& formatter = *formatters_.at(field);
+    const QString typed = field->stringValue();
+    // A measure is read strictly (a word that is no unit is refused); a
+    // scale, an angle or an opacity is a bare number.
+    if (formatter.showsUnit())
+        if (const QString why = VXStrictMeasureRefusal(formatter, typed); !why.isEmpty())
+            return refuse(field, why);
     pf::Ref<pf::Object> value;
     QString error;
-    if (!formatters_.at(field)->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value)
-        return std::nullopt;
+    if (!formatter.getObjectValueForStringErrorDescription(&value, typed, &error) || !value) {
+        if (formatter.showsUnit())
+            return refuse(field, VXMeasureReadingRefusal(formatter, typed));
+        const bool negative = typed.trimmed().startsWith(QLatin1Char('-')) && !formatter.canBeNegative();
+        return refuse(field, negative ? VXLocalizedString("The value cannot be negative.")
+                                      : pf::stringWithFormat(VXLocalizedString("\u201c%@\u201d is not a number."),
+                                                             typed.trimmed()));
+    }
     return float(objectpopover::numberOf(value.get()));
+}
+
+std::optional<float> VXFramedObjectEditPopover::refuse(pf::ui::TextField* field, const QString& why)
+{
+    VXRefuseTypedMeasure(*field, why);
+    const QString old = previousTexts_[field];
+    field->setStringValue(old);
+    shownTexts_[field] = old;
+    return std::nullopt;
 }
 
 void VXFramedObjectEditPopover::show(pf::ui::TextField* field, double value, bool enabled)

@@ -93,8 +93,10 @@ protected:
     pf::ui::TextField* addField(pf::ui::View* parent, const pf::Rect& frame, std::function<void()> action,
                                 VXMeasureUnitFormatter* formatter = nullptr);
     void setFormatter(pf::ui::TextField* field, VXMeasureUnitFormatter* formatter) { formatters_[field] = formatter; }
-    // The field's number through its formatter; none when refused.
-    std::optional<float> typedNumber(pf::ui::TextField* field) const;
+    // The field's number through its formatter; none when refused, with
+    // the reason shown at the field (and the beep), which shows its old
+    // text again.
+    std::optional<float> typedNumber(pf::ui::TextField* field);
     void show(pf::ui::TextField* field, double value, bool enabled);
     void showText(pf::ui::TextField* field, const QString& text, bool enabled);
     // Runs the action of every field whose text differs from what it shows.
@@ -129,10 +131,13 @@ protected:
     std::map<pf::ui::TextField*, std::function<void()>> fieldActions_;
     // The text each field was last given; a field left as shown sends nothing.
     std::map<pf::ui::TextField*, QString> shownTexts_;
+    // What each field showed before the text whose editing last ended.
+    std::map<pf::ui::TextField*, QString> previousTexts_;
     // Typing in a field, before its editing ends.
     std::function<void(pf::ui::TextField*)> textDidChange_;
 
 private:
+    std::optional<float> refuse(pf::ui::TextField* field, const QString& why);
     pf::ui::View* addWrapPane(const std::vector<int32_t>& types, bool floating);
     void refillWrapControls();
 

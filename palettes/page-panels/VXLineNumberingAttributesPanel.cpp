@@ -1,6 +1,5 @@
 #include "palettes/page-panels/VXLineNumberingAttributesPanel.h"
 
-#include "foundation/ui/VXInterfaceServices.h"
 #include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/enums/VXSectionEnums.h"
 #include "attributes/interface/VXLocalization.h"
@@ -14,6 +13,7 @@
 #include "attributes/values/VXStrokeAttributes.h"
 #include "controls/buttons/VXCheckboxButton.h"
 #include "controls/buttons/VXStrokeAttributesPickerButton.h"
+#include "controls/formatters/VXMeasureRefusal.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/popups/VXEnumPopup.h"
 #include "controls/views/VXLabelView.h"
@@ -384,7 +384,7 @@ bool VXLineNumberingAttributesPanel::typedInteger(pf::ui::TextField* field, int6
             *value = int64_t(number);
     }
     if (!ok) {
-        VXInterfaceServices::shared().beep();
+        VXRefuseTypedMeasure(*field, pf::stringWithFormat(VXLocalizedString("\u201c%@\u201d is not a number."), text));
         adjust(true);
     }
     return ok;
@@ -393,12 +393,15 @@ bool VXLineNumberingAttributesPanel::typedInteger(pf::ui::TextField* field, int6
 bool VXLineNumberingAttributesPanel::typedPoints(pf::ui::TextField* field, const VXMeasureUnitFormatter& formatter, double* points)
 {
     // A number and at most one unit it knows (pt, cm, mm, in), never negative.
-    const std::optional<double> typed = formatter.pointsForTypedMeasure(field->stringValue(), nullptr);
+    QString why;
+    const std::optional<double> typed = formatter.pointsForTypedMeasure(field->stringValue(), &why);
+    if (typed && *typed < 0)
+        why = VXLocalizedString("The value cannot be negative.");
     const bool ok = typed && *typed >= 0;
     if (ok)
         *points = *typed;
     if (!ok) {
-        VXInterfaceServices::shared().beep();
+        VXRefuseTypedMeasure(*field, why.isEmpty() ? VXMeasureReadingRefusal(formatter, field->stringValue()) : why);
         adjust(true);
     }
     return ok;

@@ -198,16 +198,35 @@ TEST_F(ImageEditPopover, LowerLimit)
         << "a picture without a size divides by nothing";
 }
 
-TEST_F(ImageEditPopover, RefusedTextWritesNothing)
+TEST_F(ImageEditPopover, RefusedTextWritesNothingAndSaysWhy)
 {
     open();
-    type(popover_->width(), QStringLiteral("wide"));
-    type(popover_->height(), QStringLiteral("-5"));
-    type(popover_->cornerRadiusField(), QStringLiteral("-1"));
-    type(popover_->xScale(), QStringLiteral("big"));
+    struct Refused {
+        pf::ui::TextField* field;
+        const char* typed;
+        const char* words;
+    };
+    const Refused refused[] = {
+        {popover_->width(), "wide", "is not a measure"},
+        {popover_->width(), "12 furlongs", "is not a unit"},
+        {popover_->height(), "-5", "cannot be negative"},
+        {popover_->cornerRadiusField(), "-1", "cannot be negative"},
+        {popover_->xScale(), "big", "is not a number"},
+        {popover_->alphaField(), "-20", "cannot be negative"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.typed);
+        const QString old = r.field->stringValue();
+        type(r.field, QString::fromLatin1(r.typed));
+        EXPECT_TRUE(r.field->refusal().contains(QLatin1String(r.words))) << qPrintable(r.field->refusal());
+        EXPECT_EQ(r.field->stringValue(), old) << "the old value is shown again";
+    }
     popover_->alphaField()->didEndEditing();
     EXPECT_TRUE(applied_.empty());
     EXPECT_EQ(popover_->image()->frameSize(), (pf::Size{100, 50}));
+    // A measure the field reads is taken.
+    type(popover_->width(), QStringLiteral("2 in"));
+    EXPECT_EQ(onlyApplied()->frameSize().width, 144);
 }
 
 TEST_F(ImageEditPopover, ConstrainingResetsToTheNaturalSize)

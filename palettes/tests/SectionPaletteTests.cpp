@@ -726,6 +726,29 @@ TEST_F(SectionLineNumberingPanel, EachControlHandsBackOneChangedCopy)
     EXPECT_EQ(panel.displayEveryCaption()->text(), QStringLiteral("Paragraphs"));
 }
 
+TEST_F(SectionLineNumberingPanel, RefusedValuesSayWhyAndSendNothing)
+{
+    numbering([](Values& v) { v.restartMode = VXLineNumberingRestartMode::lineNumberingRestartModeWithValue(2); });
+    VXLineNumberingAttributesPanel& panel = open();
+    client_.sent.clear();
+    const struct {
+        pf::ui::TextField* field;
+        const char* typed;
+        const char* words;
+    } refused[] = {
+        {panel.increment(), "abc", "is not a number"},
+        {panel.numberingDistance(), "-5 pt", "cannot be negative"},
+        {panel.numberingDistance(), "3 furlongs", "is not a unit"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        type(r.field, r.typed);
+        EXPECT_TRUE(r.field->refusal().contains(QLatin1String(r.words))) << qPrintable(r.field->refusal());
+    }
+    EXPECT_TRUE(client_.sent.empty());
+    EXPECT_EQ(services_.beeps(), 3);
+}
+
 TEST_F(SectionLineNumberingPanel, ASectionWithoutNumberingShowsTheDefaultsOff)
 {
     VXLineNumberingAttributesPanel& panel = open();
