@@ -35,12 +35,23 @@ public:
     };
     // What "wp:anchor" says of its place: the wrap element and its
     // "wrapText", the horizontal alignment or offset (points) and what it
-    // is measured from, and the distances kept from text left and right.
+    // is measured from, the vertical offset and what that is measured
+    // from, and the distances kept from text left and right.
     struct Anchor {
         QString wrap, wrapText, align, relativeFrom;
         std::optional<double> offset;
+        QString verticalRelativeFrom;
+        std::optional<double> verticalOffset;
         double distanceLeft = 0, distanceRight = 0;
     };
+    // The offset from its column's left edge that the layout keeps for an
+    // anchored object: one measured from the column or the margin; none
+    // for an alignment, or for an offset from the page, whose margins are
+    // not known while the paragraph is read (its side stands for it).
+    static std::optional<double> columnOffsetOfAnchor(const Anchor& anchor);
+    // How far below the top of its line it starts: an offset down from its
+    // paragraph or line; 0 for the others (the object stands at its line).
+    static double offsetBelowLineOfAnchor(const Anchor& anchor);
     // The wrap type of the layout's wrapped objects that keeps the anchored
     // object on its side with text where the wrap puts it: square, tight and
     // through wraps have text beside it, the others a band of its own.
