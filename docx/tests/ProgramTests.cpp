@@ -1413,7 +1413,9 @@ size_t linesOf(const std::vector<PlacedWord>& words)
 // where the office suite sets it, as many lines beside the picture give or
 // take one, none reaching into it. Our DOCX of the import keeps the anchor
 // on its side or at its offsets for python-docx, and our DOCX and RTF keep
-// it there for the office suite (at its offsets, down the page too).
+// it there for the office suite (at its offsets, down the page too); our
+// reading of our RTF and of the office suite's RTF of the file keeps the
+// offsets.
 TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -1505,16 +1507,27 @@ TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
             if (atOffsets)
                 EXPECT_NEAR(pf::minY(*readBack), pf::minY(*theirs), 2.0);
         }
-        // Our reading of our RTF keeps the offsets.
+        // Our reading of our RTF, and of the office suite's RTF of the
+        // original, keeps the offsets.
         if (atOffsets) {
-            const QString fromRtf = folder_.filePath(name + QStringLiteral("-from-rtf.tarsin"));
-            const QString fromRtfPdf = folder_.filePath(name + QStringLiteral("-from-rtf.pdf"));
-            ASSERT_EQ(run(QStringLiteral("tarsin-rtf-import"), {rtf, fromRtf}).exitCode, 0);
-            ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {fromRtf, fromRtfPdf}).exitCode, 0);
-            const std::optional<pf::Rect> again = redBox(PagePixels(fromRtfPdf, 1, folder_.filePath(name + QStringLiteral("-from-rtf"))));
-            ASSERT_TRUE(again);
-            EXPECT_NEAR(pf::minX(*again), pf::minX(*theirs), 2.0);
-            EXPECT_NEAR(pf::minY(*again), pf::minY(*theirs), 2.0);
+            QProcess office;
+            office.start(QStringLiteral("soffice"),
+                         {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                          QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
+                          QStringLiteral("--outdir"), folder_.filePath(QStringLiteral("office-rtf")), docx});
+            ASSERT_TRUE(office.waitForFinished(180000));
+            const QString theirRtf = folder_.filePath(QStringLiteral("office-rtf/") + name + QStringLiteral(".rtf"));
+            for (const QString& source : {rtf, theirRtf}) {
+                SCOPED_TRACE(source.toStdString());
+                const QString fromRtf = folder_.filePath(QStringLiteral("from-rtf.tarsin"));
+                const QString fromRtfPdf = folder_.filePath(QStringLiteral("from-rtf.pdf"));
+                ASSERT_EQ(run(QStringLiteral("tarsin-rtf-import"), {source, fromRtf}).exitCode, 0);
+                ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {fromRtf, fromRtfPdf}).exitCode, 0);
+                const std::optional<pf::Rect> again = redBox(PagePixels(fromRtfPdf, 1, folder_.filePath(QStringLiteral("from-rtf"))));
+                ASSERT_TRUE(again);
+                EXPECT_NEAR(pf::minX(*again), pf::minX(*theirs), 2.0);
+                EXPECT_NEAR(pf::minY(*again), pf::minY(*theirs), 2.0);
+            }
         }
     }
 }
