@@ -7,6 +7,7 @@
 #include "attributes/colors/VXColor.h"
 #include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/values/VXImageData.h"
 #include "structures/objects/VXInlineImage.h"
 #include "structures/objects/VXTextBox.h"
@@ -101,6 +102,16 @@ std::optional<double> VXDXIDrawingReader::columnOffsetOfAnchor(const Anchor& anc
     if (from.isEmpty() || from == QLatin1String("column") || from == QLatin1String("margin")
         || from == QLatin1String("character"))
         return std::max(0.0, *anchor.offset);
+    return std::nullopt;
+}
+
+std::optional<double> VXDXIDrawingReader::pageOffsetOfAnchor(const Anchor& anchor)
+{
+    if (!anchor.offset || !anchor.align.isEmpty() || !std::isfinite(*anchor.offset))
+        return std::nullopt;
+    const QString& from = anchor.relativeFrom;
+    if (from == QLatin1String("page") || from == QLatin1String("leftMargin"))
+        return *anchor.offset;
     return std::nullopt;
 }
 
@@ -250,7 +261,18 @@ bool VXDXIDrawingReader::parserDidEndElement(VXXMLParser* parser, const QString&
     return true;
 }
 
-pf::Ref<pf::Object> VXDXIDrawingReader::makeObject(VXDXIBuilderContext*)
+pf::Ref<pf::Object> VXDXIDrawingReader::makeObject(VXDXIBuilderContext* context)
+{
+    const pf::Ref<pf::AttributedString> made = makeFramedObject();
+    // Its offset from the page waits for its section's margins.
+    const std::optional<double> fromPage = anchored_ ? pageOffsetOfAnchor(anchor_) : std::nullopt;
+    if (made && fromPage && context)
+        if (auto* object = pf::as<VXGraphicObject>(made->attributeAtIndex(kInlineElementObjectKey, 0, nullptr)))
+            context->holdPageOffset(object->runtimeID(), *fromPage);
+    return made;
+}
+
+pf::Ref<pf::AttributedString> VXDXIDrawingReader::makeFramedObject() const
 {
     const VXGraphicObject::Values frame =
         anchored_ ? frameValues(frameSize_, strokeType_, strokeWeight_, wrapAroundType_, extraSpace_,

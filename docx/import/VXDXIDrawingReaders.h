@@ -49,6 +49,10 @@ public:
     // for an alignment, or for an offset from the page, whose margins are
     // not known while the paragraph is read (its side stands for it).
     static std::optional<double> columnOffsetOfAnchor(const Anchor& anchor);
+    // An offset from the page's left edge (or its left margin's, the
+    // same), which the section's margins turn into a column offset; none
+    // for the others.
+    static std::optional<double> pageOffsetOfAnchor(const Anchor& anchor);
     // How far below the top of its line it starts: an offset down from its
     // paragraph or line; 0 for the others (the object stands at its line).
     static double offsetBelowLineOfAnchor(const Anchor& anchor);
@@ -59,6 +63,8 @@ public:
 
 private:
     bool inPath(std::initializer_list<const char*> tail) const;
+    // The placeholder text of the picture or text box read, or none.
+    pf::Ref<pf::AttributedString> makeFramedObject() const;
 
     QStringList path_;   // open elements below "w:drawing"
     bool inShape_ = false;

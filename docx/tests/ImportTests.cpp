@@ -561,10 +561,11 @@ TEST_F(DocxImportTest, AnchoredPicturesKeepTheirSideAndWrap)
     }
 }
 
-// An anchored picture's offsets from its column (or margin, or character)
-// and down from its paragraph or line are its place in the column; one
-// from the page, an alignment, or a place above its paragraph leaves it at
-// the side and line it had before.
+// An anchored picture's offsets from its column (or margin, or character,
+// or the page less its section's left margin) and down from its paragraph
+// or line are its place in the column; an alignment, an offset down the
+// page or a place above its paragraph leaves it at the side and line it
+// had before.
 TEST_F(DocxImportTest, AnchoredPictureOffsetsAreItsPlaceInTheColumn)
 {
     const QByteArray png = QByteArray::fromBase64(
@@ -579,7 +580,9 @@ TEST_F(DocxImportTest, AnchoredPictureOffsetsAreItsPlaceInTheColumn)
         {"column\"><wp:posOffset>1828800</wp:posOffset>", "paragraph\"><wp:posOffset>457200</wp:posOffset>", 144, 36},
         {"margin\"><wp:posOffset>914400</wp:posOffset>", "line\"><wp:posOffset>127000</wp:posOffset>", 72, 10},
         {"character\"><wp:posOffset>0</wp:posOffset>", "paragraph\"><wp:posOffset>0</wp:posOffset>", 0, 0},
-        {"page\"><wp:posOffset>1828800</wp:posOffset>", "page\"><wp:posOffset>457200</wp:posOffset>", std::nullopt, 0},
+        // From the page: less the section's left margin (here the default inch).
+        {"page\"><wp:posOffset>1828800</wp:posOffset>", "page\"><wp:posOffset>457200</wp:posOffset>", 72, 0},
+        {"leftMargin\"><wp:posOffset>457200</wp:posOffset>", "paragraph\"><wp:posOffset>0</wp:posOffset>", 0, 0},
         {"column\"><wp:align>right</wp:align>", "paragraph\"><wp:posOffset>-254000</wp:posOffset>", std::nullopt, 0},
         {"column\"><wp:posOffset>-914400</wp:posOffset>", "topMargin\"><wp:align>top</wp:align>", 0, 0},
         {"column\"><wp:posOffset>99999999999999999999</wp:posOffset>", "line\"><wp:posOffset>x</wp:posOffset>", 14400, 0},

@@ -1405,27 +1405,29 @@ size_t linesOf(const std::vector<PlacedWord>& words)
 
 // A python-docx file whose first paragraph starts with a picture anchored
 // at the right (or left) margin with square wrap, or at offsets from the
-// column and down from the paragraph with text on both sides: our page has
-// the picture where the office suite's PDF has it, within 2 points across
-// (and, since the layout keeps one distance on every side, at most its
-// 9-point distance lower; at its offset, within 2 points), and the
-// paragraph's text beside it rather than split around it: the first word
-// where the office suite sets it, as many lines beside the picture give or
-// take one, none reaching into it. Our DOCX of the import keeps the anchor
-// on its side or at its offsets for python-docx, and our DOCX and RTF keep
-// it there for the office suite (at its offsets, down the page too); our
-// reading of our RTF and of the office suite's RTF of the file keeps the
-// offsets.
+// column (or from the page) and down from the paragraph with text on both
+// sides: our page has the picture where the office suite's PDF has it,
+// within 2 points across (and, since the layout keeps one distance on
+// every side, at most its 9-point distance lower; at its offsets, within 2
+// points), and the paragraph's text beside it rather than split around
+// it: the first word where the office suite sets it, as many lines beside
+// the picture give or take one, none reaching into it. Our DOCX of the
+// import keeps the anchor on its side or at its offsets for python-docx,
+// and our DOCX and RTF keep it there for the office suite (at its offsets,
+// down the page too); our reading of our RTF and of the office suite's RTF
+// of the file keeps the offsets.
 TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"right", "column right line 0 wrapSquare"},
         {"left", "column left line 0 wrapSquare"},
         {"offset", "column 914400 paragraph 457200 wrapSquare"},
+        {"page", "column 1600200 line 0 wrapSquare"},   // 3 inches less the 1.25-inch margin
     };
     for (const auto& [side, pythonReading] : cases) {
         SCOPED_TRACE(side);
-        const bool atOffsets = QLatin1String(side) == QLatin1String("offset");
+        const bool fromPage = QLatin1String(side) == QLatin1String("page");
+        const bool atOffsets = fromPage || QLatin1String(side) == QLatin1String("offset");
         const QString name = QStringLiteral("float-") + QLatin1String(side);
         const QString docx = folder_.filePath(name + QStringLiteral(".docx"));
         QProcess maker;
@@ -1517,7 +1519,10 @@ TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
                           QStringLiteral("--outdir"), folder_.filePath(QStringLiteral("office-rtf")), docx});
             ASSERT_TRUE(office.waitForFinished(180000));
             const QString theirRtf = folder_.filePath(QStringLiteral("office-rtf/") + name + QStringLiteral(".rtf"));
-            for (const QString& source : {rtf, theirRtf}) {
+            // (The office suite's RTF of an offset from the page leaves out
+            // what it counts from, and the office suite reads it back from
+            // the margin, as we do.)
+            for (const QString& source : fromPage ? QStringList{rtf} : QStringList{rtf, theirRtf}) {
                 SCOPED_TRACE(source.toStdString());
                 const QString fromRtf = folder_.filePath(QStringLiteral("from-rtf.tarsin"));
                 const QString fromRtfPdf = folder_.filePath(QStringLiteral("from-rtf.pdf"));
