@@ -183,10 +183,21 @@ VXDXEElementList drawingElements(VXGraphicObject* object, const Position& positi
             vertical = E::element(QStringLiteral("wp:positionV"), {{QStringLiteral("relativeFrom"), QStringLiteral("page")}},
                                   {offset(position.onPage->y)});
         } else {
+            // At its offset in the column where its document put it, else
+            // at the side its wrap leaves free.
+            const std::optional<double> inColumn = object->columnOffset();
             horizontal = E::element(QStringLiteral("wp:positionH"), {{QStringLiteral("relativeFrom"), QStringLiteral("column")}},
-                                    {E::element(QStringLiteral("wp:align"), {}, pf::str(QString::fromLatin1(placement.align)).get())});
-            vertical = E::element(QStringLiteral("wp:positionV"), {{QStringLiteral("relativeFrom"), QStringLiteral("line")}},
-                                  {offset(0)});
+                                    {inColumn ? offset(*inColumn)
+                                              : E::element(QStringLiteral("wp:align"), {},
+                                                           pf::str(QString::fromLatin1(placement.align)).get())});
+            // An offset below its line goes out from its paragraph: the
+            // office suite misplaces one from the line (it measured 36
+            // points from the page's top), and the pictures documents
+            // place so stand in their paragraph's first line.
+            const double below = std::max(0.0, object->offsetBelowLine());
+            vertical = E::element(QStringLiteral("wp:positionV"),
+                                  {{QStringLiteral("relativeFrom"), below > 0 ? QStringLiteral("paragraph") : QStringLiteral("line")}},
+                                  {offset(below)});
         }
         VXDXEElementList anchored{E::element(QStringLiteral("wp:simplePos"), {{QStringLiteral("x"), QStringLiteral("0")}, {QStringLiteral("y"), QStringLiteral("0")}}),
                                   horizontal, vertical, children[0], children[1], placement.wrap};

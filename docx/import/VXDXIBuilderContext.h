@@ -10,6 +10,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 class VXAutotitleStream;
 class VXChangeAuthor;
 class VXAnnotation;
@@ -77,4 +80,10 @@ public:
     // Says once, for whoever imports, that content of the part being read
     // was cut or read in another form than the file's.
     virtual void noteImportCut(const QString& what) = 0;
+    // An anchored object (by its runtime identifier) whose offset counts
+    // from the page's left edge: the section's margins, read after its
+    // text, turn it into a column offset (takePageOffset answers it once).
+    virtual void holdPageOffset(uint64_t runtimeID, double offset) = 0;
+    virtual std::optional<double> takePageOffset(uint64_t runtimeID) = 0;
+    virtual bool holdsPageOffsets() const = 0;
 };

@@ -7,6 +7,7 @@
 #include "attributes/colors/VXColor.h"
 #include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/enums/VXSettingsEnums.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/values/VXImageData.h"
 #include "structures/objects/VXInlineImage.h"
 #include "structures/objects/VXTextBox.h"
@@ -21,7 +22,8 @@
 namespace {
 
 VXGraphicObject::Values frameValues(pf::Size size, int32_t strokeType, double lineWidth, int32_t wrapType,
-                                    double extraSpace = 1.0)
+                                    double extraSpace = 1.0, std::optional<double> columnOffset = std::nullopt,
+                                    double offsetBelowLine = 0)
 {
     VXGraphicObject::Values values;
     values.frameSize = size;
@@ -36,6 +38,8 @@ VXGraphicObject::Values frameValues(pf::Size size, int32_t strokeType, double li
     values.wrapAroundType = pf::Ref<VXWrapAroundType>(VXWrapAroundType::wrapAroundTypeWithValue(wrapType));
     values.wrapAroundExtraSpace = extraSpace;
     values.alpha = 1.0;
+    values.columnOffset = columnOffset;
+    values.offsetBelowLine = offsetBelowLine;
     return values;
 }
 
@@ -88,9 +92,39 @@ int32_t VXDXIDrawingReader::wrapAroundTypeOfAnchor(const Anchor& anchor, double 
     return side == Side::Right ? 7 : side == Side::Left ? 6 : 5;
 }
 
-namespace {
+std::optional<double> VXDXIDrawingReader::columnOffsetOfAnchor(const Anchor& anchor)
+{
+    if (!anchor.offset || !anchor.align.isEmpty() || !std::isfinite(*anchor.offset))
+        return std::nullopt;
+    // "character" is measured from the anchor's character, which the
+    // layout does not keep; its column stands for it.
+    const QString& from = anchor.relativeFrom;
+    if (from.isEmpty() || from == QLatin1String("column") || from == QLatin1String("margin")
+        || from == QLatin1String("character"))
+        return std::max(0.0, *anchor.offset);
+    return std::nullopt;
+}
 
-} // namespace
+std::optional<double> VXDXIDrawingReader::pageOffsetOfAnchor(const Anchor& anchor)
+{
+    if (!anchor.offset || !anchor.align.isEmpty() || !std::isfinite(*anchor.offset))
+        return std::nullopt;
+    const QString& from = anchor.relativeFrom;
+    if (from == QLatin1String("page") || from == QLatin1String("leftMargin"))
+        return *anchor.offset;
+    return std::nullopt;
+}
+
+double VXDXIDrawingReader::offsetBelowLineOfAnchor(const Anchor& anchor)
+{
+    if (!anchor.verticalOffset || !std::isfinite(*anchor.verticalOffset))
+        return 0;
+    const QString& from = anchor.verticalRelativeFrom;
+    if (from != QLatin1String("paragraph") && from != QLatin1String("line"))
+        return 0;
+    // Above its line it would stand over text already set.
+    return std::clamp(*anchor.verticalOffset, 0.0, 14400.0);
+}
 
 void VXDXIDrawingReader::attachToParserAttributes(VXXMLParser* parser, pf::Dictionary*)
 {
@@ -149,7 +183,10 @@ bool VXDXIDrawingReader::parserDidStartElementAttributes(VXXMLParser* parser, co
         anchor_.wrapText = VXDXIAttribute(attributes, QStringLiteral("wrapText"));
     } else if (anchored_ && path_.size() == 2 && name == QLatin1String("wp:positionH")) {
         anchor_.relativeFrom = VXDXIAttribute(attributes, QStringLiteral("relativeFrom"));
-    } else if (anchored_ && path_.size() == 3 && path_.at(1) == QLatin1String("wp:positionH")) {
+    } else if (anchored_ && path_.size() == 2 && name == QLatin1String("wp:positionV")) {
+        anchor_.verticalRelativeFrom = VXDXIAttribute(attributes, QStringLiteral("relativeFrom"));
+    } else if (anchored_ && path_.size() == 3
+               && (path_.at(1) == QLatin1String("wp:positionH") || path_.at(1) == QLatin1String("wp:positionV"))) {
         characters_.clear();
     } else if (path_.size() == 2 && name == QLatin1String("wp:extent")) {
         frameSize_ = {frameLength(number("cx") / 12700.0), frameLength(number("cy") / 12700.0)};
@@ -197,6 +234,9 @@ bool VXDXIDrawingReader::parserDidEndElement(VXXMLParser* parser, const QString&
             anchor_.align = characters_.trimmed();
         else if (name == QLatin1String("wp:posOffset"))
             anchor_.offset = std::clamp(VXDXDoubleValue(characters_.trimmed()) / 12700.0, -14400.0, 14400.0);
+    } else if (anchored_ && path_.size() == 3 && path_.at(1) == QLatin1String("wp:positionV")
+               && name == QLatin1String("wp:posOffset")) {
+        anchor_.verticalOffset = std::clamp(VXDXDoubleValue(characters_.trimmed()) / 12700.0, -14400.0, 14400.0);
     }
     path_.removeLast();
     if (!path_.isEmpty())
@@ -221,10 +261,23 @@ bool VXDXIDrawingReader::parserDidEndElement(VXXMLParser* parser, const QString&
     return true;
 }
 
-pf::Ref<pf::Object> VXDXIDrawingReader::makeObject(VXDXIBuilderContext*)
+pf::Ref<pf::Object> VXDXIDrawingReader::makeObject(VXDXIBuilderContext* context)
+{
+    const pf::Ref<pf::AttributedString> made = makeFramedObject();
+    // Its offset from the page waits for its section's margins.
+    const std::optional<double> fromPage = anchored_ ? pageOffsetOfAnchor(anchor_) : std::nullopt;
+    if (made && fromPage && context)
+        if (auto* object = pf::as<VXGraphicObject>(made->attributeAtIndex(kInlineElementObjectKey, 0, nullptr)))
+            context->holdPageOffset(object->runtimeID(), *fromPage);
+    return made;
+}
+
+pf::Ref<pf::AttributedString> VXDXIDrawingReader::makeFramedObject() const
 {
     const VXGraphicObject::Values frame =
-        frameValues(frameSize_, strokeType_, strokeWeight_, wrapAroundType_, anchored_ ? extraSpace_ : 1.0);
+        anchored_ ? frameValues(frameSize_, strokeType_, strokeWeight_, wrapAroundType_, extraSpace_,
+                                columnOffsetOfAnchor(anchor_), offsetBelowLineOfAnchor(anchor_))
+                  : frameValues(frameSize_, strokeType_, strokeWeight_, wrapAroundType_);
     if (imageData_) {
         VXInlineImage::ImageValues image;
         image.imageData = imageData_;

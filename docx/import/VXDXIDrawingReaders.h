@@ -35,12 +35,27 @@ public:
     };
     // What "wp:anchor" says of its place: the wrap element and its
     // "wrapText", the horizontal alignment or offset (points) and what it
-    // is measured from, and the distances kept from text left and right.
+    // is measured from, the vertical offset and what that is measured
+    // from, and the distances kept from text left and right.
     struct Anchor {
         QString wrap, wrapText, align, relativeFrom;
         std::optional<double> offset;
+        QString verticalRelativeFrom;
+        std::optional<double> verticalOffset;
         double distanceLeft = 0, distanceRight = 0;
     };
+    // The offset from its column's left edge that the layout keeps for an
+    // anchored object: one measured from the column or the margin; none
+    // for an alignment, or for an offset from the page, whose margins are
+    // not known while the paragraph is read (its side stands for it).
+    static std::optional<double> columnOffsetOfAnchor(const Anchor& anchor);
+    // An offset from the page's left edge (or its left margin's, the
+    // same), which the section's margins turn into a column offset; none
+    // for the others.
+    static std::optional<double> pageOffsetOfAnchor(const Anchor& anchor);
+    // How far below the top of its line it starts: an offset down from its
+    // paragraph or line; 0 for the others (the object stands at its line).
+    static double offsetBelowLineOfAnchor(const Anchor& anchor);
     // The wrap type of the layout's wrapped objects that keeps the anchored
     // object on its side with text where the wrap puts it: square, tight and
     // through wraps have text beside it, the others a band of its own.
@@ -48,6 +63,8 @@ public:
 
 private:
     bool inPath(std::initializer_list<const char*> tail) const;
+    // The placeholder text of the picture or text box read, or none.
+    pf::Ref<pf::AttributedString> makeFramedObject() const;
 
     QStringList path_;   // open elements below "w:drawing"
     bool inShape_ = false;

@@ -773,6 +773,16 @@ VXChangeAuthor* VXDXIImporter::changeAuthorWithID(const QString& name)
     return author.get();
 }
 
+std::optional<double> VXDXIImporter::takePageOffset(uint64_t runtimeID)
+{
+    const auto found = pageOffsets_.find(runtimeID);
+    if (found == pageOffsets_.end())
+        return std::nullopt;
+    const double offset = found->second;
+    pageOffsets_.erase(found);
+    return offset;
+}
+
 void VXDXIImporter::noteImportCut(const QString& what)
 {
     const QString line = partFault(currentPartPath().isEmpty() ? mainDocumentPath() : currentPartPath(), what);

@@ -14,6 +14,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "structures/objects/VXAnnotation.h"
+#include "structures/objects/VXGraphicObject.h"
 #include "text/attributes/VXAttributeDictionaries.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "docx/import/VXDXIRunAttributesReader.h"
@@ -22,6 +23,8 @@
 #include "foundation/xml/VXXMLObjectBuilding.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 VXDXIStringReader::VXDXIStringReader() = default;
 VXDXIStringReader::~VXDXIStringReader() = default;
@@ -141,9 +144,24 @@ void VXDXIStringReader::terminateSectionWithAttributesReaderContext(VXDXISection
         outputString_->addAttributesRange(reader->sectionAttributes(context).get(), range);
         if (auto* margins = pf::as<VXPageMarginsAndOrientation>(pageAttributes->objectForKey(kMarginsAndOrientationOverride)))
             sectionPapers_.push_back({range, reader->pageSize(), pf::Ref<VXPageMarginsAndOrientation>(margins)});
+        if (context && context->holdsPageOffsets())
+            placePageOffsetsInRangeLeftMargin(context, range, reader->marginsAndOrientation()->pageMargins().innerOrLeft);
     }
     lastSectionEnd_ = length;
     lastPageAttributes_ = pageAttributes;
+}
+
+void VXDXIStringReader::placePageOffsetsInRangeLeftMargin(VXDXIBuilderContext* context, pf::Range range,
+                                                          double leftMargin)
+{
+    outputString_->enumerateAttributeInRangeOptionsUsingBlock(
+        kInlineElementObjectKey, range, 0, [&](pf::Object* value, pf::Range, bool*) {
+            auto* object = pf::as<VXGraphicObject>(value);
+            if (!object)
+                return;
+            if (const std::optional<double> offset = context->takePageOffset(object->runtimeID()))
+                object->setColumnOffset(std::max(0.0, *offset - (std::isfinite(leftMargin) ? leftMargin : 0.0)));
+        });
 }
 
 void VXDXIStringReader::giveSectionsTheirPapers()

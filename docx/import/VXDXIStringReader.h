@@ -35,6 +35,9 @@ public:
     pf::MutableAttributedString* outputString() const { return outputString_.get(); }
     pf::Size pageSize() const;
     void terminateSectionWithAttributesReaderContext(VXDXISectionAttributesReader* reader, VXDXIBuilderContext* context);
+    // The objects of the range whose offsets count from the page stand at
+    // that offset less the section's left margin in their column.
+    void placePageOffsetsInRangeLeftMargin(VXDXIBuilderContext* context, pf::Range range, double leftMargin);
 
     bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;

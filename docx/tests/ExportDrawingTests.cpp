@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include <zlib.h>
 
@@ -179,6 +180,31 @@ TEST(DocxExportDrawings, EachWrapGivesItsFrameSideAndWrapElement)
         EXPECT_TRUE(document.contains(QString::fromLatin1(c.wrapElement))) << c.wrap << qPrintable(document);
         // 72 by 36 points in English metric units.
         EXPECT_TRUE(document.contains(QStringLiteral("<wp:extent cx='914400' cy='457200'/>"))) << c.wrap;
+    }
+}
+
+// A wrapped object placed in its column goes out at its offsets from the
+// column and down from its paragraph (the office suite misreads an offset
+// from the line); one negative below its line stands at the line.
+TEST(DocxExportDrawings, PlacedObjectsGoOutAtTheirOffsets)
+{
+    QTemporaryDir folder;
+    pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
+    const std::tuple<double, double, const char*, const char*, const char*> cases[] = {
+        {144, 36, "1828800", "paragraph", "457200"},
+        {0, -20, "0", "line", "0"},
+    };
+    for (const auto& [x, y, emuX, from, emuY] : cases) {
+        pf::Ref<pf::MutableAttributedString> text = plainText(QStringLiteral("a") + QChar(0xFFFC) + QStringLiteral("b"), styleSet.get());
+        pf::Ref<VXInlineImage> image = picture({72, 36}, 3);
+        image->setColumnOffset(x);
+        image->setOffsetBelowLine(y);
+        text->addAttributeValueRange(kInlineElementObjectKey, image, pf::makeRange(1, 1));
+        const QString document = exportText(folder.filePath(QStringLiteral("placed%1.docx").arg(x)), text.get(), styleSet.get());
+        EXPECT_TRUE(document.contains(QStringLiteral("<wp:positionH relativeFrom='column'><wp:posOffset>%1</wp:posOffset></wp:positionH>"
+                                                     "<wp:positionV relativeFrom='%2'><wp:posOffset>%3</wp:posOffset></wp:positionV>")
+                                          .arg(QLatin1String(emuX), QLatin1String(from), QLatin1String(emuY))))
+            << qPrintable(document);
     }
 }
 

@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace docxtest;
 
 namespace {
@@ -556,6 +558,50 @@ TEST_F(DocxImportTest, AnchoredPicturesKeepTheirSideAndWrap)
         // Both distances on the text's side for a picture with text on both.
         EXPECT_DOUBLE_EQ(image->wrapAroundExtraSpace(), c.extraSpace);
         EXPECT_DOUBLE_EQ(image->frameSize().width, 144);
+    }
+}
+
+// An anchored picture's offsets from its column (or margin, or character,
+// or the page less its section's left margin) and down from its paragraph
+// or line are its place in the column; an alignment, an offset down the
+// page or a place above its paragraph leaves it at the side and line it
+// had before.
+TEST_F(DocxImportTest, AnchoredPictureOffsetsAreItsPlaceInTheColumn)
+{
+    const QByteArray png = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+    struct Case {
+        const char* horizontal;   // "wp:positionH"'s relativeFrom and child
+        const char* vertical;
+        std::optional<double> columnOffset;
+        double belowLine;
+    };
+    const Case cases[] = {
+        {"column\"><wp:posOffset>1828800</wp:posOffset>", "paragraph\"><wp:posOffset>457200</wp:posOffset>", 144, 36},
+        {"margin\"><wp:posOffset>914400</wp:posOffset>", "line\"><wp:posOffset>127000</wp:posOffset>", 72, 10},
+        {"character\"><wp:posOffset>0</wp:posOffset>", "paragraph\"><wp:posOffset>0</wp:posOffset>", 0, 0},
+        // From the page: less the section's left margin (here the default inch).
+        {"page\"><wp:posOffset>1828800</wp:posOffset>", "page\"><wp:posOffset>457200</wp:posOffset>", 72, 0},
+        {"leftMargin\"><wp:posOffset>457200</wp:posOffset>", "paragraph\"><wp:posOffset>0</wp:posOffset>", 0, 0},
+        {"column\"><wp:align>right</wp:align>", "paragraph\"><wp:posOffset>-254000</wp:posOffset>", std::nullopt, 0},
+        {"column\"><wp:posOffset>-914400</wp:posOffset>", "topMargin\"><wp:align>top</wp:align>", 0, 0},
+        {"column\"><wp:posOffset>99999999999999999999</wp:posOffset>", "line\"><wp:posOffset>x</wp:posOffset>", 14400, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.horizontal) + " / " + c.vertical);
+        const QByteArray drawing =
+            QByteArray("<w:r><w:drawing><wp:anchor distL=\"0\" distR=\"0\"><wp:simplePos x=\"0\" y=\"0\"/>"
+                       "<wp:positionH relativeFrom=\"") + c.horizontal + "</wp:positionH><wp:positionV relativeFrom=\"" +
+            c.vertical + "</wp:positionV><wp:extent cx=\"1828800\" cy=\"914400\"/><wp:wrapSquare wrapText=\"bothSides\"/>"
+            "<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rId1\"/></pic:blipFill></pic:pic>"
+            "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+        Imported imported = import(para(run("a") + drawing + run("b")), relationship("rId1", "image", "media/a.png"),
+                                   {{QStringLiteral("word/media/a.png"), png}});
+        ASSERT_TRUE(imported.ok);
+        auto* image = pf::as<VXInlineImage>(imported.text()->attributeAtIndex(kInlineElementObjectKey, 1, nullptr));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->columnOffset(), c.columnOffset);
+        EXPECT_DOUBLE_EQ(image->offsetBelowLine(), c.belowLine);
     }
 }
 

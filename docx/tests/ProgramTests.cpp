@@ -1404,18 +1404,30 @@ size_t linesOf(const std::vector<PlacedWord>& words)
 }
 
 // A python-docx file whose first paragraph starts with a picture anchored
-// at the right (or left) margin with square wrap: our page has the picture
-// where the office suite's PDF has it, within 2 points across (and, since
-// the layout keeps one distance on every side, at most its 9-point distance
-// lower), and the paragraph's text beside it rather than split around it:
-// the first word where the office suite sets it, as many lines beside the
-// picture give or take one, none reaching into it. Our DOCX of the import
-// keeps the anchor on its side for python-docx, and our DOCX and RTF keep
-// it for the office suite.
+// at the right (or left) margin with square wrap, or at offsets from the
+// column (or from the page) and down from the paragraph with text on both
+// sides: our page has the picture where the office suite's PDF has it,
+// within 2 points across (and, since the layout keeps one distance on
+// every side, at most its 9-point distance lower; at its offsets, within 2
+// points), and the paragraph's text beside it rather than split around
+// it: the first word where the office suite sets it, as many lines beside
+// the picture give or take one, none reaching into it. Our DOCX of the
+// import keeps the anchor on its side or at its offsets for python-docx,
+// and our DOCX and RTF keep it there for the office suite (at its offsets,
+// down the page too); our reading of our RTF and of the office suite's RTF
+// of the file keeps the offsets.
 TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
 {
-    for (const char* side : {"right", "left"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"right", "column right line 0 wrapSquare"},
+        {"left", "column left line 0 wrapSquare"},
+        {"offset", "column 914400 paragraph 457200 wrapSquare"},
+        {"page", "column 1600200 line 0 wrapSquare"},   // 3 inches less the 1.25-inch margin
+    };
+    for (const auto& [side, pythonReading] : cases) {
         SCOPED_TRACE(side);
+        const bool fromPage = QLatin1String(side) == QLatin1String("page");
+        const bool atOffsets = fromPage || QLatin1String(side) == QLatin1String("offset");
         const QString name = QStringLiteral("float-") + QLatin1String(side);
         const QString docx = folder_.filePath(name + QStringLiteral(".docx"));
         QProcess maker;
@@ -1445,7 +1457,7 @@ TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
         EXPECT_NEAR(pf::minX(*ours), pf::minX(*theirs), 2.0);
         EXPECT_NEAR(pf::maxX(*ours), pf::maxX(*theirs), 2.0);
         EXPECT_GE(pf::minY(*ours), pf::minY(*theirs) - 2.0);
-        EXPECT_LE(pf::minY(*ours), pf::minY(*theirs) + 11.0);
+        EXPECT_LE(pf::minY(*ours), pf::minY(*theirs) + (atOffsets ? 2.0 : 11.0));
         EXPECT_NEAR(ours->size.height, theirs->size.height, 2.0);
 
         const std::vector<PlacedWord> theirWords = placedWords(theirPdf), ourWords = placedWords(pdf);
@@ -1471,13 +1483,15 @@ TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
                       QStringLiteral("import sys, docx\n"
                                      "from docx.oxml.ns import nsmap\n"
                                      "body = docx.Document(sys.argv[1]).element.body\n"
+                                     "def place(found):\n"
+                                     "    return ' '.join(e.get('relativeFrom') + ' ' + ' '.join(c.text for c in e) for e in found)\n"
                                      "for a in body.xpath('.//wp:anchor'):\n"
-                                     "    print(' '.join(a.xpath('./wp:positionH/wp:align/text()', namespaces=nsmap)),\n"
+                                     "    print(place(a.xpath('./wp:positionH', namespaces=nsmap)),\n"
+                                     "          place(a.xpath('./wp:positionV', namespaces=nsmap)),\n"
                                      "          ' '.join(e.tag.split('}')[1] for e in a if e.tag.split('}')[1].startswith('wrap')))\n"),
                       again});
         ASSERT_TRUE(reader.waitForFinished(60000));
-        EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).trimmed().toStdString(),
-                  QStringLiteral("%1 wrapSquare").arg(QLatin1String(side)).toStdString())
+        EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()).trimmed().toStdString(), pythonReading)
             << reader.readAllStandardError().constData();
         // The office suite's reading of our DOCX and RTF draws it where it drew the original.
         const QString rtf = folder_.filePath(name + QStringLiteral("-again.rtf"));
@@ -1492,6 +1506,33 @@ TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
             ASSERT_TRUE(readBack);
             EXPECT_NEAR(pf::minX(*readBack), pf::minX(*theirs), 2.0);
             EXPECT_NEAR(pf::maxX(*readBack), pf::maxX(*theirs), 2.0);
+            if (atOffsets)
+                EXPECT_NEAR(pf::minY(*readBack), pf::minY(*theirs), 2.0);
+        }
+        // Our reading of our RTF, and of the office suite's RTF of the
+        // original, keeps the offsets.
+        if (atOffsets) {
+            QProcess office;
+            office.start(QStringLiteral("soffice"),
+                         {QStringLiteral("-env:UserInstallation=file://%1").arg(folder_.filePath(QStringLiteral("office"))),
+                          QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
+                          QStringLiteral("--outdir"), folder_.filePath(QStringLiteral("office-rtf")), docx});
+            ASSERT_TRUE(office.waitForFinished(180000));
+            const QString theirRtf = folder_.filePath(QStringLiteral("office-rtf/") + name + QStringLiteral(".rtf"));
+            // (The office suite's RTF of an offset from the page leaves out
+            // what it counts from, and the office suite reads it back from
+            // the margin, as we do.)
+            for (const QString& source : fromPage ? QStringList{rtf} : QStringList{rtf, theirRtf}) {
+                SCOPED_TRACE(source.toStdString());
+                const QString fromRtf = folder_.filePath(QStringLiteral("from-rtf.tarsin"));
+                const QString fromRtfPdf = folder_.filePath(QStringLiteral("from-rtf.pdf"));
+                ASSERT_EQ(run(QStringLiteral("tarsin-rtf-import"), {source, fromRtf}).exitCode, 0);
+                ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {fromRtf, fromRtfPdf}).exitCode, 0);
+                const std::optional<pf::Rect> again = redBox(PagePixels(fromRtfPdf, 1, folder_.filePath(QStringLiteral("from-rtf"))));
+                ASSERT_TRUE(again);
+                EXPECT_NEAR(pf::minX(*again), pf::minX(*theirs), 2.0);
+                EXPECT_NEAR(pf::minY(*again), pf::minY(*theirs), 2.0);
+            }
         }
     }
 }

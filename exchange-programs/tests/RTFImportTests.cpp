@@ -57,6 +57,8 @@
 #include <QTemporaryDir>
 #include <QImage>
 
+#include <optional>
+
 using namespace rtftest;
 
 namespace {
@@ -980,6 +982,49 @@ TEST(RTFImportPictures, ShapesFrameTheirPictureOrHoldATextBox)
     EXPECT_FALSE(plain.mid(reference + 1).contains(QStringLiteral("7")));
     auto* target = dynamic_cast<VXReference*>(builder->text()->attributeAtIndex(kInlineReferenceKey, uint64_t(reference), nullptr));
     ASSERT_TRUE(target);
+}
+
+// A wrapped shape picture stands at its edges where they count from its
+// column (or margin, or character) and its paragraph (or line): by the
+// properties that name them, else by the shape's words, by default the
+// column and paragraph. An alignment, a page, no edges at all, or a top
+// above its paragraph leave it at the side of its wrap and its line.
+TEST(RTFImportPictures, WrappedShapePicturesStandAtTheirEdges)
+{
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QByteArray hex = png.toHex();
+    struct Case {
+        const char* words;
+        std::optional<double> columnOffset;
+        double belowLine;
+    };
+    const Case cases[] = {
+        {"\\shpleft2880\\shptop720\\shpbxcolumn\\shpbypara", 144, 36},   // as the office suite writes it
+        {"\\shpleft1440\\shptop200{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 3}}", 72, 10},
+        {"\\shpleft1440\\shptop720\\shpbxpage\\shpbypage", std::nullopt, 0},
+        {"\\shpleft1440\\shptop720{\\sp{\\sn posrelh}{\\sv 1}}\\shpbymargin", std::nullopt, 0},
+        {"\\shpleft1440\\shptop720{\\sp{\\sn posh}{\\sv 3}}{\\sp{\\sn posv}{\\sv 1}}", std::nullopt, 0},
+        {"\\shpleft-1440\\shptop-720", 0, 0},
+        {"", std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        auto builder = builtRTF(rtfDocument(QByteArray("{\\shp{\\*\\shpinst\\shpwr2\\shpwrk0") + c.words
+                                            + "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + hex + "}}}}}"));
+        ASSERT_TRUE(builder);
+        const qsizetype at = builder->text()->string().indexOf(QChar(0xFFFC));
+        ASSERT_GE(at, 0);
+        auto* picture = dynamic_cast<VXInlineImage*>(builder->text()->attributeAtIndex(kInlineElementObjectKey, uint64_t(at), nullptr));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->wrapAroundType()->value(), 3);
+        EXPECT_EQ(picture->columnOffset(), c.columnOffset);
+        EXPECT_DOUBLE_EQ(picture->offsetBelowLine(), c.belowLine);
+    }
 }
 
 TEST(RTFImportRevisions, AuthorsFromTheRevisionTableMarkChanges)

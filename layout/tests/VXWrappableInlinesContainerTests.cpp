@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using wraptest::sameSegments;
 using wraptest::segmentsOf;
 
@@ -276,3 +278,50 @@ TEST(VXWrappableInlinesContainer, badInputIsRefusedWithoutHarm)
 }
 
 } // namespace
+
+// Objects whose document placed them (a column offset, an offset below
+// their line) stand where they were put, kept within the column, with the
+// text beside them on both sides; each stands alone, neither joining the
+// row of another object of its line nor pushed below one, and the height
+// they need counts their offset.
+TEST(VXWrappableInlinesContainer, objectsPlacedByTheirDocumentStandAtTheirOffsets)
+{
+    const auto placed = [](double w, double h, uint64_t line, std::optional<double> x, double below, double space = 0) {
+        pf::Ref<VXInlineImage> image = wraptest::image(w, h, VXWrapTypeLeftAndRight, space);
+        image->setColumnOffset(x);
+        image->setOffsetBelowLine(below);
+        auto planned = VXPlannedWrappableInlineImage::initWithGraphicObjectOffsetInLineKimboaInfo(image, 3, nullptr);
+        planned->setLineOffset(line);
+        return planned;
+    };
+    Column column;
+    auto first = placed(100, 40, 10, 60, 30, 5);
+    ASSERT_TRUE(column.add(first, 20));
+    // Its top at the line's top plus the offset; its distance keeps the
+    // text away beside and below it.
+    EXPECT_EQ(first->flippedFrame(), pf::makeRect(60, 50, 100, 40));
+    EXPECT_TRUE(sameSegments(segmentsOf(column.zones->lineWrappingZonesAtLocationHeight(60, 12).get(), false, kWidth),
+                             {{0, 55}, {165, 135}}));
+
+    // A second on the same line stands at its own place, even over the first.
+    auto second = placed(50, 20, 10, 80, 0);
+    ASSERT_TRUE(column.add(second, 20));
+    EXPECT_EQ(second->flippedFrame(), pf::makeRect(80, 20, 50, 20));
+    // An offset past the column's edge keeps the object inside it; one with
+    // an offset below its line alone keeps the side of its wrap.
+    auto beyond = placed(50, 20, 11, 400, 0);
+    ASSERT_TRUE(column.add(beyond, 100));
+    EXPECT_DOUBLE_EQ(beyond->flippedOrigin().x, kWidth - 50);
+    auto centred = placed(100, 20, 12, std::nullopt, 10);
+    ASSERT_TRUE(column.add(centred, 100));
+    EXPECT_EQ(centred->flippedFrame(), pf::makeRect(100, 110, 100, 20));
+    // A negative offset below the line stands at the line.
+    auto raised = placed(20, 20, 13, 0, -50);
+    ASSERT_TRUE(column.add(raised, 200));
+    EXPECT_DOUBLE_EQ(raised->flippedOrigin().y, 200);
+
+    // What it needs of the column's height is its offset and its height.
+    Column tight;
+    EXPECT_FALSE(tight.add(placed(100, 40, 10, 0, 30), 20, 89));
+    EXPECT_TRUE(tight.add(placed(100, 40, 10, 0, 30), 20, 90));
+}

@@ -40,6 +40,16 @@ double VXPlannedWrappableInlineGraphicObject::wrapAroundExtraSpace() const
     return graphicObject_ ? finiteOrZero(graphicObject_->wrapAroundExtraSpace()) : 0;
 }
 
+std::optional<double> VXPlannedWrappableInlineGraphicObject::columnOffset() const
+{
+    return graphicObject_ ? graphicObject_->columnOffset() : std::nullopt;
+}
+
+double VXPlannedWrappableInlineGraphicObject::offsetBelowLine() const
+{
+    return graphicObject_ ? finiteOrZero(graphicObject_->offsetBelowLine()) : 0;
+}
+
 pf::Size VXPlannedWrappableInlineGraphicObject::calculateAndSetEffectiveSizeWithColumnWidth(double columnWidth)
 {
     const pf::Size bounds = graphicObject_ ? graphicObject_->boundsWithBleed() : pf::ZeroSize;

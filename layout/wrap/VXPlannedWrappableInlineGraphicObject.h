@@ -40,6 +40,8 @@ public:
     // Subclasses make the rendering; the base raises.
     pf::Ref<pf::Object> newRenderingWithOrigin(pf::Point origin) override;
     double wrapAroundExtraSpace() const override;
+    std::optional<double> columnOffset() const override;
+    double offsetBelowLine() const override;
     VXXRefTargetRendering* xrefTarget() override { return nullptr; }
 
     virtual pf::Ref<pf::Object> copyRenderingWithFrameSize(pf::Size frameSize) const;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -38,6 +39,13 @@ RowSide rowSideOfType(int32_t type)
 VXWrapZone zoneOfElement(const VXWrapableInlineElement* element)
 {
     return {element->flippedFrame(), element->wrapAroundExtraSpace(), element->wrapAroundTypeValue()};
+}
+
+// An object its document placed itself stands where it was put, alone:
+// it neither joins a row nor moves below the objects before it.
+bool isPlacedByItsDocument(const VXWrapableInlineElement* element)
+{
+    return element->columnOffset() || element->offsetBelowLine() > 0;
 }
 
 pf::Ref<VXColumnWrappingZones>& zonesOrScratch(pf::Ref<VXColumnWrappingZones>* wrappingZones,
@@ -101,14 +109,18 @@ bool VXWrappableInlinesContainer::addWrapableInlineRtlForceFittingHeightTextAdva
     const bool noLimit = fittingHeight == 0;
     const double belowText = textAdvance + e;
 
-    if (elements_.empty()) {
-        if (!(force || noLimit || fittingHeight >= belowText + h))
+    if (elements_.empty() || isPlacedByItsDocument(x)) {
+        // One its document placed starts where it was put, at its offset
+        // below its line's top, the distance kept from text being beside
+        // and below it; never above its line, whose predecessors are set.
+        const double top = isPlacedByItsDocument(x) ? textAdvance + std::max(0.0, x->offsetBelowLine()) : belowText;
+        if (!(force || noLimit || fittingHeight >= top + h))
             return false;
-        addSingleWrappableInlineTopEffectiveSizeWrappingZones(inlineElement, belowText, size, wrappingZones);
+        addSingleWrappableInlineTopEffectiveSizeWrappingZones(inlineElement, top, size, wrappingZones);
         return true;
     }
     const Row row = currentRow();
-    const bool sameLine = x->lineOffset() == elements_.back()->lineOffset();
+    const bool sameLine = x->lineOffset() == elements_.back()->lineOffset() && !isPlacedByItsDocument(elements_.back());
     if (sameLine && row.width + w <= columnWidth_) {
         if (noLimit || fittingHeight >= row.top + e + h) {
             appendInline(inlineElement);
@@ -151,6 +163,8 @@ void VXWrappableInlinesContainer::addSingleWrappableInlineTopEffectiveSizeWrappi
     case RowSide::Left:
         break;
     }
+    if (const std::optional<double> offset = x->columnOffset(); offset && std::isfinite(*offset))
+        left = std::clamp(*offset, 0.0, std::max(0.0, columnWidth_ - w));
     x->setFlippedOrigin(pf::makePoint(left, top));
     const VXWrapZone zone{pf::makeRect(left, top, w, effectiveSize.height), x->wrapAroundExtraSpace(),
                           x->wrapAroundTypeValue()};

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // What a cross-reference may point at once it is laid out: the pass after a
 // flow gives it what it learnt of its place and asks whether that changed.
@@ -71,6 +72,11 @@ public:
     virtual pf::Ref<pf::Object> newRenderingWithOrigin(pf::Point origin) = 0;
     // The distance text keeps from it on every side.
     virtual double wrapAroundExtraSpace() const = 0;
+    // Where its document put it: its left edge's distance from the column's
+    // left edge (none: at the side of its wrap type), and how far below the
+    // top of its line it starts.
+    virtual std::optional<double> columnOffset() const { return std::nullopt; }
+    virtual double offsetBelowLine() const { return 0; }
     // The object as a cross-reference target, or none.
     virtual VXXRefTargetRendering* xrefTarget() = 0;
 };

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 uint64_t VXPointsToEMU(double points) { return uint64_t(std::llround(std::max(0.0, points) * 12700)); }
 
@@ -143,24 +144,31 @@ void VXRTFExporter::writeInlineGraphicObject(VXGraphicObject* object, const VXRT
     buffer->openGroup();
     buffer->writeTag("*");
     buffer->writeTag("shpinst");
-    // Where its side puts it in the column, for readers that place a shape
-    // by its edges alone.
+    // Where its document put it in the column, or where its side puts it
+    // (for readers that place a shape by its edges alone).
     const double room = std::isfinite(textWidth_) ? std::max(0.0, textWidth_ - frame.width) : 0.0;
-    const char* side = horizontalPosition(wrap);
-    const double left = !side ? 0 : side[0] == '3' ? room : side[0] == '2' ? room / 2 : 0;
+    const std::optional<double> inColumn = object->columnOffset();
+    const char* side = inColumn ? nullptr : horizontalPosition(wrap);
+    const double left = inColumn ? std::clamp(*inColumn, 0.0, room)
+                        : !side  ? 0
+                        : side[0] == '3' ? room
+                        : side[0] == '2' ? room / 2
+                                         : 0;
+    const double top = std::max(0.0, object->offsetBelowLine());
     buffer->writeTagParameter("shpleft", VXRTFTwips(left));
     buffer->writeTagParameter("shpright", VXRTFTwips(left + frame.width));
-    buffer->writeTagParameter("shptop", 0);
-    buffer->writeTagParameter("shpbottom", VXRTFTwips(frame.height));
+    buffer->writeTagParameter("shptop", VXRTFTwips(top));
+    buffer->writeTagParameter("shpbottom", VXRTFTwips(top + frame.height));
     for (const char* word : {"shpbxcolumn", "shpbypara", "shpbxignore", "shpbyignore"})
         buffer->writeTag(word);
     writeWrapWords(buffer, wrap);
     writeShapeProperties(object, buffer);
     writeProperty(buffer, "posrelv", QStringLiteral("3"));
-    writeProperty(buffer, "posv", QStringLiteral("1"));
+    if (top == 0)
+        writeProperty(buffer, "posv", QStringLiteral("1"));
     writeProperty(buffer, "posrelh", QStringLiteral("2"));
-    if (const char* posh = horizontalPosition(wrap))
-        writeProperty(buffer, "posh", QString::fromLatin1(posh));
+    if (side)
+        writeProperty(buffer, "posh", QString::fromLatin1(side));
     writeShapeContent(object, buffer);
     buffer->closeGroup();
     buffer->closeGroup();

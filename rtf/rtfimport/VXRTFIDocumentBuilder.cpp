@@ -723,9 +723,14 @@ void VXRTFIDocumentBuilder::keywordDispatchParameterParameterUsed(const char* wo
     case VXRTFGroupCharacterFormat: characterFormatWord(*row, n, used); break;
     case VXRTFGroupRevision: revisionWord(row->value, n); break;
     case VXRTFGroupShapePosition: {
-        static const char* const kNames[] = {"shape left", "shape right", "shape top", "shape bottom",
-                                             "shape wrap around type", "shape wrap around side type"};
-        if (row->value >= 0 && row->value <= 5)
+        static const char* const kNames[] = {"shape left",   "shape right",
+                                             "shape top",    "shape bottom",
+                                             "shape wrap around type", "shape wrap around side type",
+                                             "shape left from page", "shape top from page",
+                                             "shape top from margin"};
+        if (row->value >= 6 && row->value <= 8)
+            shapeProperties_[QString::fromLatin1(kNames[row->value])] = QStringLiteral("1");
+        else if (row->value >= 0 && row->value <= 5)
             shapeProperties_[QString::fromLatin1(kNames[row->value])] = row->value <= 3 ? QString::number(n / 20.0) : QString::number(n);
         break;
     }

@@ -28,6 +28,7 @@
 
 class VXArrayBasedStyleEnvironment;
 class VXCharacterStyle;
+class VXGraphicObject;
 class VXNoteStream;
 class VXNoteStreamContext;
 class VXOperationProgressNotifier;
@@ -147,6 +148,9 @@ private:
     // group, which place the picture themselves when they close.
     bool insidePictureWrapper() const;
     void placeShape();
+    // A wrapped picture's place from its shape's edges where they count
+    // from its column and line rather than an alignment.
+    void placeAtShapeEdges(VXGraphicObject* object) const;
     void closeAnnotation(VXRTFIBuilderState& closed);
     VXChangeAuthor* authorAt(int32_t index);
     void addAuthorWithName(const QString& name);

@@ -156,7 +156,9 @@ void VXRTFIDocumentBuilder::closedGroup(VXRTFIBuilderState& closed)
     case 23:
         if (hasShapeName_ && hasShapeValue_) {
             static const std::set<QString> kept = {QStringLiteral("lineWidth"), QStringLiteral("fLine"), QStringLiteral("lineColor"),
-                                                   QStringLiteral("fFilled"), QStringLiteral("fillColor")};
+                                                   QStringLiteral("fFilled"), QStringLiteral("fillColor"),
+                                                   QStringLiteral("posh"), QStringLiteral("posrelh"),
+                                                   QStringLiteral("posv"), QStringLiteral("posrelv")};
             if (kept.count(shapePropertyName_))
                 shapeProperties_[shapePropertyName_] = shapePropertyValue_;
         }
@@ -994,6 +996,34 @@ pf::Ref<VXColor> shapeColor(const std::map<QString, QString>& properties, const 
 
 } // namespace
 
+void VXRTFIDocumentBuilder::placeAtShapeEdges(VXGraphicObject* object) const
+{
+    const auto& p = shapeProperties_;
+    const auto edge = [&](const char* name) {
+        const auto found = p.find(QString::fromLatin1(name));
+        const double points = found == p.end() ? 0.0 : found->second.toDouble();
+        return std::isfinite(points) ? std::clamp(points, 0.0, 14400.0) : 0.0;
+    };
+    const auto has = [&](const char* name) { return p.find(QString::fromLatin1(name)) != p.end(); };
+    // The edges count from what "posrelh" and "posrelv" name, else from
+    // what the shape's words say, by default its column and paragraph; an
+    // alignment ("posh", "posv" other than 0) places it instead. The left
+    // edge counts from the margin, the column or the character (which the
+    // layout does not keep: its column stands for it); from the page it
+    // would need the margins, so the side of its wrap stands for it.
+    const int64_t horizontalFrom = has("posrelh") ? shapeInteger(p, "posrelh") : has("shape left from page") ? 1 : 2;
+    if (has("shape left") && shapeInteger(p, "posh") == 0
+        && (horizontalFrom == 0 || horizontalFrom == 2 || horizontalFrom == 3))
+        object->setColumnOffset(edge("shape left"));
+    // The top edge counts down from its paragraph or its line.
+    const int64_t verticalFrom = has("posrelv")                 ? shapeInteger(p, "posrelv")
+                                 : has("shape top from page")   ? 1
+                                 : has("shape top from margin") ? 0
+                                                                : 2;
+    if (has("shape top") && shapeInteger(p, "posv") == 0 && (verticalFrom == 2 || verticalFrom == 3))
+        object->setOffsetBelowLine(edge("shape top"));
+}
+
 void VXRTFIDocumentBuilder::placeShape()
 {
     const auto& p = shapeProperties_;
@@ -1029,6 +1059,8 @@ void VXRTFIDocumentBuilder::placeShape()
         picture->setFillType(frame.fillType.get());
         picture->setFillColor(frame.fillColor.get());
         picture->setWrapAroundType(frame.wrapAroundType.get());
+        if (wrap != 0)
+            placeAtShapeEdges(picture.get());
         placePendingPicture();
         return;
     }

@@ -53,7 +53,7 @@ constexpr VXRTFKeyword kRTFKeywords[] = {
     {"revdttmdel", 5, 5, 0},
     // shape position
     {"shpleft", 6, 0, 0}, {"shptop", 6, 2, 0}, {"shpright", 6, 1, 0}, {"shpbottom", 6, 3, 0}, {"shpwr", 6, 4, 0},
-    {"shpwrk", 6, 5, 0},
+    {"shpwrk", 6, 5, 0}, {"shpbxpage", 6, 6, 0}, {"shpbypage", 6, 7, 0}, {"shpbymargin", 6, 8, 0},
     // colour components
     {"red", 7, 0, 0}, {"green", 7, 1, 0}, {"blue", 7, 2, 0},
     // paragraph formatting
@@ -92,7 +92,7 @@ constexpr VXRTFKeyword kRTFKeywords[] = {
 };
 
 constexpr uint32_t kRTFKeywordCount = uint32_t(sizeof(kRTFKeywords) / sizeof(kRTFKeywords[0]));
-static_assert(kRTFKeywordCount == 262, "the keyword table has one row for each word import knows");
+static_assert(kRTFKeywordCount == 265, "the keyword table has one row for each word import knows");
 
 // A hash of the table instead of a walk down it: the words are unique, so
 // the first equal row is the only one.

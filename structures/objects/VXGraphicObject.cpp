@@ -5,6 +5,8 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "foundation/xml/VXXMLTagAttributesRetainer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <typeinfo>
 
@@ -25,6 +27,15 @@ const QString kGraphicVerticalPositionTag = QStringLiteral("vertical-position");
 const QString kGraphicWrapTypeTag = QStringLiteral("wrap-around-type");
 const QString kGraphicWrapSpaceTag = QStringLiteral("wrap-around-extra-space");
 const QString kGraphicAlphaTag = QStringLiteral("alpha");
+// Written only when set, so that documents without them stay as they were.
+const QString kGraphicColumnOffsetTag = QStringLiteral("column-offset");
+const QString kGraphicOffsetBelowLineTag = QStringLiteral("offset-below-line");
+
+// What a page can show; a damaged package must not place an object far off.
+double limitedOffset(double points)
+{
+    return std::isfinite(points) ? std::clamp(points, -14400.0, 14400.0) : 0.0;
+}
 
 uint64_t graphicObjectRuntimeCounter = 1;
 }
@@ -99,7 +110,7 @@ bool VXGraphicObject::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool)
            && a.fillType == b.fillType && pf::isEqual(a.fillColor, b.fillColor)
            && a.adjustLineToFit == b.adjustLineToFit && a.verticalPosition == b.verticalPosition
            && a.wrapAroundType == b.wrapAroundType && a.wrapAroundExtraSpace == b.wrapAroundExtraSpace
-           && a.alpha == b.alpha;
+           && a.alpha == b.alpha && a.columnOffset == b.columnOffset && a.offsetBelowLine == b.offsetBelowLine;
 }
 
 void VXGraphicObject::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
@@ -117,6 +128,10 @@ void VXGraphicObject::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
     encoder->encodeObjectWithTag(values_.wrapAroundType.get(), kGraphicWrapTypeTag);
     encoder->encodeFloatWithTag(values_.wrapAroundExtraSpace, kGraphicWrapSpaceTag);
     encoder->encodeFloatWithTag(values_.alpha, kGraphicAlphaTag);
+    if (values_.columnOffset)
+        encoder->encodeFloatWithTag(*values_.columnOffset, kGraphicColumnOffsetTag);
+    if (values_.offsetBelowLine != 0)
+        encoder->encodeFloatWithTag(values_.offsetBelowLine, kGraphicOffsetBelowLineTag);
 }
 
 VXXMLBuilderMap VXGraphicObject::builderDictionary()
@@ -126,7 +141,8 @@ VXXMLBuilderMap VXGraphicObject::builderDictionary()
     VXXMLBuilderMap map;
     for (const QString& tag : {kGraphicFrameWidthTag, kGraphicFrameHeightTag, kGraphicFrameLineWidthTag,
                                kGraphicCornerRadiusTag, kGraphicAdjustLineTag, kGraphicVerticalPositionTag,
-                               kGraphicWrapSpaceTag, kGraphicAlphaTag})
+                               kGraphicWrapSpaceTag, kGraphicAlphaTag, kGraphicColumnOffsetTag,
+                               kGraphicOffsetBelowLineTag})
         map.insert(tag, VXXMLNSNumberBuilder::builder());
     map.insert(kGraphicFrameTypeTag, VXStrokeType::xmlBuilder());
     map.insert(kGraphicFillTypeTag, VXFillType::xmlBuilder());
@@ -163,5 +179,8 @@ VXGraphicObject::Values VXGraphicObject::valuesWithVXXMLCoder(VXXMLDecoder* deco
     auto* wrap = pf::as<VXWrapAroundType>(decoder->decodeObjectForKey(kGraphicWrapTypeTag));
     v.wrapAroundType = pf::Ref<VXWrapAroundType>(wrap ? wrap : VXWrapAroundType::wrapAroundTypeWithValue(0));
     v.alpha = decoder->containsValueForKey(kGraphicAlphaTag) ? decoder->decodeFloatForKey(kGraphicAlphaTag) : 1.0;
+    if (decoder->containsValueForKey(kGraphicColumnOffsetTag))
+        v.columnOffset = limitedOffset(decoder->decodeFloatForKey(kGraphicColumnOffsetTag));
+    v.offsetBelowLine = limitedOffset(decoder->decodeFloatForKey(kGraphicOffsetBelowLineTag));
     return v;
 }

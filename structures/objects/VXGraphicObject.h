@@ -20,6 +20,7 @@
 #include "pf/Object.h"
 
 #include <cstdint>
+#include <optional>
 
 class VXXMLDecoder;
 
@@ -39,6 +40,12 @@ public:
         pf::Ref<VXWrapAroundType> wrapAroundType;
         double wrapAroundExtraSpace = 0;
         double alpha = 1.0;
+        // Where an object that text wraps around stands in its column, as
+        // documents from elsewhere place it: its left edge's distance from
+        // the column's left edge (none: the side its wrap gives), and how
+        // far below the top of its line it starts. Points.
+        std::optional<double> columnOffset;
+        double offsetBelowLine = 0;
     };
 
     // The next identifier of this run: counts from 1, never issues 0. Main
@@ -65,11 +72,21 @@ public:
     double verticalPosition() const { return values_.verticalPosition; }
     void setVerticalPosition(double position) { values_.verticalPosition = position; }
     VXWrapAroundType* wrapAroundType() const { return values_.wrapAroundType.get(); }
-    void setWrapAroundType(VXWrapAroundType* type) { values_.wrapAroundType = pf::Ref<VXWrapAroundType>(type); }
+    // A new wrap type puts the object on the side it names: the column
+    // offset goes.
+    void setWrapAroundType(VXWrapAroundType* type)
+    {
+        values_.wrapAroundType = pf::Ref<VXWrapAroundType>(type);
+        values_.columnOffset.reset();
+    }
     double wrapAroundExtraSpace() const { return values_.wrapAroundExtraSpace; }
     void setWrapAroundExtraSpace(double space) { values_.wrapAroundExtraSpace = space; }
     double alpha() const { return values_.alpha; }
     void setAlpha(double alpha) { values_.alpha = alpha; }
+    std::optional<double> columnOffset() const { return values_.columnOffset; }
+    void setColumnOffset(std::optional<double> offset) { values_.columnOffset = offset; }
+    double offsetBelowLine() const { return values_.offsetBelowLine; }
+    void setOffsetBelowLine(double offset) { values_.offsetBelowLine = offset; }
     uint64_t runtimeID() const { return runtimeID_; }
 
     // The frame line's width when the frame is stroked, else 0.

@@ -172,3 +172,44 @@ TEST(GraphicObject, StoredNamesOfTheFrameChildren)
     EXPECT_TRUE(image->isDeeplyEqualIgnoreStyleIDs(trip.value.get(), false));
     EXPECT_NE(pf::dynamicCast<VXInlineImage>(trip.value)->runtimeID(), image->runtimeID());
 }
+
+// Where a document from elsewhere placed a wrapped object survives the
+// package: both offsets go out and come back, an object without them
+// writes neither (so older packages stay byte for byte), a damaged value is
+// kept within a page's reach, and choosing a wrap side drops the column
+// offset, since the side then places the object.
+TEST(GraphicObject, ColumnOffsetsOfWrappedObjectsRoundTrip)
+{
+    auto plain = graphicTestImage();
+    const QString plainXML = QString::fromUtf8(objectsMainXML(plain.get()));
+    EXPECT_FALSE(plainXML.contains("column-offset"));
+    EXPECT_FALSE(plainXML.contains("offset-below-line"));
+
+    auto placed = graphicTestImage();
+    placed->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(3));
+    placed->setColumnOffset(144);
+    placed->setOffsetBelowLine(36);
+    EXPECT_FALSE(placed->isDeeplyEqualIgnoreStyleIDs(plain.get(), false));
+    auto trip = objectsRoundTrip(placed.get(), VXInlineImage::xmlBuilder());
+    ASSERT_TRUE(trip.value) << (trip.error ? trip.error->localizedDescription().toStdString() : "");
+    auto read = pf::dynamicCast<VXInlineImage>(trip.value);
+    ASSERT_TRUE(read->columnOffset());
+    EXPECT_EQ(*read->columnOffset(), 144);
+    EXPECT_EQ(read->offsetBelowLine(), 36);
+    EXPECT_TRUE(placed->isDeeplyEqualIgnoreStyleIDs(read.get(), false));
+
+    const std::pair<const char*, double> damaged[] = {{"99999999", 14400}, {"-99999999", -14400}, {"nan", 0}};
+    for (const auto& [stored, expected] : damaged) {
+        auto image = graphicReadImage(graphicImageXML([&](QString& e) {
+            e.replace(QStringLiteral("<alpha"), QStringLiteral("<column-offset value='%1'/><offset-below-line value='%1'/><alpha")
+                                                     .arg(QLatin1String(stored)));
+        }));
+        ASSERT_TRUE(image && image->columnOffset()) << stored;
+        EXPECT_EQ(*image->columnOffset(), expected) << stored;
+        EXPECT_EQ(image->offsetBelowLine(), expected) << stored;
+    }
+
+    placed->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(1));
+    EXPECT_FALSE(placed->columnOffset());
+    EXPECT_EQ(placed->offsetBelowLine(), 36);
+}
