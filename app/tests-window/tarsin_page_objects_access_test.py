@@ -9,10 +9,10 @@ the footnote with its mark and text, the link with its address, the picture
 with its title. The text itself reads on as before, an embedded object
 (U+FFFC) where the table and the picture stand. The find and replace
 strip, Page Setup and Preferences, each opened by its keys, every pane of
-Preferences shown by its button, the picture popover, and the table
-palette's paragraph and character popovers, opened by the pointer (they
-have no key), have a name for every push button, check box, combo box and
-text field in them.
+Preferences shown by its button, the picture popover, the table palette
+with its popovers, opened by the pointer (they have no key), and the table
+attributes popover of a cell's context menu have a name for every push
+button, check box, combo box and text field in them.
 
 Started by scripts/run-under-xvfb.sh like tarsin_accessibility_test.py,
 whose bus helpers it shares, with the paths of tarsin, tarsin-page-pictures,
@@ -299,17 +299,24 @@ class PreferencesPanesTest(window.ManagedWindowTest):
 
 
 class TablePalettePopoversTest(window.ManagedWindowTest):
-    """The table palette's paragraph and character popovers, opened by its
-    buttons with the caret in a cell, and closed by Escape."""
+    """The table palette, its paragraph and character popovers and the
+    popovers of its Alignment & Padding and Header & Footer buttons, opened
+    by the pointer with the caret in a cell (they have no key), and the
+    table attributes popover a cell's context menu opens; each closed by
+    Escape."""
     open_table = character.CharacterPopoverTest.open_table
     palette_surface = character.CharacterPopoverTest.palette_surface
 
-    def test_every_control_of_the_table_palettes_popovers_reads_a_name(self):
+    def test_every_control_of_the_table_palette_and_its_popovers_reads_a_name(self):
         run = self.open_table()
         try:
             app = bus.application_of(run.process.pid)
             run.key("ctrl+Home")
             run.key("Down")
+            self.palette_surface(run)
+            found = bus.pump_until(lambda: showing_controls_with(app, TABLE_PALETTE_NAMES))
+            self.assertTrue(found, f"no palette with controls named {TABLE_PALETTE_NAMES}")
+            self.assertEqual(unnamed(found), [], "controls of the table palette without a name")
             for what, x, size, expected in TABLE_POPOVERS:
                 with self.subTest(what):
                     surface = self.palette_surface(run)
@@ -321,8 +328,67 @@ class TablePalettePopoversTest(window.ManagedWindowTest):
                     self.assertEqual(unnamed(found), [], f"controls of the {what} popover without a name")
                     window.xdotool("key", "Escape")
                     self.assertTrue(window.window_of_size_gone(run, size), f"Escape left the {what} popover open")
+            for button, expected in TABLE_PALETTE_POPOVERS:
+                with self.subTest(button):
+                    self.palette_surface(run)
+                    [pressed] = [n for n in showing_controls_with(app, TABLE_PALETTE_NAMES) if n.name == button]
+                    click_middle(pressed)
+                    self.assert_named_until_escape(app, expected, f"the {button} popover")
+            # A cell's context menu: its Edit Table Attributes item.
+            page = page_of(run.process.pid)
+            heard = bus.Heard("object:state-changed:showing")
+            self.addCleanup(heard.close)
+            x, y, w, h = page.queryText().getCharacterExtents(1, pyatspi.DESKTOP_COORDS)
+            window.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+            window.xdotool("click", "3")
+            shown = heard.wait_for(lambda e: e.detail1 == 1 and e.source.getRole() in MENUS)
+            self.assertTrue(shown, "no context menu showed in the cell")
+            items = [c for c in children(shown[-1].source) if c.name == "Edit Table Attributes"]
+            self.assertEqual(len(items), 1, [c.name for c in children(shown[-1].source)])
+            click_middle(items[0])
+            self.assert_named_until_escape(app, TABLE_ATTRIBUTES_NAMES, "the table attributes popover")
         finally:
             run.close()
+
+    def assert_named_until_escape(self, app, expected, what):
+        """The popover shows with controls named as expected and none
+        unnamed, and Escape closes it."""
+        found = bus.pump_until(lambda: showing_controls_with(app, expected))
+        self.assertTrue(found, f"{what} did not show controls named {expected}")
+        self.assertEqual(unnamed(found), [], f"controls of {what} without a name")
+        window.xdotool("key", "Escape")
+        self.assertTrue(bus.pump_until(lambda: not showing_controls_with(app, expected)), f"Escape left {what} open")
+
+
+MENUS = (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU)
+# Names some controls of the table palette, of the popovers its buttons
+# open, and of the table attributes popover read.
+TABLE_PALETTE_NAMES = {"Rows", "Rows stepper", "Table Commands", "Alignment & Padding", "Header & Footer"}
+TABLE_PALETTE_POPOVERS = [
+    ("Alignment & Padding", {"Outer padding", "Corner radius stepper", "Vertical alignment", "Cell padding"}),
+    ("Header & Footer", {"Header rows", "Trailing columns stepper", "Repeat header rows"}),
+]
+TABLE_ATTRIBUTES_NAMES = {"Save", "New", "Delete", "Columns stepper", "Table position", "Outer padding",
+                          "Header rows"}
+
+
+def showing_controls_with(app, expected):
+    """The shown controls of the program's window whose names hold all the
+    expected ones; None while none does."""
+    for top in children(app):
+        if top is None:
+            continue
+        found = [n for n in sr.nodes_under(top)
+                 if n.getRole() in CONTROLS and n.getState().contains(pyatspi.STATE_SHOWING)]
+        if found and expected <= set().union(*(names_of(n) for n in found)):
+            return found
+    return None
+
+
+def click_middle(node):
+    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    window.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+    window.xdotool("click", "1")
 
 
 class PicturePopoverTest(unittest.TestCase):
