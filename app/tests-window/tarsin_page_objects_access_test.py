@@ -134,6 +134,7 @@ def unnamed(controls):
 # Names some controls of each preferences pane read: what shows the pane's
 # controls are on the bus (a pane not named here needs controls of its own).
 PANE_NAMES = {
+    "general": {"Measure units", "Page Up and Page Down"},
     "docsetup": {"Author name", "Document variables", "Style variations"},
     "typography": {"Quote marks", "Primary opening quote", "Alternative closing quote"},
     # Its lists have rows only for a person's exceptions and dictionaries.
@@ -296,6 +297,79 @@ class PreferencesPanesTest(window.ManagedWindowTest):
                     self.assertEqual(unnamed(found), [], f"controls of the {pane} pane without a name")
         finally:
             run.close()
+
+
+    def test_the_pane_buttons_are_buttons_the_keys_and_the_bus_press(self):
+        """The row's buttons read as buttons named by their panes; Tab
+        reaches them, the arrows go along the row, Space and Return show the
+        pane, and so does the bus's press action."""
+        document = window.sample_copy(self.dir)
+        home = os.path.join(self.dir, "home")
+        window.hide_palettes(home)
+        run = window.Tarsin(document, home)
+        try:
+            app = bus.application_of(run.process.pid)
+            window.xdotool("windowfocus", "--sync", run.window)
+            window.xdotool("key", "--clearmodifiers", "ctrl+comma")
+            preferences.shown_with_keyboard(self, run, "general", "Control+comma showed no preferences")
+            titles = [preferences.TITLES[pane] for pane in preferences.ORDER]
+            buttons = bus.pump_until(lambda: pane_buttons(app, titles))
+            self.assertTrue(buttons, f"no buttons named {titles} on the bus")
+            self.assertEqual(pressed_buttons(buttons), ["General"], "the shown pane's button reads as pressed")
+            # Tab goes round the window's controls to the row's first button.
+            for _ in range(80):
+                if focused(buttons) == "General":
+                    break
+                window.xdotool("key", "Tab")
+                bus.pump_until(lambda: focused(buttons) is not None, timeout=0.5)
+            self.assertEqual(focused(buttons), "General", "Tab never reached the General button")
+            for step, pane in enumerate(preferences.ORDER[1:]):
+                with self.subTest(pane):
+                    title = preferences.TITLES[pane]
+                    window.xdotool("key", "Right")
+                    self.assertEqual(bus.pump_until(lambda: focused(buttons) == title and title), title,
+                                     "Right did not move to the next button")
+                    window.xdotool("key", "space" if step % 2 else "Return")
+                    self.assert_pane_shows(run, app, buttons, pane)
+            window.xdotool("key", "Right")
+            self.assertEqual(bus.pump_until(lambda: focused(buttons)), titles[-1], "Right went past the row's end")
+            # A screen reader's press shows the pane too.
+            general = buttons["General"].queryAction()
+            self.assertEqual(general.getName(0), "Press")
+            general.doAction(0)
+            self.assert_pane_shows(run, app, buttons, "general")
+        finally:
+            run.close()
+
+    def assert_pane_shows(self, run, app, buttons, pane):
+        title = preferences.TITLES[pane]
+        self.assertIsNotNone(preferences.preferences_window(run, pane), f"the {pane} pane did not show")
+        found = bus.pump_until(lambda: controls_of_window_with(app, PANE_NAMES.get(pane, set()) | {title}, title))
+        self.assertTrue(found, f"the {pane} pane's controls are not on the bus")
+        self.assertEqual(bus.pump_until(lambda: pressed_buttons(buttons) == [title] and [title]), [title],
+                         "the shown pane's button alone reads as pressed")
+
+
+def pane_buttons(app, titles):
+    """The preferences window's pane buttons by title, once all are on the
+    bus."""
+    for top in children(app):
+        if top is None or top.name not in titles:
+            continue
+        found = {n.name: n for n in sr.nodes_under(top)
+                 if n.name in titles and n.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)}
+        if len(found) == len(titles):
+            return found
+    return None
+
+
+def focused(buttons):
+    return next((name for name, n in buttons.items() if n.getState().contains(pyatspi.STATE_FOCUSED)), None)
+
+
+def pressed_buttons(buttons):
+    return [name for name, n in buttons.items()
+            if n.getState().contains(pyatspi.STATE_CHECKED) or n.getState().contains(pyatspi.STATE_PRESSED)]
 
 
 class TablePalettePopoversTest(window.ManagedWindowTest):
