@@ -77,6 +77,33 @@ def page_of(pid):
     return next(a for a in bus.text_areas(bus.application_of(pid)) if a.name == "Document") if text else None
 
 
+def table_of(page):
+    """The page's table object; None while it has none."""
+    return next((c for c in children(page) if c.getRole() == pyatspi.ROLE_TABLE), None)
+
+
+def told_role(event):
+    """What told the event as it comes: a table of a selection change, a
+    cell of a change of its selected state."""
+    try:
+        role = event.source.getRole()
+    except Exception:
+        return None
+    if event.type.startswith("object:selection-changed") and role == pyatspi.ROLE_TABLE:
+        return "table"
+    if event.type.startswith("object:state-changed:selected") and role == pyatspi.ROLE_TABLE_CELL:
+        return "cell"
+    return None
+
+
+def selected_cells(table):
+    """The table's selected cells by (row, column), with their texts; an
+    empty answer while none is selected."""
+    read = table.queryTable()
+    return {(r, c): read.getAccessibleAt(r, c).name for r in range(read.nRows) for c in range(read.nColumns)
+            if read.isSelected(r, c)}
+
+
 # The dialogs and popovers a person opens most, each by its keys: what it
 # is, the keys, the name of the accessible window it stands in (None: the
 # document's), and names some of its controls must read.
@@ -232,6 +259,58 @@ class PageObjectsTest(window.ManagedWindowTest):
         finally:
             run.close()
 
+
+    def test_cells_selected_by_keys_read_as_the_tables_selected_cells(self):
+        """Shift+Right at the end of a cell selects cells: the table reads
+        them as its selected cells (each cell's state agrees, a row whose
+        cells are all selected is a selected row), the cells tell the reader
+        they were selected, and the text area's selection is the table."""
+        document = make_fixture(self.dir)
+        home = os.path.join(self.dir, "home")
+        window.hide_palettes(home)
+        run = window.Tarsin(document, home)
+        try:
+            page = page_of(run.process.pid)
+            text = page.queryText()
+            bus.pump_until(lambda: table_of(page))
+            whole = text.getText(0, -1)
+            # The caret at the end of the table's heading, then into the
+            # first cell.
+            at = whole.index("\r1.1 A table\r" + OBJECT) + len("\r1.1 A table")
+            self.assertTrue(text.setCaretOffset(at))
+            bus.pump_until(lambda: text.caretOffset == at)
+            run.key("Right")
+            self.assertTrue(bus.pump_until(lambda: page.queryText().getText(0, -1).startswith(CELLS[0][0])),
+                            "Right did not enter the first cell")
+            self.assertIsNone(selected_cells(table_of(page)) if table_of(page) else None)
+            told = set()
+
+            def hear(event):
+                told.add(told_role(event))
+            kinds = ("object:selection-changed", "object:state-changed:selected")
+            for kind in kinds:
+                pyatspi.Registry.registerEventListener(hear, kind)
+                self.addCleanup(pyatspi.Registry.deregisterEventListener, hear, kind)
+            run.key("End")
+            run.key("shift+Right")
+            selected = bus.pump_until(lambda: selected_cells(table_of(page)))
+            self.assertTrue(selected, "no cell reads as selected after Shift+Right")
+            self.assertLessEqual({(0, 0), (0, 1)}, set(selected), selected)
+            table = table_of(page).queryTable()
+            self.assertEqual({selected[cell] for cell in [(0, 0), (0, 1)]}, set(CELLS[0]))
+            for r in range(table.nRows):
+                for c in range(table.nColumns):
+                    state = table.getAccessibleAt(r, c).getState()
+                    self.assertEqual(state.contains(pyatspi.STATE_SELECTED), (r, c) in selected, (r, c))
+            whole_rows = sorted({r for r, _ in selected if all((r, c) in selected for c in range(table.nColumns))})
+            self.assertEqual(list(table.getSelectedRows()), whole_rows)
+            # Each cell tells its selected state (the desktop's bridge of this
+            # toolkit tells no table-wide selection change).
+            self.assertTrue(bus.pump_until(lambda: "cell" in told), "no cell told it was selected")
+            start, end = bus.selection(page.queryText())
+            self.assertEqual(page.queryText().getText(start, end), OBJECT * 3, "the text's selection is the table")
+        finally:
+            run.close()
 
     def test_every_control_of_the_dialogs_opened_most_reads_a_name(self):
         document = window.sample_copy(self.dir)
