@@ -82,13 +82,18 @@ def table_of(page):
     return next((c for c in children(page) if c.getRole() == pyatspi.ROLE_TABLE), None)
 
 
+def role_of(node):
+    """A node's role; None for one gone from the bus meanwhile."""
+    try:
+        return node.getRole()
+    except Exception:
+        return None
+
+
 def told_role(event):
     """What told the event as it comes: a table of a selection change, a
     cell of a change of its selected state."""
-    try:
-        role = event.source.getRole()
-    except Exception:
-        return None
+    role = role_of(event.source)
     if event.type.startswith("object:selection-changed") and role == pyatspi.ROLE_TABLE:
         return "table"
     if event.type.startswith("object:state-changed:selected") and role == pyatspi.ROLE_TABLE_CELL:
@@ -494,7 +499,7 @@ class TablePalettePopoversTest(window.ManagedWindowTest):
             x, y, w, h = page.queryText().getCharacterExtents(1, pyatspi.DESKTOP_COORDS)
             window.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
             window.xdotool("click", "3")
-            shown = heard.wait_for(lambda e: e.detail1 == 1 and e.source.getRole() in MENUS)
+            shown = heard.wait_for(lambda e: e.detail1 == 1 and role_of(e.source) in MENUS)
             self.assertTrue(shown, "no context menu showed in the cell")
             items = [c for c in children(shown[-1].source) if c.name == "Edit Table Attributes"]
             self.assertEqual(len(items), 1, [c.name for c in children(shown[-1].source)])
