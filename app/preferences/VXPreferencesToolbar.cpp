@@ -1,9 +1,12 @@
 #include "app/preferences/VXPreferencesToolbar.h"
 
+#include "app/preferences/VXPreferencesPaneButton.h"
+
 #include "controls/drawing/VXUIDrawing.h"
 
 #include "pf/Geometry.h"
 #include "pf/GraphicsContext.h"
+#include "pf/ui/AccessibleControl.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Window.h"
@@ -31,8 +34,30 @@ void VXPreferencesToolbar::setItems(std::vector<std::unique_ptr<VXPreferencesToo
         own.size.width = optimalWidth();
         setFrame(own);
     }
+    makePaneButtons();
     setNeedsDisplay();
     setSelectedItemIndex(0, false);
+}
+
+void VXPreferencesToolbar::makePaneButtons()
+{
+    for (VXPreferencesPaneButton* button : paneButtons_)
+        button->removeFromSuperview();
+    paneButtons_.clear();
+    for (size_t i = 0; i < items_.size(); ++i)
+        paneButtons_.push_back(static_cast<VXPreferencesPaneButton*>(
+            addSubview(std::make_unique<VXPreferencesPaneButton>(getItemRect(int(i)), *this, int(i)))));
+}
+
+QString VXPreferencesToolbar::paneTitle(int index) const
+{
+    return index >= 0 && size_t(index) < items_.size() ? items_[size_t(index)]->title() : QString();
+}
+
+void VXPreferencesToolbar::focusPaneButton(int index)
+{
+    if (index >= 0 && size_t(index) < paneButtons_.size())
+        paneButtons_[size_t(index)]->makeFirstResponder();
 }
 
 double VXPreferencesToolbar::optimalWidth() const
@@ -135,6 +160,9 @@ void VXPreferencesToolbar::setSelectedItemIndex(int index, bool /*animate*/)
     if (holder)
         holder->addSubview(next->takeView());
     setNeedsDisplay();
+    // The buttons read as pressed or not anew.
+    for (VXPreferencesPaneButton* button : paneButtons_)
+        pf::ui::postAccessibleControlChanged(*button);
 }
 
 void VXPreferencesToolbar::drawRect(pf::GraphicsContext& context, const pf::Rect&)

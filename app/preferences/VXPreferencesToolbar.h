@@ -4,9 +4,12 @@
 // panes. A switch takes the old pane's view out, resizes the window so the
 // new pane fits below the row with the window's top edge kept, and puts the
 // new view centred under the row. A right-to-left interface mirrors the
-// order of the buttons.
+// order of the buttons. Each button has a view of its own over it
+// (VXPreferencesPaneButton), which the keyboard and screen readers reach.
 
 #include "app/preferences/VXPreferencesToolbarItem.h"
+
+class VXPreferencesPaneButton;
 
 #include "pf/ui/View.h"
 
@@ -34,6 +37,10 @@ public:
     int selectedItem() const { return selectedItem_; }
     void setSelectedItemIndex(int index, bool animate);
     VXPreferencesToolbarItem* itemWithIdentifier(const QString& identifier) const;
+    QString paneTitle(int index) const;
+    // Gives the keyboard to the pane's button; an index past the row's ends
+    // changes nothing.
+    void focusPaneButton(int index);
     bool isRTL() const { return isRTL_; }
 
     void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
@@ -42,7 +49,11 @@ public:
     void mouseUp(const pf::ui::MouseEvent& event) override;
 
 private:
+    // One button view over each drawn button, made again with the items.
+    void makePaneButtons();
+
     std::vector<std::unique_ptr<VXPreferencesToolbarItem>> items_;
+    std::vector<VXPreferencesPaneButton*> paneButtons_;
     mutable std::vector<double> itemWidths_;
     int selectedItem_ = -1;
     int trackedItem_ = -1;

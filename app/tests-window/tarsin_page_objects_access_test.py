@@ -9,10 +9,10 @@ the footnote with its mark and text, the link with its address, the picture
 with its title. The text itself reads on as before, an embedded object
 (U+FFFC) where the table and the picture stand. The find and replace
 strip, Page Setup and Preferences, each opened by its keys, every pane of
-Preferences shown by its button, the picture popover, and the table
-palette's paragraph and character popovers, opened by the pointer (they
-have no key), have a name for every push button, check box, combo box and
-text field in them.
+Preferences shown by its button, the picture popover, the table palette
+with its popovers, opened by the pointer (they have no key), and the table
+attributes popover of a cell's context menu have a name for every push
+button, check box, combo box and text field in them.
 
 Started by scripts/run-under-xvfb.sh like tarsin_accessibility_test.py,
 whose bus helpers it shares, with the paths of tarsin, tarsin-page-pictures,
@@ -77,6 +77,38 @@ def page_of(pid):
     return next(a for a in bus.text_areas(bus.application_of(pid)) if a.name == "Document") if text else None
 
 
+def table_of(page):
+    """The page's table object; None while it has none."""
+    return next((c for c in children(page) if c.getRole() == pyatspi.ROLE_TABLE), None)
+
+
+def role_of(node):
+    """A node's role; None for one gone from the bus meanwhile."""
+    try:
+        return node.getRole()
+    except Exception:
+        return None
+
+
+def told_role(event):
+    """What told the event as it comes: a table of a selection change, a
+    cell of a change of its selected state."""
+    role = role_of(event.source)
+    if event.type.startswith("object:selection-changed") and role == pyatspi.ROLE_TABLE:
+        return "table"
+    if event.type.startswith("object:state-changed:selected") and role == pyatspi.ROLE_TABLE_CELL:
+        return "cell"
+    return None
+
+
+def selected_cells(table):
+    """The table's selected cells by (row, column), with their texts; an
+    empty answer while none is selected."""
+    read = table.queryTable()
+    return {(r, c): read.getAccessibleAt(r, c).name for r in range(read.nRows) for c in range(read.nColumns)
+            if read.isSelected(r, c)}
+
+
 # The dialogs and popovers a person opens most, each by its keys: what it
 # is, the keys, the name of the accessible window it stands in (None: the
 # document's), and names some of its controls must read.
@@ -134,6 +166,7 @@ def unnamed(controls):
 # Names some controls of each preferences pane read: what shows the pane's
 # controls are on the bus (a pane not named here needs controls of its own).
 PANE_NAMES = {
+    "general": {"Measure units", "Page Up and Page Down"},
     "docsetup": {"Author name", "Document variables", "Style variations"},
     "typography": {"Quote marks", "Primary opening quote", "Alternative closing quote"},
     # Its lists have rows only for a person's exceptions and dictionaries.
@@ -232,6 +265,58 @@ class PageObjectsTest(window.ManagedWindowTest):
             run.close()
 
 
+    def test_cells_selected_by_keys_read_as_the_tables_selected_cells(self):
+        """Shift+Right at the end of a cell selects cells: the table reads
+        them as its selected cells (each cell's state agrees, a row whose
+        cells are all selected is a selected row), the cells tell the reader
+        they were selected, and the text area's selection is the table."""
+        document = make_fixture(self.dir)
+        home = os.path.join(self.dir, "home")
+        window.hide_palettes(home)
+        run = window.Tarsin(document, home)
+        try:
+            page = page_of(run.process.pid)
+            text = page.queryText()
+            bus.pump_until(lambda: table_of(page))
+            whole = text.getText(0, -1)
+            # The caret at the end of the table's heading, then into the
+            # first cell.
+            at = whole.index("\r1.1 A table\r" + OBJECT) + len("\r1.1 A table")
+            self.assertTrue(text.setCaretOffset(at))
+            bus.pump_until(lambda: text.caretOffset == at)
+            run.key("Right")
+            self.assertTrue(bus.pump_until(lambda: page.queryText().getText(0, -1).startswith(CELLS[0][0])),
+                            "Right did not enter the first cell")
+            self.assertIsNone(selected_cells(table_of(page)) if table_of(page) else None)
+            told = set()
+
+            def hear(event):
+                told.add(told_role(event))
+            kinds = ("object:selection-changed", "object:state-changed:selected")
+            for kind in kinds:
+                pyatspi.Registry.registerEventListener(hear, kind)
+                self.addCleanup(pyatspi.Registry.deregisterEventListener, hear, kind)
+            run.key("End")
+            run.key("shift+Right")
+            selected = bus.pump_until(lambda: selected_cells(table_of(page)))
+            self.assertTrue(selected, "no cell reads as selected after Shift+Right")
+            self.assertLessEqual({(0, 0), (0, 1)}, set(selected), selected)
+            table = table_of(page).queryTable()
+            self.assertEqual({selected[cell] for cell in [(0, 0), (0, 1)]}, set(CELLS[0]))
+            for r in range(table.nRows):
+                for c in range(table.nColumns):
+                    state = table.getAccessibleAt(r, c).getState()
+                    self.assertEqual(state.contains(pyatspi.STATE_SELECTED), (r, c) in selected, (r, c))
+            whole_rows = sorted({r for r, _ in selected if all((r, c) in selected for c in range(table.nColumns))})
+            self.assertEqual(list(table.getSelectedRows()), whole_rows)
+            # Each cell tells its selected state (the desktop's bridge of this
+            # toolkit tells no table-wide selection change).
+            self.assertTrue(bus.pump_until(lambda: "cell" in told), "no cell told it was selected")
+            start, end = bus.selection(page.queryText())
+            self.assertEqual(page.queryText().getText(start, end), OBJECT * 3, "the text's selection is the table")
+        finally:
+            run.close()
+
     def test_every_control_of_the_dialogs_opened_most_reads_a_name(self):
         document = window.sample_copy(self.dir)
         home = os.path.join(self.dir, "home")
@@ -298,18 +383,98 @@ class PreferencesPanesTest(window.ManagedWindowTest):
             run.close()
 
 
+    def test_the_pane_buttons_are_buttons_the_keys_and_the_bus_press(self):
+        """The row's buttons read as buttons named by their panes; Tab
+        reaches them, the arrows go along the row, Space and Return show the
+        pane, and so does the bus's press action."""
+        document = window.sample_copy(self.dir)
+        home = os.path.join(self.dir, "home")
+        window.hide_palettes(home)
+        run = window.Tarsin(document, home)
+        try:
+            app = bus.application_of(run.process.pid)
+            window.xdotool("windowfocus", "--sync", run.window)
+            window.xdotool("key", "--clearmodifiers", "ctrl+comma")
+            preferences.shown_with_keyboard(self, run, "general", "Control+comma showed no preferences")
+            titles = [preferences.TITLES[pane] for pane in preferences.ORDER]
+            buttons = bus.pump_until(lambda: pane_buttons(app, titles))
+            self.assertTrue(buttons, f"no buttons named {titles} on the bus")
+            self.assertEqual(pressed_buttons(buttons), ["General"], "the shown pane's button reads as pressed")
+            # Tab goes round the window's controls to the row's first button.
+            for _ in range(80):
+                if focused(buttons) == "General":
+                    break
+                window.xdotool("key", "Tab")
+                bus.pump_until(lambda: focused(buttons) is not None, timeout=0.5)
+            self.assertEqual(focused(buttons), "General", "Tab never reached the General button")
+            for step, pane in enumerate(preferences.ORDER[1:]):
+                with self.subTest(pane):
+                    title = preferences.TITLES[pane]
+                    window.xdotool("key", "Right")
+                    self.assertEqual(bus.pump_until(lambda: focused(buttons) == title and title), title,
+                                     "Right did not move to the next button")
+                    window.xdotool("key", "space" if step % 2 else "Return")
+                    self.assert_pane_shows(run, app, buttons, pane)
+            window.xdotool("key", "Right")
+            self.assertEqual(bus.pump_until(lambda: focused(buttons)), titles[-1], "Right went past the row's end")
+            # A screen reader's press shows the pane too.
+            general = buttons["General"].queryAction()
+            self.assertEqual(general.getName(0), "Press")
+            general.doAction(0)
+            self.assert_pane_shows(run, app, buttons, "general")
+        finally:
+            run.close()
+
+    def assert_pane_shows(self, run, app, buttons, pane):
+        title = preferences.TITLES[pane]
+        self.assertIsNotNone(preferences.preferences_window(run, pane), f"the {pane} pane did not show")
+        found = bus.pump_until(lambda: controls_of_window_with(app, PANE_NAMES.get(pane, set()) | {title}, title))
+        self.assertTrue(found, f"the {pane} pane's controls are not on the bus")
+        self.assertEqual(bus.pump_until(lambda: pressed_buttons(buttons) == [title] and [title]), [title],
+                         "the shown pane's button alone reads as pressed")
+
+
+def pane_buttons(app, titles):
+    """The preferences window's pane buttons by title, once all are on the
+    bus."""
+    for top in children(app):
+        if top is None or top.name not in titles:
+            continue
+        found = {n.name: n for n in sr.nodes_under(top)
+                 if n.name in titles and n.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)}
+        if len(found) == len(titles):
+            return found
+    return None
+
+
+def focused(buttons):
+    return next((name for name, n in buttons.items() if n.getState().contains(pyatspi.STATE_FOCUSED)), None)
+
+
+def pressed_buttons(buttons):
+    return [name for name, n in buttons.items()
+            if n.getState().contains(pyatspi.STATE_CHECKED) or n.getState().contains(pyatspi.STATE_PRESSED)]
+
+
 class TablePalettePopoversTest(window.ManagedWindowTest):
-    """The table palette's paragraph and character popovers, opened by its
-    buttons with the caret in a cell, and closed by Escape."""
+    """The table palette, its paragraph and character popovers and the
+    popovers of its Alignment & Padding and Header & Footer buttons, opened
+    by the pointer with the caret in a cell (they have no key), and the
+    table attributes popover a cell's context menu opens; each closed by
+    Escape."""
     open_table = character.CharacterPopoverTest.open_table
     palette_surface = character.CharacterPopoverTest.palette_surface
 
-    def test_every_control_of_the_table_palettes_popovers_reads_a_name(self):
+    def test_every_control_of_the_table_palette_and_its_popovers_reads_a_name(self):
         run = self.open_table()
         try:
             app = bus.application_of(run.process.pid)
             run.key("ctrl+Home")
             run.key("Down")
+            self.palette_surface(run)
+            found = bus.pump_until(lambda: showing_controls_with(app, TABLE_PALETTE_NAMES))
+            self.assertTrue(found, f"no palette with controls named {TABLE_PALETTE_NAMES}")
+            self.assertEqual(unnamed(found), [], "controls of the table palette without a name")
             for what, x, size, expected in TABLE_POPOVERS:
                 with self.subTest(what):
                     surface = self.palette_surface(run)
@@ -321,8 +486,67 @@ class TablePalettePopoversTest(window.ManagedWindowTest):
                     self.assertEqual(unnamed(found), [], f"controls of the {what} popover without a name")
                     window.xdotool("key", "Escape")
                     self.assertTrue(window.window_of_size_gone(run, size), f"Escape left the {what} popover open")
+            for button, expected in TABLE_PALETTE_POPOVERS:
+                with self.subTest(button):
+                    self.palette_surface(run)
+                    [pressed] = [n for n in showing_controls_with(app, TABLE_PALETTE_NAMES) if n.name == button]
+                    click_middle(pressed)
+                    self.assert_named_until_escape(app, expected, f"the {button} popover")
+            # A cell's context menu: its Edit Table Attributes item.
+            page = page_of(run.process.pid)
+            heard = bus.Heard("object:state-changed:showing")
+            self.addCleanup(heard.close)
+            x, y, w, h = page.queryText().getCharacterExtents(1, pyatspi.DESKTOP_COORDS)
+            window.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+            window.xdotool("click", "3")
+            shown = heard.wait_for(lambda e: e.detail1 == 1 and role_of(e.source) in MENUS)
+            self.assertTrue(shown, "no context menu showed in the cell")
+            items = [c for c in children(shown[-1].source) if c.name == "Edit Table Attributes"]
+            self.assertEqual(len(items), 1, [c.name for c in children(shown[-1].source)])
+            click_middle(items[0])
+            self.assert_named_until_escape(app, TABLE_ATTRIBUTES_NAMES, "the table attributes popover")
         finally:
             run.close()
+
+    def assert_named_until_escape(self, app, expected, what):
+        """The popover shows with controls named as expected and none
+        unnamed, and Escape closes it."""
+        found = bus.pump_until(lambda: showing_controls_with(app, expected))
+        self.assertTrue(found, f"{what} did not show controls named {expected}")
+        self.assertEqual(unnamed(found), [], f"controls of {what} without a name")
+        window.xdotool("key", "Escape")
+        self.assertTrue(bus.pump_until(lambda: not showing_controls_with(app, expected)), f"Escape left {what} open")
+
+
+MENUS = (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU)
+# Names some controls of the table palette, of the popovers its buttons
+# open, and of the table attributes popover read.
+TABLE_PALETTE_NAMES = {"Rows", "Rows stepper", "Table Commands", "Alignment & Padding", "Header & Footer"}
+TABLE_PALETTE_POPOVERS = [
+    ("Alignment & Padding", {"Outer padding", "Corner radius stepper", "Vertical alignment", "Cell padding"}),
+    ("Header & Footer", {"Header rows", "Trailing columns stepper", "Repeat header rows"}),
+]
+TABLE_ATTRIBUTES_NAMES = {"Save", "New", "Delete", "Columns stepper", "Table position", "Outer padding",
+                          "Header rows"}
+
+
+def showing_controls_with(app, expected):
+    """The shown controls of the program's window whose names hold all the
+    expected ones; None while none does."""
+    for top in children(app):
+        if top is None:
+            continue
+        found = [n for n in sr.nodes_under(top)
+                 if n.getRole() in CONTROLS and n.getState().contains(pyatspi.STATE_SHOWING)]
+        if found and expected <= set().union(*(names_of(n) for n in found)):
+            return found
+    return None
+
+
+def click_middle(node):
+    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    window.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+    window.xdotool("click", "1")
 
 
 class PicturePopoverTest(unittest.TestCase):

@@ -212,9 +212,14 @@ VXDocumentStyleEnvironment* VXMultipartEditor::styleEnvironmentForTextEditor(VXT
     return owner_ ? owner_->styleEnvironmentForMultipartEditor(this) : nullptr;
 }
 
-pf::Ref<VXTextFrameAccessorProvider> VXMultipartEditor::textFrameAccessorProviderForTextEditor(VXTextEditor*)
+pf::Ref<VXTextFrameAccessorProvider> VXMultipartEditor::textFrameAccessorProviderForTextEditor(VXTextEditor* editor)
 {
-    pf::Ref<VXDocumentTextRange> at = currentDocumentTextRange();
+    // While cells are selected, the text around their table is laid out in
+    // the frames the table stands in (a screen reader reads it so).
+    const VXDocumentTextRange* table = currentTableEditor_ ? currentTableEditor_->tableRange() : nullptr;
+    pf::Ref<VXDocumentTextRange> at = table && editor && editor == mainFlowEditor_.get()
+                                          ? table->locationBySteppingOutOfTable()
+                                          : currentDocumentTextRange();
     return owner_ && at ? owner_->textFrameAccessorProviderForLocationForMultipartEditor(at.get(), this) : nullptr;
 }
 

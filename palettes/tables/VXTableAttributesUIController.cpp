@@ -257,6 +257,33 @@ void VXTableAttributesUIController::buildControls(pf::ui::View* table, double fi
     borderPicker_->setNoneTitle(VXLocalizedString("No border"));
     alternation_->setMainTitle(VXLocalizedString("Color Alternation"));
     alternation_->setNoneTitle(VXLocalizedString("No alternation"));
+    nameControls();
+}
+
+void VXTableAttributesUIController::nameControls()
+{
+    const auto name = [](auto* control, const QString& text) { control->setAccessibleName(text); };
+    const char* const countNames[] = {"Rows", "Columns", "Header rows", "Footer rows", "Leading columns",
+                                      "Trailing columns"};
+    for (int i = 0; i < 6; ++i) {
+        name(countFields_[i], VXLocalizedString(countNames[i]));
+        name(countSteppers_[i], VXLocalizedString(countNames[i]) + VXLocalizedString(" stepper"));
+    }
+    const char* const measureNames[] = {"Outer padding", "Corner radius"};
+    for (int i = 0; i < 2; ++i) {
+        name(measureFields_[i], VXLocalizedString(measureNames[i]));
+        name(measureSteppers_[i], VXLocalizedString(measureNames[i]) + VXLocalizedString(" stepper"));
+    }
+    name(directionButton_, VXLocalizedString("Table Direction"));
+    name(positionCombo_, VXLocalizedString("Table position"));
+    // The width field reads its caption, which follows the selection.
+    name(widthField_, widthCaption_->text());
+    name(alternation_, VXLocalizedString("Color Alternation"));
+    name(backgroundPicker_, VXLocalizedString("Cell Background"));
+    name(borderPicker_, VXLocalizedString("Border Attributes"));
+    name(repeatingHeaderMode_, VXLocalizedString("Repeat header rows"));
+    name(verticalAlignment_, VXLocalizedString("Vertical alignment"));
+    name(innerPadding_, VXLocalizedString("Cell padding"));
 }
 
 void VXTableAttributesUIController::resetSelectors()
@@ -285,6 +312,8 @@ void VXTableAttributesUIController::adjust()
     showText(widthField_, width ? widthFormatter_->stringForObjectValue(width.get()) : QString());
     setFieldEnabled(widthField_, enabled);
     widthCaption_->setText(widthCaptionForSelectionWidth(selection.width));
+    if (widthField_->accessibleName() != widthCaption_->text())
+        widthField_->setAccessibleName(widthCaption_->text());
 
     const pf::Ref<pf::Dictionary> configuration = owner_ ? owner_->tableConfigurationAttributesForUIController(this) : nullptr;
     auto* direction = configuration ? pf::as<VXParagraphDirection>(configuration->objectForKey(QStringLiteral("direction")))

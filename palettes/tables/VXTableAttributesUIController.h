@@ -116,6 +116,9 @@ public:
     bool isFieldEnabled(const pf::ui::TextField* field) const;
 
 private:
+    // The names screen readers read for the controls no label beside them
+    // names (fields and steppers stand between their label and the next).
+    void nameControls();
     bool uiEnabled();
     void setFieldEnabled(pf::ui::TextField* field, bool enabled);
     void showText(pf::ui::TextField* field, const QString& text);

@@ -120,6 +120,8 @@ void VXTablePalette::buildSurface()
     commandButton_ = static_cast<VXTableCommandPopupButton*>(
         surface_->addSubview(std::make_unique<VXTableCommandPopupButton>(tpRowRect(9, tpInset, 40))));
     commandButton_->setAction([this](VXFlatPopupButton&) { command_button(); });
+    // A cogwheel drawn alone: the screen reader reads what its menu holds.
+    commandButton_->setAccessibleName(VXLocalizedString("Table Commands"));
     paddingButton_ = popoverButton(tpInset, "Alignment & Padding", &VXTablePalette::padding_and_corners_button);
     headersButton_ = popoverButton(120, "Header & Footer", &VXTablePalette::headers_and_footers_button_action);
 }

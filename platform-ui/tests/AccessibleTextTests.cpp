@@ -261,6 +261,56 @@ TEST(AccessibleText, TheTextsObjectsAreItsChildrenATableFoundByEveryPlaceOfItsCe
     EXPECT_FALSE(QAccessible::accessibleInterface(linkId));
 }
 
+TEST(AccessibleText, ATablesSelectedCellsAreItsSelectionAWholeRowOrColumnSelectedWhenEachOfItsCellsIs)
+{
+    uitest::application();
+    auto view = std::make_unique<View>(makeRect(0, 0, 100, 40));
+    StringText text(QStringLiteral("\uFFFC"));
+    AccessibleElement table;
+    table.kind = AccessibleElement::Kind::Table;
+    table.range = makeRange(0, 1);
+    table.rows = 2;
+    table.columns = 3;
+    // "merged" spans the first row's last two columns; the second row is
+    // one cell. The merged cell and the second row are selected.
+    table.cells = {{0, 0, 1, 1, QStringLiteral("a")}, {0, 1, 1, 2, QStringLiteral("merged"), true},
+                   {1, 0, 1, 3, QStringLiteral("whole row"), true}};
+    text.objects = {table};
+    view->setAccessibleText(&text);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view->nativeWidget());
+    ASSERT_TRUE(accessible && accessible->childCount() == 1);
+    QAccessibleTableInterface* grid = accessible->child(0)->tableInterface();
+    ASSERT_TRUE(grid);
+    QStringList names;
+    for (QAccessibleInterface* cell : grid->selectedCells())
+        names << cell->text(QAccessible::Name);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("merged"), QStringLiteral("whole row")}));
+    EXPECT_EQ(grid->selectedCellCount(), 2);
+    EXPECT_EQ(grid->selectedRows(), QList<int>{1});
+    EXPECT_EQ(grid->selectedColumns(), (QList<int>{1, 2}));
+    const struct {
+        int row, column;
+        bool selected;
+    } cells[] = {{0, 0, false}, {0, 1, true}, {0, 2, true}, {1, 0, true}};
+    for (const auto& cell : cells) {
+        QAccessibleInterface* read = grid->cellAt(cell.row, cell.column);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->tableCellInterface()->isSelected(), cell.selected) << cell.row << "," << cell.column;
+        EXPECT_EQ(bool(read->state().selected), cell.selected) << cell.row << "," << cell.column;
+    }
+    EXPECT_FALSE(grid->isRowSelected(0));
+    EXPECT_FALSE(grid->isColumnSelected(0));
+    EXPECT_FALSE(grid->isRowSelected(2)) << "no cell covers a row past the last";
+
+    // Nothing selected: no row or column either.
+    for (AccessibleCell& cell : text.objects[0].cells)
+        cell.selected = false;
+    grid = accessible->child(0)->tableInterface();
+    EXPECT_TRUE(grid->selectedCells().isEmpty());
+    EXPECT_TRUE(grid->selectedRows().isEmpty());
+    EXPECT_TRUE(grid->selectedColumns().isEmpty());
+}
+
 namespace {
 
 class Label final : public View {

@@ -483,18 +483,39 @@ std::vector<pf::ui::AccessibleElement> VXAccessibleElementsOfText(const pf::Attr
     return elements;
 }
 
+void VXMarkSelectedCells(std::vector<pf::ui::AccessibleElement>& elements, uint64_t shownTableOffset, VXGridRect cells)
+{
+    using Kind = pf::ui::AccessibleElement::Kind;
+    const auto table = std::find_if(elements.begin(), elements.end(), [&](const pf::ui::AccessibleElement& e) {
+        return e.kind == Kind::Table && shownTableOffset >= e.range.location && shownTableOffset < pf::maxRange(e.range);
+    });
+    if (table == elements.end() || cells.size.width <= 0 || cells.size.height <= 0)
+        return;
+    const auto meets = [](int64_t from, uint64_t span, int64_t start, int64_t length) {
+        return int64_t(from) < start + length && int64_t(from + span) > start;
+    };
+    for (pf::ui::AccessibleCell& cell : table->cells)
+        cell.selected = meets(int64_t(cell.row), cell.rowSpan, cells.origin.y, cells.size.height)
+                        && meets(int64_t(cell.column), cell.columnSpan, cells.origin.x, cells.size.width);
+}
+
 std::vector<pf::ui::AccessibleElement> VXEditorAccessibility::elements()
 {
     const VXShownTextMap& shown = shownText();
-    if (elementsGeneration_ == shownGeneration_)
+    if (elementsGeneration_ != shownGeneration_) {
+        VXTextEditor* e = editor();
+        VXString* string = e ? e->stringModel() : nullptr;
+        const pf::AttributedString* text = string ? string->attributedString() : nullptr;
+        elements_ = text && text->length() == shown.textLength() ? VXAccessibleElementsOfText(*text, shown)
+                                                                 : std::vector<pf::ui::AccessibleElement>();
+        elementsGeneration_ = shownGeneration_;
+    }
+    const std::optional<VXAccessibleCellSelection> selection = host_.accessibilityCellSelection();
+    if (!selection)
         return elements_;
-    VXTextEditor* e = editor();
-    VXString* string = e ? e->stringModel() : nullptr;
-    const pf::AttributedString* text = string ? string->attributedString() : nullptr;
-    elements_ = text && text->length() == shown.textLength() ? VXAccessibleElementsOfText(*text, shown)
-                                                             : std::vector<pf::ui::AccessibleElement>();
-    elementsGeneration_ = shownGeneration_;
-    return elements_;
+    std::vector<pf::ui::AccessibleElement> marked = elements_;
+    VXMarkSelectedCells(marked, shown.shownRange(pf::makeRange(selection->tableOffset, 0)).location, selection->cells);
+    return marked;
 }
 
 uint64_t VXEditorAccessibility::characterCount() { return shownText().shownLength(); }
@@ -504,10 +525,25 @@ QString VXEditorAccessibility::stringForRange(pf::Range range)
     return shownText().shownString(range, [this](pf::Range text) { return accessibilityStringForRange(text); });
 }
 
-pf::Range VXEditorAccessibility::selectedRange() { return shownText().shownRange(accessibilitySelectedTextRange()); }
+pf::Range VXEditorAccessibility::selectedRange()
+{
+    // Selected cells select their table's characters in the text.
+    if (const std::optional<VXAccessibleCellSelection> cells = host_.accessibilityCellSelection()) {
+        const uint64_t at = shownText().shownRange(pf::makeRange(cells->tableOffset, 0)).location;
+        for (const pf::ui::AccessibleElement& element : elements())
+            if (element.kind == pf::ui::AccessibleElement::Kind::Table && at >= element.range.location
+                && at < pf::maxRange(element.range))
+                return element.range;
+    }
+    return shownText().shownRange(accessibilitySelectedTextRange());
+}
 
 void VXEditorAccessibility::setSelectedRange(pf::Range range)
 {
+    // While cells are selected the text's editor is not the one that edits:
+    // the page's keys leave the cells.
+    if (host_.accessibilityCellSelection())
+        return;
     const VXShownTextMap& shown = shownText();
     setAccessibilitySelectedTextRange(range.length > 0 ? shown.textRange(range)
                                                        : pf::makeRange(shown.textOffset(range.location, false), 0));

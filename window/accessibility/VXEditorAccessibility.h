@@ -21,6 +21,7 @@
 // selectionChanged at those moments. With diagnostic logging on, every
 // answer writes one line to the log.
 
+#include "foundation/records/VXGridRecords.h"
 #include "foundation/records/VXTextRecords.h"
 #include "text/editing/VXString.h"
 #include "window/accessibility/VXShownTextMap.h"
@@ -65,11 +66,22 @@ struct VXAccessibleTextChange {
 VXAccessibleTextChange VXAccessibleTextChangeFromDamage(const VXKeptText& kept, const pf::AttributedString& now,
                                                         VXTextModelDemage demage);
 
+// Cells selected as cells (or a table selected whole) in the text of the
+// accessibility editor: the table's first character in that text, and the
+// selected rectangle of its grid (rows counted over the whole table).
+struct VXAccessibleCellSelection {
+    uint64_t tableOffset = 0;
+    VXGridRect cells{};
+};
+
 class VXEditorAccessibilityHost {
 public:
     virtual ~VXEditorAccessibilityHost() = default;
-    // None while nothing is being edited.
+    // None while nothing is being edited. While cells are selected, the
+    // editor of the text that holds their table.
     virtual VXTextEditor* accessibilityEditor() const = 0;
+    // None while no cells are selected.
+    virtual std::optional<VXAccessibleCellSelection> accessibilityCellSelection() const { return std::nullopt; }
     // The range of the editor's text in the view's coordinates; the zero
     // rectangle where it is not shown.
     virtual pf::Rect accessibilityFrameForRangeOfEditor(VXTextEditor& editor, pf::Range range) = 0;
@@ -122,6 +134,7 @@ public:
     pf::Range lineRangeForIndex(uint64_t index) override;
     pf::Rect frameForRange(pf::Range range) override;
     pf::Range rangeForPoint(pf::Point point) override;
+    // The table of the host's cell selection reads its cells as selected.
     std::vector<pf::ui::AccessibleElement> elements() override;
     // The offsets of the editor's text and of the text as shown, made
     // again after every change and flow.
@@ -154,6 +167,10 @@ private:
     uint64_t elementsGeneration_ = 0;
     std::vector<pf::ui::AccessibleElement> elements_;
 };
+
+// Marks the cells of the table element that stands at the shown offset
+// which meet the selected rectangle of its grid.
+void VXMarkSelectedCells(std::vector<pf::ui::AccessibleElement>& elements, uint64_t shownTableOffset, VXGridRect cells);
 
 // The tables, notes, links and pictures of a text as they are read, their
 // ranges in the shown text of the map.

@@ -188,3 +188,43 @@ TEST(EditorAccessibility, ADamagedParagraphIsToldAsJustTheCharactersThatWentAndC
                                 << told.inserted.toStdString() << "'";
     }
 }
+
+TEST(EditorAccessibility, SelectedCellsMarkTheCellsOfTheirTableThatMeetTheSelectedRectangle)
+{
+    using Kind = pf::ui::AccessibleElement::Kind;
+    pf::ui::AccessibleElement link;
+    link.kind = Kind::Link;
+    link.range = pf::makeRange(2, 3);
+    pf::ui::AccessibleElement table;
+    table.kind = Kind::Table;
+    table.range = pf::makeRange(6, 3);
+    table.rows = 3;
+    table.columns = 2;
+    // Row 0 is one merged cell; rows 1 and 2 have two cells each.
+    table.cells = {{0, 0, 1, 2, QStringLiteral("title")}, {1, 0, 1, 1, QStringLiteral("b")},
+                   {1, 1, 1, 1, QStringLiteral("c")}, {2, 0, 1, 1, QStringLiteral("d")},
+                   {2, 1, 1, 1, QStringLiteral("e")}};
+    const struct {
+        uint64_t offset;
+        VXGridRect cells;
+        const char* selected;   // the cells' texts marked, in order
+    } cases[] = {
+        {6, VXGridRectMake(1, 1, 1, 2), "c e"},
+        {8, VXGridRectMake(0, 1, 2, 1), "b c"},
+        // A rectangle that meets a merged cell marks it whole.
+        {7, VXGridRectMake(1, 0, 1, 2), "title c"},
+        {6, VXGridRectMake(0, 0, 0, 0), ""},
+        // An offset outside the table marks nothing (the link is no table).
+        {3, VXGridRectMake(0, 0, 2, 3), ""},
+        {9, VXGridRectMake(0, 0, 2, 3), ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<pf::ui::AccessibleElement> elements = {link, table};
+        VXMarkSelectedCells(elements, c.offset, c.cells);
+        QStringList marked;
+        for (const pf::ui::AccessibleCell& cell : elements[1].cells)
+            if (cell.selected)
+                marked << cell.text;
+        EXPECT_EQ(marked.join(u' '), QString::fromLatin1(c.selected)) << c.offset << " " << c.selected;
+    }
+}

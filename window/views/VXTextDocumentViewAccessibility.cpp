@@ -3,6 +3,8 @@
 #include "window/views/VXTextDocumentView.h"
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
+#include "table-editing/editor/VXTableEditor.h"
+#include "text/parts/VXDocumentPart.h"
 #include "text-editing/accessors/VXTextFrameAccessorProvider.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "text/ranges/VXQuantizing.h"
@@ -18,7 +20,29 @@ VXTextDocumentViewAccessibility::VXTextDocumentViewAccessibility(VXTextDocumentV
 VXTextEditor* VXTextDocumentViewAccessibility::accessibilityEditor() const
 {
     VXMultipartEditor* editor = view_.keyboardEditor();
-    return editor ? editor->currentEditor() : nullptr;
+    if (!editor)
+        return nullptr;
+    if (editor->currentEditor())
+        return editor->currentEditor();
+    return currentMainTextTableEditor() ? editor->mainFlowEditor() : nullptr;
+}
+
+VXTableEditor* VXTextDocumentViewAccessibility::currentMainTextTableEditor() const
+{
+    VXMultipartEditor* editor = view_.keyboardEditor();
+    VXTableEditor* table = editor ? editor->currentTableEditor() : nullptr;
+    const VXDocumentTextRange* range = table ? table->tableRange() : nullptr;
+    if (!range || (range->documentPart() && !range->documentPart()->isMainColumn()))
+        return nullptr;
+    return table;
+}
+
+std::optional<VXAccessibleCellSelection> VXTextDocumentViewAccessibility::accessibilityCellSelection() const
+{
+    VXTableEditor* table = currentMainTextTableEditor();
+    if (!table || (!table->objectMode() && !table->hasSelection()))
+        return std::nullopt;
+    return VXAccessibleCellSelection{table->tableRange()->fineOffset(), table->selectionGridRect()};
 }
 
 pf::Rect VXTextDocumentViewAccessibility::accessibilityFrameForRangeOfEditor(VXTextEditor&, pf::Range range)

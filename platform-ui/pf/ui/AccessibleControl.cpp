@@ -141,6 +141,27 @@ public:
         return state;
     }
 
+    // ---- actions: a pressable control is pressed as a click would ----
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        View* view = owner();
+        if (view && view->accessibleControl().pressable && view->accessibleControl().enabled)
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override
+    {
+        View* view = owner();
+        if (action == pressAction() && view) {
+            const AccessibleControl control = view->accessibleControl();
+            if (control.pressable && control.enabled)
+                view->accessiblePress();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
 private:
     QString shownValue() const
     {

@@ -34,6 +34,8 @@ struct AccessibleControl {
     bool checked = false;
     bool mixed = false;   // a check box whose selection holds both states
     bool pressed = false;
+    // Offers the bus's press action, which calls View::accessiblePress.
+    bool pressable = false;
 };
 
 // Names each control under the view that has no name of its own (a field,

@@ -66,6 +66,8 @@ public:
     {
         QAccessible::State state;
         state.readOnly = true;
+        state.selectable = true;
+        state.selected = cell().selected;
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -75,7 +77,7 @@ public:
         return nullptr;
     }
 
-    bool isSelected() const override { return false; }
+    bool isSelected() const override { return cell().selected; }
     // The table model has no header cells: a header row is a row styled as
     // one, read as any other.
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
@@ -195,20 +197,20 @@ public:
         }
         return nullptr;
     }
-    // A table object carries no cell selection yet: a selection in the page
-    // is read through the text area's own interface, as a range of text.
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    // The cells selected in the page (a selection of cells, or the table
+    // selected whole); a row or column is selected when each of its cells is.
+    int selectedCellCount() const override { return int(selectedCellInterfaces().size()); }
+    QList<QAccessibleInterface*> selectedCells() const override { return selectedCellInterfaces(); }
     QString columnDescription(int) const override { return QString(); }
     QString rowDescription(int) const override { return QString(); }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
+    int selectedColumnCount() const override { return int(selectedColumns().size()); }
+    int selectedRowCount() const override { return int(selectedRows().size()); }
     int columnCount() const override { return clamped(element_.columns); }
     int rowCount() const override { return clamped(element_.rows); }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
+    QList<int> selectedColumns() const override { return wholeLinesSelected(false); }
+    QList<int> selectedRows() const override { return wholeLinesSelected(true); }
+    bool isColumnSelected(int column) const override { return isWholeLineSelected(false, column); }
+    bool isRowSelected(int row) const override { return isWholeLineSelected(true, row); }
     // The reader reads the table; selecting its rows is the page's.
     bool selectRow(int) override { return false; }
     bool selectColumn(int) override { return false; }
@@ -216,7 +218,61 @@ public:
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
+    // Whether each cell is selected, to tell a change of them.
+    std::vector<bool> cellSelection() const
+    {
+        std::vector<bool> selected;
+        for (const AccessibleCell& cell : element_.cells)
+            selected.push_back(cell.selected);
+        return selected;
+    }
+
 private:
+    std::vector<size_t> selectedCellIndices() const
+    {
+        std::vector<size_t> found;
+        for (size_t i = 0; i < element_.cells.size(); ++i)
+            if (element_.cells[i].selected)
+                found.push_back(i);
+        return found;
+    }
+    QList<QAccessibleInterface*> selectedCellInterfaces() const
+    {
+        QList<QAccessibleInterface*> found;
+        for (size_t i : selectedCellIndices())
+            found.append(cells_[i]);
+        return found;
+    }
+    // Whether each cell that covers the row (or column) is selected; false
+    // for one no cell covers.
+    bool isWholeLineSelected(bool row, int line) const
+    {
+        if (line < 0)
+            return false;
+        bool covered = false;
+        for (const AccessibleCell& cell : element_.cells) {
+            const uint64_t from = row ? cell.row : cell.column;
+            const uint64_t span = row ? cell.rowSpan : cell.columnSpan;
+            if (uint64_t(line) < from || uint64_t(line) >= from + span)
+                continue;
+            if (!cell.selected)
+                return false;
+            covered = true;
+        }
+        return covered;
+    }
+    QList<int> wholeLinesSelected(bool rows) const
+    {
+        QList<int> found;
+        const int count = rows ? rowCount() : columnCount();
+        if (selectedCellIndices().empty())
+            return found;
+        for (int line = 0; line < count; ++line)
+            if (isWholeLineSelected(rows, line))
+                found.append(line);
+        return found;
+    }
+
     ViewTextAccessible& text_;
     AccessibleElement element_;
     std::vector<CellAccessible*> cells_;
@@ -421,6 +477,31 @@ public:
         return QString();
     }
 
+    // Reads the text's objects again and tells of each cell that was
+    // selected or no longer is (a bridge that follows selections tells its
+    // table too).
+    void postTableSelectionChanges()
+    {
+        std::vector<std::vector<bool>> before;
+        for (const ElementAccessible* element : elementInterfaces_)
+            before.push_back(element->cellSelection());
+        refreshElements();
+        for (size_t i = 0; i < elementInterfaces_.size(); ++i) {
+            ElementAccessible* element = elementInterfaces_[i];
+            const std::vector<bool> now = element->cellSelection();
+            const std::vector<bool> old = i < before.size() && before[i].size() == now.size()
+                                              ? before[i]
+                                              : std::vector<bool>(now.size(), false);
+            for (size_t cell = 0; cell < now.size(); ++cell) {
+                if (now[cell] == old[cell])
+                    continue;
+                QAccessibleEvent event(element->child(int(cell)),
+                                       now[cell] ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+    }
+
 private:
     // Makes the objects' interfaces again when the text's objects changed.
     void refreshElements() const
@@ -610,6 +691,8 @@ void postAccessibleSelectionChanged(View& view)
     QAccessible::updateAccessibility(&caret);
     QAccessibleTextSelectionEvent selection(view.nativeWidget(), clamped(range.location), clamped(maxRange(range)));
     QAccessible::updateAccessibility(&selection);
+    if (auto* area = dynamic_cast<ViewTextAccessible*>(QAccessible::queryAccessibleInterface(view.nativeWidget())))
+        area->postTableSelectionChanges();
 }
 
 void postAccessibleValueChanged(View& view)

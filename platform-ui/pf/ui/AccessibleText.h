@@ -26,13 +26,15 @@ namespace pf::ui {
 class View;
 
 // A cell of a table as it is read: where it stands in the table's grid (a
-// span of more than one row or column for merged cells) and its text.
+// span of more than one row or column for merged cells), its text, and
+// whether it is among the cells selected in the page.
 struct AccessibleCell {
     uint64_t row = 0;
     uint64_t column = 0;
     uint64_t rowSpan = 1;
     uint64_t columnSpan = 1;
     QString text;
+    bool selected = false;
     bool operator==(const AccessibleCell&) const = default;
 };
 
@@ -80,7 +82,8 @@ bool accessibilityIsActive();
 // characters are no longer known, spaces as many stand for them, as Qt's own
 // text views tell it.
 void postAccessibleTextChanged(View& view, uint64_t position, const QString& removed, const QString& inserted);
-// The selection or the caret moved.
+// The selection or the caret moved; a table whose selected cells are
+// others now is told so as well.
 void postAccessibleSelectionChanged(View& view);
 // The text as a whole is another (a new text shown, the pages reloaded).
 void postAccessibleValueChanged(View& view);

@@ -59,6 +59,13 @@ void ComboBox::setObjectValue(Ref<Object> value)
 void ComboBox::setEnabled(bool enabled) { combo_->setEnabled(enabled); }
 bool ComboBox::isEnabled() const { return combo_->isEnabled(); }
 
+void ComboBox::setAccessibleName(const QString& name)
+{
+    View::setAccessibleName(name);
+    combo_->setAccessibleName(name);
+    combo_->lineEdit()->setAccessibleName(name);
+}
+
 QString ComboBox::stringValue() const { return combo_->currentText(); }
 
 void ComboBox::setStringValue(const QString& text)

@@ -40,6 +40,9 @@ public:
     // A disabled combo takes neither typing nor picks.
     void setEnabled(bool enabled);
     bool isEnabled() const;
+    // The name the combo is read by; the box and the line that takes the
+    // typing carry it too (the box would read its value as its name).
+    void setAccessibleName(const QString& name);
 
     // Sent when a value was picked or typed and read.
     std::function<void(ComboBox&)> action;

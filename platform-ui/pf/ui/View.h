@@ -175,6 +175,9 @@ public:
     // What assistive technologies read of the control the view draws (see
     // AccessibleControl.h); views that draw no control answer a pane.
     virtual AccessibleControl accessibleControl() const;
+    // An assistive technology pressed the control (one whose
+    // accessibleControl is pressable): it acts as a click on it would.
+    virtual void accessiblePress() {}
     // A tooltip that depends on where the pointer rests, asked once it has
     // rested a moment at the point (view coordinates): its text and the
     // rectangle it holds for, in the same coordinates; the tip goes when
