@@ -734,6 +734,7 @@ TEST(PageBackgroundImageFile, APictureIsTakenAndAnythingElseIsRefusedWithAReason
         {"a PNG named otherwise", write("blue.jpg", png), true},
         {"a text named as a picture", write("notes.png", "a text, not a picture\n"), false},
         {"a truncated PNG", write("half.png", png.left(png.size() / 2)), false},
+        {"a PNG cut short after its header", write("cut.png", png.left(60)), false},
         {"an empty file", write("empty.png", QByteArray()), false},
         {"a folder", folder.filePath("folder.png"), false},
         {"a missing file", folder.filePath("gone.png"), false},

@@ -189,6 +189,14 @@ void VXPageStyleEditor::setHooterHeightForPageWidget(bool header, double height,
     adjustToCurrentStyle();
 }
 
+void VXPageStyleEditor::setBackgroundImageForPageWidget(VXPageBackgroundImage* image, VXPageWidget&)
+{
+    if (image)
+        setCurrentPageAttribute(stringByConvertingSpreadPartAttributeToPageType(
+                                    spreadPartKey(VXPageFamily::Odd, VXSpreadPartField::BackgroundImage), shownPageType()),
+                                pf::Ref<pf::Object>(image));
+}
+
 // ---- showing ----
 
 int32_t VXPageStyleEditor::shownPageType()

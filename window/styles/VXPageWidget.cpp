@@ -1,9 +1,16 @@
 #include "window/styles/VXPageWidget.h"
 
+#include "palettes/page/VXSpreadPartAttributesUIController.h"
+#include "controls/images/VXImageFileReading.h"
+
 #include "attributes/colors/VXColor.h"
 #include "attributes/colors/VXFColor.h"
 #include "attributes/colors/VXFColorGraphics.h"
 #include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXSectionEnums.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/styles/page/VXPageBackgroundImage.h"
+#include "attributes/values/VXImageData.h"
 #include "attributes/measures/VXMeasureUnit.h"
 #include "attributes/values/VXFloat.h"
 #include "layout/pages/VXHooterHeightMeasure.h"
@@ -11,7 +18,12 @@
 #include "rendering/page/VXPageBackgroundImageDrawing.h"
 
 #include "pf/GraphicsContext.h"
+#include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/Pasteboard.h"
+#include "pf/ui/Window.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +56,11 @@ VXPageWidget::VXPageWidget(const pf::Rect& frame) : pf::ui::View(frame)
         edge.setIsDashed(true);
     }
     positionBorders();
+    registerForDraggedTypes({pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeJPEG, pf::ui::PasteboardTypeTIFF,
+                             pf::ui::PasteboardTypePDF, pf::ui::PasteboardTypeURL});
 }
+
+VXPageWidget::~VXPageWidget() = default;
 
 void VXPageWidget::setPageSizeLandscapeInnerSideOnLeft(pf::Size paper, bool landscape, bool innerSideOnLeft)
 {
@@ -279,6 +295,11 @@ void VXPageWidget::drawRect(pf::GraphicsContext& context, const pf::Rect&)
             borders_[size_t(i)].drawInContextDarkMode(&context, false);
     if (selected_ >= 0 && selected_ < int(borders_.size()))
         borders_[size_t(selected_)].drawInContextDarkMode(&context, false);
+    if (dropIndicator_) {
+        // A dark blue veil: the drop would give the page its image.
+        VXFColorSetFillIn(&context, VXFColorMakeSRGB(0, 0, 0.5, 0.1));
+        context.fillRect(page);
+    }
     context.restoreGState();
 }
 
@@ -401,4 +422,92 @@ void VXPageWidget::keyDown(const pf::ui::KeyEvent& event)
     }
     if (!stepSelectedBorder(event.key))
         pf::ui::View::keyDown(event);
+}
+
+// ---- dropping a background image ----
+
+pf::ui::DragOperation VXPageWidget::draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location)
+{
+    setDropIndicator(false);
+    // A file is judged by its first bytes before the drop is offered; the
+    // names are kept, as a drop from another program may come without them.
+    dragFiles_ = VXLocalFilesOfPasteboard(pasteboard);
+    const bool picture = dragFiles_.isEmpty()
+                             ? !pasteboard.availableTypeFromArray({pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeJPEG,
+                                                                   pf::ui::PasteboardTypeTIFF, pf::ui::PasteboardTypePDF})
+                                    .isEmpty()
+                             : VXPasteboardOffersLocalImageFile(pasteboard);
+    dragAcceptable_ = editable_ && picture;
+    return draggingUpdated(pasteboard, location);
+}
+
+pf::ui::DragOperation VXPageWidget::draggingUpdated(const pf::ui::Pasteboard&, pf::Point location)
+{
+    const bool inside = dragAcceptable_ && pf::rectContainsPoint(pageRectInView(), location);
+    setDropIndicator(inside);
+    return inside ? pf::ui::DragOperation::Copy : pf::ui::DragOperation::None;
+}
+
+void VXPageWidget::draggingExited() { setDropIndicator(false); }
+
+bool VXPageWidget::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location)
+{
+    setDropIndicator(false);
+    const QStringList files = std::exchange(dragFiles_, {});
+    if (!std::exchange(dragAcceptable_, false) || !pf::rectContainsPoint(pageRectInView(), location) || !owner_)
+        return false;
+    QString reason;
+    pf::Ref<VXPageBackgroundImage> image = backgroundImageFromDrop(pasteboard, files, backgroundImage_.get(), &reason);
+    if (!image) {
+        refuseDropLater(reason);
+        return false;
+    }
+    resetSelection();
+    owner_->setBackgroundImageForPageWidget(image.get(), *this);
+    return true;
+}
+
+pf::Ref<VXPageBackgroundImage> VXPageWidget::backgroundImageFromDrop(const pf::ui::Pasteboard& pasteboard,
+                                                                     const QStringList& filesAtEntry,
+                                                                     const VXPageBackgroundImage* replaced, QString* reason)
+{
+    const bool keep = replaced && replaced->imageData();
+    pf::Ref<VXBackgroundImagePositioning> positioning(
+        keep && replaced->positioning() ? replaced->positioning()
+                                        : VXBackgroundImagePositioning::backgroundImagePositioningWithValue(4));
+    const double alpha = keep ? replaced->alpha() : 1.0;
+    // A file goes the way of one chosen with the Choose button.
+    QStringList files = VXLocalFilesOfPasteboard(pasteboard);
+    if (files.isEmpty())
+        files = filesAtEntry;
+    if (!files.isEmpty())
+        return VXSpreadPartAttributesUIController::backgroundImageFromFile(files.first(), positioning.get(), alpha, reason);
+    pf::Ref<VXImageData> data = VXImageDataFromPasteboard(pasteboard, reason);
+    if (!data)
+        return nullptr;
+    const QString name = data->originalFileName().isEmpty() ? VXLocalizedString("untitled")
+                                                             : QFileInfo(data->originalFileName()).completeBaseName();
+    return VXPageBackgroundImage::initWithImageNameImageDataPositioningAlpha(name, data, positioning.get(), alpha);
+}
+
+void VXPageWidget::setDropIndicator(bool on)
+{
+    if (dropIndicator_ == on)
+        return;
+    dropIndicator_ = on;
+    setNeedsDisplay();
+}
+
+void VXPageWidget::refuseDropLater(const QString& reason)
+{
+    // The drop ends first: the program that dragged waits for its answer.
+    std::weak_ptr<int> alive = alive_;
+    pf::ui::Application::shared()->performLater([this, alive, reason] {
+        if (alive.expired())
+            return;
+        pf::ui::Alert alert;
+        alert.messageText = VXLocalizedString("The dropped file cannot be the background image.");
+        alert.informativeText = reason;
+        alert.runModal(window());
+    });
 }
