@@ -1,6 +1,9 @@
 #include "window/styles/VXPageWidget.h"
 
 #include "palettes/page/VXSpreadPartAttributesUIController.h"
+#include "controls/buttons/VXElementButton.h"
+#include "controls/drawing/VXControlDrawing.h"
+#include "controls/colors/VXInterfaceColors.h"
 #include "controls/images/VXImageFileReading.h"
 
 #include "attributes/colors/VXColor.h"
@@ -87,6 +90,12 @@ void VXPageWidget::setSpreadPartAttributesPageMargins(VXSpreadPartAttributes* pa
     backgroundImage_ = pf::Ref<VXPageBackgroundImage>(image && image->imageData() ? image : nullptr);
     margins_ = VXNewPageModel::limitPageMarginsPageSize(margins, pageSize_);
     positionBorders();
+    positionImageButtons();
+    // An open inspector follows the image, and goes with it.
+    if (inspector_ && backgroundImage_)
+        inspector_->adjust();
+    else if (inspector_)
+        inspector_->hideWindow();
 }
 
 void VXPageWidget::setEditable(bool editable)
@@ -101,7 +110,13 @@ void VXPageWidget::setEditable(bool editable)
     setNeedsDisplay();
 }
 
-void VXPageWidget::resetSelection() { selectBorder(NoBorder); }
+void VXPageWidget::resetSelection()
+{
+    selectBorder(NoBorder);
+    setImageSelected(false);
+    if (inspector_)
+        inspector_->hideWindow();
+}
 
 void VXPageWidget::selectBorder(int which)
 {
@@ -295,6 +310,7 @@ void VXPageWidget::drawRect(pf::GraphicsContext& context, const pf::Rect&)
             borders_[size_t(i)].drawInContextDarkMode(&context, false);
     if (selected_ >= 0 && selected_ < int(borders_.size()))
         borders_[size_t(selected_)].drawInContextDarkMode(&context, false);
+    drawImageSelection(context);
     if (dropIndicator_) {
         // A dark blue veil: the drop would give the page its image.
         VXFColorSetFillIn(&context, VXFColorMakeSRGB(0, 0, 0.5, 0.1));
@@ -310,6 +326,8 @@ void VXPageWidget::mouseDown(const pf::ui::MouseEvent& event)
     if (!editable_)
         return;
     makeFirstResponder();
+    if (trackImageButtons(event.location))
+        return;
     dragged_ = NoBorder;
     for (int i = 0; i < int(borders_.size()); ++i)
         if (borders_[size_t(i)].hitTest(event.location)) {
@@ -322,6 +340,8 @@ void VXPageWidget::mouseDown(const pf::ui::MouseEvent& event)
     else if (dragged_ == NoBorder && hasFooter_ && hooterEdges_[1].hitTest(event.location))
         dragged_ = FooterEdge;
     selectBorder(dragged_);
+    // Beside every line and edge, a click on the image selects it.
+    setImageSelected(dragged_ == NoBorder && pf::rectContainsPoint(backgroundImageRectInView(), event.location));
     if (dragged_ >= HeaderEdge && event.clickCount == 2) {
         // A double click gives the band the height its text needs.
         const bool header = dragged_ == HeaderEdge;
@@ -510,4 +530,105 @@ void VXPageWidget::refuseDropLater(const QString& reason)
         alert.informativeText = reason;
         alert.runModal(window());
     });
+}
+
+// ---- the background image ----
+
+pf::Rect VXPageWidget::backgroundImageRectInView() const
+{
+    if (!backgroundImage_)
+        return pf::makeRect(0, 0, 0, 0);
+    const pf::Rect page = pageRectInView();
+    const pf::Rect onPage = VXPageBackgroundImageDrawing::imageRectInPageRect(
+        backgroundImage_.get(), pf::makeRect(0, 0, pageSize_.width, pageSize_.height));
+    const double sx = page.size.width / pageSize_.width, sy = page.size.height / pageSize_.height;
+    return pf::rectIntersection(pf::makeRect(page.origin.x + onPage.origin.x * sx, page.origin.y + onPage.origin.y * sy,
+                                             onPage.size.width * sx, onPage.size.height * sy),
+                                page);
+}
+
+void VXPageWidget::positionImageButtons()
+{
+    if (!backgroundImage_) {
+        closeButton_.reset();
+        inspectorButton_.reset();
+        imageSelected_ = false;
+        return;
+    }
+    if (!closeButton_) {
+        closeButton_ = std::make_unique<VXElementButton>(QStringLiteral("image_view_delete"), this);
+        inspectorButton_ = std::make_unique<VXElementButton>(QStringLiteral("icon_16_cogwheel"), this);
+    }
+    // The pair stands centred under the image, 2 points below it.
+    const pf::Rect image = backgroundImageRectInView();
+    const double h = closeButton_->frame().size.height;
+    const pf::Rect group = pf::makeRect(pwRoundHalfAway(pf::midX(image) - (2 * h + 4) / 2), image.origin.y - (h + 2),
+                                        2 * h + 4, h + 2);
+    pf::Rect close = closeButton_->frame();
+    close.origin = group.origin;
+    closeButton_->setFrame(close);
+    pf::Rect inspector = inspectorButton_->frame();
+    inspector.origin = {pwRoundHalfAway(pf::maxX(group) - close.size.width), group.origin.y};
+    inspectorButton_->setFrame(inspector);
+}
+
+void VXPageWidget::setImageSelected(bool selected)
+{
+    selected = selected && backgroundImage_;
+    if (imageSelected_ == selected)
+        return;
+    imageSelected_ = selected;
+    setNeedsDisplay();
+}
+
+bool VXPageWidget::trackImageButtons(pf::Point location)
+{
+    if (!imageSelected_ || !closeButton_)
+        return false;
+    if (pf::rectContainsPoint(closeButton_->frame(), location)) {
+        if (closeButton_->trackMouse() && owner_)
+            owner_->setBackgroundImageForPageWidget(VXPageBackgroundImage::nullImage(), *this);
+        return true;
+    }
+    if (pf::rectContainsPoint(inspectorButton_->frame(), location)) {
+        if (inspectorButton_->trackMouse())
+            showImageInspector();
+        return true;
+    }
+    return false;
+}
+
+void VXPageWidget::drawImageSelection(pf::GraphicsContext& context) const
+{
+    if (!imageSelected_ || !closeButton_)
+        return;
+    VXFColorSetStrokeIn(&context, VXFColor_InterfaceColor(6, 0));
+    context.setLineWidth(2);
+    VXStrokeRoundedRect(&context, 2, backgroundImageRectInView());
+    closeButton_->drawInContext(context, false);
+    inspectorButton_->drawInContext(context, false);
+}
+
+VXPageBackgroundImageInspector& VXPageWidget::imageInspector()
+{
+    if (!inspector_)
+        inspector_ = std::make_unique<VXPageBackgroundImageInspector>(*this);
+    return *inspector_;
+}
+
+void VXPageWidget::showImageInspector()
+{
+    const pf::Rect onScreen = window() ? convertRectToScreen(backgroundImageRectInView()) : pf::makeRect(0, 0, 0, 0);
+    imageInspector().showWindowForImageRect(onScreen);
+}
+
+VXPageBackgroundImage* VXPageWidget::backgroundImageForInspector(VXPageBackgroundImageInspector&)
+{
+    return backgroundImage_.get();
+}
+
+void VXPageWidget::setBackgroundImageForInspector(VXPageBackgroundImage* image, VXPageBackgroundImageInspector&)
+{
+    if (owner_ && image)
+        owner_->setBackgroundImageForPageWidget(image, *this);
 }

@@ -7,10 +7,13 @@
 // band moves the same way and sets its height; a drag near the height its
 // text needs snaps to it, and a double click on the grip takes it. A
 // picture file or picture dropped on the paper becomes the page's background
-// image. The widget never changes a style: new margins, heights and images
+// image. A click on the image selects it and shows two buttons under it:
+// one removes the image, the other opens the image inspector (opacity and
+// place) over it. The widget never changes a style: new margins, heights and images
 // go to its owner, which answers by pushing the page's attributes back in.
 
 #include "window/fields/VXPageWidgetBorder.h"
+#include "palettes/page-panels/VXPageBackgroundImageInspector.h"
 
 #include "attributes/styles/page/VXSpreadPartAttributes.h"
 #include "foundation/records/VXSmallRecords.h"
@@ -41,7 +44,9 @@ public:
     virtual void setBackgroundImageForPageWidget(VXPageBackgroundImage* image, VXPageWidget& widget) = 0;
 };
 
-class VXPageWidget : public pf::ui::View {
+class VXElementButton;
+
+class VXPageWidget : public pf::ui::View, public VXPageBackgroundImageInspectorOwner {
 public:
     enum class Border { Top, Bottom, Left, Right };
     static constexpr int NoBorder = -1;
@@ -96,6 +101,20 @@ public:
     void mouseUp(const pf::ui::MouseEvent& event) override;
     void keyDown(const pf::ui::KeyEvent& event) override;
 
+    // ---- the background image ----
+    // Where the image stands in the view, clipped to the paper; empty
+    // without an image.
+    pf::Rect backgroundImageRectInView() const;
+    bool imageSelected() const { return imageSelected_; }
+    // Present while there is an image.
+    VXElementButton* imageCloseButton() const { return closeButton_.get(); }
+    VXElementButton* imageInspectorButton() const { return inspectorButton_.get(); }
+    // Made on first use.
+    VXPageBackgroundImageInspector& imageInspector();
+    void showImageInspector();
+    VXPageBackgroundImage* backgroundImageForInspector(VXPageBackgroundImageInspector& inspector) override;
+    void setBackgroundImageForInspector(VXPageBackgroundImage* image, VXPageBackgroundImageInspector& inspector) override;
+
     // ---- dropping a background image ----
     // A drag is taken over the paper only, and only when it brings a local
     // file whose first bytes are a picture's, or a picture's bytes.
@@ -123,6 +142,11 @@ private:
     void sendHooterHeight(bool header, double height, bool autoHeight);
     double viewHooterHeight(bool header) const;
     void setDropIndicator(bool on);
+    void positionImageButtons();
+    void setImageSelected(bool selected);
+    // A press on the selected image's buttons; false when it hit neither.
+    bool trackImageButtons(pf::Point location);
+    void drawImageSelection(pf::GraphicsContext& context) const;
     // After the drop has ended: an alert in the editor's window.
     void refuseDropLater(const QString& reason);
 
@@ -149,6 +173,10 @@ private:
     int selected_ = NoBorder;
     int dragged_ = NoBorder;
     pf::Point dragOffset_{0, 0};
+    bool imageSelected_ = false;
+    std::unique_ptr<VXElementButton> closeButton_;
+    std::unique_ptr<VXElementButton> inspectorButton_;
+    std::unique_ptr<VXPageBackgroundImageInspector> inspector_;
     bool dragAcceptable_ = false;
     bool dropIndicator_ = false;
     QStringList dragFiles_;
