@@ -36,8 +36,22 @@ blue PNG is shown in the middle of the picture, and at the opacity typed
 blue; the package keeps the image at that opacity, and one Undo gives the
 style back.
 
+And a picture file dropped on the paper by another program: a text file
+named .png is refused by the drag itself, a PNG cut short is refused with
+an alert, and neither gives the picture an image; a green PNG becomes the
+page's image, centred; at 50 typed into the opacity field a blue PNG dropped
+over it takes its place at that opacity, light blue in the picture and in
+the middle of every page of the preview.
+
+Last, the image inspector: a click on the dropped image selects it and
+shows its two buttons under it; the second opens the inspector over the
+image, whose opacity slider dragged to its left end leaves the paper white,
+and 50 typed into its opacity field gives light blue in the picture, the
+package and the preview's pages. The first button then takes the image away.
+
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
-tarsin-page-pictures, the source folder, tarsin-preview and tarsin-export; the
+tarsin-page-pictures, the source folder, tarsin-preview, tarsin-export and
+tarsin-drag-source; the
 editor keeps the layout its geometry below describes.
 """
 import os
@@ -52,7 +66,7 @@ import tarsin_paragraph_palette_test as paragraph  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
-PREVIEW = EXPORT = None
+PREVIEW = EXPORT = DRAG_SOURCE = None
 EDITOR_SIZE = (640, 480)
 # The page picture, from the editor's bottom left corner (x, y, width,
 # height), and the room it leaves round the paper.
@@ -90,6 +104,10 @@ def style_margin(path, name):
 
 def is_blue(rgb):
     return rgb[2] > 200 and rgb[0] < 60 and rgb[1] < 60
+
+
+def is_green(rgb):
+    return rgb[1] > 200 and rgb[0] < 60 and rgb[2] < 60
 
 
 def is_light_blue(rgb):
@@ -516,6 +534,149 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         window.save_by_key(self.run_, self.document)
         self.assertEqual(page_style(self.document), original)
 
+    def test_a_picture_file_dropped_on_the_paper_becomes_its_background_and_a_false_one_is_refused(self):
+        from PIL import Image
+        sizes, _ = pdf_pages(preview_pdf(self.document, self.dir, "before-drop"))
+        self.paper = paper = sizes[0]
+        green, blue = os.path.join(self.dir, "green.png"), os.path.join(self.dir, "blue.png")
+        Image.new("RGB", (200, 100), (0, 255, 0)).save(green)
+        Image.new("RGB", (200, 100), (0, 0, 255)).save(blue)
+        text = os.path.join(self.dir, "notes.png")
+        with open(text, "w", encoding="utf-8") as f:
+            f.write("a text, not a picture\n")
+        cut = os.path.join(self.dir, "cut.png")
+        with open(green, "rb") as f, open(cut, "wb") as out:
+            out.write(f.read()[:60])
+        editor, origin = self.open_editor()
+        geometry = PictureGeometry(paper, TOP, TOP, LEFT, LEFT)
+        cx, cy = geometry.paper_corner
+        middle = (origin[0] + cx + int(paper[0] * geometry.sx / 2), origin[1] + EDITOR_SIZE[1] - cy + int(paper[1] * geometry.sy / 2))
+        # The drag source stands beside the editor, clear of the picture.
+        place = (max(0, origin[0] - 200), origin[1] + 40)
+
+        def drop(path):
+            heard, source = window.drop_from_source(DRAG_SOURCE, self.dir, "file", path, place, middle)
+            source.kill()
+            source.wait()
+            return heard
+
+        def picture_colour():
+            return window.still_region((middle[0], middle[1], middle[0] + 1, middle[1] + 1)).getpixel((0, 0))
+
+        # A text named as a picture is turned away while it is dragged; a
+        # PNG cut short begins as a picture does, so the drag goes through
+        # (on X the source hears no answer to the drop itself), and the
+        # decoder's refusal is said in an alert.
+        self.assertEqual(drop(text), "refused")
+        drop(cut)
+        alert = window.wait_for(lambda: self.named_windows("tarsin"), "the alert of a picture that does not decode")[0]
+        xdotool("windowfocus", "--sync", alert)
+        window.wait_for_keyboard(alert, "the keyboard in the alert")
+        xdotool("key", "Return")
+        window.windows_gone([alert], "the alert to close")
+        self.assertFalse(is_green(picture_colour()) or is_blue(picture_colour()), "no image after the refusals")
+
+        # The green picture, at full opacity; then the opacity typed, and a
+        # blue picture dropped over it keeps that opacity.
+        self.assertEqual(drop(green), "taken")
+        window.wait_for(lambda: is_green(window.screenshot().getpixel(middle)), "the picture to show the dropped image")
+        window.drawn_after(self.picture_box(origin), lambda: (
+            window.click_in_window(origin, EDITOR_SIZE, IMAGE_OPACITY, pause=0),
+            xdotool("key", "--clearmodifiers", "ctrl+a"), xdotool("type", "50"), xdotool("key", "Return")),
+            "the image at half its opacity")
+        self.assertEqual(drop(blue), "taken")
+        window.wait_for(lambda: is_light_blue(window.screenshot().getpixel(middle)),
+                        "the dropped blue image at the opacity of the one it replaced")
+        self.save_editor(origin)
+
+        image = re.search(rb"<odd-attributes.*?<background-image>(.*?)</background-image>", page_style(self.document), re.S)
+        self.assertIsNotNone(image, "a background image stored")
+        self.assertIn(b"blue", image.group(1))
+        self.assertRegex(image.group(1), rb"<alpha value='0.5'")
+        for page, picture in enumerate(window.preview_pages(self.document, self.dir), start=1):
+            w, h = picture.size
+            with self.subTest(page=page):
+                self.assertGreater(share(picture, (w // 2 - 90, h // 2 - 40, w // 2 + 90, h // 2 + 40), is_light_blue), 0.6)
+
+    def test_the_image_inspector_sets_the_opacity_by_its_slider_and_field_and_the_close_button_removes_the_image(self):
+        from PIL import Image
+        sizes, _ = pdf_pages(preview_pdf(self.document, self.dir, "before-inspector"))
+        self.paper = paper = sizes[0]
+        blue = os.path.join(self.dir, "blue.png")
+        Image.new("RGB", (200, 100), (0, 0, 255)).save(blue)
+        editor, origin = self.open_editor()
+        geometry = PictureGeometry(paper, TOP, TOP, LEFT, LEFT)
+        cx, cy = geometry.paper_corner
+        middle = (origin[0] + cx + int(paper[0] * geometry.sx / 2), origin[1] + EDITOR_SIZE[1] - cy + int(paper[1] * geometry.sy / 2))
+        heard, source = window.drop_from_source(DRAG_SOURCE, self.dir, "file", blue, (max(0, origin[0] - 200), origin[1] + 40),
+                                                middle)
+        source.kill()
+        source.wait()
+        self.assertEqual(heard, "taken")
+        window.wait_for(lambda: is_blue(window.screenshot().getpixel(middle)), "the picture to show the dropped image")
+        box = self.picture_box(origin)
+
+        def colour():
+            return window.still_region((middle[0], middle[1], middle[0] + 1, middle[1] + 1)).getpixel((0, 0))
+
+        # The image's buttons stand 2 points under its lower edge (200 by 100
+        # points, centred): the remover left of the middle, the inspector right.
+        lower = middle[1] + int(50 * geometry.sy)
+        remover, inspector = (middle[0] - 9, lower + 9), (middle[0] + 10, lower + 9)
+        # The inspector stands over the image down to 10 points above its
+        # lower edge: the strip below it shows the image (between the
+        # picture's grey lines of text).
+        strip = (middle[0] - 30, lower - 7, middle[0] + 30, lower - 1)
+
+        def strip_share(test):
+            return share(window.still_region(strip), (0, 0, strip[2] - strip[0], strip[3] - strip[1]), test)
+
+        def press(point):
+            xdotool("mousemove", str(point[0]), str(point[1]))
+            xdotool("click", "1")
+
+        window.drawn_after(box, lambda: press(middle), "the image selected, with its buttons")
+        press(inspector)
+        # A floating window of the program's, found by its title.
+        found = window.wait_for(lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Background Image Inspector$"],
+            capture_output=True, text=True).stdout.split(), "the image inspector")[0]
+        window.wait_for_keyboard(found, "the keyboard in the image inspector")
+        g = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", found).split())
+        x, y, w = int(g["X"]), int(g["Y"]), int(g["WIDTH"])
+        # Centred over the image.
+        self.assertAlmostEqual(x + w / 2, middle[0], delta=3)
+        self.assertGreater(strip_share(is_blue), 0.3, "the strip of the image below the inspector")
+
+        # The slider's knob, at the right end of its row (12 in, 30 down from
+        # the 12 at the top, 22 high), dragged to the left end: no opacity.
+        window.press_and_drag((x + w - 12 - 4, y + 12 + 30 + 11), (x + 2, y + 12 + 30 + 11))
+        xdotool("mouseup", "1")
+        window.wait_for(lambda: strip_share(lambda rgb: rgb[2] > rgb[0] + 40) == 0, "the image at no opacity")
+        # 50 typed into the opacity field (from x 76, 44 wide, on the first row).
+        xdotool("mousemove", str(x + 76 + 20), str(y + 12 + 11))
+        xdotool("click", "1")
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "50")
+        xdotool("key", "Return")
+        window.wait_for(lambda: strip_share(is_light_blue) > 0.3, "the image at half its opacity")
+        self.save_editor(origin)
+        image = re.search(rb"<odd-attributes.*?<background-image>(.*?)</background-image>", page_style(self.document), re.S)
+        self.assertIsNotNone(image, "a background image stored")
+        self.assertRegex(image.group(1), rb"<alpha value='0.5'")
+        for page, picture in enumerate(window.preview_pages(self.document, self.dir), start=1):
+            w, h = picture.size
+            with self.subTest(page=page):
+                self.assertGreater(share(picture, (w // 2 - 90, h // 2 - 40, w // 2 + 90, h // 2 + 40), is_light_blue), 0.6)
+
+        # The remover under the selected image takes it away.
+        editor, origin = self.open_editor()
+        window.drawn_after(box, lambda: press(middle), "the image selected, with its buttons")
+        window.drawn_after(box, lambda: press(remover), "the paper without its image")
+        self.assertGreater(min(colour()), 230)
+        self.save_editor(origin)
+        self.assertRegex(page_style(self.document), re.compile(rb"<odd-attributes.*?<background-image/>", re.S))
+
     def save_editor(self, origin):
         window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)
         self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
@@ -523,5 +684,5 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
 
 
 if __name__ == "__main__":
-    window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW, EXPORT = sys.argv[1:6]
-    unittest.main(argv=sys.argv[:1] + sys.argv[6:], verbosity=2)
+    window.TARSIN, window.PICTURES, window.SOURCE, PREVIEW, EXPORT, DRAG_SOURCE = sys.argv[1:7]
+    unittest.main(argv=sys.argv[:1] + sys.argv[7:], verbosity=2)

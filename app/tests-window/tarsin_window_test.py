@@ -299,6 +299,33 @@ def press_and_drag(start, at):
     xdotool("mousemove_relative", "--", "1", "0")
 
 
+def drop_from_source(drag_source, folder, kind, payload, place, at):
+    """Runs the drag source program (tarsin-drag-source) with its window at
+    the screen point place, drags its payload from there and drops it at
+    the screen point at; answers what the source heard ("taken",
+    "refused") once its drag has ended, and the source's process, for the
+    caller to end."""
+    report = os.path.join(folder, "drag-report.txt")
+    if os.path.exists(report):
+        os.remove(report)
+    source = subprocess.Popen([drag_source, report, kind, payload])
+    start = drag_source_window(source, place)
+    if start is None:
+        return "", source
+    press_and_drag(start, at)
+    time.sleep(0.2)
+    xdotool("mousemove_relative", "--", "-1", "0")
+    time.sleep(0.4)
+    xdotool("mouseup", "1")
+
+    def heard():
+        if not os.path.exists(report):
+            return ""
+        with open(report, encoding="utf-8") as f:
+            return f.read()
+    return wait_for(heard, "the end of the drag"), source
+
+
 class Tarsin:
     """One run of the program on a document, with its window."""
 

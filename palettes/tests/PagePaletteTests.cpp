@@ -33,12 +33,15 @@
 #include "controls/buttons/VXSquareButton.h"
 #include "controls/views/VXLabelView.h"
 #include "palettes/page-panels/VXMarginsAndOrientationPanel.h"
+#include "palettes/page-panels/VXPageBackgroundImageInspector.h"
+#include "controls/popups/VXBackgroundImagePositioningPopup.h"
 #include "controls/images/VXControlImage.h"
 
 #include "pf/Dictionary.h"
 #include "pf/Number.h"
 #include "pf/String.h"
 #include "pf/UserDefaults.h"
+#include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"
 #include "pf/ui/Window.h"
 
@@ -734,6 +737,7 @@ TEST(PageBackgroundImageFile, APictureIsTakenAndAnythingElseIsRefusedWithAReason
         {"a PNG named otherwise", write("blue.jpg", png), true},
         {"a text named as a picture", write("notes.png", "a text, not a picture\n"), false},
         {"a truncated PNG", write("half.png", png.left(png.size() / 2)), false},
+        {"a PNG cut short after its header", write("cut.png", png.left(60)), false},
         {"an empty file", write("empty.png", QByteArray()), false},
         {"a folder", folder.filePath("folder.png"), false},
         {"a missing file", folder.filePath("gone.png"), false},
@@ -753,4 +757,75 @@ TEST(PageBackgroundImageFile, APictureIsTakenAndAnythingElseIsRefusedWithAReason
             EXPECT_DOUBLE_EQ(image->alpha(), 0.25);
         }
     }
+}
+
+// ---- the background image inspector ----
+
+namespace {
+
+// Keeps the image it is given, as the page style editor's picture answers
+// by pushing the new image back.
+class KeptImage : public VXPageBackgroundImageInspectorOwner {
+public:
+    VXPageBackgroundImage* backgroundImageForInspector(VXPageBackgroundImageInspector&) override { return image.get(); }
+    void setBackgroundImageForInspector(VXPageBackgroundImage* given, VXPageBackgroundImageInspector& inspector) override
+    {
+        image = pf::Ref<VXPageBackgroundImage>(given);
+        ++sent;
+        inspector.adjust();
+    }
+    pf::Ref<VXPageBackgroundImage> image = VXPageBackgroundImage::initWithImageNameImageDataPositioningAlpha(
+        QStringLiteral("blue"), nullptr, VXBackgroundImagePositioning::backgroundImagePositioningWithValue(4), 0.25);
+    int sent = 0;
+};
+
+} // namespace
+
+// The inspector shows the owner's image and sends one changed copy for each
+// change; what is no opacity, or the opacity in force, sends nothing.
+TEST(PageBackgroundImageInspector, ShowsTheImageOverItAndSendsOneChangedCopyPerChange)
+{
+    // Centred over the image, 10 points above its lower edge.
+    const pf::Point origin =
+        VXPageBackgroundImageInspector::windowOriginForImageRect(pf::makeRect(100, 300, 200, 150), pf::Size{180, 90});
+    EXPECT_DOUBLE_EQ(origin.x, 110);
+    EXPECT_DOUBLE_EQ(origin.y, 310);
+
+    KeptImage owner;
+    VXPageBackgroundImageInspector inspector(owner);
+    inspector.showWindowForImageRect(pf::makeRect(100, 300, 200, 150));
+    ASSERT_TRUE(inspector.isShown());
+    EXPECT_EQ(inspector.opacityTextField()->stringValue(), QStringLiteral("25"));
+    EXPECT_DOUBLE_EQ(inspector.opacitySliderControl()->doubleValue(), 25);
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int sent;
+        double alpha;
+        int32_t positioning;
+    } cases[] = {
+        {"80 typed", [&] { inspector.opacityTextField()->setStringValue("80"); inspector.opacityField(); }, 1, 0.8, 4},
+        {"the same again", [&] { inspector.opacityField(); }, 0, 0.8, 4},
+        {"past 100", [&] { inspector.opacityTextField()->setStringValue("120"); inspector.opacityField(); }, 0, 0.8, 4},
+        {"no number", [&] { inspector.opacityTextField()->setStringValue("half"); inspector.opacityField(); }, 0, 0.8, 4},
+        {"the slider at 40", [&] { inspector.opacitySliderControl()->setDoubleValue(40); inspector.opacitySlider(); }, 1, 0.4, 4},
+        {"the top left place", [&] {
+             inspector.positioningPopupControl()->setBackgroundImagePositioning(
+                 VXBackgroundImagePositioning::backgroundImagePositioningWithValue(0));
+             inspector.positioningPopup();
+         }, 1, 0.4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = owner.sent;
+        c.act();
+        EXPECT_EQ(owner.sent - before, c.sent);
+        EXPECT_DOUBLE_EQ(owner.image->alpha(), c.alpha);
+        EXPECT_EQ(owner.image->positioning()->value(), c.positioning);
+        // The controls show the image in force.
+        EXPECT_EQ(inspector.opacityTextField()->stringValue(), QString::number(std::round(c.alpha * 100)));
+    }
+    inspector.hideWindow();
+    EXPECT_FALSE(inspector.isShown());
 }

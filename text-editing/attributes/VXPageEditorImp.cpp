@@ -7,6 +7,7 @@
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/logging/VXLog.h"
+#include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/page/VXPageStyle.h"
 #include "attributes/styles/set/VXDocumentStyleEnvironment.h"
@@ -113,8 +114,17 @@ void VXPageEditorImp::applyPageAttributeAtSelection(const QString& key, const pf
     VXString* string = owner_->stringModelForAttributesEditor(this, true);
     if (!string || string->length() == 0)
         return;
-    applyPageAttributeValueRangeChangeAuthor(string, key, value, effectiveSelectionRange(),
-                                             owner_->changeAuthorForEditor(this));
+    const pf::Range range = effectiveSelectionRange();
+    VXChangeAuthor* author = owner_->changeAuthorForEditor(this);
+    string->startModification();
+    applyPageAttributeValueRangeChangeAuthor(string, key, value, range, author);
+    // The pages measure a header or footer by its text while its automatic
+    // height is on: a height given to the range turns it off with it, in the
+    // same change, so one undo takes both back.
+    const std::optional<QString> automatic = hooterAutoHeightOverrideKeyForHeightKey(key);
+    if (automatic && pf::as<VXFloat>(value.get()))
+        applyPageAttributeValueRangeChangeAuthor(string, *automatic, pf::Ref<pf::Object>(VXBool::no()), range, author);
+    string->endModification();
     if (changesPageTypes(key))
         needToReadPageType_ = true;
     owner_->adjustStatusForAttributeEditor(this);

@@ -10,6 +10,7 @@
 #include "text-editing/attributes/VXPageEditorImp.h"
 #include "text-editing/attributes/VXSectionEditorImp.h"
 
+#include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/enums/VXSectionEnums.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
@@ -129,6 +130,40 @@ TEST_F(SectionAndPageEditorTest, PageAttributesCoverTheRangeAndTheShownPageTypeI
     ASSERT_TRUE(neutral->marginsAndOrientation());
     EXPECT_TRUE(neutral->marginsAndOrientation()->isEqual(VXPageStyle::defaultPageStyle()->marginsAndOrientation()));
     EXPECT_EQ(blocker->displayedPageType(), 1);
+}
+
+// The pages measure a header or footer by its text while its automatic
+// height is on, so a height given from the palette turns it off in the same
+// undo step; any other page key leaves the automatic heights alone.
+TEST_F(SectionAndPageEditorTest, AHeightGivenToTheRangeTurnsItsAutomaticHeightOffInTheSameUndoStep)
+{
+    const auto [before, after] = splitWith(VXPageStyleBreakCharacter);
+    select(before, 0);
+    endOfEvent();
+    for (int pageType : {0, 1, 2}) {
+        for (bool header : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("page type %1, %2").arg(pageType).arg(header ? "header" : "footer").toStdString());
+            const QString heightKey = hooterHeightOverrideKeyForPageTypeHeader(pageType, header);
+            const QString automaticKey = hooterAutoHeightOverrideKeyForPageTypeHeader(pageType, header);
+            const QByteArray package = packageBytes();
+            pages_->setCurrentPageAttribute(heightKey, VXFloat::floatWithNumber(36));
+            endOfEvent();
+            for (uint64_t offset : {uint64_t(0), before}) {
+                auto* height = pf::as<VXFloat>(attributesAt(offset)->objectForKey(heightKey));
+                ASSERT_TRUE(height);
+                EXPECT_EQ(height->vxfloatValue(), 36);
+                EXPECT_EQ(attributesAt(offset)->objectForKey(automaticKey), VXBool::no());
+            }
+            EXPECT_FALSE(attributesAt(after)->objectForKey(automaticKey)) << "the next range keeps its own";
+            undo()->undo();
+            EXPECT_EQ(packageBytes(), package) << "one undo takes the height and the switch back";
+        }
+    }
+    // A key that is not a height sets only itself.
+    pages_->setCurrentPageAttribute(kDifferentFirstPageOverride, pf::Number::withBool(true));
+    for (int pageType : {0, 1, 2})
+        for (bool header : {true, false})
+            EXPECT_FALSE(attributesAt(before)->objectForKey(hooterAutoHeightOverrideKeyForPageTypeHeader(pageType, header)));
 }
 
 // The page view as the page facet asks it.

@@ -151,6 +151,15 @@ QString hooterAutoHeightOverrideKeyForPageTypeHeader(int pageType, bool header)
                      VXSpreadPartField::AutoFooterHeight, header);
 }
 
+std::optional<QString> hooterAutoHeightOverrideKeyForHeightKey(const QString& key)
+{
+    for (int pageType : {0, 1, 2})
+        for (bool header : {true, false})
+            if (key == hooterHeightOverrideKeyForPageTypeHeader(pageType, header))
+                return hooterAutoHeightOverrideKeyForPageTypeHeader(pageType, header);
+    return std::nullopt;
+}
+
 QString stringByConvertingSpreadPartAttributeToPageType(const QString& key, int pageType)
 {
     const QStringList group = spreadPartKeyGroupForKey(key);

@@ -50,6 +50,10 @@ QString hooterTextOverrideKeyForPageTypeHeader(int pageType, bool header);
 QString hooterVisibilityOverrideKeyForPageTypeHeader(int pageType, bool header);
 QString hooterHeightOverrideKeyForPageTypeHeader(int pageType, bool header);
 QString hooterAutoHeightOverrideKeyForPageTypeHeader(int pageType, bool header);
+// The automatic-height key beside a header or footer height key of any kind
+// of page; none for any other key. A stored height counts only while the
+// automatic height beside it is off.
+std::optional<QString> hooterAutoHeightOverrideKeyForHeightKey(const QString& key);
 // The key of the same spread-part field for another page type.
 QString stringByConvertingSpreadPartAttributeToPageType(const QString& key, int pageType);
 // "ListAttributeOverride_1" … "_9" for levels 1 to 9; no key otherwise.

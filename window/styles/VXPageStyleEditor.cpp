@@ -43,17 +43,6 @@ pf::Rect psePlaced(double x, double y, double width, double height)
     return pf::makeRect(x, y, width, height);
 }
 
-// The automatic-height key beside a header or footer height key of any
-// kind of page; none for any other key.
-std::optional<QString> automaticHeightKeyForHeightKey(const QString& key)
-{
-    for (int pageType : {VXPageTypeFirst, VXPageTypeOdd, VXPageTypeEven})
-        for (bool header : {true, false})
-            if (key == hooterHeightOverrideKeyForPageTypeHeader(pageType, header))
-                return hooterAutoHeightOverrideKeyForPageTypeHeader(pageType, header);
-    return std::nullopt;
-}
-
 } // namespace
 
 VXPageStyleEditor::VXPageStyleEditor(VXPageStyle* style, VXStyleSet* styleSet, VXStyleEditorOwner* owner)
@@ -150,7 +139,7 @@ void VXPageStyleEditor::setCurrentPageAttribute(const QString& key, const pf::Re
         working_->setAttributeForKey(value.get(), key);
         // A height the user gives is the height: the layout reads a stored
         // height only while the automatic one is off.
-        if (const std::optional<QString> automatic = automaticHeightKeyForHeightKey(key))
+        if (const std::optional<QString> automatic = hooterAutoHeightOverrideKeyForHeightKey(key))
             working_->setAttributeForKey(VXBool::no(), *automatic);
         madeChanges_ = true;
     }
@@ -198,6 +187,14 @@ void VXPageStyleEditor::setHooterHeightForPageWidget(bool header, double height,
         madeChanges_ = true;
     }
     adjustToCurrentStyle();
+}
+
+void VXPageStyleEditor::setBackgroundImageForPageWidget(VXPageBackgroundImage* image, VXPageWidget&)
+{
+    if (image)
+        setCurrentPageAttribute(stringByConvertingSpreadPartAttributeToPageType(
+                                    spreadPartKey(VXPageFamily::Odd, VXSpreadPartField::BackgroundImage), shownPageType()),
+                                pf::Ref<pf::Object>(image));
 }
 
 // ---- showing ----

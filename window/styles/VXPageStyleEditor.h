@@ -54,6 +54,8 @@ public:
     // ---- VXPageWidgetOwner ----
     void setMarginsForPageWidget(const VXPageMargins& margins, VXPageWidget& widget) override;
     void setHooterHeightForPageWidget(bool header, double height, bool autoHeight, VXPageWidget& widget) override;
+    // A dropped image, as the image controls' Choose button gives it.
+    void setBackgroundImageForPageWidget(VXPageBackgroundImage* image, VXPageWidget& widget) override;
 
     // ---- for the tests ----
     VXPageStyle* workingCopy() const { return working_.get(); }

@@ -1,9 +1,19 @@
 #include "window/styles/VXPageWidget.h"
 
+#include "palettes/page/VXSpreadPartAttributesUIController.h"
+#include "controls/buttons/VXElementButton.h"
+#include "controls/drawing/VXControlDrawing.h"
+#include "controls/colors/VXInterfaceColors.h"
+#include "controls/images/VXImageFileReading.h"
+
 #include "attributes/colors/VXColor.h"
 #include "attributes/colors/VXFColor.h"
 #include "attributes/colors/VXFColorGraphics.h"
 #include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXSectionEnums.h"
+#include "attributes/interface/VXLocalization.h"
+#include "attributes/styles/page/VXPageBackgroundImage.h"
+#include "attributes/values/VXImageData.h"
 #include "attributes/measures/VXMeasureUnit.h"
 #include "attributes/values/VXFloat.h"
 #include "layout/pages/VXHooterHeightMeasure.h"
@@ -11,7 +21,12 @@
 #include "rendering/page/VXPageBackgroundImageDrawing.h"
 
 #include "pf/GraphicsContext.h"
+#include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/Pasteboard.h"
+#include "pf/ui/Window.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +59,11 @@ VXPageWidget::VXPageWidget(const pf::Rect& frame) : pf::ui::View(frame)
         edge.setIsDashed(true);
     }
     positionBorders();
+    registerForDraggedTypes({pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeJPEG, pf::ui::PasteboardTypeTIFF,
+                             pf::ui::PasteboardTypePDF, pf::ui::PasteboardTypeURL});
 }
+
+VXPageWidget::~VXPageWidget() = default;
 
 void VXPageWidget::setPageSizeLandscapeInnerSideOnLeft(pf::Size paper, bool landscape, bool innerSideOnLeft)
 {
@@ -71,6 +90,12 @@ void VXPageWidget::setSpreadPartAttributesPageMargins(VXSpreadPartAttributes* pa
     backgroundImage_ = pf::Ref<VXPageBackgroundImage>(image && image->imageData() ? image : nullptr);
     margins_ = VXNewPageModel::limitPageMarginsPageSize(margins, pageSize_);
     positionBorders();
+    positionImageButtons();
+    // An open inspector follows the image, and goes with it.
+    if (inspector_ && backgroundImage_)
+        inspector_->adjust();
+    else if (inspector_)
+        inspector_->hideWindow();
 }
 
 void VXPageWidget::setEditable(bool editable)
@@ -85,7 +110,13 @@ void VXPageWidget::setEditable(bool editable)
     setNeedsDisplay();
 }
 
-void VXPageWidget::resetSelection() { selectBorder(NoBorder); }
+void VXPageWidget::resetSelection()
+{
+    selectBorder(NoBorder);
+    setImageSelected(false);
+    if (inspector_)
+        inspector_->hideWindow();
+}
 
 void VXPageWidget::selectBorder(int which)
 {
@@ -279,6 +310,12 @@ void VXPageWidget::drawRect(pf::GraphicsContext& context, const pf::Rect&)
             borders_[size_t(i)].drawInContextDarkMode(&context, false);
     if (selected_ >= 0 && selected_ < int(borders_.size()))
         borders_[size_t(selected_)].drawInContextDarkMode(&context, false);
+    drawImageSelection(context);
+    if (dropIndicator_) {
+        // A dark blue veil: the drop would give the page its image.
+        VXFColorSetFillIn(&context, VXFColorMakeSRGB(0, 0, 0.5, 0.1));
+        context.fillRect(page);
+    }
     context.restoreGState();
 }
 
@@ -289,6 +326,8 @@ void VXPageWidget::mouseDown(const pf::ui::MouseEvent& event)
     if (!editable_)
         return;
     makeFirstResponder();
+    if (trackImageButtons(event.location))
+        return;
     dragged_ = NoBorder;
     for (int i = 0; i < int(borders_.size()); ++i)
         if (borders_[size_t(i)].hitTest(event.location)) {
@@ -301,6 +340,8 @@ void VXPageWidget::mouseDown(const pf::ui::MouseEvent& event)
     else if (dragged_ == NoBorder && hasFooter_ && hooterEdges_[1].hitTest(event.location))
         dragged_ = FooterEdge;
     selectBorder(dragged_);
+    // Beside every line and edge, a click on the image selects it.
+    setImageSelected(dragged_ == NoBorder && pf::rectContainsPoint(backgroundImageRectInView(), event.location));
     if (dragged_ >= HeaderEdge && event.clickCount == 2) {
         // A double click gives the band the height its text needs.
         const bool header = dragged_ == HeaderEdge;
@@ -401,4 +442,193 @@ void VXPageWidget::keyDown(const pf::ui::KeyEvent& event)
     }
     if (!stepSelectedBorder(event.key))
         pf::ui::View::keyDown(event);
+}
+
+// ---- dropping a background image ----
+
+pf::ui::DragOperation VXPageWidget::draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location)
+{
+    setDropIndicator(false);
+    // A file is judged by its first bytes before the drop is offered; the
+    // names are kept, as a drop from another program may come without them.
+    dragFiles_ = VXLocalFilesOfPasteboard(pasteboard);
+    const bool picture = dragFiles_.isEmpty()
+                             ? !pasteboard.availableTypeFromArray({pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeJPEG,
+                                                                   pf::ui::PasteboardTypeTIFF, pf::ui::PasteboardTypePDF})
+                                    .isEmpty()
+                             : VXPasteboardOffersLocalImageFile(pasteboard);
+    dragAcceptable_ = editable_ && picture;
+    return draggingUpdated(pasteboard, location);
+}
+
+pf::ui::DragOperation VXPageWidget::draggingUpdated(const pf::ui::Pasteboard&, pf::Point location)
+{
+    const bool inside = dragAcceptable_ && pf::rectContainsPoint(pageRectInView(), location);
+    setDropIndicator(inside);
+    return inside ? pf::ui::DragOperation::Copy : pf::ui::DragOperation::None;
+}
+
+void VXPageWidget::draggingExited() { setDropIndicator(false); }
+
+bool VXPageWidget::performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location)
+{
+    setDropIndicator(false);
+    const QStringList files = std::exchange(dragFiles_, {});
+    if (!std::exchange(dragAcceptable_, false) || !pf::rectContainsPoint(pageRectInView(), location) || !owner_)
+        return false;
+    QString reason;
+    pf::Ref<VXPageBackgroundImage> image = backgroundImageFromDrop(pasteboard, files, backgroundImage_.get(), &reason);
+    if (!image) {
+        refuseDropLater(reason);
+        return false;
+    }
+    resetSelection();
+    owner_->setBackgroundImageForPageWidget(image.get(), *this);
+    return true;
+}
+
+pf::Ref<VXPageBackgroundImage> VXPageWidget::backgroundImageFromDrop(const pf::ui::Pasteboard& pasteboard,
+                                                                     const QStringList& filesAtEntry,
+                                                                     const VXPageBackgroundImage* replaced, QString* reason)
+{
+    const bool keep = replaced && replaced->imageData();
+    pf::Ref<VXBackgroundImagePositioning> positioning(
+        keep && replaced->positioning() ? replaced->positioning()
+                                        : VXBackgroundImagePositioning::backgroundImagePositioningWithValue(4));
+    const double alpha = keep ? replaced->alpha() : 1.0;
+    // A file goes the way of one chosen with the Choose button.
+    QStringList files = VXLocalFilesOfPasteboard(pasteboard);
+    if (files.isEmpty())
+        files = filesAtEntry;
+    if (!files.isEmpty())
+        return VXSpreadPartAttributesUIController::backgroundImageFromFile(files.first(), positioning.get(), alpha, reason);
+    pf::Ref<VXImageData> data = VXImageDataFromPasteboard(pasteboard, reason);
+    if (!data)
+        return nullptr;
+    const QString name = data->originalFileName().isEmpty() ? VXLocalizedString("untitled")
+                                                             : QFileInfo(data->originalFileName()).completeBaseName();
+    return VXPageBackgroundImage::initWithImageNameImageDataPositioningAlpha(name, data, positioning.get(), alpha);
+}
+
+void VXPageWidget::setDropIndicator(bool on)
+{
+    if (dropIndicator_ == on)
+        return;
+    dropIndicator_ = on;
+    setNeedsDisplay();
+}
+
+void VXPageWidget::refuseDropLater(const QString& reason)
+{
+    // The drop ends first: the program that dragged waits for its answer.
+    std::weak_ptr<int> alive = alive_;
+    pf::ui::Application::shared()->performLater([this, alive, reason] {
+        if (alive.expired())
+            return;
+        pf::ui::Alert alert;
+        alert.messageText = VXLocalizedString("The dropped file cannot be the background image.");
+        alert.informativeText = reason;
+        alert.runModal(window());
+    });
+}
+
+// ---- the background image ----
+
+pf::Rect VXPageWidget::backgroundImageRectInView() const
+{
+    if (!backgroundImage_)
+        return pf::makeRect(0, 0, 0, 0);
+    const pf::Rect page = pageRectInView();
+    const pf::Rect onPage = VXPageBackgroundImageDrawing::imageRectInPageRect(
+        backgroundImage_.get(), pf::makeRect(0, 0, pageSize_.width, pageSize_.height));
+    const double sx = page.size.width / pageSize_.width, sy = page.size.height / pageSize_.height;
+    return pf::rectIntersection(pf::makeRect(page.origin.x + onPage.origin.x * sx, page.origin.y + onPage.origin.y * sy,
+                                             onPage.size.width * sx, onPage.size.height * sy),
+                                page);
+}
+
+void VXPageWidget::positionImageButtons()
+{
+    if (!backgroundImage_) {
+        closeButton_.reset();
+        inspectorButton_.reset();
+        imageSelected_ = false;
+        return;
+    }
+    if (!closeButton_) {
+        closeButton_ = std::make_unique<VXElementButton>(QStringLiteral("image_view_delete"), this);
+        inspectorButton_ = std::make_unique<VXElementButton>(QStringLiteral("icon_16_cogwheel"), this);
+    }
+    // The pair stands centred under the image, 2 points below it.
+    const pf::Rect image = backgroundImageRectInView();
+    const double h = closeButton_->frame().size.height;
+    const pf::Rect group = pf::makeRect(pwRoundHalfAway(pf::midX(image) - (2 * h + 4) / 2), image.origin.y - (h + 2),
+                                        2 * h + 4, h + 2);
+    pf::Rect close = closeButton_->frame();
+    close.origin = group.origin;
+    closeButton_->setFrame(close);
+    pf::Rect inspector = inspectorButton_->frame();
+    inspector.origin = {pwRoundHalfAway(pf::maxX(group) - close.size.width), group.origin.y};
+    inspectorButton_->setFrame(inspector);
+}
+
+void VXPageWidget::setImageSelected(bool selected)
+{
+    selected = selected && backgroundImage_;
+    if (imageSelected_ == selected)
+        return;
+    imageSelected_ = selected;
+    setNeedsDisplay();
+}
+
+bool VXPageWidget::trackImageButtons(pf::Point location)
+{
+    if (!imageSelected_ || !closeButton_)
+        return false;
+    if (pf::rectContainsPoint(closeButton_->frame(), location)) {
+        if (closeButton_->trackMouse() && owner_)
+            owner_->setBackgroundImageForPageWidget(VXPageBackgroundImage::nullImage(), *this);
+        return true;
+    }
+    if (pf::rectContainsPoint(inspectorButton_->frame(), location)) {
+        if (inspectorButton_->trackMouse())
+            showImageInspector();
+        return true;
+    }
+    return false;
+}
+
+void VXPageWidget::drawImageSelection(pf::GraphicsContext& context) const
+{
+    if (!imageSelected_ || !closeButton_)
+        return;
+    VXFColorSetStrokeIn(&context, VXFColor_InterfaceColor(6, 0));
+    context.setLineWidth(2);
+    VXStrokeRoundedRect(&context, 2, backgroundImageRectInView());
+    closeButton_->drawInContext(context, false);
+    inspectorButton_->drawInContext(context, false);
+}
+
+VXPageBackgroundImageInspector& VXPageWidget::imageInspector()
+{
+    if (!inspector_)
+        inspector_ = std::make_unique<VXPageBackgroundImageInspector>(*this);
+    return *inspector_;
+}
+
+void VXPageWidget::showImageInspector()
+{
+    const pf::Rect onScreen = window() ? convertRectToScreen(backgroundImageRectInView()) : pf::makeRect(0, 0, 0, 0);
+    imageInspector().showWindowForImageRect(onScreen);
+}
+
+VXPageBackgroundImage* VXPageWidget::backgroundImageForInspector(VXPageBackgroundImageInspector&)
+{
+    return backgroundImage_.get();
+}
+
+void VXPageWidget::setBackgroundImageForInspector(VXPageBackgroundImage* image, VXPageBackgroundImageInspector&)
+{
+    if (owner_ && image)
+        owner_->setBackgroundImageForPageWidget(image, *this);
 }

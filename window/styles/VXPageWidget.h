@@ -5,11 +5,15 @@
 // a line's grip selects it; dragging it or the arrow keys move it (one step
 // of the user's unit, snapped to it). The inner edge of a header or footer
 // band moves the same way and sets its height; a drag near the height its
-// text needs snaps to it, and a double click on the grip takes it. The
-// widget never changes a style: new margins and heights go to its owner,
-// which answers by pushing the page's attributes back in.
+// text needs snaps to it, and a double click on the grip takes it. A
+// picture file or picture dropped on the paper becomes the page's background
+// image. A click on the image selects it and shows two buttons under it:
+// one removes the image, the other opens the image inspector (opacity and
+// place) over it. The widget never changes a style: new margins, heights and images
+// go to its owner, which answers by pushing the page's attributes back in.
 
 #include "window/fields/VXPageWidgetBorder.h"
+#include "palettes/page-panels/VXPageBackgroundImageInspector.h"
 
 #include "attributes/styles/page/VXSpreadPartAttributes.h"
 #include "foundation/records/VXSmallRecords.h"
@@ -21,7 +25,10 @@
 #include "pf/ui/Events.h"
 #include "pf/ui/View.h"
 
+#include <QStringList>
+
 #include <array>
+#include <memory>
 #include <utility>
 #include <optional>
 
@@ -34,9 +41,12 @@ public:
     // A header's or footer's new height, in whole points; automatic when it
     // is the height its text needs.
     virtual void setHooterHeightForPageWidget(bool header, double height, bool autoHeight, VXPageWidget& widget) = 0;
+    virtual void setBackgroundImageForPageWidget(VXPageBackgroundImage* image, VXPageWidget& widget) = 0;
 };
 
-class VXPageWidget : public pf::ui::View {
+class VXElementButton;
+
+class VXPageWidget : public pf::ui::View, public VXPageBackgroundImageInspectorOwner {
 public:
     enum class Border { Top, Bottom, Left, Right };
     static constexpr int NoBorder = -1;
@@ -49,6 +59,7 @@ public:
     static constexpr double SnapDistance = 3;
 
     explicit VXPageWidget(const pf::Rect& frame);
+    ~VXPageWidget() override;
 
     void setOwner(VXPageWidgetOwner* owner) { owner_ = owner; }
     // The paper as printed (portrait); landscape turns it. The inner margin
@@ -90,6 +101,36 @@ public:
     void mouseUp(const pf::ui::MouseEvent& event) override;
     void keyDown(const pf::ui::KeyEvent& event) override;
 
+    // ---- the background image ----
+    // Where the image stands in the view, clipped to the paper; empty
+    // without an image.
+    pf::Rect backgroundImageRectInView() const;
+    bool imageSelected() const { return imageSelected_; }
+    // Present while there is an image.
+    VXElementButton* imageCloseButton() const { return closeButton_.get(); }
+    VXElementButton* imageInspectorButton() const { return inspectorButton_.get(); }
+    // Made on first use.
+    VXPageBackgroundImageInspector& imageInspector();
+    void showImageInspector();
+    VXPageBackgroundImage* backgroundImageForInspector(VXPageBackgroundImageInspector& inspector) override;
+    void setBackgroundImageForInspector(VXPageBackgroundImage* image, VXPageBackgroundImageInspector& inspector) override;
+
+    // ---- dropping a background image ----
+    // A drag is taken over the paper only, and only when it brings a local
+    // file whose first bytes are a picture's, or a picture's bytes.
+    pf::ui::DragOperation draggingEntered(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    pf::ui::DragOperation draggingUpdated(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    void draggingExited() override;
+    bool performDragOperation(const pf::ui::Pasteboard& pasteboard, pf::Point location) override;
+    // The paper is tinted while a drop there would be taken.
+    bool showsDropIndicator() const { return dropIndicator_; }
+    // The background image a drop brings, placed and as opaque as the image
+    // it replaces (centred and opaque when there is none); none, with the
+    // reason, when what it brings does not decode as a picture.
+    static pf::Ref<VXPageBackgroundImage> backgroundImageFromDrop(const pf::ui::Pasteboard& pasteboard,
+                                                                  const QStringList& filesAtEntry,
+                                                                  const VXPageBackgroundImage* replaced, QString* reason);
+
 private:
     void positionBorders();
     double scale() const;
@@ -100,6 +141,14 @@ private:
     bool stepSelectedHooterEdge(pf::ui::Key key);
     void sendHooterHeight(bool header, double height, bool autoHeight);
     double viewHooterHeight(bool header) const;
+    void setDropIndicator(bool on);
+    void positionImageButtons();
+    void setImageSelected(bool selected);
+    // A press on the selected image's buttons; false when it hit neither.
+    bool trackImageButtons(pf::Point location);
+    void drawImageSelection(pf::GraphicsContext& context) const;
+    // After the drop has ended: an alert in the editor's window.
+    void refuseDropLater(const QString& reason);
 
     VXPageWidgetOwner* owner_ = nullptr;
     pf::Size pageSize_{595, 842};
@@ -124,4 +173,13 @@ private:
     int selected_ = NoBorder;
     int dragged_ = NoBorder;
     pf::Point dragOffset_{0, 0};
+    bool imageSelected_ = false;
+    std::unique_ptr<VXElementButton> closeButton_;
+    std::unique_ptr<VXElementButton> inspectorButton_;
+    std::unique_ptr<VXPageBackgroundImageInspector> inspector_;
+    bool dragAcceptable_ = false;
+    bool dropIndicator_ = false;
+    QStringList dragFiles_;
+    // Lets work put off until after a drop find out that the widget is gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
