@@ -59,11 +59,20 @@ struct MarkedStretch {
     pf::Range range;
 };
 
+// A note's symbol and a floating element (a box, a picture) have no text of
+// their own: the model refuses them a string.
+bool partHasText(const VXDocumentPart& part)
+{
+    return part.type() != kDP_NoteSymbol && part.type() != kDP_FloatingElement;
+}
+
 std::optional<MarkedStretch> nextMarkedStretch(VXTarsinDocumentModel& model, const VXDocumentTextRange* current,
                                                VXMarkerType* marker, bool backward)
 {
     pf::Ref<VXDocumentPart> part = current ? current->documentPartRef() : VXDocumentPart::mainColumnPart();
-    if (const pf::Ref<pf::AttributedString> text = model.stringForDocumentPart(part.get())) {
+    const pf::Ref<pf::AttributedString> text =
+        part && partHasText(*part) ? model.stringForDocumentPart(part.get()) : pf::Ref<pf::AttributedString>();
+    if (text) {
         const uint64_t from = !current ? 0 : backward ? current->rootOffset() : current->rootOffset() + current->length();
         if (const std::optional<pf::Range> found = markedStretchFrom(*text, from, backward, marker))
             return MarkedStretch{part, *found};
