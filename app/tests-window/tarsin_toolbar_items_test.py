@@ -265,19 +265,42 @@ class ToolbarItemsTest(window.ManagedWindowTest):
         ink = ImageChops.difference(crop, Image.new("RGB", crop.size, background)).convert("L")
         return crop, ink.point(lambda v: 255 if v > 60 else 0).getbbox()
 
+    def menu_entries(self, run, name, names):
+        """The entries of the menu the item pops up by the pointer, read on
+        the bus and dismissed: its entries' names."""
+        heard = bus.Heard("object:state-changed:showing")
+        try:
+            self.click(run, name, names=names)
+            shown = heard.wait_for(lambda e: e.detail1 == 1 and e.source is not None
+                                   and e.source.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU))
+            self.assertTrue(shown, f"no menu showed for {name}")
+            menu = shown[-1].source
+            entries = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+            xdotool("key", "Escape")
+            return entries
+        finally:
+            heard.close()
+
     def test_the_text_only_form_draws_the_labels_and_comes_back_after_a_restart(self):
         document = window.sample_copy(self.dir, "PlainSample.tarsin")
         home = os.path.join(self.dir, "home")
         window.hide_palettes(home)
         table = "Insert a table"
+        shown = list(ITEMS) + ["Export"]
         run = window.Tarsin(document, home)
         try:
             icon, icon_ink = self.item_picture(run, table)
             self.assertIsNotNone(icon_ink, "the item shows no picture")
-            self.pick(run, "Find and Replace", "Text Only", button="3")
-            window.wait_for(lambda: self.items(run)[table][2] != icon.size[0], "the item to take its label's width")
-            text, text_ink = self.item_picture(run, table)
+            self.pick(run, "Find and Replace", "Export", button="3")
+            self.items(run, shown)
+            self.pick(run, "Find and Replace", "Text Only", button="3", names=shown)
+            window.wait_for(lambda: self.items(run, shown)[table][2] != icon.size[0],
+                            "the item to take its label's width")
+            text, text_ink = self.item_picture(run, table, shown)
             self.assertRegex(settings_text(home), r'TarsinDocumentToolbarDisplayMode=\W*text\W')
+            # The export item's label pops up the export commands.
+            self.assertEqual(self.menu_entries(run, "Export", shown),
+                             ["Plain Text…", "RTF…", "Word Format…", "OPML…", "PDF…", "EPUB…"])
         finally:
             run.close()
         # The label "Table": one line of letters, wider than high and lower
@@ -292,12 +315,13 @@ class ToolbarItemsTest(window.ManagedWindowTest):
         # pictures back as they were and forgets the choice.
         run = window.Tarsin(document, home)
         try:
-            again, _ = self.item_picture(run, table)
+            again, _ = self.item_picture(run, table, shown)
             self.assertEqual(again.size, text.size)
             self.assertEqual(again.tobytes(), text.tobytes(), "the label is drawn otherwise after the restart")
-            self.pick(run, "Find and Replace", "Icon Only", button="3")
-            window.wait_for(lambda: self.items(run)[table][2] == icon.size[0], "the item to take its picture's width")
-            back, _ = self.item_picture(run, table)
+            self.pick(run, "Find and Replace", "Icon Only", button="3", names=shown)
+            window.wait_for(lambda: self.items(run, shown)[table][2] == icon.size[0],
+                            "the item to take its picture's width")
+            back, _ = self.item_picture(run, table, shown)
             self.assertEqual(back.tobytes(), icon.tobytes(), "the picture is drawn otherwise than before")
             self.assertNotIn("TarsinDocumentToolbarDisplayMode", settings_text(home))
         finally:
