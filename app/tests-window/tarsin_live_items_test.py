@@ -71,11 +71,6 @@ OUT_OF_SIGHT = {
     "Edit ▸ Jump to Selection": "scrolls to the selection, which the window shows already",
     # A new run shows a single pane, and the walk starts each mode afresh.
     "View ▸ Single View": "the window shows a single pane already",
-    # A setting of typing, seen when an abbreviation is typed; its item
-    # shows no check mark to read.
-    "Edit ▸ Auto Expander ▸ Enable Auto Expander": "turns expansion on while typing, seen only when one happens",
-    # The first paragraph stands at the outermost level already.
-    "Format ▸ List ▸ Decrease One Level": "the selection's paragraph stands at the outermost level",
     # A new run shows the sample at 100 %, its palettes where they start
     # and its title paragraph without a marker.
     "View ▸ Actual Size": "the window shows the document at its actual size already",
@@ -88,10 +83,7 @@ OUT_OF_SIGHT = {
     # What it finds depends on the dictionaries the machine has.
     "Edit ▸ Next Misspelling": "selects the next misspelt word, if the machine's dictionaries find one",
     # What the sample lacks, or holds out of view.
-    "Format ▸ Marker ▸ Find next marked text": "goes to the next text with a marker, and the sample has none",
     "View ▸ Show ▸ Formulas": "shows the table's formulas, on page two, out of view",
-    # The first paragraph, the sample's title, stands in no list.
-    "Format ▸ List ▸ Reset list": "restarts a list's numbering; the selection's paragraph is in no list",
     # The settings the tests start with keep spelling while typing off.
     "Edit ▸ Spelling While Typing ▸ Don't Check Spelling": "spelling while typing is off already",
     # The list it empties shows only inside the menu itself.
@@ -635,15 +627,15 @@ class LiveItemsTest(window.ManagedWindowTest):
 
     def checked_in_bar(self, titles):
         """Whether the bar's item shows its check mark, read with the menus
-        closed; None when it has none to show."""
+        closed; None when the item is gone."""
         node = self.menu_bar()
         for title in titles:
             popup = self.popup_of(node)
             node = next((c for c in children(popup if popup else node) if c.name == title), None)
             if node is None:
                 return None
-        if node.getRole() not in (pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM):
-            return None
+        # The desktop's bridge tells a check mark as the checked state of an
+        # item of any role; an item that shows none may still gain one.
         return node.getState().contains(pyatspi.STATE_CHECKED)
 
     def select_last_word(self):

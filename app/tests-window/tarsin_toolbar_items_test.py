@@ -44,6 +44,7 @@ if __name__ == "__main__":
         sys.exit(outcome)
 
 import pyatspi  # noqa: E402
+from PIL import Image, ImageChops  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 import tarsin_next_misspelling_test as misspelling  # noqa: E402
 from tarsin_screen_reader_test import nodes_under  # noqa: E402
@@ -248,6 +249,81 @@ class ToolbarItemsTest(window.ManagedWindowTest):
             run.wait_until_still()
             window.save_by_key(run, document)
             self.assertTrue(window.main_text(document).startswith("qaqbTarsin"), "the paragraphs were not sorted")
+        finally:
+            run.close()
+
+    def item_picture(self, run, name, names=ITEMS):
+        """The item as drawn once the screen is still: its crop of the
+        screen, and the box of what is drawn on the row's background
+        (left, top, right, bottom), or None when nothing is."""
+        x, y, w, h, _ = self.items(run, names)[name]
+        # The pointer rests away from the row, which shows no hover.
+        xdotool("mousemove", "--sync", "5", str(y + h + 200))
+        run.wait_until_still()
+        crop = window.screenshot().crop((x, y, x + w, y + h))
+        background = crop.getpixel((0, h // 2))
+        ink = ImageChops.difference(crop, Image.new("RGB", crop.size, background)).convert("L")
+        return crop, ink.point(lambda v: 255 if v > 60 else 0).getbbox()
+
+    def menu_entries(self, run, name, names):
+        """The entries of the menu the item pops up by the pointer, read on
+        the bus and dismissed: its entries' names."""
+        heard = bus.Heard("object:state-changed:showing")
+        try:
+            self.click(run, name, names=names)
+            shown = heard.wait_for(lambda e: e.detail1 == 1 and e.source is not None
+                                   and e.source.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU))
+            self.assertTrue(shown, f"no menu showed for {name}")
+            menu = shown[-1].source
+            entries = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+            xdotool("key", "Escape")
+            return entries
+        finally:
+            heard.close()
+
+    def test_the_text_only_form_draws_the_labels_and_comes_back_after_a_restart(self):
+        document = window.sample_copy(self.dir, "PlainSample.tarsin")
+        home = os.path.join(self.dir, "home")
+        window.hide_palettes(home)
+        table = "Insert a table"
+        shown = list(ITEMS) + ["Export"]
+        run = window.Tarsin(document, home)
+        try:
+            icon, icon_ink = self.item_picture(run, table)
+            self.assertIsNotNone(icon_ink, "the item shows no picture")
+            self.pick(run, "Find and Replace", "Export", button="3")
+            self.items(run, shown)
+            self.pick(run, "Find and Replace", "Text Only", button="3", names=shown)
+            window.wait_for(lambda: self.items(run, shown)[table][2] != icon.size[0],
+                            "the item to take its label's width")
+            text, text_ink = self.item_picture(run, table, shown)
+            self.assertRegex(settings_text(home), r'TarsinDocumentToolbarDisplayMode=\W*text\W')
+            # The export item's label pops up the export commands.
+            self.assertEqual(self.menu_entries(run, "Export", shown),
+                             ["Plain Text…", "RTF…", "Word Format…", "OPML…", "PDF…", "EPUB…"])
+        finally:
+            run.close()
+        # The label "Table": one line of letters, wider than high and lower
+        # than the picture that filled the item's height; the picture gone.
+        self.assertIsNotNone(text_ink, "the item draws no label")
+        ink_width, ink_height = text_ink[2] - text_ink[0], text_ink[3] - text_ink[1]
+        self.assertGreater(ink_width, 1.5 * ink_height, f"the label's ink {text_ink}")
+        self.assertLess(ink_height, icon_ink[3] - icon_ink[1], f"the label's ink {text_ink}, the picture's {icon_ink}")
+        self.assertNotEqual(text.crop((0, 0) + icon.size).tobytes(), icon.tobytes())
+
+        # The next start draws the labels again; Icon Only brings the
+        # pictures back as they were and forgets the choice.
+        run = window.Tarsin(document, home)
+        try:
+            again, _ = self.item_picture(run, table, shown)
+            self.assertEqual(again.size, text.size)
+            self.assertEqual(again.tobytes(), text.tobytes(), "the label is drawn otherwise after the restart")
+            self.pick(run, "Find and Replace", "Icon Only", button="3", names=shown)
+            window.wait_for(lambda: self.items(run, shown)[table][2] == icon.size[0],
+                            "the item to take its picture's width")
+            back, _ = self.item_picture(run, table, shown)
+            self.assertEqual(back.tobytes(), icon.tobytes(), "the picture is drawn otherwise than before")
+            self.assertNotIn("TarsinDocumentToolbarDisplayMode", settings_text(home))
         finally:
             run.close()
 

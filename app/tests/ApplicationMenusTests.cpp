@@ -215,7 +215,9 @@ TEST_F(ApplicationMenus, EachItemIsOnExactlyInTheStatesWhereItsCommandCanRun)
         {{"Insert", "Page Variable", "Page Number"}, {true, true, true, false}},
         {{"Insert", "Document Variable", "Title"}, {true, true, true, false}},
         {{"Format", "List", "Increase One Level"}, {true, true, true, false}},
-        {{"Format", "List", "Reset list"}, {true, true, true, false}},
+        // The fixture's paragraphs are in no list: nothing to lower or end.
+        {{"Format", "List", "Decrease One Level"}, {false, false, false, false}},
+        {{"Format", "List", "Reset list"}, {false, false, false, false}},
         {{"Table", "Select Row"}, {false, false, true, false}},
         {{"Table", "Add Row Below"}, {false, false, true, false}},
         {{"Table", "Add Rows or Columns…"}, {false, false, true, false}},

@@ -1,11 +1,31 @@
 #include "controls/buttons/VXToolbarItemContentView.h"
 
 #include "controls/buttons/VXButtonTracking.h"
+#include "controls/colors/VXInterfaceColors.h"
+#include "controls/drawing/VXInterfaceStringDrawing.h"
 #include "controls/images/VXControlImage.h"
 
 #include "pf/ui/AccessibleControl.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
+
+#include <cmath>
+
+namespace {
+
+// The label's size, and the room beside it and between it and the picture.
+constexpr double kLabelFontSize = 12;
+constexpr double kLabelMargin = 4;
+constexpr double kLabelGap = 2;
+// The triangle of a menu item.
+constexpr double kMenuTriangleWidth = 5;
+
+double labelWidth(const QString& label)
+{
+    return std::ceil(VXSizeOfString(label, VXInterfaceTextAttributes(kLabelFontSize)).width);
+}
+
+} // namespace
 
 VXToolbarItemContentView::VXToolbarItemContentView(const QString& imageName, int sizeMode, bool hasMenu)
     : View(pf::makeRect(0, 0, sizeForSizeModeHasMenu(sizeMode, hasMenu).width,
@@ -17,7 +37,30 @@ VXToolbarItemContentView::VXToolbarItemContentView(const QString& imageName, int
 pf::Size VXToolbarItemContentView::sizeForSizeModeHasMenu(int sizeMode, bool hasMenu)
 {
     const double side = sizeMode == SizeModeRegular ? 32 : 24;
-    return {hasMenu ? side + 5 : side, side};
+    return {hasMenu ? side + kMenuTriangleWidth : side, side};
+}
+
+pf::Size VXToolbarItemContentView::sizeForSizeMode(int sizeMode) const
+{
+    const pf::Size picture = sizeForSizeModeHasMenu(sizeMode, false);
+    double width = showsImage() ? picture.width : 0;
+    if (showsLabel())
+        width += (showsImage() ? kLabelGap : kLabelMargin) + labelWidth(label_) + kLabelMargin;
+    if (hasMenu_)
+        width += kMenuTriangleWidth;
+    return {width, picture.height};
+}
+
+void VXToolbarItemContentView::setLabel(const QString& label)
+{
+    label_ = label;
+    setNeedsDisplay();
+}
+
+void VXToolbarItemContentView::setDisplayMode(VXToolbarDisplayMode mode)
+{
+    displayMode_ = mode;
+    setNeedsDisplay();
 }
 
 void VXToolbarItemContentView::setEnabled(bool enabled)
@@ -74,8 +117,11 @@ void VXToolbarItemContentView::drawRect(pf::GraphicsContext& context, const pf::
     const bool dark = pf::ui::Appearance::isDark();
     const bool big = bounds().size.height == 32;
     const double side = big ? 32 : 24;
-    VXDrawButtonImageNamed(&context, QString("%1_%2").arg(imageName_, big ? "32" : "24"), {side / 2, side / 2},
-                           clickHilight_ ? 2 : dim ? 0 : 1, dark);
+    if (showsImage())
+        VXDrawButtonImageNamed(&context, QString("%1_%2").arg(imageName_, big ? "32" : "24"), {side / 2, side / 2},
+                               clickHilight_ ? 2 : dim ? 0 : 1, dark);
+    if (showsLabel())
+        drawLabel(context, side, dim, dark);
     if (!itemMenu_)
         return;
     const QString name = QStringLiteral("toolbar_popup_triangle");
@@ -89,6 +135,16 @@ void VXToolbarItemContentView::drawRect(pf::GraphicsContext& context, const pf::
     triangle->drawInRect(context, pf::makeRect(pf::maxX(bounds()) - size.width, big ? 5 : 3, size.width, size.height));
     context.endTransparencyLayer();
     context.restoreGState();
+}
+
+void VXToolbarItemContentView::drawLabel(pf::GraphicsContext& context, double side, bool dim, bool dark) const
+{
+    pf::TextLabel::Run attributes = VXInterfaceTextAttributes(kLabelFontSize);
+    // Pressed, the label darkens as the picture does.
+    VXSetTextColor(attributes, VXFColor_ControlLabel(false, clickHilight_, dark, dim));
+    const double x = showsImage() ? side + kLabelGap : kLabelMargin;
+    VXDrawStringInRectTruncatingIfNeeded(context, label_, pf::makeRect(x, 0, labelWidth(label_), bounds().size.height),
+                                         attributes);
 }
 
 void VXToolbarItemContentView::mouseDown(const pf::ui::MouseEvent&)

@@ -1,7 +1,9 @@
 #pragma once
 // The view of a document toolbar item: an image button of 24 or 32 points
 // that either sends its action or pops up its menu, and that enables itself
-// by asking whoever would take its action now.
+// by asking whoever would take its action now. The toolbar's display mode
+// shows its picture, its label, or both side by side (the row stands beside
+// the menu bar and keeps its height).
 
 #include "pf/ui/Menu.h"
 #include "pf/ui/View.h"
@@ -11,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+enum class VXToolbarDisplayMode { IconAndText, IconOnly, TextOnly };
 
 class VXToolbarItemContentView : public pf::ui::View {
 public:
@@ -28,7 +32,13 @@ public:
 
     // The side is 32 (regular) or 24; a menu adds 5 for its triangle.
     static pf::Size sizeForSizeModeHasMenu(int sizeMode, bool hasMenu);
-    pf::Size sizeForSizeMode(int sizeMode) const { return sizeForSizeModeHasMenu(sizeMode, hasMenu_); }
+    // As high as the picture; as wide as what the display mode shows.
+    pf::Size sizeForSizeMode(int sizeMode) const;
+
+    QString label() const { return label_; }
+    void setLabel(const QString& label);
+    VXToolbarDisplayMode displayMode() const { return displayMode_; }
+    void setDisplayMode(VXToolbarDisplayMode mode);
 
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -60,12 +70,17 @@ public:
 
 private:
     bool isDim() const;
+    bool showsImage() const { return displayMode_ != VXToolbarDisplayMode::TextOnly; }
+    bool showsLabel() const { return displayMode_ != VXToolbarDisplayMode::IconOnly && !label_.isEmpty(); }
+    void drawLabel(pf::GraphicsContext& context, double side, bool dim, bool dark) const;
 
     bool clickHilight_ = false;
     bool hasMenu_ = false;
     bool enabled_ = true;
     std::unique_ptr<pf::ui::Menu> itemMenu_;
     QString imageName_;
+    QString label_;
+    VXToolbarDisplayMode displayMode_ = VXToolbarDisplayMode::IconOnly;
     QString accessibleName_;
     Action action_;
     Validation validation_;

@@ -11,4 +11,7 @@ public:
     // The next (or previous) text with the marker, any marker for none;
     // selects and shows it, or beeps and keeps the selection.
     virtual void findMarkedTextOfTypeBackward(VXMarkerType* marker, bool backward) = 0;
+    // Whether that search would find text to select: the menu's find items
+    // are off where it would only beep.
+    virtual bool canFindMarkedTextOfTypeBackward(VXMarkerType* marker, bool backward) = 0;
 };

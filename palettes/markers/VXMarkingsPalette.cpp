@@ -361,7 +361,7 @@ void VXMarkingsPalette::buildMarkerMenuInMenu(pf::ui::Menu& menu)
                 frontNavigationClient_->findMarkedTextOfTypeBackward(nullptr, backward);
         });
         item->keyEquivalent = modifiers + QLatin1String(key);
-        item->tag = FindItemTag;
+        item->tag = backward ? FindPreviousItemTag : FindItemTag;
     };
     findItem("Find previous marked text", "[", true);
     findItem("Find next marked text", "]", false);
@@ -389,8 +389,11 @@ void VXMarkingsPalette::adjustMarkersMenuWithMenuEnableApplyItems(pf::ui::Menu& 
         if (item->isSeparator)
             continue;
         item->state = pf::ui::ItemState::Off;
-        if (item->tag == FindItemTag) {
-            item->enabled = frontNavigationClient_ != nullptr;
+        if (item->tag == FindItemTag || item->tag == FindPreviousItemTag) {
+            // Off where the search would find nothing and only beep.
+            item->enabled = frontNavigationClient_
+                            && frontNavigationClient_->canFindMarkedTextOfTypeBackward(
+                                nullptr, item->tag == FindPreviousItemTag);
             continue;
         }
         if (!frontAttributesClient_) {

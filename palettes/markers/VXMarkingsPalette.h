@@ -93,8 +93,9 @@ public:
     // with an attributes client.
     void adjustMarkersMenuWithMenu(pf::ui::Menu& menu);
     void adjustMarkersMenuWithMenuEnableApplyItems(pf::ui::Menu& menu, bool enableApplyItems);
-    // The tag of the two find items.
+    // The tags of the two find items, next and previous.
     static constexpr int FindItemTag = 1;
+    static constexpr int FindPreviousItemTag = 2;
 
     // ---- the list's data ----
     uint64_t numberOfRowsForVXTableView(VXTableView& table) override;

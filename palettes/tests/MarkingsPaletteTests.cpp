@@ -62,6 +62,7 @@ public:
     {
         searches.emplace_back(type ? type->value() : -1, backward);
     }
+    bool canFindMarkedTextOfTypeBackward(VXMarkerType*, bool) override { return true; }
 };
 
 // The palette's surface lent to a window, as a heap lends it a place.

@@ -166,6 +166,24 @@ void changeListLevelInRangeStepDefaultListAttributesChangeAuthorTimeStamp(pf::Mu
     }
 }
 
+bool listLevelChangeAltersRange(const pf::AttributedString* text, pf::Range range, int step)
+{
+    // The paragraphs the change walks, in the same way.
+    const uint64_t rangeEnd = pf::maxRange(range);
+    for (uint64_t offset = range.location; offset < text->length();) {
+        const uint64_t paragraphEnd = findParagraphEnd(VXTextView(*text), offset);
+        if (paragraphEnd <= offset)
+            break;
+        const VXListLevel* level = listLevelAt(text, offset);
+        if (step > 0 ? !level || level->incrementListLevel() != level : level != nullptr)
+            return true;
+        offset = paragraphEnd;
+        if (paragraphEnd >= rangeEnd)
+            break;
+    }
+    return false;
+}
+
 void listAttributesBottelneckWithOperationObjectAndObjectRangeChangeAuthorTimeStamp(
     pf::MutableAttributedString* text, VXListOperation operation, const pf::Ref<pf::Object>& objectA,
     const pf::Ref<pf::Object>& objectB, pf::Range range, VXChangeAuthor* author, double timeStamp)

@@ -46,6 +46,11 @@ void changeListLevelInRangeStepDefaultListAttributesChangeAuthorTimeStamp(pf::Mu
                                                                           const pf::Dictionary* defaultListAttributes,
                                                                           VXChangeAuthor* author, double timeStamp);
 
+// Whether that change would alter any paragraph the range touches: raising
+// stops at the deepest level, lowering and ending need a list paragraph.
+// The menus' list items are on exactly where this holds.
+bool listLevelChangeAltersRange(const pf::AttributedString* text, pf::Range range, int step);
+
 using VXListOperation = int32_t;
 enum : VXListOperation {
     VXListOperationSetOverride = 0,       // objectA override, objectB key (pf::String)

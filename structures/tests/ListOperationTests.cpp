@@ -123,6 +123,8 @@ TEST(ListOperations, ChangingLevels)
         if (c.middle)
             middle->setObjectForKey(pf::num(3), kListStartAt(c.middle));
         auto text = threeParagraphs(paragraph(c.before), middle, paragraph(c.after));
+        // The menus' answer before the change: on exactly where it alters.
+        EXPECT_EQ(listLevelChangeAltersRange(text.get(), pf::makeRange(4, 1), c.step), c.expected != c.middle);
         changeListLevelInRangeStepDefaultListAttributesChangeAuthorTimeStamp(text.get(), pf::makeRange(4, 1), c.step,
                                                                             defaults.get(), nullptr, 0);
         EXPECT_EQ(levelAt(text.get(), 4), c.expected);
@@ -135,6 +137,13 @@ TEST(ListOperations, ChangingLevels)
             EXPECT_EQ(text->attributeAtIndex(kListStartAt(c.middle ? c.middle : 1), 4, nullptr), nullptr);
         }
     }
+
+    // A selection over several paragraphs: one that would change is enough.
+    auto mixed = threeParagraphs(listParagraph(9), nullptr, nullptr);
+    EXPECT_TRUE(listLevelChangeAltersRange(mixed.get(), pf::makeRange(0, mixed->length()), 1));
+    EXPECT_FALSE(listLevelChangeAltersRange(mixed.get(), pf::makeRange(0, 1), 1));
+    EXPECT_TRUE(listLevelChangeAltersRange(mixed.get(), pf::makeRange(0, mixed->length()), -1));
+    EXPECT_FALSE(listLevelChangeAltersRange(mixed.get(), pf::makeRange(4, 5), 0));
 
     // Joining: from the list before it, else after it, else the defaults.
     auto afterOnly = threeParagraphs(nullptr, nullptr, listParagraph(2, bulletsStyle()));

@@ -154,6 +154,14 @@ public:
     virtual void incrementListLevel() = 0;
     virtual void decrementListLevel() = 0;
     virtual void resetListLevelToLevelZero() = 0;
+    // Whether raising (step 1), lowering (-1) or ending (0) the list level
+    // would change a paragraph of the selection; the menus turn the item
+    // off where not. An editor that moves between levels only can always.
+    virtual bool canChangeListLevel(int step) const
+    {
+        (void)step;
+        return true;
+    }
     virtual int64_t getStartAtIndex() const = 0;
     virtual bool getIsRTL() const = 0;
     virtual void setCurrentListStartAtIndex(int64_t startAt) = 0;

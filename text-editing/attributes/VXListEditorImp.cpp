@@ -92,6 +92,18 @@ void VXListEditorImp::changeCurrentListLevel(int step)
     followUp();
 }
 
+bool VXListEditorImp::canChangeListLevel(int step) const
+{
+    if (isBlocker_ || !owner_)
+        return false;
+    auto* self = const_cast<VXListEditorImp*>(this);
+    VXString* string = owner_->stringModelForAttributesEditor(self, false);
+    if (!string || string->length() == 0)
+        return false;
+    const pf::Range range = string->extendRangeToParagraphBounderies(owner_->selectionRangeForAttributesEditor(self));
+    return listLevelChangeAltersRange(string->attributedString(), range, step);
+}
+
 pf::Ref<VXListLevelAttributes> VXListEditorImp::getCurrentListLevelAttributesAndStartAtIndexIsRTL(int64_t* startAt,
                                                                                                   bool* isRTL) const
 {

@@ -44,6 +44,7 @@ public:
     void incrementListLevel() override { changeCurrentListLevel(1); }
     void decrementListLevel() override { changeCurrentListLevel(-1); }
     void resetListLevelToLevelZero() override { changeCurrentListLevel(0); }
+    bool canChangeListLevel(int step) const override;
     // None outside a list; the start number and direction through the
     // out-arguments that are given.
     pf::Ref<VXListLevelAttributes> getCurrentListLevelAttributesAndStartAtIndexIsRTL(int64_t* startAt,

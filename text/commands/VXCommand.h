@@ -294,4 +294,9 @@ enum class VXCommand : uint16_t {
     // The toolbar's context menu: the items it may show, and its default set.
     ChooseToolbarItems,
     RestoreDefaultToolbarItems,
+    // The same menu's display modes: pictures with their labels, pictures
+    // only, labels only.
+    ToolbarShowIconAndText,
+    ToolbarShowIconOnly,
+    ToolbarShowTextOnly,
 };

@@ -191,6 +191,7 @@ public:
     // the marked stretch after (before) the selection in its text part,
     // else the first (last) one of the main text; a beep when there is none.
     void findMarkedTextOfTypeBackward(VXMarkerType* marker, bool backward) override;
+    bool canFindMarkedTextOfTypeBackward(VXMarkerType* marker, bool backward) override;
 
     // ---- autotitles (VXDocumentAspectAutotitles.cpp) ----
     // The autotitle palette's client while the pane is current: the

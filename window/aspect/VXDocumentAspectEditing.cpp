@@ -194,8 +194,13 @@ bool VXDocumentAspect::validateEditCommand(VXCommand command)
         return editor != nullptr;
     case VXCommand::ListIncreaseLevel:
     case VXCommand::ListDecreaseLevel:
-    case VXCommand::ListResetLevel:
-        return editingEnabled() && getListAttributesEditor();
+    case VXCommand::ListResetLevel: {
+        // Off where no paragraph of the selection would change: the deepest
+        // level raised, a paragraph in no list lowered or ended.
+        VXListAttributesUIClient* lists = editingEnabled() ? getListAttributesEditor() : nullptr;
+        const int step = command == VXCommand::ListIncreaseLevel ? 1 : command == VXCommand::ListDecreaseLevel ? -1 : 0;
+        return lists && lists->canChangeListLevel(step);
+    }
     case VXCommand::AcceptChange:
     case VXCommand::RejectChange:
         // The changes the selection holds, or the one at the caret.

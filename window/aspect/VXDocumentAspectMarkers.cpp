@@ -53,30 +53,58 @@ std::optional<pf::Range> markedStretchFrom(const pf::AttributedString& text, uin
     return std::nullopt;
 }
 
+// The stretch the search selects, in the text part it lies in.
+struct MarkedStretch {
+    pf::Ref<VXDocumentPart> part;
+    pf::Range range;
+};
+
+// A note's symbol and a floating element (a box, a picture) have no text of
+// their own: the model refuses them a string.
+bool partHasText(const VXDocumentPart& part)
+{
+    return part.type() != kDP_NoteSymbol && part.type() != kDP_FloatingElement;
+}
+
+std::optional<MarkedStretch> nextMarkedStretch(VXTarsinDocumentModel& model, const VXDocumentTextRange* current,
+                                               VXMarkerType* marker, bool backward)
+{
+    pf::Ref<VXDocumentPart> part = current ? current->documentPartRef() : VXDocumentPart::mainColumnPart();
+    const pf::Ref<pf::AttributedString> text =
+        part && partHasText(*part) ? model.stringForDocumentPart(part.get()) : pf::Ref<pf::AttributedString>();
+    if (text) {
+        const uint64_t from = !current ? 0 : backward ? current->rootOffset() : current->rootOffset() + current->length();
+        if (const std::optional<pf::Range> found = markedStretchFrom(*text, from, backward, marker))
+            return MarkedStretch{part, *found};
+    }
+    part = VXDocumentPart::mainColumnPart();
+    if (const pf::Ref<pf::AttributedString> main = model.stringForDocumentPart(part.get()))
+        if (const std::optional<pf::Range> found = markedStretchFrom(*main, backward ? main->length() : 0, backward, marker))
+            return MarkedStretch{part, *found};
+    return std::nullopt;
+}
+
 } // namespace
+
+bool VXDocumentAspect::canFindMarkedTextOfTypeBackward(VXMarkerType* marker, bool backward)
+{
+    VXMultipartEditor* editor = multipartEditor();
+    if (!editor || !documentModel_)
+        return false;
+    return nextMarkedStretch(*documentModel_, editor->currentDocumentTextRange().get(), marker, backward).has_value();
+}
 
 void VXDocumentAspect::findMarkedTextOfTypeBackward(VXMarkerType* marker, bool backward)
 {
     VXMultipartEditor* editor = multipartEditor();
-    if (!editor || !documentModel_) {
-        VXInterfaceServices::shared().beep();
-        return;
-    }
-    const pf::Ref<VXDocumentTextRange> current = editor->currentDocumentTextRange();
-    pf::Ref<VXDocumentPart> part = current ? current->documentPartRef() : VXDocumentPart::mainColumnPart();
-    std::optional<pf::Range> found;
-    if (const pf::Ref<pf::AttributedString> text = documentModel_->stringForDocumentPart(part.get())) {
-        const uint64_t from = !current ? 0 : backward ? current->rootOffset() : current->rootOffset() + current->length();
-        found = markedStretchFrom(*text, from, backward, marker);
-    }
-    if (!found) {
-        part = VXDocumentPart::mainColumnPart();
-        if (const pf::Ref<pf::AttributedString> main = documentModel_->stringForDocumentPart(part.get()))
-            found = markedStretchFrom(*main, backward ? main->length() : 0, backward, marker);
-    }
+    const std::optional<MarkedStretch> found =
+        editor && documentModel_
+            ? nextMarkedStretch(*documentModel_, editor->currentDocumentTextRange().get(), marker, backward)
+            : std::nullopt;
     if (!found) {
         VXInterfaceServices::shared().beep();
         return;
     }
-    editor->selectDocumentTextRangeScroll(VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(part, *found).get(), 1);
+    editor->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(found->part, found->range).get(), 1);
 }

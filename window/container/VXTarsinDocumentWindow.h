@@ -38,6 +38,7 @@
 #include <optional>
 #include <vector>
 
+enum class VXToolbarDisplayMode;
 class VXAtomicElementLengthChangeNotificationClient;
 class VXAtomicElementLengthChangeNotificationClientImp;
 class VXAutotitleConfiguration;
@@ -153,6 +154,11 @@ public:
     // Stores the choice (the default set removes it); every window makes
     // its items again.
     void setToolbarItemIdentifiers(const QStringList& identifiers);
+    // What the image items show, from the settings (pictures only unless
+    // the person chose otherwise); storing it makes every window's items
+    // again.
+    static VXToolbarDisplayMode toolbarDisplayMode();
+    void setToolbarDisplayMode(VXToolbarDisplayMode mode);
     bool trackingOn();
 
     // Panes to match the model's aspect count; rendered says whether the

@@ -2,8 +2,9 @@
 // buttons, which act on the current pane's paragraph, and the image items,
 // each a command of the menus or a pull-down menu of them. The paragraph
 // buttons follow the window's status (the editing block, the selection)
-// through the paragraph toolbar controller. The person chooses the items
-// from the row's context menu; the choice is kept in the settings.
+// through the paragraph toolbar controller. The person chooses the items,
+// and whether they show their pictures, their labels or both, from the
+// row's context menu; the choices are kept in the settings.
 #include "window/container/VXTarsinDocumentWindow.h"
 
 #include "controls/buttons/VXDirectionButton.h"
@@ -41,6 +42,19 @@ namespace {
 
 // The person's choice of items, their names apart by spaces.
 const QString kToolbarItemsKey = QStringLiteral("TarsinDocumentToolbarItems");
+// What the items show: one of the names below; none is pictures only.
+const QString kToolbarDisplayModeKey = QStringLiteral("TarsinDocumentToolbarDisplayMode");
+
+struct DisplayModeChoice {
+    VXToolbarDisplayMode mode;
+    const char* stored;
+    VXCommand command;
+};
+constexpr DisplayModeChoice kDisplayModes[] = {
+    {VXToolbarDisplayMode::IconAndText, "icon-and-text", VXCommand::ToolbarShowIconAndText},
+    {VXToolbarDisplayMode::IconOnly, "icon", VXCommand::ToolbarShowIconOnly},
+    {VXToolbarDisplayMode::TextOnly, "text", VXCommand::ToolbarShowTextOnly},
+};
 
 struct ImageItem {
     const char* identifier;
@@ -167,6 +181,30 @@ void VXTarsinDocumentWindow::setToolbarItemIdentifiers(const QStringList& identi
     pf::NotificationCenter::defaultCenter().postNotification(toolbarItemsChangedNotification(), nullptr);
 }
 
+VXToolbarDisplayMode VXTarsinDocumentWindow::toolbarDisplayMode()
+{
+    const QString stored = pf::UserDefaults::standard()->stringForKey(kToolbarDisplayModeKey);
+    for (const DisplayModeChoice& choice : kDisplayModes)
+        if (stored == QLatin1String(choice.stored))
+            return choice.mode;
+    // Pictures only: the row stands beside the menu bar, where room is short.
+    return VXToolbarDisplayMode::IconOnly;
+}
+
+void VXTarsinDocumentWindow::setToolbarDisplayMode(VXToolbarDisplayMode mode)
+{
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    for (const DisplayModeChoice& choice : kDisplayModes)
+        if (choice.mode == mode) {
+            if (mode == VXToolbarDisplayMode::IconOnly)
+                defaults->removeObjectForKey(kToolbarDisplayModeKey);
+            else
+                defaults->setStringForKey(QString::fromLatin1(choice.stored), kToolbarDisplayModeKey);
+        }
+    defaults->synchronize();
+    pf::NotificationCenter::defaultCenter().postNotification(toolbarItemsChangedNotification(), nullptr);
+}
+
 void VXTarsinDocumentWindow::setToolbarItemMenuMaker(ToolbarMenuMaker maker)
 {
     toolbarMenuMaker_ = std::move(maker);
@@ -247,6 +285,15 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentWindow::makeToolbarContextMenu()
     pf::ui::MenuItem* restore = menu->addItemWithTitle(VXCommandTitle(VXCommand::RestoreDefaultToolbarItems),
         [this](pf::ui::MenuItem&) { performLaterWhileOpen([this] { setToolbarItemIdentifiers({}); }); });
     restore->enabled = shown != toolbarDefaultItemIdentifiers();
+    menu->addSeparator();
+    const VXToolbarDisplayMode current = toolbarDisplayMode();
+    for (const DisplayModeChoice& choice : kDisplayModes) {
+        const VXToolbarDisplayMode mode = choice.mode;
+        pf::ui::MenuItem* item = menu->addItemWithTitle(VXCommandTitle(choice.command), [this, mode](pf::ui::MenuItem&) {
+            performLaterWhileOpen([this, mode] { setToolbarDisplayMode(mode); });
+        });
+        item->state = mode == current ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
+    }
     return menu;
 }
 
@@ -356,6 +403,8 @@ void VXTarsinDocumentWindow::makeToolbarItem(const QString& identifier)
     // Small, and no taller than the paragraph's buttons: the menu bar's
     // row keeps its height, and the panes theirs.
     auto view = std::make_unique<VXToolbarItemContentView>(image, VXToolbarItemContentView::SizeModeSmall, spec->menu);
+    view->setLabel(VXLocalizedString(spec->label));
+    view->setDisplayMode(toolbarDisplayMode());
     const pf::Size size = view->sizeForSizeMode(VXToolbarItemContentView::SizeModeSmall);
     view->setFrame(pf::makeRect(0, 0, size.width, std::min(size.height, VXParagraphAlignmentButton::Height)));
     view->setAccessibleName(VXLocalizedString(spec->tip));

@@ -12,6 +12,7 @@
 #include "preview/loader/VXDocumentTypeIdentifiers.h"
 #include "platform-ui/testing/UiTestApplication.h"
 #include "controls/buttons/VXToolbarItem.h"
+#include "controls/buttons/VXToolbarItemContentView.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "controls/buttons/VXNormalToolbar.h"
 #include "pf/UserDefaults.h"
@@ -19,6 +20,8 @@
 #include "window/controls/VXParagraphToolbarController.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +222,36 @@ TEST_F(WindowViewOptions, TheToolbarShowsTheStoredChoiceOfKnownItemsElseTheDefau
     window().setToolbarItemIdentifiers(VXTarsinDocumentWindow::toolbarDefaultItemIdentifiers());
     EXPECT_TRUE(defaults->stringForKey(key).isNull());
     EXPECT_EQ(shownItems(), VXTarsinDocumentWindow::toolbarDefaultItemIdentifiers());
+}
+
+// The display mode stored for the next start: an unknown value shows the
+// pictures; each mode gives the image items its width (a label is wider
+// than the picture beside which it stands); pictures only forget the choice.
+TEST_F(WindowViewOptions, TheToolbarsDisplayModeIsStoredAndAnUnknownOneShowsThePictures)
+{
+    const QString key = QStringLiteral("TarsinDocumentToolbarDisplayMode");
+    pf::UserDefaults* defaults = pf::UserDefaults::standard();
+    window().setToolbarItemMenuMaker([](const QString& identifier) { return std::make_unique<pf::ui::Menu>(identifier); });
+    const auto tableWidth = [this] {
+        VXToolbarItem* item = window().documentToolbar()->toolbarItemWithIdentifier(QStringLiteral("insert-table"));
+        return item && item->view() ? item->view()->frame().size.width : 0.0;
+    };
+    defaults->setStringForKey(QStringLiteral("pictures-please"), key);
+    EXPECT_EQ(VXTarsinDocumentWindow::toolbarDisplayMode(), VXToolbarDisplayMode::IconOnly);
+    window().setToolbarDisplayMode(VXToolbarDisplayMode::IconOnly);
+    EXPECT_TRUE(defaults->stringForKey(key).isNull());
+    const double picture = tableWidth();
+    EXPECT_EQ(picture, 24);
+    window().setToolbarDisplayMode(VXToolbarDisplayMode::TextOnly);
+    EXPECT_EQ(defaults->stringForKey(key), QStringLiteral("text"));
+    const double label = tableWidth();
+    EXPECT_GT(label, 0);
+    window().setToolbarDisplayMode(VXToolbarDisplayMode::IconAndText);
+    EXPECT_EQ(defaults->stringForKey(key), QStringLiteral("icon-and-text"));
+    EXPECT_GT(tableWidth(), std::max(picture, label));
+    window().setToolbarDisplayMode(VXToolbarDisplayMode::IconOnly);
+    EXPECT_TRUE(defaults->stringForKey(key).isNull());
+    EXPECT_EQ(tableWidth(), picture);
 }
 
 } // namespace

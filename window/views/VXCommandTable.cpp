@@ -374,6 +374,9 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ScrollToSelection, "scrollToSelection:", "&Jump to Selection", kDoc, {letter('j', C)}, {}},
     {VXCommand::ChooseToolbarItems, "chooseToolbarItems:", "Toolbar Items", kApp, {}, {}, true},
     {VXCommand::RestoreDefaultToolbarItems, "restoreDefaultToolbarItems:", "Restore Default Items", kApp, {}, {}},
+    {VXCommand::ToolbarShowIconAndText, "toolbarShowIconAndText:", "Icon and Text", kApp, {}, {}},
+    {VXCommand::ToolbarShowIconOnly, "toolbarShowIconOnly:", "Icon Only", kApp, {}, {}},
+    {VXCommand::ToolbarShowTextOnly, "toolbarShowTextOnly:", "Text Only", kApp, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -385,7 +388,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::RestoreDefaultToolbarItems) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::ToolbarShowTextOnly) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
