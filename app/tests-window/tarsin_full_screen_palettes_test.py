@@ -3,7 +3,9 @@
 F11 puts the character palette (the one shown at launch, near the top
 right) in the full-screen column, in from the screen's top right corner and
 above the full-screen window, where the screen shows it as it showed before;
-Escape brings it back to its place, pixel for pixel. And in full screen on a
+Escape brings it back to its place, pixel for pixel. Hidden by Control+* in
+full screen, the column's room goes to the panes, and comes back with it.
+And in full screen on a
 screen that changes its resolution (a nested X server, Xephyr, resized by
 xrandr: the test's own Xvfb cannot change size), the window covers the new
 screen and the column stands at its new top right corner.
@@ -119,6 +121,27 @@ class FullScreenPalettesTest(window.ManagedWindowTest):
         window.wait_for(lambda: palette_geometry(self.run_) == before or None, "the palette at its place again")
         self.assertIsNone(ImageChops.difference(self.palette_picture(before), picture).getbbox(),
                           "the palette as it was")
+
+    def test_hiding_the_column_in_full_screen_gives_the_pages_its_room_and_showing_takes_it_back(self):
+        before = window.wait_for(lambda: palette_geometry(self.run_), "the character palette")
+        screen_w, _ = screen_size()
+        self.run_.key("F11")
+        column = window.wait_for(lambda: in_column_of(self.run_, screen_w, before), "the column at the top right")
+        self.run_.wait_until_still()
+        first = window.find_pages(window.screenshot(), self.run_)[0]
+
+        def page_moved(by):
+            pages = window.find_pages(window.screenshot(), self.run_)
+            return pages and abs(pages[0][0] - (first[0] + by)) <= 2
+        # The pages stand centred in the panes: the column's room and its
+        # padding given back move them by half of it.
+        room = column[2] + 2 * 4
+        self.run_.key("ctrl+asterisk")
+        window.wait_for(lambda: palette_geometry(self.run_) is None, "the column hidden")
+        window.wait_for(lambda: page_moved(room / 2), "the pages centred in the room the column left")
+        self.run_.key("ctrl+asterisk")
+        window.wait_for(lambda: in_column_of(self.run_, screen_w, before), "the column shown again")
+        window.wait_for(lambda: page_moved(0), "the pages back beside the column")
 
 
 class FullScreenOnAChangedScreenTest(window.ManagedWindowTest):
