@@ -261,6 +261,15 @@ void VXOpenedDocument::palettesFollowFullScreen(bool fullScreen, bool toolbarVis
         palettes.exitFullScreenMode();
 }
 
+void VXOpenedDocument::fullScreenWindowDidChangeScreen()
+{
+    VXTPaletteManager& palettes = VXTPaletteManager::sharedManager();
+    if (!palettes.inFullScreenMode() || !palettes.palettesVisibleInFullScreen())
+        return;
+    palettes.positionFullScreenPalette();
+    palettes.didSwitchScreen();
+}
+
 pf::Rect VXOpenedDocument::paletteAreaOnScreen() const
 {
     // The window covers its screen in full screen, though its frame may

@@ -100,6 +100,9 @@ public:
     // While a sheet is up the document's commands are off and its pane
     // leaves the shared palettes and managers; after it they come back.
     void palettesFollowFullScreen(bool fullScreen, bool toolbarVisible) override;
+    // The column stands again at the top right of the screen the window now
+    // covers.
+    void fullScreenWindowDidChangeScreen() override;
     // Where the palettes' full-screen column stands: the window's content.
     pf::Rect paletteAreaOnScreen() const override;
     void windowWillBeginSheet() override;

@@ -12,7 +12,8 @@ PDF draws the header row in that colour (pixels of pdftoppm at the box
 pdftotext -bbox gives the header's words), the body rows stay as they
 were, and so does the office suite's PDF of our DOCX export. Cancel in the
 editor leaves the package byte for byte; a locked set shows the alert at
-the first change and keeps its style.
+the first change and keeps its style. A formula in a sample cell, double
+clicked, is edited in its popover and reaches the package.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder, tarsin-preview and tarsin-export; the
@@ -303,6 +304,103 @@ class TableStyleEditorTest(window.ManagedWindowTest):
         xdotool("key", "--clearmodifiers", "x")
         window.save_by_key(self.run_, self.document)
         self.assertEqual(table_style(self.document), original)
+
+
+# A formula in the table style's template: the second cell of its second
+# row reads "Total " and the sum of its column.
+FORMULA_CELL = (b"<cell-contents><_1_1><p style='ps-0' dir='ltr'><c style='cs-0'>Total "
+                b"<table-formula code='SUM(col_all)'/></c></p></_1_1></cell-contents>")
+
+
+def formula_fixture(source, path):
+    """The fixture above, the table's style's first template given a cell
+    holding a formula."""
+    fixture(source, path + ".plain")
+    with zipfile.ZipFile(path + ".plain") as zin, zipfile.ZipFile(path, "w") as zout:
+        for item in zin.infolist():
+            data = zin.read(item.filename)
+            if item.filename == "main.xml":
+                ref = re.search(rb"<table><identification[^>]*/><attributes><table-style>(tas-\d+)</table-style>",
+                                data).group(1)
+                style = data.index(b"<table-style ref='%s'>" % ref)
+                mode = data.index(b"<repeating-header-mode", data.index(b"<templates><template>", style))
+                end = data.index(b"/>", mode) + 2
+                data = data[:end] + FORMULA_CELL + data[end:]
+            zout.writestr(item, data)
+    os.remove(path + ".plain")
+
+
+def is_ink(rgb):
+    return max(rgb) < 110
+
+
+class TableStyleFormulaTest(window.ManagedWindowTest):
+    """A formula in a sample cell of the editor, edited by the pointer and
+    the keys in its popover."""
+    open_sets = TableStyleEditorTest.open_sets
+    open_editor = TableStyleEditorTest.open_editor
+    save_sets = TableStyleEditorTest.save_sets
+
+    def setUp(self):
+        window.ManagedWindowTest.setUp(self)
+        os.environ["LANG"] = "en_US.UTF-8"
+        self.document = os.path.join(self.dir, "Formula.tarsin")
+        formula_fixture(window.sample_path(), self.document)
+        home = os.path.join(self.dir, "home")
+        window.pin_settings(home)
+        window.hide_palettes(home)
+        os.environ["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
+        self.run_ = Tarsin(self.document, home)
+
+    def tearDown(self):
+        self.run_.close()
+        window.ManagedWindowTest.tearDown(self)
+
+    def open_formula_popover(self, origin):
+        """A double click on the words of the sample's one written cell;
+        the popover's window once it has the keyboard."""
+        x, y, w, h = SAMPLE
+        left, top = origin[0] + x, origin[1] + EDITOR_SIZE[1] - y - h
+        picture = window.still_region((left, top, left + w, top + h))
+        ink = [(px, py) for py in range(2, h - 2) for px in range(2, w - 2) if is_ink(picture.getpixel((px, py)))]
+        self.assertTrue(ink, "the sample shows the cell's words")
+        xs, ys = [p[0] for p in ink], [p[1] for p in ink]
+        xdotool("mousemove", str(left + (min(xs) + max(xs)) // 2), str(top + (min(ys) + max(ys)) // 2))
+        popover = window.window_after(lambda: xdotool("click", "--repeat", "2", "--delay", "60", "1"),
+                                      "the formula popover")
+        window.wait_for_keyboard(popover, "the keyboard in the formula popover")
+        return popover
+
+    def test_a_formula_in_a_sample_cell_is_edited_in_its_popover_and_saved_with_the_style(self):
+        sets, sets_origin = self.open_sets()
+        editor, origin = self.open_editor(sets_origin)
+        popover = self.open_formula_popover(origin)
+        info = subprocess.run(["xwininfo", "-id", popover], capture_output=True, text=True).stdout
+        x0 = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        y0 = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        w = int(re.search(r"Width:\s+(\d+)", info).group(1))
+        h = int(re.search(r"Height:\s+(\d+)", info).group(1))
+        box = (x0, y0, x0 + w, y0 + h)
+        # Code of no formula's shape: the popover stays, showing its error.
+        before = window.still_region(box)
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "40", "SUM(col_all")
+        xdotool("key", "Return")
+        window.region_changed(box, before, "the popover's error text", beyond_caret=True)
+        self.assertIn(popover, window.shown_windows(), "a syntax error closed the popover")
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "40", "AVERAGE(col_all)")
+        xdotool("key", "Return")
+        window.windows_gone([popover], "the popover to close on good code")
+        window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
+        self.save_sets(sets_origin)
+        window.save_by_key(self.run_, self.document)
+        saved = table_style(self.document)
+        cell = re.search(rb"<cell-contents><_1_1>.*?</_1_1></cell-contents>", saved, re.S)
+        self.assertIsNotNone(cell, saved)
+        self.assertIn(b"Total <table-formula code='AVERAGE(col_all)'", cell.group(0))
+        self.assertNotIn(b"SUM(", cell.group(0))
 
 
 # The table palette's surface in its window (one heap): its height and its

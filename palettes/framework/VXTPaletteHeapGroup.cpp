@@ -222,6 +222,14 @@ void VXTPaletteHeapGroup::setFrameOrigin(pf::Point origin)
 
 void VXTPaletteHeapGroup::setVisible(bool visible) { setShown(visible, false); }
 
+void VXTPaletteHeapGroup::orderOutAndFrontAgain()
+{
+    if (!visible_ || !observer_)
+        return;
+    observer_->groupDidHide();
+    observer_->groupDidShow(false);
+}
+
 void VXTPaletteHeapGroup::fadeIn() { setShown(true, true); }
 
 void VXTPaletteHeapGroup::fadeOut()
@@ -244,15 +252,15 @@ void VXTPaletteHeapGroup::setShown(bool visible, bool fade)
         observer_ = groupWindowMaker()(*this);
     auto& center = pf::NotificationCenter::defaultCenter();
     if (visible) {
-        center.postNotification(QStringLiteral("VXTPaletteWillShowPaletteHeapGroup"), this);
+        center.postNotification(VXTPaletteWillShowPaletteHeapGroup, this);
         if (observer_)
             observer_->groupDidShow(fade);
-        center.postNotification(QStringLiteral("VXTPaletteDidShowPaletteHeapGroup"), this);
+        center.postNotification(VXTPaletteDidShowPaletteHeapGroup, this);
     } else {
-        center.postNotification(QStringLiteral("VXTPaletteWillHidePaletteHeapGroup"), this);
+        center.postNotification(VXTPaletteWillHidePaletteHeapGroup, this);
         if (observer_)
             observer_->groupDidHide();
-        center.postNotification(QStringLiteral("VXTPaletteDidHidePaletteHeapGroup"), this);
+        center.postNotification(VXTPaletteDidHidePaletteHeapGroup, this);
     }
     for (const auto& heap : heaps_)
         heap->didChangeVisibilityStatus(visible);

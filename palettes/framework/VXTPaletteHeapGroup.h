@@ -20,6 +20,13 @@
 
 class VXTPaletteManager;
 
+// Posted as a group shows and hides, the group as object; the document
+// window keeps room for the full-screen column by them.
+inline const QString VXTPaletteWillShowPaletteHeapGroup = QStringLiteral("VXTPaletteWillShowPaletteHeapGroup");
+inline const QString VXTPaletteDidShowPaletteHeapGroup = QStringLiteral("VXTPaletteDidShowPaletteHeapGroup");
+inline const QString VXTPaletteWillHidePaletteHeapGroup = QStringLiteral("VXTPaletteWillHidePaletteHeapGroup");
+inline const QString VXTPaletteDidHidePaletteHeapGroup = QStringLiteral("VXTPaletteDidHidePaletteHeapGroup");
+
 // An Object so that its notices can name it; the manager owns it outright.
 class VXTPaletteHeapGroup : public pf::Object {
 public:
@@ -64,6 +71,9 @@ public:
 
     bool isVisible() const { return visible_; }
     void setVisible(bool visible);
+    // A shown group's window goes and comes back at once; the group stays
+    // shown and nothing is posted.
+    void orderOutAndFrontAgain();
     // Shown with a short fade; the window does the animation. Fading out
     // leaves the window in place, transparent, until the group goes: a
     // window on its way out of a tab drag keeps the mouse it holds.

@@ -623,6 +623,15 @@ void VXTPaletteManager::positionFullScreenPalette()
     column->setFrameOrigin({pf::maxX(area) - (padding.width + size.width), pf::maxY(area) - (toolbar + padding.height + size.height)});
 }
 
+void VXTPaletteManager::didSwitchScreen()
+{
+    if (!inFullScreenMode_ || palettesHidden_)
+        return;
+    VXTPaletteHeapGroup* column = fullScreenHeapGroup();
+    if (column && column->isVisible())
+        column->orderOutAndFrontAgain();
+}
+
 void VXTPaletteManager::adjustToFullScreenToolbar(bool toolbarVisible)
 {
     if (!inFullScreenMode_ || toolbarVisible == fullScreenToolbarVisible_)

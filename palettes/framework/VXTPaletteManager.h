@@ -132,6 +132,10 @@ public:
     void exitFullScreenMode();
     bool inFullScreenMode() const { return inFullScreenMode_; }
     void positionFullScreenPalette();
+    // The full-screen window went to another screen, or its screen changed:
+    // the column's window is ordered out and in again, so that the window
+    // manager puts it over the full-screen window where that now stands.
+    void didSwitchScreen();
     void adjustToFullScreenToolbar(bool toolbarVisible);
     void fullScreenOwnerWillDealloc(const VXTPaletteFullScreenOwnerView* owner);
     // The group of exactly two heaps, else the one with most palettes; none

@@ -233,6 +233,24 @@ pf::Ref<pf::Array> collectAndCopyTableFormulas(pf::MutableAttributedString* stri
     return copies;
 }
 
+pf::Ref<pf::AttributedString> replacingFirstTableFormula(const pf::AttributedString* string,
+                                                         const VXTableFormula* formula)
+{
+    if (!string || !formula)
+        return nullptr;
+    std::optional<pf::Range> first;
+    forEachTableFormulaRun(string, [&](VXTableFormula*, pf::Range run) {
+        if (!first)
+            first = run;
+    });
+    if (!first)
+        return nullptr;
+    pf::Ref<pf::MutableAttributedString> replaced = string->mutableCopy();
+    replaced->replaceCharactersInRangeWithAttributedString(
+        *first, formula->modelString(string->attributesAtIndex(first->location, nullptr)).get());
+    return replaced;
+}
+
 std::optional<double> evaluateForTableFormulaWithValueType(const pf::AttributedString* string, int32_t valueType)
 {
     if (!string)

@@ -111,6 +111,11 @@ pf::Ref<pf::Array> collectTableFormulas(const pf::AttributedString* string);
 // The same walk, each formula replaced over its run by a copy of itself;
 // the copies, or none.
 pf::Ref<pf::Array> collectAndCopyTableFormulas(pf::MutableAttributedString* string);
+// The text with its first formula's run replaced by the formula's own run,
+// in the attributes the old run began with; none when the text holds no
+// formula.
+pf::Ref<pf::AttributedString> replacingFirstTableFormula(const pf::AttributedString* string,
+                                                         const VXTableFormula* formula);
 // The number a cell's text gives a formula range of the value type: its
 // first formula's value, or the first number written in it (a "-" just
 // before its first digit negates it); none otherwise.

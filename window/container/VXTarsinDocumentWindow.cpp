@@ -16,6 +16,8 @@
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/parts/VXDocumentPart.h"
 
+#include "palettes/framework/VXTPaletteHeapGroup.h"
+#include "palettes/framework/VXTPaletteManager.h"
 #include "pf/NotificationCenter.h"
 #include "pf/ui/Appearance.h"
 #include "window/container/VXSplitView.h"
@@ -98,6 +100,7 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     };
     window_->willChangeFullScreen = [this](bool entering) { windowWillChangeFullScreen(entering); };
     window_->didChangeFullScreen = [this](bool entered) { windowDidChangeFullScreen(entered); };
+    window_->didChangeScreen = [this] { windowDidChangeScreen(); };
     window_->didChangeMainStatus = [this](bool main) { windowDidChangeMainStatus(main); };
     window_->willBeginSheet = [this] {
         if (owner_)
@@ -115,6 +118,10 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
         [this](const pf::Notification& notification) { navigationHistoryChanged(notification.object); });
     toolbarItemsObserver_ = pf::NotificationCenter::defaultCenter().addObserver(
         toolbarItemsChangedNotification(), nullptr, [this](const pf::Notification&) { makeToolbarItems(); });
+    for (const QString& name : {VXTPaletteDidShowPaletteHeapGroup, VXTPaletteDidHidePaletteHeapGroup,
+                                VXTPaletteDidChangeTabDisplayModeOrSize})
+        paletteObservers_.push_back(pf::NotificationCenter::defaultCenter().addObserver(
+            name, nullptr, [this](const pf::Notification&) { paletteArrangementDidChange(); }));
     layOutContent();
     // Once the split has its size: it makes the bottom bar's room out of
     // the panes' container, which must not be smaller than the bar.
@@ -131,11 +138,14 @@ VXTarsinDocumentWindow::~VXTarsinDocumentWindow()
     window_->didClose = nullptr;
     window_->willChangeFullScreen = nullptr;
     window_->didChangeFullScreen = nullptr;
+    window_->didChangeScreen = nullptr;
     window_->didChangeMainStatus = nullptr;
     window_->willBeginSheet = nullptr;
     window_->didEndSheet = nullptr;
     pf::NotificationCenter::defaultCenter().removeObserver(navigationObserver_);
     pf::NotificationCenter::defaultCenter().removeObserver(toolbarItemsObserver_);
+    for (uint64_t observer : paletteObservers_)
+        pf::NotificationCenter::defaultCenter().removeObserver(observer);
     scanAspects([](VXDocumentAspect& aspect) { aspect.close(); });
 }
 

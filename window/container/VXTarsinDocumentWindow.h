@@ -517,6 +517,11 @@ private:
     void performLaterWhileOpen(std::function<void()> work);
     void windowWillChangeFullScreen(bool entering);
     void windowDidChangeFullScreen(bool entered);
+    void windowDidChangeScreen();
+    // A palette window shown or hidden, or the tabs' mode or size changed:
+    // in full screen the panes make room for the palettes' column, or take
+    // it back.
+    void paletteArrangementDidChange();
     std::unique_ptr<VXDocumentAspect> makeAspect(uint64_t index, bool rendered);
     void placeDivider();
     void adjustBottomBar();
@@ -578,4 +583,5 @@ private:
     uint64_t navigationObserver_ = 0;
     // Every window takes the person's new choice of toolbar items.
     uint64_t toolbarItemsObserver_ = 0;
+    std::vector<uint64_t> paletteObservers_;
 };

@@ -69,3 +69,17 @@ void VXTarsinDocumentWindow::palettesFollowFullScreen()
     // The column's width is known once it stands: the panes make room.
     adjustPaletteSpacer(fullScreen);
 }
+
+void VXTarsinDocumentWindow::windowDidChangeScreen()
+{
+    if (!inFullScreenMode() || !owner_)
+        return;
+    owner_->fullScreenWindowDidChangeScreen();
+    adjustPaletteSpacer(true);
+}
+
+void VXTarsinDocumentWindow::paletteArrangementDidChange()
+{
+    if (inFullScreenMode())
+        adjustPaletteSpacer(true);
+}

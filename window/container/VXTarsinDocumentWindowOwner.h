@@ -39,6 +39,9 @@ public:
     // either state: the palettes take their full-screen column or come back
     // to their places.
     virtual void palettesFollowFullScreen(bool /*fullScreen*/, bool /*toolbarVisible*/) {}
+    // The window in full screen went to another screen, or its screen
+    // changed size: the palettes' column follows it there.
+    virtual void fullScreenWindowDidChangeScreen() {}
     // A sheet of the window (a dialog or alert above it) shows, and closed.
     virtual void windowWillBeginSheet() {}
     virtual void windowDidEndSheet() {}

@@ -86,6 +86,11 @@ VXTableStyleEditor::VXTableStyleEditor(VXTableStyle* style, VXStyleSet* styleSet
 
 VXTableStyleEditor::~VXTableStyleEditor()
 {
+    // An open formula popover closes with nothing to write into.
+    alive_.reset();
+    if (formulaEditorPopover_)
+        formulaEditorPopover_->dismiss();
+    formulaEditorPopover_ = nullptr;
     // The palette must not reach an editor that is gone.
     VXTablePalette::sharedPalette().resignFrontTableUIClient(this);
     if (attributeWidgets_)
@@ -187,6 +192,7 @@ void VXTableStyleEditor::loadWindow()
         tsePlaced(kTseSampleX, kTseSampleY, kTseSampleWidth, kTseSampleHeight))));
     sample_->setAccessibleName(VXLocalizedString("Sample table"));
     sample_->cellTypeClicked = [this](VXTableCellType type) { setCurrentCellType(type); };
+    sample_->cellDoubleClicked = [this](VXGridPoint cell) { editTableFormulaOfSampleCell(cell); };
 
     // The embedded table controls, in views of the window.
     auto* table = content->addSubview(std::make_unique<pf::ui::View>(

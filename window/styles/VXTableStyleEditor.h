@@ -20,6 +20,7 @@
 #include "window/styles/VXWindowedStyleEditor.h"
 
 #include "palettes/tables/VXTableAttributesUIControllerOwner.h"
+#include "palettes/tables/VXTableFormulaEditPopover.h"
 #include "table-editing/editor/VXTableUIClient.h"
 #include "structures/tables/VXTableCellType.h"
 
@@ -39,6 +40,7 @@ class VXMutableTableTemplate;
 class VXResolvedTableCellAttributes;
 class VXStyleSet;
 class VXTableAttributesUIController;
+class VXTableFormula;
 class VXTableStyleBorderTypeSelector;
 class VXTableStyleSampleView;
 
@@ -151,7 +153,14 @@ public:
     pf::Ref<pf::Dictionary> cellParagraphAttributes() override;
     void setCellParagraphAttributes(const pf::Dictionary* attributes) override;
 
+    // A double click on a sample cell whose text holds a table formula: the
+    // formula's popover edits its code, and a confirmed change goes into the
+    // cell's text in the working copy's template (its first formula, where
+    // a cell holds several).
+    void editTableFormulaOfSampleCell(VXGridPoint cell);
+
     // ---- for the tests ----
+    VXTableFormulaEditPopover* formulaEditorPopover() const { return formulaEditorPopover_.get(); }
     VXTableStyle* workingCopy() const { return working_.get(); }
     VXTableStyleSampleView* sampleView() const { return sample_; }
     VXTableAttributesUIController* attributeWidgets() const { return attributeWidgets_.get(); }
@@ -193,6 +202,9 @@ private:
     // on the sample's cells of it, and what those cells then share given
     // to the copy as that type's attributes.
     void editSampleCells(const std::function<void(VXEditableTable& table, VXGridRect region)>& edit);
+    // The popover's confirmed formula into the cell, while the cell still
+    // holds the formula it was opened on.
+    void replaceTableFormulaOfSampleCell(VXGridPoint cell, const VXTableFormula* opened, const VXTableFormula* edited);
 
     pf::Ref<VXTableStyle> original_;
     pf::Ref<VXTableStyle> working_;
@@ -213,4 +225,7 @@ private:
     VXTableStyleBorderTypeSelector* borderTypes_ = nullptr;
     // Its controls stand in views of the window.
     std::unique_ptr<VXTableAttributesUIController> attributeWidgets_;
+    pf::Ref<VXTableFormulaEditPopover> formulaEditorPopover_;
+    // Gone with the editor: a popover closing after it finds nothing to write to.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

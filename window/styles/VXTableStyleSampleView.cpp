@@ -236,4 +236,6 @@ void VXTableStyleSampleView::mouseDown(const pf::ui::MouseEvent& event)
     const VXTableCellType type = VXTableTemplateCellTypeAtGridPoint(currentTemplate(), *cell);
     if (type != 0 && cellTypeClicked)
         cellTypeClicked(type);
+    if (event.clickCount == 2 && cellDoubleClicked)
+        cellDoubleClicked(*cell);
 }

@@ -56,8 +56,10 @@ public:
     // The width the sample's table is laid out in.
     double layoutWidth() const;
 
-    // Sent with the type of a clicked cell.
+    // Sent with the type of a clicked cell, and then, for the second click
+    // of a double click, with the cell.
     std::function<void(VXTableCellType)> cellTypeClicked;
+    std::function<void(VXGridPoint)> cellDoubleClicked;
 
     // ---- for the editor's layout and the tests ----
     // The cell's box in the view; none outside the grid or without a sample.

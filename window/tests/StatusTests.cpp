@@ -7,6 +7,8 @@
 #include "text-editing/navigation/VXNavigationHistory.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "platform-ui/testing/UiTestApplication.h"
+#include "palettes/framework/VXTPaletteHeapGroup.h"
+#include "palettes/framework/VXTPaletteManager.h"
 #include "palettes/statistics/VXStatisticsPalette.h"
 #include "controls/buttons/VXDirectionButton.h"
 #include "controls/buttons/VXParagraphAlignmentButton.h"
@@ -17,6 +19,7 @@
 #include "text/editing/VXString.h"
 #include "text-editing/attributes/VXEditUIProvider.h"
 
+#include "pf/NotificationCenter.h"
 #include "pf/String.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXDocumentBottomBar.h"
@@ -292,6 +295,43 @@ TEST_F(WindowStatus, FullScreenWithPalettesReservesTheirColumnAndLeavingGivesItB
         ASSERT_FALSE(window.inFullScreenMode());
         EXPECT_EQ(split.spacerWidth(), 0);
     }
+}
+
+// In full screen the column's room follows the palettes: a palette window
+// hidden or shown, or the tabs' mode or size changed, gives the room the
+// column then needs. Out of full screen the same notices leave no room.
+TEST_F(WindowStatus, InFullScreenTheColumnsRoomFollowsThePaletteWindowsAndTheirTabs)
+{
+    StatusWindowFixture* fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentWindow& window = fixture->window();
+    VXTarsinDocumentSplit& split = *window.documentSplit();
+    fixture->spacerWidth = 180;
+    window.switchToFullScreen();
+    uitest::settle(0.3);
+    ASSERT_TRUE(window.inFullScreenMode());
+    ASSERT_EQ(split.spacerWidth(), 180);
+    const struct {
+        const QString& notice;
+        double columnWidth;
+    } changes[] = {
+        {VXTPaletteDidHidePaletteHeapGroup, 0},
+        {VXTPaletteDidShowPaletteHeapGroup, 180},
+        {VXTPaletteDidChangeTabDisplayModeOrSize, 236},
+        {VXTPaletteDidChangeTabDisplayModeOrSize, 150},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.notice.toStdString() + " " + std::to_string(change.columnWidth));
+        fixture->spacerWidth = change.columnWidth;
+        pf::NotificationCenter::defaultCenter().postNotification(change.notice, nullptr);
+        EXPECT_EQ(split.spacerWidth(), int64_t(change.columnWidth));
+    }
+    window.switchToFullScreen();
+    uitest::settle(0.3);
+    ASSERT_FALSE(window.inFullScreenMode());
+    fixture->spacerWidth = 180;
+    pf::NotificationCenter::defaultCenter().postNotification(VXTPaletteDidShowPaletteHeapGroup, nullptr);
+    EXPECT_EQ(split.spacerWidth(), 0);
 }
 
 TEST_F(WindowStatus, TheNavigationButtonFollowsTheCurrentPanesHistoryAndMovesItsWay)

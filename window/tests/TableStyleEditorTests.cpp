@@ -12,7 +12,9 @@
 #include "controls/images/VXControlImage.h"
 #include "controls/views/VXAppearanceImageView.h"
 #include "palettes/selectors/VXTableStyleBorderTypeSelector.h"
+#include "palettes/tables/VXTableFormulaEditPopover.h"
 #include "palettes/tables/VXTablePalette.h"
+#include "structures/tables/VXTableFormula.h"
 #include "structures/tables/VXResolvedTableCellAttributes.h"
 #include "table-editing/grid/VXTableBorderSet.h"
 
@@ -30,6 +32,7 @@
 
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
+#include "pf/MutableAttributedString.h"
 #include "pf/Number.h"
 #include "pf/UserDefaults.h"
 #include "pf/ui/Alert.h"
@@ -454,6 +457,116 @@ TEST_F(TableStyleEditorTest, ALockedSetsStyleShowsTheAlertBeforeEachChangeAndKee
     pf::ui::Alert::setResponder(previous);
     EXPECT_EQ(alerts, 4);
     EXPECT_TRUE(style->isDeeplyEqualIgnoreStyleIDs(before.get(), false));
+}
+
+// The headed template with a total under its body's second column: "Total "
+// and a formula, the formula's run marked with an attribute of its own.
+const QString kRunMark = QStringLiteral("test-run-mark");
+
+pf::Ref<VXTableStyle> styleWithATotal(const QString& code)
+{
+    pf::Ref<VXMutableTableTemplate> total = headedTemplate()->mutableCopy();
+    pf::Ref<pf::MutableAttributedString> text = pf::MutableAttributedString::create(QStringLiteral("Total "));
+    const pf::Ref<pf::Dictionary> marked = pf::Dictionary::withStringKeys({{kRunMark, pf::numUnsigned(1)}});
+    text->appendAttributedString(VXTableFormula::tableFormulatWithCode(code)->modelString(marked.get()).get());
+    total->setCellContentsAtGridPoint(text.get(), {1, 2});
+    pf::Ref<VXTableStyle> style = gridStyle();
+    style->setTemplates(pf::Array::withObjects({pf::Ref<pf::Object>(total), pf::Ref<pf::Object>(framedTemplate())}).get());
+    return style;
+}
+
+QString firstFormulaCode(const VXTableTemplate* shown, VXGridPoint cell)
+{
+    const pf::Ref<pf::Array> formulas = collectTableFormulas(shown->cellContentForCellAtGridPoint(cell));
+    const auto* formula = formulas ? pf::as<VXTableFormula>(formulas->firstObject()) : nullptr;
+    return formula ? formula->code() : QString();
+}
+
+void doubleClick(VXTableStyleSampleView& sample, VXGridPoint cell)
+{
+    const std::optional<pf::Rect> box = sample.rectOfCell(cell);
+    ASSERT_TRUE(box);
+    pf::ui::MouseEvent click;
+    click.location = {box->origin.x + box->size.width / 2, box->origin.y + box->size.height / 2};
+    sample.mouseDown(click);
+    click.clickCount = 2;
+    sample.mouseDown(click);
+}
+
+TEST_F(TableStyleEditorTest, ADoubleClickedFormulaInASampleCellIsEditedInItsPopoverAndSavedWithTheStyle)
+{
+    pf::Ref<VXTableStyle> style = styleWithATotal(QStringLiteral("SUM(col_all)"));
+    pf::Ref<VXStyleSet> set = setWith(style, false);
+    auto editor = pf::make<VXTableStyleEditor>(style.get(), set.get(), nullptr);
+    EXPECT_TRUE(run(*editor, [&style](VXTableStyleEditor& e) {
+        VXTableStyleSampleView& sample = *e.sampleView();
+        // A cell with no formula opens nothing.
+        doubleClick(sample, {0, 2});
+        EXPECT_EQ(e.formulaEditorPopover(), nullptr);
+
+        // Closed without confirming: nothing changes.
+        doubleClick(sample, {1, 2});
+        ASSERT_NE(e.formulaEditorPopover(), nullptr);
+        EXPECT_EQ(e.formulaEditorPopover()->codeText(), "SUM(col_all)");
+        e.formulaEditorPopover()->setCodeText(QStringLiteral("PRODUCT(col_all)"));
+        e.formulaEditorPopover()->dismiss();
+        uitest::settle();
+        EXPECT_EQ(e.formulaEditorPopover(), nullptr);
+        EXPECT_EQ(firstFormulaCode(sample.currentTemplate(), {1, 2}), "SUM(col_all)");
+        EXPECT_FALSE(e.saveEnabled());
+
+        // Code of no formula's shape keeps the popover open; good code goes in.
+        doubleClick(sample, {1, 2});
+        VXTableFormulaEditPopover* popover = e.formulaEditorPopover();
+        ASSERT_NE(popover, nullptr);
+        popover->setCodeText(QStringLiteral("SUM(col_all"));
+        popover->setCode();
+        EXPECT_EQ(popover->errorText(), "Syntax Error");
+        EXPECT_EQ(e.formulaEditorPopover(), popover);
+        popover->setCodeText(QStringLiteral("AVERAGE(col_all)"));
+        popover->setCode();
+        uitest::settle();
+        EXPECT_EQ(e.formulaEditorPopover(), nullptr);
+        const VXTableTemplate* shown = sample.currentTemplate();
+        EXPECT_EQ(firstFormulaCode(shown, {1, 2}), "AVERAGE(col_all)");
+        // The rest of the text and the run's own attributes stay.
+        const pf::AttributedString* text = shown->cellContentForCellAtGridPoint({1, 2});
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->length(), 6 + VXTableFormulaModelStringLength);
+        EXPECT_TRUE(text->string().startsWith(QStringLiteral("Total ")));
+        EXPECT_NE(text->attributeAtIndex(kRunMark, 6, nullptr), nullptr);
+        EXPECT_EQ(text->attributeAtIndex(kRunMark, 0, nullptr), nullptr);
+        EXPECT_TRUE(e.saveEnabled());
+        EXPECT_EQ(firstFormulaCode(pf::as<VXTableTemplate>(style->templates()->objectAtIndex(0)), {1, 2}),
+                  "SUM(col_all)")
+            << "the style changes only on Save";
+        e.saveButton();
+    }));
+    EXPECT_EQ(firstFormulaCode(pf::as<VXTableTemplate>(style->templates()->objectAtIndex(0)), {1, 2}), "AVERAGE(col_all)");
+}
+
+TEST_F(TableStyleEditorTest, ALockedSetsFormulaShowsTheAlertAndKeepsItsCode)
+{
+    pf::Ref<VXTableStyle> style = styleWithATotal(QStringLiteral("SUM(col_all)"));
+    pf::Ref<VXStyleSet> set = setWith(style, true);
+    int alerts = 0;
+    const auto previous = pf::ui::Alert::setResponder([&alerts](const pf::ui::Alert&) {
+        ++alerts;
+        return 0;
+    });
+    auto editor = pf::make<VXTableStyleEditor>(style.get(), set.get(), nullptr);
+    EXPECT_FALSE(run(*editor, [](VXTableStyleEditor& e) {
+        doubleClick(*e.sampleView(), {1, 2});
+        ASSERT_NE(e.formulaEditorPopover(), nullptr);
+        e.formulaEditorPopover()->setCodeText(QStringLiteral("AVERAGE(col_all)"));
+        e.formulaEditorPopover()->setCode();
+        uitest::settle();
+        EXPECT_EQ(firstFormulaCode(e.sampleView()->currentTemplate(), {1, 2}), "SUM(col_all)");
+        e.cancelButton();
+    }));
+    pf::ui::Alert::setResponder(previous);
+    EXPECT_EQ(alerts, 1);
+    EXPECT_EQ(firstFormulaCode(pf::as<VXTableTemplate>(style->templates()->objectAtIndex(0)), {1, 2}), "SUM(col_all)");
 }
 
 TEST_F(TableStyleEditorTest, RightToLeftMirrorsTheWindowAndASampleRightToLeftPutsItsLeadingColumnOnTheRight)

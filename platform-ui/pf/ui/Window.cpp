@@ -9,8 +9,11 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -29,6 +32,12 @@ protected:
             content->nativeWidget()->setGeometry(0, 0, event->size().width(), event->size().height());
         }
         tellFullScreenChanged();
+        tellScreenChanged();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        watchScreens();
     }
     void closeEvent(QCloseEvent* event) override
     {
@@ -87,9 +96,47 @@ private:
     }
     static constexpr int kFullScreenNoticeWait = 700;   // milliseconds
 
+    // The native window exists once the widget has been shown: from then on
+    // a move to another screen, and a change of the screen the window is on,
+    // are told like a change of full screen, with the size that follows.
+    void watchScreens()
+    {
+        QWindow* native = windowHandle();
+        if (!native || watchedWindow_ == native)
+            return;
+        watchedWindow_ = native;
+        connect(native, &QWindow::screenChanged, this, [this](QScreen* screen) {
+            watchScreen(screen);
+            screenChanged();
+        });
+        watchScreen(native->screen());
+    }
+    void watchScreen(QScreen* screen)
+    {
+        disconnect(screenGeometryConnection_);
+        if (screen)
+            screenGeometryConnection_ = connect(screen, &QScreen::geometryChanged, this, [this] { screenChanged(); });
+    }
+    void screenChanged()
+    {
+        screenNoticePending_ = true;
+        QTimer::singleShot(kFullScreenNoticeWait, this, [this] { tellScreenChanged(); });
+    }
+    void tellScreenChanged()
+    {
+        if (!screenNoticePending_)
+            return;
+        screenNoticePending_ = false;
+        if (window_.didChangeScreen)
+            window_.didChangeScreen();
+    }
+
     Window& window_;
     bool toldFullScreen_ = false;
     bool fullScreenNoticePending_ = false;
+    bool screenNoticePending_ = false;
+    QWindow* watchedWindow_ = nullptr;
+    QMetaObject::Connection screenGeometryConnection_;
 };
 
 namespace {

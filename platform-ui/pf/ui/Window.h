@@ -97,6 +97,11 @@ public:
     void toggleFullScreen();
     std::function<void(bool entering)> willChangeFullScreen;
     std::function<void(bool entered)> didChangeFullScreen;
+    // The window went to another screen, or its screen changed its size or
+    // place (a display plugged in or set to another resolution). Comes once
+    // the window manager has fitted the window to it, or after a while when
+    // the window's size stays.
+    std::function<void()> didChangeScreen;
 
     // Called when the user closes the window; answering false keeps it.
     std::function<bool()> shouldClose;
