@@ -1127,6 +1127,15 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeBibliographyMenu(V
                     },
                     open && (aspect->*entry.validate)());
         }
+        menu.addSeparator();
+        VXTarsinDocument* document = doc->document();
+        const bool scannable = open && document->canScanDocumentCitations();
+        addCommandItem(menu, VXCommand::ScanDocumentCitations,
+                       [doc] { pf::ui::Application::shared()->performLater([doc] { doc->document()->scanDocumentCitations(); }); },
+                       scannable);
+        addCommandItem(menu, VXCommand::UnscanDocumentCitations,
+                       [doc] { pf::ui::Application::shared()->performLater([doc] { doc->document()->unscanDocumentCitations(); }); },
+                       scannable);
     });
 }
 

@@ -294,4 +294,7 @@ enum class VXCommand : uint16_t {
     // The toolbar's context menu: the items it may show, and its default set.
     ChooseToolbarItems,
     RestoreDefaultToolbarItems,
+    // The Bibliography menu's scan and unscan of the document's citations.
+    ScanDocumentCitations,
+    UnscanDocumentCitations,
 };

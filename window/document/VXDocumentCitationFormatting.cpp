@@ -10,6 +10,7 @@
 #include "structures/citations/VXExternalCitation.h"
 
 #include "foundation/logging/VXLog.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Array.h"
 #include "pf/Dispatch.h"
@@ -105,6 +106,37 @@ QStringList VXDocumentCitationFormatting::currentTempCitations() const
 
 void VXDocumentCitationFormatting::citationsMayHaveChanged()
 {
+    if (!held_)
+        startRun(false);
+}
+
+void VXDocumentCitationFormatting::scanNow()
+{
+    const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
+    if (QString reason; !VXLocalReferenceLibraryManager(path).isReady(&reason)) {
+        // Asked for: the person hears why every time, not once.
+        lastMessage_.clear();
+        tellPerson(reason.isEmpty() ? QStringLiteral("Choose a reference library file in the General pane of "
+                                                     "Preferences to format citations.")
+                                    : reason);
+        return;
+    }
+    held_ = false;
+    lastSignature_.clear();
+    startRun(true);
+}
+
+void VXDocumentCitationFormatting::holdUntilScan()
+{
+    held_ = true;
+    // An answer on its way is dropped: it was made for the formatted text.
+    ++shared_->generation;
+    shared_->running = false;
+    lastSignature_.clear();
+}
+
+void VXDocumentCitationFormatting::startRun(bool asked)
+{
     const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
     VXTarsinDocumentModel* model = document_->documentModel();
     if (path.isEmpty() || !model)
@@ -125,7 +157,7 @@ void VXDocumentCitationFormatting::citationsMayHaveChanged()
                   QChar(2) + QString::number(library.size()))
                      .toUtf8());
     const QByteArray signature = hash.result();
-    if (signature == lastSignature_)
+    if (signature == lastSignature_ && !asked)
         return;
     lastSignature_ = signature;
     // A run still going is superseded: its answer is dropped.
@@ -133,20 +165,21 @@ void VXDocumentCitationFormatting::citationsMayHaveChanged()
     shared_->running = true;
     std::weak_ptr<Shared> weak = shared_;
     VXDocumentCitationFormatting* self = this;
-    pf::dispatchAsyncGlobal([weak, self, generation, path, request] {
+    pf::dispatchAsyncGlobal([weak, self, generation, path, request, asked] {
         VXLocalReferenceLibraryManager manager(path);
         VXReferenceScanResult result = manager.scan(request);
-        pf::dispatchAsyncMain([weak, self, generation, request, result = std::move(result)] {
+        pf::dispatchAsyncMain([weak, self, generation, request, asked, result = std::move(result)] {
             std::shared_ptr<Shared> shared = weak.lock();
             if (!shared || !shared->alive || shared->generation != generation)
                 return;
             shared->running = false;
-            self->applyResult(result, request.tempCitations);
+            self->applyResult(result, request.tempCitations, asked);
         });
     });
 }
 
-void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& result, const QStringList& sentTempCitations)
+void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& result, const QStringList& sentTempCitations,
+                                               bool asked)
 {
     VXTarsinDocumentModel* model = document_->documentModel();
     if (!model)
@@ -166,8 +199,15 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
         items->addObject(VXCitationScanItem::initWithTempCitationFinalCitationXMLRecord(
             result.tempCitations.value(i, sentTempCitations.at(i)), result.finalCitations.at(i), result.citationsXML.value(i)));
     auto scan = pf::make<LibraryScanData>(pf::dynamicCast<pf::Array>(items->copy()), result.bibliographyRTFData);
+    // A scan the person asked for is one undo step, apart from the typing
+    // before and after it.
+    VXUndoManager* undo = asked ? model->undoManager() : nullptr;
+    if (undo)
+        undo->closeAllOpenGroups();
     model->applyScanWithScanData(scan.get(), true, true, true, false, false, uint8_t(result.bracketCharacter),
                                  result.superscript);
+    if (undo)
+        undo->closeAllOpenGroups();
     if (!result.message.isEmpty())
         tellPerson(result.message);
     else
