@@ -5,7 +5,8 @@ and by pdftotext of tarsin-preview's PDF: a reference of the notes fixture
 inserted from the bibliography window is formatted through pandoc with the
 bibliography; Unscan Document (Alt+B, U) gives back the temporary citation
 and takes the bibliography away, one undo step (undone and redone); a
-second reference inserted afterwards leaves both citations temporary; Scan
+second reference inserted afterwards leaves both citations temporary, also
+once the document is saved and opened again; Scan
 Document (Alt+B, C) formats them and makes the bibliography again, one undo
 step that leaves the second citation in. Skipped when pandoc or the CSL styles are missing.
 
@@ -82,6 +83,10 @@ class CitationScanTest(citations.CitationSession):
         xdotool("key", "--clearmodifiers", "Return")
         self.assertTrue(window.window_of_size_gone(run, citations.PALETTE), "Return left the bibliography window")
         self.saved_holding([SECOND])
+        self.stays_temporary(4)
+        # Saved and opened again, the document keeps them temporary.
+        self.run_.close()
+        self.run_ = run = window.Tarsin(self.document, self.home)
         self.stays_temporary(4)
 
         self.bibliography_menu("c")

@@ -324,6 +324,9 @@ public:
     bool bibMultibibAddMasterBib() const { return bib_multibibAddMasterBib_; }
     bool bibFormatIsNumbered() const { return bib_formatIsNumbered_; }
     bool bibLiveBibliographyOn() const { return bib_liveBibliographyOn_; }
+    // After an unscan the citations stay temporary until the next scan,
+    // also once the document is saved and opened again.
+    bool citationsKeptTemporary() const { return citationsKeptTemporary_; }
     pf::MutableArray* aspectConfigurations() const { return aspectConfigurations_.get(); }
     bool autotitleStyleChangesApplicationInhibited() const { return autotitleStyleChangesApplicationInhibited_; }
 
@@ -624,6 +627,7 @@ private:
     bool bib_multibibAddMasterBib_ = false;
     bool bib_formatIsNumbered_ = false;
     bool bib_liveBibliographyOn_ = false;
+    bool citationsKeptTemporary_ = false;
 
     int64_t triggerNestingLevel_ = 0;
     bool textFlowTrigger_ = false;
@@ -856,6 +860,9 @@ public:
     void setBibFormatIsNumbered(bool on);
     // The same value registers no undo step.
     void setLiveBibliographyOn(bool on);
+    // Undoable, with the unscan or the scan it belongs to; the same value
+    // registers no undo step.
+    void setCitationsKeptTemporary(bool kept);
     // With live bibliography on, the next flow rebuilds the citation map.
     void forceLiveBibliographyRescan();
     VXBibliographySetup* bibliographySetup() const;

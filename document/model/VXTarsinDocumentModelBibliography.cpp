@@ -107,6 +107,14 @@ void VXTarsinDocumentModel::setLiveBibliographyOn(bool on)
     bib_liveBibliographyOn_ = on;
 }
 
+void VXTarsinDocumentModel::setCitationsKeptTemporary(bool kept)
+{
+    if (citationsKeptTemporary_ == kept)
+        return;
+    registerBibliographySettingUndo([this, old = citationsKeptTemporary_] { setCitationsKeptTemporary(old); });
+    citationsKeptTemporary_ = kept;
+}
+
 void VXTarsinDocumentModel::forceLiveBibliographyRescan()
 {
     if (!bib_liveBibliographyOn_)

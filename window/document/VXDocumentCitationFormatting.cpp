@@ -106,7 +106,8 @@ QStringList VXDocumentCitationFormatting::currentTempCitations() const
 
 void VXDocumentCitationFormatting::citationsMayHaveChanged()
 {
-    if (!held_)
+    VXTarsinDocumentModel* model = document_->documentModel();
+    if (model && !model->citationsKeptTemporary())
         startRun(false);
 }
 
@@ -121,18 +122,17 @@ void VXDocumentCitationFormatting::scanNow()
                                     : reason);
         return;
     }
-    held_ = false;
     lastSignature_.clear();
     startRun(true);
 }
 
-void VXDocumentCitationFormatting::holdUntilScan()
+void VXDocumentCitationFormatting::dropRunningRun()
 {
-    held_ = true;
-    // An answer on its way is dropped: it was made for the formatted text.
+    // An answer on its way was made for the text before the unscan. The
+    // last signature stays: an undo of the unscan gives back citations
+    // formatted for it, which need no run (its step would end the redo).
     ++shared_->generation;
     shared_->running = false;
-    lastSignature_.clear();
 }
 
 void VXDocumentCitationFormatting::startRun(bool asked)
@@ -185,8 +185,11 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
     if (!model)
         return;
     if (currentTempCitations() != sentTempCitations) {
-        // Changed while the run went on: the next beat sends them again.
+        // Changed while the run went on: the next beat sends them again;
+        // a scan the person asked for is sent again at once.
         lastSignature_.clear();
+        if (asked)
+            startRun(true);
         return;
     }
     if (result.statusCode != VXReferenceScanDone || result.finalCitations.size() != sentTempCitations.size()) {
@@ -206,6 +209,8 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
         undo->closeAllOpenGroups();
     model->applyScanWithScanData(scan.get(), true, true, true, false, false, uint8_t(result.bracketCharacter),
                                  result.superscript);
+    if (asked)
+        model->setCitationsKeptTemporary(false);
     if (undo)
         undo->closeAllOpenGroups();
     if (!result.message.isEmpty())

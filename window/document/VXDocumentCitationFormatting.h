@@ -9,8 +9,8 @@
 // the bibliography at the end of the text, unless the citations changed
 // again in between (then it is dropped and the next beat asks anew). A run
 // that fails leaves the citations temporary and tells the person why, once
-// for each reason. Unscan Document holds the formatting off until the next
-// Scan Document; the hold lasts while the document is open.
+// for each reason. After Unscan Document the formatting waits for the next
+// Scan Document.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -42,11 +42,10 @@ public:
     // citations are kept formatted again from then on. Without a library
     // the person is told why nothing happens.
     void scanNow();
-    // After Unscan Document: the citations stay temporary until the person
-    // scans again, and a run still going is dropped, so the unscan is not
-    // undone behind the person's back by the next keystroke.
-    void holdUntilScan();
-    bool isHeld() const { return held_; }
+    // After Unscan Document: a run still going is dropped. The model keeps
+    // the citations temporary (citationsKeptTemporary) until the next scan,
+    // so the unscan is not undone behind the person's back.
+    void dropRunningRun();
 
 private:
     struct Shared;
@@ -63,5 +62,4 @@ private:
     QString lastLibraryStamp_;
     QElapsedTimer libraryCheck_;
     QString lastMessage_;
-    bool held_ = false;
 };

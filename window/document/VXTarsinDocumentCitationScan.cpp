@@ -1,8 +1,8 @@
 // The Bibliography menu's scan and unscan of the whole document. The scan
 // is the background formatting asked for at once (VXDocumentCitationFormatting);
 // the unscan puts every citation back in its temporary form in one undo
-// step, and holds the formatting off, or the next keystroke would format
-// the citations again.
+// step, and the document keeps them so (saved with it) until the next
+// scan, or the next citation added would format them all again.
 
 #include "window/document/VXTarsinDocument.h"
 
@@ -53,6 +53,7 @@ void VXTarsinDocument::unscanDocumentCitations()
     documentModel_->bibliographyUnscan();
     if (documentModel_->bibFormatName() != style)
         documentModel_->setBibFormatName(style);
+    documentModel_->setCitationsKeptTemporary(true);
     undo->closeAllOpenGroups();
-    citationFormatting().holdUntilScan();
+    citationFormatting().dropRunningRun();
 }
