@@ -8,7 +8,9 @@ and takes the bibliography away, one undo step (undone and redone); a
 second reference inserted afterwards leaves both citations temporary, also
 once the document is saved and opened again; Scan
 Document (Alt+B, C) formats them and makes the bibliography again, one undo
-step that leaves the second citation in. Skipped when pandoc or the CSL styles are missing.
+step that leaves the second citation in. Text typed between curly brackets
+becomes a citation by Convert Text to Citations (Alt+B, V and the first
+pair), and formatted. Skipped when pandoc or the CSL styles are missing.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
@@ -100,6 +102,19 @@ class CitationScanTest(citations.CitationSession):
         run.key("ctrl+shift+z")
         self.formatted()
 
+    def test_text_typed_between_delimiters_becomes_a_citation(self):
+        run = self.run_
+        typed = "{Smith, 2001}"
+        run.key("ctrl+Home", "Return", "Up")
+        xdotool("type", "--delay", "30", typed + " said so")
+        window.save_by_key(run, self.document)
+        self.assertTrue(window.main_text(self.document).startswith(typed))
+        # Alt+B, V opens the submenu of delimiters; its first item is { }.
+        self.bibliography_menu("v")
+        xdotool("key", "--clearmodifiers", "Return")
+        self.formatted()
+        self.assertNotIn(typed, window.main_text(self.document))
+        self.assertIn(" said so", window.main_text(self.document))
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE, citations.PREVIEW = sys.argv[1:5]

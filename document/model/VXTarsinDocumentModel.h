@@ -48,6 +48,7 @@ class VXAnnotationAdapter;
 class VXAutotitleMap;
 class VXChangeAuthor;
 class VXChangeAuthorList;
+class VXCitationDelimiterType;
 class VXCitationMap;
 class VXColor;
 class VXDocumentStyleEnvironment;
@@ -875,6 +876,10 @@ public:
     // Every citation back to its temporary form, the inserted bibliographies
     // removed, and the bibliography settings back to a new configuration's.
     void bibliographyUnscan();
+    // Text typed between the type's delimiters becomes temporary citations,
+    // in the main text, its notes and its table cells: one replacement of
+    // the text, with undo. False when there was nothing to convert.
+    bool convertTextToCitationsWithDelimiterType(const VXCitationDelimiterType* type);
 
 private:
     // Registers the setter with the old value as this step's undo.

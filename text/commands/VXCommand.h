@@ -297,4 +297,5 @@ enum class VXCommand : uint16_t {
     // The Bibliography menu's scan and unscan of the document's citations.
     ScanDocumentCitations,
     UnscanDocumentCitations,
+    ConvertTextToCitations,
 };

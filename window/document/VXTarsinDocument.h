@@ -37,6 +37,7 @@
 #include <vector>
 
 class VXAttributeReplaceSheet;
+class VXCitationDelimiterType;
 class VXDocumentCitationFormatting;
 class VXAuthorColor;
 class VXDocumentProgressSheet;
@@ -300,6 +301,9 @@ public:
     bool canScanDocumentCitations() const;
     void scanDocumentCitations();
     void unscanDocumentCitations();
+    // Convert Text to Citations, with the delimiters chosen from its
+    // submenu: one undo step; a beep when nothing was delimited.
+    void convertTextToCitations(const VXCitationDelimiterType* type);
     void doSaveDocument();
     void doSaveDocumentAs();
     // Saves at once, where the document's file is or (untitled) where the

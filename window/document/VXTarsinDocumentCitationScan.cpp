@@ -1,4 +1,5 @@
-// The Bibliography menu's scan and unscan of the whole document. The scan
+// The Bibliography menu's scan and unscan of the whole document, and its
+// conversion of delimited text into citations. The scan
 // is the background formatting asked for at once (VXDocumentCitationFormatting);
 // the unscan puts every citation back in its temporary form in one undo
 // step, and the document keeps them so (saved with it) until the next
@@ -56,4 +57,20 @@ void VXTarsinDocument::unscanDocumentCitations()
     documentModel_->setCitationsKeptTemporary(true);
     undo->closeAllOpenGroups();
     citationFormatting().dropRunningRun();
+}
+
+void VXTarsinDocument::convertTextToCitations(const VXCitationDelimiterType* type)
+{
+    if (!type || !canScanDocumentCitations()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    if (windowSide_)
+        windowSide_->flushChanges();
+    VXUndoManager* undo = documentModel_->undoManager();
+    undo->closeAllOpenGroups();
+    const bool converted = documentModel_->convertTextToCitationsWithDelimiterType(type);
+    undo->closeAllOpenGroups();
+    if (!converted)
+        pf::ui::Application::beep();
 }

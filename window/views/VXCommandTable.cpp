@@ -376,6 +376,8 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::RestoreDefaultToolbarItems, "restoreDefaultToolbarItems:", "Restore Default Items", kApp, {}, {}},
     {VXCommand::ScanDocumentCitations, "bibliography_scanDocument:", "S&can Document", kDoc, {}, {}},
     {VXCommand::UnscanDocumentCitations, "bibliography_unscanDocument:", "&Unscan Document", kDoc, {}, {}},
+    {VXCommand::ConvertTextToCitations, "bibliography_convertTextToCitations:", "Con&vert Text to Citations", kDoc, {},
+     {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -387,7 +389,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::UnscanDocumentCitations) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::ConvertTextToCitations) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
