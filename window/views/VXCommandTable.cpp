@@ -377,7 +377,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ScanDocumentCitations, "bibliography_scanDocument:", "S&can Document", kDoc, {}, {}},
     {VXCommand::UnscanDocumentCitations, "bibliography_unscanDocument:", "&Unscan Document", kDoc, {}, {}},
     {VXCommand::ConvertTextToCitations, "bibliography_convertTextToCitations:", "Con&vert Text to Citations", kDoc, {},
-     {}},
+     {}, true},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
