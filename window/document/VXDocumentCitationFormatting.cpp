@@ -122,6 +122,16 @@ void VXDocumentCitationFormatting::scanNow()
                                     : reason);
         return;
     }
+    VXTarsinDocumentModel* model = document_->documentModel();
+    if (model && model->citationsKeptTemporary() && currentTempCitations().isEmpty()) {
+        // Nothing to format now: the citations added later are formatted
+        // as they come, as the person asked.
+        VXUndoManager* undo = model->undoManager();
+        undo->closeAllOpenGroups();
+        model->setCitationsKeptTemporary(false);
+        undo->closeAllOpenGroups();
+        return;
+    }
     lastSignature_.clear();
     startRun(true);
 }
