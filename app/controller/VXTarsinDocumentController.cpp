@@ -33,6 +33,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/settings/VXAspectConfiguration.h"
 #include "foundation/logging/VXLog.h"
+#include "attributes/enums/VXIndexEnums.h"
 #include "attributes/enums/VXSettingsEnums.h"
 
 #include "libraries/assets/VXAssetItem.h"
@@ -1127,6 +1128,30 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeBibliographyMenu(V
                     },
                     open && (aspect->*entry.validate)());
         }
+        menu.addSeparator();
+        VXTarsinDocument* document = doc->document();
+        const bool scannable = open && document->canScanDocumentCitations();
+        addCommandItem(menu, VXCommand::ScanDocumentCitations,
+                       [doc] { pf::ui::Application::shared()->performLater([doc] { doc->document()->scanDocumentCitations(); }); },
+                       scannable);
+        addCommandItem(menu, VXCommand::UnscanDocumentCitations,
+                       [doc] { pf::ui::Application::shared()->performLater([doc] { doc->document()->unscanDocumentCitations(); }); },
+                       scannable);
+        // One item for each pair of delimiters, shown as the pair.
+        pf::ui::MenuItem* convert = addListItem(menu, VXCommand::ConvertTextToCitations, [doc](pf::ui::Menu& types) {
+            pf::Ref<pf::Array> all = VXCitationDelimiterType::allInstances();
+            for (uint64_t i = 0; i < all->count(); ++i) {
+                auto* type = pf::as<VXCitationDelimiterType>(all->objectAtIndex(i));
+                if (!type)
+                    continue;
+                pf::Ref<VXCitationDelimiterType> kept(type);
+                addItem(types, type->stringDescription(), {}, [doc, kept] {
+                    pf::ui::Application::shared()->performLater(
+                        [doc, kept] { doc->document()->convertTextToCitations(kept.get()); });
+                });
+            }
+        });
+        convert->enabled = scannable;
     });
 }
 

@@ -3,7 +3,8 @@
 // menu shows), the key a menu shows, its contexts and whether it lists the
 // program's values. Besides the rows, the values of the lists the program
 // fixes itself: the view options and spread modes the View menu lists, the
-// export formats the Export menu lists. The
+// export formats the Export menu lists, the pairs of delimiters Convert Text
+// to Citations lists. The
 // window tests compare the menus they walk with this.
 
 #include "window/document/VXTarsinDocument.h"
@@ -11,6 +12,7 @@
 
 #include "docx/formats/VXExportFormats.h"
 
+#include "attributes/enums/VXIndexEnums.h"
 #include "attributes/enums/VXSettingsEnums.h"
 
 #include <QJsonArray>
@@ -43,11 +45,16 @@ int main()
     QJsonArray exportFormats;
     for (const VXExportFormat& format : VXExportFormats())
         exportFormats.append(QString::fromUtf8(format.menuTitle).remove(QLatin1Char('&')));
+    QJsonArray delimiters;
+    for (uint64_t i = 0; i < VXCitationDelimiterType::allInstances()->count(); ++i)
+        if (auto* type = pf::as<VXCitationDelimiterType>(VXCitationDelimiterType::allInstances()->objectAtIndex(i)))
+            delimiters.append(type->stringDescription());
     QJsonObject values;
     values[VXCommandSelector(VXCommand::ExportDocument)] = exportFormats;
     values[VXCommandSelector(VXCommand::ShowDocumentViewOption)] = viewOptions;
     values[VXCommandSelector(VXCommand::ToggleWindowViewOption)] = viewOptions;
     values[VXCommandSelector(VXCommand::SetSpreadMode)] = spreadModes;
+    values[VXCommandSelector(VXCommand::ConvertTextToCitations)] = delimiters;
     QJsonObject table;
     table[QStringLiteral("rows")] = rows;
     table[QStringLiteral("values")] = values;

@@ -61,8 +61,10 @@ def choose_library(home, library):
         f.write(text)
 
 
-@unittest.skipUnless(shutil.which("pandoc") and os.path.isfile(STYLE), "pandoc or the CSL styles are not installed")
-class CitationWindowsTest(window.ManagedWindowTest):
+class CitationSession(window.ManagedWindowTest):
+    """The sample with the notes fixture as its reference library, and the
+    steps the citation sessions share."""
+
     def setUp(self):
         super().setUp()
         self.home = os.path.join(self.dir, "home")
@@ -136,15 +138,24 @@ class CitationWindowsTest(window.ManagedWindowTest):
         self.assertTrue(window.window_of_size_gone(self.run_, PALETTE), "Escape left the bibliography window")
         return self.inspected()
 
+    def insert_found_reference(self, search):
+        """The word typed in a new first paragraph and selected becomes the
+        bibliography window's search; Return inserts the one reference it
+        finds in place of the word."""
+        self.run_.key("ctrl+Home", "Return", "Up")
+        xdotool("type", "--delay", "30", search)
+        self.run_.key("shift+Home")
+        self.palette()
+        xdotool("key", "--clearmodifiers", "Return")
+        self.assertTrue(window.window_of_size_gone(self.run_, PALETTE), "Return left the bibliography window")
+
+
+@unittest.skipUnless(shutil.which("pandoc") and os.path.isfile(STYLE), "pandoc or the CSL styles are not installed")
+class CitationWindowsTest(CitationSession):
     def test_references_found_inserted_listed_inspected_and_edited(self):
         run = self.run_
         # A word typed in a new first paragraph and selected: the search.
-        run.key("ctrl+Home", "Return", "Up")
-        xdotool("type", "--delay", "30", "Levant")
-        run.key("shift+Home")
-        found, corner = self.palette()
-        xdotool("key", "--clearmodifiers", "Return")
-        self.assertTrue(window.window_of_size_gone(run, PALETTE), "Return left the bibliography window")
+        self.insert_found_reference("Levant")
         xml = self.saved_holding(["Smith, 2001 #smith2001", "Smith &amp; Doe, 2001", "Lines of the Levant"])
         self.assertFalse(window.main_text(self.document).startswith("Levant"), "the word stayed beside the citation")
         text = self.page_text()

@@ -170,6 +170,7 @@ VXXMLBuilderMap VXTarsinDocumentXMLUnarchiver::documentDictionaryBuildersDict()
         {QStringLiteral("new-selection"), numbers()},
         {QStringLiteral("bibliography-format-identifier"), VXXMLStringBuilder()},
         {QStringLiteral("live-bibliography-on"), VXXMLBuilderFor<VXBool>()},
+        {QStringLiteral("citations-kept-temporary"), VXXMLBuilderFor<VXBool>()},
         {QStringLiteral("outline-settings"),
          dictionaryOf({{QStringLiteral("outline-state"), VXOutlineStateDictionaryBuilder()},
                        {QStringLiteral("outline-open"), VXXMLNumberBuilder()},

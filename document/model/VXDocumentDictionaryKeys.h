@@ -12,6 +12,8 @@ inline const QString kDocumentEPUBSetupKey = QStringLiteral("epub-setup");
 inline const QString kDocumentPrintInfoKey = QStringLiteral("print-info");
 inline const QString kDocumentBibliographyFormatIdentifierKey = QStringLiteral("bibliography-format-identifier");
 inline const QString kDocumentLiveBibliographyOnKey = QStringLiteral("live-bibliography-on");
+// Written only when set: the citations were unscanned and stay temporary.
+inline const QString kDocumentCitationsKeptTemporaryKey = QStringLiteral("citations-kept-temporary");
 inline const QString kDocumentBibliographyShouldGenerateKey = QStringLiteral("bibliography-should-generate-bibliography");
 inline const QString kDocumentBibliographyMultibibOnKey = QStringLiteral("bibliography-multibib-on");
 inline const QString kDocumentBibliographyMultibibContinuousKey = QStringLiteral("bibliography-multibib-continuous");

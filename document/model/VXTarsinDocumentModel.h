@@ -48,6 +48,7 @@ class VXAnnotationAdapter;
 class VXAutotitleMap;
 class VXChangeAuthor;
 class VXChangeAuthorList;
+class VXCitationDelimiterType;
 class VXCitationMap;
 class VXColor;
 class VXDocumentStyleEnvironment;
@@ -324,6 +325,9 @@ public:
     bool bibMultibibAddMasterBib() const { return bib_multibibAddMasterBib_; }
     bool bibFormatIsNumbered() const { return bib_formatIsNumbered_; }
     bool bibLiveBibliographyOn() const { return bib_liveBibliographyOn_; }
+    // After an unscan the citations stay temporary until the next scan,
+    // also once the document is saved and opened again.
+    bool citationsKeptTemporary() const { return citationsKeptTemporary_; }
     pf::MutableArray* aspectConfigurations() const { return aspectConfigurations_.get(); }
     bool autotitleStyleChangesApplicationInhibited() const { return autotitleStyleChangesApplicationInhibited_; }
 
@@ -624,6 +628,7 @@ private:
     bool bib_multibibAddMasterBib_ = false;
     bool bib_formatIsNumbered_ = false;
     bool bib_liveBibliographyOn_ = false;
+    bool citationsKeptTemporary_ = false;
 
     int64_t triggerNestingLevel_ = 0;
     bool textFlowTrigger_ = false;
@@ -856,6 +861,9 @@ public:
     void setBibFormatIsNumbered(bool on);
     // The same value registers no undo step.
     void setLiveBibliographyOn(bool on);
+    // Undoable, with the unscan or the scan it belongs to; the same value
+    // registers no undo step.
+    void setCitationsKeptTemporary(bool kept);
     // With live bibliography on, the next flow rebuilds the citation map.
     void forceLiveBibliographyRescan();
     VXBibliographySetup* bibliographySetup() const;
@@ -868,6 +876,10 @@ public:
     // Every citation back to its temporary form, the inserted bibliographies
     // removed, and the bibliography settings back to a new configuration's.
     void bibliographyUnscan();
+    // Text typed between the type's delimiters becomes temporary citations,
+    // in the main text, its notes and its table cells: one replacement of
+    // the text, with undo. False when there was nothing to convert.
+    bool convertTextToCitationsWithDelimiterType(const VXCitationDelimiterType* type);
 
 private:
     // Registers the setter with the old value as this step's undo.

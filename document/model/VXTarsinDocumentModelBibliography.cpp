@@ -1,7 +1,8 @@
 // The document model's note-stream changes and bibliography settings: the
 // styles and streams of notes as the note settings changed them, the
 // bibliography choices (each undoable, since they decide what the next scan
-// inserts), and the application and removal of a reference manager's scan.
+// inserts), the application and removal of a reference manager's scan, and
+// the conversion of delimited text into citations.
 
 #include "document/model/VXTarsinDocumentModel.h"
 
@@ -15,12 +16,17 @@
 #include "structure-operations/maintenance/VXNoteStreamTextChanges.h"
 #include "structures/noteediting/VXStreamChangeSession.h"
 #include "structure-operations/editing/VXStringBibliography.h"
+#include "structure-operations/editing/VXTextToCitations.h"
+#include "structure-operations/editing/VXStringEditing.h"
+#include "text/locations/VXDocumentTextRange.h"
 #include "structure-operations/maintenance/VXStringStructureMaintenance.h"
 #include "document/setup/VXTarsinDocumentSetup.h"
 #include "structures/textmodel/VXEditableTextModel.h"
 
 #include "pf/Null.h"
 #include "pf/Set.h"
+
+#include <algorithm>
 
 // ---- note streams ----
 
@@ -105,6 +111,14 @@ void VXTarsinDocumentModel::setLiveBibliographyOn(bool on)
         return;
     registerBibliographySettingUndo([this, old = bib_liveBibliographyOn_] { setLiveBibliographyOn(old); });
     bib_liveBibliographyOn_ = on;
+}
+
+void VXTarsinDocumentModel::setCitationsKeptTemporary(bool kept)
+{
+    if (citationsKeptTemporary_ == kept)
+        return;
+    registerBibliographySettingUndo([this, old = citationsKeptTemporary_] { setCitationsKeptTemporary(old); });
+    citationsKeptTemporary_ = kept;
 }
 
 void VXTarsinDocumentModel::forceLiveBibliographyRescan()
@@ -214,4 +228,59 @@ void VXTarsinDocumentModel::bibliographyUnscan()
         wrapper->endModification();
     });
     setBibliographyConfiguration(VXBibliographyConfiguration::create().get());
+}
+
+namespace {
+
+bool sameAt(const pf::AttributedString* a, uint64_t i, const pf::AttributedString* b, uint64_t j)
+{
+    if (a->characterAtIndex(i) != b->characterAtIndex(j))
+        return false;
+    const pf::Dictionary* x = a->attributesAtIndex(i, nullptr);
+    const pf::Dictionary* y = b->attributesAtIndex(j, nullptr);
+    return x == y || (x && y && x->isEqual(y));
+}
+
+// The span of `before` that differs from `after` (the same at both ends
+// outside it), and the length of its replacement in `after`.
+pf::Range changedSpan(const pf::AttributedString* before, const pf::AttributedString* after, uint64_t* replacementLength)
+{
+    const uint64_t shorter = std::min(before->length(), after->length());
+    uint64_t start = 0;
+    while (start < shorter && sameAt(before, start, after, start))
+        ++start;
+    uint64_t end = 0;
+    while (end < shorter - start && sameAt(before, before->length() - 1 - end, after, after->length() - 1 - end))
+        ++end;
+    *replacementLength = after->length() - start - end;
+    return {start, before->length() - start - end};
+}
+
+} // namespace
+
+bool VXTarsinDocumentModel::convertTextToCitationsWithDelimiterType(const VXCitationDelimiterType* type)
+{
+    pf::Ref<pf::MutableAttributedString> converted = mainTextString()->mutableCopy();
+    if (!convertTextToCitationsWithDelimiterTypeDigInNotesDigInTables(converted.get(), type, true, true))
+        return false;
+    // Only the span that changed is replaced, as an edit of the text: the
+    // panes keep their places outside it, and undo takes it back.
+    uint64_t length = 0;
+    const pf::Range span = changedSpan(mainTextString(), converted.get(), &length);
+    if (span.length == 0 && length == 0)
+        return false;
+    ensureSelectionForCitationOperation();
+    wrapChangesBlock([&](VXElementLengthChangeNotificationClient* client) {
+        VXString* wrapper = mainTextWrapper();
+        wrapper->startModification();
+        rawInsertAttributedCharactersRange(wrapper, converted->attributedSubstringFromRange({span.location, length}).get(), span);
+        if (client && length != span.length) {
+            auto where = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakePlain(span.location), span.length));
+            client->elementLengthChangedAtTextLocationRangeDelta(where.get(), int64_t(length) - int64_t(span.length));
+        }
+        wrapper->endModification();
+    });
+    tellOwner(kDMS_DocumentStringWrapperManipulated);
+    return true;
 }

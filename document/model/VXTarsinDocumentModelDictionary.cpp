@@ -143,6 +143,8 @@ pf::Ref<pf::MutableDictionary> VXTarsinDocumentModel::documentDictionaryClearTem
     if (!bib_formatName_.isNull())
         set(dictionary.get(), kDocumentBibliographyFormatIdentifierKey, pf::str(bib_formatName_));
     set(dictionary.get(), kDocumentLiveBibliographyOnKey, documentVXBool(bib_liveBibliographyOn_));
+    if (citationsKeptTemporary_)
+        set(dictionary.get(), kDocumentCitationsKeptTemporaryKey, documentVXBool(true));
     set(dictionary.get(), kDocumentBibliographyShouldGenerateKey, documentFlag(bib_shouldGenerteBibliography_));
     set(dictionary.get(), kDocumentBibliographyMultibibOnKey, documentFlag(bib_multibibOn_));
     set(dictionary.get(), kDocumentBibliographyMultibibContinuousKey, documentFlag(bib_multibibContinuous_));
@@ -308,6 +310,7 @@ void VXTarsinDocumentModel::loadBibliographySettings(const pf::Dictionary* dicti
     bib_formatName_ = QString();
     documentDictionaryString(dictionary, kDocumentBibliographyFormatIdentifierKey, &bib_formatName_);
     bib_liveBibliographyOn_ = documentDictionaryBool(dictionary, kDocumentLiveBibliographyOnKey, false);
+    citationsKeptTemporary_ = documentDictionaryBool(dictionary, kDocumentCitationsKeptTemporaryKey, false);
 }
 
 // The outline pane: its state, width, auxiliary pane and selections.

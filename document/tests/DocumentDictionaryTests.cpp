@@ -57,6 +57,7 @@ VXXMLBuilderMap documentDictionaryReadingBuilders()
         {kDocumentPrintInfoKey, VXPrintSettings::xmlBuilder()},
         {kDocumentBibliographyFormatIdentifierKey, string},
         {kDocumentLiveBibliographyOnKey, flag},
+        {kDocumentCitationsKeptTemporaryKey, flag},
         {kDocumentBibliographyShouldGenerateKey, number},
         {kDocumentBibliographyMultibibOnKey, number},
         {kDocumentBibliographyMultibibContinuousKey, number},
@@ -138,6 +139,7 @@ pf::Ref<pf::MutableDictionary> nonDefaultSettings()
     auto settings = pf::MutableDictionary::create();
     settings->setObjectForKey(pf::str("apa"), kDocumentBibliographyFormatIdentifierKey);
     settings->setObjectForKey(yes, kDocumentLiveBibliographyOnKey);
+    settings->setObjectForKey(yes, kDocumentCitationsKeptTemporaryKey);
     for (const QString& key : {kDocumentBibliographyShouldGenerateKey, kDocumentBibliographyMultibibOnKey,
                                kDocumentBibliographyMultibibContinuousKey, kDocumentBibliographyMultibibAddMasterBibKey,
                                kDocumentBibliographyFormatIsNumberedKey})
@@ -383,6 +385,7 @@ TEST_F(DocumentDictionaryTest, MissingKeysTakeTheirDefaults)
         {"multibib master", [](auto* m) { return m->bibMultibibAddMasterBib(); }, 1},
         {"format is numbered", [](auto* m) { return m->bibFormatIsNumbered(); }, 1},
         {"live bibliography", [](auto* m) { return m->bibLiveBibliographyOn(); }, 0},
+        {"citations kept temporary", [](auto* m) { return m->citationsKeptTemporary(); }, 0},
         {"format identifier none", [](auto* m) { return m->bibFormatName().isNull(); }, 1},
         {"outline state none", [](auto* m) { return m->storedOutlineStateDictionary() == nullptr; }, 1},
         {"outline open unchanged", [](auto* m) { return m->outlineViewOpen(); }, 1},
@@ -521,7 +524,7 @@ TEST_F(DocumentDictionaryTest, EntriesWrittenOnlySometimes)
     auto plain = model->documentDictionaryClearTemplateInfo(nullptr, false);
     for (const QString& key : {kDocumentTrackChangesKey, kDocumentEPUBSetupKey, kDocumentPrintInfoKey,
                                kDocumentBibliographyFormatIdentifierKey, kDocumentIgnoredWordsKey,
-                               kDocumentIndexRecordAssociationKey})
+                               kDocumentIndexRecordAssociationKey, kDocumentCitationsKeptTemporaryKey})
         EXPECT_FALSE(plain->objectForKey(key)) << key.toStdString();
     for (const QString& key : {kDocumentTextModelKey, kDocumentSetupKey, kDocumentInfoKey, kDocumentLiveBibliographyOnKey,
                                kDocumentOutlineSettingsKey, kDocumentViewOptionsKey, kDocumentMiscSettingsKey,

@@ -13,6 +13,7 @@
 #include "attributes/styles/set/VXBibliographySetup.h"
 #include "structures/objects/VXBookmark.h"
 #include "attributes/enums/VXCharacterEnums.h"
+#include "attributes/enums/VXIndexEnums.h"
 #include "document/maps/VXCitationMap.h"
 #include "document/model/VXCitationScanData.h"
 #include "text/parts/VXDocumentPart.h"
@@ -260,6 +261,20 @@ TEST_F(DocumentSettingsTest, ScanTellsTheOwnerAndUnscanResetsTheSettingsUndoably
     EXPECT_EQ(model_->bibFormatName(), QStringLiteral("APA"));
     EXPECT_TRUE(model_->bibMultibibOn());
     EXPECT_TRUE(model_->bibFormatIsNumbered());
+}
+
+TEST_F(DocumentSettingsTest, TextConvertedToCitationsIsOneUndoStep)
+{
+    model_ = newModel(QStringLiteral("See {Smith, 2001} here"));
+    pf::Ref<pf::AttributedString> before = snapshot();
+    model_->undoManager()->closeAllOpenGroups();
+    ASSERT_TRUE(model_->convertTextToCitationsWithDelimiterType(VXCitationDelimiterType::citationDelimiterTypeWithValue(0)));
+    EXPECT_FALSE(model_->mainTextString()->string().contains(QStringLiteral("{Smith")));
+    ASSERT_TRUE(canUndo());
+    undoStep();
+    EXPECT_TRUE(mainTextsDeeplyEqual(model_->mainTextString(), before.get()));
+    // Nothing delimited: nothing changes and no step is made.
+    EXPECT_FALSE(model_->convertTextToCitationsWithDelimiterType(VXCitationDelimiterType::citationDelimiterTypeWithValue(1)));
 }
 
 // ---- note streams ----

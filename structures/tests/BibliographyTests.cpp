@@ -14,6 +14,9 @@
 #include "structures/citations/VXCitationScanning.h"
 #include "structures/citations/VXExternalCitation.h"
 #include "structure-operations/editing/VXStringBibliography.h"
+#include "structure-operations/editing/VXTextToCitations.h"
+#include "attributes/enums/VXIndexEnums.h"
+#include "structures/notes/VXNote.h"
 #include "foundation/undo/VXUndoManager.h"
 
 #include "text/attributes/VXAttributeDictionaries.h"
@@ -356,4 +359,72 @@ TEST(BibliographyStyling, RunsTakeTheMappingOfTheirForm)
     auto* font = resolveMainFont(automatic->attributesAtIndex(6, nullptr));
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->fontTraits(), VXCharacterFontBoldTrait | VXCharacterFontItalicTrait);
+}
+
+TEST(TextToCitations, DelimitedTextBecomesCitationsAndTheRestStaysAsTyped)
+{
+    const struct {
+        const char* name;
+        int32_t delimiters;
+        QString typed;
+        QStringList citations;   // the temporary texts made, in order
+        QString left;            // the text around them, a citation as "@"
+    } cases[] = {
+        {"two in curly brackets", 0, "See {Smith, 2001} and {Doe}.", {"Smith, 2001", "Doe"}, "See @ and @."},
+        {"square brackets", 1, "As [Smith, 2001] says", {"Smith, 2001"}, "As @ says"},
+        {"the other type's delimiters stay", 1, "As {Smith} says", {}, "As {Smith} says"},
+        {"no closing delimiter", 0, "An open {Smith, 2001", {}, "An open {Smith, 2001"},
+        {"only options", 0, "Marks {!*_} alone", {}, "Marks {!*_} alone"},
+        {"empty", 0, "Empty {} pair", {}, "Empty {} pair"},
+        {"over a paragraph's end", 0, "Open {Smith\rDoe} here", {}, "Open {Smith\rDoe} here"},
+        // The first opening delimiter reaches the closing one; the one
+        // inside is filtered out of the temporary text.
+        {"an opening delimiter inside", 0, "{a {Smith}", {"a Smith"}, "@"},
+        {"options taken off", 0, "{!Smith}", {"Smith"}, "@"},
+    };
+    for (const auto& c : cases) {
+        auto text = pf::MutableAttributedString::create();
+        text->appendAttributedString(styledText(c.typed + eotString()).get());
+        const bool changed = convertTextToCitationsWithDelimiterTypeDigInNotesDigInTables(
+            text.get(), VXCitationDelimiterType::citationDelimiterTypeWithValue(c.delimiters), true, true);
+        EXPECT_EQ(changed, !c.citations.isEmpty()) << c.name;
+        QStringList made;
+        QString left;
+        for (uint64_t i = 0; i + 1 < text->length();) {
+            if (const VXExternalCitation* citation = citationAt(text.get(), i)) {
+                made.append(citation->tempCitation()->string());
+                left += QLatin1Char('@');
+                pf::Range run;
+                text->attributeAtIndex(kInlineExternalCitationKey, i, &run);
+                i = run.location + run.length;
+                continue;
+            }
+            left += text->characterAtIndex(i);
+            ++i;
+        }
+        EXPECT_EQ(made, c.citations) << c.name;
+        EXPECT_EQ(left, c.left) << c.name;
+    }
+}
+
+TEST(TextToCitations, ANoteIsConvertedIntoANewNoteAndTheOldOneKeepsItsText)
+{
+    auto noteText = pf::MutableAttributedString::create();
+    noteText->appendAttributedString(styledText("In a note {Roe}" + eotString()).get());
+    pf::Ref<VXNote> note = VXNote::initWithTextStreamRuntimeID(noteText.get(), nullptr, 0);
+    ASSERT_TRUE(note);
+    auto text = piecesOf({styledText("Main"), note->modelString(plainCharacters().get())});
+    auto* delimiters = VXCitationDelimiterType::citationDelimiterTypeWithValue(0);
+
+    // Without notes the note's citation stays text.
+    EXPECT_FALSE(convertTextToCitationsWithDelimiterTypeDigInNotesDigInTables(text.get(), delimiters, false, true));
+    ASSERT_TRUE(convertTextToCitationsWithDelimiterTypeDigInNotesDigInTables(text.get(), delimiters, true, true));
+    auto* converted = pf::as<VXNote>(text->attributeAtIndex(kInlineNoteKey, 4, nullptr));
+    ASSERT_TRUE(converted);
+    EXPECT_NE(converted, note.get());
+    EXPECT_EQ(converted->runtimeID(), note->runtimeID());
+    ASSERT_TRUE(citationAt(converted->text(), 10));
+    EXPECT_EQ(citationAt(converted->text(), 10)->tempCitation()->string(), "Roe");
+    // What undo holds keeps the typed text.
+    EXPECT_TRUE(note->text()->string().startsWith("In a note {Roe}"));
 }

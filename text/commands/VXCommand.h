@@ -299,4 +299,8 @@ enum class VXCommand : uint16_t {
     ToolbarShowIconAndText,
     ToolbarShowIconOnly,
     ToolbarShowTextOnly,
+    // The Bibliography menu's scan and unscan of the document's citations.
+    ScanDocumentCitations,
+    UnscanDocumentCitations,
+    ConvertTextToCitations,
 };

@@ -10,6 +10,7 @@
 #include "structures/citations/VXExternalCitation.h"
 
 #include "foundation/logging/VXLog.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Array.h"
 #include "pf/Dispatch.h"
@@ -105,6 +106,47 @@ QStringList VXDocumentCitationFormatting::currentTempCitations() const
 
 void VXDocumentCitationFormatting::citationsMayHaveChanged()
 {
+    VXTarsinDocumentModel* model = document_->documentModel();
+    if (model && !model->citationsKeptTemporary())
+        startRun(false);
+}
+
+void VXDocumentCitationFormatting::scanNow()
+{
+    const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
+    if (QString reason; !VXLocalReferenceLibraryManager(path).isReady(&reason)) {
+        // Asked for: the person hears why every time, not once.
+        lastMessage_.clear();
+        tellPerson(reason.isEmpty() ? QStringLiteral("Choose a reference library file in the General pane of "
+                                                     "Preferences to format citations.")
+                                    : reason);
+        return;
+    }
+    VXTarsinDocumentModel* model = document_->documentModel();
+    if (model && model->citationsKeptTemporary() && currentTempCitations().isEmpty()) {
+        // Nothing to format now: the citations added later are formatted
+        // as they come, as the person asked.
+        VXUndoManager* undo = model->undoManager();
+        undo->closeAllOpenGroups();
+        model->setCitationsKeptTemporary(false);
+        undo->closeAllOpenGroups();
+        return;
+    }
+    lastSignature_.clear();
+    startRun(true);
+}
+
+void VXDocumentCitationFormatting::dropRunningRun()
+{
+    // An answer on its way was made for the text before the unscan. The
+    // last signature stays: an undo of the unscan gives back citations
+    // formatted for it, which need no run (its step would end the redo).
+    ++shared_->generation;
+    shared_->running = false;
+}
+
+void VXDocumentCitationFormatting::startRun(bool asked)
+{
     const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
     VXTarsinDocumentModel* model = document_->documentModel();
     if (path.isEmpty() || !model)
@@ -125,7 +167,7 @@ void VXDocumentCitationFormatting::citationsMayHaveChanged()
                   QChar(2) + QString::number(library.size()))
                      .toUtf8());
     const QByteArray signature = hash.result();
-    if (signature == lastSignature_)
+    if (signature == lastSignature_ && !asked)
         return;
     lastSignature_ = signature;
     // A run still going is superseded: its answer is dropped.
@@ -133,27 +175,31 @@ void VXDocumentCitationFormatting::citationsMayHaveChanged()
     shared_->running = true;
     std::weak_ptr<Shared> weak = shared_;
     VXDocumentCitationFormatting* self = this;
-    pf::dispatchAsyncGlobal([weak, self, generation, path, request] {
+    pf::dispatchAsyncGlobal([weak, self, generation, path, request, asked] {
         VXLocalReferenceLibraryManager manager(path);
         VXReferenceScanResult result = manager.scan(request);
-        pf::dispatchAsyncMain([weak, self, generation, request, result = std::move(result)] {
+        pf::dispatchAsyncMain([weak, self, generation, request, asked, result = std::move(result)] {
             std::shared_ptr<Shared> shared = weak.lock();
             if (!shared || !shared->alive || shared->generation != generation)
                 return;
             shared->running = false;
-            self->applyResult(result, request.tempCitations);
+            self->applyResult(result, request.tempCitations, asked);
         });
     });
 }
 
-void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& result, const QStringList& sentTempCitations)
+void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& result, const QStringList& sentTempCitations,
+                                               bool asked)
 {
     VXTarsinDocumentModel* model = document_->documentModel();
     if (!model)
         return;
     if (currentTempCitations() != sentTempCitations) {
-        // Changed while the run went on: the next beat sends them again.
+        // Changed while the run went on: the next beat sends them again;
+        // a scan the person asked for is sent again at once.
         lastSignature_.clear();
+        if (asked)
+            startRun(true);
         return;
     }
     if (result.statusCode != VXReferenceScanDone || result.finalCitations.size() != sentTempCitations.size()) {
@@ -166,8 +212,17 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
         items->addObject(VXCitationScanItem::initWithTempCitationFinalCitationXMLRecord(
             result.tempCitations.value(i, sentTempCitations.at(i)), result.finalCitations.at(i), result.citationsXML.value(i)));
     auto scan = pf::make<LibraryScanData>(pf::dynamicCast<pf::Array>(items->copy()), result.bibliographyRTFData);
+    // A scan the person asked for is one undo step, apart from the typing
+    // before and after it.
+    VXUndoManager* undo = asked ? model->undoManager() : nullptr;
+    if (undo)
+        undo->closeAllOpenGroups();
     model->applyScanWithScanData(scan.get(), true, true, true, false, false, uint8_t(result.bracketCharacter),
                                  result.superscript);
+    if (asked)
+        model->setCitationsKeptTemporary(false);
+    if (undo)
+        undo->closeAllOpenGroups();
     if (!result.message.isEmpty())
         tellPerson(result.message);
     else

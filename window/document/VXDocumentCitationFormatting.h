@@ -9,7 +9,8 @@
 // the bibliography at the end of the text, unless the citations changed
 // again in between (then it is dropped and the next beat asks anew). A run
 // that fails leaves the citations temporary and tells the person why, once
-// for each reason.
+// for each reason. After Unscan Document the formatting waits for the next
+// Scan Document.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -36,11 +37,23 @@ public:
     // file or the document's citation style changed; then a run as above.
     void beat();
     bool isRunning() const;
+    // Bibliography > Scan Document: every citation formatted now and the
+    // bibliography made, as one undo step of its own; after an unscan the
+    // citations are kept formatted again from then on. Without a library
+    // the person is told why nothing happens.
+    void scanNow();
+    // After Unscan Document: a run still going is dropped. The model keeps
+    // the citations temporary (citationsKeptTemporary) until the next scan,
+    // so the unscan is not undone behind the person's back.
+    void dropRunningRun();
 
 private:
     struct Shared;
     QStringList currentTempCitations() const;
-    void applyResult(const VXReferenceScanResult& result, const QStringList& sentTempCitations);
+    // A run over the current citations; `asked` when the person asked for
+    // it by the scan command (it then runs even when nothing changed).
+    void startRun(bool asked);
+    void applyResult(const VXReferenceScanResult& result, const QStringList& sentTempCitations, bool asked);
     void tellPerson(const QString& message);
 
     VXTarsinDocument* document_;

@@ -37,6 +37,7 @@
 #include <vector>
 
 class VXAttributeReplaceSheet;
+class VXCitationDelimiterType;
 class VXDocumentCitationFormatting;
 class VXAuthorColor;
 class VXDocumentProgressSheet;
@@ -292,6 +293,17 @@ public:
     // The Edit menu's Undo and Redo: the model's open group is closed first.
     void undo();
     void redo();
+    // The Bibliography menu's Scan Document: every citation formatted from
+    // the reference library in the background and the bibliography made,
+    // one undo step. Unscan Document: every citation back to its temporary
+    // text and the bibliography removed, one undo step; the citations then
+    // stay temporary until the next scan. (VXTarsinDocumentCitationScan.cpp)
+    bool canScanDocumentCitations() const;
+    void scanDocumentCitations();
+    void unscanDocumentCitations();
+    // Convert Text to Citations, with the delimiters chosen from its
+    // submenu: one undo step; a beep when nothing was delimited.
+    void convertTextToCitations(const VXCitationDelimiterType* type);
     void doSaveDocument();
     void doSaveDocumentAs();
     // Saves at once, where the document's file is or (untitled) where the
@@ -734,6 +746,7 @@ private:
     uint64_t citationChangeCount_ = 0;
     // Formats the citations from the reference library once they settle.
     std::unique_ptr<VXDocumentCitationFormatting> citationFormatting_;
+    VXDocumentCitationFormatting& citationFormatting();
     bool closed_ = false;
     bool loading_ = false;
     // The autosave clock's time of the last edit, and of the beat the

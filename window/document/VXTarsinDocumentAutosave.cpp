@@ -439,15 +439,13 @@ void VXTarsinDocument::idleBeat()
 {
     if (closed_)
         return;
-    if (!citationFormatting_)
-        citationFormatting_ = std::make_unique<VXDocumentCitationFormatting>(this);
     if (citationChangeCount_ != 0) {
         // The edits gathered since the last beat make one formatting run.
         citationChangeCount_ = 0;
-        citationFormatting_->citationsMayHaveChanged();
+        citationFormatting().citationsMayHaveChanged();
         return;
     }
-    citationFormatting_->beat();
+    citationFormatting().beat();
     if (!documentModel_->hasOutOfRangeFloaters())
         return;
     documentModel_->clearHasOutOfRangeFloaters();

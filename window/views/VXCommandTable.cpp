@@ -377,6 +377,10 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ToolbarShowIconAndText, "toolbarShowIconAndText:", "Icon and Text", kApp, {}, {}},
     {VXCommand::ToolbarShowIconOnly, "toolbarShowIconOnly:", "Icon Only", kApp, {}, {}},
     {VXCommand::ToolbarShowTextOnly, "toolbarShowTextOnly:", "Text Only", kApp, {}, {}},
+    {VXCommand::ScanDocumentCitations, "bibliography_scanDocument:", "S&can Document", kDoc, {}, {}},
+    {VXCommand::UnscanDocumentCitations, "bibliography_unscanDocument:", "&Unscan Document", kDoc, {}, {}},
+    {VXCommand::ConvertTextToCitations, "bibliography_convertTextToCitations:", "Con&vert Text to Citations", kDoc, {},
+     {}, true},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -388,7 +392,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::ToolbarShowTextOnly) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::ConvertTextToCitations) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 

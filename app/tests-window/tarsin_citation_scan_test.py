@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""The Bibliography menu's Unscan Document and Scan Document under a real
+X server, as a person works, checked after every step by the saved package
+and by pdftotext of tarsin-preview's PDF: a reference of the notes fixture
+inserted from the bibliography window is formatted through pandoc with the
+bibliography; Unscan Document (Alt+B, U) gives back the temporary citation
+and takes the bibliography away, one undo step (undone and redone); a
+second reference inserted afterwards leaves both citations temporary, also
+once the document is saved and opened again; Scan
+Document (Alt+B, C) formats them and makes the bibliography again, one undo
+step that leaves the second citation in. Text typed between curly brackets
+becomes a citation by Convert Text to Citations (Alt+B, V and the first
+pair), and formatted. Skipped when pandoc or the CSL styles are missing.
+
+Started by scripts/run-under-xvfb.sh with the paths of tarsin,
+tarsin-page-pictures, the source folder and tarsin-preview.
+"""
+import os
+import shutil
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_citation_windows_test as citations  # noqa: E402
+import tarsin_window_test as window  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
+
+TEMPORARY = "#smith2001"
+FORMATTED = ["Smith &amp; Doe, 2001", "Lines of the Levant"]
+SECOND, SECOND_TITLE = "#haddad2010", "تاريخ الطباعة العربية"
+
+
+@unittest.skipUnless(shutil.which("pandoc") and os.path.isfile(citations.STYLE),
+                     "pandoc or the CSL styles are not installed")
+class CitationScanTest(citations.CitationSession):
+    def bibliography_menu(self, mnemonic):
+        xdotool("windowfocus", "--sync", self.run_.window)
+        window.open_menu("alt+b")
+        xdotool("key", "--clearmodifiers", mnemonic)
+
+    def formatted(self):
+        self.saved_holding([TEMPORARY] + FORMATTED)
+        text = self.page_text()
+        # With the second citation before it, bidi may part its bracket.
+        self.assertIn("Smith & Doe, 2001)", text)
+        self.assertIn("Lines of the Levant", text)
+
+    def temporary(self):
+        self.saved_holding([TEMPORARY], FORMATTED)
+        text = self.page_text()
+        self.assertIn("Smith, 2001", text)
+        self.assertNotIn("Smith & Doe", text)
+        self.assertNotIn("Lines of the Levant", text)
+
+    def stays_temporary(self, seconds):
+        """The background formatting has seconds to undo the unscan, saved
+        twice a second; it never does."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            window.save_by_key(self.run_, self.document)
+            xml = citations.saved_xml(self.document)
+            self.assertFalse(any(t in xml for t in FORMATTED + [SECOND_TITLE]),
+                             "the citations were formatted again after the unscan")
+            time.sleep(0.5)
+
+    def test_unscan_gives_back_the_temporary_citation_and_scan_formats_it_again(self):
+        run = self.run_
+        self.insert_found_reference("Levant")
+        self.formatted()
+
+        self.bibliography_menu("u")
+        self.temporary()
+        # One undo step each way.
+        run.key("ctrl+z")
+        self.formatted()
+        run.key("ctrl+shift+z")
+        self.temporary()
+
+        # A second reference inserted afterwards, at the very start: the
+        # citations are not formatted behind the person's back.
+        run.key("ctrl+Home")
+        self.palette()
+        xdotool("type", "--delay", "30", "haddad")
+        xdotool("key", "--clearmodifiers", "Return")
+        self.assertTrue(window.window_of_size_gone(run, citations.PALETTE), "Return left the bibliography window")
+        self.saved_holding([SECOND])
+        self.stays_temporary(4)
+        # Saved and opened again, the document keeps them temporary.
+        self.run_.close()
+        self.run_ = run = window.Tarsin(self.document, self.home)
+        self.stays_temporary(4)
+
+        self.bibliography_menu("c")
+        self.formatted()
+        self.saved_holding([SECOND, SECOND_TITLE])
+        # The scan is one step of its own: its undo leaves the second
+        # citation in, temporary.
+        run.key("ctrl+z")
+        self.temporary()
+        self.saved_holding([SECOND], [SECOND_TITLE])
+        run.key("ctrl+shift+z")
+        self.formatted()
+
+    def test_text_typed_between_delimiters_becomes_a_citation(self):
+        run = self.run_
+        typed = "{Smith, 2001}"
+        run.key("ctrl+Home", "Return", "Up")
+        xdotool("type", "--delay", "30", typed + " said so")
+        window.save_by_key(run, self.document)
+        self.assertTrue(window.main_text(self.document).startswith(typed))
+        # Alt+B, V opens the submenu of delimiters; its first item is { }.
+        self.bibliography_menu("v")
+        xdotool("key", "--clearmodifiers", "Return")
+        self.formatted()
+        self.assertNotIn(typed, window.main_text(self.document))
+        self.assertIn(" said so", window.main_text(self.document))
+
+if __name__ == "__main__":
+    window.TARSIN, window.PICTURES, window.SOURCE, citations.PREVIEW = sys.argv[1:5]
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)

@@ -1,0 +1,76 @@
+// The Bibliography menu's scan and unscan of the whole document, and its
+// conversion of delimited text into citations. The scan
+// is the background formatting asked for at once (VXDocumentCitationFormatting);
+// the unscan puts every citation back in its temporary form in one undo
+// step, and the document keeps them so (saved with it) until the next
+// scan, or the next citation added would format them all again.
+
+#include "window/document/VXTarsinDocument.h"
+
+#include "window/document/VXDocumentCitationFormatting.h"
+
+#include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/undo/VXUndoManager.h"
+
+#include "pf/ui/Application.h"
+
+VXDocumentCitationFormatting& VXTarsinDocument::citationFormatting()
+{
+    if (!citationFormatting_)
+        citationFormatting_ = std::make_unique<VXDocumentCitationFormatting>(this);
+    return *citationFormatting_;
+}
+
+bool VXTarsinDocument::canScanDocumentCitations() const
+{
+    return !closed_ && documentModel_ && !sheetBlocking_ && editingEnabled();
+}
+
+void VXTarsinDocument::scanDocumentCitations()
+{
+    if (!canScanDocumentCitations()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    // Typing still in the key buffer counts: its citations are scanned too.
+    if (windowSide_)
+        windowSide_->flushChanges();
+    citationFormatting().scanNow();
+}
+
+void VXTarsinDocument::unscanDocumentCitations()
+{
+    if (!canScanDocumentCitations()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    if (windowSide_)
+        windowSide_->flushChanges();
+    VXUndoManager* undo = documentModel_->undoManager();
+    undo->closeAllOpenGroups();
+    // The model's unscan starts the bibliography settings afresh; the
+    // citation style is the person's own choice, not a scan's, so it stays.
+    const QString style = documentModel_->bibFormatName();
+    documentModel_->bibliographyUnscan();
+    if (documentModel_->bibFormatName() != style)
+        documentModel_->setBibFormatName(style);
+    documentModel_->setCitationsKeptTemporary(true);
+    undo->closeAllOpenGroups();
+    citationFormatting().dropRunningRun();
+}
+
+void VXTarsinDocument::convertTextToCitations(const VXCitationDelimiterType* type)
+{
+    if (!type || !canScanDocumentCitations()) {
+        pf::ui::Application::beep();
+        return;
+    }
+    if (windowSide_)
+        windowSide_->flushChanges();
+    VXUndoManager* undo = documentModel_->undoManager();
+    undo->closeAllOpenGroups();
+    const bool converted = documentModel_->convertTextToCitationsWithDelimiterType(type);
+    undo->closeAllOpenGroups();
+    if (!converted)
+        pf::ui::Application::beep();
+}
