@@ -23,7 +23,12 @@ Control+S saves and by pdftotext of tarsin-preview's PDF of it:
     next the sheet's change;
   - on the sheet's Sorting page, the group heading typed as "Letter "
     with the group letter's token from the field's pop-up heads each
-    group in the preview, and after Save in the PDF as "Letter B".
+    group in the preview, and after Save in the PDF as "Letter B";
+  - with "Plum" marked as a Main locator from the quick index panel and
+    the Main type shown apart on the Locators page, the type moved up by
+    the page's Up button, down by Control+Down in the types list and up
+    again by Control+Up puts the Main locator before or after the regular
+    ones in the preview each time, and after Save in the PDF.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
 source folder.
@@ -89,26 +94,37 @@ SHEET_TYPE_PREFIX = (230, 326, 100, 22)
 # The Sorting page's group heading field: its insert pop-up at its leading
 # edge, then its text.
 SHEET_GROUP_FORMAT_POPUP = (140, 250, 16, 26)
+# The Locators page: the types list's first row, the Show apart box and
+# the Up button beneath the list.
+SHEET_FIRST_TYPE_ROW = (34, 334, 110, 16)
+SHEET_SHOW_APART = (172, 268, 100, 22)
+SHEET_TYPE_UP = (30, 64, 62, 24)
+# A record marked in the text twice, for the test of the order of locator
+# types: as Regular on page 1 (the title) and as Main on page 2; the other
+# tests' sample lacks it.
+KIWI = ("rec-kiwi", "Kiwi", [], None)
+KIWI_MARKS = [("Tarsin sample document", "regular"), ("This page is written in English", "main")]
 SHEET_GROUP_FORMAT_TEXT = (170, 250, 140, 26)
 MARKED_TEXT = "Plum and fig."
 
 
-def with_index(path):
+def with_index(path, records=RECORDS, marks=()):
     """Rewrites the package so that its soup holds the index "Terms" with
-    the records above, the document's only index, in the sample's one
-    index style (pooled as is-0)."""
+    the records (those above unless given), the document's only index, in
+    the sample's one index style (pooled as is-0); each of the marks (the
+    text it stands before, its type) names the last record."""
     with zipfile.ZipFile(path) as package:
         entries = {name: package.read(name) for name in package.namelist()}
     xml = entries["main.xml"].decode("utf-8")
 
     def records_of(parent):
-        ids = [r[0] for r in RECORDS if r[3] == parent]
+        ids = [r[0] for r in records if r[3] == parent]
         return "<records>" + "".join(f"<element>{i}</element>" for i in ids) + "</records>" if ids else ""
 
     elements = (f"<element id='{INDEX_ID}' type='index'><name><c>Terms</c></name>"
                 f"<index-display-attributes><index-style>is-0</index-style></index-display-attributes>"
                 f"{records_of(None)}</element>")
-    for rid, name, locator, _ in RECORDS:
+    for rid, name, locator, _ in records:
         manual = ("<manual-locators>" + "".join(f"<element type='regular'>{m}</element>" for m in locator)
                   + "</manual-locators>") if locator else ""
         elements += (f"<element id='{rid}' type='index-record'><name><c>{name}</c></name>"
@@ -116,6 +132,10 @@ def with_index(path):
     xml = xml.replace("</objects></soup>", elements + "</objects></soup>", 1)
     xml = xml.replace("<document-indexes/>", f"<document-indexes><element>{INDEX_ID}</element></document-indexes>", 1)
     assert f"<element>{INDEX_ID}</element>" in xml
+    for number, (before, kind) in enumerate(marks):
+        assert xml.count(before) == 1, before
+        xml = xml.replace(before, f"<index-mark record-id='{records[-1][0]}' unique-id='kiwi-{number}' type='{kind}' "
+                                  f"scope='word' scope-size='0'/>" + before)
     entries["main.xml"] = xml.encode("utf-8")
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
         for name, data in entries.items():
@@ -155,7 +175,11 @@ def index_words(lines):
 
 class IndexStylesTest(window.SampleWindowTest):
     def prepare_home(self, home):
-        with_index(self.document)
+        ordering = self._testMethodName == "test_locator_types_moved_by_the_button_and_keys_order_the_locators"
+        if ordering:
+            with_index(self.document, RECORDS + [KIWI], KIWI_MARKS)
+        else:
+            with_index(self.document)
         session.write_settings(home, True)
 
     def open_insert_index(self):
@@ -366,6 +390,46 @@ class IndexStylesTest(window.SampleWindowTest):
             self.assertIn("Letter " + letter, lines)
         self.assertNotIn("B", lines)
 
+    def test_locator_types_moved_by_the_button_and_keys_order_the_locators(self):
+        # Kiwi's Main locator shown apart, its type moved above Regular by
+        # the Up button: the Main block comes first, against page order.
+        # Rows are chosen by keys in the list, which a click gives the
+        # keyboard (its first row, Regular, is selected as the sheet opens).
+        sheet = self.open_locators_page()
+        self.type("Down")
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_SHOW_APART, pause=0)
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_TYPE_UP, pause=0)
+        self.assertEqual(self.locators_of_kiwi_after_save(sheet), ("2", "1"))
+        # Control+Down on Main, now the first row, puts it back under
+        # Regular; Control+Up on it, the second row again, brings it up.
+        sheet = self.open_locators_page()
+        self.type("ctrl+Down")
+        self.assertEqual(self.locators_of_kiwi_after_save(sheet), ("1", "2"))
+        sheet = self.open_locators_page()
+        self.type("Down", "ctrl+Up")
+        self.assertEqual(self.locators_of_kiwi_after_save(sheet), ("2", "1"))
+
+    def open_locators_page(self):
+        """The sheet on its Locators page, the keyboard in the types list."""
+        sheet = self.open_sheet()
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_TAB(3), pause=0)
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_FIRST_TYPE_ROW, pause=0)
+        return sheet
+
+    def locators_of_kiwi_after_save(self, sheet):
+        """The sheet saved and an index inserted: Kiwi's two locators in
+        the order pdftotext reads them in it."""
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, SHEET_SIZE), "Save left the sheet open")
+        self.insert_by_return()
+        window.save_by_key(self.run_, self.document)
+        printed = " ".join(index_lines(pdf_lines(self, self.document)))
+        found = re.search(r"Kiwi (\d+)\W+(\d+)\b", printed)
+        self.assertIsNotNone(found, printed)
+        # The index goes out again, so that the next is the only one.
+        self.run_.key("ctrl+z")
+        self.run_.wait_until_still()
+        return found.groups()
 
 if __name__ == "__main__":
     window.TARSIN, window.SOURCE = sys.argv[1:3]

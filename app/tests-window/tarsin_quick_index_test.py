@@ -10,7 +10,13 @@ One session, checked after every step by the package Control+S saves:
   - a paragraph count of 0 typed with the Paragraph scope reads 1 once
     the field is left, and the marks made carry a scope size of 1;
   - one Control+Z on the page takes the last Mark All back whole, and
-    leaves the marks made before it.
+    leaves the marks made before it;
+  - Next selects the word's next occurrence in turn (the selection the
+    saved package keeps), wrapping at the end, case as the options say;
+  - the plus button's popover: Escape closes it and adds nothing; a name
+    typed and Return adds the record, which Mark then uses; Add & Mark
+    adds and marks at once; the saved package holds both records and
+    their marks before the selected words.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
 source folder.
@@ -35,21 +41,50 @@ TEXT = ("Apple pie and apple tart with pineapple. APPLE sauce and plum jam. "
 # (word, ignore case, whole words)
 CASES = [("apple", False, False), ("plum", True, True), ("fig", False, True), ("PIE", True, False)]
 # In the panel, from its top left (rows of 30 from 12 down): the option
-# boxes on the third row, the scope pop-up and the count on the sixth, the
-# Mark All button on the eighth.
+# boxes on the third row, the record's plus button at the end of the
+# fourth, the scope pop-up and the count on the sixth, the buttons on the
+# eighth (from the right: Mark All, Mark, Mark & Next, Next).
+PANEL_WIDTH = 360
 FIELD_X = 12 + 70 + 4
+FIELD_WIDTH = PANEL_WIDTH - FIELD_X - 12
 OPTION_Y = 12 + 2 * 30 + 11
 IGNORE_CASE_X = FIELD_X + 8
-WHOLE_WORDS_X = FIELD_X + 111 + 8
+WHOLE_WORDS_X = FIELD_X + FIELD_WIDTH // 2 + 8
+ADD_RECORD = (PANEL_WIDTH - 12 - 11, 12 + 3 * 30 + 11)
 SCOPE_Y = 12 + 5 * 30 + 11
 SCOPE_X = FIELD_X + 40
-COUNT_X = 320 - 12 - 22
-MARK_ALL = (320 - 12 - 45, 12 + int(7.1 * 30) + 12)
+COUNT_X = PANEL_WIDTH - 12 - 22
+BUTTON_WIDTH = (PANEL_WIDTH - 24 - 18) / 4
+
+
+def button(slot):
+    """The middle of the bottom row's button in the slot (0 rightmost)."""
+    return (int(PANEL_WIDTH - 12 - (slot + 0.5) * BUTTON_WIDTH - slot * 6), 12 + int(7.1 * 30) + 12)
+
+
+MARK_ALL, MARK, MARK_AND_NEXT, NEXT = (button(slot) for slot in range(4))
 
 
 def panel_windows():
     return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", PANEL_NAME],
                           capture_output=True, text=True).stdout.split()
+
+
+def saved_selection(path):
+    """The saved main text's selection: the text before it and the text
+    it holds, without the marks' placeholders."""
+    xml = window.main_xml(path)
+    body = re.search(r"<document-text>(.*)</document-text>", xml, re.S).group(1)
+    body = re.sub(r"<selection-anchor[^>]*/>", "\x01", body)
+    body = re.sub(r"<selection-end[^>]*/>", "\x02", body)
+    body = re.sub(r"<selection-insertion-point[^>]*/>", "\x01\x02", body)
+    body = re.sub(r"<index-mark\b[^>]*/>", "", body)
+    plain = re.sub(r"<[^>]*>", "", body)
+    plain = plain.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"').replace("&apos;", "'")
+    plain = plain.replace("&amp;", "&")
+    assert "\x01" in plain and "\x02" in plain, body
+    start, end = plain.index("\x01"), plain.index("\x02")
+    return plain[:start], plain[start + 1:end]
 
 
 def occurrences(text, word, ignore_case, whole_words):
@@ -59,7 +94,9 @@ def occurrences(text, word, ignore_case, whole_words):
     return len(re.findall(pattern, text, re.IGNORECASE if ignore_case else 0))
 
 
-class QuickIndexTest(window.ManagedWindowTest, window.SampleWindowTest):
+class QuickIndexSession(window.ManagedWindowTest, window.SampleWindowTest):
+    """The program on the sample with one empty index, and what a person
+    does with the panel; the tests are in the classes below."""
     def prepare_home(self, home):
         index_pane.with_empty_index(self.document)
         session.write_settings(home, True)
@@ -110,6 +147,13 @@ class QuickIndexTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.type("Escape")
         window.wait_for(lambda: panel not in panel_windows(), "the panel to close")
 
+    def still_shown(self, panel):
+        """The panel stays once a popover over it closed (the keyboard may
+        be with it or with the document, as the window manager chose)."""
+        self.assertIn(panel, panel_windows())
+
+
+class QuickIndexTest(QuickIndexSession):
     def test_mark_all_marks_each_occurrence_once_and_undo_takes_it_back_whole(self):
         window.click_first_line(self.run_)
         self.type("ctrl+a")
@@ -175,6 +219,89 @@ class QuickIndexTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.assertEqual(mark.get("scope"), "paragraph", mark.attrib)
         self.assertEqual(mark.get("scope-size"), "1", mark.attrib)
 
+
+
+class QuickIndexNextAndAddRecordTest(QuickIndexSession):
+    def test_next_selects_each_occurrence_and_the_plus_button_adds_records(self):
+        text = "Kiwi one, kiwi two, kiwi three, lime four."
+        window.click_first_line(self.run_)
+        self.type("ctrl+a")
+        xdotool("type", "--delay", "20", text)
+        panel, x, y = self.open_panel()
+        self.type("ctrl+a")
+        xdotool("type", "--delay", "40", "kiwi")
+        self.assertEqual(self.field_text(), "kiwi")
+        # From the caret at the end, case kept: the second, the third; past
+        # the last the search fails once and leaves the selection, as the
+        # find strip's does, and the next starts from the top; with Ignore
+        # Case, the first, which case kept passes over. The save between
+        # takes the panel away; opened again it offers the selected word.
+        second, third = text.index("kiwi two"), text.index("kiwi three")
+        for step, start in enumerate([second, third, third, second, third, 0]):
+            if step > 0:
+                panel, x, y = self.open_panel()
+                self.assertEqual(self.field_text(), "kiwi", "the selection is the word to find")
+            if step == 5:
+                self.click(x + IGNORE_CASE_X, y + OPTION_Y)
+            self.click(x + NEXT[0], y + NEXT[1])
+            self.saved()
+            before, selected = saved_selection(self.document)
+            self.assertEqual((len(before), selected), (start, text[start:start + 4]), f"Next {step + 1}")
+
+        # The plus button's popover: Escape takes it away, leaves the panel
+        # and adds nothing.
+        panel, x, y = self.open_panel()
+        popover = self.open_add_record_popover(x, y)
+        self.assertEqual(self.field_text(), "Kiwi", "the name starts as the selected text")
+        self.type("Escape")
+        window.windows_gone([popover], "the popover to close")
+        self.still_shown(panel)
+        self.assertEqual(self.saved()[1], {})
+
+        # A name typed and Return: the record is made and named in the panel;
+        # Mark marks the selected "Kiwi" with it.
+        panel, x, y = self.open_panel()
+        popover = self.open_add_record_popover(x, y)
+        self.type("ctrl+a")
+        xdotool("type", "--delay", "40", "Kiwi fruit")
+        self.type("Return")
+        window.windows_gone([popover], "the popover to close")
+        self.still_shown(panel)
+        self.click(x + MARK[0], y + MARK[1])
+        saved, marks = self.saved()
+        self.assertEqual({name: len(found) for name, found in marks.items()}, {"Kiwi fruit": 1})
+        elements, xml = index_pane.saved_package(self.document)
+        names = ["".join(e.find("name").itertext()) for e in elements.values() if e.get("type") == "index-record"]
+        self.assertEqual(names, ["Kiwi fruit"])
+        # The mark stands just before the first "Kiwi", which stays selected.
+        self.assertRegex(re.sub(r"<selection-[a-z-]+[^>]*/>", "", xml), r"<index-mark[^>]*/>Kiwi one")
+        self.assertEqual(saved_selection(self.document)[1], "Kiwi")
+
+        # Add & Mark: Next to "lime", then the popover's second button from
+        # the right; the new record marks it at once.
+        panel, x, y = self.open_panel()
+        self.type("ctrl+a")
+        xdotool("type", "--delay", "40", "lime")
+        self.click(x + NEXT[0], y + NEXT[1])
+        popover = self.open_add_record_popover(x, y)
+        self.assertEqual(self.field_text(), "lime")
+        out = xdotool("getwindowgeometry", "--shell", popover)
+        g = dict(line.split("=") for line in out.split())
+        px, py, pw, ph = (int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        # The popover's content is 280 by 84, centred in its window; its
+        # buttons run along the foot, 84 wide with 4 between them.
+        left, top = px + (pw - 280) // 2, py + (ph - 84) // 2
+        self.click(left + 280 - 8 - 84 - 4 - 42, top + 84 - 8 - 12)
+        window.windows_gone([popover], "the popover to close")
+        self.still_shown(panel)
+        saved, marks = self.saved()
+        self.assertEqual({name: len(found) for name, found in marks.items()}, {"Kiwi fruit": 1, "lime": 1})
+        self.assertRegex(window.main_xml(self.document, marks=False), r"<index-mark[^>]*/>lime four")
+
+    def open_add_record_popover(self, x, y):
+        popover = window.window_after(lambda: self.click(x + ADD_RECORD[0], y + ADD_RECORD[1]), "the popover")
+        window.wait_for_keyboard(popover, "the popover to take the keyboard")
+        return popover
 
 if __name__ == "__main__":
     window.TARSIN, window.SOURCE = sys.argv[1:3]

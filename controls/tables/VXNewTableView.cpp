@@ -582,6 +582,8 @@ std::optional<VXCommand> tableCommandForKey(const pf::ui::KeyEvent& event)
 
 void VXNewTableView::keyDown(const pf::ui::KeyEvent& event)
 {
+    if (dataSource_ && dataSource_->keyDownForTableView(event, *this))
+        return;
     if (const std::optional<VXCommand> command = tableCommandForKey(event)) {
         if (!doCommand(*command))
             View::keyDown(event);

@@ -101,6 +101,9 @@ public:
     virtual bool doCommandForTableView(VXCommand /*command*/, VXNewTableView&) { return false; }
     // Text typed into the table (type-to-select); true when handled.
     virtual bool insertTextForTableView(const QString& /*text*/, VXNewTableView&) { return false; }
+    // A key before the table reads it (a list whose rows the keys move);
+    // true when handled.
+    virtual bool keyDownForTableView(const pf::ui::KeyEvent& /*event*/, VXNewTableView&) { return false; }
 };
 
 class VXNewTableView : public pf::ui::View {

@@ -481,6 +481,7 @@ public:
     VXTarsinDocumentModel* documentModelForQuickIndexPanel() override;
     bool insertIndexMarkForQuickIndexPanel(const VXIndexMark* mark) override;
     void selectMainTextRangeForQuickIndexPanel(pf::Range range) override;
+    VXFindAnswer findNextForQuickIndexPanel(const VXRegex& regex, VXMatchOptions options) override;
     VXIndex* currentIndexForQuickIndexPanel() override;
     void indexRecordsChangedForQuickIndexPanel() override;
     VXSnippetExpander* snippetExpanderForIndexPaneController(VXIndexPaneViewController&) override;

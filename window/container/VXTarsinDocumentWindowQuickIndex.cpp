@@ -6,6 +6,7 @@
 #include "window/index/VXQuickIndexPanel.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "multipart-editing/controller/VXEditorController.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "structures/indexes/VXIndex.h"
 #include "structures/indexes/VXIndexMark.h"
@@ -64,6 +65,17 @@ void VXTarsinDocumentWindow::selectMainTextRangeForQuickIndexPanel(pf::Range ran
             VXTextLocationRangeMake(VXTextLocationMakePlain(range.location), range.length))
             .get(),
         1);
+}
+
+VXFindAnswer VXTarsinDocumentWindow::findNextForQuickIndexPanel(const VXRegex& regex, VXMatchOptions options)
+{
+    VXEditorController* controller = currentAspect_ ? currentAspect_->editorController() : nullptr;
+    if (!controller)
+        return VXFindAnswer::NotFound;
+    // The document's own find, so a failed search starts again from the top
+    // and the find strip's Next goes on from the same place.
+    return controller->findNextOccurrenceOfRegexAttributesMatchOptionsMatchLocationBackwards(
+        regex, nullptr, options, VXMatchLocationMainText | VXMatchLocationNotes, false, VXRegexWorkBudget{});
 }
 
 VXIndex* VXTarsinDocumentWindow::currentIndexForQuickIndexPanel()

@@ -1,6 +1,10 @@
 #include "window/index/VXQuickIndexPanel.h"
 
+#include "window/index/VXQuickIndexAddRecordPopover.h"
 #include "window/index/VXQuickIndexMarking.h"
+
+#include "find/expressions/VXRegexGroup.h"
+#include "find/expressions/VXRegexLiteral.h"
 
 #include "attributes/enums/VXIndexEnums.h"
 #include "attributes/interface/VXLocalization.h"
@@ -15,6 +19,7 @@
 #include "pf/Array.h"
 #include "pf/Dictionary.h"
 #include "pf/String.h"
+#include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Menu.h"
@@ -26,7 +31,7 @@
 
 namespace {
 
-constexpr double kQipWidth = 320;
+constexpr double kQipWidth = 360;
 constexpr double kQipHeight = 262;
 constexpr double kQipInset = 12;
 constexpr double kQipRow = 30;
@@ -34,6 +39,7 @@ constexpr double kQipCaption = 70;
 constexpr int32_t kParagraphScope = 1;
 // Longer selections are cut before the word that holds this offset.
 constexpr int kLongestSelection = 64;
+constexpr double kAddRecordButtonWidth = 22;
 
 // The selection as the panel shows it: at most about 64 characters, cut
 // before a word, without white space at either end.
@@ -99,6 +105,10 @@ void VXQuickIndexPanel::showPanel()
     findField_->setStringValue(QString());
     lastFromSelection_.clear();
     showMessage(QString());
+    // Left open while the document has the keyboard (a popover over it
+    // closed), it takes the keyboard again; newly shown it takes it itself.
+    if (panel_->isVisible())
+        panel_->takeKeyboard();
     panel_->show();
     adjust();
     findField_->makeFirstResponder();
@@ -157,7 +167,11 @@ void VXQuickIndexPanel::loadPanel()
     wholeWords_ = static_cast<VXCheckboxButton*>(surface->addSubview(std::make_unique<VXCheckboxButton>(
         place(2, fieldX + fieldWidth / 2, fieldWidth / 2, 22), VXLocalizedString("Whole Words"))));
     caption(3, "Record:");
-    recordField_ = field(3, fieldX, fieldWidth);
+    recordField_ = field(3, fieldX, fieldWidth - kAddRecordButtonWidth - 4);
+    addRecordAnchor_ = surface->addSubview(
+        VXMakePanelButton(place(3, kQipWidth - kQipInset - kAddRecordButtonWidth, kAddRecordButtonWidth, 22),
+                          QStringLiteral("+"), false, [this] { addRecordButton(); }));
+    addRecordAnchor_->setAccessibleName(VXLocalizedString("Add Record"));
     caption(4, "Type:");
     typePopup_ = popup(4, fieldX, fieldWidth);
     const VXEnumClass& types = VXIndexMarkType::enumClassInfo();
@@ -179,11 +193,18 @@ void VXQuickIndexPanel::loadPanel()
     };
     message_ = static_cast<VXLabelView*>(surface->addSubview(
         std::make_unique<VXLabelView>(place(6.1, kQipInset, kQipWidth - 2 * kQipInset, 28), QString(), 10, false)));
-    const double buttonWidth = 90;
-    surface->addSubview(VXMakePanelButton(place(7.1, kQipWidth - kQipInset - buttonWidth, buttonWidth, 24),
-                                          VXLocalizedString("Mark All"), true, [this] { markAllButton(); }));
-    surface->addSubview(VXMakePanelButton(place(7.1, kQipWidth - kQipInset - 2 * buttonWidth - 8, buttonWidth, 24),
-                                          VXLocalizedString("Mark"), false, [this] { markButton(); }));
+    // From the trailing edge: Mark All (the default), Mark, Mark & Next, Next.
+    const double buttonGap = 6;
+    const double buttonWidth = (kQipWidth - 2 * kQipInset - 3 * buttonGap) / 4;
+    auto button = [&](int slot, const char* title, bool isDefault, std::function<void()> action) {
+        const double x = kQipWidth - kQipInset - (slot + 1) * buttonWidth - slot * buttonGap;
+        surface->addSubview(VXMakePanelButton(place(7.1, x, buttonWidth, 24), VXLocalizedString(title), isDefault,
+                                              std::move(action)));
+    };
+    button(0, "Mark All", true, [this] { markAllButton(); });
+    button(1, "Mark", false, [this] { markButton(); });
+    button(2, "Mark & Next", false, [this] { markAndNextButton(); });
+    button(3, "Next", false, [this] { nextButton(); });
     adjustToScope();
 }
 
@@ -242,11 +263,17 @@ pf::Ref<VXIndexRecord> VXQuickIndexPanel::recordForName(const QString& name, boo
         if (auto* index = dynamic_cast<VXIndex*>(indexes->objectAtIndex(i)))
             if (pf::Ref<VXIndexRecord> record = index->recordWithName(name.trimmed()))
                 return record;
-    VXIndex* index = create ? client_->currentIndexForQuickIndexPanel() : nullptr;
-    if (!index)
+    return create ? addRecordToFrontIndex(name.trimmed()) : nullptr;
+}
+
+pf::Ref<VXIndexRecord> VXQuickIndexPanel::addRecordToFrontIndex(const QString& name) const
+{
+    VXTarsinDocumentModel* model = client_ ? client_->documentModelForQuickIndexPanel() : nullptr;
+    VXIndex* index = model && model->textModel() ? client_->currentIndexForQuickIndexPanel() : nullptr;
+    if (!index || name.isEmpty())
         return nullptr;
     pf::Ref<VXIndexRecord> record = VXIndexRecord::indexRecordWithSoup(model->textModel()->soup());
-    record->setName(pf::AttributedString::create(name.trimmed() + QChar(0x0003)).get());
+    record->setName(pf::AttributedString::create(name + QChar(0x0003)).get());
     index->addRecord(record.get());
     client_->indexRecordsChangedForQuickIndexPanel();
     return record;
@@ -336,7 +363,91 @@ void VXQuickIndexPanel::markAllButton()
     else if (result.marked == 0)
         showMessage(VXLocalizedString("No unmarked occurrence found."));
     else
-        showMessage(VXLocalizedString(result.marked == 1 ? "1 mark made." : "%1 marks made.").arg(result.marked));
+        showMessage(result.marked == 1 ? VXLocalizedString("1 mark made.")
+                                       : VXLocalizedString("%1 marks made.").arg(result.marked));
     if (result.marked == 0)
         pf::ui::Application::beep();
+}
+
+void VXQuickIndexPanel::nextButton()
+{
+    const QString word = findField_ ? findField_->stringValue() : QString();
+    if (!client_ || word.isEmpty()) {
+        showMessage(VXLocalizedString("Type the word to find."));
+        pf::ui::Application::beep();
+        return;
+    }
+    const pf::Ref<VXRegexGroup> regex = VXRegexGroup::groupWithElements({VXRegexLiteral::literalWithString(word)});
+    switch (client_->findNextForQuickIndexPanel(*regex, matchOptions())) {
+    case VXFindAnswer::Found:
+        showMessage(QString());
+        return;
+    case VXFindAnswer::NotFound:
+        showMessage(VXLocalizedString("Not found."));
+        break;
+    case VXFindAnswer::Stopped:
+        showMessage(VXLocalizedString("Search stopped: %1").arg(kVXRegexStoppedMessage));
+        break;
+    }
+    pf::ui::Application::beep();
+}
+
+void VXQuickIndexPanel::markAndNextButton()
+{
+    markButton();
+    nextButton();
+}
+
+QString VXQuickIndexPanel::recordName() const { return recordField_ ? recordField_->stringValue() : QString(); }
+
+void VXQuickIndexPanel::addRecordButton()
+{
+    if (addRecordPopover_ || !addRecordAnchor_ || !isVisible())
+        return;
+    const QString selection =
+        client_ ? composeSelectionString(client_->selectionStringForQuickIndexPanel()) : QString();
+    addRecordPopover_ = std::make_unique<VXQuickIndexAddRecordPopover>();
+    addRecordPopover_->showForView(
+        addRecordAnchor_, selection.isEmpty() ? VXLocalizedString("untitled record") : selection,
+        [this](VXQuickIndexAddRecordPopover& popover) {
+            // The popover is let go, and the record made, once its window
+            // has gone: an alert then runs over the panel, not over it.
+            const std::optional<QString> name = popover.recordName();
+            const bool mark = popover.markRecord();
+            auto finish = [this, name, mark] {
+                addRecordPopover_.reset();
+                addRecordPopoverClosed(name, mark);
+            };
+            if (pf::ui::Application* application = pf::ui::Application::shared())
+                application->performLater(std::move(finish));
+            else
+                finish();
+        });
+}
+
+void VXQuickIndexPanel::addRecordPopoverClosed(const std::optional<QString>& name, bool mark)
+{
+    if (!name || name->isEmpty() || !recordField_)
+        return;
+    pf::Ref<VXIndexRecord> record = createRecordNamed(*name);
+    if (!record)
+        return;
+    // The record field names it now: the marks made next use it.
+    recordField_->setStringValue(record->name() ? record->name()->string().remove(QChar(0x0003)) : *name);
+    if (mark)
+        markButton();
+}
+
+pf::Ref<VXIndexRecord> VXQuickIndexPanel::createRecordNamed(const QString& name)
+{
+    if (pf::Ref<VXIndexRecord> existing = recordForName(name, false)) {
+        pf::ui::Alert alert;
+        alert.style = pf::ui::Alert::Style::Warning;
+        alert.messageText = VXLocalizedString("A record named “%1” already exists.").arg(name);
+        alert.informativeText = VXLocalizedString("Use the record there is, or create another of the same name?");
+        alert.buttons = {VXLocalizedString("Don’t Create"), VXLocalizedString("Create")};
+        if (alert.runModal(panel_.get()) == 0)
+            return existing;
+    }
+    return addRecordToFrontIndex(name);
 }

@@ -4,10 +4,14 @@
 // record. It shows the front document's selection, proposes the record the
 // same text was marked with before (or a record of that name), and makes
 // marks of the type and scope chosen in its pop-ups. Mark All runs through
-// the find engine (VXQuickIndexMarking.h) as one undo step; a search the
-// engine's budget stopped says so in the panel. The panel keeps the
-// keyboard while it is in front; Escape closes it.
+// the find engine (VXQuickIndexMarking.h) as one undo step; Next selects
+// the next occurrence in the main text and notes through the document's
+// find, with its work budget. A search the engine's budget stopped says so
+// in the panel. Its plus button adds a record named after the selection
+// (VXQuickIndexAddRecordPopover.h). The panel keeps the keyboard while it
+// is in front; Escape closes it.
 
+#include "find/document/VXFindAnswer.h"
 #include "find/matching/VXMatchOptions.h"
 #include "structures/indexes/VXIndex.h"
 
@@ -17,15 +21,19 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class VXCheckboxButton;
 class VXIndexMark;
+class VXQuickIndexAddRecordPopover;
+class VXRegex;
 class VXLabelView;
 class VXTarsinDocumentModel;
 
 namespace pf::ui {
 class PopUpButton;
 class TextField;
+class View;
 class Window;
 }
 
@@ -41,6 +49,9 @@ public:
     virtual bool insertIndexMarkForQuickIndexPanel(const VXIndexMark* mark) = 0;
     // Selects a range of the main text and shows it.
     virtual void selectMainTextRangeForQuickIndexPanel(pf::Range range) = 0;
+    // Selects and shows the next match in the main text and the notes after
+    // the selection, wrapping once, under the find engine's budget.
+    virtual VXFindAnswer findNextForQuickIndexPanel(const VXRegex& regex, VXMatchOptions options) = 0;
     // The index the user chose last, or the first.
     virtual VXIndex* currentIndexForQuickIndexPanel() = 0;
     // The document's indexes or records changed.
@@ -67,6 +78,13 @@ public:
 
     void markButton();
     void markAllButton();
+    void nextButton();
+    void markAndNextButton();
+    // Opens the add-record popover, unless one is open.
+    void addRecordButton();
+    VXQuickIndexAddRecordPopover* addRecordPopover() const { return addRecordPopover_.get(); }
+    // The record field's text: the record a mark names.
+    QString recordName() const;
 
     // The record a mark made now names: the record picked by name, or none.
     VXIndexRecord* pickedRecord() const;
@@ -84,9 +102,14 @@ private:
     // The record named in the record field: found, or made in the front
     // index when `create`.
     pf::Ref<VXIndexRecord> recordForName(const QString& name, bool create) const;
+    pf::Ref<VXIndexRecord> addRecordToFrontIndex(const QString& name) const;
     void proposeRecordFor(const QString& text);
     void associate(const QString& text, const VXIndexRecord* record);
     void showMessage(const QString& text);
+    // A new record of the name in the front index; with a record of that
+    // name already there, the user chooses between it and a new one.
+    pf::Ref<VXIndexRecord> createRecordNamed(const QString& name);
+    void addRecordPopoverClosed(const std::optional<QString>& name, bool mark);
 
     VXQuickIndexPanelClient* client_ = nullptr;   // not owned
     std::unique_ptr<pf::ui::Window> panel_;
@@ -99,6 +122,8 @@ private:
     pf::ui::PopUpButton* scopePopup_ = nullptr;
     pf::ui::TextField* countField_ = nullptr;
     VXLabelView* message_ = nullptr;
+    pf::ui::View* addRecordAnchor_ = nullptr;
+    std::unique_ptr<VXQuickIndexAddRecordPopover> addRecordPopover_;
     // What the find field was last filled with from the selection: a word
     // the user typed over is kept.
     QString lastFromSelection_;

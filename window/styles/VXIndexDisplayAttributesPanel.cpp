@@ -402,6 +402,8 @@ public:
     std::function<QStringList()> titles;
     std::function<bool(uint64_t)> bold;
     std::function<void(uint64_t)> chosen;
+    // Control+Up and Control+Down move the selected row, when set.
+    std::function<void(bool up)> moved;
     VXSidePaneList list;
 
     void reload(int64_t selected)
@@ -436,6 +438,15 @@ public:
                 return {row};
         return {*proposed.begin()};
     }
+    bool keyDownForTableView(const pf::ui::KeyEvent& event, VXNewTableView&) override
+    {
+        const bool control = event.modifiers & pf::ui::ModifierCommand;
+        const bool other = event.modifiers & (pf::ui::ModifierShift | pf::ui::ModifierOption);
+        if (!moved || !control || other || (event.key != pf::ui::Key::Up && event.key != pf::ui::Key::Down))
+            return false;
+        moved(event.key == pf::ui::Key::Up);
+        return true;
+    }
     void tableViewSelectionChangedFromTo(VXNewTableView&, const VXIndexSet&, const VXIndexSet& to) override
     {
         if (!to.empty() && chosen)
@@ -466,6 +477,7 @@ VXIndexDisplayAttributesPanel::~VXIndexDisplayAttributesPanel()
             list->titles = nullptr;
             list->bold = nullptr;
             list->chosen = nullptr;
+            list->moved = nullptr;
         }
 }
 
@@ -709,6 +721,7 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
         return type != 0 && entry && entry->objectForKey(kCharacterAttributes);
     };
     types_->chosen = [this](uint64_t row) { selectLocatorTypeRow(int64_t(row)); };
+    types_->moved = [this](bool up) { moveSelectedLocatorType(up); };
     moveTypeUp_ = button(10, 8, 62, "Up", [this] { moveSelectedLocatorType(true); });
     moveTypeDown_ = button(78, 8, 62, "Down", [this] { moveSelectedLocatorType(false); });
     caption(150, 272, 60, "Prefix:");

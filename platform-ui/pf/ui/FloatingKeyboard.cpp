@@ -78,9 +78,15 @@ bool FloatingKeyboard::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Hide:
         if (keepsWhileShown_ && widget == &window_ && lent_)
             giveBack();
+        else if (keepsWhileShown_ && widget != &window_ && widget->isWindow() && window_.isVisible() &&
+                 standsAbove(widget)) {
+            reclaimFromChild_ = true;
+            QTimer::singleShot(0, this, [this] { reclaimFromClosedChild(); });
+        }
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+        reclaimFromChild_ = false;
         // A control pressed by keys keeps the keyboard where it is.
         if (pressingByKeys_)
             return false;
@@ -109,6 +115,10 @@ bool FloatingKeyboard::eventFilter(QObject* watched, QEvent* event)
         activationChanged(widget);
         return false;
     case QEvent::KeyPress:
+        // The key that closed the popover goes on through its hidden
+        // window's widgets: only a key pressed since counts.
+        if (widget->window()->isVisible())
+            reclaimFromChild_ = false;
         break;
     default:
         return false;
@@ -168,6 +178,12 @@ void FloatingKeyboard::activationChanged(QWidget* widget)
         return;
     if (widget != &window_ && keepsWhileShown_ && standsAbove(widget))
         return;
+    if (widget != &window_ && reclaimFromChild_ && window_.isVisible()) {
+        // The window manager's choice as the popover went, not the
+        // person's: this window stays, and gives the keyboard back there.
+        lender_ = widget;
+        return;
+    }
     if (widget != &window_) {
         // Another window took the keyboard (a click in the document).
         lender_ = widget;
@@ -185,6 +201,16 @@ void FloatingKeyboard::activationChanged(QWidget* widget)
             if (!lent_ && window_.isActiveWindow() && lender_ && lender_->isVisible())
                 lender_->activateWindow();
         });
+}
+
+void FloatingKeyboard::reclaimFromClosedChild()
+{
+    if (!reclaimFromChild_ || !window_.isVisible() || window_.isActiveWindow())
+        return;
+    QWidget* field = window_.focusWidget();
+    if (!isOurs(field))
+        field = firstField();
+    lendTo(field ? field : &window_);
 }
 
 void FloatingKeyboard::lendTo(QWidget* field)
@@ -283,6 +309,11 @@ void FloatingKeyboard::focusChanged(QWidget* now)
 {
     // A menu holds the keyboard for a moment and gives it back.
     if (!lent_ || givingBack_ || !now || now->window()->windowType() == Qt::Popup)
+        return;
+    // A popover this window opened over itself has the keyboard for a
+    // while: the loan stays, so the keyboard can come back here when it
+    // closes rather than to the document (which would close this window).
+    if (!isOurs(now) && keepsWhileShown_ && standsAbove(now->window()))
         return;
     if (!isOurs(now))
         endLoan();

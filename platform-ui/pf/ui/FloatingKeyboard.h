@@ -76,6 +76,7 @@ private:
     bool moveToNextField(bool forward, bool roundTheEnds);
     void pressByKeys(QWidget* control);
     void setTakesFocus(bool takes);
+    void reclaimFromClosedChild();
 
     QWidget& window_;
     // The other window that had the keyboard last: it gets it back.
@@ -85,6 +86,12 @@ private:
     bool pressingByKeys_ = false;
     // Lent by keys: Tab goes round rather than back to the page.
     bool goesRound_ = false;
+    // A window standing above this one (its popover) closed while this
+    // one keeps the keyboard: it asks for the keyboard back, and until the
+    // person's next press or key another window the window manager
+    // activates (the document, as its choice when the popover went) does
+    // not close it.
+    bool reclaimFromChild_ = false;
     const bool keepsWhileShown_;
     std::function<bool(const QKeyEvent&)> offerKey_;
     std::function<bool(bool forward)> paneKey_;
