@@ -668,6 +668,13 @@ void VXTextDocumentView::scrollToSlot(uint64_t slotIndex)
 void VXTextDocumentView::actualPageUp()
 {
     const uint64_t slot = visibleSlotIndex();
+    // A pane lower than a page (split, or beside the side pane) may show a
+    // slot without its top: the top comes first, or Page Up would never
+    // reach it from the first slot.
+    if (slot < map_.slotCount() && map_.rectForSlotAtIndex(slot).origin.y < visibleRect().origin.y - 0.5) {
+        scrollToSlot(slot);
+        return;
+    }
     if (slot > 0)
         scrollToSlot(slot - 1);
 }
