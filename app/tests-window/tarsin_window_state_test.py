@@ -318,7 +318,8 @@ class WindowStateTest(window.ManagedWindowTest):
             window.save_by_key(run, document)
         finally:
             run.close()
-        self.assertIn("<current-aspect value='1'/>", window.main_xml(document), "the lower pane was not kept current")
+        current = re.search(r"<current-aspect value='([^']*)'/>", window.main_xml(document))
+        self.assertEqual(current and current.group(1), "1", "the lower pane was not kept current")
 
         run = self.open(document)
         try:
