@@ -669,9 +669,13 @@ void VXTextDocumentView::actualPageUp()
 {
     const uint64_t slot = visibleSlotIndex();
     // A pane lower than a page (split, or beside the side pane) may show a
-    // slot without its top: the top comes first, or Page Up would never
-    // reach it from the first slot.
-    if (slot < map_.slotCount() && map_.rectForSlotAtIndex(slot).origin.y < visibleRect().origin.y - 0.5) {
+    // page without its top: the top comes first, or Page Up would never
+    // reach it from the first page.
+    const double pageTop =
+        slot < map_.slotCount()
+            ? map_.frameForPageWithIndex(map_.pageIndexForSlotIndex(slot), owner_ && owner_->documentBindingRTL()).origin.y
+            : 0;
+    if (slot < map_.slotCount() && pageTop < visibleRect().origin.y - 0.5) {
         scrollToSlot(slot);
         return;
     }
