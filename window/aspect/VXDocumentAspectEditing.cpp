@@ -34,6 +34,7 @@
 #include "pf/ui/Alert.h"
 #include "pf/ui/Window.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/ScrollView.h"
 #include "unicode/database/VXUDB.h"
 #include "multipart-editing/controller/VXEditorController.h"
 #include "multipart-editing/navigation/VXAnnotationLocationEnumerator.h"

@@ -18,6 +18,7 @@
 #include "text-editing/attributes/VXEditUIProvider.h"
 
 #include "pf/String.h"
+#include "pf/ui/ScrollView.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXDocumentBottomBar.h"
 #include "window/views/VXTextDocumentView.h"
