@@ -365,8 +365,9 @@ class WindowStateTest(window.ManagedWindowTest):
                 with self.subTest(name, after=key):
                     if key:
                         run.key(key)
-                        self.assertTrue(lower - run.geometry()[3] < pane_origins(run.process.pid)[1] < lower,
-                                        f"{key} did not scroll the lower pane by less than a page")
+                        window.wait_for(lambda: pane_origins(run.process.pid)[1] < lower, f"{key} to scroll the lower pane")
+                        scrolled = pane_origins(run.process.pid)[1]
+                        self.assertGreater(scrolled, lower - run.geometry()[3], f"{key} scrolled by more than a page")
                     button = window.wait_for(lambda: pyatspi.findDescendant(
                         application, lambda n: n.name == name and n.getRole() == pyatspi.ROLE_PUSH_BUTTON),
                         f"the bar's {name} on the bus")
