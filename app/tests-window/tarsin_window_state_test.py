@@ -364,6 +364,11 @@ class WindowStateTest(window.ManagedWindowTest):
             for name, key, arrived in moves:
                 with self.subTest(name, after=key):
                     if key:
+                        # The keyboard to the lower pane by a click on its
+                        # first page, as a person gives it.
+                        x0, _, w, _ = run.geometry()
+                        xdotool("mousemove", str(x0 + w // 2), str(lower + 80))
+                        xdotool("click", "1")
                         run.key(key)
                         window.wait_for(lambda: pane_origins(run.process.pid)[1] < lower, f"{key} to scroll the lower pane")
                         scrolled = pane_origins(run.process.pid)[1]
