@@ -355,24 +355,24 @@ class WindowStateTest(window.ManagedWindowTest):
             upper, lower = pane_origins(run.process.pid)
             # Where the lower pane's pages stand (the pane with the keyboard,
             # split last) after each button, as told to the bus. Last, the
-            # Page Down key scrolls the low pane by less than a page: Page
-            # Up brings back the first page's top.
+            # wheel scrolls the low pane by less than a page: Page Up brings
+            # back the first page's top.
             moves = (("Last Page", None, lambda y: y < lower), ("First Page", None, lambda y: y == lower),
                      ("Page Down", None, lambda y: end < y < lower), ("Page Up", None, lambda y: y == lower),
-                     ("Page Up", "Next", lambda y: y == lower))
+                     ("Page Up", "the wheel", lambda y: y == lower))
             end = None
-            for name, key, arrived in moves:
-                with self.subTest(name, after=key):
-                    if key:
-                        # The keyboard to the lower pane by a click on its
-                        # first page, as a person gives it.
+            for name, first, arrived in moves:
+                with self.subTest(name, after=first):
+                    if first:
+                        # The wheel over the lower pane scrolls it by less
+                        # than a page.
                         x0, _, w, _ = run.geometry()
                         xdotool("mousemove", str(x0 + w // 2), str(lower + 80))
-                        xdotool("click", "1")
-                        run.key(key)
-                        window.wait_for(lambda: pane_origins(run.process.pid)[1] < lower, f"{key} to scroll the lower pane")
+                        xdotool("click", "--repeat", "2", "--delay", "30", "5")
+                        window.wait_for(lambda: pane_origins(run.process.pid)[1] < lower, "the wheel to scroll the lower pane")
+                        run.wait_until_still()
                         scrolled = pane_origins(run.process.pid)[1]
-                        self.assertGreater(scrolled, lower - run.geometry()[3], f"{key} scrolled by more than a page")
+                        self.assertGreater(scrolled, lower - run.geometry()[3], "the wheel scrolled by more than a page")
                     button = window.wait_for(lambda: pyatspi.findDescendant(
                         application, lambda n: n.name == name and n.getRole() == pyatspi.ROLE_PUSH_BUTTON),
                         f"the bar's {name} on the bus")
