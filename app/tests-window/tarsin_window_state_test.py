@@ -21,6 +21,8 @@ import sys
 import unittest
 import zipfile
 
+from PIL import ImageChops, ImageStat
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_accessibility_test as bus  # noqa: E402
 
@@ -64,9 +66,15 @@ def stored_zooms(path):
     return [float(z) for z in re.findall(r"<zoom-value value='([^']*)'/>", panes)]
 
 
-def with_window_state(source, target, frame=None, side_open=None, side_width=None, shares=None, pane=None):
+def with_window_state(source, target, frame=None, side_open=None, side_width=None, shares=None, pane=None,
+                      current=None):
     """A copy of the package with its stored window state replaced."""
     xml = window.main_xml(source)
+    if current is not None:
+        # The sample was saved before the current pane was kept.
+        xml = re.sub(r"<current-aspect value='[^']*'/>", "", xml)
+        xml = xml.replace("<prefer-vertical-split value='no'/>",
+                          f"<prefer-vertical-split value='no'/><current-aspect value='{current}'/>")
     if frame is not None:
         xml = re.sub(r"<window-position(/>|>[^<]*</window-position>)", f"<window-position>{frame}</window-position>",
                      xml)
@@ -107,6 +115,15 @@ def pane_areas(pid):
     return [area for area in page_areas(pid) if area[3] > 100]
 
 
+def pane_origins(pid):
+    """The top of each pane's pages on the screen, in the panes' order on
+    the bus: where its document's top stands, above the pane when it is
+    scrolled down."""
+    window.wait_for(lambda: bus.text_areas(bus.application_of(pid)), "a page area on the bus")
+    return [e.y for e in (node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                          for node in bus.text_areas(bus.application_of(pid))) if e.height > 100]
+
+
 def divider_row(shot, left, right, top, bottom):
     """The middle row of the divider between two panes stacked: the rows
     between the page areas' tops that are one colour from the pages' left
@@ -122,6 +139,51 @@ def divider_row(shot, left, right, top, bottom):
 def settled_pages(run):
     """The pages the window shows once it stands still."""
     return sorted(window.find_pages(run.wait_until_still(), run))
+
+
+def page_number(shot, page, references):
+    """Which of the document's pages (from 0) the page on the screen is: the
+    reference nearest to the part in sight, laid on the reference at its top
+    or at its bottom (where the pane cuts the page's top), by a clear
+    margin over the next nearest."""
+    left, top, _, height = page
+
+    def distance(reference):
+        # The page's width is measured along its top row in sight, which a
+        # line of text crosses where the pane cuts the page: the reference's
+        # is taken from the page's left edge.
+        width = reference.width
+        visible = min(height, reference.height)
+        screen = shot.crop((left, top, left + width, top + visible))
+        return min(sum(ImageStat.Stat(ImageChops.difference(screen, reference.crop((0, y, width, y + visible)))).mean)
+                   for y in (0, reference.height - visible))
+
+    distances = [distance(r) for r in references]
+    ranked = sorted(distances)
+    if ranked[0] * 2 > ranked[1]:
+        raise AssertionError(f"the page {page} in sight is like no one page of the document: {distances}")
+    return distances.index(ranked[0])
+
+
+def pages_in_each_pane(run, references, split_at):
+    """The numbers of the pages in sight above and below the split (a row
+    of the window, from its top), once the window stands still."""
+    shot = run.wait_until_still()
+    divider = run.geometry()[1] + split_at
+    # Pages with a good part in sight: a strip of a page's margin is like
+    # any other page's. (The side pane's rows are narrower than any page.)
+    pages = [p for p in window.find_pages(shot, run) if p[3] > 100 and p[2] > 300]
+    return [sorted({page_number(shot, p, references) for p in pages if (p[1] < divider) == above})
+            for above in (True, False)]
+
+
+def revert_to_saved():
+    """File > Revert to Saved by keys (the item above Quit), then the
+    question's Revert."""
+    window.open_menu("alt+f")
+    question = window.windows_after(lambda: xdotool("key", "Up", "Up", "Return"), "the question before reverting")
+    xdotool("key", "Return")
+    window.windows_gone(question, "the question to go")
 
 
 class WindowStateTest(window.ManagedWindowTest):
@@ -216,12 +278,7 @@ class WindowStateTest(window.ManagedWindowTest):
             moved = screen_rect(run.window)
             run.wait_until_still()
 
-            # File > Revert to Saved by keys (the item above Quit), then the
-            # question's Revert.
-            window.open_menu("alt+f")
-            question = window.windows_after(lambda: xdotool("key", "Up", "Up", "Return"), "the question before reverting")
-            xdotool("key", "Return")
-            window.windows_gone(question, "the question to go")
+            revert_to_saved()
             window.wait_for(lambda: len(pane_areas(run.process.pid)) == 2, "the saved split after the revert")
             self.assertEqual(screen_rect(run.window), moved, "the revert moved the window")
             shift = (moved[0] - x0, moved[1] - y0)
@@ -230,6 +287,106 @@ class WindowStateTest(window.ManagedWindowTest):
             window.save_by_key(run, document)
             self.assertEqual(window.main_text(document), original, "the revert kept the typing")
             self.assertEqual(stored_side_pane(document), (True, 240))
+        finally:
+            run.close()
+
+    def test_each_pane_comes_back_at_its_caret_and_the_keyboard_in_the_pane_that_had_it(self):
+        document = window.sample_copy(self.dir, "Sample.tarsin")
+        original = window.main_text(document)
+        references = window.preview_pages(document, self.dir)
+        last = len(references) - 1
+        self.assertGreater(last, 2, "the sample is too short to tell its pages by where they stand")
+        run = self.open(document)
+        try:
+            run.key("ctrl+alt+s")
+            window.wait_for(lambda: len(pane_areas(run.process.pid)) == 2, "two panes after the split")
+            # The lower pane's pages begin where the pane does, until it
+            # scrolls.
+            split_at = max(area[1] for area in pane_areas(run.process.pid)) - run.geometry()[1]
+            # The caret at the start in the upper pane, then the lower pane
+            # clicked and its caret taken to the end of the text.
+            window.click_first_line(run)
+            x0, y0, w, _ = run.geometry()
+            xdotool("mousemove", str(x0 + w // 2), str(y0 + split_at + 100))
+            xdotool("click", "1")
+            xdotool("key", "--clearmodifiers", "ctrl+End")
+            window.wait_for(lambda: pages_in_each_pane(run, references, split_at)[1][-1:] == [last],
+                            "the last page in the lower pane")
+            saved = pages_in_each_pane(run, references, split_at)
+            self.assertEqual(saved[0][:1], [0], "the upper pane left the first page")
+            self.assertIn(last, saved[1])
+            window.save_by_key(run, document)
+        finally:
+            run.close()
+        current = re.search(r"<current-aspect value='([^']*)'/>", window.main_xml(document))
+        self.assertEqual(current and current.group(1), "1", "the lower pane was not kept current")
+
+        run = self.open(document)
+        try:
+            self.assertEqual(pages_in_each_pane(run, references, split_at), saved,
+                             "the panes did not come back showing their carets' pages")
+            # The keyboard is the lower pane's: the letter goes to the end.
+            xdotool("key", "--clearmodifiers", "Z")
+            window.save_by_key(run, document)
+            self.assertEqual(window.main_text(document), original + "Z", "the letter went elsewhere than the lower caret")
+            # A letter more, then the lower pane's caret away to the start;
+            # Revert to Saved brings the lower pane back to its caret,
+            # keyboard and all.
+            xdotool("key", "--clearmodifiers", "q")
+            xdotool("key", "--clearmodifiers", "ctrl+Home")
+            window.wait_for(lambda: 0 in pages_in_each_pane(run, references, split_at)[1], "the first page in the lower pane")
+            revert_to_saved()
+            window.wait_for(lambda: pages_in_each_pane(run, references, split_at) == saved,
+                            "the panes showing their saved carets' pages after the revert")
+            xdotool("key", "--clearmodifiers", "Y")
+            window.save_by_key(run, document)
+            self.assertEqual(window.main_text(document), original + "ZY", "the revert moved the keyboard")
+        finally:
+            run.close()
+
+    def test_the_bottom_bar_page_buttons_move_the_current_pane_with_the_side_pane_open_and_the_view_split(self):
+        document = window.sample_copy(self.dir, "Sample.tarsin")
+        run = self.open(document)
+        try:
+            run.key("ctrl+alt+s")
+            window.wait_for(lambda: len(pane_areas(run.process.pid)) == 2, "two panes after the split")
+            run.key("ctrl+alt+o")
+            application = bus.application_of(run.process.pid)
+            upper, lower = pane_origins(run.process.pid)
+            # Where the lower pane's pages stand (the pane with the keyboard,
+            # split last) after each button, as told to the bus. Last, the
+            # wheel scrolls the low pane by less than a page: Page Up brings
+            # back the first page's top.
+            moves = (("Last Page", None, lambda y: y < lower), ("First Page", None, lambda y: y == lower),
+                     ("Page Down", None, lambda y: end < y < lower), ("Page Up", None, lambda y: y == lower),
+                     ("Page Up", "the wheel", lambda y: y == lower))
+            end = None
+            for name, first, arrived in moves:
+                with self.subTest(name, after=first):
+                    if first:
+                        # The wheel over the lower pane scrolls it by less
+                        # than a page.
+                        x0, _, w, _ = run.geometry()
+                        xdotool("mousemove", str(x0 + w // 2), str(lower + 80))
+                        xdotool("click", "--repeat", "2", "--delay", "30", "5")
+                        window.wait_for(lambda: pane_origins(run.process.pid)[1] < lower, "the wheel to scroll the lower pane")
+                        run.wait_until_still()
+                        scrolled = pane_origins(run.process.pid)[1]
+                        self.assertGreater(scrolled, lower - run.geometry()[3], "the wheel scrolled by more than a page")
+                    button = window.wait_for(lambda: pyatspi.findDescendant(
+                        application, lambda n: n.name == name and n.getRole() == pyatspi.ROLE_PUSH_BUTTON),
+                        f"the bar's {name} on the bus")
+                    e = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
+                    xdotool("click", "1")
+                    window.wait_for(lambda: arrived(pane_origins(run.process.pid)[1]),
+                                    f"the lower pane's pages moved by {name}")
+                    run.wait_until_still()
+                    origins = pane_origins(run.process.pid)
+                    self.assertTrue(arrived(origins[1]), f"{name}: the lower pane's pages at {origins[1]}")
+                    self.assertEqual(origins[0], upper, f"{name} moved the upper pane")
+                    if end is None:
+                        end = origins[1]
         finally:
             run.close()
 
@@ -257,6 +414,9 @@ class WindowStateTest(window.ManagedWindowTest):
             ("a split of -3 and NaN", dict(shares=[-3, "nan"])),
             ("no pane at all", dict(shares=[], frame="")),
             ("a third pane, which no window has", dict(shares=[0.25, 0.25, 0.5])),
+            ("a current pane that is not there", dict(current="7")),
+            ("a current pane of words", dict(current="lower")),
+            ("a current pane of -1", dict(current="-1")),
         ]
         for name, changes in cases:
             with self.subTest(name):
@@ -272,6 +432,11 @@ class WindowStateTest(window.ManagedWindowTest):
                         self.assertEqual(len(pane_areas(run.process.pid)), 2, "the window did not open two panes")
                     elif changes.get("shares"):
                         self.assertEqual(settled_pages(run), even_split, "a share out of range was taken")
+                    if "current" in changes:
+                        # The keyboard is the first pane's, at its start.
+                        xdotool("key", "--clearmodifiers", "X")
+                        window.save_by_key(run, document)
+                        self.assertEqual(window.main_text(document), "X" + window.main_text(plain))
                     if "side_open" in changes:
                         window.save_by_key(run, document)
                         opened, width = stored_side_pane(document)

@@ -186,6 +186,7 @@ VXXMLBuilderMap VXTarsinDocumentXMLUnarchiver::documentDictionaryBuildersDict()
                        {QStringLiteral("compact-view-mode"), VXXMLBuilderFor<VXBool>()},
                        {QStringLiteral("track-changes-strip-visible"), VXXMLBuilderFor<VXBool>()},
                        {QStringLiteral("prefer-vertical-split"), VXXMLBuilderFor<VXBool>()},
+                       {QStringLiteral("current-aspect"), VXXMLNumberBuilder()},
                        {QStringLiteral("zoom"), VXXMLNumberBuilder()},
                        {QStringLiteral("zoom-mode"), VXXMLBuilderFor<VXZoomMode>()},
                        {QStringLiteral("spread-mode"), VXXMLBuilderFor<VXSpreadMode>()},

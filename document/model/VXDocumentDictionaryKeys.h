@@ -53,6 +53,7 @@ inline const QString kViewTrackChangesStripVisibleKey = QStringLiteral("track-ch
 inline const QString kViewWindowPositionKey = QStringLiteral("window-position");
 inline const QString kViewAspectConfigurationsKey = QStringLiteral("aspect-configurations");
 inline const QString kViewPreferVerticalSplitKey = QStringLiteral("prefer-vertical-split");
+inline const QString kViewCurrentAspectKey = QStringLiteral("current-aspect");
 
 // "misc-settings".
 inline const QString kMiscAutotitleSheetRTLKey = QStringLiteral("auto-title-sheet-rtl");

@@ -301,6 +301,11 @@ public:
     void setOutlineViewWidth(int64_t width) { outlineViewWidth_ = width; }
     bool outlineViewOpen() const { return outlineViewOpen_; }
     void setOutlineViewOpen(bool open) { outlineViewOpen_ = open; }
+    // The editing pane that had the keyboard when the document was saved,
+    // by its place in the split (0 when unsplit or never stored). Read as
+    // stored: the window checks it against the panes it has.
+    int32_t currentAspectIndex() const { return currentAspectIndex_; }
+    void setCurrentAspectIndex(int32_t index) { currentAspectIndex_ = index; }
     const QString& auxPaneName() const { return auxPaneName_; }
     void setAuxPaneName(const QString& name) { auxPaneName_ = name; }
     const QString& selectedDocumentIndexID() const { return selectedDocumentIndexID_; }
@@ -579,6 +584,7 @@ private:
     pf::Ref<pf::MutableDictionary> stringToIndexRecordAssociationDictionary_;
     int64_t outlineViewWidth_ = 0;
     bool outlineViewOpen_ = false;
+    int32_t currentAspectIndex_ = 0;
     QString auxPaneName_;
     QString selectedStorySubpane_;
     QString selectedDocumentIndexID_;

@@ -180,6 +180,7 @@ pf::Ref<pf::MutableDictionary> VXTarsinDocumentModel::documentDictionaryClearTem
     set(view.get(), kViewWindowPositionKey, documentText(storedWindowFrameString_));
     set(view.get(), kViewAspectConfigurationsKey, aspectConfigurations_->copy());
     set(view.get(), kViewPreferVerticalSplitKey, documentVXBool(preferVerticalSplit_));
+    set(view.get(), kViewCurrentAspectKey, pf::Number::withInt(currentAspectIndex_));
     set(dictionary.get(), kDocumentViewOptionsKey, view);
 
     auto misc = pf::MutableDictionary::create();
@@ -341,6 +342,7 @@ void VXTarsinDocumentModel::loadViewOptions(const pf::Dictionary* dictionary)
     storedWindowFrameString_ = QString();
     resetAspectConfigurations();
     preferVerticalSplit_ = false;
+    currentAspectIndex_ = 0;
     if (auto* view = documentDictionaryObject<pf::Dictionary>(dictionary, kDocumentViewOptionsKey)) {
         if (auto* show = documentDictionaryObject<pf::Dictionary>(view, kViewShowOptionsKey)) {
             documentViewOptions_ = getDocumentViewOptions(show);
@@ -369,6 +371,8 @@ void VXTarsinDocumentModel::loadViewOptions(const pf::Dictionary* dictionary)
             aspectConfigurations_->replaceObjectAtIndexWithObject(0, configuration);
         }
         preferVerticalSplit_ = documentDictionaryBool(view, kViewPreferVerticalSplitKey, false);
+        // Documents from before it was kept open on the first pane.
+        currentAspectIndex_ = documentDictionaryInt(view, kViewCurrentAspectKey, 0);
         QString frame;
         if (documentDictionaryString(view, kViewWindowPositionKey, &frame) && !frame.isEmpty())
             storedWindowFrameString_ = frame;

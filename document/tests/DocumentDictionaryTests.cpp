@@ -79,6 +79,7 @@ VXXMLBuilderMap documentDictionaryReadingBuilders()
                                       {kViewCompactViewModeKey, flag},
                                       {kViewTrackChangesStripVisibleKey, flag},
                                       {kViewPreferVerticalSplitKey, flag},
+                                      {kViewCurrentAspectKey, number},
                                       {kViewZoomKey, number},
                                       {kViewZoomModeKey, VXZoomMode::xmlBuilder()},
                                       {kViewSpreadModeKey, VXSpreadMode::xmlBuilder()},
@@ -160,6 +161,7 @@ pf::Ref<pf::MutableDictionary> nonDefaultSettings()
              {kViewWantsFullScreenKey, yes},
              {kViewCompactViewModeKey, yes},
              {kViewPreferVerticalSplitKey, yes},
+             {kViewCurrentAspectKey, pf::num(1)},
              {kViewWindowPositionKey, pf::str("10 20 800 600")},
              {kViewAspectConfigurationsKey,
               pf::Array::withObjects({VXAspectConfiguration::aspectConfigurationWithNominalZoomValueSpreadModeViewSize(
@@ -362,6 +364,7 @@ TEST_F(DocumentDictionaryTest, ModelWithContentLoadsIntoANewModelDeeplyEqual)
     EXPECT_EQ(opened->trackChangesMode(), VXTarsinDocumentModel::kTrackChangesPaused);
     EXPECT_EQ(opened->trackChangesDisplayMode()->value(), 2);
     ASSERT_EQ(opened->aspectConfigurations()->count(), 2u);
+    EXPECT_EQ(opened->currentAspectIndex(), 1);
 }
 
 TEST_F(DocumentDictionaryTest, MissingKeysTakeTheirDefaults)
@@ -399,6 +402,7 @@ TEST_F(DocumentDictionaryTest, MissingKeysTakeTheirDefaults)
         {"wants full screen", [](auto* m) { return m->wantsFullScreen(); }, 0},
         {"compact view", [](auto* m) { return m->compactViewMode(); }, 0},
         {"prefer vertical split", [](auto* m) { return m->preferVerticalSplit(); }, 0},
+        {"the first pane current", [](auto* m) { return m->currentAspectIndex(); }, 0},
         {"window frame none", [](auto* m) { return m->storedWindowFrameString().isEmpty(); }, 1},
         {"one pane", [](auto* m) { return m->aspectConfigurations()->count(); }, 1},
         {"pane at 100 %",

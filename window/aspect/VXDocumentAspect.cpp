@@ -235,6 +235,9 @@ void VXDocumentAspect::loadUIAndViewSettings()
         if (!kept)
             kept = VXDocumentTextRange::plainRange(pf::makeRange(0, 0));
         editorController_->selectDocumentTextRangeScrollMakeFirstResponder(kept.get(), 1, false);
+        // The pages are laid out after the window is set up: the scroll
+        // above finds none yet.
+        restoredSelectionToShow_ = kept;
     }
     syncDocumentViewToViewOptions();
     adjustStatusWithOptions(1);
@@ -246,6 +249,7 @@ void VXDocumentAspect::textWasRendered()
         buildViews();
     documentView_->reloadPages();
     syncDocumentViewToViewOptions(false);
+    showRestoredSelectionOnceLaidOut();
     documentView_->adjustObjectOverlay();
     softTriggerCursorUpdate();
 }

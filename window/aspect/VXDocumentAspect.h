@@ -418,6 +418,10 @@ public:
     void enableTriggers();
     // The text range shown selected, put into sight.
     void scrollRangeToVisible(const VXDocumentTextRange* range);
+    // The selection a document was opened (or read again) with, put into
+    // sight once the pages under it are laid out; dropped when the person
+    // moved the caret first or the flow ended without reaching it.
+    void showRestoredSelectionOnceLaidOut();
     // Forgets the owner and the document view's owner; nothing is called
     // back afterwards.
     void close();
@@ -752,6 +756,8 @@ private:
     uint32_t statisticsOptions_ = 0;
     uint64_t statisticsCacheHits_ = 0;
     std::unique_ptr<pf::ui::Timer> statisticsTimer_;
+    // The selection loadUIAndViewSettings put back, until it is in sight.
+    pf::Ref<VXDocumentTextRange> restoredSelectionToShow_;
     // The page index last chosen with go to page; kNoGoToPage before any.
     uint64_t lastGoToPage_ = kNoGoToPage;
     // Work put off until after the current event asks whether the pane

@@ -34,6 +34,7 @@
 #include "pf/ui/Alert.h"
 #include "pf/ui/Window.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/ScrollView.h"
 #include "unicode/database/VXUDB.h"
 #include "multipart-editing/controller/VXEditorController.h"
 #include "multipart-editing/navigation/VXAnnotationLocationEnumerator.h"
@@ -172,6 +173,34 @@ void VXDocumentAspect::scrollRangeToVisible(const VXDocumentTextRange* range)
         documentView_->scrollToPage(pageView->pageIndex());
     if (VXMultipartEditor* editor = multipartEditor())
         editor->scrollToShowSelection(1);
+}
+
+void VXDocumentAspect::showRestoredSelectionOnceLaidOut()
+{
+    if (!restoredSelectionToShow_)
+        return;
+    VXMultipartEditor* editor = multipartEditor();
+    const pf::Ref<VXDocumentTextRange> current = editor ? editor->currentDocumentTextRange() : nullptr;
+    // The person's own move since the window opened is theirs to keep.
+    if (!current || !current->isEqual(restoredSelectionToShow_.get())) {
+        restoredSelectionToShow_ = nullptr;
+        return;
+    }
+    pf::Ref<VXTextFrameAccessorProvider> provider = textFrameAccessorProviderForLocation(current.get());
+    auto* imp = dynamic_cast<VXTextFrameAccessorProviderImp*>(provider.get());
+    auto* page = dynamic_cast<VXPageView*>(imp ? imp->pageViewForLocation(current.get()) : nullptr);
+    if (!page) {
+        // Not laid out yet: a later step of the flow may reach it.
+        if (!documentModel_ || !documentModel_->flowStoppedBeforeTheEnd())
+            restoredSelectionToShow_ = nullptr;
+        return;
+    }
+    restoredSelectionToShow_ = nullptr;
+    // A page already in sight scrolls no further than the caret needs, so
+    // a pane saved showing its caret comes back as it was.
+    if (!scrollView_ || !pf::rectIntersectsRect(scrollView_->documentVisibleRect(), page->frame()))
+        documentView_->scrollToPage(page->pageIndex());
+    editor->scrollToShowSelection(1);
 }
 
 // ---- the Edit menu ----

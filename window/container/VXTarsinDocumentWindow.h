@@ -255,8 +255,8 @@ public:
 
     // ---- the window's state kept with the document (VXTarsinDocumentWindowStoredState.cpp) ----
     // Writes into the model what a save keeps of the window: its frame, the
-    // side pane's visibility, width and tab, the index the index pane shows
-    // and each pane's share of the split.
+    // side pane's visibility, width and tab, the index the index pane shows,
+    // each pane's share of the split and the pane that has the keyboard.
     void storeWindowState(VXTarsinDocumentModel& model) const;
     // Sets the window up as the model says it was saved. What is missing,
     // stale or out of reach (a tab that is not there, a frame off every
@@ -511,6 +511,8 @@ private:
     void reloadOutlinePane();
     // The saved display state, once the first rows of the document are read.
     void applyStoredOutlineStateOnce();
+    // The pane the model says had the keyboard becomes the current one.
+    void takeStoredCurrentAspect(const VXTarsinDocumentModel& model);
     // After the side pane or its tab changed: an outline that missed flows
     // while hidden catches up.
     void reloadOutlinePaneIfShownAndStale();

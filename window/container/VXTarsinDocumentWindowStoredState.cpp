@@ -104,6 +104,8 @@ void VXTarsinDocumentWindow::storeWindowState(VXTarsinDocumentModel& model) cons
                 model.setAspectConfigurationAtIndexNotify(
                     configuration->aspectConfigurationBySettingViewSize(extent / length), index, false);
         }
+    const auto current = std::find(aspects.begin(), aspects.end(), currentAspect_);
+    model.setCurrentAspectIndex(current == aspects.end() ? 0 : int32_t(current - aspects.begin()));
     // Full screen is the window manager's frame, not the person's.
     if (!window_->isFullScreen())
         model.setStoredWindowFrameString(frameString(window_->contentRect()));
@@ -142,15 +144,34 @@ void VXTarsinDocumentWindow::applyStoredWindowState(bool reloading)
                       stored);
     }
     placeDivider();
+    takeStoredCurrentAspect(*model);
+}
+
+void VXTarsinDocumentWindow::takeStoredCurrentAspect(const VXTarsinDocumentModel& model)
+{
+    // A pane that is not there (a split since undone, or a figure of
+    // another hand) leaves the first in front.
+    const std::vector<VXDocumentAspect*> aspects = allAspects();
+    const int32_t stored = model.currentAspectIndex();
+    if (stored < 0 || size_t(stored) >= aspects.size()) {
+        if (stored != 0)
+            VXLog_imp(1, "applyStoredWindowState, pane %d is not there: the first takes the keyboard", stored);
+        return;
+    }
+    currentAspect_ = aspects[size_t(stored)];
 }
 
 void VXTarsinDocumentWindow::reapplyStoredWindowState()
 {
     storedStateToReapply_ = false;
+    // The keyboard goes with the stored pane when a pane had it.
+    const bool paneHadKeyboard = currentAspect_ && currentAspect_->documentIsFocused();
     // The panes the document was saved with, each with its selection, zoom
     // and spread; a pane that went stays gone, and the one in front is the
     // first when its own went.
     configureAspects(false);
     scanAspects([](VXDocumentAspect& aspect) { aspect.loadUIAndViewSettings(); });
     applyStoredWindowState(true);
+    if (paneHadKeyboard && currentAspect_)
+        currentAspect_->focus();
 }

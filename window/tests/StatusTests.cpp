@@ -21,6 +21,7 @@
 
 #include "pf/NotificationCenter.h"
 #include "pf/String.h"
+#include "pf/ui/ScrollView.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXDocumentBottomBar.h"
 #include "window/views/VXTextDocumentView.h"
@@ -183,6 +184,30 @@ TEST_F(WindowStatus, ThePageButtonsMoveThePaneAndAreEnabledWhileTheWindowIsMain)
     window.windowDidChangeMainStatus(true);
     for (VXDocumentBottomBarButton* button : pageButtons(bar))
         EXPECT_TRUE(button->isEnabled());
+}
+
+TEST_F(WindowStatus, PageUpFromWithinAPageShowsThatPagesTopFirst)
+{
+    StatusWindowFixture* fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentWindow& window = fixture->window();
+    VXTextDocumentView& view = *fixture->pane(0).documentView();
+    pf::ui::ScrollView& scroller = *view.enclosingScrollView();
+    window.windowDidChangeMainStatus(true);
+    // A pane scrolled a little way into a page, as a pane lower than the
+    // page is after the Page Down key; the page is still the one in sight.
+    for (const uint64_t page : {uint64_t(0), uint64_t(1)}) {
+        view.scrollToPage(page);
+        uitest::settle();
+        const pf::Rect top = scroller.documentVisibleRect();
+        scroller.scrollPoint({top.origin.x, top.origin.y + 60});
+        uitest::settle();
+        ASSERT_EQ(view.getVisiblePageIndex(), page);
+        window.bottomBarButtonAction(*window.bottomBar()->pageUpButton());
+        uitest::settle();
+        EXPECT_EQ(view.getVisiblePageIndex(), page) << page;
+        EXPECT_LE(scroller.documentVisibleRect().origin.y, top.origin.y) << page << ": the page's top is not in sight";
+    }
 }
 
 TEST_F(WindowStatus, BlockedEditingDisablesTheTabWellsAndTheEditingUntilTheLastUnblock)

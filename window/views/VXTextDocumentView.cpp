@@ -668,6 +668,17 @@ void VXTextDocumentView::scrollToSlot(uint64_t slotIndex)
 void VXTextDocumentView::actualPageUp()
 {
     const uint64_t slot = visibleSlotIndex();
+    // A pane lower than a page (split, or beside the side pane) may show a
+    // page without its top: the top comes first, or Page Up would never
+    // reach it from the first page.
+    const double pageTop =
+        slot < map_.slotCount()
+            ? map_.frameForPageWithIndex(map_.pageIndexForSlotIndex(slot), owner_ && owner_->documentBindingRTL()).origin.y
+            : 0;
+    if (slot < map_.slotCount() && pageTop < visibleRect().origin.y - 0.5) {
+        scrollToSlot(slot);
+        return;
+    }
     if (slot > 0)
         scrollToSlot(slot - 1);
 }
