@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kMargin = 8;
+constexpr double kAddRecordMargin = 8;
 constexpr double kButtonWidth = 84;
 
 } // namespace
@@ -80,10 +80,10 @@ std::unique_ptr<pf::ui::View> VXQuickIndexAddRecordPopover::popoverContentView()
         return pf::makeRect(rtl ? Width - x - width : x, y, width, height);
     };
     const double captionWidth = 44;
-    content->addSubview(std::make_unique<VXLabelView>(place(kMargin, Height - kMargin - 20, captionWidth, 18),
+    content->addSubview(std::make_unique<VXLabelView>(place(kAddRecordMargin, Height - kAddRecordMargin - 20, captionWidth, 18),
                                                       VXLocalizedString("Name:"), 11, false));
     auto field = std::make_unique<pf::ui::TextField>(
-        place(kMargin + captionWidth, Height - kMargin - 24, Width - 2 * kMargin - captionWidth, 22),
+        place(kAddRecordMargin + captionWidth, Height - kAddRecordMargin - 24, Width - 2 * kAddRecordMargin - captionWidth, 22),
         recordName_.value_or(QString()));
     field->setAccessibleName(VXLocalizedString("Record name"));
     field->setRightToLeft(rtl);
@@ -92,10 +92,10 @@ std::unique_ptr<pf::ui::View> VXQuickIndexAddRecordPopover::popoverContentView()
     // Return in the name adds the record.
     nameField_->action = [this] { addRecord(false); };
 
-    const double buttonY = kMargin;
+    const double buttonY = kAddRecordMargin;
     auto button = [&](double slot, const char* title, bool isDefault, std::function<void()> action) {
         return static_cast<VXBlockBasedButton*>(content->addSubview(VXMakePanelButton(
-            place(Width - kMargin - (slot + 1) * kButtonWidth - slot * 4, buttonY, kButtonWidth, 24),
+            place(Width - kAddRecordMargin - (slot + 1) * kButtonWidth - slot * 4, buttonY, kButtonWidth, 24),
             VXLocalizedString(title), isDefault, std::move(action))));
     };
     addButton_ = button(0, "Add", true, [this] { addRecord(false); });
