@@ -9,9 +9,11 @@
 
 #include "window/document/VXDocumentCitationFormatting.h"
 
+#include "attributes/enums/VXIndexEnums.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/undo/VXUndoManager.h"
 
+#include "pf/ui/Alert.h"
 #include "pf/ui/Application.h"
 
 VXDocumentCitationFormatting& VXTarsinDocument::citationFormatting()
@@ -71,6 +73,15 @@ void VXTarsinDocument::convertTextToCitations(const VXCitationDelimiterType* typ
     undo->closeAllOpenGroups();
     const bool converted = documentModel_->convertTextToCitationsWithDelimiterType(type);
     undo->closeAllOpenGroups();
-    if (!converted)
-        pf::ui::Application::beep();
+    if (converted)
+        return;
+    // Nothing stood between the delimiters: the person hears why, not only
+    // a beep.
+    pf::ui::Alert alert;
+    alert.style = pf::ui::Alert::Style::Informational;
+    alert.messageText = QStringLiteral("Convert Text to Citations");
+    alert.informativeText =
+        QStringLiteral("No text between the delimiters %1 was found to become a citation.").arg(type->stringDescription());
+    alert.buttons = {QStringLiteral("OK")};
+    alert.runModal(textEditorWindow());
 }
