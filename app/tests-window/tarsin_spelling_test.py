@@ -130,7 +130,10 @@ class SpellingTest(window.ManagedWindowTest):
 
     def open(self, pin_spelling=True):
         self.run_ = Tarsin(self.document, self.home, pin_spelling=pin_spelling)
-        # The view's scroll to the next page (Page Down alone moves the caret).
+        # A reopened document comes back at its stored caret: the text's
+        # start first, then the view's scroll to the next page (Page Down
+        # alone moves the caret).
+        self.run_.key("ctrl+Home")
         shot = self.run_.key("alt+Next")
         self.page = find_pages(shot, self.run_)[0]
 
