@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-phase() { echo "== $1 ($(date +%T), ${SECONDS}s since start)"; }
+phase() {
+  echo "== $1 ($(date +%T), ${SECONDS}s since start, $(df -h --output=avail . | tail -1 | tr -d ' ') free)"
+}
 
 phase "setup"
 scripts/setup.sh
@@ -15,9 +17,12 @@ source scripts/ccache-env.sh
 jobs="$(nproc)"
 
 phase "configure and build"
+# Line tables and function names are all a sanitizer report needs; full
+# debugging information made the tree some 30 GB, more than a CI machine
+# may have free. Compressed in the objects too.
 cmake -S . -B build/test -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DTARSIN_SANITIZE=ON -DTARSIN_BUILD_BENCH=ON \
-  -DTARSIN_UNITY=ON \
+  -DTARSIN_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -gz" -DCMAKE_C_FLAGS_DEBUG="-g1 -gz" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache
 cmake --build build/test -j "$jobs"
 
