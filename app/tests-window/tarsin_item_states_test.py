@@ -30,26 +30,20 @@ import pyatspi  # noqa: E402
 import tarsin_command_walk_test as walk  # noqa: E402
 import tarsin_list_levels_test as lists  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
 
 LIST_ITEMS = ("Increase One Level", "Decrease One Level", "Reset list")
 FIND_ITEMS = ("Find previous marked text", "Find next marked text")
 AUTO_EXPANDER = ("Edit", "Auto Expander", "Enable Auto Expander")
 
 
-class ItemStatesTest(window.ManagedWindowTest):
+class ItemStatesTest(window.ManagedWindowTest, window.SampleWindowTest):
     def setUp(self):
-        super().setUp()
         os.environ["LANG"] = "en_US.UTF-8"
         window.remember_us_keycodes()
-        self.sample = window.sample_copy(self.dir, "Sample.tarsin")
-        self.run_ = Tarsin(self.sample, os.path.join(self.dir, "home"))
+        super().setUp()
         self.app = access.application_of(self.run_.process.pid)
         self.menu_bar = lambda: walk.CommandWalkTest.menu_bar(self)
-
-    def tearDown(self):
-        self.run_.close()
-        super().tearDown()
 
     def item(self, *path):
         return walk.CommandWalkTest.menu_item(self, *path)
@@ -89,7 +83,7 @@ class ItemStatesTest(window.ManagedWindowTest):
         return self.item(*AUTO_EXPANDER).getState().contains(pyatspi.STATE_CHECKED)
 
     def test_list_and_marker_items_follow_the_caret_and_the_marks(self):
-        title = lists.levels(self.sample)[0][0]
+        title = lists.levels(self.document)[0][0]
         # A list item "alpha" at the outermost level and "beta" raised to the
         # deepest (nine levels), both before the title, which is in no list.
         self.keys("Return", "Up")
@@ -97,8 +91,8 @@ class ItemStatesTest(window.ManagedWindowTest):
         self.keys("ctrl+bracketright", "Return")
         window.press_keycodes(self.run_, "beta")
         self.keys(*["ctrl+bracketright"] * 8)
-        window.save_by_key(self.run_, self.sample)
-        self.assertEqual(lists.levels(self.sample)[:3], [("alpha", 1), ("beta", 9), (title, 0)])
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(lists.levels(self.document)[:3], [("alpha", 1), ("beta", 9), (title, 0)])
 
         # beta, at the deepest level: no deeper level to go to.
         self.expect("the caret at the deepest level", False, True, True, False)
@@ -131,8 +125,8 @@ class ItemStatesTest(window.ManagedWindowTest):
         # The box and the mark undone.
         self.keys("ctrl+z", "ctrl+z")
         self.expect("the mark undone", True, False, False, False)
-        window.save_by_key(self.run_, self.sample)
-        self.assertEqual(lists.levels(self.sample)[:3], [("alpha", 1), ("beta", 9), (title, 0)])
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(lists.levels(self.document)[:3], [("alpha", 1), ("beta", 9), (title, 0)])
 
     def test_enable_auto_expander_tells_its_check_mark(self):
         # On by default; the item chosen by the pointer turns it off and on

@@ -19,7 +19,7 @@ from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
 
 
 def levels(path):
@@ -30,18 +30,12 @@ def levels(path):
     return [("".join(p.itertext()), int(p.get("list-level", "0"))) for p in root.find(".//document-text").iter("p")]
 
 
-class ListLevelsTest(window.ManagedWindowTest):
+class ListLevelsTest(window.ManagedWindowTest, window.SampleWindowTest):
     def setUp(self):
-        super().setUp()
         os.environ["LANG"] = "en_US.UTF-8"
         window.remember_us_keycodes()
-        self.sample = window.sample_copy(self.dir, "Sample.tarsin")
-        self.run_ = Tarsin(self.sample, os.path.join(self.dir, "home"))
-        self.original = levels(self.sample)
-
-    def tearDown(self):
-        self.run_.close()
-        super().tearDown()
+        super().setUp()
+        self.original = levels(self.document)
 
     def keys(self, *names):
         xdotool("windowfocus", "--sync", self.run_.window)
@@ -61,8 +55,8 @@ class ListLevelsTest(window.ManagedWindowTest):
 
     def saved(self):
         """The first paragraphs' texts and levels in the saved package."""
-        window.save_by_key(self.run_, self.sample)
-        return levels(self.sample)[:3]
+        window.save_by_key(self.run_, self.document)
+        return levels(self.document)[:3]
 
     def test_level_shortcuts_move_the_item_at_the_caret_before_and_after_the_format_menu(self):
         title = self.original[0][0]

@@ -17,7 +17,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
 
 def paragraphs(path):
     """The main text's paragraphs, each with the break that ends it when
@@ -47,22 +47,16 @@ def wait_for(condition, what, timeout=window.PATIENCE):
     raise AssertionError(f"never came: {what}")
 
 
-class MenusTest(window.ManagedWindowTest):
+class MenusTest(window.ManagedWindowTest, window.SampleWindowTest):
     def setUp(self):
-        super().setUp()
         os.environ["LANG"] = "en_US.UTF-8"
         window.remember_us_keycodes()
-        self.sample = window.sample_copy(self.dir, "Sample.tarsin")
-        self.run_ = Tarsin(self.sample, os.path.join(self.dir, "home"))
-        self.original = paragraphs(self.sample)
-
-    def tearDown(self):
-        self.run_.close()
-        super().tearDown()
+        super().setUp()
+        self.original = paragraphs(self.document)
 
     def saved_paragraphs(self):
-        window.save_by_key(self.run_, self.sample)
-        return paragraphs(self.sample)
+        window.save_by_key(self.run_, self.document)
+        return paragraphs(self.document)
 
     def keys(self, *names):
         xdotool("windowfocus", "--sync", self.run_.window)

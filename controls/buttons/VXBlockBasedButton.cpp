@@ -113,14 +113,7 @@ void VXBlockBasedButton::drawKeyboardFocusRing(pf::GraphicsContext& context)
     // draws one only over controls the keys reach without taking it.
     if (!takesKeyboardFocus_ || !isFirstResponder())
         return;
-    const pf::ui::AccentColor accent = pf::ui::Appearance::accentColor();
-    context.saveGState();
-    context.setStrokeColor(accent.red / 65535.0, accent.green / 65535.0, accent.blue / 65535.0, 1);
-    context.setLineWidth(2);
-    context.beginPath();
-    context.addRect(pf::insetRect(bounds(), 1, 1));
-    context.strokePath();
-    context.restoreGState();
+    pf::ui::Appearance::strokeFocusRing(context, bounds());
 }
 
 void VXBlockBasedButton::mouseDown(const pf::ui::MouseEvent&)

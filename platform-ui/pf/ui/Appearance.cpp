@@ -1,5 +1,7 @@
 #include "pf/ui/Appearance.h"
 
+#include "pf/Geometry.h"
+#include "pf/GraphicsContext.h"
 #include "pf/UserDefaults.h"
 
 #include <QGuiApplication>
@@ -69,6 +71,18 @@ void Appearance::setInterfaceIsRTL(bool rtl)
     rtlInterface = rtl;
     if (qGuiApp)
         QGuiApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void Appearance::strokeFocusRing(GraphicsContext& context, const Rect& bounds)
+{
+    const AccentColor accent = accentColor();
+    context.saveGState();
+    context.setStrokeColor(accent.red / 65535.0, accent.green / 65535.0, accent.blue / 65535.0, 1);
+    context.setLineWidth(2);
+    context.beginPath();
+    context.addRect(insetRect(bounds, 1, 1));
+    context.strokePath();
+    context.restoreGState();
 }
 
 } // namespace pf::ui

@@ -10,6 +10,11 @@
 
 #include <cstdint>
 
+namespace pf {
+class GraphicsContext;
+struct Rect;
+} // namespace pf
+
 namespace pf::ui {
 
 // Components scaled 0 to 65535, as the drawing code's colour records hold them.
@@ -31,6 +36,9 @@ public:
 
     // The desktop's accent colour; a blue when the desktop names none.
     static AccentColor accentColor();
+    // The ring a view that draws its own focus puts just inside its bounds:
+    // two pixels of the accent colour.
+    static void strokeFocusRing(GraphicsContext& context, const Rect& bounds);
 
     // Whether the interface runs right to left (for Hebrew and Arabic
     // interface languages): mirrored controls and layouts.
