@@ -23,7 +23,7 @@ from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import Tarsin, xdotool  # noqa: E402
+from tarsin_window_test import xdotool  # noqa: E402
 
 # How far the column may stand from the screen's top right corner: the
 # palette manager's padding and a window manager's frame.
@@ -80,15 +80,7 @@ def start_nested_server(size):
     return server, f":{number}"
 
 
-class FullScreenPalettesTest(window.ManagedWindowTest):
-    def setUp(self):
-        super().setUp()
-        self.run_ = Tarsin(window.sample_copy(self.dir), os.path.join(self.dir, "home"))
-
-    def tearDown(self):
-        self.run_.close()
-        super().tearDown()
-
+class FullScreenPalettesTest(window.ManagedWindowTest, window.SampleWindowTest):
     def palette_picture(self, where):
         x, y, w, h = where
         return window.still_region((x, y, x + w, y + h))
@@ -144,7 +136,7 @@ class FullScreenPalettesTest(window.ManagedWindowTest):
         window.wait_for(lambda: page_moved(0), "the pages back beside the column")
 
 
-class FullScreenOnAChangedScreenTest(window.ManagedWindowTest):
+class FullScreenOnAChangedScreenTest(window.ManagedWindowTest, window.SampleWindowTest):
     """The program on a nested server of 1024 x 768, under openbox there."""
 
     @classmethod
@@ -169,14 +161,6 @@ class FullScreenOnAChangedScreenTest(window.ManagedWindowTest):
         cls.nested.kill()
         cls.nested.wait()
         os.environ["DISPLAY"] = cls.host_display
-
-    def setUp(self):
-        super().setUp()
-        self.run_ = Tarsin(window.sample_copy(self.dir), os.path.join(self.dir, "home"))
-
-    def tearDown(self):
-        self.run_.close()
-        super().tearDown()
 
     def test_the_window_and_its_column_follow_the_screen_to_each_new_size(self):
         before = window.wait_for(lambda: palette_geometry(self.run_), "the character palette")

@@ -359,71 +359,70 @@ class PageObjectsTest(window.ManagedWindowTest):
 class PreferencesPanesTest(window.ManagedWindowTest):
     find_buttons = preferences.PreferencesTest.find_buttons
     show_pane = preferences.PreferencesTest.show_pane
+    run_ = None
 
-    def test_every_control_of_each_preferences_pane_reads_a_name(self):
+    def tearDown(self):
+        if self.run_:
+            self.run_.close()
+        super().tearDown()
+
+    def open_preferences(self):
+        """The sample's window with its preferences shown by Control+comma:
+        the run, its application on the bus and the preferences' corner."""
         document = window.sample_copy(self.dir)
         home = os.path.join(self.dir, "home")
         window.hide_palettes(home)
-        run = window.Tarsin(document, home)
-        try:
-            app = bus.application_of(run.process.pid)
-            window.xdotool("windowfocus", "--sync", run.window)
-            window.xdotool("key", "--clearmodifiers", "ctrl+comma")
-            origin = preferences.shown_with_keyboard(self, run, "general", "Control+comma showed no preferences")
-            # Finds the row's buttons, each proved by a click.
-            self.find_buttons(run, origin)
-            for pane in preferences.ORDER:
-                with self.subTest(pane):
-                    origin = self.show_pane(run, origin, pane)
-                    found = bus.pump_until(lambda: controls_of_window_with(app, PANE_NAMES.get(pane, set()),
-                                                                           preferences.TITLES[pane]))
-                    self.assertTrue(found, f"the {pane} pane's controls are not on the bus")
-                    self.assertEqual(unnamed(found), [], f"controls of the {pane} pane without a name")
-        finally:
-            run.close()
+        run = self.run_ = window.Tarsin(document, home)
+        app = bus.application_of(run.process.pid)
+        window.xdotool("windowfocus", "--sync", run.window)
+        window.xdotool("key", "--clearmodifiers", "ctrl+comma")
+        origin = preferences.shown_with_keyboard(self, run, "general", "Control+comma showed no preferences")
+        return run, app, origin
+
+    def test_every_control_of_each_preferences_pane_reads_a_name(self):
+        run, app, origin = self.open_preferences()
+        # Finds the row's buttons, each proved by a click.
+        self.find_buttons(run, origin)
+        for pane in preferences.ORDER:
+            with self.subTest(pane):
+                origin = self.show_pane(run, origin, pane)
+                found = bus.pump_until(lambda: controls_of_window_with(app, PANE_NAMES.get(pane, set()),
+                                                                       preferences.TITLES[pane]))
+                self.assertTrue(found, f"the {pane} pane's controls are not on the bus")
+                self.assertEqual(unnamed(found), [], f"controls of the {pane} pane without a name")
 
 
     def test_the_pane_buttons_are_buttons_the_keys_and_the_bus_press(self):
         """The row's buttons read as buttons named by their panes; Tab
         reaches them, the arrows go along the row, Space and Return show the
         pane, and so does the bus's press action."""
-        document = window.sample_copy(self.dir)
-        home = os.path.join(self.dir, "home")
-        window.hide_palettes(home)
-        run = window.Tarsin(document, home)
-        try:
-            app = bus.application_of(run.process.pid)
-            window.xdotool("windowfocus", "--sync", run.window)
-            window.xdotool("key", "--clearmodifiers", "ctrl+comma")
-            preferences.shown_with_keyboard(self, run, "general", "Control+comma showed no preferences")
-            titles = [preferences.TITLES[pane] for pane in preferences.ORDER]
-            buttons = bus.pump_until(lambda: pane_buttons(app, titles))
-            self.assertTrue(buttons, f"no buttons named {titles} on the bus")
-            self.assertEqual(pressed_buttons(buttons), ["General"], "the shown pane's button reads as pressed")
-            # Tab goes round the window's controls to the row's first button.
-            for _ in range(80):
-                if focused(buttons) == "General":
-                    break
-                window.xdotool("key", "Tab")
-                bus.pump_until(lambda: focused(buttons) is not None, timeout=0.5)
-            self.assertEqual(focused(buttons), "General", "Tab never reached the General button")
-            for step, pane in enumerate(preferences.ORDER[1:]):
-                with self.subTest(pane):
-                    title = preferences.TITLES[pane]
-                    window.xdotool("key", "Right")
-                    self.assertEqual(bus.pump_until(lambda: focused(buttons) == title and title), title,
-                                     "Right did not move to the next button")
-                    window.xdotool("key", "space" if step % 2 else "Return")
-                    self.assert_pane_shows(run, app, buttons, pane)
-            window.xdotool("key", "Right")
-            self.assertEqual(bus.pump_until(lambda: focused(buttons)), titles[-1], "Right went past the row's end")
-            # A screen reader's press shows the pane too.
-            general = buttons["General"].queryAction()
-            self.assertEqual(general.getName(0), "Press")
-            general.doAction(0)
-            self.assert_pane_shows(run, app, buttons, "general")
-        finally:
-            run.close()
+        run, app, _ = self.open_preferences()
+        titles = [preferences.TITLES[pane] for pane in preferences.ORDER]
+        buttons = bus.pump_until(lambda: pane_buttons(app, titles))
+        self.assertTrue(buttons, f"no buttons named {titles} on the bus")
+        self.assertEqual(pressed_buttons(buttons), ["General"], "the shown pane's button reads as pressed")
+        # Tab goes round the window's controls to the row's first button.
+        for _ in range(80):
+            if focused(buttons) == "General":
+                break
+            window.xdotool("key", "Tab")
+            bus.pump_until(lambda: focused(buttons) is not None, timeout=0.5)
+        self.assertEqual(focused(buttons), "General", "Tab never reached the General button")
+        for step, pane in enumerate(preferences.ORDER[1:]):
+            with self.subTest(pane):
+                title = preferences.TITLES[pane]
+                window.xdotool("key", "Right")
+                self.assertEqual(bus.pump_until(lambda: focused(buttons) == title and title), title,
+                                 "Right did not move to the next button")
+                window.xdotool("key", "space" if step % 2 else "Return")
+                self.assert_pane_shows(run, app, buttons, pane)
+        window.xdotool("key", "Right")
+        self.assertEqual(bus.pump_until(lambda: focused(buttons)), titles[-1], "Right went past the row's end")
+        # A screen reader's press shows the pane too.
+        general = buttons["General"].queryAction()
+        self.assertEqual(general.getName(0), "Press")
+        general.doAction(0)
+        self.assert_pane_shows(run, app, buttons, "general")
 
     def assert_pane_shows(self, run, app, buttons, pane):
         title = preferences.TITLES[pane]
