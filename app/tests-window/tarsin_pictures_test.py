@@ -255,26 +255,14 @@ class PicturesTest(window.ManagedWindowTest):
         inked = [r for r in range(y + 2, y + h) if any(sum(px[c, r]) < 300 for c in range(x + 2, x + w - 2))]
         row = next(r for r, above in zip(inked[1:], inked) if r > above + 1)
         first = min(c for c in range(x + 2, x + w - 2) if sum(px[c, row]) < 300)
-        report = os.path.join(self.dir, "drag-report.txt")
-        source = subprocess.Popen([DRAG_SOURCE, report, "text", "Quokka"])
+        def pressed_on():
+            # Pressed on, the other program has the keyboard, as after any click.
+            self.assertNotEqual(window.focused_window(), str(self.run_.window))
+        heard, source = window.drop_from_source(DRAG_SOURCE, self.dir, "text", "Quokka", (x + 20, y + h - 200),
+                                                (first + 1, row + 4), while_held=pressed_on)
         self.addCleanup(source.wait)
         self.addCleanup(source.kill)
-        start = window.drag_source_window(source, (x + 20, y + h - 200))
-        self.assertIsNotNone(start, "the drag source showed no window")
-        window.press_and_drag(start, (first + 1, row + 4))
-        # Pressed on, the other program has the keyboard, as after any click.
-        self.assertNotEqual(window.focused_window(), str(self.run_.window))
-        time.sleep(0.2)
-        xdotool("mousemove_relative", "--", "-1", "0")
-        time.sleep(0.4)
-        xdotool("mouseup", "1")
-
-        def heard():
-            if not os.path.exists(report):
-                return ""
-            with open(report) as f:
-                return f.read()
-        self.assertEqual(window.wait_for(heard, "the drag source to hear of the drop"), "taken")
+        self.assertEqual(heard, "taken", "the drag source did not hear of the drop")
         window.wait_for_keyboard(self.run_.window, "the keyboard back in tarsin's window after the drop")
         # Typed where the keyboard is, no window named.
         xdotool("type", "--delay", "60", "zq")

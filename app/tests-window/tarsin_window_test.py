@@ -299,12 +299,13 @@ def press_and_drag(start, at):
     xdotool("mousemove_relative", "--", "1", "0")
 
 
-def drop_from_source(drag_source, folder, kind, payload, place, at):
+def drop_from_source(drag_source, folder, kind, payload, place, at, while_held=None):
     """Runs the drag source program (tarsin-drag-source) with its window at
     the screen point place, drags its payload from there and drops it at
     the screen point at; answers what the source heard ("taken",
     "refused") once its drag has ended, and the source's process, for the
-    caller to end."""
+    caller to end. while_held, when given, runs with the button still down
+    over the drop point."""
     report = os.path.join(folder, "drag-report.txt")
     if os.path.exists(report):
         os.remove(report)
@@ -313,6 +314,8 @@ def drop_from_source(drag_source, folder, kind, payload, place, at):
     if start is None:
         return "", source
     press_and_drag(start, at)
+    if while_held:
+        while_held()
     time.sleep(0.2)
     xdotool("mousemove_relative", "--", "-1", "0")
     time.sleep(0.4)
