@@ -64,6 +64,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_paragraph_palette_test as paragraph  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
+from PIL import ImageChops  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
 PREVIEW = EXPORT = DRAG_SOURCE = None
@@ -674,6 +675,78 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         window.drawn_after(box, lambda: press(middle), "the image selected, with its buttons")
         window.drawn_after(box, lambda: press(remover), "the paper without its image")
         self.assertGreater(min(colour()), 230)
+        self.save_editor(origin)
+        self.assertRegex(page_style(self.document), re.compile(rb"<odd-attributes.*?<background-image/>", re.S))
+
+    def test_the_empty_image_well_answers_the_pointer_and_chooses_a_file_and_tab_reaches_the_images_buttons(self):
+        from PIL import Image
+        sizes, _ = pdf_pages(preview_pdf(self.document, self.dir, "before-well"))
+        self.paper = paper = sizes[0]
+        blue = os.path.join(self.dir, "blue.png")
+        Image.new("RGB", (200, 100), (0, 0, 255)).save(blue)
+        editor, origin = self.open_editor()
+        geometry = PictureGeometry(paper, TOP, TOP, LEFT, LEFT)
+        cx, cy = geometry.paper_corner
+        middle = (origin[0] + cx + int(paper[0] * geometry.sx / 2), origin[1] + EDITOR_SIZE[1] - cy + int(paper[1] * geometry.sy / 2))
+        # The well (160 by 90) stands centred on the paper, its caption in
+        # its lower 29 points; the symbol above.
+        caption = (middle[0] - 78, middle[1] + 18, middle[0] + 78, middle[1] + 43)
+        symbol = (middle[0] - 25, middle[1] - 42, middle[0] + 25, middle[1] + 8)
+
+        def caption_ink():
+            picture = window.still_region(caption)
+            return share(picture, (0, 0) + picture.size, lambda rgb: max(rgb) < 110)
+
+        def symbol_grey():
+            picture = window.still_region(symbol)
+            return min(min(rgb) for rgb in picture.getdata())
+
+        # Away from the pointer the well says nothing; over it, what a click does.
+        xdotool("mousemove", str(origin[0] + 5), str(origin[1] + 5))
+        self.assertEqual(caption_ink(), 0, "a caption with the pointer away")
+        faint = symbol_grey()
+        xdotool("mousemove", str(middle[0]), str(middle[1] - 20))
+        window.wait_for(lambda: caption_ink() > 0.01, "the caption under the pointer")
+        hovered = symbol_grey()
+        self.assertLess(hovered, faint, "the well drawn fully under the pointer")
+        # Pressed, it darkens; released over it, the open panel asks for the file.
+        xdotool("mousedown", "1")
+        window.wait_for(lambda: symbol_grey() < hovered, "the well drawn pressed")
+        xdotool("mouseup", "1")
+        self.choose_in_open_panel(blue)
+        window.wait_for(lambda: is_blue(window.screenshot().getpixel(middle)), "the chosen image in the picture")
+
+        # Keys: a click selects the image, Tab goes to its first button (a
+        # focus ring round it), Tab to the second, whose Return opens the
+        # inspector.
+        box = self.picture_box(origin)
+        lower = middle[1] + int(50 * geometry.sy)
+        buttons = (middle[0] - 30, lower, middle[0] + 30, lower + 24)
+
+        def press(point):
+            xdotool("mousemove", str(point[0]), str(point[1]))
+            xdotool("click", "1")
+        window.drawn_after(box, lambda: press(middle), "the image selected, with its buttons")
+        xdotool("mousemove", str(origin[0] + 5), str(origin[1] + 5))
+        plain = window.still_region(buttons)
+        ring = window.drawn_after(buttons, lambda: xdotool("key", "Tab"), "the focus ring round the first button")
+        left = ring.crop((0, 0, 30, 24))
+        self.assertIsNotNone(ImageChops.difference(left, plain.crop((0, 0, 30, 24))).getbbox(),
+                             "the ring stands round the left button")
+        second = window.drawn_after(buttons, lambda: xdotool("key", "Tab"), "the focus ring on the second button")
+        self.assertIsNone(ImageChops.difference(second.crop((0, 0, 27, 24)), plain.crop((0, 0, 27, 24))).getbbox(),
+                          "the first button's ring gone")
+        xdotool("key", "Return")
+        window.wait_for(lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Background Image Inspector$"],
+            capture_output=True, text=True).stdout.split(), "the image inspector opened by Return")
+        # Back in the editor, Shift+Tab goes back to the first button, and
+        # Space takes the image away: the well shows again.
+        xdotool("windowactivate", "--sync", editor)
+        window.wait_for_keyboard(editor, "the keyboard back in the editor")
+        window.drawn_after(buttons, lambda: xdotool("key", "shift+Tab"), "the focus ring back on the first button")
+        xdotool("key", "space")
+        window.wait_for(lambda: min(window.screenshot().getpixel(middle)) > 200, "the paper without its image")
         self.save_editor(origin)
         self.assertRegex(page_style(self.document), re.compile(rb"<odd-attributes.*?<background-image/>", re.S))
 
