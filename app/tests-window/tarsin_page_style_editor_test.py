@@ -38,10 +38,18 @@ style back.
 
 And a picture file dropped on the paper by another program: a text file
 named .png is refused by the drag itself, a PNG cut short is refused with
-an alert, and neither gives the picture an image; a green PNG becomes the
-page's image, centred; at 50 typed into the opacity field a blue PNG dropped
+an alert, and neither gives the picture an image; held over the paper, a
+green PNG's drag tints it and the empty image well says a release adds
+the image; released, it becomes the page's image, centred; at 50 typed into the opacity field a blue PNG dropped
 over it takes its place at that opacity, light blue in the picture and in
 the middle of every page of the preview.
+
+The empty image well in the middle of the paper: no caption away from the
+pointer, one under it, drawn darker while pressed; released over it, the
+open panel asks for the file, and the blue PNG chosen shows. Then by keys:
+with the image selected, Tab puts a focus ring round its first button and
+then its second, whose Return opens the inspector; back in the editor,
+Shift+Tab returns to the first, whose Space removes the image.
 
 Last, the image inspector: a click on the dropped image selects it and
 shows its two buttons under it; the second opens the inspector over the
@@ -577,9 +585,39 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         window.windows_gone([alert], "the alert to close")
         self.assertFalse(is_green(picture_colour()) or is_blue(picture_colour()), "no image after the refusals")
 
-        # The green picture, at full opacity; then the opacity typed, and a
-        # blue picture dropped over it keeps that opacity.
-        self.assertEqual(drop(green), "taken")
+        # Held over the paper, the green picture's drag tints it dark blue and
+        # the empty well in its middle says that a release adds the image;
+        # released, it is the page's image, at full opacity.
+        caption = (middle[0] - 78, middle[1] + 18, middle[0] + 78, middle[1] + 43)
+        above = (middle[0], middle[1] - 90)
+
+        def caption_ink():
+            picture = window.still_region(caption)
+            return share(picture, (0, 0) + picture.size, lambda rgb: max(rgb) < 110)
+
+        def tinted():
+            rgb = window.still_region((above[0] + 40, above[1], above[0] + 41, above[1] + 1)).getpixel((0, 0))
+            return rgb[2] - rgb[0] >= 8 and rgb[0] < 240
+        xdotool("mousemove", str(place[0]), str(place[1]))
+        self.assertEqual(caption_ink(), 0, "a caption before the drag")
+        report = os.path.join(self.dir, "drag-report.txt")
+        if os.path.exists(report):
+            os.remove(report)
+        source = subprocess.Popen([DRAG_SOURCE, report, "file", green])
+        window.press_and_drag(window.drag_source_window(source, place), above)
+        xdotool("mousemove_relative", "--", "-1", "0")
+        window.wait_for(lambda: caption_ink() > 0.01 and tinted(), "the tint and the release caption during the drag")
+        xdotool("mouseup", "1")
+
+        def heard():
+            if not os.path.exists(report):
+                return ""
+            with open(report, encoding="utf-8") as f:
+                return f.read()
+        self.assertEqual(window.wait_for(heard, "the end of the drag"), "taken")
+        source.kill()
+        source.wait()
+        # Then the opacity typed, and a blue picture dropped over it keeps that opacity.
         window.wait_for(lambda: is_green(window.screenshot().getpixel(middle)), "the picture to show the dropped image")
         window.drawn_after(self.picture_box(origin), lambda: (
             window.click_in_window(origin, EDITOR_SIZE, IMAGE_OPACITY, pause=0),
