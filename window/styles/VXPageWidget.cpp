@@ -125,6 +125,10 @@ void VXPageWidget::setEditable(bool editable)
     hooterEdges_[1].setEnabled(editable && hasFooter_);
     if (!editable)
         resetSelection();
+    // A picture that cannot be edited takes no keyboard, nor do its buttons.
+    firstResponderAcceptanceChanged();
+    closeButtonView_->firstResponderAcceptanceChanged();
+    inspectorButtonView_->firstResponderAcceptanceChanged();
     setNeedsDisplay();
 }
 

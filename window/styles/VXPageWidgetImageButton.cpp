@@ -15,6 +15,8 @@ VXPageWidgetImageButton::VXPageWidgetImageButton(VXPageWidget& widget, Action ac
     setIgnoresMouseEvents(true);
 }
 
+bool VXPageWidgetImageButton::acceptsFirstResponder() const { return widget_.isEditable(); }
+
 void VXPageWidgetImageButton::didBecomeFirstResponder()
 {
     // The drawn buttons show only while the image is selected.
@@ -62,6 +64,8 @@ pf::ui::AccessibleControl VXPageWidgetImageButton::accessibleControl() const
 
 void VXPageWidgetImageButton::accessiblePress()
 {
+    if (!widget_.isEditable())
+        return;
     if (action_ == Action::RemoveImage)
         widget_.removeBackgroundImage();
     else

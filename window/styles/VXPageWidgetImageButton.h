@@ -19,7 +19,7 @@ public:
 
     Action action() const { return action_; }
 
-    bool acceptsFirstResponder() const override { return true; }
+    bool acceptsFirstResponder() const override;
     void didBecomeFirstResponder() override;
     void didResignFirstResponder() override { setNeedsDisplay(); }
     void keyDown(const pf::ui::KeyEvent& event) override;
