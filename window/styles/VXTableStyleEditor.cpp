@@ -193,10 +193,12 @@ void VXTableStyleEditor::loadWindow()
     sample_->setAccessibleName(VXLocalizedString("Sample table"));
     sample_->cellTypeClicked = [this](VXTableCellType type) {
         // A click beside the cell being typed into ends its typing.
+        writeCellTextField();
         closeCellTextField();
         setCurrentCellType(type);
     };
     sample_->cellDoubleClicked = [this](VXGridPoint cell) {
+        writeCellTextField();
         closeCellTextField();
         if (formulaEditorPopover_)
             return;

@@ -85,7 +85,12 @@ void VXTableStyleEditor::editTextOfSampleCell(VXGridPoint cell)
     cellTextFieldTemplate_ = sample_->templateIndex();
     placeCellTextField();
     cellTextField_->textDidChange = [this] { writeCellTextField(); };
-    cellTextField_->didEndEditing = [this] { closeCellTextField(); };
+    // The field's own undo changes its text without telling: what it
+    // shows when it closes is what the cell keeps.
+    cellTextField_->didEndEditing = [this] {
+        writeCellTextField();
+        closeCellTextField();
+    };
     cellTextField_->selectText();
 }
 
@@ -108,13 +113,15 @@ void VXTableStyleEditor::writeCellTextField()
         return;
     }
     pf::Ref<VXMutableTableTemplate> changed = mutableCurrentTemplate();
+    const pf::AttributedString* old = changed ? changed->cellContentForCellAtGridPoint(cellTextFieldCell_) : nullptr;
+    const QString typed = cellTextField_->stringValue();
+    if (changed && typed == (old ? old->string().left(qsizetype(tseBodyLength(old->string()))) : QString()))
+        return;
     if (!changed || !mayChange()) {
         closeCellTextField();
         return;
     }
-    changed->setCellContentsAtGridPoint(
-        tseCellText(changed->cellContentForCellAtGridPoint(cellTextFieldCell_), cellTextField_->stringValue()).get(),
-        cellTextFieldCell_);
+    changed->setCellContentsAtGridPoint(tseCellText(old, typed).get(), cellTextFieldCell_);
     replaceCurrentTemplate(changed.get());
     // The row may have grown or shrunk with its text.
     placeCellTextField();

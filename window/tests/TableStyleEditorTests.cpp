@@ -573,7 +573,8 @@ TEST_F(TableStyleEditorTest, ALockedSetsFormulaShowsTheAlertAndKeepsItsCode)
 
 // A sample cell's text typed into the field over it: each change goes into
 // the copy's template in the look of the text's first character, before the
-// paragraph end the cell had, and into the style on Save. A cell of two
+// paragraph end the cell had, and so does the text it shows when it closes;
+// all of it goes into the style on Save. A cell of two
 // paragraphs opens no field; a locked set's cell shows the alert instead.
 TEST_F(TableStyleEditorTest, ASampleCellsTextIsTypedIntoItsFieldInItsLookAndSavedWithTheStyle)
 {
@@ -618,17 +619,21 @@ TEST_F(TableStyleEditorTest, ASampleCellsTextIsTypedIntoItsFieldInItsLookAndSave
             EXPECT_NE(typed->attributeAtIndex(kRunMark, 5, nullptr), nullptr) << "the typed text lost its look";
             EXPECT_EQ(cellText(pf::as<VXTableTemplate>(style->templates()->objectAtIndex(0)), {0, 1}), "Name\n")
                 << "the style changes only on Save";
-            // Another cell's double click ends the typing; one of two paragraphs opens none.
+            // The field's own undo tells nothing: what it shows when another
+            // cell's double click ends the typing is what the cell keeps. A
+            // cell of two paragraphs opens no field.
+            e.cellTextField()->setStringValue(QStringLiteral("Quin"));
             doubleClick(sample, {1, 1});
             uitest::settle();
             EXPECT_EQ(e.cellTextField(), nullptr);
+            EXPECT_EQ(cellText(sample.currentTemplate(), {0, 1}), "Quin\n");
             EXPECT_EQ(cellText(sample.currentTemplate(), {1, 1}), "one\ntwo");
             e.saveButton();
         });
         pf::ui::Alert::setResponder(previous);
         EXPECT_EQ(alerts, locked ? 1 : 0);
     }
-    EXPECT_EQ(cellText(pf::as<VXTableTemplate>(style->templates()->objectAtIndex(0)), {0, 1}), "Quince\n");
+    EXPECT_EQ(cellText(pf::as<VXTableTemplate>(style->templates()->objectAtIndex(0)), {0, 1}), "Quin\n");
 }
 
 TEST_F(TableStyleEditorTest, RightToLeftMirrorsTheWindowAndASampleRightToLeftPutsItsLeadingColumnOnTheRight)
