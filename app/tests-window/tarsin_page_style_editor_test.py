@@ -38,10 +38,18 @@ style back.
 
 And a picture file dropped on the paper by another program: a text file
 named .png is refused by the drag itself, a PNG cut short is refused with
-an alert, and neither gives the picture an image; a green PNG becomes the
-page's image, centred; at 50 typed into the opacity field a blue PNG dropped
+an alert, and neither gives the picture an image; held over the paper, a
+green PNG's drag tints it and the empty image well says a release adds
+the image; released, it becomes the page's image, centred; at 50 typed into the opacity field a blue PNG dropped
 over it takes its place at that opacity, light blue in the picture and in
 the middle of every page of the preview.
+
+The empty image well in the middle of the paper: no caption away from the
+pointer, one under it, drawn darker while pressed; released over it, the
+open panel asks for the file, and the blue PNG chosen shows. Then by keys:
+with the image selected, Tab puts a focus ring round its first button and
+then its second, whose Return opens the inspector; back in the editor,
+Shift+Tab returns to the first, whose Space removes the image.
 
 Last, the image inspector: a click on the dropped image selects it and
 shows its two buttons under it; the second opens the inspector over the
@@ -64,6 +72,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_paragraph_palette_test as paragraph  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
+from PIL import ImageChops  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
 PREVIEW = EXPORT = DRAG_SOURCE = None
@@ -576,9 +585,39 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         window.windows_gone([alert], "the alert to close")
         self.assertFalse(is_green(picture_colour()) or is_blue(picture_colour()), "no image after the refusals")
 
-        # The green picture, at full opacity; then the opacity typed, and a
-        # blue picture dropped over it keeps that opacity.
-        self.assertEqual(drop(green), "taken")
+        # Held over the paper, the green picture's drag tints it dark blue and
+        # the empty well in its middle says that a release adds the image;
+        # released, it is the page's image, at full opacity.
+        caption = (middle[0] - 78, middle[1] + 18, middle[0] + 78, middle[1] + 43)
+        above = (middle[0], middle[1] - 90)
+
+        def caption_ink():
+            picture = window.still_region(caption)
+            return share(picture, (0, 0) + picture.size, lambda rgb: max(rgb) < 110)
+
+        def tinted():
+            rgb = window.still_region((above[0] + 40, above[1], above[0] + 41, above[1] + 1)).getpixel((0, 0))
+            return rgb[2] - rgb[0] >= 8 and rgb[0] < 240
+        xdotool("mousemove", str(place[0]), str(place[1]))
+        self.assertEqual(caption_ink(), 0, "a caption before the drag")
+        report = os.path.join(self.dir, "drag-report.txt")
+        if os.path.exists(report):
+            os.remove(report)
+        source = subprocess.Popen([DRAG_SOURCE, report, "file", green])
+        window.press_and_drag(window.drag_source_window(source, place), above)
+        xdotool("mousemove_relative", "--", "-1", "0")
+        window.wait_for(lambda: caption_ink() > 0.01 and tinted(), "the tint and the release caption during the drag")
+        xdotool("mouseup", "1")
+
+        def heard():
+            if not os.path.exists(report):
+                return ""
+            with open(report, encoding="utf-8") as f:
+                return f.read()
+        self.assertEqual(window.wait_for(heard, "the end of the drag"), "taken")
+        source.kill()
+        source.wait()
+        # Then the opacity typed, and a blue picture dropped over it keeps that opacity.
         window.wait_for(lambda: is_green(window.screenshot().getpixel(middle)), "the picture to show the dropped image")
         window.drawn_after(self.picture_box(origin), lambda: (
             window.click_in_window(origin, EDITOR_SIZE, IMAGE_OPACITY, pause=0),
@@ -674,6 +713,78 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         window.drawn_after(box, lambda: press(middle), "the image selected, with its buttons")
         window.drawn_after(box, lambda: press(remover), "the paper without its image")
         self.assertGreater(min(colour()), 230)
+        self.save_editor(origin)
+        self.assertRegex(page_style(self.document), re.compile(rb"<odd-attributes.*?<background-image/>", re.S))
+
+    def test_the_empty_image_well_answers_the_pointer_and_chooses_a_file_and_tab_reaches_the_images_buttons(self):
+        from PIL import Image
+        sizes, _ = pdf_pages(preview_pdf(self.document, self.dir, "before-well"))
+        self.paper = paper = sizes[0]
+        blue = os.path.join(self.dir, "blue.png")
+        Image.new("RGB", (200, 100), (0, 0, 255)).save(blue)
+        editor, origin = self.open_editor()
+        geometry = PictureGeometry(paper, TOP, TOP, LEFT, LEFT)
+        cx, cy = geometry.paper_corner
+        middle = (origin[0] + cx + int(paper[0] * geometry.sx / 2), origin[1] + EDITOR_SIZE[1] - cy + int(paper[1] * geometry.sy / 2))
+        # The well (160 by 90) stands centred on the paper, its caption in
+        # its lower 29 points; the symbol above.
+        caption = (middle[0] - 78, middle[1] + 18, middle[0] + 78, middle[1] + 43)
+        symbol = (middle[0] - 25, middle[1] - 42, middle[0] + 25, middle[1] + 8)
+
+        def caption_ink():
+            picture = window.still_region(caption)
+            return share(picture, (0, 0) + picture.size, lambda rgb: max(rgb) < 110)
+
+        def symbol_grey():
+            picture = window.still_region(symbol)
+            return min(min(rgb) for rgb in picture.getdata())
+
+        # Away from the pointer the well says nothing; over it, what a click does.
+        xdotool("mousemove", str(origin[0] + 5), str(origin[1] + 5))
+        self.assertEqual(caption_ink(), 0, "a caption with the pointer away")
+        faint = symbol_grey()
+        xdotool("mousemove", str(middle[0]), str(middle[1] - 20))
+        window.wait_for(lambda: caption_ink() > 0.01, "the caption under the pointer")
+        hovered = symbol_grey()
+        self.assertLess(hovered, faint, "the well drawn fully under the pointer")
+        # Pressed, it darkens; released over it, the open panel asks for the file.
+        xdotool("mousedown", "1")
+        window.wait_for(lambda: symbol_grey() < hovered, "the well drawn pressed")
+        xdotool("mouseup", "1")
+        self.choose_in_open_panel(blue)
+        window.wait_for(lambda: is_blue(window.screenshot().getpixel(middle)), "the chosen image in the picture")
+
+        # Keys: a click selects the image, Tab goes to its first button (a
+        # focus ring round it), Tab to the second, whose Return opens the
+        # inspector.
+        box = self.picture_box(origin)
+        lower = middle[1] + int(50 * geometry.sy)
+        buttons = (middle[0] - 30, lower, middle[0] + 30, lower + 24)
+
+        def press(point):
+            xdotool("mousemove", str(point[0]), str(point[1]))
+            xdotool("click", "1")
+        window.drawn_after(box, lambda: press(middle), "the image selected, with its buttons")
+        xdotool("mousemove", str(origin[0] + 5), str(origin[1] + 5))
+        plain = window.still_region(buttons)
+        ring = window.drawn_after(buttons, lambda: xdotool("key", "Tab"), "the focus ring round the first button")
+        left = ring.crop((0, 0, 30, 24))
+        self.assertIsNotNone(ImageChops.difference(left, plain.crop((0, 0, 30, 24))).getbbox(),
+                             "the ring stands round the left button")
+        second = window.drawn_after(buttons, lambda: xdotool("key", "Tab"), "the focus ring on the second button")
+        self.assertIsNone(ImageChops.difference(second.crop((0, 0, 27, 24)), plain.crop((0, 0, 27, 24))).getbbox(),
+                          "the first button's ring gone")
+        xdotool("key", "Return")
+        window.wait_for(lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Background Image Inspector$"],
+            capture_output=True, text=True).stdout.split(), "the image inspector opened by Return")
+        # Back in the editor, Shift+Tab goes back to the first button, and
+        # Space takes the image away: the well shows again.
+        xdotool("windowactivate", "--sync", editor)
+        window.wait_for_keyboard(editor, "the keyboard back in the editor")
+        window.drawn_after(buttons, lambda: xdotool("key", "shift+Tab"), "the focus ring back on the first button")
+        xdotool("key", "space")
+        window.wait_for(lambda: min(window.screenshot().getpixel(middle)) > 200, "the paper without its image")
         self.save_editor(origin)
         self.assertRegex(page_style(self.document), re.compile(rb"<odd-attributes.*?<background-image/>", re.S))
 

@@ -13,7 +13,9 @@ pdftotext -bbox gives the header's words), the body rows stay as they
 were, and so does the office suite's PDF of our DOCX export. Cancel in the
 editor leaves the package byte for byte; a locked set shows the alert at
 the first change and keeps its style. A formula in a sample cell, double
-clicked, is edited in its popover and reaches the package.
+clicked, is edited in its popover and reaches the package; an empty sample
+cell, double clicked, takes a word typed into the field over it, which the
+sample then draws in the cell and the package keeps beside the formula.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder, tarsin-preview and tarsin-export; the
@@ -401,6 +403,55 @@ class TableStyleFormulaTest(window.ManagedWindowTest):
         self.assertIsNotNone(cell, saved)
         self.assertIn(b"Total <table-formula code='AVERAGE(col_all)'", cell.group(0))
         self.assertNotIn(b"SUM(", cell.group(0))
+
+    def sample_cells(self, origin):
+        """The sample's cell boxes (screen left, top, right, bottom) by row,
+        between the table's lines: runs of pixels inked across most of the
+        table's width or height."""
+        x, y, w, h = SAMPLE
+        left, top = origin[0] + x, origin[1] + EDITOR_SIZE[1] - y - h
+        picture = window.still_region((left, top, left + w, top + h))
+        px = picture.load()
+
+        def lines(count, span, inked):
+            marks = [sum(1 for c in span if inked(i, c)) * 3 > len(span) * 2 for i in range(count)]
+            return [i for i, d in enumerate(marks) if d and (i == 0 or not marks[i - 1])]
+        rows = lines(h, range(4, w - 4), lambda r, c: min(px[c, r]) < 150)
+        self.assertGreaterEqual(len(rows), 2, "no table lines in the sample")
+        # Columns: lines that run down the whole table.
+        columns = lines(w, range(rows[0] + 2, rows[-1] - 1), lambda c, r: min(px[c, r]) < 150)
+        # Inside the lines (up to 3 pixels, with the frame round the chosen cells).
+        return [[(left + a + 4, top + b + 4, left + c - 2, top + d - 2) for a, c in zip(columns, columns[1:])]
+                for b, d in zip(rows, rows[1:])]
+
+    def test_a_sample_cells_text_is_typed_over_it_and_saved_with_the_style(self):
+        sets, sets_origin = self.open_sets()
+        editor, origin = self.open_editor(sets_origin)
+        cells = self.sample_cells(origin)
+        self.assertGreaterEqual(len(cells), 2, cells)
+        self.assertGreaterEqual(len(cells[0]), 2, cells)
+        # The first cell of the first row is empty.
+        box = cells[0][0]
+        self.assertFalse(any(is_ink(rgb) for rgb in window.still_region(box).getdata()), "ink in the empty cell")
+        middle = ((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+        xdotool("mousemove", str(middle[0]), str(middle[1]))
+        xdotool("click", "--repeat", "2", "--delay", "60", "1")
+        # The field over the cell takes the keys; Return closes it and the
+        # sample shows the typed word in the cell.
+        window.drawn_after(box, lambda: xdotool("type", "--delay", "40", "Quince"), "the typed word in the cell's field")
+        xdotool("key", "Return")
+        window.wait_for(lambda: any(is_ink(rgb) for rgb in window.still_region(box).getdata()),
+                        "the typed word drawn in the sample cell")
+        window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
+        self.save_sets(sets_origin)
+        window.save_by_key(self.run_, self.document)
+        saved = table_style(self.document)
+        cell = re.search(rb"<cell-contents>.*?</cell-contents>", saved, re.S)
+        self.assertIsNotNone(cell, saved)
+        self.assertIn(b"Quince", cell.group(0))
+        # The formula's cell keeps its text.
+        self.assertIn(b"Total <table-formula code='SUM(col_all)'", cell.group(0))
 
 
 # The table palette's surface in its window (one heap): its height and its

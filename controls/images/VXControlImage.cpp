@@ -429,6 +429,37 @@ void drawPicturePrompt(pf::GraphicsContext& c, const pf::Rect& r, double level)
     c.fillPath();
 }
 
+// The page picture's empty image well, 160 × 90: a picture framed by a
+// dashed line in the upper part; the lower 29 points are left to the
+// caption the picture draws under it.
+void drawPageImageWell(pf::GraphicsContext& c, const pf::Rect& r, double level)
+{
+    setGray(c, level);
+    const double sx = r.size.width / 160, sy = r.size.height / 90;
+    auto at = [&](double x, double y) { return pf::Point{r.origin.x + x * sx, r.origin.y + y * sy}; };
+    c.setLineWidth(1.5);
+    const double dash[] = {4, 3};
+    c.setLineDash(dash, 2, 0);
+    c.beginPath();
+    c.addRect(pf::makeRect(r.origin.x + 58 * sx, r.origin.y + 36 * sy, 44 * sx, 48 * sy));
+    c.strokePath();
+    c.setLineDash(nullptr, 0, 0);
+    c.beginPath();
+    c.addRect(pf::makeRect(r.origin.x + 66 * sx, r.origin.y + 46 * sy, 28 * sx, 28 * sy));
+    c.strokePath();
+    // Hills and a sun.
+    c.beginPath();
+    c.moveTo(at(67, 47));
+    c.lineTo(at(76, 60));
+    c.lineTo(at(82, 54));
+    c.lineTo(at(93, 47));
+    c.closePath();
+    c.fillPath();
+    c.beginPath();
+    c.addArc(at(86, 66), 3 * std::min(sx, sy), 0, 2 * M_PI, false);
+    c.fillPath();
+}
+
 // The object overlay's buttons, 16 × 16: a bin (delete), a pencil (edit),
 // a root sign (edit the equation), a double arrow between two bars (fit the
 // width, or turned, the height).
@@ -628,6 +659,8 @@ const Registry& registry()
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawOverlayFit(c, rect, level, true); });
             add(r, "image_view_prompt" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPicturePrompt(c, rect, level); });
+            add(r, "page_widget_image_well" + suffix, {160, 90},
+                [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPageImageWell(c, rect, level); });
             add(r, "icon_16_plus" + suffix, {16, 16},
                 [level](pf::GraphicsContext& c, const pf::Rect& rect) { drawPlus(c, rect, level); });
             add(r, "icon_16_pencil" + suffix, {16, 16},

@@ -291,10 +291,15 @@ pf::Ref<VXPageBackgroundImage> VXSpreadPartAttributesUIController::backgroundIma
 pf::Ref<VXPageBackgroundImage> VXSpreadPartAttributesUIController::selectBackgroundImage(
     VXBackgroundImagePositioning* positioning, double alpha)
 {
+    return selectBackgroundImageInWindow(view_ ? view_->window() : nullptr, positioning, alpha);
+}
+
+pf::Ref<VXPageBackgroundImage> VXSpreadPartAttributesUIController::selectBackgroundImageInWindow(
+    pf::ui::Window* window, VXBackgroundImagePositioning* positioning, double alpha)
+{
     pf::ui::OpenPanelOptions options;
     options.title = VXLocalizedString("Background Image");
     options.types.push_back({VXLocalizedString("Image"), VXImageData::tarsinSupportedImageExtensions()});
-    pf::ui::Window* window = view_ ? view_->window() : nullptr;
     const QString path = pf::ui::runOpenPanel(window, options);
     if (path.isEmpty())
         return nullptr;

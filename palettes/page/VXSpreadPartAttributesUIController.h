@@ -19,6 +19,7 @@
 namespace pf::ui {
 class TextField;
 class View;
+class Window;
 }
 class VXBackgroundImagePositioning;
 class VXBackgroundImagePositioningPopup;
@@ -78,6 +79,10 @@ public:
     // Asks for an image file; none when the person cancels or the file is
     // not a picture (which is said in an alert).
     pf::Ref<VXPageBackgroundImage> selectBackgroundImage(VXBackgroundImagePositioning* positioning, double alpha);
+    // The same, the panel and alert in the window given (the page picture's
+    // empty image well asks this way too).
+    static pf::Ref<VXPageBackgroundImage> selectBackgroundImageInWindow(pf::ui::Window* window,
+                                                                       VXBackgroundImagePositioning* positioning, double alpha);
     // The image read from a local file and judged by its decoded bytes; none
     // with the reason when it cannot serve.
     static pf::Ref<VXPageBackgroundImage> backgroundImageFromFile(const QString& path, VXBackgroundImagePositioning* positioning,

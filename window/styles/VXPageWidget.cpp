@@ -1,7 +1,12 @@
 #include "window/styles/VXPageWidget.h"
 
+#include "window/styles/VXPageWidgetImageButton.h"
+
 #include "palettes/page/VXSpreadPartAttributesUIController.h"
+#include "controls/buttons/VXButtonTracking.h"
 #include "controls/buttons/VXElementButton.h"
+#include "controls/drawing/VXInterfaceStringDrawing.h"
+#include "controls/images/VXControlImage.h"
 #include "controls/drawing/VXControlDrawing.h"
 #include "controls/colors/VXInterfaceColors.h"
 #include "controls/images/VXImageFileReading.h"
@@ -22,6 +27,7 @@
 
 #include "pf/GraphicsContext.h"
 #include "pf/ui/Alert.h"
+#include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/Window.h"
@@ -36,6 +42,10 @@ namespace {
 // Room round the paper for the grips and the shadow.
 constexpr double kPwPageInset = 14;
 constexpr int32_t kPwMarginLineRole = 47;
+constexpr int32_t kPwLabelTextRole = 1;
+// The well's lower part that holds its caption.
+constexpr double kPwCaptionHeight = 29;
+const char* const kPwImageWellName = "page_widget_image_well";
 
 double pwRoundHalfAway(double value) { return double(std::round(float(value))); }
 
@@ -58,6 +68,14 @@ VXPageWidget::VXPageWidget(const pf::Rect& frame) : pf::ui::View(frame)
         edge.setColorType(kPwMarginLineRole);
         edge.setIsDashed(true);
     }
+    closeButtonView_ = static_cast<VXPageWidgetImageButton*>(
+        addSubview(std::make_unique<VXPageWidgetImageButton>(*this, VXPageWidgetImageButton::Action::RemoveImage)));
+    inspectorButtonView_ = static_cast<VXPageWidgetImageButton*>(
+        addSubview(std::make_unique<VXPageWidgetImageButton>(*this, VXPageWidgetImageButton::Action::ShowInspector)));
+    closeButtonView_->setHidden(true);
+    inspectorButtonView_->setHidden(true);
+    // The image well answers the pointer over it.
+    setTracksMouseMoves(true);
     positionBorders();
     registerForDraggedTypes({pf::ui::PasteboardTypePNG, pf::ui::PasteboardTypeJPEG, pf::ui::PasteboardTypeTIFF,
                              pf::ui::PasteboardTypePDF, pf::ui::PasteboardTypeURL});
@@ -107,6 +125,10 @@ void VXPageWidget::setEditable(bool editable)
     hooterEdges_[1].setEnabled(editable && hasFooter_);
     if (!editable)
         resetSelection();
+    // A picture that cannot be edited takes no keyboard, nor do its buttons.
+    firstResponderAcceptanceChanged();
+    closeButtonView_->firstResponderAcceptanceChanged();
+    inspectorButtonView_->firstResponderAcceptanceChanged();
     setNeedsDisplay();
 }
 
@@ -310,6 +332,7 @@ void VXPageWidget::drawRect(pf::GraphicsContext& context, const pf::Rect&)
             borders_[size_t(i)].drawInContextDarkMode(&context, false);
     if (selected_ >= 0 && selected_ < int(borders_.size()))
         borders_[size_t(selected_)].drawInContextDarkMode(&context, false);
+    drawImageWell(context);
     drawImageSelection(context);
     if (dropIndicator_) {
         // A dark blue veil: the drop would give the page its image.
@@ -340,6 +363,17 @@ void VXPageWidget::mouseDown(const pf::ui::MouseEvent& event)
     else if (dragged_ == NoBorder && hasFooter_ && hooterEdges_[1].hitTest(event.location))
         dragged_ = FooterEdge;
     selectBorder(dragged_);
+    if (dragged_ == NoBorder && pf::rectContainsPoint(imageWellRectInView(), event.location)) {
+        // The empty well is a button: a press released over it asks for a file.
+        setImageWellPressed(true);
+        const bool inside = VXTrackPress(
+            *this, [this](pf::Point p) { return pf::rectContainsPoint(imageWellRectInView(), p); },
+            [this](bool pressed) { setImageWellPressed(pressed); });
+        setImageWellPressed(false);
+        if (inside)
+            chooseImageFromWellLater();
+        return;
+    }
     // Beside every line and edge, a click on the image selects it.
     setImageSelected(dragged_ == NoBorder && pf::rectContainsPoint(backgroundImageRectInView(), event.location));
     if (dragged_ >= HeaderEdge && event.clickCount == 2) {
@@ -374,6 +408,24 @@ void VXPageWidget::mouseDragged(const pf::ui::MouseEvent& event)
 }
 
 void VXPageWidget::mouseUp(const pf::ui::MouseEvent&) { dragged_ = NoBorder; }
+
+void VXPageWidget::mouseMoved(const pf::ui::MouseEvent& event)
+{
+    setImageWellMouseOver(editable_ && pf::rectContainsPoint(imageWellRectInView(), event.location));
+    if (closeButton_) {
+        closeButton_->setMouseOver(imageSelected_ && pf::rectContainsPoint(closeButton_->frame(), event.location));
+        inspectorButton_->setMouseOver(imageSelected_ && pf::rectContainsPoint(inspectorButton_->frame(), event.location));
+    }
+}
+
+void VXPageWidget::mouseExited(const pf::ui::MouseEvent&)
+{
+    setImageWellMouseOver(false);
+    if (closeButton_) {
+        closeButton_->setMouseOver(false);
+        inspectorButton_->setMouseOver(false);
+    }
+}
 
 bool VXPageWidget::stepSelectedBorder(pf::ui::Key key)
 {
@@ -436,7 +488,8 @@ bool VXPageWidget::stepSelectedHooterEdge(pf::ui::Key key)
 
 void VXPageWidget::keyDown(const pf::ui::KeyEvent& event)
 {
-    if (event.key == pf::ui::Key::Tab) {
+    // Shift+Tab is left to the window, which goes back.
+    if (event.key == pf::ui::Key::Tab && !(event.modifiers & pf::ui::ModifierShift)) {
         selectNextKeyView();
         return;
     }
@@ -549,7 +602,13 @@ pf::Rect VXPageWidget::backgroundImageRectInView() const
 
 void VXPageWidget::positionImageButtons()
 {
-    if (!backgroundImage_) {
+    const bool shown = bool(backgroundImage_);
+    // The keyboard stays on the picture when its button goes.
+    if (!shown && (closeButtonView_->isFirstResponder() || inspectorButtonView_->isFirstResponder()))
+        makeFirstResponder();
+    closeButtonView_->setHidden(!shown);
+    inspectorButtonView_->setHidden(!shown);
+    if (!shown) {
         closeButton_.reset();
         inspectorButton_.reset();
         imageSelected_ = false;
@@ -570,6 +629,8 @@ void VXPageWidget::positionImageButtons()
     pf::Rect inspector = inspectorButton_->frame();
     inspector.origin = {pwRoundHalfAway(pf::maxX(group) - close.size.width), group.origin.y};
     inspectorButton_->setFrame(inspector);
+    closeButtonView_->setFrame(close);
+    inspectorButtonView_->setFrame(inspector);
 }
 
 void VXPageWidget::setImageSelected(bool selected)
@@ -586,8 +647,8 @@ bool VXPageWidget::trackImageButtons(pf::Point location)
     if (!imageSelected_ || !closeButton_)
         return false;
     if (pf::rectContainsPoint(closeButton_->frame(), location)) {
-        if (closeButton_->trackMouse() && owner_)
-            owner_->setBackgroundImageForPageWidget(VXPageBackgroundImage::nullImage(), *this);
+        if (closeButton_->trackMouse())
+            removeBackgroundImage();
         return true;
     }
     if (pf::rectContainsPoint(inspectorButton_->frame(), location)) {
@@ -607,6 +668,20 @@ void VXPageWidget::drawImageSelection(pf::GraphicsContext& context) const
     VXStrokeRoundedRect(&context, 2, backgroundImageRectInView());
     closeButton_->drawInContext(context, false);
     inspectorButton_->drawInContext(context, false);
+}
+
+void VXPageWidget::selectImageForKeyboard()
+{
+    if (!backgroundImage_ || imageSelected_)
+        return;
+    selectBorder(NoBorder);
+    setImageSelected(true);
+}
+
+void VXPageWidget::removeBackgroundImage()
+{
+    if (editable_ && owner_ && backgroundImage_)
+        owner_->setBackgroundImageForPageWidget(VXPageBackgroundImage::nullImage(), *this);
 }
 
 VXPageBackgroundImageInspector& VXPageWidget::imageInspector()
@@ -631,4 +706,86 @@ void VXPageWidget::setBackgroundImageForInspector(VXPageBackgroundImage* image, 
 {
     if (owner_ && image)
         owner_->setBackgroundImageForPageWidget(image, *this);
+}
+
+// ---- the image well ----
+
+pf::Rect VXPageWidget::imageWellRectInView() const
+{
+    const auto image = VXControlImage::named(kPwImageWellName);
+    if (backgroundImage_ || !image)
+        return pf::makeRect(0, 0, 0, 0);
+    const pf::Rect page = pageRectInView();
+    const pf::Size size = image->size();
+    return pf::makeRect(pwRoundHalfAway(pf::midX(page) - size.width / 2), pwRoundHalfAway(pf::midY(page) - size.height / 2),
+                        size.width, size.height);
+}
+
+int VXPageWidget::imageWellDrawMode() const
+{
+    if (dropIndicator_)
+        return 1;
+    if (imageWellPressed_)
+        return 2;
+    return imageWellMouseOver_ ? 1 : 0;
+}
+
+QString VXPageWidget::imageWellCaption() const
+{
+    if (backgroundImage_)
+        return {};
+    if (dropIndicator_)
+        return VXLocalizedString("Release to add a background image");
+    if (imageWellPressed_ || imageWellMouseOver_)
+        return VXLocalizedString("Click to add a background image");
+    return {};
+}
+
+void VXPageWidget::drawImageWell(pf::GraphicsContext& context) const
+{
+    const pf::Rect well = imageWellRectInView();
+    if (pf::rectIsEmpty(well))
+        return;
+    const bool dark = pf::ui::Appearance::isDark();
+    // The well stands clear of the picture's lines of text.
+    VXFColorSetFillIn(&context, pageColor_ ? *pageColor_ : VXFColorWhite());
+    context.fillRect(well);
+    const QString name = dark ? VXControlImage::darkImageNameForImageName(kPwImageWellName) : QString(kPwImageWellName);
+    if (const auto image = VXControlImage::named(name))
+        image->drawAsButtonImageInRect(context, well, imageWellDrawMode(), dark);
+    const QString caption = imageWellCaption();
+    if (!caption.isEmpty())
+        VXDrawStringInRect(context, caption, pf::makeRect(well.origin.x, well.origin.y, well.size.width, kPwCaptionHeight),
+                           false, 10, VXFColor_InterfaceColor(kPwLabelTextRole, dark ? uint32_t(VXInterfaceColorDark) : 0u),
+                           pf::TextLabel::Alignment::Center, pf::ui::Appearance::interfaceIsRTL());
+}
+
+void VXPageWidget::setImageWellMouseOver(bool over)
+{
+    if (imageWellMouseOver_ == over)
+        return;
+    imageWellMouseOver_ = over;
+    setNeedsDisplayInRect(imageWellRectInView());
+}
+
+void VXPageWidget::setImageWellPressed(bool pressed)
+{
+    if (imageWellPressed_ == pressed)
+        return;
+    imageWellPressed_ = pressed;
+    setNeedsDisplayInRect(imageWellRectInView());
+}
+
+void VXPageWidget::chooseImageFromWellLater()
+{
+    // The press ends first; the panel then runs in a loop of its own.
+    std::weak_ptr<int> alive = alive_;
+    pf::ui::Application::shared()->performLater([this, alive] {
+        if (alive.expired() || !owner_ || !editable_ || backgroundImage_)
+            return;
+        pf::Ref<VXPageBackgroundImage> image = VXSpreadPartAttributesUIController::selectBackgroundImageInWindow(
+            window(), VXBackgroundImagePositioning::backgroundImagePositioningWithValue(4), 1.0);
+        if (image && !alive.expired() && owner_)
+            owner_->setBackgroundImageForPageWidget(image.get(), *this);
+    });
 }

@@ -7,9 +7,11 @@
 // band moves the same way and sets its height; a drag near the height its
 // text needs snaps to it, and a double click on the grip takes it. A
 // picture file or picture dropped on the paper becomes the page's background
-// image. A click on the image selects it and shows two buttons under it:
-// one removes the image, the other opens the image inspector (opacity and
-// place) over it. The widget never changes a style: new margins, heights and images
+// image; without one, a well in the middle of the paper says so under the
+// pointer, and a click on it asks for a picture file. A click on the image
+// selects it and shows two buttons under it: one removes the image, the
+// other opens the image inspector (opacity and place) over it; Tab reaches
+// both, and so do screen readers. The widget never changes a style: new margins, heights and images
 // go to its owner, which answers by pushing the page's attributes back in.
 
 #include "window/fields/VXPageWidgetBorder.h"
@@ -45,6 +47,7 @@ public:
 };
 
 class VXElementButton;
+class VXPageWidgetImageButton;
 
 class VXPageWidget : public pf::ui::View, public VXPageBackgroundImageInspectorOwner {
 public:
@@ -68,6 +71,7 @@ public:
     // The margins are shown as the page model limits them.
     void setSpreadPartAttributesPageMargins(VXSpreadPartAttributes* part, const VXPageMargins& margins);
     void setEditable(bool editable);
+    bool isEditable() const { return editable_; }
     void resetSelection();
 
     // ---- what it shows, for the editor and the tests ----
@@ -99,6 +103,8 @@ public:
     void mouseDown(const pf::ui::MouseEvent& event) override;
     void mouseDragged(const pf::ui::MouseEvent& event) override;
     void mouseUp(const pf::ui::MouseEvent& event) override;
+    void mouseMoved(const pf::ui::MouseEvent& event) override;
+    void mouseExited(const pf::ui::MouseEvent& event) override;
     void keyDown(const pf::ui::KeyEvent& event) override;
 
     // ---- the background image ----
@@ -109,11 +115,26 @@ public:
     // Present while there is an image.
     VXElementButton* imageCloseButton() const { return closeButton_.get(); }
     VXElementButton* imageInspectorButton() const { return inspectorButton_.get(); }
+    // The buttons as the keyboard and screen readers reach them, shown
+    // while there is an image.
+    VXPageWidgetImageButton* imageCloseButtonView() const { return closeButtonView_; }
+    VXPageWidgetImageButton* imageInspectorButtonView() const { return inspectorButtonView_; }
+    // A button taking the keyboard selects the image, so that both show.
+    void selectImageForKeyboard();
+    void removeBackgroundImage();
     // Made on first use.
     VXPageBackgroundImageInspector& imageInspector();
     void showImageInspector();
     VXPageBackgroundImage* backgroundImageForInspector(VXPageBackgroundImageInspector& inspector) override;
     void setBackgroundImageForInspector(VXPageBackgroundImage* image, VXPageBackgroundImageInspector& inspector) override;
+
+    // ---- the image well, while there is no image ----
+    // Centred on the paper; empty while there is an image.
+    pf::Rect imageWellRectInView() const;
+    // How the well is drawn: 0 faint, 1 normal, 2 pressed; and what it says
+    // (nothing until the pointer is over it).
+    int imageWellDrawMode() const;
+    QString imageWellCaption() const;
 
     // ---- dropping a background image ----
     // A drag is taken over the paper only, and only when it brings a local
@@ -147,6 +168,11 @@ private:
     // A press on the selected image's buttons; false when it hit neither.
     bool trackImageButtons(pf::Point location);
     void drawImageSelection(pf::GraphicsContext& context) const;
+    void drawImageWell(pf::GraphicsContext& context) const;
+    void setImageWellMouseOver(bool over);
+    void setImageWellPressed(bool pressed);
+    // After the press has ended: the open panel, then the chosen picture.
+    void chooseImageFromWellLater();
     // After the drop has ended: an alert in the editor's window.
     void refuseDropLater(const QString& reason);
 
@@ -177,6 +203,11 @@ private:
     std::unique_ptr<VXElementButton> closeButton_;
     std::unique_ptr<VXElementButton> inspectorButton_;
     std::unique_ptr<VXPageBackgroundImageInspector> inspector_;
+    // Subviews of this view.
+    VXPageWidgetImageButton* closeButtonView_ = nullptr;
+    VXPageWidgetImageButton* inspectorButtonView_ = nullptr;
+    bool imageWellMouseOver_ = false;
+    bool imageWellPressed_ = false;
     bool dragAcceptable_ = false;
     bool dropIndicator_ = false;
     QStringList dragFiles_;

@@ -191,8 +191,21 @@ void VXTableStyleEditor::loadWindow()
     sample_ = static_cast<VXTableStyleSampleView*>(content->addSubview(std::make_unique<VXTableStyleSampleView>(
         tsePlaced(kTseSampleX, kTseSampleY, kTseSampleWidth, kTseSampleHeight))));
     sample_->setAccessibleName(VXLocalizedString("Sample table"));
-    sample_->cellTypeClicked = [this](VXTableCellType type) { setCurrentCellType(type); };
-    sample_->cellDoubleClicked = [this](VXGridPoint cell) { editTableFormulaOfSampleCell(cell); };
+    sample_->cellTypeClicked = [this](VXTableCellType type) {
+        // A click beside the cell being typed into ends its typing.
+        writeCellTextField();
+        closeCellTextField();
+        setCurrentCellType(type);
+    };
+    sample_->cellDoubleClicked = [this](VXGridPoint cell) {
+        writeCellTextField();
+        closeCellTextField();
+        if (formulaEditorPopover_)
+            return;
+        editTableFormulaOfSampleCell(cell);
+        if (!formulaEditorPopover_)
+            editTextOfSampleCell(cell);
+    };
 
     // The embedded table controls, in views of the window.
     auto* table = content->addSubview(std::make_unique<pf::ui::View>(

@@ -46,6 +46,7 @@ class VXTableStyleSampleView;
 
 namespace pf::ui {
 class PopUpButton;
+class TextField;
 class View;
 }
 
@@ -158,9 +159,16 @@ public:
     // cell's text in the working copy's template (its first formula, where
     // a cell holds several).
     void editTableFormulaOfSampleCell(VXGridPoint cell);
+    // A double click on another sample cell: a field over the cell edits its
+    // text as plain text, each change written into the working copy's
+    // template at once (in the attributes of the text's first character);
+    // Return or the focus leaving closes it. A cell of several paragraphs
+    // or with pictures is not opened (a beep).
+    void editTextOfSampleCell(VXGridPoint cell);
 
     // ---- for the tests ----
     VXTableFormulaEditPopover* formulaEditorPopover() const { return formulaEditorPopover_.get(); }
+    pf::ui::TextField* cellTextField() const { return cellTextField_; }
     VXTableStyle* workingCopy() const { return working_.get(); }
     VXTableStyleSampleView* sampleView() const { return sample_; }
     VXTableAttributesUIController* attributeWidgets() const { return attributeWidgets_.get(); }
@@ -205,6 +213,9 @@ private:
     // The popover's confirmed formula into the cell, while the cell still
     // holds the formula it was opened on.
     void replaceTableFormulaOfSampleCell(VXGridPoint cell, const VXTableFormula* opened, const VXTableFormula* edited);
+    void writeCellTextField();
+    void closeCellTextField();
+    void placeCellTextField();
 
     pf::Ref<VXTableStyle> original_;
     pf::Ref<VXTableStyle> working_;
@@ -226,6 +237,10 @@ private:
     // Its controls stand in views of the window.
     std::unique_ptr<VXTableAttributesUIController> attributeWidgets_;
     pf::Ref<VXTableFormulaEditPopover> formulaEditorPopover_;
+    // A subview of the sample while a cell's text is typed into.
+    pf::ui::TextField* cellTextField_ = nullptr;
+    VXGridPoint cellTextFieldCell_{0, 0};
+    uint64_t cellTextFieldTemplate_ = 0;
     // Gone with the editor: a popover closing after it finds nothing to write to.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

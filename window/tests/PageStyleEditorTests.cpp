@@ -3,14 +3,17 @@
 // into the style only on Save, a line cannot cross its opposite, the page
 // controls beside the picture (different pages, header and footer,
 // orientation) change the copy, what only a page range has stays off, a
-// locked set shows the alert before each change and keeps its style, and a
-// right-to-left interface mirrors the window.
+// locked set shows the alert before each change and keeps its style, a
+// right-to-left interface mirrors the window, and the page picture's image
+// buttons and empty image well answer keys and the pointer.
 
 #include "window/styles/VXPageStyleEditor.h"
 #include "window/styles/VXPageWidget.h"
+#include "window/styles/VXPageWidgetImageButton.h"
 
 #include "controls/buttons/VXBlockBasedButton.h"
 #include "controls/buttons/VXCheckboxButton.h"
+#include "controls/buttons/VXElementButton.h"
 #include "controls/popups/VXEnumPopup.h"
 #include "palettes/page-panels/VXMarginsAndOrientationPanel.h"
 #include "palettes/page/VXPageAttributesUIController.h"
@@ -22,9 +25,12 @@
 #include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/measures/VXMeasureUnit.h"
+#include "attributes/styles/page/VXPageBackgroundImage.h"
 #include "attributes/styles/page/VXPageMarginsAndOrientation.h"
 #include "attributes/styles/page/VXPageStyle.h"
+#include "attributes/styles/page/VXSpreadPartAttributes.h"
 #include "attributes/styles/set/VXStyleSet.h"
+#include "attributes/values/VXImageData.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
 
@@ -34,6 +40,9 @@
 #include "pf/ui/TextField.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
 
 #include <functional>
 
@@ -284,6 +293,94 @@ TEST_F(PageStyleEditorTest, ARightToLeftInterfaceMirrorsTheLayout)
         EXPECT_EQ(rightToLeft[i].origin.x, width - leftToRight[i].origin.x - leftToRight[i].size.width) << i;
         EXPECT_EQ(rightToLeft[i].origin.y, leftToRight[i].origin.y) << i;
     }
+}
+
+// The widget's owner, keeping what it is sent.
+struct ImageOwner final : VXPageWidgetOwner {
+    void setMarginsForPageWidget(const VXPageMargins&, VXPageWidget&) override {}
+    void setHooterHeightForPageWidget(bool, double, bool, VXPageWidget&) override {}
+    void setBackgroundImageForPageWidget(VXPageBackgroundImage* image, VXPageWidget&) override
+    {
+        images.push_back(pf::Ref<VXPageBackgroundImage>(image));
+    }
+    std::vector<pf::Ref<VXPageBackgroundImage>> images;
+};
+
+pf::Ref<VXSpreadPartAttributes> partWithImage(bool withImage)
+{
+    VXSpreadPartAttributes::Values values;
+    if (withImage) {
+        QImage pixels(200, 100, QImage::Format_RGB32);
+        pixels.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        pixels.save(&buffer, "PNG");
+        values.backgroundImage = VXPageBackgroundImage::initWithImageNameImageDataPositioningAlpha(
+            QStringLiteral("blue"), VXImageData::initWithDataExtensionOriginalFileName(png, "png", "blue"),
+            VXBackgroundImagePositioning::backgroundImagePositioningWithValue(4), 1.0);
+    }
+    return VXSpreadPartAttributes::initWithValues(values);
+}
+
+pf::ui::KeyEvent keyPress(pf::ui::Key key, const QString& characters = {})
+{
+    pf::ui::KeyEvent event;
+    event.key = key;
+    event.characters = characters;
+    return event;
+}
+
+// The keyboard's buttons stand over the drawn ones only while there is an
+// image: Space on the first sends the null image to the owner, and a picture
+// that cannot be edited takes neither keys nor presses. Without an image the
+// well in the middle of the paper says what a click does only under the
+// pointer.
+TEST(PageWidgetImage, TheKeyboardsButtonsStandOverTheDrawnOnesAndTheEmptyWellCaptionsThePointer)
+{
+    uitest::application();
+    VXPageWidget widget(pf::makeRect(0, 0, 350, 370));
+    ImageOwner owner;
+    widget.setOwner(&owner);
+    widget.setPageSizeLandscapeInnerSideOnLeft({595, 842}, false, true);
+    const VXPageMargins margins = VXPageMarginsMake(false, 90, 72, 90, 72);
+
+    widget.setSpreadPartAttributesPageMargins(partWithImage(true).get(), margins);
+    VXPageWidgetImageButton* remove = widget.imageCloseButtonView();
+    VXPageWidgetImageButton* inspector = widget.imageInspectorButtonView();
+    ASSERT_TRUE(remove && inspector && widget.imageCloseButton());
+    EXPECT_FALSE(remove->isHidden());
+    EXPECT_EQ(remove->frame(), widget.imageCloseButton()->frame());
+    EXPECT_EQ(inspector->frame(), widget.imageInspectorButton()->frame());
+    EXPECT_EQ(remove->accessibleControl().name, QStringLiteral("Remove background image"));
+    EXPECT_TRUE(pf::rectIsEmpty(widget.imageWellRectInView()));
+
+    widget.setEditable(false);
+    remove->keyDown(keyPress(pf::ui::Key::Other, QStringLiteral(" ")));
+    EXPECT_TRUE(owner.images.empty()) << "a picture that cannot be edited lost its image";
+    EXPECT_FALSE(remove->acceptsFirstResponder());
+    widget.setEditable(true);
+    remove->keyDown(keyPress(pf::ui::Key::Other, QStringLiteral(" ")));
+    ASSERT_EQ(owner.images.size(), 1u);
+    EXPECT_FALSE(owner.images[0]->imageData()) << "Space sent an image, not the null image";
+
+    // The owner answers with the page without its image.
+    widget.setSpreadPartAttributesPageMargins(partWithImage(false).get(), margins);
+    EXPECT_TRUE(remove->isHidden());
+    EXPECT_TRUE(inspector->isHidden());
+    const pf::Rect well = widget.imageWellRectInView();
+    ASSERT_FALSE(pf::rectIsEmpty(well));
+    EXPECT_TRUE(pf::rectContainsPoint(well, {pf::midX(widget.pageRectInView()), pf::midY(widget.pageRectInView())}));
+    EXPECT_EQ(widget.imageWellCaption(), QString());
+    EXPECT_EQ(widget.imageWellDrawMode(), 0);
+    pf::ui::MouseEvent moved;
+    moved.type = pf::ui::EventType::MouseMoved;
+    moved.location = {pf::midX(well), pf::midY(well)};
+    widget.mouseMoved(moved);
+    EXPECT_EQ(widget.imageWellCaption(), QStringLiteral("Click to add a background image"));
+    EXPECT_EQ(widget.imageWellDrawMode(), 1);
+    widget.mouseExited(moved);
+    EXPECT_EQ(widget.imageWellCaption(), QString());
 }
 
 } // namespace pagestyleeditortest

@@ -40,6 +40,8 @@
 #include "pf/ui/Application.h"
 #include "pf/ui/PopUpButton.h"
 
+#include "pf/ui/TextField.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -567,6 +569,71 @@ TEST_F(TableStyleEditorTest, ALockedSetsFormulaShowsTheAlertAndKeepsItsCode)
     pf::ui::Alert::setResponder(previous);
     EXPECT_EQ(alerts, 1);
     EXPECT_EQ(firstFormulaCode(pf::as<VXTableTemplate>(style->templates()->objectAtIndex(0)), {1, 2}), "SUM(col_all)");
+}
+
+// A sample cell's text typed into the field over it: each change goes into
+// the copy's template in the look of the text's first character, before the
+// paragraph end the cell had, and so does the text it shows when it closes;
+// all of it goes into the style on Save. A cell of two
+// paragraphs opens no field; a locked set's cell shows the alert instead.
+TEST_F(TableStyleEditorTest, ASampleCellsTextIsTypedIntoItsFieldInItsLookAndSavedWithTheStyle)
+{
+    pf::Ref<VXMutableTableTemplate> named = headedTemplate()->mutableCopy();
+    const pf::Ref<pf::Dictionary> marked = pf::Dictionary::withStringKeys({{kRunMark, pf::numUnsigned(1)}});
+    pf::Ref<pf::MutableAttributedString> name = pf::MutableAttributedString::create(QStringLiteral("Name"), marked);
+    name->appendAttributedString(pf::AttributedString::create(QStringLiteral("\n")).get());
+    named->setCellContentsAtGridPoint(name.get(), {0, 1});
+    named->setCellContentsAtGridPoint(pf::AttributedString::create(QStringLiteral("one\ntwo")).get(), {1, 1});
+    pf::Ref<VXTableStyle> style = gridStyle();
+    style->setTemplates(pf::Array::withObjects({pf::Ref<pf::Object>(named), pf::Ref<pf::Object>(framedTemplate())}).get());
+    auto cellText = [](const VXTableTemplate* shown, VXGridPoint cell) {
+        const pf::AttributedString* text = shown ? shown->cellContentForCellAtGridPoint(cell) : nullptr;
+        return text ? text->string() : QString();
+    };
+
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "open");
+        pf::Ref<VXStyleSet> set = setWith(style, locked);
+        int alerts = 0;
+        const auto previous = pf::ui::Alert::setResponder([&alerts](const pf::ui::Alert&) {
+            ++alerts;
+            return 0;
+        });
+        auto editor = pf::make<VXTableStyleEditor>(style.get(), set.get(), nullptr);
+        run(*editor, [&](VXTableStyleEditor& e) {
+            VXTableStyleSampleView& sample = *e.sampleView();
+            doubleClick(sample, {0, 1});
+            uitest::settle();
+            if (locked) {
+                EXPECT_EQ(e.cellTextField(), nullptr);
+                e.cancelButton();
+                return;
+            }
+            ASSERT_NE(e.cellTextField(), nullptr);
+            EXPECT_EQ(e.cellTextField()->stringValue(), "Name");
+            e.cellTextField()->setStringValue(QStringLiteral("Quince"));
+            e.cellTextField()->textDidChange();
+            const pf::AttributedString* typed = sample.currentTemplate()->cellContentForCellAtGridPoint({0, 1});
+            ASSERT_NE(typed, nullptr);
+            EXPECT_EQ(typed->string(), "Quince\n");
+            EXPECT_NE(typed->attributeAtIndex(kRunMark, 5, nullptr), nullptr) << "the typed text lost its look";
+            EXPECT_EQ(cellText(pf::as<VXTableTemplate>(style->templates()->objectAtIndex(0)), {0, 1}), "Name\n")
+                << "the style changes only on Save";
+            // The field's own undo tells nothing: what it shows when another
+            // cell's double click ends the typing is what the cell keeps. A
+            // cell of two paragraphs opens no field.
+            e.cellTextField()->setStringValue(QStringLiteral("Quin"));
+            doubleClick(sample, {1, 1});
+            uitest::settle();
+            EXPECT_EQ(e.cellTextField(), nullptr);
+            EXPECT_EQ(cellText(sample.currentTemplate(), {0, 1}), "Quin\n");
+            EXPECT_EQ(cellText(sample.currentTemplate(), {1, 1}), "one\ntwo");
+            e.saveButton();
+        });
+        pf::ui::Alert::setResponder(previous);
+        EXPECT_EQ(alerts, locked ? 1 : 0);
+    }
+    EXPECT_EQ(cellText(pf::as<VXTableTemplate>(style->templates()->objectAtIndex(0)), {0, 1}), "Quin\n");
 }
 
 TEST_F(TableStyleEditorTest, RightToLeftMirrorsTheWindowAndASampleRightToLeftPutsItsLeadingColumnOnTheRight)
