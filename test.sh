@@ -17,9 +17,9 @@ source scripts/ccache-env.sh
 jobs="$(nproc)"
 
 phase "configure and build"
-# Line tables and function names are all a sanitizer report needs; full
-# debugging information made the tree some 30 GB, more than a CI machine
-# may have free. Compressed in the objects too.
+# Line tables and function names are all a sanitizer report needs; with
+# full debugging information the tree is bigger than some machines have
+# free. Compressed in the objects too.
 cmake -S . -B build/test -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DTARSIN_SANITIZE=ON -DTARSIN_BUILD_BENCH=ON \
   -DTARSIN_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -gz" -DCMAKE_C_FLAGS_DEBUG="-g1 -gz" \
