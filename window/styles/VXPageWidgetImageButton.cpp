@@ -41,14 +41,7 @@ void VXPageWidgetImageButton::drawRect(pf::GraphicsContext& context, const pf::R
 {
     if (!isFirstResponder())
         return;
-    const pf::ui::AccentColor accent = pf::ui::Appearance::accentColor();
-    context.saveGState();
-    context.setStrokeColor(accent.red / 65535.0, accent.green / 65535.0, accent.blue / 65535.0, 1);
-    context.setLineWidth(2);
-    context.beginPath();
-    context.addRect(pf::insetRect(bounds(), 1, 1));
-    context.strokePath();
-    context.restoreGState();
+    pf::ui::Appearance::strokeFocusRing(context, bounds());
 }
 
 pf::ui::AccessibleControl VXPageWidgetImageButton::accessibleControl() const
