@@ -148,24 +148,37 @@ void VXRegexEditor::finishMove(VXCharacterEdge edge, bool extend)
     extendOriginalSelectionTo(edge);
 }
 
+VXCharacterEdge VXRegexEditor::visualStep(VXCharacterEdge from, bool rightwards) const
+{
+    // Box by box across the line as it is drawn until the caret stands at
+    // an element boundary; at the line's visual end, on in reading order.
+    const VXRegexEditorLayout& lines = layout();
+    VXCharacterEdge edge = from;
+    while (lines.visualNeighbour(edge, rightwards, &edge)) {
+        if (quantizeEdge(edge).offset == edge.offset)
+            return edge;
+    }
+    return stepEdge(from, rightwards != lines.rightToLeft());
+}
+
 void VXRegexEditor::moveSelectionRight(bool extend)
 {
-    const bool forward = !rightToLeft_;
+    const bool forward = !layout().rightToLeft();
     if (!extend && hasSelection()) {
         setOriginalSelectionAnchore(movementStart(forward, false));
         return;
     }
-    finishMove(stepEdge(movementStart(forward, extend), forward), extend);
+    finishMove(visualStep(movementStart(forward, extend), true), extend);
 }
 
 void VXRegexEditor::moveSelectionLeft(bool extend)
 {
-    const bool forward = rightToLeft_;
+    const bool forward = layout().rightToLeft();
     if (!extend && hasSelection()) {
         setOriginalSelectionAnchore(movementStart(forward, false));
         return;
     }
-    finishMove(stepEdge(movementStart(forward, extend), forward), extend);
+    finishMove(visualStep(movementStart(forward, extend), false), extend);
 }
 
 VXCharacterEdge VXRegexEditor::wordStep(VXCharacterEdge from, bool forward) const
@@ -185,13 +198,13 @@ VXCharacterEdge VXRegexEditor::wordStep(VXCharacterEdge from, bool forward) cons
 
 void VXRegexEditor::moveSelectionRightOneWord(bool extend)
 {
-    const bool forward = !rightToLeft_;
+    const bool forward = !layout().rightToLeft();
     finishMove(wordStep(movementStart(forward, extend), forward), extend);
 }
 
 void VXRegexEditor::moveSelectionLeftOneWord(bool extend)
 {
-    const bool forward = rightToLeft_;
+    const bool forward = layout().rightToLeft();
     finishMove(wordStep(movementStart(forward, extend), forward), extend);
 }
 
@@ -221,12 +234,12 @@ void VXRegexEditor::moveSelectionDown(bool extend) { moveVertically(true, extend
 
 void VXRegexEditor::moveSelectionToLineEdgeLeft(bool extend)
 {
-    rightToLeft_ ? moveSelectionToDocumentEnd(extend) : moveSelectionToDocumentBegining(extend);
+    layout().rightToLeft() ? moveSelectionToDocumentEnd(extend) : moveSelectionToDocumentBegining(extend);
 }
 
 void VXRegexEditor::moveSelectionToLineEdgeRight(bool extend)
 {
-    rightToLeft_ ? moveSelectionToDocumentBegining(extend) : moveSelectionToDocumentEnd(extend);
+    layout().rightToLeft() ? moveSelectionToDocumentBegining(extend) : moveSelectionToDocumentEnd(extend);
 }
 
 void VXRegexEditor::moveSelectionToDocumentBegining(bool extend)

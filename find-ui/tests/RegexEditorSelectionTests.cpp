@@ -60,13 +60,17 @@ TEST(RegexEditorSelection, arrowKeysStepOverTokensAndWholeSets)
     editor->keyDown(regexTestKey(pf::ui::Key::Left));
     EXPECT_EQ(editor->selectedRange(), pf::makeRange(5, 0));
 
-    // Right to left: the right arrow goes backwards.
-    editor->setParagraphRightToLeft(true);
+    // The same in Hebrew reads right to left: the left arrow reads on.
+    editor->setRegex(VXRegexWithPlainTextRepresentation(QStringLiteral("(\u05D0\u05D1)+\u05D2[\u05D3\u05D4]")));
+    ASSERT_TRUE(editor->paragraphRightToLeft());
+    std::vector<uint64_t> leftward;
+    for (int i = 0; i < 7; ++i) {
+        editor->keyDown(regexTestKey(pf::ui::Key::Left));
+        leftward.push_back(editor->selectedRange().location);
+    }
+    EXPECT_EQ(leftward, (std::vector<uint64_t>{1, 2, 3, 4, 5, 10, 10}));
     editor->keyDown(regexTestKey(pf::ui::Key::Right));
-    EXPECT_EQ(editor->selectedRange(), pf::makeRange(4, 0));
-    editor->keyDown(regexTestKey(pf::ui::Key::Left));
-    editor->keyDown(regexTestKey(pf::ui::Key::Left));
-    EXPECT_EQ(editor->selectedRange(), pf::makeRange(10, 0));
+    EXPECT_EQ(editor->selectedRange(), pf::makeRange(5, 0));
 }
 
 TEST(RegexEditorSelection, extendingWidensToWholeElements)
