@@ -214,6 +214,7 @@ private:
     VXCharacterEdge stepEdge(VXCharacterEdge from, bool forward) const;
     // One caret place left or right as the line is drawn.
     VXCharacterEdge visualStep(VXCharacterEdge from, bool rightwards) const;
+    void extendVisuallyTo(VXCharacterEdge edge);
     VXCharacterEdge wordStep(VXCharacterEdge from, bool forward) const;
     void finishMove(VXCharacterEdge edge, bool extend);
     void moveVertically(bool down, bool extend);

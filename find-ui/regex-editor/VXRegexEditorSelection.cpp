@@ -161,6 +161,43 @@ VXCharacterEdge VXRegexEditor::visualStep(VXCharacterEdge from, bool rightwards)
     return stepEdge(from, rightwards != lines.rightToLeft());
 }
 
+void VXRegexEditor::extendVisuallyTo(VXCharacterEdge edge)
+{
+    // Where runs of both directions meet on one line, the selection is what
+    // is drawn between the anchor's caret and the new one; elsewhere that is
+    // the text between their offsets, widened as every extension is.
+    const VXRegexEditorLayout& lines = layout();
+    const uint64_t last = lastCaretOffset();
+    const pf::Rect from = lines.caretRectForEdge(anchor_);
+    const pf::Rect to = lines.caretRectForEdge(edge);
+    const uint64_t line = lines.lineIndexForOffset(std::min(edge.offset, last));
+    if (from.origin.y != to.origin.y) {
+        finishMove(edge, true);
+        return;
+    }
+    const double low = std::min(from.origin.x, to.origin.x);
+    const double high = std::max(from.origin.x, to.origin.x);
+    uint64_t first = pf::NotFound;
+    uint64_t end = 0;
+    for (uint64_t offset : lines.visualOrderOfLine(line)) {
+        const pf::Rect& box = lines.boxAtOffset(offset);
+        const double centre = box.origin.x + box.size.width / 2;
+        if (offset >= last || centre <= low || centre >= high)
+            continue;
+        first = std::min(first, offset);
+        end = std::max(end, offset + 1);
+    }
+    const uint64_t logicalLow = std::min(anchor_.offset, edge.offset);
+    const uint64_t logicalHigh = std::max(anchor_.offset, edge.offset);
+    if (first == pf::NotFound || (first == logicalLow && end == logicalHigh)) {
+        finishMove(edge, true);
+        return;
+    }
+    end_ = VXCharacterEdgeMake(std::min(edge.offset, last), edge.leadingEdge);
+    selection_ = quantizeDisplayRange(*regex_, pf::makeRange(first, end - first));
+    selectionChanged();
+}
+
 void VXRegexEditor::moveSelectionRight(bool extend)
 {
     const bool forward = !layout().rightToLeft();
@@ -168,7 +205,8 @@ void VXRegexEditor::moveSelectionRight(bool extend)
         setOriginalSelectionAnchore(movementStart(forward, false));
         return;
     }
-    finishMove(visualStep(movementStart(forward, extend), true), extend);
+    const VXCharacterEdge edge = visualStep(movementStart(forward, extend), true);
+    extend ? extendVisuallyTo(edge) : finishMove(edge, false);
 }
 
 void VXRegexEditor::moveSelectionLeft(bool extend)
@@ -178,7 +216,8 @@ void VXRegexEditor::moveSelectionLeft(bool extend)
         setOriginalSelectionAnchore(movementStart(forward, false));
         return;
     }
-    finishMove(visualStep(movementStart(forward, extend), false), extend);
+    const VXCharacterEdge edge = visualStep(movementStart(forward, extend), false);
+    extend ? extendVisuallyTo(edge) : finishMove(edge, false);
 }
 
 VXCharacterEdge VXRegexEditor::wordStep(VXCharacterEdge from, bool forward) const
