@@ -129,8 +129,6 @@ public:
     void moveSelectionDown(bool extend);
     void moveSelectionRightOneWord(bool extend);
     void moveSelectionLeftOneWord(bool extend);
-    void moveSelectionToLineEdgeLeft(bool extend);
-    void moveSelectionToLineEdgeRight(bool extend);
     void moveSelectionToDocumentBegining(bool extend);
     void moveSelectionToDocumentEnd(bool extend);
 

@@ -271,16 +271,6 @@ void VXRegexEditor::moveVertically(bool down, bool extend)
 void VXRegexEditor::moveSelectionUp(bool extend) { moveVertically(false, extend); }
 void VXRegexEditor::moveSelectionDown(bool extend) { moveVertically(true, extend); }
 
-void VXRegexEditor::moveSelectionToLineEdgeLeft(bool extend)
-{
-    layout().rightToLeft() ? moveSelectionToDocumentEnd(extend) : moveSelectionToDocumentBegining(extend);
-}
-
-void VXRegexEditor::moveSelectionToLineEdgeRight(bool extend)
-{
-    layout().rightToLeft() ? moveSelectionToDocumentBegining(extend) : moveSelectionToDocumentEnd(extend);
-}
-
 void VXRegexEditor::moveSelectionToDocumentBegining(bool extend)
 {
     if (extend)
@@ -397,10 +387,12 @@ void VXRegexEditor::keyDown(const pf::ui::KeyEvent& event)
         moveSelectionDown(shift);
         return;
     case pf::ui::Key::Home:
-        word ? moveSelectionToDocumentBegining(shift) : moveSelectionToLineEdgeLeft(shift);
+        // Home and End are logical, as in the page: the text's start and
+        // end whichever way it reads.
+        moveSelectionToDocumentBegining(shift);
         return;
     case pf::ui::Key::End:
-        word ? moveSelectionToDocumentEnd(shift) : moveSelectionToLineEdgeRight(shift);
+        moveSelectionToDocumentEnd(shift);
         return;
     case pf::ui::Key::Backspace:
         deleteSelection(false);

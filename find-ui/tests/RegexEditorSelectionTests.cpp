@@ -71,6 +71,11 @@ TEST(RegexEditorSelection, arrowKeysStepOverTokensAndWholeSets)
     EXPECT_EQ(leftward, (std::vector<uint64_t>{1, 2, 3, 4, 5, 10, 10}));
     editor->keyDown(regexTestKey(pf::ui::Key::Right));
     EXPECT_EQ(editor->selectedRange(), pf::makeRange(5, 0));
+    // Home and End are the text's start and end, as in the page.
+    editor->keyDown(regexTestKey(pf::ui::Key::Home));
+    EXPECT_EQ(editor->selectedRange(), pf::makeRange(0, 0));
+    editor->keyDown(regexTestKey(pf::ui::Key::End));
+    EXPECT_EQ(editor->selectedRange(), pf::makeRange(10, 0));
 }
 
 TEST(RegexEditorSelection, arrowsCrossMixedTextAsItIsDrawn)
