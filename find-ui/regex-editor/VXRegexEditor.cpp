@@ -4,6 +4,7 @@
 #include "find/editing/VXRegexInlineGlypher.h"
 
 #include "pf/MutableAttributedString.h"
+#include "pf/ui/Appearance.h"
 #include "pf/TextLabel.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ VXRegexEditor::VXRegexEditor(const pf::Rect& frame)
     : View(frame), regex_(VXRegexGroup::groupWithElements({})),
       undoManager_(VXUndoManager::initWithUndoManagerOwnerIgnoreFirstLeaveOpen(this, false))
 {
+    // Text without a strong character reads as the interface does.
+    defaultRightToLeft_ = pf::ui::Appearance::interfaceIsRTL();
     registerForDraggedTypes({kVXRegexXMLType, kVXRegexGroupOffsetType, kVXRegexPlainStringType});
     clearAllAttributes(false);
     setCursor(pf::ui::Cursor::IBeam);
@@ -51,11 +54,11 @@ void VXRegexEditor::setSingleLine(bool singleLine)
     invalidateRendering();
 }
 
-void VXRegexEditor::setParagraphRightToLeft(bool rightToLeft)
+void VXRegexEditor::setDefaultRightToLeft(bool rightToLeft)
 {
-    if (rightToLeft_ == rightToLeft)
+    if (defaultRightToLeft_ == rightToLeft)
         return;
-    rightToLeft_ = rightToLeft;
+    defaultRightToLeft_ = rightToLeft;
     invalidateRendering();
 }
 
@@ -64,7 +67,6 @@ void VXRegexEditor::setFontSize(double size)
     if (fontSize_ == size)
         return;
     fontSize_ = size;
-    characterWidths_.clear();
     invalidateRendering();
 }
 
@@ -117,20 +119,26 @@ int32_t VXRegexEditor::regexInlineTypeAtOffset(uint64_t offset) const
     return glypher ? glypher->type() : -1;
 }
 
-double VXRegexEditor::characterWidth(char16_t unit) const
+std::vector<double> VXRegexEditor::runWidths(const QString& run, bool rightToLeft) const
 {
-    auto found = characterWidths_.constFind(unit);
-    if (found != characterWidths_.constEnd())
-        return *found;
-    pf::TextLabel::Run run;
-    run.length = 1;
-    run.family = kRegexEditorFontFamily;
-    run.size = fontSize_;
-    const pf::TextLabel label(QString(QChar(unit)), {run}, pf::TextLabel::Layout{});
-    // Marks and invisible characters still get room for the caret beside them.
-    const double width = std::max(2.0, std::ceil(label.size().width));
-    characterWidths_.insert(unit, width);
-    return width;
+    // Set as the drawing sets it, so that letters join as they will be drawn.
+    const pf::TextLabel label = runLabel(run, rightToLeft, fontSize_);
+    // The label holds the run between its two direction marks.
+    const std::vector<double> advances = label.unitAdvances();
+    return std::vector<double>(advances.begin() + 1, advances.end() - 1);
+}
+
+pf::TextLabel VXRegexEditor::runLabel(const QString& run, bool rightToLeft, double fontSize)
+{
+    // The run is already in one direction: an override keeps the text
+    // system from reordering it again, as the layout placed it.
+    pf::TextLabel::Run style;
+    style.family = kRegexEditorFontFamily;
+    style.size = fontSize;
+    pf::TextLabel::Layout layout;
+    layout.rtl = rightToLeft;
+    const QChar override(rightToLeft ? 0x202E : 0x202D);
+    return pf::TextLabel(override + run + QChar(0x202C), {style}, layout);
 }
 
 const VXRegexEditorLayout& VXRegexEditor::layout() const
@@ -138,8 +146,8 @@ const VXRegexEditorLayout& VXRegexEditor::layout() const
     if (!cachedLayout_) {
         const double frameWidth = singleLine_ ? 0 : std::max(1.0, bounds().size.width - 2 * horizontalMargin_);
         cachedLayout_ = std::make_unique<VXRegexEditorLayout>(
-            attributedStringRepresentation(), frameWidth, rightToLeft_, lineSpacing_,
-            [this](char16_t unit) { return characterWidth(unit); });
+            attributedStringRepresentation(), frameWidth, defaultRightToLeft_, lineSpacing_,
+            [this](const QString& run, bool rightToLeft) { return runWidths(run, rightToLeft); });
     }
     return *cachedLayout_;
 }

@@ -17,14 +17,16 @@
 
 #include "pf/AttributedString.h"
 #include "pf/ui/Pasteboard.h"
-#include "pf/ui/Pasteboard.h"
 #include "pf/ui/View.h"
-
-#include <QHash>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+namespace pf {
+class TextLabel;
+}
 
 // The pasteboard types of copied fragments; the plain text is the desktop's,
 // so that other programs read a copied expression as text.
@@ -52,8 +54,10 @@ public:
     VXNoteStreamContainer* noteStreamContainer();
     void setSingleLine(bool singleLine);
     bool singleLine() const { return singleLine_; }
-    void setParagraphRightToLeft(bool rightToLeft);
-    bool paragraphRightToLeft() const { return rightToLeft_; }
+    // The direction of a text without a strong character (the interface's
+    // at first); any other takes its first strong character's.
+    void setDefaultRightToLeft(bool rightToLeft);
+    bool paragraphRightToLeft() const { return layout().rightToLeft(); }
     void setFontSize(double size);
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
@@ -125,8 +129,6 @@ public:
     void moveSelectionDown(bool extend);
     void moveSelectionRightOneWord(bool extend);
     void moveSelectionLeftOneWord(bool extend);
-    void moveSelectionToLineEdgeLeft(bool extend);
-    void moveSelectionToLineEdgeRight(bool extend);
     void moveSelectionToDocumentBegining(bool extend);
     void moveSelectionToDocumentEnd(bool extend);
 
@@ -208,24 +210,30 @@ private:
     // The edge to move from and the snapped result of a move.
     VXCharacterEdge movementStart(bool rightOrDown, bool extend);
     VXCharacterEdge stepEdge(VXCharacterEdge from, bool forward) const;
+    // One caret place left or right as the line is drawn.
+    VXCharacterEdge visualStep(VXCharacterEdge from, bool rightwards) const;
+    void extendVisuallyTo(VXCharacterEdge edge);
     VXCharacterEdge wordStep(VXCharacterEdge from, bool forward) const;
     void finishMove(VXCharacterEdge edge, bool extend);
     void moveVertically(bool down, bool extend);
     VXCharacterEdge hitTestView(pf::Point point) const;
-    double characterWidth(char16_t unit) const;
+    std::vector<double> runWidths(const QString& run, bool rightToLeft) const;
+    // A run of literal text in one direction, set as it is drawn.
+    static pf::TextLabel runLabel(const QString& run, bool rightToLeft, double fontSize);
+    void drawLine(pf::GraphicsContext& context, uint64_t line) const;
+    void drawMark(pf::GraphicsContext& context, uint64_t offset) const;
 
     VXRegexEditorDelegate* delegate_ = nullptr;
     pf::Ref<VXRegexGroup> regex_;
     pf::Ref<VXUndoManager> undoManager_;
     mutable pf::Ref<pf::MutableAttributedString> cachedDisplay_;
     mutable std::unique_ptr<VXRegexEditorLayout> cachedLayout_;
-    mutable QHash<char16_t, double> characterWidths_;
     double horizontalMargin_ = 3.0;
     double verticalMargin_ = 2.0;
     double lineSpacing_ = 20.0;
     double fontSize_ = 12.0;
     bool singleLine_ = false;
-    bool rightToLeft_ = false;
+    bool defaultRightToLeft_ = false;
     bool enabled_ = true;
     VXCharacterEdge anchor_{0, true};
     VXCharacterEdge end_{0, true};

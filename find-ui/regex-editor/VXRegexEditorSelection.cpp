@@ -148,24 +148,76 @@ void VXRegexEditor::finishMove(VXCharacterEdge edge, bool extend)
     extendOriginalSelectionTo(edge);
 }
 
+VXCharacterEdge VXRegexEditor::visualStep(VXCharacterEdge from, bool rightwards) const
+{
+    // Box by box across the line as it is drawn until the caret stands at
+    // an element boundary; at the line's visual end, on in reading order.
+    const VXRegexEditorLayout& lines = layout();
+    VXCharacterEdge edge = from;
+    while (lines.visualNeighbour(edge, rightwards, &edge)) {
+        if (quantizeEdge(edge).offset == edge.offset)
+            return edge;
+    }
+    return stepEdge(from, rightwards != lines.rightToLeft());
+}
+
+void VXRegexEditor::extendVisuallyTo(VXCharacterEdge edge)
+{
+    // Where runs of both directions meet on one line, the selection is what
+    // is drawn between the anchor's caret and the new one; elsewhere that is
+    // the text between their offsets, widened as every extension is.
+    const VXRegexEditorLayout& lines = layout();
+    const uint64_t last = lastCaretOffset();
+    const pf::Rect from = lines.caretRectForEdge(anchor_);
+    const pf::Rect to = lines.caretRectForEdge(edge);
+    const uint64_t line = lines.lineIndexForOffset(std::min(edge.offset, last));
+    if (from.origin.y != to.origin.y) {
+        finishMove(edge, true);
+        return;
+    }
+    const double low = std::min(from.origin.x, to.origin.x);
+    const double high = std::max(from.origin.x, to.origin.x);
+    uint64_t first = pf::NotFound;
+    uint64_t end = 0;
+    for (uint64_t offset : lines.visualOrderOfLine(line)) {
+        const pf::Rect& box = lines.boxAtOffset(offset);
+        const double centre = box.origin.x + box.size.width / 2;
+        if (offset >= last || centre <= low || centre >= high)
+            continue;
+        first = std::min(first, offset);
+        end = std::max(end, offset + 1);
+    }
+    const uint64_t logicalLow = std::min(anchor_.offset, edge.offset);
+    const uint64_t logicalHigh = std::max(anchor_.offset, edge.offset);
+    if (first == pf::NotFound || (first == logicalLow && end == logicalHigh)) {
+        finishMove(edge, true);
+        return;
+    }
+    end_ = VXCharacterEdgeMake(std::min(edge.offset, last), edge.leadingEdge);
+    selection_ = quantizeDisplayRange(*regex_, pf::makeRange(first, end - first));
+    selectionChanged();
+}
+
 void VXRegexEditor::moveSelectionRight(bool extend)
 {
-    const bool forward = !rightToLeft_;
+    const bool forward = !layout().rightToLeft();
     if (!extend && hasSelection()) {
         setOriginalSelectionAnchore(movementStart(forward, false));
         return;
     }
-    finishMove(stepEdge(movementStart(forward, extend), forward), extend);
+    const VXCharacterEdge edge = visualStep(movementStart(forward, extend), true);
+    extend ? extendVisuallyTo(edge) : finishMove(edge, false);
 }
 
 void VXRegexEditor::moveSelectionLeft(bool extend)
 {
-    const bool forward = rightToLeft_;
+    const bool forward = layout().rightToLeft();
     if (!extend && hasSelection()) {
         setOriginalSelectionAnchore(movementStart(forward, false));
         return;
     }
-    finishMove(stepEdge(movementStart(forward, extend), forward), extend);
+    const VXCharacterEdge edge = visualStep(movementStart(forward, extend), false);
+    extend ? extendVisuallyTo(edge) : finishMove(edge, false);
 }
 
 VXCharacterEdge VXRegexEditor::wordStep(VXCharacterEdge from, bool forward) const
@@ -185,13 +237,13 @@ VXCharacterEdge VXRegexEditor::wordStep(VXCharacterEdge from, bool forward) cons
 
 void VXRegexEditor::moveSelectionRightOneWord(bool extend)
 {
-    const bool forward = !rightToLeft_;
+    const bool forward = !layout().rightToLeft();
     finishMove(wordStep(movementStart(forward, extend), forward), extend);
 }
 
 void VXRegexEditor::moveSelectionLeftOneWord(bool extend)
 {
-    const bool forward = rightToLeft_;
+    const bool forward = layout().rightToLeft();
     finishMove(wordStep(movementStart(forward, extend), forward), extend);
 }
 
@@ -218,16 +270,6 @@ void VXRegexEditor::moveVertically(bool down, bool extend)
 
 void VXRegexEditor::moveSelectionUp(bool extend) { moveVertically(false, extend); }
 void VXRegexEditor::moveSelectionDown(bool extend) { moveVertically(true, extend); }
-
-void VXRegexEditor::moveSelectionToLineEdgeLeft(bool extend)
-{
-    rightToLeft_ ? moveSelectionToDocumentEnd(extend) : moveSelectionToDocumentBegining(extend);
-}
-
-void VXRegexEditor::moveSelectionToLineEdgeRight(bool extend)
-{
-    rightToLeft_ ? moveSelectionToDocumentBegining(extend) : moveSelectionToDocumentEnd(extend);
-}
 
 void VXRegexEditor::moveSelectionToDocumentBegining(bool extend)
 {
@@ -345,10 +387,12 @@ void VXRegexEditor::keyDown(const pf::ui::KeyEvent& event)
         moveSelectionDown(shift);
         return;
     case pf::ui::Key::Home:
-        word ? moveSelectionToDocumentBegining(shift) : moveSelectionToLineEdgeLeft(shift);
+        // Home and End are logical, as in the page: the text's start and
+        // end whichever way it reads.
+        moveSelectionToDocumentBegining(shift);
         return;
     case pf::ui::Key::End:
-        word ? moveSelectionToDocumentEnd(shift) : moveSelectionToLineEdgeRight(shift);
+        moveSelectionToDocumentEnd(shift);
         return;
     case pf::ui::Key::Backspace:
         deleteSelection(false);

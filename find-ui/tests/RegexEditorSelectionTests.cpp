@@ -60,13 +60,54 @@ TEST(RegexEditorSelection, arrowKeysStepOverTokensAndWholeSets)
     editor->keyDown(regexTestKey(pf::ui::Key::Left));
     EXPECT_EQ(editor->selectedRange(), pf::makeRange(5, 0));
 
-    // Right to left: the right arrow goes backwards.
-    editor->setParagraphRightToLeft(true);
+    // The same in Hebrew reads right to left: the left arrow reads on.
+    editor->setRegex(VXRegexWithPlainTextRepresentation(QStringLiteral("(\u05D0\u05D1)+\u05D2[\u05D3\u05D4]")));
+    ASSERT_TRUE(editor->paragraphRightToLeft());
+    std::vector<uint64_t> leftward;
+    for (int i = 0; i < 7; ++i) {
+        editor->keyDown(regexTestKey(pf::ui::Key::Left));
+        leftward.push_back(editor->selectedRange().location);
+    }
+    EXPECT_EQ(leftward, (std::vector<uint64_t>{1, 2, 3, 4, 5, 10, 10}));
     editor->keyDown(regexTestKey(pf::ui::Key::Right));
-    EXPECT_EQ(editor->selectedRange(), pf::makeRange(4, 0));
-    editor->keyDown(regexTestKey(pf::ui::Key::Left));
-    editor->keyDown(regexTestKey(pf::ui::Key::Left));
+    EXPECT_EQ(editor->selectedRange(), pf::makeRange(5, 0));
+    // Home and End are the text's start and end, as in the page.
+    editor->keyDown(regexTestKey(pf::ui::Key::Home));
+    EXPECT_EQ(editor->selectedRange(), pf::makeRange(0, 0));
+    editor->keyDown(regexTestKey(pf::ui::Key::End));
     EXPECT_EQ(editor->selectedRange(), pf::makeRange(10, 0));
+}
+
+TEST(RegexEditorSelection, arrowsCrossMixedTextAsItIsDrawn)
+{
+    // "ab אב cd": a b space ב א space c d. Right visits every caret place
+    // from left to right once, inside the Hebrew going back in the text;
+    // Left comes back the same way.
+    auto editor = makeEditor();
+    editor->typeTextAtSelection(QString::fromUtf16(u"ab \u05D0\u05D1 cd"));
+    editor->moveSelectionToDocumentBegining(false);
+    const std::vector<uint64_t> expected{1, 2, 3, 4, 3, 6, 7, 8, 8};
+    std::vector<uint64_t> rightward;
+    std::vector<double> places{editor->layout().caretRectForEdge(editor->selectionEnd()).origin.x};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        editor->keyDown(regexTestKey(pf::ui::Key::Right));
+        rightward.push_back(editor->selectedRange().location);
+        places.push_back(editor->layout().caretRectForEdge(editor->selectionEnd()).origin.x);
+    }
+    EXPECT_EQ(rightward, expected);
+    for (size_t i = 1; i + 1 < places.size(); ++i)
+        EXPECT_GT(places[i], places[i - 1]) << i;
+    std::vector<double> back;
+    for (size_t i = 0; i + 1 < expected.size(); ++i) {
+        editor->keyDown(regexTestKey(pf::ui::Key::Left));
+        back.push_back(editor->layout().caretRectForEdge(editor->selectionEnd()).origin.x);
+    }
+    EXPECT_EQ(back, std::vector<double>(places.rbegin() + 2, places.rend()));
+    // Shift and the arrow over the Hebrew word select it.
+    editor->setOriginalSelectionAnchore(VXCharacterEdgeMake(3, false));
+    editor->moveSelectionRight(true);
+    editor->moveSelectionRight(true);
+    EXPECT_EQ(editor->selectedRange(), pf::makeRange(3, 2));
 }
 
 TEST(RegexEditorSelection, extendingWidensToWholeElements)

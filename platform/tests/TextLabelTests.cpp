@@ -99,6 +99,36 @@ TEST(TextLabel, RightToLeftLabelWrapsAndKeepsItsTextInAPdf)
         EXPECT_TRUE(text.contains(word)) << word.toStdString() << " in " << text.toStdString();
 }
 
+TEST(TextLabel, UnitAdvancesAddUpToTheLineAndMatchEachCharactersRectangle)
+{
+    // Latin, joined Arabic, a combining mark and a surrogate pair: each
+    // unit's advance is what its own rectangle covers, and together they
+    // make the line.
+    const QString text = QString::fromUtf16(u"ab \u0633\u0644\u0627\u0645 e\u0301 \U0001F600!");
+    const pf::TextLabel label(text, {run(0, int(text.size()))}, {});
+    const std::vector<double> advances = label.unitAdvances();
+    ASSERT_EQ(advances.size(), size_t(text.size()));
+    double sum = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        sum += advances[size_t(i)];
+        if (text.at(i).isLowSurrogate()) {
+            EXPECT_EQ(advances[size_t(i)], 0) << i;
+            continue;
+        }
+        // The letter and its mark share their cluster's width.
+        const bool cluster = i + 1 < text.size() && text.at(i + 1) == QChar(0x0301);
+        const int length = text.at(i).isHighSurrogate() || cluster ? 2 : 1;
+        double covered = 0;
+        for (const pf::Rect& rect : label.rectsForRange(int(i), length))
+            covered += rect.size.width;
+        const double advance = advances[size_t(i)] + (cluster ? advances[size_t(i + 1)] : 0);
+        EXPECT_NEAR(advance, covered, 0.01) << i;
+        if (cluster)
+            sum += advances[size_t(++i)];
+    }
+    EXPECT_NEAR(sum, label.size().width, 0.01);
+}
+
 TEST(TextLabel, TooLongSingleLineEndsInAnEllipsis)
 {
     pf::TextLabel::Layout layout;

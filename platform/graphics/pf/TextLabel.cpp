@@ -227,4 +227,30 @@ std::vector<Rect> TextLabel::rectsForRange(int start, int length) const
     return rects;
 }
 
+std::vector<double> TextLabel::unitAdvances() const
+{
+    std::vector<double> advances(size_t(text_.size()), 0);
+    const char* utf8 = pango_layout_get_text(pango_->layout);
+    const auto unitsEnd = utf8Offsets_.end() - 1;
+    PangoLayoutIter* iter = pango_layout_get_iter(pango_->layout);
+    do {
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (!run)   // a line's end
+            continue;
+        // The text system splits a cluster's width evenly over its characters.
+        std::vector<int> widths(size_t(std::max(run->item->num_chars, 0)));
+        pango_glyph_item_get_logical_widths(run, utf8, widths.data());
+        const char* character = utf8 + run->item->offset;
+        for (int width : widths) {
+            const int byte = int(character - utf8);
+            const auto unit = std::lower_bound(utf8Offsets_.begin(), unitsEnd, byte);
+            if (unit != unitsEnd && *unit == byte)
+                advances[size_t(unit - utf8Offsets_.begin())] += points(width);
+            character = g_utf8_next_char(character);
+        }
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    return advances;
+}
+
 } // namespace pf

@@ -72,6 +72,9 @@ public:
     // The rectangles the characters of a UTF-16 range cover, line by line, in
     // a space whose origin is the label's bottom-left corner.
     std::vector<Rect> rectsForRange(int start, int length) const;
+    // The advance of each UTF-16 unit as set, in logical order: a cluster's
+    // width shared evenly by its characters, 0 for a pair's second unit.
+    std::vector<double> unitAdvances() const;
 
 private:
     struct Pango;
