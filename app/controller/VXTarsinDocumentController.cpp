@@ -112,13 +112,19 @@ VXTarsinDocumentController::VXTarsinDocumentController()
     VXTarsinDocument::setSavePathChooser(&VXTarsinDocumentController::chooseSavePath);
     // Documents dropped on the pages open as if chosen in the open panel.
     VXTextDocumentView::setDroppedDocumentOpener([this](const QStringList& paths) { openDroppedDocuments(paths); });
+    VXTarsinDocument::setExportedOutlineOpener(
+        [this](const QString& path, bool saved, const QString& displayName) { return openExportedOutline(path, saved, displayName); });
     // Counted by the usage statistics, which send nothing without consent.
     VXTarsinDocument::didWriteDocument() = [](const QString& format) {
         VXGA4Event::sendEventNamed(QStringLiteral("document_save"), QStringLiteral("dformat"), format);
     };
 }
 
-VXTarsinDocumentController::~VXTarsinDocumentController() { VXTextDocumentView::setDroppedDocumentOpener(nullptr); }
+VXTarsinDocumentController::~VXTarsinDocumentController()
+{
+    VXTextDocumentView::setDroppedDocumentOpener(nullptr);
+    VXTarsinDocument::setExportedOutlineOpener(nullptr);
+}
 
 void VXTarsinDocumentController::tellError(const QString& message, const pf::Error* error)
 {
@@ -293,6 +299,21 @@ bool VXTarsinDocumentController::openNewDocumentFromTemplateAtPath(const QString
         templatePath.isEmpty() ? VXOpenedDocument::newUntitled() : VXOpenedDocument::openAtPath(templatePath, &error);
     if (!document)
         return false;
+    addDocument(std::move(document));
+    return true;
+}
+
+bool VXTarsinDocumentController::openExportedOutline(const QString& path, bool saved, const QString& displayName)
+{
+    if (saved)
+        return openDocumentAtPath(path);
+    // The file is a template: it opens as a new untitled document, which
+    // shows the outline's name until it is saved.
+    pf::Ref<pf::Error> error;
+    std::unique_ptr<VXOpenedDocument> document = VXOpenedDocument::openAtPath(path, &error);
+    if (!document)
+        return false;
+    document->document()->setUntitledDisplayName(displayName);
     addDocument(std::move(document));
     return true;
 }
@@ -657,6 +678,10 @@ void fillExportMenu(pf::ui::Menu& menu, VXOpenedDocument* doc)
                               pf::ui::Application::shared()->performLater([doc, id] { doc->document()->runExport(id); });
                           });
     }
+    // Not a file format: the outline becomes a new document of our own.
+    addDocumentItem(menu, doc->document(), VXCommand::ExportOutline, [doc] {
+        pf::ui::Application::shared()->performLater([doc] { doc->document()->tarsinExportOutline(); });
+    });
 }
 
 } // namespace

@@ -54,6 +54,9 @@ public:
     // chose to skip it or the library holds no template to choose.
     void newDocument();
     bool openNewDocumentFromTemplateAtPath(const QString& templatePath);
+    // An exported outline: the saved file as a document, or the outline
+    // written only to be opened as an untitled document of that name.
+    bool openExportedOutline(const QString& path, bool saved, const QString& displayName);
     static pf::Ref<VXTemplateID> defaultTemplateID();
     static void setDefaultTemplateID(const VXTemplateID* templateID);
     // The default template's file; empty when neither it nor the blank

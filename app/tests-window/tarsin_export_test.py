@@ -8,7 +8,9 @@ the DOCX (their words are those of our plain text), pandoc the OPML (its
 headings at their levels), pdftotext the PDF (the text of tarsin-preview's
 PDF of the same document) and epubcheck the EPUB. A folder that vanished, and
 a disk that fills, give an alert and no file; a cancelled
-panel changes nothing.
+panel changes nothing. Export ▸ Outline makes a new document of the
+headings alone, saved where the person says or only opened untitled; the
+saved package is read with zipfile and ElementTree.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
@@ -55,6 +57,13 @@ PDF_MARKERS = 3
 # The sample's first word, which the marker test marks, and the marker.
 MARKED_WORD = "Tarsin"
 MARKER = 1
+
+# The outline sheet: its title, its check boxes' centres from its top left
+# (include remarks, save to a file), and the save panel that follows.
+OUTLINE_SHEET = "Export Outline"
+OUTLINE_REMARKS, OUTLINE_SAVE = (30, 29), (30, 57)
+OUTLINE_PANEL = "Save Outline"
+OUTLINE_KEYS = ("outline-export-include-remarks", "outline-export-save-exported-outline")
 
 # The sample's headings: (level, title).
 HEADINGS = [(1, "English"), (2, "A table"), (2, "A picture"), (1, "עברית"), (2, "טבלה"), (1, "العربية")]
@@ -413,6 +422,107 @@ class ExportTest(window.ManagedWindowTest):
             run.close()
         qdf = subprocess.run(["qpdf", "--qdf", pdf, "-"], check=True, capture_output=True).stdout
         self.assertNotIn(b"/Outlines", qdf)
+
+    def open_outline_sheet(self, run):
+        xdotool("windowfocus", "--sync", run.window)
+        window.open_menu("alt+f")
+        window.window_after(lambda: xdotool("key", "x"), "the Export submenu")
+        xdotool("key", "u")
+        sheet = self.window_named(run, OUTLINE_SHEET)
+        self.assertIsNotNone(sheet, "the outline sheet did not open")
+        found, rect = sheet
+        window.wait_for_keyboard(found, "the keyboard in the outline sheet")
+        window.still_region((rect[0], rect[1], rect[0] + rect[2], rect[1] + rect[3]))
+        return rect
+
+    def click_in(self, rect, point):
+        xdotool("mousemove", str(rect[0] + point[0]), str(rect[1] + point[1]))
+        xdotool("click", "1")
+
+    def stored_outline_choices(self):
+        path = os.path.join(self.dir, "home", "com.vindar.tarsin", "com.vindar.tarsin.ini")
+        text = ""
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+        return {key: re.search(rf"^{key}=(\S+)$", text, re.M).group(1) if re.search(rf"^{key}=", text, re.M) else None
+                for key in OUTLINE_KEYS}
+
+    def outline_lines(self, path):
+        """The saved outline's paragraphs as (tabs, text, bold): its main
+        text read from the package by ElementTree; bold is the run's
+        variation "b" of a character style whose such variation is of a
+        bold face."""
+        with zipfile.ZipFile(path) as package:
+            root = ElementTree.fromstring(package.read("main.xml"))
+        bold_styles = {style.get("ref") for style in root.iter("character-style")
+                       if [face.text for face in style.iter("font-face")][2:3] == ["Bold"]}
+        lines = []
+        for paragraph in root.find(".//document-text").iter("p"):
+            runs = [(c, "".join(c.itertext())) for c in paragraph.iter("c")]
+            tabs = sum(len(list(c.iter("tab"))) for c, text in runs if not text.strip())
+            words = [(c, text) for c, text in runs if text.strip()]
+            if words:
+                lines.append((tabs, "".join(text for _, text in words).strip(),
+                              all(c.get("var") == "b" and c.get("style") in bold_styles for c, _ in words)))
+        return lines
+
+    def test_the_outline_export_opens_the_headings_as_a_new_document(self):
+        """Export ▸ Outline with "Save the outline to a file" ticked: the
+        save panel proposes the outline's name, the package written holds
+        the sample's headings in order, bold, a tab per level below the
+        first, and opens in a window of its own. The next time the sheet
+        shows the kept choice; unticked, the outline opens untitled, named
+        after the document, with no file left behind; Escape keeps the
+        choices as they were."""
+        temporary = os.path.join(self.dir, "tmp")
+        os.mkdir(temporary)
+        os.environ["TMPDIR"] = temporary
+        run = self.start()
+        saved = os.path.join(self.dir, "Sample, outline.tarsin")
+        try:
+            rect = self.open_outline_sheet(run)
+            self.click_in(rect, OUTLINE_SAVE)
+            xdotool("key", "Return")
+            panel = self.window_named(run, OUTLINE_PANEL)
+            self.assertIsNotNone(panel, "no save panel followed the sheet")
+            window.wait_for_keyboard(panel[0], "the keyboard in the save panel")
+            # The panel proposes the outline's name; Return takes it, in the
+            # folder typed before it.
+            xdotool("key", "--clearmodifiers", "ctrl+a")
+            xdotool("type", "--delay", "15", saved)
+            xdotool("key", "Return")
+            window.wait_for(lambda: os.path.exists(saved), "the outline's file")
+            self.assertIsNotNone(self.window_named(run, os.path.basename(saved)), "the saved outline did not open")
+            self.assertEqual(self.stored_outline_choices(), dict(zip(OUTLINE_KEYS, ("false", "true"))))
+
+            # The box stands ticked from last time: a click unticks it, and
+            # the outline opens untitled, named after the document.
+            xdotool("windowactivate", "--sync", run.window)
+            rect = self.open_outline_sheet(run)
+            self.click_in(rect, OUTLINE_SAVE)
+            xdotool("key", "Return")
+            self.assertIsNotNone(self.window_named(run, "Sample, outline"), "the untitled outline did not open")
+            self.assertEqual([name for name in os.listdir(temporary) if name.startswith("tarsin-outline")], [],
+                             "the outline's file was left behind")
+            self.assertEqual(self.stored_outline_choices()[OUTLINE_KEYS[1]], "false")
+
+            # Escape: no window, the choices kept.
+            before = set(window.program_windows(run.process.pid))
+            xdotool("windowactivate", "--sync", run.window)
+            rect = self.open_outline_sheet(run)
+            self.click_in(rect, OUTLINE_REMARKS)
+            xdotool("key", "Escape")
+            self.assertTrue(self.window_named_gone(run, OUTLINE_SHEET), "Escape left the sheet open")
+            self.assertEqual(set(window.program_windows(run.process.pid)), before)
+            self.assertEqual(self.stored_outline_choices(), dict(zip(OUTLINE_KEYS, ("false", "false"))))
+        finally:
+            run.close()
+            del os.environ["TMPDIR"]
+        lines = self.outline_lines(saved)
+        self.assertEqual([(tabs, " ".join(text_words(text))) for tabs, text, _ in lines],
+                         [(level - 1, title) for level, title in HEADINGS])
+        self.assertTrue(all(bold for _, _, bold in lines), lines)
 
 
 if __name__ == "__main__":

@@ -101,6 +101,8 @@ PLACEHOLDER = "Enter your text here"
 # menu, ""), without their mnemonics.
 MENU_NAMES = {"": "Toolbar Items", "Insert a footnote": "Note", "Insert a break": "Break",
               "Show": "Show", "Insert a heading": "Auto-title", "Sort": "Sort"}
+# The export item's menu: the file formats, then the outline as a document.
+EXPORTS = ["Plain Text…", "RTF…", "Word Format…", "OPML…", "PDF…", "EPUB…", "Outline…"]
 # Buttons, and the items that pop up a menu.
 BUTTONS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON_MENU, pyatspi.ROLE_COMBO_BOX)
 
@@ -266,8 +268,8 @@ class ToolbarItemsTest(window.ManagedWindowTest):
         return crop, ink.point(lambda v: 255 if v > 60 else 0).getbbox()
 
     def menu_entries(self, run, name, names):
-        """The entries of the menu the item pops up by the pointer, read on
-        the bus and dismissed: its entries' names."""
+        """The menu the item pops up by the pointer, read on the bus and
+        dismissed: its name and its entries' names."""
         heard = bus.Heard("object:state-changed:showing")
         try:
             self.click(run, name, names=names)
@@ -275,9 +277,9 @@ class ToolbarItemsTest(window.ManagedWindowTest):
                                    and e.source.getRole() in (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU))
             self.assertTrue(shown, f"no menu showed for {name}")
             menu = shown[-1].source
-            entries = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+            read = menu.name, [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
             xdotool("key", "Escape")
-            return entries
+            return read
         finally:
             heard.close()
 
@@ -293,14 +295,16 @@ class ToolbarItemsTest(window.ManagedWindowTest):
             self.assertIsNotNone(icon_ink, "the item shows no picture")
             self.pick(run, "Find and Replace", "Export", button="3")
             self.items(run, shown)
+            # A reader hears which menu the picture popped up, and all seven
+            # exports are in it.
+            self.assertEqual(self.menu_entries(run, "Export", shown), ("Export", EXPORTS))
             self.pick(run, "Find and Replace", "Text Only", button="3", names=shown)
             window.wait_for(lambda: self.items(run, shown)[table][2] != icon.size[0],
                             "the item to take its label's width")
             text, text_ink = self.item_picture(run, table, shown)
             self.assertRegex(settings_text(home), r'TarsinDocumentToolbarDisplayMode=\W*text\W')
             # The export item's label pops up the export commands.
-            self.assertEqual(self.menu_entries(run, "Export", shown),
-                             ["Plain Text…", "RTF…", "Word Format…", "OPML…", "PDF…", "EPUB…"])
+            self.assertEqual(self.menu_entries(run, "Export", shown), ("Export", EXPORTS))
         finally:
             run.close()
         # The label "Table": one line of letters, wider than high and lower

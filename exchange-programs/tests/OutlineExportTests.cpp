@@ -10,7 +10,11 @@
 #include "preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/autotitle/VXAutotitleStyle.h"
+#include "structures/autotitles/VXAutotitle.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structure-operations/maintenance/VXAutotitleStringAdditions.h"
+#include "attributes/values/VXMetadataComment.h"
+#include "foundation/containers/VXOffsetMappedArray.h"
 #include "paragraph/attributes/VXAttributeValues.h"
 
 #include <QTemporaryDir>
@@ -65,6 +69,58 @@ TEST(OutlineExport, StructureHeadingsBecomeBoldLinesIndentedByLevel)
     for (const QString& line : lines)
         trimmed << line.simplified();
     EXPECT_EQ(rtftest::plainParagraphs(loader->documentAttributedString()), trimmed);
+}
+
+// A remark follows its heading, at the heading's indent and not bold, only
+// when asked for.
+TEST(OutlineExport, AHeadingsRemarkFollowsItOnlyWhenAskedFor)
+{
+    auto configuration = VXAutotitleConfiguration::initWithAutotitleStyle(VXAutotitleStyle::defaultAutotitleStyle().get());
+    auto builder = VXOPMLDocumentBuilder::initWithStyleSetAutotitleConfigurationInitialAttributes(nullptr, configuration.get(),
+                                                                                                  nullptr);
+    ASSERT_TRUE(VXOPMLParser::initWithOPMLDataDocumentBuilder(
+                    "<opml><body><outline text=\"One\"><outline text=\"Two\"><outline text=\"Three\"/>"
+                    "</outline></outline></body></opml>",
+                    builder.get())
+                    ->parseOPML());
+    pf::Ref<pf::MutableAttributedString> source = builder->documentText()->mutableCopy();
+    // The third heading (two levels in) given a remark, as the heading's
+    // editor gives one.
+    const pf::Ref<VXOffsetMappedArray> used = collectUsedAutotitles(source.get());
+    ASSERT_TRUE(used && used->count() == 3);
+    const auto* heading = pf::as<VXAutotitle>(used->objectAtIndex(2));
+    ASSERT_TRUE(heading);
+    VXAutotitle::Values values;
+    values.streamIdentification = heading->streamIdentification();
+    values.attributedTitle = heading->attributedTitle();
+    values.comment = VXMetadataComment::metadataCommentWithContent(QStringLiteral("A remark"));
+    values.identification = heading->identification();
+    values.uniqueIdentification = heading->uniqueIdentification();
+    values.modelStringLength = heading->modelStringLength();
+    pf::Range range;
+    source->attributeAtIndexLongestEffectiveRangeInRange(kInlineAutotitleKey, used->offsetAtIndex(2), &range,
+                                                         pf::makeRange(0, source->length()));
+    source->addAttributeValueRange(kInlineAutotitleKey, pf::Ref<pf::Object>(VXAutotitle::initWithValues(std::move(values))),
+                                   range);
+
+    for (const bool include : {false, true}) {
+        SCOPED_TRACE(include ? "remarks included" : "remarks left out");
+        pf::Ref<VXOutlineExporter> exporter = VXOutlineExporter::create();
+        exporter->sourceText = source;
+        exporter->sourceAutotitleConfiguration = configuration;
+        exporter->includeRemarks = include;
+        pf::Ref<pf::AttributedString> outline = exporter->exportedText();
+        const QString text = outline->string();
+        const QStringList lines = text.left(text.size() - 1).split(u'\r', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), include ? 4 : 3) << text.toStdString();
+        EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\t\t")) && lines[2].contains(QStringLiteral("Three")));
+        if (!include)
+            continue;
+        EXPECT_EQ(lines[3], QStringLiteral("\t\tA remark"));
+        const qsizetype remark = text.indexOf(QStringLiteral("A remark"));
+        EXPECT_NE(VXAttributeEnumValue(outline->attributeAtIndex(kCharacterStyleVariationKey, uint64_t(remark), nullptr)), 1)
+            << "the remark in the plain variation";
+    }
 }
 
 } // namespace outlineexporttest

@@ -303,4 +303,6 @@ enum class VXCommand : uint16_t {
     ScanDocumentCitations,
     UnscanDocumentCitations,
     ConvertTextToCitations,
+    // The Export menu's outline of the headings as a new document.
+    ExportOutline,
 };

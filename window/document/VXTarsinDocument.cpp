@@ -50,7 +50,7 @@ bool isDocumentCommand(std::optional<VXCommand> command)
 {
     return command == VXCommand::SaveDocument || command == VXCommand::SaveDocumentAs ||
            command == VXCommand::RevertDocumentToSaved || command == VXCommand::SaveAsTemplate ||
-           command == VXCommand::ShowStyleReplaceSheet;
+           command == VXCommand::ShowStyleReplaceSheet || command == VXCommand::ExportOutline;
 }
 
 QString canonicalFile(const QString& path)
@@ -307,6 +307,9 @@ bool VXTarsinDocument::performDocumentCommand(VXCommand command)
     case VXCommand::ShowStyleReplaceSheet:
         tarsinShowStyleReplaceSheet();
         return true;
+    case VXCommand::ExportOutline:
+        tarsinExportOutline();
+        return true;
     default:
         return false;
     }
@@ -360,6 +363,8 @@ QString VXTarsinDocument::displayName() const
         return QFileInfo(fileURL_).fileName();
     if (!originalFilePath_.isEmpty() && !openedFromTemplate_)
         return QFileInfo(originalFilePath_).completeBaseName();
+    if (!untitledDisplayName_.isEmpty())
+        return untitledDisplayName_;
     if (untitledNumber_ == 0) {
         std::set<int> taken;
         for (const VXTarsinDocument* other : openDocuments())

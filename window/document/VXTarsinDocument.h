@@ -182,6 +182,9 @@ public:
     // "Untitled", "Untitled 2", ...: the lowest number no other open untitled
     // document has, kept while the document is open.
     QString displayName() const;
+    // The name an untitled document shows in place of "Untitled" (an
+    // exported outline's).
+    void setUntitledDisplayName(const QString& name) { untitledDisplayName_ = name; }
     bool isDocumentEdited() const { return changeCount_ != 0; }
     // Changes the person has not saved: edits since the last save, or edits
     // that only an autosave in place wrote into the file.
@@ -439,6 +442,10 @@ public:
     void tarsinExportOpml();
     void tarsinExportPDF();
     void tarsinExportEPUB();
+    // Export ▸ Outline: the options sheet, then the outline of the
+    // structure headings as a new document, saved where the person chooses
+    // and opened, or only opened, untitled.
+    void tarsinExportOutline();
     // The exports themselves, asking nothing; false with the reason.
     [[nodiscard]]
     bool exportPlainTextToPath(const QString& path, int32_t encoding, int32_t noMappingBehaviour, bool exportNotes,
@@ -458,6 +465,12 @@ public:
                           pf::Ref<pf::Error>* outError);
     [[nodiscard]] bool exportPDFToPath(const QString& path, pf::Ref<pf::Error>* outError);
     [[nodiscard]] bool exportEPUBToPath(const QString& path, pf::Ref<pf::Error>* outError);
+    [[nodiscard]] bool exportOutlineToPath(const QString& path, bool includeRemarks, pf::Ref<pf::Error>* outError);
+    // Who opens an exported outline (the document controller): the saved
+    // file shown as a document, or an untitled document made from the file
+    // and named so; false after telling the person why it did not open.
+    using ExportedOutlineOpener = std::function<bool(const QString& path, bool saved, const QString& displayName)>;
+    static void setExportedOutlineOpener(ExportedOutlineOpener opener);
     // The document's EPUB setup with every missing value filled in.
     pf::Ref<VXEPUBSetup> preparedEPUBSetup() const;
     // The file's name without its folder and extension, or "untitled".
@@ -707,6 +720,11 @@ private:
     // cancelled), and the alert of a failed one.
     QString runExportPanel(const QString& title, const QString& typeName, const QString& extension,
                            const QString& lastFolderKey, pf::ui::View* accessory);
+    QString runExportPanel(const pf::ui::SavePanelOptions& options, const QString& lastFolderKey);
+    // The outline written where it is kept or, only to be opened, into a
+    // folder of its own that goes once it is open; then opened.
+    void saveAndOpenOutline(const QString& name, bool includeRemarks);
+    void openOutlineOnly(const QString& name, bool includeRemarks);
     void presentExportFailure(const QString& format, const pf::Error* error);
     void checkSpellingInBackground(bool force);
     void finishSpellingCheckWhenDone();
@@ -742,6 +760,7 @@ private:
     bool openedFromTemplate_ = false;
     // Its number among untitled documents, given when first named (0: none yet).
     mutable int untitledNumber_ = 0;
+    QString untitledDisplayName_;
     QDateTime openingDate_;
     uint64_t citationChangeCount_ = 0;
     // Formats the citations from the reference library once they settle.

@@ -1,5 +1,5 @@
 // The document's exports from the File menu: plain text, RTF, DOCX, OPML,
-// PDF and EPUB. Each runs on the main loop from start to end, so the model
+// PDF, EPUB and the outline as a new document. Each runs on the main loop from start to end, so the model
 // cannot change under the exporter; every file is written whole or not at
 // all, and a failure is told to the person.
 
@@ -10,6 +10,9 @@
 
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/exports/VXDocumentExportPanels.h"
+#include "window/exports/VXOutlineExportOptionsPanel.h"
+
+#include "plain-formats/outline/VXOutlineExporter.h"
 
 #include "docx/formats/VXExportFormats.h"
 
@@ -22,7 +25,9 @@
 #include "pf/ui/Alert.h"
 #include "pf/ui/FilePanel.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -32,6 +37,7 @@ const QString kDocxLastFolderKey = QStringLiteral("VXExportDOCLastFolder");
 const QString kOPMLLastFolderKey = QStringLiteral("VXExportOPMLLastFolder");
 const QString kPDFLastFolderKey = QStringLiteral("VXExportPDFLastFolder");
 const QString kEPUBLastFolderKey = QStringLiteral("epub-export-last-folder");
+const QString kOutlineLastFolderKey = QStringLiteral("VXOutlineExportLastFolder");
 
 VXTarsinDocument::ExportPanelRunner& exportPanelRunner()
 {
@@ -39,14 +45,36 @@ VXTarsinDocument::ExportPanelRunner& exportPanelRunner()
     return runner;
 }
 
+VXTarsinDocument::ExportedOutlineOpener& exportedOutlineOpener()
+{
+    static VXTarsinDocument::ExportedOutlineOpener opener;
+    return opener;
+}
+
 pf::Ref<pf::Error> exportFailure(const QString& reason)
 {
     return VXTarsinDocumentErrorWithCodeReason(kVXTarsinDocumentUndefinedError, reason);
 }
 
+void presentOutlineExportFailure(pf::ui::Window* window, const pf::Error* error)
+{
+    pf::ui::Alert alert;
+    alert.style = pf::ui::Alert::Style::Warning;
+    alert.messageText = VXLocalizedString("Outline export failed");
+    alert.informativeText = VXLocalizedString("Outline export failed because %1")
+                                .arg(error ? VXErrorReason(error) : VXLocalizedString("of an unknown error"));
+    alert.buttons = {VXLocalizedString("OK")};
+    alert.runModal(window);
+}
+
 } // namespace
 
 void VXTarsinDocument::setExportPanelRunner(ExportPanelRunner runner) { exportPanelRunner() = std::move(runner); }
+
+void VXTarsinDocument::setExportedOutlineOpener(ExportedOutlineOpener opener)
+{
+    exportedOutlineOpener() = std::move(opener);
+}
 
 VXDocumentExportPanels& VXTarsinDocument::exportPanels()
 {
@@ -69,8 +97,14 @@ QString VXTarsinDocument::runExportPanel(const QString& title, const QString& ty
     // Plain text may be saved under any name; the others under their own.
     if (extension != QLatin1String("txt"))
         options.types = {pf::ui::FileType{typeName, {extension}}};
-    options.directory = pf::UserDefaults::standard()->stringForKey(lastFolderKey);
     options.accessory = accessory;
+    return runExportPanel(options, lastFolderKey);
+}
+
+QString VXTarsinDocument::runExportPanel(const pf::ui::SavePanelOptions& given, const QString& lastFolderKey)
+{
+    pf::ui::SavePanelOptions options = given;
+    options.directory = pf::UserDefaults::standard()->stringForKey(lastFolderKey);
     const QString path =
         exportPanelRunner() ? exportPanelRunner()(this, options) : pf::ui::runSavePanel(textEditorWindow(), options);
     if (!path.isEmpty())
@@ -243,6 +277,64 @@ void VXTarsinDocument::tarsinExportEPUB()
         noteDocumentWritten(QStringLiteral("epub"));
 }
 
+void VXTarsinDocument::tarsinExportOutline()
+{
+    flushChanges();
+    bool exported = false;
+    bool includeRemarks = false;
+    bool save = false;
+    VXOutlineExportOptionsPanel::presentSheetWithOverWindow(textEditorWindow(), [&](bool ok, bool remarks, bool saveOutline) {
+        exported = ok;
+        includeRemarks = remarks;
+        save = saveOutline;
+    });
+    if (!exported)
+        return;
+    const QString name = VXLocalizedString("%1, outline").arg(documentNameForExport());
+    if (save)
+        saveAndOpenOutline(name, includeRemarks);
+    else
+        openOutlineOnly(name, includeRemarks);
+}
+
+void VXTarsinDocument::saveAndOpenOutline(const QString& name, bool includeRemarks)
+{
+    pf::ui::SavePanelOptions options;
+    options.title = VXLocalizedString("Save Outline");
+    options.name = name + QStringLiteral(".tarsin");
+    const QString path = runExportPanel(options, kOutlineLastFolderKey);
+    if (path.isEmpty())
+        return;
+    pf::Ref<pf::Error> error;
+    if (!exportOutlineToPath(path, includeRemarks, &error)) {
+        presentOutlineExportFailure(textEditorWindow(), error.get());
+        return;
+    }
+    if (exportedOutlineOpener())
+        exportedOutlineOpener()(path, true, QString());
+}
+
+void VXTarsinDocument::openOutlineOnly(const QString& name, bool includeRemarks)
+{
+    // A folder of the program's own, not a name any other user could have
+    // put a link at; it goes once the new document has read the file.
+    QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("tarsin-outline-XXXXXX")));
+    pf::Ref<pf::Error> error;
+    if (!folder.isValid()) {
+        presentOutlineExportFailure(textEditorWindow(),
+                                    exportFailure(VXLocalizedString("no temporary folder could be made")).get());
+        return;
+    }
+    // A template opens as a new untitled document.
+    const QString path = folder.filePath(name + QStringLiteral(".tartem"));
+    if (!exportOutlineToPath(path, includeRemarks, &error)) {
+        presentOutlineExportFailure(textEditorWindow(), error.get());
+        return;
+    }
+    if (exportedOutlineOpener())
+        exportedOutlineOpener()(path, false, name);
+}
+
 // ---- the exports ----
 
 bool VXTarsinDocument::exportPlainTextToPath(const QString& path, int32_t encoding, int32_t noMappingBehaviour,
@@ -312,4 +404,17 @@ pf::Ref<VXEPUBSetup> VXTarsinDocument::preparedEPUBSetup() const
 bool VXTarsinDocument::exportEPUBToPath(const QString& path, pf::Ref<pf::Error>* outError)
 {
     return exportThroughFormat(VXExportFormatID::EPUB, path, outError);
+}
+
+bool VXTarsinDocument::exportOutlineToPath(const QString& path, bool includeRemarks, pf::Ref<pf::Error>* outError)
+{
+    pf::Ref<VXOutlineExporter> exporter = VXOutlineExporter::create();
+    exporter->sourceText = pf::Ref<pf::AttributedString>(documentModel_->documentAttributedString());
+    exporter->sourceAutotitleConfiguration = pf::Ref<VXAutotitleConfiguration>(documentModel_->autotitleConfiguration());
+    exporter->sourceVariableProvider = documentModel_->variableProvider();
+    exporter->sourceDocumentSetup = pf::Ref<VXTarsinDocumentSetup>(documentModel_->documentSetup());
+    exporter->sourceStyleSet = pf::Ref<VXStyleSet>(documentModel_->styleSet());
+    exporter->includeRemarks = includeRemarks;
+    pf::Ref<pf::FileWrapper> package = exporter->exportedFileWrapper(outError);
+    return package && package->writeToPath(path, outError);
 }

@@ -8,6 +8,7 @@
 #include "window/tests/DocumentTestSupport.h"
 
 #include "window/exports/VXEPUBSetupSheetController.h"
+#include "window/exports/VXOutlineExportOptionsPanel.h"
 
 #include "window/exports/VXDocumentExportPanels.h"
 
@@ -111,6 +112,8 @@ protected:
     void TearDown() override
     {
         VXEPUBSetupSheetController::setRunner(nullptr);
+        VXOutlineExportOptionsPanel::setRunner(nullptr);
+        VXTarsinDocument::setExportedOutlineOpener(nullptr);
         VXTarsinDocument::setExportPanelRunner(nullptr);
         if (document_)
             document_->close();
@@ -181,6 +184,59 @@ TEST_F(DocumentExportTest, AnExportThatCannotBeWrittenIsToldAndLeavesNoFile)
             EXPECT_FALSE(QFileInfo::exists(gone));
         }
     EXPECT_EQ(doctest::folderItems(folder()), QStringList{QStringLiteral("Sample.tarsin")});
+}
+
+// The outline: the sheet answered with "save" on or off, then what the
+// opener is handed. Only to open, the file is there while it opens and gone
+// after; a place it cannot be written is told and nothing opens.
+TEST_F(DocumentExportTest, AnOutlineOpensFromWhereItWasWrittenOrIsToldWhenItCannotBe)
+{
+    struct Opened {
+        QString path;
+        bool saved;
+        QString name;
+        bool existed;
+    };
+    std::vector<Opened> opened;
+    VXTarsinDocument::setExportedOutlineOpener([&](const QString& file, bool saved, const QString& name) {
+        opened.push_back({file, saved, name, QFileInfo::exists(file)});
+        return true;
+    });
+    auto exportOutline = [this](bool save) {
+        VXOutlineExportOptionsPanel::setRunner([save](VXOutlineExportOptionsPanel& sheet) {
+            if (sheet.saveExportedOutline() != save)
+                sheet.saveExportedOutlineCheckbox()->handleClick();
+            sheet.exportButtonAction();
+        });
+        document_->tarsinExportOutline();
+    };
+
+    const QString saved = path(QStringLiteral("Kept.tarsin"));
+    answerPanel(saved);
+    exportOutline(true);
+    EXPECT_EQ(asked_.name, QStringLiteral("Sample, outline.tarsin"));
+    EXPECT_TRUE(asked_.types.empty());
+    exportOutline(false);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].path, saved);
+    EXPECT_TRUE(opened[0].saved && opened[0].existed);
+    EXPECT_TRUE(doctest::fileBytes(saved).startsWith("PK"));
+    EXPECT_TRUE(opened[1].path.endsWith(QStringLiteral("/Sample, outline.tartem"))) << opened[1].path.toStdString();
+    EXPECT_FALSE(opened[1].saved);
+    EXPECT_EQ(opened[1].name, QStringLiteral("Sample, outline"));
+    EXPECT_TRUE(opened[1].existed);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(opened[1].path).absolutePath())) << "the private folder stayed";
+
+    for (const QString& place : {path(QStringLiteral("gone/Out.tarsin")), QStringLiteral("/proc/Out.tarsin")}) {
+        SCOPED_TRACE(place.toStdString());
+        alerts_.alerts.clear();
+        answerPanel(place);
+        exportOutline(true);
+        ASSERT_EQ(alerts_.alerts.size(), 1u);
+        EXPECT_EQ(alerts_.alerts[0].messageText, QStringLiteral("Outline export failed"));
+        EXPECT_FALSE(QFileInfo::exists(place));
+    }
+    EXPECT_EQ(opened.size(), 2u) << "an outline not written was opened";
 }
 
 TEST_F(DocumentExportTest, CancellingAPanelKeepsEveryOptionAsItWas)

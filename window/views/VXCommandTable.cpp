@@ -381,6 +381,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::UnscanDocumentCitations, "bibliography_unscanDocument:", "&Unscan Document", kDoc, {}, {}},
     {VXCommand::ConvertTextToCitations, "bibliography_convertTextToCitations:", "Con&vert Text to Citations", kDoc, {},
      {}, true},
+    {VXCommand::ExportOutline, "tarsinExportOutline:", "O&utline…", kDoc, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -392,7 +393,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::ConvertTextToCitations) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::ExportOutline) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
