@@ -150,10 +150,13 @@ class StyleSetAutotitlesTest(window.FolderTest):
         self.assertEqual(window.main_text(self.document), self.text)
 
         sheet, corner = self.switch_to_the_library_set()
-        window.click_in_window(corner, REASSIGN_SIZE, TARGET_POPUP, opens=True)
+        menu = window.click_in_window(corner, REASSIGN_SIZE, TARGET_POPUP, opens=True)
         # The menu opens on the proposal; the stream above it is the chapters'.
         xdotool("key", "--clearmodifiers", "Up", "Return")
+        window.windows_gone({menu}, "the targets' menu to close")
         window.wait_for(lambda: self.target(sheet)[1] == "Chapter (chapter)", "the chapters' stream chosen")
+        found, _ = window.window_and_corner_of_size(self.run_, REASSIGN_SIZE)
+        window.wait_for_keyboard(found, "the keyboard back in the sheet")
         xdotool("key", "--clearmodifiers", "Return")
         self.closed()
         window.save_by_key(self.run_, self.document)
