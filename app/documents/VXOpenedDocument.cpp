@@ -215,7 +215,7 @@ VXStyleSet* VXOpenedDocument::styleSet() const { return model()->styleSet(); }
 
 void VXOpenedDocument::setStyleSetMatchingMethod(VXStyleSet* styleSet, int32_t matchingMethod)
 {
-    model()->setStyleSetMatchingMethodAutotitleChanges(pf::Ref<VXStyleSet>(styleSet), matchingMethod, nullptr);
+    document_->setStyleSetMatchingMethod(styleSet, matchingMethod);
 }
 
 void VXOpenedDocument::reflow()

@@ -70,6 +70,25 @@ def library_style_sets(library):
     return found
 
 
+def pick_the_library_set(run):
+    """Presses the pop-up, whose menu opens on the document's own set
+    (listed after the library's one), and takes the set above it; answers
+    the question how to match the styles that comes up, and its corner,
+    once it has the keyboard."""
+    xdotool("windowfocus", "--sync", run.window)
+    x, y = popup_centre(run.geometry())
+    xdotool("mousemove", "--sync", str(x), str(y))
+    # Keys pressed before the menu shows go to the window under it.
+    menu = window.windows_after(lambda: xdotool("click", "1"), "the style-set pop-up's menu")
+    xdotool("key", "--clearmodifiers", "Up", "Return")
+    window.windows_gone(menu, "the style-set pop-up's menu to close")
+    found, corner = window.window_and_corner_of_size(run, SHEET_SIZE)
+    assert found is not None, "picking another set asked nothing"
+    xdotool("windowfocus", "--sync", found)
+    window.wait_for_keyboard(found, "the keyboard in the question")
+    return found, corner
+
+
 class StyleSetSwitchTest(window.FolderTest):
     def setUp(self):
         super().setUp()
@@ -115,22 +134,6 @@ class StyleSetSwitchTest(window.FolderTest):
         self.assertEqual(len(sets), 1, sets)
         self.library_set = sets[0]
 
-    def pick_the_copy(self):
-        """Presses the pop-up, whose menu opens on the document's own set
-        (listed after the library's), and takes the set above it."""
-        xdotool("windowfocus", "--sync", self.run_.window)
-        x, y = popup_centre(self.run_.geometry())
-        xdotool("mousemove", "--sync", str(x), str(y))
-        # Keys pressed before the menu shows go to the window under it.
-        menu = window.windows_after(lambda: xdotool("click", "1"), "the style-set pop-up's menu")
-        xdotool("key", "--clearmodifiers", "Up", "Return")
-        window.windows_gone(menu, "the style-set pop-up's menu to close")
-        found, _ = window.window_and_corner_of_size(self.run_, SHEET_SIZE)
-        self.assertIsNotNone(found, "picking another set asked nothing")
-        xdotool("windowfocus", "--sync", found)
-        window.wait_for_keyboard(found, "the keyboard in the question")
-        return found
-
     def answer(self, key):
         xdotool("key", "--clearmodifiers", key)
         self.assertTrue(self.gone(SHEET_SIZE), f"{key} left the question open")
@@ -140,9 +143,9 @@ class StyleSetSwitchTest(window.FolderTest):
 
         # Cancelled: the pop-up shows the document's own set again, so the
         # same keys reach the copy once more.
-        self.pick_the_copy()
+        pick_the_library_set(self.run_)
         self.answer("Escape")
-        self.pick_the_copy()
+        pick_the_library_set(self.run_)
         self.answer("Return")
 
         window.save_by_key(self.run_, self.document)

@@ -215,6 +215,15 @@ VXAutotitleStreamChangeDescription::initWithStreamFormattingReferenceSnapshotOri
     return initWithValues(std::move(values));
 }
 
+pf::Ref<VXAutotitleStreamChangeDescription> VXAutotitleStreamChangeDescription::changeIntoStreamOfConfiguration(
+    const VXAutotitleConfiguration* configuration) const
+{
+    Values values = values_;
+    if (values.destinationStream && configuration)
+        values.destinationStream = configuration->streamWithIdentification(values.destinationStream->identification());
+    return initWithValues(std::move(values));
+}
+
 QString VXAutotitleStreamChangeDescription::destinationStreamIdentification() const
 {
     const QString destination = values_.destinationStream ? values_.destinationStream->identification() : QString();

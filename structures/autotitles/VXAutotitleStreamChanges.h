@@ -105,6 +105,11 @@ public:
     static pf::Ref<pf::Dictionary> changesDictionaryWithFreshlyLoadedConfigurationStyleEnvironment(
         VXAutotitleConfiguration* configuration, VXStyleEnvironment* environment);
 
+    // The same change into the stream of the same identification in another
+    // reading of the destination configuration; a deletion stays as it is.
+    pf::Ref<VXAutotitleStreamChangeDescription> changeIntoStreamOfConfiguration(
+        const VXAutotitleConfiguration* configuration) const;
+
     int32_t type() const { return values_.type; }
     const QString& originalStreamIdentification() const { return values_.originalStreamIdentification; }
     pf::Dictionary* originalParagraphAttributes() const { return values_.originalParagraphAttributes.get(); }

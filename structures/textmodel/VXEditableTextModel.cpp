@@ -1,6 +1,7 @@
 #include "structures/textmodel/VXEditableTextModel.h"
 
 #include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "structures/autotitles/VXAutotitleStreamChanges.h"
 #include "structures/notes/VXNoteStreamContainer.h"
 #include "structures/soup/VXSoup.h"
 #include "structures/story/VXStory.h"
@@ -68,6 +69,36 @@ const QString kStyleSetSwitchConfiguration = QStringLiteral("auto-title-configur
 const QString kStyleSetSwitchNoteStreams = QStringLiteral("note-streams");
 const QString kStyleSetSwitchSoup = QStringLiteral("soup");
 const QString kStyleSetSwitchBibliography = QStringLiteral("bibliography-setup");
+
+// Writes the content into an archive in memory and reads it back with the
+// environment installed as the style context, so that every style it refers
+// to is matched to the environment's set in the mode. None when it cannot be
+// read back, with the reason.
+pf::Ref<pf::Object> readBackUnderStyleSet(const pf::Dictionary* content, const pf::Ref<VXXMLObjectBuilding>& reader,
+                                          VXDocumentStyleEnvironment* environment, int32_t mode,
+                                          VXChangeAuthorList* changeAuthorsList, pf::Ref<pf::Error>* outError)
+{
+    // The slots are cleared also when reading throws.
+    environment->installAsContext(mode);
+    if (changeAuthorsList)
+        changeAuthorsList->unarchiveWrapperStart();
+    struct Restore {
+        VXDocumentStyleEnvironment* environment;
+        VXChangeAuthorList* authors;
+        ~Restore()
+        {
+            if (authors)
+                authors->unarchiveWrapperEnd();
+            environment->uninstallAsContext();
+        }
+    } restore{environment, changeAuthorsList};
+    const VXDocumentFormat& format = VXDocumentFormat::shared();
+    // A package, not a single file: only a package carries the text's
+    // pictures and other binary data to the reading side.
+    const pf::Ref<pf::FileWrapper> archive = format.archivedFileWrapperWithRootObject(content, false);
+    int64_t versionDelta = 0;
+    return format.unarchivedRootObject(archive.get(), reader, nullptr, &versionDelta, false, outError);
+}
 
 // The language new text of a set takes: its default character style's, or
 // the global default where that is none.
@@ -493,6 +524,24 @@ int32_t VXEditableTextModel::styleMatchingModeForMethodSameSet(int32_t matchingM
     }
 }
 
+pf::Ref<VXAutotitleConfiguration> VXEditableTextModel::autotitleConfigurationMatchedToStyleSet(
+    const pf::Ref<VXStyleSet>& styleSet, int32_t matchingMethod) const
+{
+    if (!styleSet || !autotitleConfiguration_)
+        return nullptr;
+    const int32_t mode = styleMatchingModeForMethodSameSet(matchingMethod, styleSet.get() == this->styleSet());
+    const pf::Ref<VXDocumentStyleEnvironment> environment = VXDocumentStyleEnvironment::initWithStyleSet(styleSet.get());
+    auto content = pf::MutableDictionary::create();
+    content->setObjectForKey(autotitleConfiguration_, kStyleSetSwitchConfiguration);
+    const pf::Ref<pf::Object> read = readBackUnderStyleSet(
+        content.get(),
+        VXXMLDictionaryBuilder::builderWithElementBuilders({{kStyleSetSwitchConfiguration, VXAutotitleConfiguration::xmlBuilder()}}),
+        environment.get(), mode, nullptr, nullptr);
+    auto* readContent = pf::as<pf::Dictionary>(read);
+    return pf::Ref<VXAutotitleConfiguration>(
+        readContent ? pf::as<VXAutotitleConfiguration>(readContent->objectForKey(kStyleSetSwitchConfiguration)) : nullptr);
+}
+
 bool VXEditableTextModel::setStyleSetMatchingMethodBindingDirectionAutotitleChangesChangeAuthorsListLengthChangeClient(
     const pf::Ref<VXStyleSet>& newSet, int32_t matchingMethod, VXParagraphDirection* bindingDirection,
     const pf::Array* autotitleChanges, VXChangeAuthorList* changeAuthorsList,
@@ -535,36 +584,16 @@ bool VXEditableTextModel::setStyleSetMatchingMethodBindingDirectionAutotitleChan
     if (bibliography)
         content->setObjectForKey(bibliography, kStyleSetSwitchBibliography);
 
-    pf::Ref<pf::Object> read;
-    {
-        // Styles read back are matched against the new set; the slots are
-        // cleared also when reading throws.
-        environment->installAsContext(mode);
-        if (changeAuthorsList)
-            changeAuthorsList->unarchiveWrapperStart();
-        struct Restore {
-            VXDocumentStyleEnvironment* environment;
-            VXChangeAuthorList* authors;
-            ~Restore()
-            {
-                if (authors)
-                    authors->unarchiveWrapperEnd();
-                environment->uninstallAsContext();
-            }
-        } restore{environment.get(), changeAuthorsList};
-        const VXDocumentFormat& format = VXDocumentFormat::shared();
-        // A package, not a single file: only a package carries the text's
-        // pictures and other binary data to the reading side.
-        const pf::Ref<pf::FileWrapper> archive = format.archivedFileWrapperWithRootObject(content.get(), false);
-        const pf::Ref<VXXMLObjectBuilding> reader = VXXMLDictionaryBuilder::builderWithElementBuilders(
+    const VXDocumentFormat& format = VXDocumentFormat::shared();
+    const pf::Ref<pf::Object> read = readBackUnderStyleSet(
+        content.get(),
+        VXXMLDictionaryBuilder::builderWithElementBuilders(
             {{kStyleSetSwitchText, format.textDecoderWithFlags(kDocumentTextDecodingFlags)},
              {kStyleSetSwitchConfiguration, VXAutotitleConfiguration::xmlBuilder()},
              {kStyleSetSwitchNoteStreams, VXXMLNSArrayBuilder::builderWithElementBuilder(VXNoteStream::xmlBuilder())},
              {kStyleSetSwitchSoup, VXSoup::xmlBuilder()},
-             {kStyleSetSwitchBibliography, VXBibliographySetup::xmlBuilder()}});
-        int64_t versionDelta = 0;
-        read = format.unarchivedRootObject(archive.get(), reader, nullptr, &versionDelta, false, outError);
-    }
+             {kStyleSetSwitchBibliography, VXBibliographySetup::xmlBuilder()}}),
+        environment.get(), mode, changeAuthorsList, outError);
     auto* readContent = pf::as<pf::Dictionary>(read);
     auto* readText = readContent ? pf::as<pf::AttributedString>(readContent->objectForKey(kStyleSetSwitchText)) : nullptr;
     if (!readText) {
@@ -577,10 +606,17 @@ bool VXEditableTextModel::setStyleSetMatchingMethodBindingDirectionAutotitleChan
         pf::as<VXBibliographySetup>(readContent->objectForKey(kStyleSetSwitchBibliography)));
     auto* readSoup = pf::as<VXSoup>(readContent->objectForKey(kStyleSetSwitchSoup));
 
+    // The changes were figured out on a reading of their own: their autotitles
+    // take the streams (and the styles these refer to) of this reading.
+    auto changes = pf::MutableArray::create();
+    for (uint64_t i = 0; autotitleChanges && i < autotitleChanges->count(); ++i)
+        if (auto* change = pf::as<VXAutotitleStreamChangeDescription>(autotitleChanges->objectAtIndex(i)))
+            changes->addObject(change->changeIntoStreamOfConfiguration(readConfiguration));
+
     inModificationBracket([&] {
         _setStyleEnvironment(environment);
         textWrapper_->setStringWithUndo(readText);
-        setAutotitleConfigurationChangesLengthChangeClient(readConfiguration, autotitleChanges, lengthChangeClient);
+        setAutotitleConfigurationChangesLengthChangeClient(readConfiguration, changes.get(), lengthChangeClient);
         noteStreamContainer_->setStreamsWithUndo(readStreams ? readStreams : pf::Array::create().get());
         setBibliographySetup(readBibliography);
         if (readSoup)

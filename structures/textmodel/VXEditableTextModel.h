@@ -162,10 +162,17 @@ public:
     // The style-matching mode of a matching method (0, 1, 2) for a set that
     // is or is not the current one.
     static int32_t styleMatchingModeForMethodSameSet(int32_t matchingMethod, bool sameSet);
+    // The autotitle configuration as a switch to the set would read it back:
+    // every style it refers to matched to the set by the method. None
+    // without a configuration, or when it cannot be read back.
+    pf::Ref<VXAutotitleConfiguration> autotitleConfigurationMatchedToStyleSet(const pf::Ref<VXStyleSet>& styleSet,
+                                                                             int32_t matchingMethod) const;
     // Writes the whole content (main text, note streams, autotitle
     // configuration, bibliography setup, soup) into an archive in memory and
     // reads it back under the new set, so that every style reference is
-    // matched to it by the method; then installs what was read, undoably. A
+    // matched to it by the method; then installs what was read, undoably,
+    // the autotitles following the changes (whose destination streams are
+    // taken again from the configuration read back). A
     // text that is only its end is started afresh in the new set, with the
     // binding direction. Answers false (and changes nothing) when the
     // content cannot be read back, with the reason.

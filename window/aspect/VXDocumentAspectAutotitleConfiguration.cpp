@@ -8,9 +8,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/ui/VXInterfaceServices.h"
 #include "foundation/undo/VXUndoManager.h"
-#include "structure-operations/maintenance/VXAutotitleStringAdditions.h"
 #include "structures/autotitles/VXAutotitleConfiguration.h"
-#include "structures/autotitles/VXAutotitleStreamChanges.h"
 #include "window/sheets/VXAutotitleConfigurationSheet.h"
 #include "window/sheets/VXAutotitleStreamReassignmentSheet.h"
 #include "window/views/VXTextDocumentView.h"
@@ -30,12 +28,6 @@ VXDocumentAspect::AutotitleConfigurationSheetRunner& configurationSheetRunner()
     return runner;
 }
 
-VXDocumentAspect::AutotitleReassignmentSheetRunner& reassignmentSheetRunner()
-{
-    static VXDocumentAspect::AutotitleReassignmentSheetRunner runner;
-    return runner;
-}
-
 } // namespace
 
 void VXDocumentAspect::setAutotitleConfigurationSheetRunner(AutotitleConfigurationSheetRunner runner)
@@ -45,7 +37,7 @@ void VXDocumentAspect::setAutotitleConfigurationSheetRunner(AutotitleConfigurati
 
 void VXDocumentAspect::setAutotitleReassignmentSheetRunner(AutotitleReassignmentSheetRunner runner)
 {
-    reassignmentSheetRunner() = std::move(runner);
+    VXAutotitleStreamReassignmentSheet::setRunner(std::move(runner));
 }
 
 bool VXDocumentAspect::canEditAutotitleConfiguration()
@@ -105,30 +97,19 @@ bool VXDocumentAspect::applyAutotitleConfiguration(VXAutotitleConfiguration* con
         VXInterfaceServices::shared().beep();
         return false;
     }
-    VXAutotitleConfiguration* old = documentModel_->autotitleConfiguration();
+    // Held: the document may take another configuration while the sheet is up.
+    const pf::Ref<VXAutotitleConfiguration> old(documentModel_->autotitleConfiguration());
     if (!old || old->isDeeplyEqualIgnoreStyleIDs(configuration, false))
         return false;
-    pf::Ref<pf::MutableArray> used = collectUsedAutotitleStreams(documentModel_->documentAttributedString());
-    QStringList deleted;
-    for (uint64_t i = 0; used && i < used->count(); ++i)
-        if (const QString identification = pf::stringValue(used->objectAtIndex(i));
-            !configuration->hasStreamWithIdentification(identification) && !deleted.contains(identification))
-            deleted << identification;
-    pf::Ref<pf::Dictionary> reassignments;
-    if (!deleted.isEmpty()) {
-        VXAutotitleStreamReassignmentSheet sheet(deleted, old, configuration);
-        pf::ui::Window* parent = documentView_ ? documentView_->window() : nullptr;
-        const AutotitleReassignmentSheetRunner& runner = reassignmentSheetRunner();
-        if ((runner ? runner(sheet, parent) : sheet.runSheetForWindow(parent)) != 1 || !documentModel_)
-            return false;
-        reassignments = sheet.reassignmentDictionary();
-    }
     // The sheet's copy is the document's from now on: keep it from the
     // sheet's later edits by taking one of its own.
     pf::Ref<VXAutotitleConfiguration> applied = pf::dynamicCast<VXAutotitleConfiguration>(configuration->copy());
-    pf::Ref<pf::Dictionary> changes =
-        VXAutotitleStreamChangeDescription::changesDictionaryWithOldConfigurationNewConfigurationUsedAutotitleStreamsDeletedStreamReassignmentDictionary(
-            old, applied.get(), used.get(), reassignments.get());
+    pf::Ref<pf::Dictionary> changes;
+    pf::ui::Window* parent = documentView_ ? documentView_->window() : nullptr;
+    if (!VXAutotitleStreamReassignmentSheet::figureOutChangesForNewConfiguration(
+            old.get(), applied.get(), documentModel_->documentAttributedString(), parent, &changes)
+        || !documentModel_)
+        return false;
     if (owner_)
         owner_->documentAspectWillPerformAction(*this);
     VXUndoManager* undo = documentModel_->undoManager();

@@ -151,6 +151,11 @@ public:
     // (VXMatchStylesSheet) and changes nothing when they cancel. Nothing
     // changes while editing is blocked. One undo step takes the change back.
     void setStyleSet(VXStyleSet* styleSet);
+    // The switch itself, with the matching method (0, 1 or 2) chosen: when
+    // the new set's autotitle style lacks streams whose autotitles are in
+    // the text, the person says where these go (Cancel keeps the set); every
+    // autotitle then takes its stream's formatting under the new set.
+    void setStyleSetMatchingMethod(VXStyleSet* styleSet, int32_t matchingMethod);
     // Whether the style set menu may change the document's set now.
     bool canSetStyleSet() const { return editingEnabled(); }
     // How the question is asked: by default the sheet runs modally on the

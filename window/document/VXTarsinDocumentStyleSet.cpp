@@ -1,8 +1,11 @@
 // Another style set for the document: its styles are matched to the new
-// set's in the way the person chooses.
+// set's in the way the person chooses, and its autotitles follow the
+// autotitle style the new set gives them.
 #include "window/document/VXTarsinDocument.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "structures/autotitles/VXAutotitleConfiguration.h"
+#include "window/sheets/VXAutotitleStreamReassignmentSheet.h"
 #include "window/styles/VXMatchStylesSheet.h"
 
 #include "structures/textmodel/VXEditableTextModel.h"
@@ -35,7 +38,7 @@ void VXTarsinDocument::setStyleSet(VXStyleSet* styleSet)
     const VXString* string = text ? text->textWrapper() : nullptr;
     // Only the end-of-text character: there are no styled words to keep.
     if (!string || string->length() < 2) {
-        documentModel_->setStyleSetMatchingMethodAutotitleChanges(pf::Ref<VXStyleSet>(styleSet), 1, nullptr);
+        setStyleSetMatchingMethod(styleSet, 1);
         return;
     }
     VXMatchStylesSheet sheet;
@@ -43,5 +46,24 @@ void VXTarsinDocument::setStyleSet(VXStyleSet* styleSet)
     const int code = runner ? runner(sheet, textEditorWindow()) : sheet.runSheetForWindow(textEditorWindow());
     if (code != 1)
         return;
-    documentModel_->setStyleSetMatchingMethodAutotitleChanges(pf::Ref<VXStyleSet>(styleSet), sheet.result(), nullptr);
+    setStyleSetMatchingMethod(styleSet, sheet.result());
+}
+
+void VXTarsinDocument::setStyleSetMatchingMethod(VXStyleSet* styleSet, int32_t matchingMethod)
+{
+    if (!styleSet || !documentModel_)
+        return;
+    const pf::Ref<VXStyleSet> held(styleSet);
+    const pf::Ref<VXAutotitleConfiguration> old(documentModel_->autotitleConfiguration());
+    VXEditableTextModel* text = documentModel_->textModel();
+    const pf::Ref<VXAutotitleConfiguration> matched =
+        text ? text->autotitleConfigurationMatchedToStyleSet(held, matchingMethod) : nullptr;
+    pf::Ref<pf::Dictionary> changes;
+    // Autotitles whose stream the new set's autotitle style lacks go where
+    // the person says; when they cancel, the document keeps its set.
+    if (old && matched
+        && !VXAutotitleStreamReassignmentSheet::figureOutChangesForNewConfiguration(
+            old.get(), matched.get(), documentModel_->documentAttributedString(), textEditorWindow(), &changes))
+        return;
+    documentModel_->setStyleSetMatchingMethodAutotitleChanges(held, matchingMethod, changes.get());
 }

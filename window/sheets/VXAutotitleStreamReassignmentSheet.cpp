@@ -5,7 +5,11 @@
 #include "controls/views/VXSimpleColorView.h"
 
 #include "attributes/interface/VXLocalization.h"
+#include "structure-operations/maintenance/VXAutotitleStringAdditions.h"
+#include "structures/autotitles/VXAutotitleStreamChanges.h"
 
+#include "pf/Array.h"
+#include "pf/AttributedString.h"
 #include "pf/Null.h"
 #include "pf/ui/Application.h"
 #include "pf/Number.h"
@@ -35,7 +39,42 @@ QString streamTitle(const QString& name, const QString& identification)
         title.replace(second, 2, identification);
     return title;
 }
+
+VXAutotitleStreamReassignmentSheet::Runner& sheetRunner()
+{
+    static VXAutotitleStreamReassignmentSheet::Runner runner;
+    return runner;
+}
 } // namespace
+
+void VXAutotitleStreamReassignmentSheet::setRunner(Runner runner) { sheetRunner() = std::move(runner); }
+
+bool VXAutotitleStreamReassignmentSheet::figureOutChangesForNewConfiguration(VXAutotitleConfiguration* oldConfiguration,
+                                                                             VXAutotitleConfiguration* newConfiguration,
+                                                                             const pf::AttributedString* text,
+                                                                             pf::ui::Window* parent,
+                                                                             pf::Ref<pf::Dictionary>* changes)
+{
+    *changes = nullptr;
+    pf::Ref<pf::MutableArray> used = text ? collectUsedAutotitleStreams(text) : pf::MutableArray::create();
+    QStringList deleted;
+    for (uint64_t i = 0; used && i < used->count(); ++i)
+        if (const QString identification = pf::stringValue(used->objectAtIndex(i));
+            !newConfiguration->hasStreamWithIdentification(identification) && !deleted.contains(identification))
+            deleted << identification;
+    pf::Ref<pf::Dictionary> reassignments;
+    if (!deleted.isEmpty()) {
+        VXAutotitleStreamReassignmentSheet sheet(deleted, oldConfiguration, newConfiguration);
+        const Runner& runner = sheetRunner();
+        if ((runner ? runner(sheet, parent) : sheet.runSheetForWindow(parent)) != 1)
+            return false;
+        reassignments = sheet.reassignmentDictionary();
+    }
+    *changes =
+        VXAutotitleStreamChangeDescription::changesDictionaryWithOldConfigurationNewConfigurationUsedAutotitleStreamsDeletedStreamReassignmentDictionary(
+            oldConfiguration, newConfiguration, used.get(), reassignments.get());
+    return true;
+}
 
 QString VXAutotitleStreamReassignmentSheet::proposedTargetForStream(const VXAutotitleStream* oldStream,
                                                                     const VXAutotitleConfiguration* newConfiguration)

@@ -13,9 +13,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+namespace pf {
+class AttributedString;
+}
 namespace pf::ui {
 class PopUpButton;
 }
@@ -30,6 +34,19 @@ public:
     // The identification in the new configuration the old stream's
     // autotitles are proposed to move to; a null QString for deletion.
     static QString proposedTargetForStream(const VXAutotitleStream* oldStream, const VXAutotitleConfiguration* newConfiguration);
+
+    // What the text's autotitles become when the old configuration gives
+    // way to the new one: each stream the text uses stays, or, when the new
+    // configuration lacks it, goes where the person says in the sheet (run
+    // over the parent). False, and no changes, when they cancel.
+    static bool figureOutChangesForNewConfiguration(VXAutotitleConfiguration* oldConfiguration,
+                                                    VXAutotitleConfiguration* newConfiguration,
+                                                    const pf::AttributedString* text, pf::ui::Window* parent,
+                                                    pf::Ref<pf::Dictionary>* changes);
+    // Where the sheet runs: modally over the parent unless set; tests
+    // answer for the person (1 for OK).
+    using Runner = std::function<int(VXAutotitleStreamReassignmentSheet&, pf::ui::Window* parent)>;
+    static void setRunner(Runner runner);
 
     // Runs the sheet over the parent; 1 for OK, 0 for Cancel.
     int runSheetForWindow(pf::ui::Window* parent);

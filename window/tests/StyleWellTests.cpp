@@ -52,6 +52,10 @@
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Window.h"
 #include "window/aspect/VXDocumentAspect.h"
+#include "window/sheets/VXAutotitleStreamReassignmentSheet.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "attributes/styles/autotitle/VXAutotitleFormat.h"
+#include "pf/Array.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -393,6 +397,98 @@ TEST_F(StyleWellWindowTest, EachMatchingMethodGivesTheTextTheStyleItSaysAndCance
             EXPECT_EQ(titlesNow->styleName(), titles->styleName()) << c.method;
         }
         EXPECT_EQ(pf::UserDefaults::standard()->integerForKey(VXMatchStylesSheetDefaultChoiceKey), c.method);
+    }
+}
+
+// The new set's autotitle style of the same name writes the chapters as
+// "Chapter 1. …" and names the sections' stream otherwise: the sections'
+// autotitles go where the reassignment sheet says (Cancel keeps the set and
+// the text), and every autotitle takes its new stream's formatting.
+TEST_F(StyleWellWindowTest, AutotitlesFollowTheNewSetsAutotitleStyleAndAStreamItLacksIsAskedAbout)
+{
+    VXTarsinDocument::setMatchStylesSheetRunner([](VXMatchStylesSheet& sheet, pf::ui::Window*) {
+        sheet.selectRow(1);
+        sheet.okButton();
+        return 1;
+    });
+    struct Answer {
+        int code;
+        QStringList rows;
+    } answer{0, {}};
+    VXDocumentAspect::setAutotitleReassignmentSheetRunner([&](VXAutotitleStreamReassignmentSheet& sheet, pf::ui::Window* parent) {
+        EXPECT_EQ(parent, &fixture_->window().window());
+        answer.rows = sheet.rows();
+        answer.code == 1 ? sheet.ok() : sheet.cancel();
+        return answer.code;
+    });
+    struct Reset {
+        ~Reset() { VXDocumentAspect::setAutotitleReassignmentSheetRunner({}); }
+    } reset;
+    const auto autotitles = [&] {
+        QStringList found;
+        const pf::AttributedString* string = model()->documentAttributedString();
+        for (uint64_t i = 0; i < string->length();) {
+            pf::Range run;
+            if (auto* autotitle = pf::as<VXAutotitle>(string->attributeAtIndex(kInlineAutotitleKey, i, &run)))
+                found << QStringLiteral("%1:%2").arg(autotitle->streamIdentification()).arg(autotitle->modelStringLength());
+            i = std::max(i + 1, pf::maxRange(run));
+        }
+        return found;
+    };
+    // What the autotitles become: the sections' in the new stream, the
+    // chapters' a run longer by what the new format adds.
+    const auto followed = [](const QStringList& before, int64_t added) {
+        QStringList after;
+        for (const QString& autotitle : before) {
+            const QStringList parts = autotitle.split(QLatin1Char(':'));
+            after << (parts[0] == QStringLiteral("chapter") ? QStringLiteral("chapter:%1").arg(parts[1].toLongLong() + added)
+                                                             : QStringLiteral("subsection:%1").arg(parts[1]));
+        }
+        return after;
+    };
+
+    for (int code : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "answer " << code);
+        fixture_.reset();
+        openSample();
+        const QStringList plain = autotitles();
+        ASSERT_TRUE(plain.contains(QStringLiteral("chapter:10")) && plain.contains(QStringLiteral("section:12"))) << plain.join(' ').toStdString();
+        VXStyleSet* before = styleSet();
+        const QString text = model()->mainTextString()->string();
+        pf::Ref<VXAutotitleConfiguration> edited =
+            pf::dynamicCast<VXAutotitleConfiguration>(model()->autotitleConfiguration()->copy());
+        auto chapterFormat = pf::Array::withObjects({VXAutotitleFormatElement::freeTextElementWithText(QStringLiteral("Chapter ")),
+                                                     VXAutotitleFormatElement::currentLevelNumberElement(),
+                                                     VXAutotitleFormatElement::freeTextElementWithText(QStringLiteral(". ")),
+                                                     VXAutotitleFormatElement::titleElement()});
+        edited->setStreamAttributeForKeyInStreamIndex(
+            VXAutotitleFormat::autotitleFormatWithElementsParagraphAttributes(chapterFormat.get(), nullptr), VXAutotitleMainFormat,
+            edited->streamIndexForStreamIdentification(QStringLiteral("chapter")));
+        edited->setStreamIdentificationForStreamIndex(QStringLiteral("subsection"),
+                                                      edited->streamIndexForStreamIdentification(QStringLiteral("section")));
+        auto set = VXStyleSet::initWithName(QStringLiteral("Chapters Spelled Out"));
+        set->styleArrayForKind(VXStyleKind::Autotitle)->addStyle(
+            edited->newAutotitleStyleWithName(model()->autotitleConfiguration()->autotitleStyle()->styleName()).get());
+
+        answer = {code, {}};
+        fixture_->document()->setStyleSet(set.get());
+        EXPECT_EQ(answer.rows, QStringList{QStringLiteral("section")});
+        if (code == 0) {
+            EXPECT_EQ(styleSet(), before);
+            EXPECT_EQ(autotitles(), plain);
+            EXPECT_EQ(model()->mainTextString()->string(), text);
+            continue;
+        }
+        EXPECT_EQ(styleSet(), set.get());
+        const QStringList after = autotitles();
+        const int64_t added = after.value(0).section(QLatin1Char(':'), 1).toLongLong() - 10;
+        EXPECT_GT(added, 0) << after.join(' ').toStdString();
+        EXPECT_EQ(after, followed(plain, added));
+        model()->undoManager()->closeAllOpenGroups();
+        model()->undoManager()->undo();
+        EXPECT_EQ(styleSet(), before);
+        EXPECT_EQ(autotitles(), plain) << "one undo takes the switch back, autotitles and all";
+        EXPECT_EQ(model()->mainTextString()->string(), text);
     }
 }
 
