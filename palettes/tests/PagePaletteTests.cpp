@@ -580,12 +580,17 @@ TEST_F(PagePalette, NumbersThatCannotBeAStartAreRefused)
     client_.set(kPageNumberingRestartOn, pf::Ref<pf::Object>(VXBool::yes()));
     client_.set(kPageNumberingRestartOrigin, pf::num(4));
     front();
-    for (const char* typed : {"-1", "first", "99999999999"}) {
+    // What was typed, and what the reason under the field says.
+    const std::pair<const char*, const char*> cases[] = {
+        {"-1", "cannot be negative"}, {"first", "is not a number"}, {"99999999999", "at most"}};
+    for (const auto& [typed, reason] : cases) {
         SCOPED_TRACE(typed);
         const int beeps = services_.beeps();
         type(palette_.countingOriginField(), QString::fromUtf8(typed));
         EXPECT_EQ(services_.beeps(), beeps + 1);
         EXPECT_EQ(palette_.countingOriginField()->stringValue(), QStringLiteral("4"));
+        EXPECT_TRUE(palette_.countingOriginField()->refusal().contains(QLatin1String(reason)))
+            << palette_.countingOriginField()->refusal().toStdString();
     }
     EXPECT_TRUE(client_.sent.empty());
 }
