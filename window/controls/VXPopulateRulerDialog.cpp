@@ -32,12 +32,12 @@ constexpr int32_t kTypeOrder[] = {0, 2, 3, 4, 5, 6};
 // No length typed here reaches past the largest paper side.
 constexpr double kLongestTabLength = pf::ui::kLargestPaperSideInches * 72;
 
-// Lengths in the user's unit, the unit shown; the combo offset may be
+// Lengths in the user's unit, the unit shown; only the combo offset may be
 // negative (its indent stop before its margin stop).
-pf::Ref<VXMeasureUnitFormatter> lengthFormatter()
+pf::Ref<VXMeasureUnitFormatter> lengthFormatter(bool canBeNegative = true)
 {
     return VXMeasureUnitFormatter::initWithMeasureUnitUsesSingleUnitShowsUnitPrecisionCanBeNegative(0, false, true, 3,
-                                                                                                      true);
+                                                                                                      canBeNegative);
 }
 
 } // namespace
@@ -206,9 +206,9 @@ void VXPopulateRulerDialog::tabTypePopupChanged() { adjustToTabType(); }
 bool VXPopulateRulerDialog::lengthFieldEdited(pf::ui::TextField* field)
 {
     if (field && shownLengths_[field] != field->stringValue()) {
-        // Only the combo's offset may go before its margin stop.
-        const double least = field == indentField_ ? -kLongestTabLength : 0;
-        const std::optional<double> points = VXTakeTypedMeasure(*field, *lengthFormatter(), least, kLongestTabLength);
+        const bool offset = field == indentField_;
+        const std::optional<double> points = VXTakeTypedMeasure(*field, *lengthFormatter(offset),
+                                                                offset ? -kLongestTabLength : 0, kLongestTabLength);
         if (!points) {
             refused(*field, shownLengths_[field]);
             return false;

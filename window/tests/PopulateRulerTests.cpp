@@ -163,7 +163,7 @@ TEST_F(PopulateRulerDialog, ARefusedLengthSaysWhyShowsTheOldValueAndOKWaits)
     const Case cases[] = {
         {"abc", &VXPopulateRulerDialog::firstTabPositionField, "not a measure"},
         {"12 furlongs", &VXPopulateRulerDialog::distanceBetweenTabsField, "furlongs"},
-        {"-10", &VXPopulateRulerDialog::distanceBetweenTabsField, "at least"},
+        {"-10", &VXPopulateRulerDialog::distanceBetweenTabsField, "cannot be negative"},
         {"20000", &VXPopulateRulerDialog::firstTabPositionField, "at most"},
     };
     for (const Case& c : cases) {
