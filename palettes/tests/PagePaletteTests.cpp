@@ -809,11 +809,13 @@ TEST(PageBackgroundImageInspector, ShowsTheImageOverItAndSendsOneChangedCopyPerC
         int sent;
         double alpha;
         int32_t positioning;
+        const char* reason = nullptr;  // what the tip under the field says
     } cases[] = {
         {"80 typed", [&] { inspector.opacityTextField()->setStringValue("80"); inspector.opacityField(); }, 1, 0.8, 4},
         {"the same again", [&] { inspector.opacityField(); }, 0, 0.8, 4},
-        {"past 100", [&] { inspector.opacityTextField()->setStringValue("120"); inspector.opacityField(); }, 0, 0.8, 4},
-        {"no number", [&] { inspector.opacityTextField()->setStringValue("half"); inspector.opacityField(); }, 0, 0.8, 4},
+        {"past 100", [&] { inspector.opacityTextField()->setStringValue("120"); inspector.opacityField(); }, 0, 0.8, 4, "between 0% and 100%"},
+        {"no number", [&] { inspector.opacityTextField()->setStringValue("half"); inspector.opacityField(); }, 0, 0.8, 4,
+         "is not a number"},
         {"the slider at 40", [&] { inspector.opacitySliderControl()->setDoubleValue(40); inspector.opacitySlider(); }, 1, 0.4, 4},
         {"the top left place", [&] {
              inspector.positioningPopupControl()->setBackgroundImagePositioning(
@@ -830,6 +832,9 @@ TEST(PageBackgroundImageInspector, ShowsTheImageOverItAndSendsOneChangedCopyPerC
         EXPECT_EQ(owner.image->positioning()->value(), c.positioning);
         // The controls show the image in force.
         EXPECT_EQ(inspector.opacityTextField()->stringValue(), QString::number(std::round(c.alpha * 100)));
+        if (c.reason)
+            EXPECT_TRUE(inspector.opacityTextField()->refusal().contains(QLatin1String(c.reason)))
+                << inspector.opacityTextField()->refusal().toStdString();
     }
     inspector.hideWindow();
     EXPECT_FALSE(inspector.isShown());
