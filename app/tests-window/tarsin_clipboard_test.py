@@ -18,6 +18,8 @@ import time
 import unittest
 import zipfile
 
+import docx
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 from tarsin_mouse_test import words_on_page  # noqa: E402
@@ -55,6 +57,10 @@ def saved_xml(document):
 
 def cell_texts(xml):
     return [plain(c) for c in re.findall(r"<contents>(.*?)</contents>", xml)]
+
+
+def lines_of(text):
+    return [line.strip() for line in text.split("\n") if line.strip()]
 
 
 def main_text(xml):
@@ -123,6 +129,56 @@ class ClipboardTest(window.ManagedWindowTest):
         self.run_.key("Left")
         self.type("X")
         self.assertIn("HelloZXq", cell_texts(self.save()))
+
+    def clipboard_after(self, key):
+        """The clipboard's plain text once the key replaced another
+        program's text there, without carriage returns."""
+        window.put_on_clipboard(window.NOT_YET_COPIED)
+        self.run_.key(key)
+        return window.wait_for(
+            lambda: (lambda t: t if t != window.NOT_YET_COPIED else None)(
+                window.clipboard("text/plain;charset=utf-8").decode(errors="replace")),
+            f"{key} to put the cells on the clipboard").replace("\r", "")
+
+    def test_cells_selected_by_keys_are_copied_and_cut(self):
+        # A line, a table of three rows and a line, written by python-docx.
+        rows = [("English", "Hello"), ("\u05e2\u05d1\u05e8\u05d9\u05ea", "\u05e9\u05dc\u05d5\u05dd"),
+                ("\u0627\u0644\u0639\u0631\u0628\u064a\u0629", "\u0645\u0631\u062d\u0628\u0627")]
+        path = os.path.join(self.dir, "cells.docx")
+        made = docx.Document()
+        made.add_paragraph("Before")
+        table = made.add_table(rows=len(rows), cols=2)
+        for y, row in enumerate(rows):
+            for x, text in enumerate(row):
+                table.cell(y, x).text = text
+        made.add_paragraph("After")
+        made.save(path)
+        self.run_ = Tarsin(path, os.path.join(self.dir, "home"))
+        whole = window.copied_text(self.run_)
+        # Into the first cell, then Shift+Down over the first column.
+        self.run_.key("ctrl+Home")
+        self.run_.key("Down")
+        self.run_.key("shift+Down")
+        self.run_.key("shift+Down")
+        column = [first for first, _ in rows]
+        self.assertEqual(lines_of(self.clipboard_after("ctrl+c")), column)
+        # Back in the text (the keys keep a cell selection in its table).
+        window.click_first_line(self.run_)
+        self.assertEqual(window.copied_text(self.run_), whole, "a copy changed the document")
+        # Cut gives the same text and empties the cells; one Undo brings
+        # them back.
+        self.run_.key("ctrl+Home")
+        self.run_.key("Down")
+        self.run_.key("shift+Down")
+        self.run_.key("shift+Down")
+        self.assertEqual(lines_of(self.clipboard_after("ctrl+x")), column)
+        window.click_first_line(self.run_)
+        left = window.copied_text(self.run_)
+        self.assertEqual([w for w in left.split() if w in column], [], left)
+        self.assertEqual([w for w in left.split() if w in [second for _, second in rows]], [s for _, s in rows])
+        self.run_.key("ctrl+z")
+        window.click_first_line(self.run_)
+        self.assertEqual(window.copied_text(self.run_), whole)
 
     def test_pasted_html_is_drawn_as_the_preview_draws_the_saved_package(self):
         self.start(HTML)

@@ -18,6 +18,8 @@ import xml.etree.ElementTree as ElementTree
 import zipfile
 from html import unescape
 
+from PIL import ImageChops
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import find_pages, xdotool  # noqa: E402
@@ -203,10 +205,18 @@ class RulerTest(RulerActions, window.SampleWindowTest):
         indent = ruler.dark_runs(27)[0]
         xdotool("mousemove", str(int(indent)), str(ruler.row(27)))
         box = window.windows_after(lambda: xdotool("click", "1"), "the value box the click opens")
-        # The box takes the keyboard: letters are refused (a beep), the
-        # digits replace the value shown, Return writes it.
+        # The box takes the keyboard: letters are refused (a beep, and a
+        # tip under the box says why), the digits replace the value shown,
+        # Return writes it.
         xdotool("key", "--clearmodifiers", "ctrl+a")
-        xdotool("type", "--delay", "60", "x2y4")
+        g = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", sorted(box)[-1]).split())
+        x, y, w, h = int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+        strip = (x, y + h + 2, x + max(w, 80), y + h + 14)
+        clear = window.still_region(strip)
+        xdotool("type", "x")
+        window.wait_for(lambda: ImageChops.difference(window.still_region(strip), clear).getbbox(),
+                        "a tip under the value box saying why the letter was refused")
+        xdotool("type", "--delay", "60", "2y4")
         xdotool("key", "Return")
         window.windows_gone(box, "Return to close the value box")
         margins, _ = self.saved_paragraph("This page is written")

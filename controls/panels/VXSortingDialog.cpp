@@ -100,10 +100,11 @@ void VXSortingDialog::loadPanel()
         button->action = [action](pf::ui::PopUpButton&) { action(); };
         return button;
     };
-    auto field = [&](double x, double y, double w, std::function<void()> action) {
-        auto* text = static_cast<pf::ui::TextField*>(content->addSubview(std::make_unique<pf::ui::TextField>(place(x, y, w, 24))));
-        text->action = action;
-        return text;
+    // Return in a field goes on to the panel, which sorts: the fields are
+    // read there (a refused entry keeps the panel open), not by a field
+    // action of their own that would restore the old entry first.
+    auto field = [&](double x, double y, double w) {
+        return static_cast<pf::ui::TextField*>(content->addSubview(std::make_unique<pf::ui::TextField>(place(x, y, w, 24))));
     };
 
     label(20, 382, 70, VXLocalizedString("Order:"));
@@ -113,7 +114,7 @@ void VXSortingDialog::loadPanel()
     sortOrderDescending_->setRadio(true);
     label(20, 347, 70, VXLocalizedString("Sort:"));
     sortDelimiterPopup_ = popup(90, 345, 170, [this] { sortDelimiterPopup(); });
-    sortDelimiterField_ = field(270, 345, 100, [this] { sortDelimiterField(); });
+    sortDelimiterField_ = field(270, 345, 100);
     label(20, 312, 70, VXLocalizedString("By:"));
     sortMethodAlphabetic_ = checkbox(90, 310, 110, VXLocalizedString("Alphabetic"), [this] { sortMethodRadioButton(0); });
     sortMethodAlphabetic_->setRadio(true);
@@ -122,7 +123,7 @@ void VXSortingDialog::loadPanel()
     sortLanguagePopup_ = popup(300, 309, 120, [this] { sortLanguagePopup(); });
     secondarySortCheckbox_ = checkbox(20, 275, 200, VXLocalizedString("Secondary sort after"), [this] { secondarySortCheckbox(); });
     secondaryItemPrefixPopup_ = popup(220, 274, 90, [this] { secondaryItemPrefixPopup(); });
-    secondaryItemPrefixField_ = field(320, 274, 100, [this] { secondaryItemPrefixField(); });
+    secondaryItemPrefixField_ = field(320, 274, 100);
     sortIgnoringCheckbox_ = checkbox(20, 240, 250, VXLocalizedString("Ignore leading words:"), [this] { sortIgnoringCheckbox(); });
 
     auto scroll = std::make_unique<pf::ui::ScrollView>(place(40, 130, 260, 104));
@@ -394,16 +395,24 @@ void VXSortingDialog::sortDelimiterPopup()
     adjustSecondarySortItems();
 }
 
-void VXSortingDialog::sortDelimiterField()
+bool VXSortingDialog::sortDelimiterField()
 {
     const QString text = sortDelimiterField_->stringValue();
     if (text.isEmpty()) {
-        if (beep)
-            beep();
-        sortDelimiterField_->setStringValue(options_->values().customSortItemDelimiter);
-        return;
+        refuseEmptyEntry(*sortDelimiterField_, options_->values().customSortItemDelimiter,
+                         VXLocalizedString("Type the characters that stand between the items."));
+        return false;
     }
     change([text](VXSortingOptions::Values& v) { v.customSortItemDelimiter = text; });
+    return true;
+}
+
+void VXSortingDialog::refuseEmptyEntry(pf::ui::TextField& field, const QString& kept, const QString& reason)
+{
+    if (beep)
+        beep();
+    field.setStringValue(kept);
+    field.showRefusal(reason);
 }
 
 void VXSortingDialog::sortMethodRadioButton(int row)
@@ -439,16 +448,16 @@ void VXSortingDialog::secondaryItemPrefixPopup()
     }
 }
 
-void VXSortingDialog::secondaryItemPrefixField()
+bool VXSortingDialog::secondaryItemPrefixField()
 {
     const QString text = secondaryItemPrefixField_->stringValue();
     if (text.isEmpty()) {
-        if (beep)
-            beep();
-        secondaryItemPrefixField_->setStringValue(options_->values().secondarySortPrefix);
-        return;
+        refuseEmptyEntry(*secondaryItemPrefixField_, options_->values().secondarySortPrefix,
+                         VXLocalizedString("Type the characters that begin each secondary line."));
+        return false;
     }
     change([text](VXSortingOptions::Values& v) { v.secondarySortPrefix = text; });
+    return true;
 }
 
 void VXSortingDialog::sortIgnoringCheckbox()
@@ -541,11 +550,14 @@ void VXSortingDialog::removeEnclosingCheckbox()
 void VXSortingDialog::sortButton()
 {
     endIgnoreEditing();
-    // A field still being typed in counts as ended.
-    if (!sortDelimiterField_->isHidden() && sortDelimiterField_->stringValue() != options_->values().customSortItemDelimiter)
-        sortDelimiterField();
-    if (!secondaryItemPrefixField_->isHidden() && secondaryItemPrefixField_->stringValue() != options_->values().secondarySortPrefix)
-        secondaryItemPrefixField();
+    // A field still being typed in counts as ended; a refused entry keeps
+    // the dialog open with its reason, rather than sorting by the old one.
+    if (!sortDelimiterField_->isHidden() && sortDelimiterField_->stringValue() != options_->values().customSortItemDelimiter
+        && !sortDelimiterField())
+        return;
+    if (!secondaryItemPrefixField_->isHidden() && secondaryItemPrefixField_->stringValue() != options_->values().secondarySortPrefix
+        && !secondaryItemPrefixField())
+        return;
     finishedOK_ = true;
     pf::ui::Application::shared()->stopModal();
 }

@@ -48,12 +48,14 @@ public:
     void sortOrderAscending();
     void sortOrderDescending();
     void sortDelimiterPopup();
-    void sortDelimiterField();
+    // Whether the typed entry was taken; an empty one is refused, the old
+    // one shown again with the reason under the field.
+    bool sortDelimiterField();
     void sortMethodRadioButton(int row);
     void sortLanguagePopup();
     void secondarySortCheckbox();
     void secondaryItemPrefixPopup();
-    void secondaryItemPrefixField();
+    bool secondaryItemPrefixField();
     void sortIgnoringCheckbox();
     void sortIgnoringListAddButton();
     void sortIgnoringListDeleteButton();
@@ -97,6 +99,7 @@ public:
     std::function<void(VXSortingDialog&)> didShow;
 
 private:
+    void refuseEmptyEntry(pf::ui::TextField& field, const QString& kept, const QString& reason);
     friend class VXSortingIgnoreListSource;
     void loadPanel();
     void setupSortDelimiterPopup();

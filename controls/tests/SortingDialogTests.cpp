@@ -85,9 +85,12 @@ TEST(SortingDialog, CustomEntriesStartUsableAndAnEmptyOneIsRefused)
         EXPECT_FALSE(d.sortDelimiterTextField()->isHidden());
         EXPECT_EQ(d.sortDelimiterTextField()->stringValue(), " ");
         d.sortDelimiterTextField()->setStringValue("");
-        d.sortDelimiterField();
+        // Sort reads the field, refuses the empty entry, says why and stays.
+        d.sortButton();
         EXPECT_EQ(beeps, 1);
         EXPECT_EQ(d.sortDelimiterTextField()->stringValue(), " ");
+        EXPECT_TRUE(d.sortDelimiterTextField()->refusal().contains("between the items"));
+        EXPECT_EQ(d.options()->values().customSortItemDelimiter, " ");
         d.sortDelimiterTextField()->setStringValue(";");
     });
     EXPECT_EQ(result->sortItemDelimterType(), VXSortItemCustomDelimited);

@@ -9,6 +9,7 @@
 #include "controls/views/VXLabelView.h"
 #include "controls/windows/VXTarsinBorderlessWindow.h"
 
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"
@@ -135,11 +136,15 @@ void VXPageBackgroundImageInspector::opacityField()
     if (!window_)
         return;
     bool ok = false;
-    const double percent = opacityField_->stringValue().trimmed().remove(QLatin1Char('%')).trimmed().toDouble(&ok);
-    // An opacity is a share of the image: anything else keeps the old one.
+    const QString text = opacityField_->stringValue().trimmed();
+    const double percent = QString(text).remove(QLatin1Char('%')).trimmed().toDouble(&ok);
+    // An opacity is a share of the image: anything else keeps the old one,
+    // the reason under the field.
     if (!ok || !(percent >= 0) || percent > 100) {
         VXInterfaceServices::shared().beep();
         adjust();
+        opacityField_->showRefusal(ok ? VXLocalizedString("The opacity lies between 0% and 100%.")
+                                      : pf::stringWithFormat(VXLocalizedString("\u201c%@\u201d is not a number."), text));
         return;
     }
     sendOpacity(percent);

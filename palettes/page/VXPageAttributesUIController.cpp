@@ -24,6 +24,8 @@
 #include "pf/String.h"
 #include "pf/ui/TextField.h"
 
+#include <QLocale>
+
 #include <functional>
 #include <limits>
 
@@ -285,11 +287,22 @@ void VXPageAttributesUIController::countingOriginAction()
 {
     if (!isEnabled() || editsPageStyle() || isUnchanged(origin_))
         return;
-    const std::optional<int64_t> typed = papTypedInteger(origin_->stringValue());
-    // Page numbers count from 0 up; what is not one comes back as it was.
-    if (!typed || *typed < 0 || *typed > std::numeric_limits<int>::max()) {
+    const QString text = origin_->stringValue().trimmed();
+    const std::optional<int64_t> typed = papTypedInteger(text);
+    // Page numbers count from 0 up; what is not one comes back as it was,
+    // with the reason under the field.
+    QString reason;
+    if (!typed)
+        reason = pf::stringWithFormat(VXLocalizedString("\u201c%@\u201d is not a number."), text);
+    else if (*typed < 0)
+        reason = VXLocalizedString("A page number cannot be negative.");
+    else if (*typed > std::numeric_limits<int>::max())
+        reason = pf::stringWithFormat(VXLocalizedString("Too large: at most %@."),
+                                      QLocale().toString(std::numeric_limits<int>::max()));
+    if (!reason.isEmpty()) {
         VXInterfaceServices::shared().beep();
         adjust();
+        origin_->showRefusal(reason);
         return;
     }
     send(kPageNumberingRestartOrigin, pf::num(int32_t(*typed)));

@@ -12,6 +12,7 @@
 #include "attributes/values/VXFloat.h"
 #include "text/vocabulary/VXTextKeyLists.h"
 #include "controls/buttons/VXCheckboxButton.h"
+#include "controls/formatters/VXMeasureRefusal.h"
 #include "controls/buttons/VXFillAttributesPickerButton.h"
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXParagraphStepper.h"
@@ -22,6 +23,7 @@
 #include "attributes/values/VXImageData.h"
 
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/Alert.h"
 #include "pf/ui/FilePanel.h"
 #include "pf/ui/TextField.h"
@@ -233,17 +235,6 @@ void VXSpreadPartAttributesUIController::sendHeight(bool header, double points)
             hooterHeightOverrideKeyForPageTypeHeader(1, header), VXFloat::floatWithNumber(points), *this);
 }
 
-std::optional<double> VXSpreadPartAttributesUIController::typedMeasure(const pf::ui::TextField* field) const
-{
-    pf::Ref<pf::Object> value;
-    QString error;
-    if (!formatter_->getObjectValueForStringErrorDescription(&value, field->stringValue(), &error) || !value)
-        return std::nullopt;
-    if (auto* number = pf::as<VXFloat>(value.get()))
-        return number->number();
-    return pf::doubleValue(value.get(), 0);
-}
-
 void VXSpreadPartAttributesUIController::sendTypedHeight(bool header)
 {
     pf::ui::TextField* field = header ? headerHeight_ : footerHeight_;
@@ -251,10 +242,12 @@ void VXSpreadPartAttributesUIController::sendTypedHeight(bool header)
     // Leaving a field without typing in it changes nothing.
     if (!enabled_ || (shown != shownText_.end() && shown->second == field->stringValue()))
         return;
-    const std::optional<double> points = typedMeasure(field);
-    if (!points || !(*points >= 0) || *points > StepperMaximum) {
-        VXInterfaceServices::shared().beep();
+    // A refused height comes back as it was, the reason under the field.
+    const std::optional<double> points = VXTakeTypedMeasure(*field, *formatter_, 0, StepperMaximum);
+    if (!points) {
+        const QString reason = field->refusal();
         reAdjust();
+        field->showRefusal(reason);
         return;
     }
     sendHeight(header, *points);
@@ -361,10 +354,13 @@ void VXSpreadPartAttributesUIController::imageOpacityAction()
     if (!enabled_ || !current || (shown != shownText_.end() && shown->second == imageOpacity_->stringValue()))
         return;
     bool ok = false;
-    const double percent = imageOpacity_->stringValue().trimmed().remove(QLatin1Char('%')).trimmed().toDouble(&ok);
+    const QString text = imageOpacity_->stringValue().trimmed();
+    const double percent = QString(text).remove(QLatin1Char('%')).trimmed().toDouble(&ok);
     if (!ok || !(percent >= 0) || percent > 100) {
         VXInterfaceServices::shared().beep();
         adjustImageControls();
+        imageOpacity_->showRefusal(ok ? VXLocalizedString("The opacity lies between 0% and 100%.")
+                                      : pf::stringWithFormat(VXLocalizedString("\u201c%@\u201d is not a number."), text));
         return;
     }
     sendImage(current->imageBySettingAlpha(percent / 100).get());

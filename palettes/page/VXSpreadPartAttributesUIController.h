@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 
 namespace pf::ui {
@@ -111,7 +110,6 @@ private:
     void sendHeight(bool header, double points);
     void sendTypedHeight(bool header);
     void showHeight(pf::ui::TextField* field, VXParagraphStepper* stepper, bool on, double points);
-    std::optional<double> typedMeasure(const pf::ui::TextField* field) const;
 
     VXSpreadPartAttributesUIControllerOwner* owner_;
     pf::Ref<VXMeasureUnitFormatter> formatter_;

@@ -580,12 +580,17 @@ TEST_F(PagePalette, NumbersThatCannotBeAStartAreRefused)
     client_.set(kPageNumberingRestartOn, pf::Ref<pf::Object>(VXBool::yes()));
     client_.set(kPageNumberingRestartOrigin, pf::num(4));
     front();
-    for (const char* typed : {"-1", "first", "99999999999"}) {
+    // What was typed, and what the reason under the field says.
+    const std::pair<const char*, const char*> cases[] = {
+        {"-1", "cannot be negative"}, {"first", "is not a number"}, {"99999999999", "at most"}};
+    for (const auto& [typed, reason] : cases) {
         SCOPED_TRACE(typed);
         const int beeps = services_.beeps();
         type(palette_.countingOriginField(), QString::fromUtf8(typed));
         EXPECT_EQ(services_.beeps(), beeps + 1);
         EXPECT_EQ(palette_.countingOriginField()->stringValue(), QStringLiteral("4"));
+        EXPECT_TRUE(palette_.countingOriginField()->refusal().contains(QLatin1String(reason)))
+            << palette_.countingOriginField()->refusal().toStdString();
     }
     EXPECT_TRUE(client_.sent.empty());
 }
@@ -804,11 +809,13 @@ TEST(PageBackgroundImageInspector, ShowsTheImageOverItAndSendsOneChangedCopyPerC
         int sent;
         double alpha;
         int32_t positioning;
+        const char* reason = nullptr;  // what the tip under the field says
     } cases[] = {
         {"80 typed", [&] { inspector.opacityTextField()->setStringValue("80"); inspector.opacityField(); }, 1, 0.8, 4},
         {"the same again", [&] { inspector.opacityField(); }, 0, 0.8, 4},
-        {"past 100", [&] { inspector.opacityTextField()->setStringValue("120"); inspector.opacityField(); }, 0, 0.8, 4},
-        {"no number", [&] { inspector.opacityTextField()->setStringValue("half"); inspector.opacityField(); }, 0, 0.8, 4},
+        {"past 100", [&] { inspector.opacityTextField()->setStringValue("120"); inspector.opacityField(); }, 0, 0.8, 4, "between 0% and 100%"},
+        {"no number", [&] { inspector.opacityTextField()->setStringValue("half"); inspector.opacityField(); }, 0, 0.8, 4,
+         "is not a number"},
         {"the slider at 40", [&] { inspector.opacitySliderControl()->setDoubleValue(40); inspector.opacitySlider(); }, 1, 0.4, 4},
         {"the top left place", [&] {
              inspector.positioningPopupControl()->setBackgroundImagePositioning(
@@ -825,6 +832,9 @@ TEST(PageBackgroundImageInspector, ShowsTheImageOverItAndSendsOneChangedCopyPerC
         EXPECT_EQ(owner.image->positioning()->value(), c.positioning);
         // The controls show the image in force.
         EXPECT_EQ(inspector.opacityTextField()->stringValue(), QString::number(std::round(c.alpha * 100)));
+        if (c.reason)
+            EXPECT_TRUE(inspector.opacityTextField()->refusal().contains(QLatin1String(c.reason)))
+                << inspector.opacityTextField()->refusal().toStdString();
     }
     inspector.hideWindow();
     EXPECT_FALSE(inspector.isShown());

@@ -17,6 +17,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/styles/set/VXDocumentStyleEnvironment.h"
 #include "attributes/xml/VXDocumentFormat.h"
+#include "structure-operations/conversions/VXPlainTextExport.h"
 #include "structure-operations/conversions/VXRTFTextImport.h"
 #include "structure-operations/conversions/VXTableRowText.h"
 #include "structures/notes/VXNoteStream.h"
@@ -168,7 +169,12 @@ void VXTableEditorImp::copyToPasteboardPlainTextOnly(VXTableCellPasteboard* past
                 VXTarsinRichTextPasteboardType);
         }
     }
-    pasteboard->addStringForType(text->string(), VXPlainStringPasteboardType);
+    // Other programs read the rows as lines: the plain text writer the
+    // text's own copies use turns the paragraph ends into line feeds.
+    VXPlainTextExportRequest plain;
+    plain.text = text.get();
+    plain.autotitleConfiguration = owner_ ? owner_->autotitleConfigurationForTableEditor(this) : nullptr;
+    pasteboard->addStringForType(VXPlainTextOfText(plain), VXPlainStringPasteboardType);
     pasteboard->endAdd();
 }
 

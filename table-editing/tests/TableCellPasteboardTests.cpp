@@ -144,7 +144,7 @@ TEST_F(TableCellPasteTest, ACellArrayFillsTheSelectionAsFarAsBothReach)
     source_.cells->copyToPasteboardPlainTextOnly(&pasteboard_, false);
     EXPECT_TRUE(pasteboard_.items.count(VXTarsinTableCellArrayPasteboardType));
     EXPECT_TRUE(pasteboard_.items.count(VXTarsinRichTextPasteboardType));
-    EXPECT_EQ(*pasteboard_.plainString(), QStringLiteral("sa0\tsb0\tsc0\rsa1\tsb1\tsc1\r"));
+    EXPECT_EQ(*pasteboard_.plainString(), QStringLiteral("sa0\tsb0\tsc0\nsa1\tsb1\tsc1\n"));
 
     target_.cells->selectGridRect(rect(0, 0, 3, 3));
     EXPECT_TRUE(target_.cells->pasteFromPasteboard(&pasteboard_));
@@ -192,7 +192,7 @@ TEST_F(TableCellPasteTest, TrackedTextTravelsAsItStandsInTheArrayAndAcceptedAsTe
     source_.cells->clear();
     source_.cells->selectGridRect(rect(0, 0, 2, 1));
     source_.cells->copyToPasteboardPlainTextOnly(&pasteboard_, false);
-    EXPECT_EQ(*pasteboard_.plainString(), QStringLiteral("\tsb0\r"));
+    EXPECT_EQ(*pasteboard_.plainString(), QStringLiteral("\tsb0\n"));
 
     open(target_, 2, 1, "t");
     target_.cells->selectGridRect(rect(0, 0, 2, 1));
@@ -221,7 +221,7 @@ TEST_F(TableCellPasteTest, TheObjectIsCopiedAsTheTableItself)
     source_.object->copyToPasteboardPlainTextOnly(&pasteboard_, false);
     EXPECT_TRUE(pasteboard_.items.count(VXTarsinTableObjectPasteboardType));
     EXPECT_FALSE(pasteboard_.items.count(VXTarsinRichTextPasteboardType));
-    EXPECT_EQ(*pasteboard_.plainString(), QStringLiteral("sa0\tsb0\rsa1\tsb1\r"));
+    EXPECT_EQ(*pasteboard_.plainString(), QStringLiteral("sa0\tsb0\nsa1\tsb1\n"));
 }
 
 TEST_F(TableCellPasteTest, AHostilePasteboardIsRefusedAndChangesNothing)

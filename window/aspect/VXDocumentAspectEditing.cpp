@@ -30,6 +30,8 @@
 #include "text/editing/VXString.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
+#include "multipart-editing/tables/VXTableCellPasteboardOverPasteboard.h"
+#include "table-editing/editor/VXTableEditor.h"
 
 #include "pf/ui/Alert.h"
 #include "pf/ui/Window.h"
@@ -83,6 +85,14 @@ bool paneEditCommand(VXCommand command)
     default:
         return false;
     }
+}
+
+// The table editor while cells (or the table as one object) are selected:
+// no text editor is current then, and the clipboard commands go to it.
+VXTableEditor* aspectSelectedTableEditor(VXMultipartEditor* editor)
+{
+    VXTableEditor* table = editor ? editor->currentTableEditor() : nullptr;
+    return table && table->hasSelection() ? table : nullptr;
 }
 
 VXPlatformUndoManager* aspectUndoManager(VXTarsinDocumentModel* model)
@@ -214,9 +224,13 @@ bool VXDocumentAspect::validateEditCommand(VXCommand command)
     case VXCommand::Redo:
         return editingEnabled() && canRedoForDocumentView(*documentView_);
     case VXCommand::Cut:
+        // Cut empties the selected cells; a table selected as one object is
+        // only copied.
+        if (VXTableEditor* table = aspectSelectedTableEditor(multipartEditor()))
+            return editingEnabled() && table == multipartEditor()->tableEditor();
         return editor && editingEnabled() && editor->canCut();
     case VXCommand::Copy:
-        return editor && editor->hasSelection();
+        return aspectSelectedTableEditor(multipartEditor()) || (editor && editor->hasSelection());
     case VXCommand::Paste:
         return editor && editingEnabled() && (generalPasteboardHasPastableText() || clipboardHoldsOnlyAPicture());
     case VXCommand::SelectAll:
@@ -351,6 +365,19 @@ bool VXDocumentAspect::performPasteboardCommand(VXCommand command)
 {
     VXTextEditor* editor = currentTextEditor();
     pf::Ref<VXPasteboard> pasteboard = VXPasteboard::generalPasteboard();
+    if (VXTableEditor* table = aspectSelectedTableEditor(multipartEditor()); table && pasteboard) {
+        VXTableCellPasteboardOverPasteboard cells(pasteboard.get());
+        if (command == VXCommand::Copy) {
+            table->copyToPasteboardPlainTextOnly(&cells, false);
+            return true;
+        }
+        if (command == VXCommand::Cut) {
+            multipartEditor()->disableTriggers();
+            table->cutToPasteboard(&cells);
+            multipartEditor()->enableTriggers();
+            return true;
+        }
+    }
     if (!editor || !pasteboard)
         return false;
     if (command == VXCommand::Copy) {

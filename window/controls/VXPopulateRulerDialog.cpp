@@ -1,6 +1,7 @@
 #include "window/controls/VXPopulateRulerDialog.h"
 
 #include "controls/buttons/VXCheckboxButton.h"
+#include "controls/formatters/VXMeasureRefusal.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/popups/VXAttributePopups.h"
 #include "controls/views/VXLabelView.h"
@@ -16,6 +17,7 @@
 #include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/PageSetupPanel.h"
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
 
@@ -27,13 +29,15 @@ constexpr double kPopulateDialogWidth = 400;
 constexpr double kPopulateDialogHeight = 290;
 // The type pop-up's order.
 constexpr int32_t kTypeOrder[] = {0, 2, 3, 4, 5, 6};
+// No length typed here reaches past the largest paper side.
+constexpr double kLongestTabLength = pf::ui::kLargestPaperSideInches * 72;
 
-// Lengths in the user's unit, the unit shown; the combo offset may be
+// Lengths in the user's unit, the unit shown; only the combo offset may be
 // negative (its indent stop before its margin stop).
-pf::Ref<VXMeasureUnitFormatter> lengthFormatter()
+pf::Ref<VXMeasureUnitFormatter> lengthFormatter(bool canBeNegative = true)
 {
     return VXMeasureUnitFormatter::initWithMeasureUnitUsesSingleUnitShowsUnitPrecisionCanBeNegative(0, false, true, 3,
-                                                                                                      true);
+                                                                                                      canBeNegative);
 }
 
 } // namespace
@@ -94,7 +98,7 @@ void VXPopulateRulerDialog::loadPanel()
     auto field = [&](double y) {
         auto* made = static_cast<pf::ui::TextField*>(
             content->addSubview(std::make_unique<pf::ui::TextField>(place(200, y, 180, 24))));
-        made->didEndEditing = [this] { lengthFieldEdited(); };
+        made->didEndEditing = [this, made] { lengthFieldEdited(made); };
         return made;
     };
     label(246, "Tab type:");
@@ -163,7 +167,9 @@ double VXPopulateRulerDialog::lengthOf(const pf::ui::TextField* field) const
 
 void VXPopulateRulerDialog::setLength(pf::ui::TextField* field, double points)
 {
-    field->setStringValue(lengthFormatter()->stringForObjectValue(VXFloat::floatWithNumber(points).get()));
+    const QString text = lengthFormatter()->stringForObjectValue(VXFloat::floatWithNumber(points).get());
+    field->setStringValue(text);
+    shownLengths_[field] = text;
 }
 
 void VXPopulateRulerDialog::adjustToDefault(int32_t typeValue)
@@ -197,22 +203,50 @@ void VXPopulateRulerDialog::adjustToTabType()
 
 void VXPopulateRulerDialog::tabTypePopupChanged() { adjustToTabType(); }
 
-void VXPopulateRulerDialog::lengthFieldEdited()
+bool VXPopulateRulerDialog::lengthFieldEdited(pf::ui::TextField* field)
 {
+    if (field && shownLengths_[field] != field->stringValue()) {
+        const bool offset = field == indentField_;
+        const std::optional<double> points = VXTakeTypedMeasure(*field, *lengthFormatter(offset),
+                                                                offset ? -kLongestTabLength : 0, kLongestTabLength);
+        if (!points) {
+            refused(*field, shownLengths_[field]);
+            return false;
+        }
+        setLength(field, *points);
+    }
     setLength(indentField_, limitIndentTabIndentValue(selectedTabType(), lengthOf(indentField_), lengthOf(distanceField_)));
+    return true;
 }
 
-void VXPopulateRulerDialog::alignmentCharacterEdited()
+void VXPopulateRulerDialog::refused(pf::ui::TextField& field, const QString& kept)
+{
+    // The reason VXTakeTypedMeasure or the caller gave stays under the
+    // field over the old entry shown again.
+    const QString reason = field.refusal();
+    field.setStringValue(kept);
+    field.showRefusal(reason);
+    // Return both ends the field's editing and answers the panel's OK: the
+    // OK of the same key finds the refusal and keeps the panel open.
+    *refusedThisKey_ = true;
+    pf::ui::Application::shared()->performLater([flag = refusedThisKey_] { *flag = false; });
+}
+
+bool VXPopulateRulerDialog::alignmentCharacterEdited()
 {
     if (selectedTabType() != 6)
-        return;
+        return true;
     const QString entry = alignmentField_->stringValue();
-    bool refused = false;
-    lastValidDecimalCharacter_ = acceptedAlignmentCharacter(entry, lastValidDecimalCharacter_, &refused);
-    if (refused) {
-        alignmentField_->setStringValue(lastValidDecimalCharacter_);
-        beep ? beep() : pf::ui::Application::beep();
-    }
+    bool refusedEntry = false;
+    lastValidDecimalCharacter_ = acceptedAlignmentCharacter(entry, lastValidDecimalCharacter_, &refusedEntry);
+    if (!refusedEntry)
+        return true;
+    // A longer entry keeps its first character, an empty one the last.
+    beep ? beep() : pf::ui::Application::beep();
+    alignmentField_->showRefusal(pf::stringWithFormat(
+        VXLocalizedString("One character only: the tabs align on \u201c%@\u201d."), lastValidDecimalCharacter_));
+    refused(*alignmentField_, lastValidDecimalCharacter_);
+    return false;
 }
 
 void VXPopulateRulerDialog::saveDefaults()
@@ -262,9 +296,15 @@ bool VXPopulateRulerDialog::runDialogWithTabType(int32_t typeValue, bool rtl, VX
 
 void VXPopulateRulerDialog::ok()
 {
-    // A field being typed in counts.
-    lengthFieldEdited();
-    alignmentCharacterEdited();
+    // A field being typed in counts; a refused entry keeps the panel open
+    // with its reason.
+    if (*refusedThisKey_)
+        return;
+    for (pf::ui::TextField* field : {firstField_, distanceField_, indentField_})
+        if (!lengthFieldEdited(field))
+            return;
+    if (!alignmentCharacterEdited())
+        return;
     confirmed_ = true;
     pf::ui::Application::shared()->stopModal();
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class VXCheckboxButton;
 class VXTabLeadertTypePopup;
@@ -62,8 +63,12 @@ public:
 
     // ---- the controls (tests) ----
     void tabTypePopupChanged();
-    void lengthFieldEdited();
-    void alignmentCharacterEdited();
+    // Each reads its field as its editing ends; a length that is no
+    // measure or reaches past the largest paper, or an alignment entry that
+    // is not one character, is refused: the field shows its old value again,
+    // the reason under it, and false comes back.
+    bool lengthFieldEdited(pf::ui::TextField* field);
+    bool alignmentCharacterEdited();
     void ok();
     void cancel();
     pf::ui::Window* panel() const { return panel_.get(); }
@@ -86,6 +91,7 @@ private:
     double lengthOf(const pf::ui::TextField* field) const;
     void setLength(pf::ui::TextField* field, double points);
     void saveDefaults();
+    void refused(pf::ui::TextField& field, const QString& kept);
 
     pf::Ref<pf::UserDefaults> defaults_;
     std::unique_ptr<pf::ui::Window> panel_;
@@ -97,6 +103,12 @@ private:
     VXTabLeadertTypePopup* leaderPopup_ = nullptr;
     VXCheckboxButton* clearCheckbox_ = nullptr;
     QString lastValidDecimalCharacter_;
+    // The text each length field was last given, so that leaving one
+    // untouched reads nothing and a refusal shows it again.
+    std::unordered_map<const pf::ui::TextField*, QString> shownLengths_;
+    // Set by a refusal until the events of the moment are over; shared with
+    // the call that clears it, which may come after the dialog is gone.
+    std::shared_ptr<bool> refusedThisKey_ = std::make_shared<bool>(false);
     bool isRTL_ = false;
     bool confirmed_ = false;
 };

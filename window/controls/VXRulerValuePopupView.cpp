@@ -1,13 +1,16 @@
 #include "window/controls/VXRulerValuePopupView.h"
 
 #include "attributes/colors/VXFColorGraphics.h"
+#include "attributes/interface/VXLocalization.h"
 #include "attributes/measures/VXMeasureUnitFormatter.h"
 #include "paragraph/attributes/VXAttributeValues.h"
 #include "controls/drawing/VXInterfaceStringDrawing.h"
 
 #include "pf/Number.h"
+#include "pf/String.h"
 #include "pf/ui/Appearance.h"
 #include "pf/ui/Application.h"
+#include "pf/ui/RefusalTip.h"
 
 #include <QLocale>
 
@@ -29,6 +32,25 @@ pf::TextLabel::Run textAttributes()
 VXRulerValuePopupView::VXRulerValuePopupView() : beep([] { pf::ui::Application::beep(); })
 {
     setFrame(pf::Rect{{0, 0}, calculateFrameSize()});
+}
+
+VXRulerValuePopupView::~VXRulerValuePopupView() = default;
+
+void VXRulerValuePopupView::refuseKey()
+{
+    beep();
+    if (!refusalTip_)
+        refusalTip_ = std::make_unique<pf::ui::RefusalTip>(nativeWidget());
+    refusal_ = pf::stringWithFormat(VXLocalizedString("Type a number: digits and one \u201c%@\u201d."),
+                                    QLocale().decimalPoint());
+    refusalTip_->show(refusal_);
+}
+
+void VXRulerValuePopupView::hideRefusal()
+{
+    refusal_.clear();
+    if (refusalTip_)
+        refusalTip_->hide();
 }
 
 void VXRulerValuePopupView::setValueUpdateDisplay(double value, bool updateDisplay)
@@ -137,7 +159,7 @@ void VXRulerValuePopupView::insertText(const QString& text)
     if (!typed_)
         typed_ = QString();
     if (text.size() != 1) {
-        beep();
+        refuseKey();
         return;
     }
     const QChar c = text.at(0);
@@ -147,9 +169,10 @@ void VXRulerValuePopupView::insertText(const QString& text)
     } else if (QString(c) == separator && !typed_->contains(separator)) {
         typed_->append(c);
     } else {
-        beep();
+        refuseKey();
         return;
     }
+    hideRefusal();
     adjustFrameSize();
     setNeedsDisplay();
 }
@@ -169,6 +192,7 @@ void VXRulerValuePopupView::deleteBackward()
 
 void VXRulerValuePopupView::insertNewline()
 {
+    hideRefusal();
     double value = value_;
     if (typed_ && !typed_->isEmpty()) {
         pf::Ref<VXMeasureUnitFormatter> formatter = VXMeasureUnitFormatter::create();
@@ -185,6 +209,7 @@ void VXRulerValuePopupView::insertNewline()
 
 void VXRulerValuePopupView::cancelOperation()
 {
+    hideRefusal();
     if (cancel_)
         cancel_(*this);
 }

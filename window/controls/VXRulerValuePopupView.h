@@ -2,18 +2,25 @@
 // The view inside a value pop-up box: a length printed in the user's unit,
 // small, framed, centred. With input on it takes digits and one decimal
 // separator as the user types a new value; Return confirms it (text the
-// unit formatter cannot read keeps the old value), Escape cancels.
+// unit formatter cannot read keeps the old value), Escape cancels. A key
+// that is refused says why in a tip under the view.
 
 #include "pf/ui/View.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace pf::ui {
+class RefusalTip;
+}
 
 class VXRulerValuePopupView : public pf::ui::View {
 public:
     VXRulerValuePopupView();
+    ~VXRulerValuePopupView() override;
 
     // Nothing happens when the value is the one shown, nothing is typed and
     // a value was set before; otherwise typed text is dropped and, with
@@ -30,8 +37,13 @@ public:
     void setCancel(std::function<void(VXRulerValuePopupView&)> cancel) { cancel_ = std::move(cancel); }
     // Called when the view's size changed, so that its window can follow.
     void setSizeChanged(std::function<void()> sizeChanged) { sizeChanged_ = std::move(sizeChanged); }
-    // What a refused key does (the desktop's beep unless replaced).
+    // What a refused key does (the desktop's beep unless replaced), besides
+    // the tip saying why.
     std::function<void()> beep;
+    // The reason shown for the last refused key; empty once a key is taken
+    // or the box is done with.
+    const QString& refusal() const { return refusal_; }
+    void hideRefusal();
 
     // The value in the user's unit, with or without the unit's name.
     QString valueString(bool withUnit) const;
@@ -50,6 +62,7 @@ public:
 
 private:
     void adjustFrameSize();
+    void refuseKey();
 
     bool valueSet_ = false;
     double value_ = 0;
@@ -58,4 +71,6 @@ private:
     std::function<void(VXRulerValuePopupView&)> action_;
     std::function<void(VXRulerValuePopupView&)> cancel_;
     std::function<void()> sizeChanged_;
+    QString refusal_;
+    std::unique_ptr<pf::ui::RefusalTip> refusalTip_;
 };

@@ -64,6 +64,8 @@ void VXValuePopupBox::show()
 
 void VXValuePopupBox::close()
 {
+    if (view_)
+        view_->hideRefusal();
     if (window_)
         window_->setDisplayedOriginInParent(false, calculatePopupOrigin());
 }

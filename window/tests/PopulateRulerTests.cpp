@@ -130,7 +130,7 @@ TEST_F(PopulateRulerDialog, ConfirmedAnswersAreKeptForNextTimeAndCancelKeepsNoth
         EXPECT_EQ(d.selectedTabType(), 0);
         d.distanceBetweenTabsField()->setStringValue("36");
         d.indentTabIndentField()->setStringValue("-50");
-        d.lengthFieldEdited();
+        d.lengthFieldEdited(d.indentTabIndentField());
     }, true, &answers));
     EXPECT_EQ(answers.tabType, 0);
     EXPECT_EQ(answers.firstTabPosition, 72);
@@ -153,6 +153,41 @@ TEST_F(PopulateRulerDialog, ConfirmedAnswersAreKeptForNextTimeAndCancelKeepsNoth
     EXPECT_EQ(answers.indentTabIndent, 0);
 }
 
+TEST_F(PopulateRulerDialog, ARefusedLengthSaysWhyShowsTheOldValueAndOKWaits)
+{
+    struct Case {
+        const char* typed;
+        pf::ui::TextField* (VXPopulateRulerDialog::*field)() const;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"abc", &VXPopulateRulerDialog::firstTabPositionField, "not a measure"},
+        {"12 furlongs", &VXPopulateRulerDialog::distanceBetweenTabsField, "furlongs"},
+        {"-10", &VXPopulateRulerDialog::distanceBetweenTabsField, "cannot be negative"},
+        {"20000", &VXPopulateRulerDialog::firstTabPositionField, "at most"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        int beeps = 0;
+        VXPopulateRulerAnswers answers;
+        EXPECT_FALSE(run(2, [&](VXPopulateRulerDialog& d) {
+            pf::ui::TextField* field = (d.*c.field)();
+            const QString before = field->stringValue();
+            field->setStringValue(c.typed);
+            // OK reads the field being typed in, refuses it and stays.
+            d.ok();
+            EXPECT_EQ(field->stringValue(), before);
+            EXPECT_TRUE(field->refusal().contains(c.reason, Qt::CaseInsensitive)) << field->refusal().toStdString();
+            EXPECT_TRUE(field->isRefusalShown());
+        }, false, &answers, &beeps));
+    }
+    // Nothing refused reached the defaults.
+    VXPopulateRulerAnswers answers;
+    ASSERT_TRUE(run(2, [](VXPopulateRulerDialog&) {}, true, &answers));
+    EXPECT_EQ(answers.firstTabPosition, 72);
+    EXPECT_EQ(answers.distanceBetweenTabs, 72);
+}
+
 TEST_F(PopulateRulerDialog, TwoAlignmentCharactersKeepTheFirstAndBeep)
 {
     const char16_t before = VXTab::defaultAlignmentCharacter();
@@ -162,6 +197,7 @@ TEST_F(PopulateRulerDialog, TwoAlignmentCharactersKeepTheFirstAndBeep)
         d.alignmentCharacterField()->setStringValue(",;");
         d.alignmentCharacterEdited();
         EXPECT_EQ(d.alignmentCharacterField()->stringValue(), ",");
+        EXPECT_TRUE(d.alignmentCharacterField()->refusal().contains("One character"));
     }, false, &answers, &beeps));
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(VXTab::defaultAlignmentCharacter(), before) << "a cancel changed the decimal character";

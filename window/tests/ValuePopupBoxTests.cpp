@@ -94,9 +94,15 @@ TEST(ValuePopupBox, TypingTakesDigitsAndOneSeparatorAndBeepsAtTheRest)
         view->keyDown(typed(QString::fromUtf8(step.typed)));
         EXPECT_EQ(view->presentationString(), QString::fromLatin1(step.shown)) << "after " << step.typed;
         EXPECT_EQ(f.beeps, step.beeps) << "after " << step.typed;
+        // A refused key says why; the next key taken takes the words away.
+        const bool refused = &step != steps && step.beeps > (&step - 1)->beeps;
+        EXPECT_EQ(view->refusal().contains(QLatin1String("digits")), refused) << "after " << step.typed;
     }
+    view->keyDown(typed(QStringLiteral("x")));
+    EXPECT_FALSE(view->refusal().isEmpty());
     const pf::Size grown = view->frame().size;
     view->keyDown(key(pf::ui::Key::Return));
+    EXPECT_TRUE(view->refusal().isEmpty()) << "Return is done with the words";
     EXPECT_EQ(f.confirmed, 1);
     EXPECT_DOUBLE_EQ(f.box->value(), 3.5);
     EXPECT_FALSE(view->isTyping());

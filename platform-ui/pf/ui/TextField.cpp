@@ -1,12 +1,10 @@
 #include "pf/ui/TextField.h"
 
+#include "pf/ui/RefusalTip.h"
+
 #include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPalette>
-#include <QTimer>
-#include <QToolTip>
 
 #include <utility>
 
@@ -36,12 +34,10 @@ private:
     std::function<void()> hidden_;
 };
 
-// How long a refusal stays on screen when no key takes it away.
-constexpr int RefusalShownMilliseconds = 10000;
-
 } // namespace
 
-TextField::TextField(const Rect& frame, const QString& text) : View(frame), edit_(new QLineEdit(nativeWidget()))
+TextField::TextField(const Rect& frame, const QString& text)
+    : View(frame), edit_(new QLineEdit(nativeWidget())), refusalTip_(std::make_unique<RefusalTip>(edit_))
 {
     focusWatcher_ = new TextFieldFocusWatcher(
         edit_, [this] { send(didBeginEditing); }, [this] { hideRefusalLabel(); });
@@ -62,50 +58,12 @@ QString TextField::refusal() const { return edit_->accessibleDescription(); }
 void TextField::showRefusal(const QString& reason)
 {
     edit_->setAccessibleDescription(reason);
-    if (reason.isEmpty()) {
-        hideRefusalLabel();
-        return;
-    }
-    // A tool tip of the desktop's own goes as soon as the focus moves, and
-    // Return hands the focus back to the text: the reason stands in a tip
-    // of the field's own, under it, which no focus change takes away.
-    if (!refusalLabel_)
-        refusalLabel_ = makeRefusalLabel();
-    refusalLabel_->setText(reason);
-    refusalLabel_->adjustSize();
-    refusalLabel_->move(edit_->mapToGlobal(QPoint(0, edit_->height())));
-    refusalLabel_->show();
-    refusalLabel_->raise();
-    refusalTimer_->start(RefusalShownMilliseconds);
+    refusalTip_->show(reason);
 }
 
-QLabel* TextField::makeRefusalLabel()
-{
-    // A child of the line edit, so that it goes with it; a window of its
-    // own, so that it may stand below the panel's edge.
-    auto* label = new QLabel(edit_, Qt::ToolTip | Qt::FramelessWindowHint);
-    label->setAttribute(Qt::WA_ShowWithoutActivating);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setPalette(QToolTip::palette());
-    label->setForegroundRole(QPalette::ToolTipText);
-    label->setBackgroundRole(QPalette::ToolTipBase);
-    label->setAutoFillBackground(true);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setMargin(3);
-    label->setAccessibleName(QStringLiteral("Refusal"));
-    refusalTimer_ = new QTimer(label);
-    refusalTimer_->setSingleShot(true);
-    QObject::connect(refusalTimer_, &QTimer::timeout, label, &QWidget::hide);
-    return label;
-}
+void TextField::hideRefusalLabel() { refusalTip_->hide(); }
 
-void TextField::hideRefusalLabel()
-{
-    if (refusalLabel_)
-        refusalLabel_->hide();
-}
-
-bool TextField::isRefusalShown() const { return refusalLabel_ && refusalLabel_->isVisible(); }
+bool TextField::isRefusalShown() const { return refusalTip_->isShown(); }
 
 // The line edit outlives this object (its widget goes with the view's): it
 // must not call back into it while it is taken down. When the field goes
@@ -117,7 +75,7 @@ TextField::~TextField()
     QObject::disconnect(edit_, nullptr, nullptr, nullptr);
     edit_->removeEventFilter(focusWatcher_);
     delete focusWatcher_;
-    delete refusalLabel_;
+    refusalTip_.reset();
     if (*sending_ > 0) {
         edit_->hide();
         edit_->setParent(nullptr);

@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
 class QLineEdit;
-class QTimer;
 
 namespace pf::ui {
+
+class RefusalTip;
 
 class TextField : public View {
 public:
@@ -69,7 +69,6 @@ public:
 
 private:
     void send(const std::function<void()>& callback);
-    QLabel* makeRefusalLabel();
     void hideRefusalLabel();
 
     QLineEdit* edit_;
@@ -77,8 +76,7 @@ private:
     // How many callbacks of this field are running.
     std::shared_ptr<int> sending_ = std::make_shared<int>(0);
     QObject* focusWatcher_;
-    QLabel* refusalLabel_ = nullptr;
-    QTimer* refusalTimer_ = nullptr;
+    std::unique_ptr<RefusalTip> refusalTip_;
 };
 
 } // namespace pf::ui
