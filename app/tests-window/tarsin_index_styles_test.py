@@ -25,7 +25,8 @@ Control+S saves and by pdftotext of tarsin-preview's PDF of it:
     with the group letter's token from the field's pop-up heads each
     group in the preview, and after Save in the PDF as "Letter B";
   - with "Plum" marked as a Main locator from the quick index panel and
-    the Main type shown apart on the Locators page, the type moved up by
+    the Main type chosen by a click on its row in the Locators page's
+    types list and shown apart, the type moved up by
     the page's Up button, down by Control+Down in the types list and up
     again by Control+Up puts the Main locator before or after the regular
     ones in the preview each time, and after Save in the PDF.
@@ -97,6 +98,7 @@ SHEET_GROUP_FORMAT_POPUP = (140, 250, 16, 26)
 # The Locators page: the types list's first row, the Show apart box and
 # the Up button beneath the list.
 SHEET_FIRST_TYPE_ROW = (34, 334, 110, 16)
+SHEET_SECOND_TYPE_ROW = (34, 314, 110, 16)
 SHEET_SHOW_APART = (172, 268, 100, 22)
 SHEET_TYPE_UP = (30, 64, 62, 24)
 # A record marked in the text twice, for the test of the order of locator
@@ -393,10 +395,10 @@ class IndexStylesTest(window.SampleWindowTest):
     def test_locator_types_moved_by_the_button_and_keys_order_the_locators(self):
         # Kiwi's Main locator shown apart, its type moved above Regular by
         # the Up button: the Main block comes first, against page order.
-        # Rows are chosen by keys in the list, which a click gives the
-        # keyboard (its first row, Regular, is selected as the sheet opens).
+        # The Main row chosen by a click on it (the first row, Regular, is
+        # selected as the sheet opens).
         sheet = self.open_locators_page()
-        self.type("Down")
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_SECOND_TYPE_ROW, pause=0)
         window.click_in_window(sheet, SHEET_SIZE, SHEET_SHOW_APART, pause=0)
         window.click_in_window(sheet, SHEET_SIZE, SHEET_TYPE_UP, pause=0)
         self.assertEqual(self.locators_of_kiwi_after_save(sheet), ("2", "1"))

@@ -125,12 +125,18 @@ TEST_F(IndexGeneratorTest, LocatorsJoinIntoRangesAndSeparateTypesComeByPriority)
              {"index-heading-on", generatorFlag(false)}});
     // Pages 3, 4, 5 join; 8 and 10 stay apart; page 4 of another page range
     // is not joined; the main locators on 20 and 21 come first as one range.
-    record("Apple", index_.get(),
-           {generatorLocator(5), generatorLocator(10), generatorLocator(3), generatorLocator(4, 0, 900),
-            generatorLocator(21, 1), generatorLocator(8), generatorLocator(4), generatorLocator(20, 1)});
+    auto apple = record("Apple", index_.get(),
+                        {generatorLocator(5), generatorLocator(10), generatorLocator(3), generatorLocator(4, 0, 900),
+                         generatorLocator(21, 1), generatorLocator(8), generatorLocator(4), generatorLocator(20, 1)});
+    // Typed locators follow the page locators in the order they were typed,
+    // whatever their type's priority: they have no page to sort by.
+    const auto typed = [](int32_t type, const char* text) {
+        return VXIndexManualLocator::initWithTypeContent(VXIndexMarkType::indexMarkTypeWithValue(type), QString::fromUtf8(text));
+    };
+    apple->setManualLocators(pf::Array::withObjects({typed(0, "xii"), typed(1, "iv")}).get());
     // Roman numerals are never abbreviated; arabic ranges are, Chicago style.
     record("Roman", index_.get(), {generatorLocator(101, 0, 0, 7, 2), generatorLocator(121, 0, 0, 6)});
-    EXPECT_EQ(indexShownText(generate().get()), "Apple 20-21, 3-5, 8, 10, 4|Roman ci-cviii, 121-27|");
+    EXPECT_EQ(indexShownText(generate().get()), "Apple 20-21, 3-5, 8, 10, 4, xii, iv|Roman ci-cviii, 121-27|");
 }
 
 TEST_F(IndexGeneratorTest, GroupKeysFollowTheNumbersAndSymbolsHandling)

@@ -3,11 +3,14 @@
 #include "window/fields/VXTagSetEditor.h"
 #include "window/story/VXStoryEditForm.h"
 #include "window/story/VXStoryElementView.h"
+#include "window/story/VXStoryPaneViewController.h"
 #include "window/views/VXCommandTable.h"
 
 #include "controls/markers/VXMarkerSelectorView.h"
+#include "controls/views/VXImageView.h"
 
 #include "attributes/interface/VXLocalization.h"
+#include "attributes/values/VXImageData.h"
 #include "attributes/values/VXMetadataComment.h"
 #include "attributes/values/VXTagSet.h"
 #include "structures/story/VXStory.h"
@@ -18,9 +21,53 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The list's width that the picture does not take: the cell's and the
+// form's margins and the element's icon beside it.
+constexpr double kStoryPictureSideMargins = 44;
+// A picture taller than this many times its width shows its middle only,
+// so that a sliver of a picture cannot make a row of thousands of points.
+constexpr double kStoryPictureMostHeightPerWidth = 2;
+// Pictures given to the form are shrunk to fit this square when the user
+// default asks for it.
+constexpr double kStoryPictureLimit = 720;
+
+// The well's height for a picture shown at that width.
+double storyPictureHeight(const VXStoryElement* element, double width)
+{
+    pf::Ref<VXImageData> image = element ? element->image() : nullptr;
+    if (!image || !element->showImage() || !image->image())
+        return VXStoryElementEditCellController::kEmptyPictureHeight;
+    const pf::Size size = image->image()->size();
+    const double shown = width - kStoryPictureSideMargins;
+    if (size.width <= 0 || size.height <= 0 || shown <= 0)
+        return VXStoryElementEditCellController::kEmptyPictureHeight;
+    return std::ceil(std::min(size.height / size.width, kStoryPictureMostHeightPerWidth) * shown);
+}
+
+} // namespace
+
 double VXStoryElementEditCellController::rowHeight()
 {
     return VXNewTableViewCellView::cellHeightForContentHeight(kContentHeight, 1);
+}
+
+double VXStoryElementEditCellController::rowHeightForWidth(double width)
+{
+    setPictureHeight(storyPictureHeight(element_.get(), width));
+    return rowHeight() + pictureHeight_ - kEmptyPictureHeight;
+}
+
+void VXStoryElementEditCellController::setPictureHeight(double height)
+{
+    pictureHeight_ = height;
+    auto* form = content_ ? dynamic_cast<VXStoryEditForm*>(content_->contentView()) : nullptr;
+    if (!form || form->rows.empty() || form->rows.back().field != imageView_ || form->rows.back().height == height)
+        return;
+    form->rows.back().height = height;
+    form->frameDidChange();
+    form->setNeedsDisplay();
 }
 
 VXStoryElementEditCellController::VXStoryElementEditCellController(VXStoryElementEditCellControllerOwner* owner,
@@ -51,6 +98,10 @@ void VXStoryElementEditCellController::detachFields()
         importanceSlider_->action = nullptr;
     if (markerSelector_)
         markerSelector_->setAction(nullptr);
+    if (imageView_) {
+        imageView_->setAction(nullptr);
+        imageView_->setVisibilityChanged(nullptr);
+    }
 }
 
 void VXStoryElementEditCellController::buildForm()
@@ -100,11 +151,22 @@ void VXStoryElementEditCellController::buildForm()
     markerSelector_ = static_cast<VXMarkerSelectorView*>(f->addSubview(std::move(marker)));
     markerSelector_->setAction([this](VXMarkerSelectorView&) { flushEditing(); });
 
+    auto picture = std::make_unique<VXImageView>(pf::makeRect(0, 0, 100, kEmptyPictureHeight));
+    picture->setAccessibleName(VXLocalizedString("Picture"));
+    imageView_ = static_cast<VXImageView*>(f->addSubview(std::move(picture)));
+    imageView_->setAction([this](VXImageView&) { imageViewChangedImage(); });
+    imageView_->setVisibilityChanged([this](VXImageView& well) {
+        if (element_)
+            element_->setShowImage(!well.hideImage());
+    });
+
+    // The picture last: the rows above keep their places as it grows.
     f->rows = {{VXLocalizedString("Name"), nameField_, nullptr, Form::kFieldHeight, {}},
                {VXLocalizedString("Importance"), importanceSlider_, importanceIndicator_, Form::kFieldHeight, {}},
                {VXLocalizedString("Comment"), commentField_, nullptr, Form::kFieldHeight, {}},
                {VXLocalizedString("Tags"), tagsField_, nullptr, Form::kFieldHeight, {}},
-               {VXLocalizedString("Marker"), markerSelector_, nullptr, 17, {}}};
+               {VXLocalizedString("Marker"), markerSelector_, nullptr, 17, {}},
+               {VXLocalizedString("Picture"), imageView_, nullptr, pictureHeight_, {}}};
     f->frameDidChange();
     content->setContentView(std::move(form));
     content_ = content.get();
@@ -124,6 +186,8 @@ void VXStoryElementEditCellController::adjustToStoryElement()
     commentField_->setStringValue(comment ? comment->content() : QString());
     tagsField_->setTagSet(element_->tags().get());
     markerSelector_->setMarker(element_->marker() ? element_->marker() : VXMarkerType::markerTypeWithValue(0));
+    imageView_->setImageData(element_->image());
+    imageView_->setHideImage(!element_->showImage());
     --blockAdjusting_;
     adjustIcon();
 }
@@ -140,7 +204,18 @@ void VXStoryElementEditCellController::flushEditing()
     element_->setComment(VXMetadataComment::metadataCommentWithContent(commentField_->stringValue()).get());
     element_->setTags(tagsField_->tagSet().get());
     element_->setMarker(markerSelector_->marker() ? markerSelector_->marker() : VXMarkerType::markerTypeWithValue(0));
+    element_->setImage(imageView_->imageData());
     --blockAdjusting_;
+}
+
+void VXStoryElementEditCellController::imageViewChangedImage()
+{
+    if (!imageView_)
+        return;
+    if (VXImageData* given = imageView_->imageData(); given && VXStoryPaneViewController::limitStoryElementsImageSizes())
+        imageView_->setImageData(given->imageDataByLimitingSizeTo({kStoryPictureLimit, kStoryPictureLimit}));
+    flushEditing();
+    adjustToStoryElement();
 }
 
 void VXStoryElementEditCellController::adjustIcon()
@@ -186,7 +261,8 @@ std::unique_ptr<VXNewTableViewCellView> VXStoryElementEditCellController::takeCe
     }
     if (!ownedContent_)
         return nullptr;
-    auto cell = VXStoryEditCellView::holding(std::move(ownedContent_), rowHeight(), rtl, focused,
+    const double height = rowHeight() + pictureHeight_ - kEmptyPictureHeight;
+    auto cell = VXStoryEditCellView::holding(std::move(ownedContent_), height, rtl, focused,
                                              {[this](const VXNewTableViewCellView* closing) { cellViewWillClose(closing); },
                                               [this] { formDidMoveIntoWindow(); }, [this] { triggerCollapse(); }});
     cell_ = cell.get();
@@ -206,6 +282,7 @@ void VXStoryElementEditCellController::cellViewWillClose(const VXNewTableViewCel
     commentField_ = nullptr;
     tagsField_ = nullptr;
     markerSelector_ = nullptr;
+    imageView_ = nullptr;
     buildForm();
     adjustToStoryElement();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The form that opens in place of a character's or a location's row in its
-// list: name, importance, comment, tags and marker. Every committed field
+// list: name, importance, comment, tags, marker and picture. Every committed field
 // goes to the element at once (the element keeps only values that differ,
 // each change one undo step of the soup); a refresh the element's own
 // change notices cause while the fields are written is skipped, so a field
@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class VXImageView;
 class VXImportanceIndicator;
 class VXMarkerSelectorView;
 class VXStoryElement;
@@ -38,8 +39,14 @@ public:
 
 class VXStoryElementEditCellController : public VXHooterViewOwner {
 public:
-    static constexpr double kContentHeight = 230;
+    static constexpr double kContentHeight = 286;
+    // The picture's well while it holds no picture or hides it.
+    static constexpr double kEmptyPictureHeight = 35;
+    // The open row without a picture shown.
     static double rowHeight();
+    // The open row in a list of that width: a shown picture takes the
+    // list's width less its margins, at the picture's proportions.
+    double rowHeightForWidth(double width);
 
     VXStoryElementEditCellController(VXStoryElementEditCellControllerOwner* owner, pf::Ref<VXStoryElement> element,
                                      bool character);
@@ -57,6 +64,7 @@ public:
 
     pf::ui::TextField* nameField() const { return nameField_; }
     pf::ui::TextField* commentField() const { return commentField_; }
+    VXImageView* imageView() const { return imageView_; }
 
     // ---- VXHooterViewOwner (the tag field) ----
     bool hooterViewDoCommandBySelector(VXHooterView& field, const QString& selector) override;
@@ -69,6 +77,9 @@ public:
 private:
     void buildForm();
     void detachFields();
+    // A picture dropped, chosen or deleted in the well.
+    void imageViewChangedImage();
+    void setPictureHeight(double height);
 
     VXStoryElementEditCellControllerOwner* owner_;
     pf::Ref<VXStoryElement> element_;
@@ -86,4 +97,6 @@ private:
     pf::ui::TextField* commentField_ = nullptr;
     VXTagSetEditor* tagsField_ = nullptr;
     VXMarkerSelectorView* markerSelector_ = nullptr;
+    VXImageView* imageView_ = nullptr;
+    double pictureHeight_ = kEmptyPictureHeight;
 };

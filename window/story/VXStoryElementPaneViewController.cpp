@@ -130,6 +130,10 @@ void VXStoryElementPaneViewController::refreshStoryElementDisplayForStoryElement
 void VXStoryElementPaneViewController::reloadStoryElementDisplayForStoryElementBrowserController(
     VXStoryElementBrowserController*)
 {
+    // A change that reorders the list (a name, a picture, an importance)
+    // rebuilds it without a refresh: the open form reads its element too.
+    if (editController_)
+        editController_->adjustToStoryElement();
     if (!table())
         return;
     table()->reloadData();
@@ -244,7 +248,7 @@ double VXStoryElementPaneViewController::rowHeightForRowIndexFittingWidthTableVi
                                                                                     VXNewTableView& table)
 {
     if (isOpenElement(elementAtRow(row)))
-        return VXStoryElementEditCellController::rowHeight();
+        return editController_->rowHeightForWidth(width);
     if (isNameEditedRow(row))
         return nameEditController()->rowHeightForWidth(width - table.leadingCellMargin());
     return VXStoryElementView::rowHeightForType(VXStoryElementView::Element);

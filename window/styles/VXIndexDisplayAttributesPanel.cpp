@@ -422,6 +422,8 @@ public:
         const QString title = row < uint64_t(all.size()) ? all[qsizetype(row)] : QString();
         auto label = std::make_unique<VXLabelView>(pf::makeRect(0, 0, 120, 18), title, 12, bold && bold(row));
         label->setAccessibleName(title);
+        // A click on the text is the row's: the cell hands it to the table.
+        label->setIgnoresMouseEvents(true);
         auto cell = std::make_unique<VXNewTableViewCellView>(pf::makeRect(0, 0, 120, 20));
         cell->setMinContentWidth(60);
         cell->setContentView(std::move(label));

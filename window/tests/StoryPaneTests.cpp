@@ -8,6 +8,7 @@
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/story/VXStoryElementPaneViewController.h"
+#include "window/story/VXStoryElementEditCellController.h"
 #include "window/story/VXStoryElementView.h"
 #include "window/story/VXStoryPaneViewController.h"
 #include "window/story/VXStoryPointDetailsView.h"
@@ -31,6 +32,8 @@
 #include "controls/buttons/VXFlatPopupButton.h"
 #include "controls/buttons/VXSegmentedControl.h"
 #include "controls/tables/VXNewTableViewCellView.h"
+#include "controls/views/VXImageView.h"
+#include "attributes/values/VXImageData.h"
 
 #include "window/fields/VXHooterView.h"
 #include "window/outline/VXNewTableViewCellTitleEditController.h"
@@ -39,7 +42,9 @@
 #include "pf/ui/Slider.h"
 #include "pf/ui/TextField.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
 #include <QTimeZone>
 #include "window/aspect/VXDocumentAspect.h"
 
@@ -610,6 +615,89 @@ TEST_F(StoryPane, ACharacterOpensInItsRowAndItsFieldsWriteTheElement)
     ASSERT_TRUE(table->doCommand(VXCommand::MoveLeft));
     EXPECT_FALSE(characters->storyElementEditController());
     EXPECT_DOUBLE_EQ(table->rowHeights().at(0), VXStoryElementView::rowHeightForType(VXStoryElementView::Element));
+}
+
+// A picture of that many pixels, as the bytes of a PNG file.
+pf::Ref<VXImageData> storyTestPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return VXImageData::initWithDataExtensionOriginalFileName(bytes, QStringLiteral("png"), QStringLiteral("face.png"));
+}
+
+// A picture given to the open form's well, as a drop or the open panel
+// gives it: large ones shrink to the limit while the user default is on,
+// the row grows to show it, hiding and deleting are steps of their own.
+TEST_F(StoryPane, APictureGivenToTheFormIsKeptShrunkAsTheDefaultSaysAndGrowsTheRow)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openDocument(doctest::samplePath());
+    ASSERT_TRUE(fixture);
+    VXStoryPaneViewController& pane = *fixture->window().storyPane();
+    pane.setSelectedSubpane(QStringLiteral("character"));
+    auto* characters = dynamic_cast<VXStoryElementPaneViewController*>(pane.selectedSubpaneController());
+    ASSERT_TRUE(characters);
+    pf::Ref<VXStoryCharacter> mara = addCharacter(*fixture, QStringLiteral("Mara"));
+    VXNewTableView* table = characters->table();
+    table->setSelectionNotify({0}, true);
+    ASSERT_TRUE(table->doCommand(VXCommand::MoveRight));
+    const double plain = VXStoryElementEditCellController::rowHeight();
+    const bool limited = VXStoryPaneViewController::limitStoryElementsImageSizes();
+
+    struct PictureCase {
+        bool limit;
+        int width, height;
+        pf::Size stored;
+    };
+    const PictureCase cases[] = {
+        {true, 3000, 2000, {720, 480}},
+        {true, 600, 400, {600, 400}},
+        {false, 3000, 2000, {3000, 2000}},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.limit ? " limited" : ""));
+        VXStoryPaneViewController::setLimitStoryElementsImageSizes(c.limit);
+        VXImageView* well = characters->storyElementEditController()->imageView();
+        ASSERT_TRUE(well);
+        well->setImageDataNotify(storyTestPicture(c.width, c.height), true);
+        endOfEvent();
+        ASSERT_TRUE(mara->image());
+        EXPECT_EQ(mara->image()->image()->pixelSize(), c.stored);
+        EXPECT_TRUE(mara->showImage());
+        // The row shows the picture at its proportions: two thirds as tall
+        // as it is wide, well above the empty well's height.
+        const double grown = table->rowHeights().at(0);
+        EXPECT_GT(grown, plain + 80);
+        EXPECT_EQ(characters->storyElementEditController()->imageView()->frame().size.height,
+                  grown - plain + VXStoryElementEditCellController::kEmptyPictureHeight);
+    }
+    VXStoryPaneViewController::setLimitStoryElementsImageSizes(limited);
+    const double grown = table->rowHeights().at(0);
+
+    // Hidden by the well's switch: the plain row; shown again: as before.
+    characters->storyElementEditController()->imageView()->toggleShowImageAction();
+    endOfEvent();
+    EXPECT_FALSE(mara->showImage());
+    EXPECT_DOUBLE_EQ(table->rowHeights().at(0), plain);
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    uitest::settle();
+    EXPECT_TRUE(mara->showImage());
+    EXPECT_DOUBLE_EQ(table->rowHeights().at(0), grown);
+    EXPECT_FALSE(characters->storyElementEditController()->imageView()->hideImage()) << "the well follows the undo";
+
+    // Deleted: no picture and the plain row; one undo brings it back.
+    characters->storyElementEditController()->imageView()->deleteButtonAction();
+    endOfEvent();
+    EXPECT_FALSE(mara->image());
+    EXPECT_DOUBLE_EQ(table->rowHeights().at(0), plain);
+    ASSERT_TRUE(fixture->document()->performAction(QStringLiteral("undo:")));
+    uitest::settle();
+    ASSERT_TRUE(mara->image());
+    EXPECT_EQ(mara->image()->image()->pixelSize(), (pf::Size{3000, 2000}));
+    EXPECT_TRUE(characters->storyElementEditController()->imageView()->imageData());
 }
 
 // The details button shows a line of details under every story point row
