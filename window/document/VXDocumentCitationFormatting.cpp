@@ -19,6 +19,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -140,11 +141,9 @@ void VXDocumentCitationFormatting::scanNow()
 {
     const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
     if (QString reason; !VXLocalReferenceLibraryManager(path).isReady(&reason)) {
-        // Asked for: the person hears why every time, not once.
-        lastMessage_.clear();
-        tellPerson(reason.isEmpty() ? QStringLiteral("Choose a reference library file in the General pane of "
-                                                     "Preferences to format citations.")
-                                    : reason);
+        tellScanProblem(reason.isEmpty() ? QStringLiteral("Choose a reference library file in the General pane of "
+                                                          "Preferences to format citations.")
+                                         : reason);
         return;
     }
     VXTarsinDocumentModel* model = document_->documentModel();
@@ -222,8 +221,13 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
         return;
     }
     if (result.statusCode != VXReferenceScanDone || result.finalCitations.size() != sentTempCitations.size()) {
-        tellPerson(result.message.isEmpty() ? QStringLiteral("Citations stay temporary: they could not be formatted.")
-                                            : result.message);
+        const QString message = result.message.isEmpty()
+                                    ? QStringLiteral("Citations stay temporary: they could not be formatted.")
+                                    : result.message;
+        if (asked)
+            tellScanProblem(message);
+        else
+            tellPerson(message);
         return;
     }
     pf::Ref<pf::MutableArray> items = pf::MutableArray::create();
@@ -250,10 +254,37 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
     // Verified temporary citations read differently from those sent: what
     // is in the text now is formatted, and needs no run of its own.
     lastSignature_ = signatureOf(currentTempCitations());
-    if (!result.message.isEmpty())
+    if (asked && !result.unknownCitations.isEmpty())
+        tellScanProblem(scanProblemOfUnknownCitations(result) + QLatin1Char(' ') + result.message);
+    else if (!result.message.isEmpty())
         tellPerson(result.message);
     else
         lastMessage_.clear();
+}
+
+QString VXDocumentCitationFormatting::scanProblemOfUnknownCitations(const VXReferenceScanResult& result)
+{
+    const QString library = QFileInfo(VXLocalReferenceLibraryManager::libraryPathFromSettings()).fileName();
+    // A citation the library knows in part has its record.
+    const bool noneFound = std::all_of(result.citationsXML.begin(), result.citationsXML.end(),
+                                       [](const QString& record) { return record.isEmpty(); });
+    if (noneFound)
+        return QStringLiteral("No citation was found in %1. A bibliography was not created.").arg(library);
+    return QStringLiteral("Some citations could not be found in %1. The bibliography may be incomplete.").arg(library);
+}
+
+void VXDocumentCitationFormatting::tellScanProblem(const QString& message)
+{
+    // Asked for: the person hears it every time, and the background's
+    // telling starts afresh.
+    VXLog_message(1, message);
+    lastMessage_.clear();
+    pf::ui::Alert alert;
+    alert.style = pf::ui::Alert::Style::Warning;
+    alert.messageText = QStringLiteral("Scan Problem");
+    alert.informativeText = message;
+    alert.buttons = {QStringLiteral("OK")};
+    alert.runModal(document_->textEditorWindow());
 }
 
 void VXDocumentCitationFormatting::tellPerson(const QString& message)

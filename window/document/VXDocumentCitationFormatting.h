@@ -64,7 +64,12 @@ private:
     void startRun(bool asked, uint64_t causeStep);
     void applyResult(const VXReferenceScanResult& result, const QStringList& sentTempCitations, bool asked,
                      uint64_t causeStep);
+    // Once for each reason: the background's runs are not asked for.
     void tellPerson(const QString& message);
+    // A scan asked for that could not be made, or left citations the
+    // library lacks: a warning each time.
+    void tellScanProblem(const QString& message);
+    static QString scanProblemOfUnknownCitations(const VXReferenceScanResult& result);
 
     VXTarsinDocument* document_;
     std::shared_ptr<Shared> shared_;
