@@ -471,7 +471,17 @@ TEST(UndoManager, ChangesWithinAnEarlierStepJoinItOnlyWhileItIsTheNewest)
         const uint64_t asked = c.script(e);
         const QString before = e.text;
         bool ran = false;
-        EXPECT_EQ(e.undo->changeWithinStep(asked, [&] { ran = true; e.insert(0, "X"); }), c.joins) << c.what;
+        uint64_t countBefore = 0;
+        EXPECT_EQ(e.undo->changeWithinStep(asked,
+                                           [&] {
+                                               ran = true;
+                                               countBefore = e.undo->changeCount();
+                                               e.insert(0, "X");
+                                           }),
+                  c.joins)
+            << c.what;
+        if (ran)
+            EXPECT_GT(countBefore, 0u) << c.what << ": the owner counts no new step";
         EXPECT_EQ(ran, c.joins) << c.what;
         if (!c.joins)
             continue;

@@ -96,6 +96,10 @@ bool VXUndoManager::changeWithinStep(uint64_t serial, const std::function<void()
     const bool wasOpen = undoManager_->groupingLevel() > 0;
     if (!undoManager_->reopenStep(serial))
         return false;
+    // A reopened step was counted as it was made: its owner sees these
+    // changes as ones of a step under way, not of a new one.
+    if (!wasOpen)
+        changeCount_ = 1;
     joiningStep_ = true;
     try {
         changes();

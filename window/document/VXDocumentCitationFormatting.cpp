@@ -246,7 +246,9 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
     // run no edit caused or whose edit is no longer the newest step, is one
     // step of its own, apart from the typing before and after it.
     VXUndoManager* undo = model->undoManager();
-    if (asked || !undo->changeWithinStep(causeStep, apply)) {
+    if (!asked && undo->changeWithinStep(causeStep, apply)) {
+        document_->updateChangeCount(VXTarsinDocument::kChangeJoined);
+    } else {
         undo->closeAllOpenGroups();
         apply();
         undo->closeAllOpenGroups();
