@@ -10,7 +10,8 @@ once the document is saved and opened again; Scan
 Document (Alt+B, C) formats them and makes the bibliography again, one undo
 step that leaves the second citation in. Text typed between curly brackets
 becomes a citation by Convert Text to Citations (Alt+B, V and the first
-pair), and formatted. Skipped when pandoc or the CSL styles are missing.
+pair), and formatted; one undo gives back the typed text, formatting
+and all, and redo brings both back. Skipped when pandoc or the CSL styles are missing.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
@@ -115,6 +116,18 @@ class CitationScanTest(citations.CitationSession):
         self.formatted()
         self.assertNotIn(typed, window.main_text(self.document))
         self.assertIn(" said so", window.main_text(self.document))
+
+        # The formatting in the background belongs to the conversion: one
+        # undo gives back the typed text, and no new run formats it again;
+        # the next undo takes back the typing; redo brings both back.
+        run.key("ctrl+z")
+        self.saved_holding([typed], [TEMPORARY] + FORMATTED)
+        self.assertTrue(window.main_text(self.document).startswith(typed + " said so"))
+        run.key("ctrl+z")
+        self.saved_holding([], [typed])
+        run.key("ctrl+shift+z", "ctrl+shift+z")
+        self.formatted()
+        self.assertNotIn(typed, window.main_text(self.document))
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE, citations.PREVIEW = sys.argv[1:5]

@@ -9,8 +9,10 @@ pressed by Space, puts the library's verified text in the field and turns
 into "Citation Verified"; an edit of the text (even one typed and taken
 back) turns it back, and a second press, by Return, verifies it again; OK
 saves the citation with its reference record. A key the library lacks,
-verified by the pointer and saved, has no record. Skipped when pandoc or
-the CSL styles are missing.
+verified by the pointer and saved, has no record. A key the library lacks
+in text converted to a citation is told once by the background formatting,
+and as a scan problem each time Bibliography > Scan Document is asked.
+Skipped when pandoc or the CSL styles are missing.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -193,6 +195,40 @@ class CitationVerifyTest(window.ManagedWindowTest):
         self.assertTrue(window.window_of_size_gone(run, EDIT_PANEL), "Return left the edit panel")
         self.saved_until(lambda cited, records: ("nobody1900", None) in cited
                          and not any("#smith2001" in t for t, _ in cited), "the unknown key without a record")
+
+    def answer_alert(self, title, text):
+        """Waits until an alert of the program with the title says the text
+        on the bus, then Return answers it and it goes."""
+        pid = self.run_.process.pid
+
+        def said():
+            nodes = access.named_nodes(bus.application_of(pid))
+            return title in nodes and text in nodes
+        self.assertTrue(bus.pump_until(said), f"no alert {title!r} said {text!r}")
+        alert = window.wait_for(lambda: next((w for w in window.program_windows(pid) if w != self.run_.window), None),
+                                f"the window of the alert saying {text!r}")
+        xdotool("windowfocus", "--sync", alert)
+        window.wait_for_keyboard(alert, "the keyboard in the alert")
+        xdotool("key", "Return")
+        window.windows_gone([alert], "the alert to go with Return")
+
+    def test_a_scan_asked_for_says_each_time_which_citations_the_library_lacks(self):
+        run = self.run_
+        run.key("ctrl+Home", "Return", "Up")
+        xdotool("type", "--delay", "30", "{nobody1900} said so")
+        xdotool("windowfocus", "--sync", run.window)
+        window.open_menu("alt+b")
+        xdotool("key", "--clearmodifiers", "v")
+        xdotool("key", "--clearmodifiers", "Return")
+        # The background formatting tells it once.
+        self.answer_alert("Citations", "Not found in the reference library: nobody1900.")
+        # Bibliography > Scan Document warns every time it is asked.
+        for _ in range(2):
+            xdotool("windowfocus", "--sync", run.window)
+            window.open_menu("alt+b")
+            xdotool("key", "--clearmodifiers", "c")
+            self.answer_alert("Scan Problem", "No citation was found in refs.bib. A bibliography was not created. "
+                                              "Not found in the reference library: nobody1900.")
 
 
 if __name__ == "__main__":

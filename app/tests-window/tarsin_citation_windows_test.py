@@ -162,22 +162,18 @@ class CitationWindowsTest(CitationSession):
         self.assertIn("(Smith & Doe, 2001)", text)
         self.assertIn("Lines of the Levant", text)
 
-        # Undo: the formatting applied in the background is a step of its
-        # own (the citation goes back to its temporary form); the step
-        # before it takes the citation out and gives the word back at once.
-        xml = saved_xml(self.document)
-        for step in range(3):
-            if "#smith2001" not in xml:
-                break
-            self.assertLess(step, 2, "two undo steps left the citation in")
-            run.key("ctrl+z")
-            window.save_by_key(run, self.document)
-            xml = saved_xml(self.document)
+        # Undo: the formatting applied in the background belongs to the
+        # insertion, so one step takes the citation out and gives the word
+        # back at once; one redo gives back both.
+        run.key("ctrl+z")
+        window.save_by_key(run, self.document)
+        self.assertNotIn("#smith2001", saved_xml(self.document), "one undo left the citation in")
         self.assertTrue(window.main_text(self.document).startswith("Levant"), window.main_text(self.document)[:40])
-        # Redo gives back the insertion, then its formatting.
-        for _ in range(step):
-            run.key("ctrl+shift+z")
-        self.saved_holding(["#smith2001", "Smith &amp; Doe, 2001"])
+        run.key("ctrl+shift+z")
+        window.save_by_key(run, self.document)
+        xml = saved_xml(self.document)
+        self.assertIn("#smith2001", xml)
+        self.assertIn("Smith &amp; Doe, 2001", xml)
 
         # A second reference, found by typing its key, at the very start.
         run.key("ctrl+Home")

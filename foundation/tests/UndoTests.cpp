@@ -434,6 +434,72 @@ TEST(UndoManager, ACutAfterAResetOrASaveStartsANewStepWithTheRunsFirstKeystroke)
     EXPECT_EQ(fresh.text, QStringLiteral("a"));
 }
 
+TEST(UndoManager, ChangesWithinAnEarlierStepJoinItOnlyWhileItIsTheNewest)
+{
+    struct Case {
+        const char* what;
+        std::function<uint64_t(Editor&)> script;   // returns the step asked for
+        bool joins;
+        QStringList afterEachUndo;
+    };
+    const Case cases[] = {
+        {"a closed step reopens and closes again",
+         [](Editor& e) { e.insert(0, "a"); beat(); return e.undo->currentStepSerial(); }, true, {""}},
+        {"an open typing step takes them and stays open",
+         [](Editor& e) { e.type("a", false); beat(); return e.undo->currentStepSerial(); }, true, {""}},
+        {"a later step keeps them out",
+         [](Editor& e) {
+             e.insert(0, "a"); beat();
+             const uint64_t asked = e.undo->currentStepSerial();
+             e.insert(1, "b"); beat();
+             return asked;
+         },
+         false, {"a", ""}},
+        {"an undone step keeps them out",
+         [](Editor& e) {
+             e.insert(0, "a"); beat();
+             const uint64_t asked = e.undo->currentStepSerial();
+             e.undo->undo();
+             e.undo->redo();   // the redo is a step of its own making
+             return asked;
+         },
+         false, {""}},
+        {"no step", [](Editor&) { return uint64_t(0); }, false, {}},
+    };
+    for (const Case& c : cases) {
+        Editor e;
+        const uint64_t asked = c.script(e);
+        const QString before = e.text;
+        bool ran = false;
+        uint64_t countBefore = 0;
+        EXPECT_EQ(e.undo->changeWithinStep(asked,
+                                           [&] {
+                                               ran = true;
+                                               countBefore = e.undo->changeCount();
+                                               e.insert(0, "X");
+                                           }),
+                  c.joins)
+            << c.what;
+        if (ran)
+            EXPECT_GT(countBefore, 0u) << c.what << ": the owner counts no new step";
+        EXPECT_EQ(ran, c.joins) << c.what;
+        if (!c.joins)
+            continue;
+        EXPECT_EQ(e.text, "X" + before) << c.what;
+        const QString joined = e.text;
+        beat();
+        QStringList texts;
+        while (e.undo->undoManager()->canUndo()) {
+            e.undo->undo();
+            texts << e.text;
+        }
+        EXPECT_EQ(texts, c.afterEachUndo) << c.what;
+        e.undo->redo();
+        EXPECT_EQ(e.text, joined) << c.what << ": the redo brings both back";
+        EXPECT_FALSE(e.undo->undoManager()->canRedo()) << c.what;
+    }
+}
+
 TEST(UndoManager, ChangesWithoutOwnerStateStillOpenAndCountAGroup)
 {
     struct Silent : VXUndoManagerOwner {

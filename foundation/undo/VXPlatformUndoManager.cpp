@@ -24,11 +24,12 @@ VXPlatformUndoManager::~VXPlatformUndoManager() = default;
 
 // ---- the stacks ----
 
-void VXPlatformUndoManager::Stack::push(std::deque<VXUndoAction>& step)
+void VXPlatformUndoManager::Stack::push(std::deque<VXUndoAction>& step, uint64_t serial)
 {
     for (VXUndoAction& action : step)
         actions.push_back(std::move(action));
     stepSizes.push_back(uint32_t(step.size()));
+    stepSerials.push_back(serial);
     step.clear();
 }
 
@@ -36,6 +37,7 @@ std::vector<VXUndoAction> VXPlatformUndoManager::Stack::pop()
 {
     const size_t size = stepSizes.back();
     stepSizes.pop_back();
+    stepSerials.pop_back();
     std::vector<VXUndoAction> step;
     step.reserve(size);
     for (auto it = actions.end() - std::ptrdiff_t(size); it != actions.end(); ++it)
@@ -48,6 +50,7 @@ void VXPlatformUndoManager::Stack::dropOldest()
 {
     actions.erase(actions.begin(), actions.begin() + std::ptrdiff_t(stepSizes.front()));
     stepSizes.pop_front();
+    stepSerials.pop_front();
 }
 
 void VXPlatformUndoManager::Stack::removeTarget(const pf::Object* target)
@@ -55,32 +58,38 @@ void VXPlatformUndoManager::Stack::removeTarget(const pf::Object* target)
     // Each step keeps the actions of other targets; a step left empty goes.
     std::deque<VXUndoAction> kept;
     std::deque<uint32_t> keptSizes;
+    std::deque<uint64_t> keptSerials;
     auto action = actions.begin();
-    for (uint32_t size : stepSizes) {
+    for (size_t step = 0; step < stepSizes.size(); ++step) {
         uint32_t left = 0;
-        for (uint32_t k = 0; k < size; ++k, ++action)
+        for (uint32_t k = 0; k < stepSizes[step]; ++k, ++action)
             if (action->target() != target) {
                 kept.push_back(std::move(*action));
                 ++left;
             }
-        if (left > 0)
+        if (left > 0) {
             keptSizes.push_back(left);
+            keptSerials.push_back(stepSerials[step]);
+        }
     }
     actions = std::move(kept);
     stepSizes = std::move(keptSizes);
+    stepSerials = std::move(keptSerials);
 }
 
 void VXPlatformUndoManager::Stack::clear()
 {
     actions.clear();
     stepSizes.clear();
+    stepSerials.clear();
 }
 
 // ---- groups ----
 
 void VXPlatformUndoManager::beginUndoGrouping()
 {
-    ++openGroups_;
+    if (openGroups_++ == 0)
+        openSerial_ = nextSerial_++;
 }
 
 void VXPlatformUndoManager::endUndoGrouping()
@@ -93,8 +102,32 @@ void VXPlatformUndoManager::endUndoGrouping()
         return;
     // What undoing registers is the redo step, and the reverse.
     Stack& stack = undoing_ ? redoStack_ : undoStack_;
-    stack.push(openActions_);
+    stack.push(openActions_, openSerial_);
     keepLevels(stack);
+}
+
+uint64_t VXPlatformUndoManager::currentStepSerial() const
+{
+    if (openGroups_ > 0)
+        return openSerial_;
+    return undoStack_.stepSerials.empty() ? 0 : undoStack_.stepSerials.back();
+}
+
+bool VXPlatformUndoManager::reopenStep(uint64_t serial)
+{
+    if (serial == 0 || undoing_ || redoing_)
+        return false;
+    if (openGroups_ > 0)
+        return openSerial_ == serial;
+    if (undoStack_.stepSerials.empty() || undoStack_.stepSerials.back() != serial)
+        return false;
+    // The step's actions go back to the open group in their order: the
+    // step closes again as one, with what joins it run first on undo.
+    for (VXUndoAction& action : undoStack_.pop())
+        openActions_.push_back(std::move(action));
+    openGroups_ = 1;
+    openSerial_ = serial;
+    return true;
 }
 
 void VXPlatformUndoManager::keepLevels(Stack& stack) const

@@ -36,6 +36,14 @@ public:
     // becomes an undo step (an empty one is dropped).
     void endUndoGrouping();
     int64_t groupingLevel() const { return static_cast<int64_t>(openGroups_); }
+    // Each top-level group gets a serial as it opens, which its step keeps:
+    // the open group's, else the newest undo step's, else 0.
+    uint64_t currentStepSerial() const;
+    // Makes the step with this serial the open group again, so that further
+    // changes join it: true when it is the open group already, or the newest
+    // undo step with no group open and no undo or redo running. Anything
+    // else (another step made since, or that one undone) gives false.
+    bool reopenStep(uint64_t serial);
     // Kept for callers that set it; groups are never opened per event.
     bool groupsByEvent() const { return groupsByEvent_; }
     void setGroupsByEvent(bool on) { groupsByEvent_ = on; }
@@ -80,8 +88,9 @@ private:
     struct Stack {
         std::deque<VXUndoAction> actions;
         std::deque<uint32_t> stepSizes;
+        std::deque<uint64_t> stepSerials;
 
-        void push(std::deque<VXUndoAction>& step);
+        void push(std::deque<VXUndoAction>& step, uint64_t serial);
         std::vector<VXUndoAction> pop();
         void dropOldest();
         void removeTarget(const pf::Object* target);
@@ -95,6 +104,8 @@ private:
     void keepLevels(Stack& stack) const;
 
     size_t openGroups_ = 0;
+    uint64_t openSerial_ = 0;
+    uint64_t nextSerial_ = 1;
     std::deque<VXUndoAction> openActions_;   // of the open top-level group, nested ones included
     Stack undoStack_;
     Stack redoStack_;

@@ -49,8 +49,9 @@ void VXUndoManager::endAllGroupings()
 VXPlatformUndoManager* VXUndoManager::willChange()
 {
     const bool keptOpenThisBeat = leaveOpenForBeat_ == beatCount_;
-    if (closingStep_) {
-        // The owner's write-back as the step closes joins that step.
+    if (closingStep_ || joiningStep_) {
+        // The owner's write-back as the step closes joins that step, as do
+        // changes made within a step asked for.
     } else if (cutBeforeNextChange_ || (leaveOpenForBeat_ != NoBeat && !keptOpenThisBeat)) {
         // The group was kept open in an earlier beat and no keystroke of this
         // beat asked to keep it, or a save cut the run: this change starts a
@@ -86,6 +87,32 @@ void VXUndoManager::closeAllOpenGroups()
 {
     endAllGroupings();
     changeCount_ = 0;
+}
+
+bool VXUndoManager::changeWithinStep(uint64_t serial, const std::function<void()>& changes)
+{
+    if (joiningStep_ || closingStep_)
+        return false;
+    const bool wasOpen = undoManager_->groupingLevel() > 0;
+    if (!undoManager_->reopenStep(serial))
+        return false;
+    // A reopened step was counted as it was made: its owner sees these
+    // changes as ones of a step under way, not of a new one.
+    if (!wasOpen)
+        changeCount_ = 1;
+    joiningStep_ = true;
+    try {
+        changes();
+    } catch (...) {
+        joiningStep_ = false;
+        if (!wasOpen)
+            closeAllOpenGroups();
+        throw;
+    }
+    joiningStep_ = false;
+    if (!wasOpen)
+        closeAllOpenGroups();
+    return true;
 }
 
 void VXUndoManager::idleBeat()

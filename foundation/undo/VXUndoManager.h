@@ -12,6 +12,7 @@
 #include "pf/Object.h"
 
 #include <cstdint>
+#include <functional>
 
 class VXUndoManager;
 
@@ -68,6 +69,14 @@ public:
     // open one open: typing after a save never joins the step before it.
     void setIgnoreNextLeaveOpen(bool ignore);
     void closeAllOpenGroups();
+    // The step that is open or newest now (see currentStepSerial).
+    uint64_t currentStepSerial() const { return undoManager_->currentStepSerial(); }
+    // Runs the changes inside the step with this serial when it is still the
+    // open or the newest one (a result worked out in the background for the
+    // step that asked for it): one undo takes back both. A step reopened for
+    // them closes again after them; an open one stays open. False, running
+    // nothing, when that step is gone or another came after it.
+    bool changeWithinStep(uint64_t serial, const std::function<void()>& changes);
     void idleBeat() override;
     void undo();
     void redo() { undoManager_->redo(); }
@@ -92,4 +101,7 @@ private:
     // While the owner writes back before a step closes: its changes join
     // the open step.
     bool closingStep_ = false;
+    // While changeWithinStep runs: its changes join that step, whatever
+    // would otherwise start a new one.
+    bool joiningStep_ = false;
 };

@@ -19,6 +19,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -87,7 +88,10 @@ void VXDocumentCitationFormatting::beat()
     if (stamp == lastLibraryStamp_)
         return;
     lastLibraryStamp_ = stamp;
-    citationsMayHaveChanged();
+    // No step of the person's caused this run: its formatting is a step of
+    // its own.
+    if (model && !model->citationsKeptTemporary())
+        startRun(false, 0);
 }
 
 bool VXDocumentCitationFormatting::isRunning() const { return shared_->running; }
@@ -108,18 +112,38 @@ void VXDocumentCitationFormatting::citationsMayHaveChanged()
 {
     VXTarsinDocumentModel* model = document_->documentModel();
     if (model && !model->citationsKeptTemporary())
-        startRun(false);
+        startRun(false, model->undoManager()->currentStepSerial());
+}
+
+void VXDocumentCitationFormatting::undoneOrRedone()
+{
+    // The citations are as that step left them: formatting them anew would
+    // undo the undo, and its step would end the redo.
+    ++shared_->generation;
+    shared_->running = false;
+    lastSignature_ = signatureOf(currentTempCitations());
+}
+
+QByteArray VXDocumentCitationFormatting::signatureOf(const QStringList& tempCitations) const
+{
+    const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
+    VXTarsinDocumentModel* model = document_->documentModel();
+    const QFileInfo library(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(tempCitations.join(QChar(1)).toUtf8());
+    hash.addData((path + QChar(2) + (model ? styleNameOfFormat(model->bibFormatName()) : QString()) + QChar(2) +
+                  library.lastModified().toString(Qt::ISODateWithMs) + QChar(2) + QString::number(library.size()))
+                     .toUtf8());
+    return hash.result();
 }
 
 void VXDocumentCitationFormatting::scanNow()
 {
     const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
     if (QString reason; !VXLocalReferenceLibraryManager(path).isReady(&reason)) {
-        // Asked for: the person hears why every time, not once.
-        lastMessage_.clear();
-        tellPerson(reason.isEmpty() ? QStringLiteral("Choose a reference library file in the General pane of "
-                                                     "Preferences to format citations.")
-                                    : reason);
+        tellScanProblem(reason.isEmpty() ? QStringLiteral("Choose a reference library file in the General pane of "
+                                                          "Preferences to format citations.")
+                                         : reason);
         return;
     }
     VXTarsinDocumentModel* model = document_->documentModel();
@@ -133,7 +157,7 @@ void VXDocumentCitationFormatting::scanNow()
         return;
     }
     lastSignature_.clear();
-    startRun(true);
+    startRun(true, 0);
 }
 
 void VXDocumentCitationFormatting::dropRunningRun()
@@ -145,7 +169,7 @@ void VXDocumentCitationFormatting::dropRunningRun()
     shared_->running = false;
 }
 
-void VXDocumentCitationFormatting::startRun(bool asked)
+void VXDocumentCitationFormatting::startRun(bool asked, uint64_t causeStep)
 {
     const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
     VXTarsinDocumentModel* model = document_->documentModel();
@@ -160,13 +184,7 @@ void VXDocumentCitationFormatting::startRun(bool asked)
     // The local library has no choice of its own: a bibliography always
     // follows the formatted citations.
     request.shouldGenerateBibliography = true;
-    const QFileInfo library(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(request.tempCitations.join(QChar(1)).toUtf8());
-    hash.addData((path + QChar(2) + request.formatName + QChar(2) + library.lastModified().toString(Qt::ISODateWithMs) +
-                  QChar(2) + QString::number(library.size()))
-                     .toUtf8());
-    const QByteArray signature = hash.result();
+    const QByteArray signature = signatureOf(request.tempCitations);
     if (signature == lastSignature_ && !asked)
         return;
     lastSignature_ = signature;
@@ -175,21 +193,21 @@ void VXDocumentCitationFormatting::startRun(bool asked)
     shared_->running = true;
     std::weak_ptr<Shared> weak = shared_;
     VXDocumentCitationFormatting* self = this;
-    pf::dispatchAsyncGlobal([weak, self, generation, path, request, asked] {
+    pf::dispatchAsyncGlobal([weak, self, generation, path, request, asked, causeStep] {
         VXLocalReferenceLibraryManager manager(path);
         VXReferenceScanResult result = manager.scan(request);
-        pf::dispatchAsyncMain([weak, self, generation, request, asked, result = std::move(result)] {
+        pf::dispatchAsyncMain([weak, self, generation, request, asked, causeStep, result = std::move(result)] {
             std::shared_ptr<Shared> shared = weak.lock();
             if (!shared || !shared->alive || shared->generation != generation)
                 return;
             shared->running = false;
-            self->applyResult(result, request.tempCitations, asked);
+            self->applyResult(result, request.tempCitations, asked, causeStep);
         });
     });
 }
 
 void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& result, const QStringList& sentTempCitations,
-                                               bool asked)
+                                               bool asked, uint64_t causeStep)
 {
     VXTarsinDocumentModel* model = document_->documentModel();
     if (!model)
@@ -199,12 +217,17 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
         // a scan the person asked for is sent again at once.
         lastSignature_.clear();
         if (asked)
-            startRun(true);
+            startRun(true, 0);
         return;
     }
     if (result.statusCode != VXReferenceScanDone || result.finalCitations.size() != sentTempCitations.size()) {
-        tellPerson(result.message.isEmpty() ? QStringLiteral("Citations stay temporary: they could not be formatted.")
-                                            : result.message);
+        const QString message = result.message.isEmpty()
+                                    ? QStringLiteral("Citations stay temporary: they could not be formatted.")
+                                    : result.message;
+        if (asked)
+            tellScanProblem(message);
+        else
+            tellPerson(message);
         return;
     }
     pf::Ref<pf::MutableArray> items = pf::MutableArray::create();
@@ -212,21 +235,58 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
         items->addObject(VXCitationScanItem::initWithTempCitationFinalCitationXMLRecord(
             result.tempCitations.value(i, sentTempCitations.at(i)), result.finalCitations.at(i), result.citationsXML.value(i)));
     auto scan = pf::make<LibraryScanData>(pf::dynamicCast<pf::Array>(items->copy()), result.bibliographyRTFData);
-    // A scan the person asked for is one undo step, apart from the typing
-    // before and after it.
-    VXUndoManager* undo = asked ? model->undoManager() : nullptr;
-    if (undo)
+    auto apply = [&] {
+        model->applyScanWithScanData(scan.get(), true, true, true, false, false, uint8_t(result.bracketCharacter),
+                                     result.superscript);
+        if (asked)
+            model->setCitationsKeptTemporary(false);
+    };
+    // The formatting of citations an edit of the person's brought belongs to
+    // that edit's step, so one undo takes both back. A scan asked for, or a
+    // run no edit caused or whose edit is no longer the newest step, is one
+    // step of its own, apart from the typing before and after it.
+    VXUndoManager* undo = model->undoManager();
+    if (!asked && undo->changeWithinStep(causeStep, apply)) {
+        document_->updateChangeCount(VXTarsinDocument::kChangeJoined);
+    } else {
         undo->closeAllOpenGroups();
-    model->applyScanWithScanData(scan.get(), true, true, true, false, false, uint8_t(result.bracketCharacter),
-                                 result.superscript);
-    if (asked)
-        model->setCitationsKeptTemporary(false);
-    if (undo)
+        apply();
         undo->closeAllOpenGroups();
-    if (!result.message.isEmpty())
+    }
+    // Verified temporary citations read differently from those sent: what
+    // is in the text now is formatted, and needs no run of its own.
+    lastSignature_ = signatureOf(currentTempCitations());
+    if (asked && !result.unknownCitations.isEmpty())
+        tellScanProblem(scanProblemOfUnknownCitations(result) + QLatin1Char(' ') + result.message);
+    else if (!result.message.isEmpty())
         tellPerson(result.message);
     else
         lastMessage_.clear();
+}
+
+QString VXDocumentCitationFormatting::scanProblemOfUnknownCitations(const VXReferenceScanResult& result)
+{
+    const QString library = QFileInfo(VXLocalReferenceLibraryManager::libraryPathFromSettings()).fileName();
+    // A citation the library knows in part has its record.
+    const bool noneFound = std::all_of(result.citationsXML.begin(), result.citationsXML.end(),
+                                       [](const QString& record) { return record.isEmpty(); });
+    if (noneFound)
+        return QStringLiteral("No citation was found in %1. A bibliography was not created.").arg(library);
+    return QStringLiteral("Some citations could not be found in %1. The bibliography may be incomplete.").arg(library);
+}
+
+void VXDocumentCitationFormatting::tellScanProblem(const QString& message)
+{
+    // Asked for: the person hears it every time, and the background's
+    // telling starts afresh.
+    VXLog_message(1, message);
+    lastMessage_.clear();
+    pf::ui::Alert alert;
+    alert.style = pf::ui::Alert::Style::Warning;
+    alert.messageText = QStringLiteral("Scan Problem");
+    alert.informativeText = message;
+    alert.buttons = {QStringLiteral("OK")};
+    alert.runModal(document_->textEditorWindow());
 }
 
 void VXDocumentCitationFormatting::tellPerson(const QString& message)

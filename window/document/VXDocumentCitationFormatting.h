@@ -30,9 +30,13 @@ public:
     VXDocumentCitationFormatting(const VXDocumentCitationFormatting&) = delete;
     VXDocumentCitationFormatting& operator=(const VXDocumentCitationFormatting&) = delete;
 
-    // Starts a run when a library is chosen and the citations or the library
-    // changed since the last one.
+    // After edits: starts a run when a library is chosen and the citations
+    // or the library changed since the last one. Its formatting joins the
+    // undo step of those edits while that step is still the newest.
     void citationsMayHaveChanged();
+    // After the person's undo or redo: a run still going is dropped, and the
+    // citations as they are now need none.
+    void undoneOrRedone();
     // Every beat: at most every two seconds, whether the library chosen, its
     // file or the document's citation style changed; then a run as above.
     void beat();
@@ -50,11 +54,22 @@ public:
 private:
     struct Shared;
     QStringList currentTempCitations() const;
+    // What a run over these citations with the library and style chosen now
+    // would be asked: the same signature needs no second run.
+    QByteArray signatureOf(const QStringList& tempCitations) const;
     // A run over the current citations; `asked` when the person asked for
     // it by the scan command (it then runs even when nothing changed).
-    void startRun(bool asked);
-    void applyResult(const VXReferenceScanResult& result, const QStringList& sentTempCitations, bool asked);
+    // `causeStep` is the serial of the undo step whose edits asked for it,
+    // 0 for none.
+    void startRun(bool asked, uint64_t causeStep);
+    void applyResult(const VXReferenceScanResult& result, const QStringList& sentTempCitations, bool asked,
+                     uint64_t causeStep);
+    // Once for each reason: the background's runs are not asked for.
     void tellPerson(const QString& message);
+    // A scan asked for that could not be made, or left citations the
+    // library lacks: a warning each time.
+    void tellScanProblem(const QString& message);
+    static QString scanProblemOfUnknownCitations(const VXReferenceScanResult& result);
 
     VXTarsinDocument* document_;
     std::shared_ptr<Shared> shared_;

@@ -423,6 +423,14 @@ void VXTarsinDocument::updateChangeCount(int32_t kind)
     case kChangeAutosaved:
         changeCount_ = 0;
         break;
+    case kChangeJoined:
+        // The saved state lay inside the step: the mark stays until the
+        // next save, whatever is undone (a conservative mark, never a lost
+        // one).
+        if (changeCount_ == 0)
+            changeCount_ = kChangeCountPastReach;
+        ++countedEdits_;
+        break;
     default:
         break;
     }

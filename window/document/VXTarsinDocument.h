@@ -111,7 +111,17 @@ public:
     // How the change count moves (a completed save clears it).
     // kChangeAutosaved: the file holds the document as it stands, written by
     // an autosave and not by the person: the undo history stays.
-    enum ChangeKind : int32_t { kChangeDone = 0, kChangeUndone = 1, kChangeCleared = 2, kChangeAutosaved = 4, kChangeRedone = 5 };
+    // kChangeJoined: a change went into an undo step already counted (see
+    // VXUndoManager::changeWithinStep); when that step was saved, the file
+    // holds a state no undo or redo comes back to.
+    enum ChangeKind : int32_t {
+        kChangeDone = 0,
+        kChangeUndone = 1,
+        kChangeCleared = 2,
+        kChangeAutosaved = 4,
+        kChangeRedone = 5,
+        kChangeJoined = 6
+    };
     // What a save is for.
     enum SaveOperation : int32_t { kSaveOperation = 0, kSaveAsOperation = 1, kSaveToOperation = 2, kAutosaveOperation = 3 };
     // The autosave modes.
@@ -755,6 +765,8 @@ private:
     bool styleSetChangeScheduled_ = false;
     QString savedVersionPath_;
     int64_t changeCount_ = 0;
+    // Farther from 0 than any run of undos goes.
+    static constexpr int64_t kChangeCountPastReach = int64_t(1) << 40;
     bool changesSinceLastBackup_ = false;
     mutable QString keptCopyPath_;
     bool keptCopyWritten_ = false;

@@ -5,6 +5,8 @@
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "window/document/VXDocumentCitationFormatting.h"
+
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/undo/VXUndoManager.h"
 
@@ -116,8 +118,10 @@ void VXTarsinDocument::undo()
     if (windowSide_)
         windowSide_->flushChanges();
     if (VXUndoManager* undo = documentModel_ ? documentModel_->undoManager() : nullptr)
-        if (undo->undoManager()->canUndo())
+        if (undo->undoManager()->canUndo()) {
             undo->undoManager()->undo();
+            citationFormatting().undoneOrRedone();
+        }
 }
 
 void VXTarsinDocument::redo()
@@ -125,6 +129,8 @@ void VXTarsinDocument::redo()
     if (windowSide_)
         windowSide_->flushChanges();
     if (VXUndoManager* undo = documentModel_ ? documentModel_->undoManager() : nullptr)
-        if (undo->undoManager()->canRedo())
+        if (undo->undoManager()->canRedo()) {
             undo->undoManager()->redo();
+            citationFormatting().undoneOrRedone();
+        }
 }
