@@ -600,23 +600,13 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
             return rgb[2] - rgb[0] >= 8 and rgb[0] < 240
         xdotool("mousemove", str(place[0]), str(place[1]))
         self.assertEqual(caption_ink(), 0, "a caption before the drag")
-        report = os.path.join(self.dir, "drag-report.txt")
-        if os.path.exists(report):
-            os.remove(report)
-        source = subprocess.Popen([DRAG_SOURCE, report, "file", green])
-        window.press_and_drag(window.drag_source_window(source, place), above)
-        xdotool("mousemove_relative", "--", "-1", "0")
-        window.wait_for(lambda: caption_ink() > 0.01 and tinted(), "the tint and the release caption during the drag")
-        xdotool("mouseup", "1")
-
-        def heard():
-            if not os.path.exists(report):
-                return ""
-            with open(report, encoding="utf-8") as f:
-                return f.read()
-        self.assertEqual(window.wait_for(heard, "the end of the drag"), "taken")
+        def while_held():
+            xdotool("mousemove_relative", "--", "-1", "0")
+            window.wait_for(lambda: caption_ink() > 0.01 and tinted(), "the tint and the release caption during the drag")
+        heard, source = window.drop_from_source(DRAG_SOURCE, self.dir, "file", green, place, above, while_held=while_held)
         source.kill()
         source.wait()
+        self.assertEqual(heard, "taken")
         # Then the opacity typed, and a blue picture dropped over it keeps that opacity.
         window.wait_for(lambda: is_green(window.screenshot().getpixel(middle)), "the picture to show the dropped image")
         window.drawn_after(self.picture_box(origin), lambda: (
@@ -637,9 +627,13 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
             with self.subTest(page=page):
                 self.assertGreater(share(picture, (w // 2 - 90, h // 2 - 40, w // 2 + 90, h // 2 + 40), is_light_blue), 0.6)
 
-    def test_the_image_inspector_sets_the_opacity_by_its_slider_and_field_and_the_close_button_removes_the_image(self):
+    def blue_picture_and_editor(self, preview_name):
+        """A blue picture file, and the editor open on the sample's page
+        style: the paper's size, the picture's path, the editor and its
+        corner, the screen point at the middle of the paper and the
+        picture's geometry."""
         from PIL import Image
-        sizes, _ = pdf_pages(preview_pdf(self.document, self.dir, "before-inspector"))
+        sizes, _ = pdf_pages(preview_pdf(self.document, self.dir, preview_name))
         self.paper = paper = sizes[0]
         blue = os.path.join(self.dir, "blue.png")
         Image.new("RGB", (200, 100), (0, 0, 255)).save(blue)
@@ -647,6 +641,10 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         geometry = PictureGeometry(paper, TOP, TOP, LEFT, LEFT)
         cx, cy = geometry.paper_corner
         middle = (origin[0] + cx + int(paper[0] * geometry.sx / 2), origin[1] + EDITOR_SIZE[1] - cy + int(paper[1] * geometry.sy / 2))
+        return paper, blue, editor, origin, middle, geometry
+
+    def test_the_image_inspector_sets_the_opacity_by_its_slider_and_field_and_the_close_button_removes_the_image(self):
+        paper, blue, editor, origin, middle, geometry = self.blue_picture_and_editor("before-inspector")
         heard, source = window.drop_from_source(DRAG_SOURCE, self.dir, "file", blue, (max(0, origin[0] - 200), origin[1] + 40),
                                                 middle)
         source.kill()
@@ -717,15 +715,7 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         self.assertRegex(page_style(self.document), re.compile(rb"<odd-attributes.*?<background-image/>", re.S))
 
     def test_the_empty_image_well_answers_the_pointer_and_chooses_a_file_and_tab_reaches_the_images_buttons(self):
-        from PIL import Image
-        sizes, _ = pdf_pages(preview_pdf(self.document, self.dir, "before-well"))
-        self.paper = paper = sizes[0]
-        blue = os.path.join(self.dir, "blue.png")
-        Image.new("RGB", (200, 100), (0, 0, 255)).save(blue)
-        editor, origin = self.open_editor()
-        geometry = PictureGeometry(paper, TOP, TOP, LEFT, LEFT)
-        cx, cy = geometry.paper_corner
-        middle = (origin[0] + cx + int(paper[0] * geometry.sx / 2), origin[1] + EDITOR_SIZE[1] - cy + int(paper[1] * geometry.sy / 2))
+        paper, blue, editor, origin, middle, geometry = self.blue_picture_and_editor("before-well")
         # The well (160 by 90) stands centred on the paper, its caption in
         # its lower 29 points; the symbol above.
         caption = (middle[0] - 78, middle[1] + 18, middle[0] + 78, middle[1] + 43)
