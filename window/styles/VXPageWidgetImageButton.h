@@ -4,14 +4,13 @@
 // reach it: a view over the button the picture draws, which takes the focus
 // by Tab, selects the image when it does (so that both buttons show), and
 // acts on Space or Return, or when a screen reader presses it. The picture
-// draws the button and tracks its clicks; this view draws only its focus
-// ring and lets the pointer through.
+// draws the button and tracks its clicks.
 
-#include "pf/ui/View.h"
+#include "pf/ui/OverlayButton.h"
 
 class VXPageWidget;
 
-class VXPageWidgetImageButton final : public pf::ui::View {
+class VXPageWidgetImageButton final : public pf::ui::OverlayButton {
 public:
     enum class Action { RemoveImage, ShowInspector };
 
@@ -21,9 +20,6 @@ public:
 
     bool acceptsFirstResponder() const override;
     void didBecomeFirstResponder() override;
-    void didResignFirstResponder() override { setNeedsDisplay(); }
-    void keyDown(const pf::ui::KeyEvent& event) override;
-    void drawRect(pf::GraphicsContext& context, const pf::Rect& dirtyRect) override;
     pf::ui::AccessibleControl accessibleControl() const override;
     void accessiblePress() override;
 
