@@ -384,9 +384,16 @@ class Tarsin:
         raise AssertionError(f"the window never settled (last change {changed})")
 
     def key(self, *keys):
+        """Presses the keys as a keyboard does, in the window given the
+        keyboard first. Not by --window: xdotool then sends each press and
+        release by XTEST only while that window has the keyboard, and sends
+        the rest to it as synthetic events, so that a key that opens a
+        window (Control+N, Save As) has its release sent where the server
+        never sees it; the server holds the key down, and the next press of
+        it, in whichever window, is lost."""
         xdotool("windowfocus", "--sync", self.window)
         for k in keys:
-            xdotool("key", "--window", self.window, "--clearmodifiers", k)
+            xdotool("key", "--clearmodifiers", k)
         return self.wait_until_still()
 
     def close(self):
