@@ -18,12 +18,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import main_text, program_windows, wait_for, xdotool  # noqa: E402
 
-ROUNDS = 4
+ROUNDS = 8
 
 
 def packages(folder):
-    """The packages in the folder by name (a write's temporary file is not one)."""
-    return {name for name in os.listdir(folder) if name.endswith(".tarsin") and not name.startswith(".")}
+    """The packages in the folder and its folders by their paths in it (a
+    write's temporary file is not one)."""
+    return {os.path.relpath(os.path.join(at, name), folder) for at, _, names in os.walk(folder) for name in names
+            if name.endswith(".tarsin") and not name.startswith(".")}
 
 
 class FastKeysTest(window.ManagedWindowTest, window.SampleWindowTest):
@@ -48,7 +50,10 @@ class FastKeysTest(window.ManagedWindowTest, window.SampleWindowTest):
             self.run_.key("ctrl+shift+s")
             panel = wait_for(lambda: self.new_windows(before), "the save panel")[-1]
             window.wait_for_keyboard(panel, "the keyboard in the save panel")
-            path = os.path.join(self.dir, f"Notes {i} saved.tarsin")
+            # A folder the panel has not read yet, as a path typed anew names.
+            folder = os.path.join(self.dir, f"round {i}")
+            os.makedirs(os.path.join(folder, "drafts"))
+            path = os.path.join(folder, f"Notes {i} saved.tarsin")
             xdotool("key", "--clearmodifiers", "ctrl+a")
             xdotool("type", "--delay", "0", path)
             xdotool("key", "--clearmodifiers", "Return")
@@ -56,7 +61,7 @@ class FastKeysTest(window.ManagedWindowTest, window.SampleWindowTest):
             # writes is the round's one new package, by whatever name it got.
             wait_for(lambda: panel not in program_windows(self.run_.process.pid), "the save panel to close")
             saved = wait_for(lambda: packages(self.dir) - files, "a package saved")
-            self.assertEqual(saved, {os.path.basename(path)}, f"round {i}")
+            self.assertEqual(saved, {os.path.relpath(path, self.dir)}, f"round {i}")
             files |= saved
             self.assertEqual(wait_for(lambda: main_text(path).strip(), "the saved words"), words, f"round {i}")
 
