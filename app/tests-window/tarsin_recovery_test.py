@@ -214,24 +214,17 @@ class RecoveryTest(unittest.TestCase):
         process = subprocess.Popen([window.TARSIN, package], env=env)
         self.processes.append(process)
 
-        def there():
-            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)], env=shown,
-                                 capture_output=True, text=True).stdout.split()
-            return out[-1] if out else None
-        shown_window = wait_for(there, what="the window on the lost display")
+        # The document's window, not a palette's: without a window manager
+        # nothing moves the keyboard from a palette shown first, and words
+        # typed there never reach the text.
+        shown_window = wait_for(lambda: window.program_windows(process.pid, env=shown),
+                                what="the document's window on the lost display")[-1]
         subprocess.run(["xdotool", "windowfocus", "--sync", shown_window], env=shown, check=True)
-        # Typed once the window takes keys: a key pressed before may go nowhere.
-        copy = None
-        deadline = time.monotonic() + window.PATIENCE
-        while copy is None and time.monotonic() < deadline:
-            subprocess.run(["xdotool", "type", "--delay", "40", "Lost"], env=shown, check=True)
-            try:
-                copy = wait_for(lambda: next((p for p, info in window.kept_copies(self.data)
-                                              if "Lost" in (readable_text(p) or "")), None), timeout=10,
-                                what="the typed word in the kept copy")
-            except AssertionError:
-                continue
-        self.assertIsNotNone(copy, "nothing typed reached the kept copy")
+        window.wait_for_keyboard(shown_window, "the keyboard in the document's window", env=shown)
+        subprocess.run(["xdotool", "type", "--delay", "40", "Lost"], env=shown, check=True)
+        copy = wait_for(lambda: next((p for p, info in window.kept_copies(self.data)
+                                      if "Lost" in (readable_text(p) or "")), None),
+                        what="the typed word in the kept copy")
         typed = readable_text(copy)
         lost.kill()
         lost.wait()

@@ -108,9 +108,11 @@ def forget_kept_copies(data, process):
         os.remove(path + ".info")
 
 
-def is_palette_window(window_id):
-    """Whether the window is a floating palette (a utility window)."""
-    out = subprocess.run(["xprop", "-id", window_id, "_NET_WM_WINDOW_TYPE"], capture_output=True, text=True).stdout
+def is_palette_window(window_id, env=None):
+    """Whether the window is a floating palette (a utility window); env
+    names another display than the test's."""
+    out = subprocess.run(["xprop", "-id", window_id, "_NET_WM_WINDOW_TYPE"], capture_output=True, text=True,
+                         env=env).stdout
     return "_NET_WM_WINDOW_TYPE_UTILITY" in out
 
 
@@ -165,11 +167,12 @@ def hide_palettes(home):
     palette_settings(home, visible=False)
 
 
-def program_windows(pid):
-    """The visible windows of the program but its palettes."""
+def program_windows(pid, env=None):
+    """The visible windows of the program but its palettes (on the display
+    env names, when given)."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                           capture_output=True, text=True).stdout.split()
-    return [w for w in found if not is_palette_window(w)]
+                           capture_output=True, text=True, env=env).stdout.split()
+    return [w for w in found if not is_palette_window(w, env)]
 
 
 def shown_windows():
@@ -208,15 +211,15 @@ def windows_gone(windows, what="the windows to close"):
     wait_for(lambda: not set(windows) & shown_windows(), what)
 
 
-def focused_window():
+def focused_window(env=None):
     """The window with the keyboard now (its top-level client's id)."""
-    return subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
+    return subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True, env=env).stdout.strip()
 
 
-def wait_for_keyboard(window_id, what=None):
+def wait_for_keyboard(window_id, what=None, env=None):
     """Waits until the window has the keyboard: keys typed before go to
     the window that had it."""
-    wait_for(lambda: focused_window() == str(window_id), what or f"the keyboard in window {window_id}")
+    wait_for(lambda: focused_window(env) == str(window_id), what or f"the keyboard in window {window_id}")
 
 
 def raise_window(window_id):
@@ -387,9 +390,16 @@ class Tarsin:
         raise AssertionError(f"the window never settled (last change {changed})")
 
     def key(self, *keys):
+        """Presses the keys as a keyboard does, in the window given the
+        keyboard first. Not by --window: xdotool then sends each press and
+        release by XTEST only while that window has the keyboard, and sends
+        the rest to it as synthetic events, so that a key that opens a
+        window (Control+N, Save As) has its release sent where the server
+        never sees it; the server holds the key down, and the next press of
+        it, in whichever window, is lost."""
         xdotool("windowfocus", "--sync", self.window)
         for k in keys:
-            xdotool("key", "--window", self.window, "--clearmodifiers", k)
+            xdotool("key", "--clearmodifiers", k)
         return self.wait_until_still()
 
     def close(self):

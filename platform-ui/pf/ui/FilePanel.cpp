@@ -3,9 +3,14 @@
 #include "pf/ui/View.h"
 #include "pf/ui/Window.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 namespace pf::ui {
 
@@ -67,6 +72,48 @@ private:
     QWidget* parent_;
 };
 
+// Return while the name field's completion list shows and no row of it is
+// chosen: the list goes and the field takes the Return, which saves or
+// opens under the name as typed, as Return does without the list. The list
+// fills in while the folder is still being read, so it comes up under a
+// person typing a whole path at speed; left to itself it would swallow the
+// Return, and the panel would stay open with the name typed. A row chosen
+// by the arrow keys is still filled in by Return.
+class CompletionListReturn : public QObject {
+public:
+    CompletionListReturn(QWidget& field, QAbstractItemView& list) : QObject(&list), field_(field), list_(list)
+    {
+        list.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &list_ || event->type() != QEvent::KeyPress || !list_.isVisible()
+            || list_.currentIndex().isValid())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        list_.hide();
+        QKeyEvent press(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(&field_, &press);
+        return true;
+    }
+
+private:
+    QWidget& field_;
+    QAbstractItemView& list_;
+};
+
+// Installed on the panel's name field, once the dialog has built its widgets.
+void takeReturnFromCompletionList(QFileDialog& dialog)
+{
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QCompleter* completer = field ? field->completer() : nullptr;
+    if (QAbstractItemView* list = completer ? completer->popup() : nullptr)
+        new CompletionListReturn(*field, *list);
+}
+
 } // namespace
 
 QString runOpenPanel(Window* parent, const OpenPanelOptions& options)
@@ -79,6 +126,7 @@ QString runOpenPanel(Window* parent, const OpenPanelOptions& options)
     QStringList filters = filtersOf(options.types);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
+    takeReturnFromCompletionList(dialog);
     if (options.canChoosePackages) {
         // Choosing a package folder opens it instead of entering it.
         QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [&dialog, &options](const QString& path) {
@@ -109,6 +157,7 @@ QString runSavePanel(Window* parent, const SavePanelOptions& options, size_t* ch
     const QStringList filters = filtersOf(options.types);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
+    takeReturnFromCompletionList(dialog);
     bool accepted = false;
     {
         AccessoryPlacement placement(dialog, options.accessory);
