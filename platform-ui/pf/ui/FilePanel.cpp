@@ -72,13 +72,14 @@ private:
     QWidget* parent_;
 };
 
-// Return while the name field's completion list shows and no row of it is
-// chosen: the list goes and the field takes the Return, which saves or
-// opens under the name as typed, as Return does without the list. The list
-// fills in while the folder is still being read, so it comes up under a
-// person typing a whole path at speed; left to itself it would swallow the
-// Return, and the panel would stay open with the name typed. A row chosen
-// by the arrow keys is still filled in by Return.
+// Return while the name field's completion list shows and the person has
+// chosen no row of it by the keys: the list goes and the field takes the
+// Return, which saves or opens under the name as typed, as Return does
+// without the list. The list fills in while the folder is still being read,
+// so it comes up under a person typing a whole path at speed, at times with
+// a row already current (the folder the panel moved to); left to itself it
+// would swallow the Return, or fill in that row, and the panel would stay
+// open. A row chosen by the arrow keys is still filled in by Return.
 class CompletionListReturn : public QObject {
 public:
     CompletionListReturn(QWidget& field, QAbstractItemView& list) : QObject(&list), field_(field), list_(list)
@@ -88,11 +89,20 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != &list_ || event->type() != QEvent::KeyPress || !list_.isVisible()
-            || list_.currentIndex().isValid())
+        if (watched != &list_)
+            return false;
+        if (event->type() == QEvent::Hide)
+            rowChosenByKeys_ = false;
+        if (event->type() != QEvent::KeyPress || !list_.isVisible())
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+            // A key that moves in the list chooses its row; any other goes
+            // on to the field and makes the list anew.
+            rowChosenByKeys_ = isListMovement(key->key());
+            return false;
+        }
+        if (rowChosenByKeys_ && list_.currentIndex().isValid())
             return false;
         list_.hide();
         QKeyEvent press(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
@@ -101,8 +111,14 @@ public:
     }
 
 private:
+    static bool isListMovement(int key)
+    {
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    }
+
     QWidget& field_;
     QAbstractItemView& list_;
+    bool rowChosenByKeys_ = false;
 };
 
 // Installed on the panel's name field, once the dialog has built its widgets.
