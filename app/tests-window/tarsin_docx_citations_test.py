@@ -65,14 +65,10 @@ class DocxCitationsTest(exports.ExportTest):
         window.wait_for_keyboard(panel[0], f"the keyboard in the {title} panel")
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", "--delay", "15", path)
-        lists = window.wait_for(lambda: [f for f, n in self.other_windows(run).items() if n == "tarsin"],
-                                "the name field's completion list")
+        window.wait_for(lambda: [f for f, n in self.other_windows(run).items() if n == "tarsin"],
+                        "the name field's completion list")
         known = set(self.other_windows(run)) | {panel[0]}
-        xdotool("key", "Return")
-        window.windows_gone(lists, "the completion list to close")
-        if self.window_named(run, title, timeout=0):
-            xdotool("key", "Return")
-        self.assertTrue(self.window_named_gone(run, title), f"the {title} panel did not close")
+        window.return_closes_panel(lambda: bool(self.window_named(run, title, timeout=0)), f"the {title} panel to close")
         window.wait_for(lambda: os.path.isfile(written), f"{os.path.basename(written)} written")
         alert = window.wait_for(lambda: [f for f in self.other_windows(run) if f not in known],
                                 "the alert telling what was written")

@@ -49,11 +49,9 @@ class ImportTest(exports.ExportTest):
         xdotool("type", "--delay", "15", path)
         # The completion list comes once the panel has looked the name up;
         # a Return before it would reach the panel and the list's come late.
-        lists = window.wait_for(lambda: self.completion_lists(run), "the name field's completion list")
-        xdotool("key", "Return")
-        window.windows_gone(lists, "the completion list to close")
-        if self.window_named(run, "Import RTF", timeout=0):
-            xdotool("key", "Return")
+        window.wait_for(lambda: self.completion_lists(run), "the name field's completion list")
+        window.return_closes_panel(lambda: bool(self.window_named(run, "Import RTF", timeout=0)),
+                                   "the Import RTF panel to close")
 
     def imported_window(self, run, known):
         """The window the import opened: a new one of the program's that is

@@ -477,12 +477,8 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         window.wait_for_keyboard(panel, "the keyboard in the open panel")
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", "--delay", "15", path)
-        lists = window.wait_for(lambda: self.named_windows("tarsin"), "the name field's completion list")
-        xdotool("key", "Return")
-        window.windows_gone(lists, "the completion list to close")
-        if self.named_windows(OPEN_PANEL):
-            xdotool("key", "Return")
-        window.wait_for(lambda: not self.named_windows(OPEN_PANEL), "the open panel to close")
+        window.wait_for(lambda: self.named_windows("tarsin"), "the name field's completion list")
+        window.return_closes_panel(lambda: bool(self.named_windows(OPEN_PANEL)), "the open panel to close")
 
     def test_a_background_image_chosen_by_file_reaches_the_picture_and_every_page_and_a_false_one_is_refused(self):
         from PIL import Image

@@ -130,8 +130,9 @@ class StoryPictureTest(window.SampleWindowTest):
 
     def choose_in_open_panel(self, path):
         """A click on the empty well; the path typed into the open panel
-        that opens, which closes on Return (the first may take the name
-        field's completion)."""
+        that opens, which closes on Return (the panel takes the typed name
+        even while its completion list shows; should the list alone close,
+        a second Return opens the file)."""
         x, y, w, h = self.well()
         before = set(self.others())
         xdotool("mousemove", str(x + w // 2), str(y + h // 2))
@@ -141,11 +142,7 @@ class StoryPictureTest(window.SampleWindowTest):
         xdotool("key", "--clearmodifiers", "ctrl+a")
         xdotool("type", "--delay", "15", path)
         window.wait_for(lambda: len(set(self.others()) - before) > 1, "the name field's completion list")
-        xdotool("key", "Return")
-        if panel in self.others():
-            window.wait_for(lambda: len(set(self.others()) - before) == 1, "the completion list to close")
-            xdotool("key", "Return")
-        window.wait_for(lambda: panel not in self.others(), "the open panel to close")
+        window.return_closes_panel(lambda: panel in self.others(), "the open panel to close")
 
     def saved(self):
         window.save_by_key(self.run_, self.document)

@@ -211,6 +211,20 @@ def windows_gone(windows, what="the windows to close"):
     wait_for(lambda: not set(windows) & shown_windows(), what)
 
 
+def return_closes_panel(panel_shows, what="the panel to close"):
+    """Presses Return in a file panel whose name is typed: the panel takes
+    the name even while its completion list shows. Should the panel still
+    show a while later (the list alone closed), one more Return; then waits
+    for it to go. panel_shows answers whether the panel shows."""
+    xdotool("key", "Return")
+    try:
+        wait_for(lambda: not panel_shows(), what, timeout=5)
+    except AssertionError:
+        if panel_shows():
+            xdotool("key", "Return")
+    wait_for(lambda: not panel_shows(), what)
+
+
 def focused_window(env=None):
     """The window with the keyboard now (its top-level client's id)."""
     return subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True, env=env).stdout.strip()
