@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace pf::ui {
 
@@ -72,14 +73,42 @@ private:
     QWidget* parent_;
 };
 
-// Return while the name field's completion list shows and the person has
-// chosen no row of it by the keys: the list goes and the field takes the
-// Return, which saves or opens under the name as typed, as Return does
-// without the list. The list fills in while the folder is still being read,
-// so it comes up under a person typing a whole path at speed, at times with
-// a row already current (the folder the panel moved to); left to itself it
-// would swallow the Return, or fill in that row, and the panel would stay
-// open. A row chosen by the arrow keys is still filled in by Return.
+// Return in the name field opens or saves under the name as typed. The
+// panel takes the rows selected in its list of files before the field's
+// text, and a path typed at speed leaves stale rows selected there: the
+// panel drops the rows the field no longer names only while the field has
+// the keyboard, and the field's completion list takes the keyboard each
+// time it comes up (it fills in while a folder is still being read, and
+// keeps getting keys for a moment after it goes). Left so, Return would
+// enter a folder named on the way instead of saving. So a Return meant for
+// the field first clears the list's selection, and the field's text stands.
+class NameFieldReturn : public QObject {
+public:
+    NameFieldReturn(QLineEdit& field, QAbstractItemView* files) : QObject(&field), files_(files)
+    {
+        field.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && isReturn(*static_cast<QKeyEvent*>(event)) && files_ &&
+            files_->selectionModel())
+            files_->selectionModel()->clearSelection();
+        return false;
+    }
+
+    static bool isReturn(const QKeyEvent& key) { return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter; }
+
+private:
+    QPointer<QAbstractItemView> files_;
+};
+
+// Return that reaches the name field's completion list, shown or just
+// gone, when the person chose no row of it by the keys: the list goes and
+// the field takes the Return, as it does without the list. Left to itself
+// the list would swallow the Return, or fill in a row it made current
+// itself (the folder the panel moved to), and the panel would stay open. A
+// row chosen by the arrow keys is still filled in by Return.
 class CompletionListReturn : public QObject {
 public:
     CompletionListReturn(QWidget& field, QAbstractItemView& list) : QObject(&list), field_(field), list_(list)
@@ -93,16 +122,16 @@ public:
             return false;
         if (event->type() == QEvent::Hide)
             rowChosenByKeys_ = false;
-        if (event->type() != QEvent::KeyPress || !list_.isVisible())
+        if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+        if (!NameFieldReturn::isReturn(*key)) {
             // A key that moves in the list chooses its row; any other goes
             // on to the field and makes the list anew.
-            rowChosenByKeys_ = isListMovement(key->key());
+            rowChosenByKeys_ = list_.isVisible() && isListMovement(key->key());
             return false;
         }
-        if (rowChosenByKeys_ && list_.currentIndex().isValid())
+        if (list_.isVisible() && rowChosenByKeys_ && list_.currentIndex().isValid())
             return false;
         list_.hide();
         QKeyEvent press(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
@@ -125,7 +154,11 @@ private:
 void takeReturnFromCompletionList(QFileDialog& dialog)
 {
     auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QCompleter* completer = field ? field->completer() : nullptr;
+    if (!field)
+        return;
+    // The list and the detail view share one selection.
+    new NameFieldReturn(*field, dialog.findChild<QAbstractItemView*>(QStringLiteral("listView")));
+    QCompleter* completer = field->completer();
     if (QAbstractItemView* list = completer ? completer->popup() : nullptr)
         new CompletionListReturn(*field, *list);
 }

@@ -338,7 +338,7 @@ MenuItem* Menu::popUpTakingTyped(const View& view, Point location, const MenuIte
                                    return std::nullopt;
                                return QString();
                            },
-                           false};
+                           false, QString()};
     return popUpTakingEntry(view, location, positioned, entry, typedTaken);
 }
 
