@@ -185,8 +185,7 @@ class EditKeysTest(window.ManagedWindowTest):
         selected = self.copied(*["shift+Left"] * len(WORD), "ctrl+c")
         self.assertEqual(selected, WORD, f"{name}: the word selected by Shift+Left and copied")
 
-        # To the paragraph's start (in a cell Home would take the cell
-        # beside it), pasted there.
+        # To the paragraph's start, pasted there.
         self.keys("ctrl+Up", "ctrl+v")
         self.assert_saved(kept, line, WORD + line + WORD, f"{name}: pasted at the paragraph's start")
 

@@ -15,6 +15,10 @@ arrow keys, the palette's cell padding pop-up (in the popover of its
 Alignment & Padding button) gives those four cells alone the padding
 chosen, which the saved package holds.
 
+In a cell, the keys of lines and of the document (Home, End, with Control
+and Shift) keep to the cell's own text: what is typed after them replaces
+or extends that cell alone, as the saved package shows.
+
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
 """
@@ -370,6 +374,47 @@ class TableRowsTest(window.ManagedWindowTest):
             text = window.main_text(saved)
             self.assertTrue(text.startswith("Before"), text[:20])
             self.assertEqual(text.count("T1"), 1, text[:40])
+        finally:
+            run.close()
+
+    def test_line_and_document_keys_in_a_cell_keep_to_its_text(self):
+        """End, Home, Control+End and Control+Home, with Shift too, move in
+        the cell's own text and never into the cell beside it: what is typed
+        after them lands in the first cell, and the saved package differs
+        from the one saved before only in that cell's text."""
+        rows = [("alpha one", "beta two"), ("gamma three", "delta four")]
+        run = self.open_table("cell keys", rows=rows)
+        try:
+            before = os.path.join(self.dir, "cell-keys-before.tarsin")
+            window.WindowTest.save_as(self, run, before)
+            after = os.path.join(self.dir, "cell-keys.tarsin")
+            window.WindowTest.save_as(self, run, after)
+            self.assertEqual(window.main_xml(after, marks=False), window.main_xml(before, marks=False),
+                             "two saves of the same text differ")
+            original = window.main_xml(before, marks=False)
+            run.key("ctrl+Home")
+            run.key("Down")
+            steps = [
+                # The cell's line selected from its end back to its start.
+                (("End", "shift+Home"), "Zed", "Zed"),
+                (("ctrl+End",), " tail", "Zed tail"),
+                (("Home",), "Top ", "Top Zed tail"),
+                (("ctrl+Home", "shift+End"), "Mid", "Mid"),
+                (("End", "shift+ctrl+Home"), "W", "W"),
+                (("ctrl+Home", "shift+ctrl+End"), "Last", "Last"),
+            ]
+            for keys, typed, cell in steps:
+                with self.subTest(keys=keys):
+                    run.key(*keys)
+                    xdotool("type", "--delay", "60", typed)
+                    run.wait_until_still()
+                    window.save_by_key(run, after)
+                    grids = self.table_grids(after)
+                    self.assertEqual(grids, [(2, 2, [cell, "beta two", "gamma three", "delta four"])],
+                                     f"after {keys} and {typed!r}")
+                    self.assertEqual(window.main_xml(after, marks=False),
+                                     original.replace(">alpha one<", f">{cell}<", 1),
+                                     f"more than the first cell changed after {keys}")
         finally:
             run.close()
 

@@ -29,8 +29,9 @@
 #include <optional>
 #include <vector>
 
-// Beyond the granularities of a movement inside one text: to the whole
-// text of the neighbouring table cell.
+// Beyond the granularities of a movement inside one text: to the start
+// (left, up) or the end (right, down) of the current table cell's text,
+// never out of the cell; Control+Home and Control+End in a cell.
 enum : int32_t { VXMoveByTableCell = 5 };
 // The outline level command of a paragraph break typed at a heading.
 enum : int32_t { kAutotitleLevelForParagraphBreak = 9 };
@@ -188,7 +189,8 @@ public:
     VXTextLocationEdge textLocationEdgeForSteppingOutOfTableCellWithLocationInDirection(const VXDocumentTextRange* location,
                                                                                         int32_t direction);
     // None where the move cannot go (the caller beeps): out of a table by
-    // cells, out of a table while extending from inside it. After a move
+    // cells, out of a table while extending from inside it, by the cell's
+    // text (VXMoveByTableCell) from outside a cell. After a move
     // left or right by a character within its line, stepStart (when asked
     // for) is the location on the caret's side of the character crossed:
     // where two runs of opposite directions meet, one place has two

@@ -237,14 +237,12 @@ pf::Ref<VXDocumentTextRange> VXMultipartEditor::moveLocationInDirectionGranulari
     if (!location || !documentEditor_)
         return nullptr;
     if (granularity == VXMoveByTableCell) {
-        if (!location->inTableCell())
+        // The cell's own text is the whole of what a caret in it walks: its
+        // start and end stand where the document's would.
+        if (!location->inTableCell() || location->inlineType() != kILT_None || !location->isTextLocation())
             return nullptr;
-        const VXTextLocationEdge edge = textLocationEdgeForSteppingOutOfTableCellWithLocationInDirection(location, direction);
-        if (!VXTextLocationInTableCell(edge.location))
-            return nullptr;
-        pf::Ref<VXDocumentTextRange> moved = location->locationBySettingTextLocationEdge(edge);
-        const uint64_t length = lengthOf(currentAttributedStringAtLocation(moved.get()).get());
-        return moved->locationBySettingFineRange(pf::makeRange(0, length > 0 ? length - 1 : 0));
+        const int32_t towards = direction == VXMoveLeft || direction == VXMoveUp ? VXMoveUp : VXMoveDown;
+        return moveTextLocation(location, towards, VXMoveToTextPartEdge, maintainLocationFit, stepStart);
     }
     if (!location->isTextLocation()) {
         // A cell selection moves cell by cell and never leaves its table.

@@ -125,9 +125,7 @@ void MultipartEditScriptDocument::press(int32_t direction, int32_t granularity, 
         editor_->moveLocationInDirectionGranularityMaintainLocationFit(end.get(), direction, granularity, extend, &stepStart);
     if (!moved)
         return;
-    if (granularity == VXMoveByTableCell)
-        editor_->selectDocumentTextRangeScroll(moved.get(), 1);
-    else if (extend)
+    if (extend)
         editor_->extendSelectionFromStepStartToLocation(stepStart.get(), moved.get());
     else
         editor_->setSelectionEndLocationExtend(moved.get(), false);

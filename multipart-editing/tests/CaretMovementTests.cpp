@@ -1,6 +1,7 @@
 // Arrow keys driven as the document view drives them, on the committed
 // sample laid out: out of a table cell into the neighbouring cell and out
-// of the table, the selection of a whole neighbouring cell, an extension
+// of the table, the keys of lines and of the document kept to a cell's own
+// text, an extension
 // that steps over a table, the end of a note that holds the caret, and the
 // typing that follows each move landing where the moves predict.
 
@@ -40,7 +41,13 @@ protected:
     {
         doc = openAndFlow(committedSamplePath());
         ASSERT_TRUE(doc.model);
+        startEditing();
+    }
+    void TearDown() override { stopEditing(); }
+    void startEditing()
+    {
         const pf::AttributedString* main = doc.model->mainTextString();
+        table = pf::makeRange(0, 0);
         for (uint64_t i = 0; i < main->length() && !table.length; ++i)
             if (main->attributeAtIndex(kInlineTableRowGroupKey, i, nullptr))
                 table = getTableRangeAtOffset(main, i);
@@ -50,11 +57,12 @@ protected:
         editor->mainFlowEditor()->startWorking();
         doc.model->undoManager()->closeAllOpenGroups();
     }
-    void TearDown() override
+    void stopEditing()
     {
         if (editor)
             editor->stop();
         editor = nullptr;
+        owner.reset();
     }
     // One key as the document view handles it; false when it beeped.
     bool press(int32_t direction, int32_t granularity = VXMoveByCharacter, bool extend = false)
@@ -159,19 +167,164 @@ TEST_F(CaretMovement, TypingAfterArrowingOutOfTheLastCellLandsAfterTheTable)
     EXPECT_TRUE(cell->string().startsWith(QStringLiteral("Q")));
 }
 
-TEST_F(CaretMovement, TheCellGranularitySelectsTheWholeNeighbourAndStopsAtTheTablesEdge)
+// The sample's table (English, Hello / Hebrew, Hebrew / Arabic, Arabic)
+// with its second cell made long enough to wrap: the keys of lines and of
+// the document in a cell keep to that cell's text.
+class CellTextMoves : public CaretMovement {
+protected:
+    static constexpr uint64_t kLongCell = 1;
+    void SetUp() override
+    {
+        CaretMovement::SetUp();
+        ASSERT_TRUE(editor->selectDocumentTextRangeScroll(cellAt(table.location, kLongCell, 0).get(), 0));
+        editor->currentEditor()->typeStringAtSelectionTextLanguage(
+            QStringLiteral("A cell whose words run on past the width of its column, so that it wraps onto a "
+                           "second line and a third before it ends. "),
+            nullptr);
+        doc.model->undoManager()->idleBeat();
+        OpenedDocument reopened = saveAndReopen(doc.model.get());
+        ASSERT_TRUE(reopened.model);
+        stopEditing();
+        doc.documentView.reset();
+        doc = std::move(reopened);
+        startEditing();
+    }
+    // The cells in reading order, each row group a table inline of its own:
+    // where the arrows step from the first cell on.
+    std::vector<VXTextLocation> cells()
+    {
+        std::vector<VXTextLocation> found;
+        VXTextLocationEdge at = VXTextLocationEdgeMake(VXTextLocationMakeTableCell(table.location, 0, 0), true);
+        while (VXTextLocationInTableCell(at.location) && found.size() < 100) {
+            found.push_back(at.location);
+            at = editor->textLocationEdgeForSteppingOutOfTableCellWithLocationInDirection(
+                VXDocumentTextRange::documentTextRangeWithDocumentPartTextLocationEdge(VXDocumentPart::mainColumnPart(),
+                                                                                       VXTextLocationEdgeMake(at.location, true))
+                    .get(),
+                VXMoveRight);
+        }
+        return found;
+    }
+    pf::Ref<VXDocumentTextRange> cellRange(uint64_t cell, uint64_t offset)
+    {
+        const VXTextLocation at = cells().at(cell);
+        return cellAt(VXTextLocationGetTableOffset(at), VXTextLocationGetCellIndex(at), offset);
+    }
+    QString textOf(uint64_t cell)
+    {
+        pf::Ref<pf::AttributedString> text = doc.model->attributedStringAtRange(cellRange(cell, 0).get());
+        return text ? text->string() : QString();
+    }
+    // The last place a caret can take in the cell (before its end mark).
+    uint64_t cellEnd(uint64_t cell) { return uint64_t(textOf(cell).length() - 1); }
+    pf::Ref<VXDocumentTextRange> move(uint64_t cell, uint64_t offset, int32_t direction, int32_t granularity,
+                                      bool extending)
+    {
+        return editor->moveLocationInDirectionGranularityMaintainLocationFit(cellRange(cell, offset).get(), direction,
+                                                                            granularity, extending);
+    }
+    // The moved location is in the same cell as the cell-th.
+    void expectInCell(const VXDocumentTextRange* moved, uint64_t cell)
+    {
+        ASSERT_TRUE(moved);
+        ASSERT_TRUE(moved->inTableCell());
+        const VXTextLocation at = cells().at(cell);
+        EXPECT_EQ(moved->tableOffset(), VXTextLocationGetTableOffset(at));
+        EXPECT_EQ(moved->cellIndex(), VXTextLocationGetCellIndex(at));
+    }
+};
+
+TEST_F(CellTextMoves, TheDocumentKeysGoToTheCellTextsStartAndEnd)
 {
-    pf::Ref<VXDocumentTextRange> moved = editor->moveLocationInDirectionGranularityMaintainLocationFit(
-        cellAt(table.location, 0, 0).get(), VXMoveRight, VXMoveByTableCell, false);
-    ASSERT_TRUE(moved);
-    EXPECT_EQ(moved->cellIndex(), 1u);
-    EXPECT_EQ(moved->fineRange().location, 0u);
-    EXPECT_EQ(moved->fineRange().length, uint64_t(cellText(table.location, 1).length() - 1));
-    // Up from the first row would leave the table.
-    EXPECT_FALSE(editor->moveLocationInDirectionGranularityMaintainLocationFit(cellAt(table.location, 0, 0).get(), VXMoveUp,
+    struct Case {
+        const char* what;
+        uint64_t cell;
+        int32_t direction;
+    };
+    // First, long, right-to-left middle and last cells; the direction names
+    // the start (left, up) or the end (right, down).
+    const Case cases[] = {
+        {"first cell to its end", 0, VXMoveDown},      {"first cell to its start", 0, VXMoveUp},
+        {"long cell to its end", kLongCell, VXMoveDown}, {"long cell to its start", kLongCell, VXMoveUp},
+        {"Hebrew cell to its end", 2, VXMoveRight},    {"Hebrew cell to its start", 2, VXMoveLeft},
+        {"last cell to its end", 5, VXMoveDown},       {"last cell to its start", 5, VXMoveUp},
+    };
+    for (const Case& c : cases) {
+        const bool toEnd = c.direction == VXMoveDown || c.direction == VXMoveRight;
+        const uint64_t middle = cellEnd(c.cell) / 2;
+        for (bool extending : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (extending ? " with Shift" : ""));
+            pf::Ref<VXDocumentTextRange> moved = move(c.cell, middle, c.direction, VXMoveByTableCell, extending);
+            expectInCell(moved.get(), c.cell);
+            ASSERT_TRUE(moved);
+            EXPECT_EQ(moved->fineRange(), pf::makeRange(toEnd ? cellEnd(c.cell) : 0, 0));
+        }
+    }
+}
+
+TEST_F(CellTextMoves, TheLineKeysKeepToTheCellsOwnLine)
+{
+    ASSERT_EQ(cells().size(), 6u);
+    const QString text = textOf(kLongCell);
+    const uint64_t end = cellEnd(kLongCell);
+    // End on the first line stops at a word's edge before the cell's end.
+    pf::Ref<VXDocumentTextRange> first = move(kLongCell, 0, VXMoveRight, VXMoveToLineEdge, false);
+    expectInCell(first.get(), kLongCell);
+    ASSERT_TRUE(first);
+    const uint64_t lineEnd = first->fineOffset();
+    ASSERT_GT(lineEnd, 0u);
+    ASSERT_LT(lineEnd, end) << "the cell did not wrap";
+    EXPECT_TRUE(text.at(qsizetype(lineEnd - 1)) == u' ' || text.at(qsizetype(lineEnd)) == u' ') << lineEnd;
+    // Home from the cell's end stops at its last line's start, after the
+    // first line; End there goes back to the cell's end.
+    pf::Ref<VXDocumentTextRange> last = move(kLongCell, end, VXMoveLeft, VXMoveToLineEdge, false);
+    expectInCell(last.get(), kLongCell);
+    ASSERT_TRUE(last);
+    EXPECT_GE(last->fineOffset(), lineEnd);
+    EXPECT_LT(last->fineOffset(), end);
+    pf::Ref<VXDocumentTextRange> back = move(kLongCell, last->fineOffset(), VXMoveRight, VXMoveToLineEdge, true);
+    expectInCell(back.get(), kLongCell);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->fineOffset(), end);
+    // One-line cells, left-to-right and right-to-left, with and without
+    // Shift: the logical start and end of their one line.
+    for (uint64_t cell : {uint64_t(0), uint64_t(2), uint64_t(4), uint64_t(5)}) {
+        for (bool extending : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "cell " << cell << (extending ? " with Shift" : ""));
+            pf::Ref<VXDocumentTextRange> right = move(cell, 1, VXMoveRight, VXMoveToLineEdge, extending);
+            pf::Ref<VXDocumentTextRange> left = move(cell, 1, VXMoveLeft, VXMoveToLineEdge, extending);
+            expectInCell(right.get(), cell);
+            expectInCell(left.get(), cell);
+            ASSERT_TRUE(right && left);
+            EXPECT_EQ(right->fineOffset(), cellEnd(cell));
+            EXPECT_EQ(left->fineOffset(), 0u);
+        }
+    }
+}
+
+TEST_F(CellTextMoves, AnExtensionToTheCellsEndSelectsWithinTheCellAndTypingReplacesIt)
+{
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(cellAt(table.location, 0, 2).get(), 0));
+    ASSERT_TRUE(press(VXMoveDown, VXMoveByTableCell, true));
+    ASSERT_TRUE(editor->isEditingTableCell());
+    expectInCell(editor->currentDocumentTextRange().get(), 0);
+    EXPECT_EQ(editor->currentEditor()->selectedRange(), pf::makeRange(2, cellEnd(0) - 2));
+    const QString neighbour = textOf(1);
+    editor->currentEditor()->typeStringAtSelectionTextLanguage(QStringLiteral("Q"), nullptr);
+    doc.model->undoManager()->idleBeat();
+    EXPECT_EQ(textOf(0).chopped(1), QStringLiteral("EnQ"));
+    EXPECT_EQ(textOf(1), neighbour);
+}
+
+TEST_F(CellTextMoves, TheCellsTextHasNoEdgeOutsideACell)
+{
+    // Nowhere to go (the view beeps): from the main text, or from the
+    // table selected as an object.
+    EXPECT_FALSE(editor->moveLocationInDirectionGranularityMaintainLocationFit(mainAt(0).get(), VXMoveDown,
                                                                                VXMoveByTableCell, false));
-    // Outside a cell there is no neighbour.
-    EXPECT_FALSE(editor->moveLocationInDirectionGranularityMaintainLocationFit(mainAt(0).get(), VXMoveRight,
+    pf::Ref<VXDocumentTextRange> asObject = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+        VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableInline(table.location, 0), 0));
+    EXPECT_FALSE(editor->moveLocationInDirectionGranularityMaintainLocationFit(asObject.get(), VXMoveDown,
                                                                                VXMoveByTableCell, false));
 }
 

@@ -296,26 +296,20 @@ bool VXHooterView::switchToAdjacentCellForward(bool forward)
 }
 
 // The arrows in a cell: within its text, and out of it into the cell next
-// to it in the direction moved (or, at the table's edge, out of the table);
-// a move by lines to the line's end or the text's end goes to that next
-// cell with its text selected. An extension stays in the cell.
+// to it in the direction moved (or, at the table's edge, out of the table).
+// The keys of lines and of the document keep to the cell's own line and
+// text, and an extension stays in the cell: where those find nowhere to go
+// they beep.
 void VXHooterView::moveSelectionEndInCell(int32_t direction, int32_t granularity, bool extend)
 {
     disableTriggers();
-    if (granularity == 2 || granularity == 4) {
-        pf::Ref<VXDocumentTextRange> next = adjacentCellInDirection(direction);
-        if (!next || !selectTableCellRange(next.get()))
-            pf::ui::Application::beep();
-        else
-            cellEditor_->selectAll();
-        enableTriggers();
-        return;
-    }
     VXString* string = cellEditor_->stringModel();
     const pf::Range selected = cellEditor_->selectedRange();
     const VXCharacterEdge end = cellEditor_->selectionEndEdgeForMovementInDirectionUseHint(direction, extend);
-    if (string && moveWithinNestedText(*cellEditor_, string, selected, end, direction, granularity, extend)) {
-        if (extend) {
+    if (!string) {
+        pf::ui::Application::beep();
+    } else if (moveWithinNestedText(*cellEditor_, string, selected, end, direction, granularity, extend)) {
+        if (extend || granularity == 2 || granularity == 4) {
             pf::ui::Application::beep();
         } else if (pf::Ref<VXDocumentTextRange> next = adjacentCellInDirection(direction)) {
             selectTableCellRange(next.get());

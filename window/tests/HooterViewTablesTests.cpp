@@ -494,6 +494,41 @@ TEST_F(HooterViewTables, TabAndTheArrowsGoFromCellToCellAndTabPastTheLastAddsARo
     EXPECT_EQ(cellText(1, 0), QStringLiteral("x")) << "the new row kept the cells' texts";
 }
 
+TEST_F(HooterViewTables, TheKeysOfLinesAndOfTheTextKeepToTheCellsOwnText)
+{
+    ASSERT_TRUE(field_->makeFirstResponder());
+    QWidget* w = field_->nativeWidget();
+    clickIntoCell(secondCellPoint());
+    QTest::keyClicks(w, QStringLiteral("one two"));
+    ASSERT_EQ(cellText(0, 1), QStringLiteral("one two"));
+    struct Step {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        pf::Range selected;
+    };
+    const Step steps[] = {
+        {"Home", Qt::Key_Home, Qt::NoModifier, pf::makeRange(0, 0)},
+        {"End", Qt::Key_End, Qt::NoModifier, pf::makeRange(7, 0)},
+        {"End at the end", Qt::Key_End, Qt::NoModifier, pf::makeRange(7, 0)},
+        {"Control+Home", Qt::Key_Home, Qt::ControlModifier, pf::makeRange(0, 0)},
+        {"Control+End", Qt::Key_End, Qt::ControlModifier, pf::makeRange(7, 0)},
+        {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier, pf::makeRange(0, 7)},
+        {"Home", Qt::Key_Home, Qt::NoModifier, pf::makeRange(0, 0)},
+        {"Shift+Control+End", Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier, pf::makeRange(0, 7)},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(w, step.key, step.held);
+        EXPECT_EQ(caretCell(), std::make_pair(int64_t(0), int64_t(1))) << step.what << " left the cell";
+        EXPECT_EQ(field_->currentCellRange()->fineRange(), step.selected) << step.what;
+    }
+    // What is typed then replaces the selected text of this cell alone.
+    QTest::keyClicks(w, QStringLiteral("Z"));
+    EXPECT_EQ(cellText(0, 1), QStringLiteral("Z"));
+    for (auto [group, cell] : {std::pair<uint64_t, uint64_t>{0, 0}, {1, 0}, {1, 1}})
+        EXPECT_EQ(cellText(group, cell), QString()) << "row group " << group << " cell " << cell << " changed";
+}
+
 TEST_F(HooterViewTables, TheSelectionInACellIsDrawnInThatCell)
 {
     ASSERT_TRUE(field_->makeFirstResponder());

@@ -338,7 +338,7 @@ public:
     // marked text.
     void wrapTypingChangeWithType(int32_t kind, const std::function<void()>& block);
     // Directions 1 right, 2 left, 3 up, 4 down; granularities 0 character,
-    // 1 word, 2 line, 3 paragraph, 4 document.
+    // 1 word, 2 line, 3 paragraph, 4 document (in a table cell, its text).
     void moveSelectionEndInDirectionGranularityExtend(int32_t direction, int32_t granularity, bool extend);
     void insertLineBreak();
     void insertPageBreak();

@@ -535,16 +535,11 @@ void VXTextDocumentView::moveSelectionEndInDirectionGranularityExtend(int32_t di
     pf::Ref<VXDocumentTextRange> range = editor->currentDocumentTextRange();
     if (!range)
         return;
-    if (range->inTableCell() && range->inlineType() == kILT_None && (granularity == 2 || granularity == 4)) {
-        pf::Ref<VXDocumentTextRange> moved =
-            editor->moveLocationInDirectionGranularityMaintainLocationFit(range.get(), direction, VXMoveByTableCell, true);
-        if (!moved) {
-            pf::ui::Application::beep();
-            return;
-        }
-        editor->selectDocumentTextRangeScroll(moved.get(), 1);
-        return;
-    }
+    // In a table cell the document is the cell's text: Control+Home and
+    // Control+End go to its start and end, and Home and End (by lines,
+    // below) stay on the cell's own line. Neither steps into another cell.
+    if (range->inTableCell() && range->inlineType() == kILT_None && granularity == 4)
+        granularity = VXMoveByTableCell;
     if (granularity == 2 && extend) {
         if (!range->isTextLocation()) {
             pf::ui::Application::beep();
