@@ -11,7 +11,10 @@ Document (Alt+B, C) formats them and makes the bibliography again, one undo
 step that leaves the second citation in. Text typed between curly brackets
 becomes a citation by Convert Text to Citations (Alt+B, V and the first
 pair), and formatted; one undo gives back the typed text, formatting
-and all, and redo brings both back. Skipped when pandoc or the CSL styles are missing.
+and all, and redo brings both back. With the program's pandoc held back until the
+test lets it go, Control+Z while the inserted citation is being formatted
+takes it out, the late answer does not land, and Control+Shift+Z brings it
+back formatted. Skipped when pandoc or the CSL styles are missing.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
@@ -19,6 +22,7 @@ tarsin-page-pictures, the source folder and tarsin-preview.
 import os
 import shutil
 import sys
+import tempfile
 import time
 import unittest
 
@@ -32,9 +36,9 @@ FORMATTED = ["Smith &amp; Doe, 2001", "Lines of the Levant"]
 SECOND, SECOND_TITLE = "#haddad2010", "تاريخ الطباعة العربية"
 
 
-@unittest.skipUnless(shutil.which("pandoc") and os.path.isfile(citations.STYLE),
-                     "pandoc or the CSL styles are not installed")
-class CitationScanTest(citations.CitationSession):
+class ScanSession(citations.CitationSession):
+    """What the scan sessions check after their steps."""
+
     def bibliography_menu(self, mnemonic):
         xdotool("windowfocus", "--sync", self.run_.window)
         window.open_menu("alt+b")
@@ -65,6 +69,10 @@ class CitationScanTest(citations.CitationSession):
                              "the citations were formatted again after the unscan")
             time.sleep(0.5)
 
+
+@unittest.skipUnless(shutil.which("pandoc") and os.path.isfile(citations.STYLE),
+                     "pandoc or the CSL styles are not installed")
+class CitationScanTest(ScanSession):
     def test_unscan_gives_back_the_temporary_citation_and_scan_formats_it_again(self):
         run = self.run_
         self.insert_found_reference("Levant")
@@ -128,6 +136,71 @@ class CitationScanTest(citations.CitationSession):
         run.key("ctrl+shift+z", "ctrl+shift+z")
         self.formatted()
         self.assertNotIn(typed, window.main_text(self.document))
+
+
+HELD_PANDOC = """#!/bin/sh
+# pandoc held back until the test opens the gate.
+touch "{folder}/started"
+while [ ! -e "{folder}/gate" ]; do sleep 0.05; done
+"{pandoc}" "$@"
+status=$?
+touch "{folder}/answered"
+exit $status
+"""
+
+
+@unittest.skipUnless(shutil.which("pandoc") and os.path.isfile(citations.STYLE),
+                     "pandoc or the CSL styles are not installed")
+class HeldFormattingTest(ScanSession):
+    """The program's pandoc (found on its PATH) waits for a gate the test
+    opens, so that the person's Control+Z comes while the citation is being
+    formatted."""
+
+    def setUp(self):
+        self.held = tempfile.TemporaryDirectory()
+        program = os.path.join(self.held.name, "pandoc")
+        with open(program, "w", encoding="utf-8") as f:
+            f.write(HELD_PANDOC.format(folder=self.held.name, pandoc=shutil.which("pandoc")))
+        os.chmod(program, 0o755)
+        path = os.environ["PATH"]
+        os.environ["PATH"] = self.held.name + os.pathsep + path
+        try:
+            super().setUp()
+        finally:
+            os.environ["PATH"] = path
+
+    def tearDown(self):
+        open(os.path.join(self.held.name, "gate"), "w").close()
+        super().tearDown()
+        self.held.cleanup()
+
+    def held_file(self, name):
+        return os.path.exists(os.path.join(self.held.name, name))
+
+    def test_an_undo_while_formatting_then_redo_formats_the_citation(self):
+        run = self.run_
+        self.insert_found_reference("Levant")
+        window.wait_for(lambda: self.held_file("started"), "the formatting run")
+        run.key("ctrl+z")
+        window.save_by_key(run, self.document)
+        self.assertNotIn(TEMPORARY, citations.saved_xml(self.document))
+        self.assertTrue(window.main_text(self.document).startswith("Levant"))
+
+        # The answer comes for the text taken back: it does not land.
+        open(os.path.join(self.held.name, "gate"), "w").close()
+        window.wait_for(lambda: self.held_file("answered"), "the held run's answer")
+        self.saved_holding(["Levant"], [TEMPORARY] + FORMATTED)
+
+        # The redo brings the citation back, and it is formatted.
+        run.key("ctrl+shift+z")
+        self.formatted()
+        self.assertFalse(window.main_text(self.document).startswith("Levant"))
+        # One step each way, formatting and all.
+        run.key("ctrl+z")
+        self.saved_holding(["Levant"], [TEMPORARY] + FORMATTED)
+        run.key("ctrl+shift+z")
+        self.formatted()
+
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE, citations.PREVIEW = sys.argv[1:5]

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,22 @@ QString styleNameOfFormat(const QString& formatName)
     return name;
 }
 
+// The formatter in use for every document; empty: the local library's.
+VXDocumentCitationFormatting::Formatter& formattingFormatterInUse()
+{
+    static VXDocumentCitationFormatting::Formatter formatter;
+    return formatter;
+}
+
+void formatWithLocalLibrary(const QString& libraryPath, const VXReferenceScanRequest& request,
+                            VXDocumentCitationFormatting::Answer answer)
+{
+    pf::dispatchAsyncGlobal([libraryPath, request, answer = std::move(answer)] {
+        VXLocalReferenceLibraryManager manager(libraryPath);
+        answer(manager.scan(request));
+    });
+}
+
 } // namespace
 
 struct VXDocumentCitationFormatting::Shared {
@@ -72,8 +89,28 @@ VXDocumentCitationFormatting::VXDocumentCitationFormatting(VXTarsinDocument* doc
 
 VXDocumentCitationFormatting::~VXDocumentCitationFormatting() { shared_->alive = false; }
 
+VXDocumentCitationFormatting::Formatter VXDocumentCitationFormatting::replaceFormatter(Formatter formatter)
+{
+    return std::exchange(formattingFormatterInUse(), std::move(formatter));
+}
+
+bool VXDocumentCitationFormatting::redoPossible() const
+{
+    VXTarsinDocumentModel* model = document_->documentModel();
+    return model && model->undoManager()->undoManager()->canRedo();
+}
+
 void VXDocumentCitationFormatting::beat()
 {
+    // While a step can be redone no run starts: its step would end the redo.
+    if (redoPossible())
+        return;
+    if (recheck_) {
+        // Nothing left to redo: the citations an undo or redo left are
+        // formatted now if they need it, within the newest step.
+        recheck_ = false;
+        citationsMayHaveChanged();
+    }
     if (libraryCheck_.isValid() && libraryCheck_.elapsed() < 2000)
         return;
     libraryCheck_.start();
@@ -96,41 +133,65 @@ void VXDocumentCitationFormatting::beat()
 
 bool VXDocumentCitationFormatting::isRunning() const { return shared_->running; }
 
-QStringList VXDocumentCitationFormatting::currentTempCitations() const
+VXDocumentCitationFormatting::Citations VXDocumentCitationFormatting::currentCitations() const
 {
-    QStringList temps;
+    Citations now;
     VXTarsinDocumentModel* model = document_->documentModel();
     if (!model)
-        return temps;
+        return now;
     forEachCitationInScanOrder(model->mainTextString(), true, true, [&](const VXExternalCitation* citation) {
-        temps.append(citation->tempCitation() ? citation->tempCitation()->string() : QString());
+        now.temps.append(citation->tempCitation() ? citation->tempCitation()->string() : QString());
+        const bool formatted = citation->renderAsFinal() && citation->finalCitation();
+        now.shown.append(formatted ? QLatin1Char('F') + citation->finalCitation()->string() : QString());
     });
-    return temps;
+    return now;
 }
 
 void VXDocumentCitationFormatting::citationsMayHaveChanged()
 {
     VXTarsinDocumentModel* model = document_->documentModel();
-    if (model && !model->citationsKeptTemporary())
-        startRun(false, model->undoManager()->currentStepSerial());
+    if (!model || model->citationsKeptTemporary())
+        return;
+    // Changes an undo or redo made wait until nothing can be redone.
+    if (redoPossible()) {
+        recheck_ = true;
+        return;
+    }
+    startRun(false, model->undoManager()->currentStepSerial());
+}
+
+void VXDocumentCitationFormatting::forgetRunningRun()
+{
+    ++shared_->generation;
+    shared_->running = false;
+    // The citations it was asked for may come back, and need it again.
+    lastSignature_ = landedSignature_;
 }
 
 void VXDocumentCitationFormatting::undoneOrRedone()
 {
-    // The citations are as that step left them: formatting them anew would
-    // undo the undo, and its step would end the redo.
-    ++shared_->generation;
-    shared_->running = false;
-    lastSignature_ = signatureOf(currentTempCitations());
+    // The answer of a run still going was made for the text before: it
+    // would land on text the person took back, or end the redo. The
+    // citations as they are now are looked at once nothing can be redone.
+    forgetRunningRun();
+    recheck_ = true;
 }
 
-QByteArray VXDocumentCitationFormatting::signatureOf(const QStringList& tempCitations) const
+void VXDocumentCitationFormatting::documentClosed()
+{
+    shared_->alive = false;
+    ++shared_->generation;
+    shared_->running = false;
+    recheck_ = false;
+}
+
+QByteArray VXDocumentCitationFormatting::signatureOf(const Citations& citations) const
 {
     const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
     VXTarsinDocumentModel* model = document_->documentModel();
     const QFileInfo library(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(tempCitations.join(QChar(1)).toUtf8());
+    hash.addData((citations.temps.join(QChar(1)) + QChar(3) + citations.shown.join(QChar(1))).toUtf8());
     hash.addData((path + QChar(2) + (model ? styleNameOfFormat(model->bibFormatName()) : QString()) + QChar(2) +
                   library.lastModified().toString(Qt::ISODateWithMs) + QChar(2) + QString::number(library.size()))
                      .toUtf8());
@@ -162,11 +223,8 @@ void VXDocumentCitationFormatting::scanNow()
 
 void VXDocumentCitationFormatting::dropRunningRun()
 {
-    // An answer on its way was made for the text before the unscan. The
-    // last signature stays: an undo of the unscan gives back citations
-    // formatted for it, which need no run (its step would end the redo).
-    ++shared_->generation;
-    shared_->running = false;
+    // An answer on its way was made for the text before the unscan.
+    forgetRunningRun();
 }
 
 void VXDocumentCitationFormatting::startRun(bool asked, uint64_t causeStep)
@@ -175,8 +233,9 @@ void VXDocumentCitationFormatting::startRun(bool asked, uint64_t causeStep)
     VXTarsinDocumentModel* model = document_->documentModel();
     if (path.isEmpty() || !model)
         return;
+    const Citations now = currentCitations();
     VXReferenceScanRequest request;
-    request.tempCitations = currentTempCitations();
+    request.tempCitations = now.temps;
     if (request.tempCitations.isEmpty())
         return;
     request.formatName = styleNameOfFormat(model->bibFormatName());
@@ -184,7 +243,7 @@ void VXDocumentCitationFormatting::startRun(bool asked, uint64_t causeStep)
     // The local library has no choice of its own: a bibliography always
     // follows the formatted citations.
     request.shouldGenerateBibliography = true;
-    const QByteArray signature = signatureOf(request.tempCitations);
+    const QByteArray signature = signatureOf(now);
     if (signature == lastSignature_ && !asked)
         return;
     lastSignature_ = signature;
@@ -193,17 +252,23 @@ void VXDocumentCitationFormatting::startRun(bool asked, uint64_t causeStep)
     shared_->running = true;
     std::weak_ptr<Shared> weak = shared_;
     VXDocumentCitationFormatting* self = this;
-    pf::dispatchAsyncGlobal([weak, self, generation, path, request, asked, causeStep] {
-        VXLocalReferenceLibraryManager manager(path);
-        VXReferenceScanResult result = manager.scan(request);
-        pf::dispatchAsyncMain([weak, self, generation, request, asked, causeStep, result = std::move(result)] {
+    // The answer lands on the main thread, and only while this run is the
+    // newest one of a document still open.
+    Answer answer = [weak, self, generation, sent = request.tempCitations, asked,
+                     causeStep](VXReferenceScanResult result) {
+        pf::dispatchAsyncMain([weak, self, generation, sent, asked, causeStep, result = std::move(result)] {
             std::shared_ptr<Shared> shared = weak.lock();
             if (!shared || !shared->alive || shared->generation != generation)
                 return;
             shared->running = false;
-            self->applyResult(result, request.tempCitations, asked, causeStep);
+            self->applyResult(result, sent, asked, causeStep);
         });
-    });
+    };
+    const Formatter& formatter = formattingFormatterInUse();
+    if (formatter)
+        formatter(path, request, std::move(answer));
+    else
+        formatWithLocalLibrary(path, request, std::move(answer));
 }
 
 void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& result, const QStringList& sentTempCitations,
@@ -212,10 +277,18 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
     VXTarsinDocumentModel* model = document_->documentModel();
     if (!model)
         return;
+    if (!asked && redoPossible()) {
+        // Landing now would end the redo: the citations are looked at
+        // again once nothing can be redone.
+        lastSignature_ = landedSignature_;
+        recheck_ = true;
+        return;
+    }
     if (currentTempCitations() != sentTempCitations) {
         // Changed while the run went on: the next beat sends them again;
         // a scan the person asked for is sent again at once.
-        lastSignature_.clear();
+        lastSignature_ = landedSignature_;
+        recheck_ = true;
         if (asked)
             startRun(true, 0);
         return;
@@ -242,11 +315,16 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
             model->setCitationsKeptTemporary(false);
     };
     // The formatting of citations an edit of the person's brought belongs to
-    // that edit's step, so one undo takes both back. A scan asked for, or a
-    // run no edit caused or whose edit is no longer the newest step, is one
-    // step of its own, apart from the typing before and after it.
+    // that edit's step, so one undo takes both back. When the person went on
+    // editing meanwhile (no undo or redo came between: that drops the run),
+    // it joins the newest of those steps rather than make one more step to
+    // undo; the steps between were made on the citations' temporary form,
+    // so it cannot go back into the edit's own. A scan asked for, or a run
+    // no edit caused, is one step of its own, apart from the typing before
+    // and after it.
     VXUndoManager* undo = model->undoManager();
-    if (!asked && undo->changeWithinStep(causeStep, apply)) {
+    const uint64_t newest = undo->currentStepSerial();
+    if (!asked && causeStep != 0 && newest >= causeStep && undo->changeWithinStep(newest, apply)) {
         document_->updateChangeCount(VXTarsinDocument::kChangeJoined);
     } else {
         undo->closeAllOpenGroups();
@@ -255,7 +333,7 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
     }
     // Verified temporary citations read differently from those sent: what
     // is in the text now is formatted, and needs no run of its own.
-    lastSignature_ = signatureOf(currentTempCitations());
+    landedSignature_ = lastSignature_ = currentSignature();
     if (asked && !result.unknownCitations.isEmpty())
         tellScanProblem(scanProblemOfUnknownCitations(result) + QLatin1Char(' ') + result.message);
     else if (!result.message.isEmpty())

@@ -11,6 +11,12 @@
 // that fails leaves the citations temporary and tells the person why, once
 // for each reason. After Unscan Document the formatting waits for the next
 // Scan Document.
+//
+// Undo and redo: a run still going when the person undoes or redoes is
+// dropped, and no run starts while a step can be redone (its answer would
+// be a new change, which ends the redo). Once nothing can be redone (the
+// last step redone, or a new edit), the citations as they are then are
+// formatted if they need it, and that formatting joins the newest step.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -18,13 +24,25 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class VXTarsinDocument;
+struct VXReferenceScanRequest;
 struct VXReferenceScanResult;
 
 class VXDocumentCitationFormatting {
 public:
+    // Formats a run's request with the library at the path and calls
+    // `answer` once with the result, from any thread. The one in use runs
+    // the local library on a worker thread; a stand-in (a test's, which
+    // answers when it chooses) replaces it for every document.
+    using Answer = std::function<void(VXReferenceScanResult)>;
+    using Formatter = std::function<void(const QString& libraryPath, const VXReferenceScanRequest& request, Answer answer)>;
+    // Puts the formatter in place (none: the local library's) and gives the
+    // one it replaced. Runs already going keep theirs.
+    static Formatter replaceFormatter(Formatter formatter);
+
     explicit VXDocumentCitationFormatting(VXTarsinDocument* document);
     ~VXDocumentCitationFormatting();
     VXDocumentCitationFormatting(const VXDocumentCitationFormatting&) = delete;
@@ -32,12 +50,14 @@ public:
 
     // After edits: starts a run when a library is chosen and the citations
     // or the library changed since the last one. Its formatting joins the
-    // undo step of those edits while that step is still the newest.
+    // undo step of those edits, or the newest of the person's edits made
+    // before the answer came. While a step can be redone it waits.
     void citationsMayHaveChanged();
-    // After the person's undo or redo: a run still going is dropped, and the
-    // citations as they are now need none.
+    // After the person's undo or redo: a run still going is dropped; the
+    // citations as they are now are formatted once nothing can be redone.
     void undoneOrRedone();
-    // Every beat: at most every two seconds, whether the library chosen, its
+    // Every beat while nothing can be redone: the citations an undo or redo
+    // left, and at most every two seconds whether the library chosen, its
     // file or the document's citation style changed; then a run as above.
     void beat();
     bool isRunning() const;
@@ -50,13 +70,27 @@ public:
     // the citations temporary (citationsKeptTemporary) until the next scan,
     // so the unscan is not undone behind the person's back.
     void dropRunningRun();
+    // The document closed: no answer lands any more.
+    void documentClosed();
 
 private:
     struct Shared;
-    QStringList currentTempCitations() const;
-    // What a run over these citations with the library and style chosen now
-    // would be asked: the same signature needs no second run.
-    QByteArray signatureOf(const QStringList& tempCitations) const;
+    // The text's citations in reading order: what each was typed as, and the
+    // formatted text each shows (empty while it shows the typed one).
+    struct Citations {
+        QStringList temps;
+        QStringList shown;
+    };
+    Citations currentCitations() const;
+    QStringList currentTempCitations() const { return currentCitations().temps; }
+    // The citations as they stand with the library and style chosen now:
+    // the same signature needs no second run.
+    QByteArray signatureOf(const Citations& citations) const;
+    QByteArray currentSignature() const { return signatureOf(currentCitations()); }
+    // Whether a step can be redone: a background run then waits.
+    bool redoPossible() const;
+    // A run still going is forgotten: its answer will not land.
+    void forgetRunningRun();
     // A run over the current citations; `asked` when the person asked for
     // it by the scan command (it then runs even when nothing changed).
     // `causeStep` is the serial of the undo step whose edits asked for it,
@@ -73,7 +107,14 @@ private:
 
     VXTarsinDocument* document_;
     std::shared_ptr<Shared> shared_;
+    // Of the run asked for last (going, or failed), else of the citations as
+    // the last answer left them.
     QByteArray lastSignature_;
+    // Of the citations as the last answer left them.
+    QByteArray landedSignature_;
+    // An undo or redo happened (or a run was held back for one): once
+    // nothing can be redone, the citations are looked at again.
+    bool recheck_ = false;
     QString lastLibraryStamp_;
     QElapsedTimer libraryCheck_;
     QString lastMessage_;

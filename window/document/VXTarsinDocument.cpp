@@ -110,6 +110,9 @@ void VXTarsinDocument::close()
         removeKeptCopy();
     closed_ = true;
     stopSpellingCheck();
+    // A formatting run still going lands nowhere.
+    if (citationFormatting_)
+        citationFormatting_->documentClosed();
     autosaveRetry_.reset();
     if (triggerManager_)
         triggerManager_->purge();
