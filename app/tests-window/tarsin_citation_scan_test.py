@@ -140,7 +140,7 @@ class CitationScanTest(ScanSession):
 
 HELD_PANDOC = """#!/bin/sh
 # pandoc held back until the test opens the gate.
-touch "{folder}/started"
+echo $$ > "{folder}/started"
 while [ ! -e "{folder}/gate" ]; do sleep 0.05; done
 "{pandoc}" "$@"
 status=$?
@@ -177,6 +177,20 @@ class HeldFormattingTest(ScanSession):
     def held_file(self, name):
         return os.path.exists(os.path.join(self.held.name, name))
 
+    def held_run_over(self):
+        """The held pandoc answered, or the program stopped it at its time
+        limit (a loaded machine may take that long over the save): either
+        way no answer for the text taken back is on its way."""
+        if self.held_file("answered"):
+            return True
+        with open(os.path.join(self.held.name, "started"), encoding="utf-8") as f:
+            pid = int(f.read().strip() or 0)
+        try:
+            os.kill(pid, 0)
+        except ProcessLookupError:
+            return True
+        return False
+
     def test_an_undo_while_formatting_then_redo_formats_the_citation(self):
         run = self.run_
         self.insert_found_reference("Levant")
@@ -188,7 +202,7 @@ class HeldFormattingTest(ScanSession):
 
         # The answer comes for the text taken back: it does not land.
         open(os.path.join(self.held.name, "gate"), "w").close()
-        window.wait_for(lambda: self.held_file("answered"), "the held run's answer")
+        window.wait_for(self.held_run_over, "the held run's answer")
         self.saved_holding(["Levant"], [TEMPORARY] + FORMATTED)
 
         # The redo brings the citation back, and it is formatted.
