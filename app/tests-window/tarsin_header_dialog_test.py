@@ -272,8 +272,12 @@ class HeaderDialogTest(unittest.TestCase):
         height, automatic = headers.saved_first_header_height(self.document)
 
         dialog, origin, size = self.open_dialog()
-        before = hatched_box(window.screenshot(), origin, size)
-        self.assertIsNotNone(before, "no height measure beside the page strip")
+        # The dialog may show before it has drawn its strip: the measure
+        # is taken once it is there and stays put.
+        def measure_drawn():
+            first = hatched_box(window.screenshot(), origin, size)
+            return first if first and first == hatched_box(window.screenshot(), origin, size) else None
+        before = window.wait_for(measure_drawn, "the height measure beside the page strip")
         # The number stands in the middle of the hatched bar.
         x, y = (before[0] + before[2]) // 2, (before[1] + before[3]) // 2
         # The pauses are the hand's: a drag is judged by its moves over time.
