@@ -115,6 +115,31 @@ std::optional<double> VXDXIDrawingReader::pageOffsetOfAnchor(const Anchor& ancho
     return std::nullopt;
 }
 
+std::optional<double> VXDXIDrawingReader::offsetBelowPageTopOfAnchor(const Anchor& anchor)
+{
+    if (!anchor.verticalOffset || !std::isfinite(*anchor.verticalOffset))
+        return std::nullopt;
+    const QString& from = anchor.verticalRelativeFrom;
+    if (from == QLatin1String("page") || from == QLatin1String("topMargin"))
+        return *anchor.verticalOffset;
+    return std::nullopt;
+}
+
+std::optional<VXDXIHeldPageOffset> VXDXIDrawingReader::heldPageOffsetOfAnchor(const Anchor& anchor)
+{
+    VXDXIHeldPageOffset held;
+    held.rightOfPageLeft = pageOffsetOfAnchor(anchor);
+    if (anchor.verticalOffset && std::isfinite(*anchor.verticalOffset)) {
+        if (anchor.verticalRelativeFrom == QLatin1String("margin"))
+            held.belowTopMargin = *anchor.verticalOffset;
+        else if (anchor.verticalRelativeFrom == QLatin1String("bottomMargin"))
+            held.belowBottomMargin = *anchor.verticalOffset;
+    }
+    if (!held.rightOfPageLeft && !held.belowTopMargin && !held.belowBottomMargin)
+        return std::nullopt;
+    return held;
+}
+
 double VXDXIDrawingReader::offsetBelowLineOfAnchor(const Anchor& anchor)
 {
     if (!anchor.verticalOffset || !std::isfinite(*anchor.verticalOffset))
@@ -264,20 +289,22 @@ bool VXDXIDrawingReader::parserDidEndElement(VXXMLParser* parser, const QString&
 pf::Ref<pf::Object> VXDXIDrawingReader::makeObject(VXDXIBuilderContext* context)
 {
     const pf::Ref<pf::AttributedString> made = makeFramedObject();
-    // Its offset from the page waits for its section's margins.
-    const std::optional<double> fromPage = anchored_ ? pageOffsetOfAnchor(anchor_) : std::nullopt;
-    if (made && fromPage && context)
+    // Offsets from the margins wait for its section's margins.
+    const std::optional<VXDXIHeldPageOffset> held = anchored_ ? heldPageOffsetOfAnchor(anchor_) : std::nullopt;
+    if (made && held && context)
         if (auto* object = pf::as<VXGraphicObject>(made->attributeAtIndex(kInlineElementObjectKey, 0, nullptr)))
-            context->holdPageOffset(object->runtimeID(), *fromPage);
+            context->holdPageOffset(object->runtimeID(), *held);
     return made;
 }
 
 pf::Ref<pf::AttributedString> VXDXIDrawingReader::makeFramedObject() const
 {
-    const VXGraphicObject::Values frame =
+    VXGraphicObject::Values frame =
         anchored_ ? frameValues(frameSize_, strokeType_, strokeWeight_, wrapAroundType_, extraSpace_,
                                 columnOffsetOfAnchor(anchor_), offsetBelowLineOfAnchor(anchor_))
                   : frameValues(frameSize_, strokeType_, strokeWeight_, wrapAroundType_);
+    if (anchored_)
+        frame.offsetBelowPageTop = offsetBelowPageTopOfAnchor(anchor_);
     if (imageData_) {
         VXInlineImage::ImageValues image;
         image.imageData = imageData_;

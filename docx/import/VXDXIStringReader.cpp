@@ -145,22 +145,31 @@ void VXDXIStringReader::terminateSectionWithAttributesReaderContext(VXDXISection
         if (auto* margins = pf::as<VXPageMarginsAndOrientation>(pageAttributes->objectForKey(kMarginsAndOrientationOverride)))
             sectionPapers_.push_back({range, reader->pageSize(), pf::Ref<VXPageMarginsAndOrientation>(margins)});
         if (context && context->holdsPageOffsets())
-            placePageOffsetsInRangeLeftMargin(context, range, reader->marginsAndOrientation()->pageMargins().innerOrLeft);
+            placePageOffsetsInRange(context, range, reader->marginsAndOrientation()->pageMargins(), reader->pageSize());
     }
     lastSectionEnd_ = length;
     lastPageAttributes_ = pageAttributes;
 }
 
-void VXDXIStringReader::placePageOffsetsInRangeLeftMargin(VXDXIBuilderContext* context, pf::Range range,
-                                                          double leftMargin)
+void VXDXIStringReader::placePageOffsetsInRange(VXDXIBuilderContext* context, pf::Range range,
+                                                 const VXPageMargins& margins, pf::Size paper)
 {
+    const auto finite = [](double points) { return std::isfinite(points) ? points : 0.0; };
     outputString_->enumerateAttributeInRangeOptionsUsingBlock(
         kInlineElementObjectKey, range, 0, [&](pf::Object* value, pf::Range, bool*) {
             auto* object = pf::as<VXGraphicObject>(value);
             if (!object)
                 return;
-            if (const std::optional<double> offset = context->takePageOffset(object->runtimeID()))
-                object->setColumnOffset(std::max(0.0, *offset - (std::isfinite(leftMargin) ? leftMargin : 0.0)));
+            const std::optional<VXDXIHeldPageOffset> held = context->takePageOffset(object->runtimeID());
+            if (!held)
+                return;
+            if (held->rightOfPageLeft)
+                object->setColumnOffset(std::max(0.0, *held->rightOfPageLeft - finite(margins.innerOrLeft)));
+            // The layout counts down from the page's top edge.
+            if (held->belowTopMargin)
+                object->setOffsetBelowPageTop(*held->belowTopMargin + finite(margins.top));
+            else if (held->belowBottomMargin)
+                object->setOffsetBelowPageTop(*held->belowBottomMargin + finite(paper.height) - finite(margins.bottom));
         });
 }
 
