@@ -196,7 +196,9 @@ VXDXEElementList drawingElements(VXGraphicObject* object, const Position& positi
             // place so stand in their paragraph's first line.
             // One placed down from the page's top goes out from the page.
             const double below = std::max(0.0, object->offsetBelowLine());
-            const std::optional<double> fromPage = object->offsetBelowPageTop();
+            std::optional<double> fromPage = object->offsetBelowPageTop();
+            if (fromPage && !std::isfinite(*fromPage))
+                fromPage.reset();
             const QString from = fromPage ? QStringLiteral("page") : below > 0 ? QStringLiteral("paragraph") : QStringLiteral("line");
             vertical = E::element(QStringLiteral("wp:positionV"), {{QStringLiteral("relativeFrom"), from}},
                                   {offset(fromPage ? *fromPage : below)});

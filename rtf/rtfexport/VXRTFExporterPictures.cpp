@@ -156,7 +156,9 @@ void VXRTFExporter::writeInlineGraphicObject(VXGraphicObject* object, const VXRT
                                          : 0;
     // Down from the page's top edge where its document counts from there,
     // else below its line.
-    const std::optional<double> fromPage = object->offsetBelowPageTop();
+    std::optional<double> fromPage = object->offsetBelowPageTop();
+    if (fromPage && !std::isfinite(*fromPage))
+        fromPage.reset();
     const double top = fromPage ? *fromPage : std::max(0.0, object->offsetBelowLine());
     buffer->writeTagParameter("shpleft", VXRTFTwips(left));
     buffer->writeTagParameter("shpright", VXRTFTwips(left + frame.width));
