@@ -25,9 +25,15 @@ class VXStyleSet;
 // Where an anchored object stands counted from edges of its page that its
 // section's margins and paper settle. Points.
 struct VXDXIHeldPageOffset {
-    std::optional<double> rightOfPageLeft;      // from the page's left edge
-    std::optional<double> belowTopMargin;       // from the top margin's edge
-    std::optional<double> belowBottomMargin;    // from the bottom margin's top edge
+    std::optional<double> rightOfPageLeft;   // from the page's left edge
+    // Its place down the page, in a band of it ("page", "margin",
+    // "topMargin" or "bottomMargin"; empty: none): at an offset below the
+    // band's top, or aligned in it by its height (0 top, 0.5 centre, 1
+    // bottom).
+    QString downWithin;
+    std::optional<double> belowBandTop;
+    double alignedShare = 0;
+    double height = 0;
 };
 
 class VXDXIBuilderContext {

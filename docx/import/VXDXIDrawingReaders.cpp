@@ -125,17 +125,27 @@ std::optional<double> VXDXIDrawingReader::offsetBelowPageTopOfAnchor(const Ancho
     return std::nullopt;
 }
 
-std::optional<VXDXIHeldPageOffset> VXDXIDrawingReader::heldPageOffsetOfAnchor(const Anchor& anchor)
+std::optional<VXDXIHeldPageOffset> VXDXIDrawingReader::heldPageOffsetOfAnchor(const Anchor& anchor, double height)
 {
     VXDXIHeldPageOffset held;
     held.rightOfPageLeft = pageOffsetOfAnchor(anchor);
-    if (anchor.verticalOffset && std::isfinite(*anchor.verticalOffset)) {
-        if (anchor.verticalRelativeFrom == QLatin1String("margin"))
-            held.belowTopMargin = *anchor.verticalOffset;
-        else if (anchor.verticalRelativeFrom == QLatin1String("bottomMargin"))
-            held.belowBottomMargin = *anchor.verticalOffset;
+    const QString& from = anchor.verticalRelativeFrom;
+    const bool band = from == QLatin1String("page") || from == QLatin1String("margin")
+                      || from == QLatin1String("topMargin") || from == QLatin1String("bottomMargin");
+    const bool offsetWaits = from == QLatin1String("margin") || from == QLatin1String("bottomMargin");
+    const QString& align = anchor.verticalAlign;
+    if (band && !align.isEmpty()) {
+        // "inside" and "outside" name sides of facing pages, not kept here.
+        if (align == QLatin1String("top") || align == QLatin1String("center") || align == QLatin1String("bottom")) {
+            held.downWithin = from;
+            held.alignedShare = align == QLatin1String("top") ? 0.0 : align == QLatin1String("center") ? 0.5 : 1.0;
+            held.height = height;
+        }
+    } else if (offsetWaits && anchor.verticalOffset && std::isfinite(*anchor.verticalOffset)) {
+        held.downWithin = from;
+        held.belowBandTop = *anchor.verticalOffset;
     }
-    if (!held.rightOfPageLeft && !held.belowTopMargin && !held.belowBottomMargin)
+    if (!held.rightOfPageLeft && held.downWithin.isEmpty())
         return std::nullopt;
     return held;
 }
@@ -254,6 +264,8 @@ bool VXDXIDrawingReader::parserDidEndElement(VXXMLParser* parser, const QString&
     }
     if (path_.isEmpty() || path_.last() != name)
         return true;
+    if (anchored_ && path_.size() == 3 && path_.at(1) == QLatin1String("wp:positionV") && name == QLatin1String("wp:align"))
+        anchor_.verticalAlign = characters_.trimmed();
     if (anchored_ && path_.size() == 3 && path_.at(1) == QLatin1String("wp:positionH")) {
         if (name == QLatin1String("wp:align"))
             anchor_.align = characters_.trimmed();
@@ -290,7 +302,8 @@ pf::Ref<pf::Object> VXDXIDrawingReader::makeObject(VXDXIBuilderContext* context)
 {
     const pf::Ref<pf::AttributedString> made = makeFramedObject();
     // Offsets from the margins wait for its section's margins.
-    const std::optional<VXDXIHeldPageOffset> held = anchored_ ? heldPageOffsetOfAnchor(anchor_) : std::nullopt;
+    const std::optional<VXDXIHeldPageOffset> held =
+        anchored_ ? heldPageOffsetOfAnchor(anchor_, frameSize_.height) : std::nullopt;
     if (made && held && context)
         if (auto* object = pf::as<VXGraphicObject>(made->attributeAtIndex(kInlineElementObjectKey, 0, nullptr)))
             context->holdPageOffset(object->runtimeID(), *held);

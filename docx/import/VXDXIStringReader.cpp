@@ -165,12 +165,29 @@ void VXDXIStringReader::placePageOffsetsInRange(VXDXIBuilderContext* context, pf
                 return;
             if (held->rightOfPageLeft)
                 object->setColumnOffset(std::max(0.0, *held->rightOfPageLeft - finite(margins.innerOrLeft)));
-            // The layout counts down from the page's top edge.
-            if (held->belowTopMargin)
-                object->setOffsetBelowPageTop(*held->belowTopMargin + finite(margins.top));
-            else if (held->belowBottomMargin)
-                object->setOffsetBelowPageTop(*held->belowBottomMargin + finite(paper.height) - finite(margins.bottom));
+            if (!held->downWithin.isEmpty())
+                object->setOffsetBelowPageTop(offsetBelowPageTop(*held, margins, finite(paper.height)));
         });
+}
+
+double VXDXIStringReader::offsetBelowPageTop(const VXDXIHeldPageOffset& held, const VXPageMargins& margins,
+                                             double paperHeight)
+{
+    const auto finite = [](double points) { return std::isfinite(points) ? points : 0.0; };
+    const double top = finite(margins.top), bottom = finite(margins.bottom);
+    // The band's edges, down from the page's top edge.
+    double bandTop = 0, bandBottom = paperHeight;
+    if (held.downWithin == QLatin1String("margin")) {
+        bandTop = top;
+        bandBottom = paperHeight - bottom;
+    } else if (held.downWithin == QLatin1String("topMargin")) {
+        bandBottom = top;
+    } else if (held.downWithin == QLatin1String("bottomMargin")) {
+        bandTop = paperHeight - bottom;
+    }
+    const double below = held.belowBandTop ? bandTop + *held.belowBandTop
+                                           : bandTop + held.alignedShare * (bandBottom - bandTop - held.height);
+    return std::isfinite(below) ? std::clamp(below, -14400.0, 14400.0) : 0.0;
 }
 
 void VXDXIStringReader::giveSectionsTheirPapers()

@@ -7,6 +7,7 @@
 // cells. Beside it: the readers of the main document's root, of a header or
 // footer part, and of one comment.
 
+#include "docx/import/VXDXIBuilderContext.h"
 #include "docx/readers/VXDXIGenericReaders.h"
 #include "foundation/records/VXSmallRecords.h"
 
@@ -42,6 +43,8 @@ public:
     // the page's top edge.
     void placePageOffsetsInRange(VXDXIBuilderContext* context, pf::Range range, const VXPageMargins& margins,
                                  pf::Size paper);
+    // A held place down the page as the distance below its top edge.
+    static double offsetBelowPageTop(const VXDXIHeldPageOffset& held, const VXPageMargins& margins, double paperHeight);
 
     bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;

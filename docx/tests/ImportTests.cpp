@@ -565,9 +565,10 @@ TEST_F(DocxImportTest, AnchoredPicturesKeepTheirSideAndWrap)
 // or the page less its section's left margin) and down from its paragraph
 // or line are its place in the column; one down from the page's top (or
 // its top margin's area), or from the top or bottom margin plus the
-// section's margins, counts from the page's top, above it too; an
-// alignment or a place above its paragraph leaves it at the side and line
-// it had before.
+// section's margins, counts from the page's top, above it too, and so does
+// an alignment top, centre or bottom in the page or a margin band; a
+// horizontal alignment or a place above its paragraph leaves it at the
+// side and line it had before.
 TEST_F(DocxImportTest, AnchoredPictureOffsetsAreItsPlaceInTheColumn)
 {
     const QByteArray png = QByteArray::fromBase64(
@@ -592,9 +593,16 @@ TEST_F(DocxImportTest, AnchoredPictureOffsetsAreItsPlaceInTheColumn)
         {"column\"><wp:posOffset>0</wp:posOffset>", "margin\"><wp:posOffset>457200</wp:posOffset>", 0, 0, 126},
         {"column\"><wp:posOffset>0</wp:posOffset>", "bottomMargin\"><wp:posOffset>127000</wp:posOffset>", 0, 0, 762},
         {"column\"><wp:posOffset>0</wp:posOffset>", "page\"><wp:posOffset>99999999999999999999</wp:posOffset>", 0, 0, 14400},
+        // Aligned in the page or a band of it by its height (72 points).
+        {"column\"><wp:posOffset>0</wp:posOffset>", "margin\"><wp:align>top</wp:align>", 0, 0, 90},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "margin\"><wp:align>bottom</wp:align>", 0, 0, 680},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "page\"><wp:align>center</wp:align>", 0, 0, 385},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "bottomMargin\"><wp:align>bottom</wp:align>", 0, 0, 770},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "margin\"><wp:align>inside</wp:align>", 0, 0},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "paragraph\"><wp:align>bottom</wp:align>", 0, 0},
         {"leftMargin\"><wp:posOffset>457200</wp:posOffset>", "paragraph\"><wp:posOffset>0</wp:posOffset>", 0, 0},
         {"column\"><wp:align>right</wp:align>", "paragraph\"><wp:posOffset>-254000</wp:posOffset>", std::nullopt, 0},
-        {"column\"><wp:posOffset>-914400</wp:posOffset>", "topMargin\"><wp:align>top</wp:align>", 0, 0},
+        {"column\"><wp:posOffset>-914400</wp:posOffset>", "topMargin\"><wp:align>top</wp:align>", 0, 0, 0},
         {"column\"><wp:posOffset>99999999999999999999</wp:posOffset>", "line\"><wp:posOffset>x</wp:posOffset>", 14400, 0},
     };
     for (const Case& c : cases) {
