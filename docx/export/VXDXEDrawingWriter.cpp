@@ -194,10 +194,14 @@ VXDXEElementList drawingElements(VXGraphicObject* object, const Position& positi
             // office suite misplaces one from the line (it measured 36
             // points from the page's top), and the pictures documents
             // place so stand in their paragraph's first line.
+            // One placed down from the page's top goes out from the page.
             const double below = std::max(0.0, object->offsetBelowLine());
-            vertical = E::element(QStringLiteral("wp:positionV"),
-                                  {{QStringLiteral("relativeFrom"), below > 0 ? QStringLiteral("paragraph") : QStringLiteral("line")}},
-                                  {offset(below)});
+            std::optional<double> fromPage = object->offsetBelowPageTop();
+            if (fromPage && !std::isfinite(*fromPage))
+                fromPage.reset();
+            const QString from = fromPage ? QStringLiteral("page") : below > 0 ? QStringLiteral("paragraph") : QStringLiteral("line");
+            vertical = E::element(QStringLiteral("wp:positionV"), {{QStringLiteral("relativeFrom"), from}},
+                                  {offset(fromPage ? *fromPage : below)});
         }
         VXDXEElementList anchored{E::element(QStringLiteral("wp:simplePos"), {{QStringLiteral("x"), QStringLiteral("0")}, {QStringLiteral("y"), QStringLiteral("0")}}),
                                   horizontal, vertical, children[0], children[1], placement.wrap};

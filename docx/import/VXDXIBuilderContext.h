@@ -22,6 +22,20 @@ class VXNoteStream;
 class VXStyle;
 class VXStyleSet;
 
+// Where an anchored object stands counted from edges of its page that its
+// section's margins and paper settle. Points.
+struct VXDXIHeldPageOffset {
+    std::optional<double> rightOfPageLeft;   // from the page's left edge
+    // Its place down the page, in a band of it ("page", "margin",
+    // "topMargin" or "bottomMargin"; empty: none): at an offset below the
+    // band's top, or aligned in it by its height (0 top, 0.5 centre, 1
+    // bottom).
+    QString downWithin;
+    std::optional<double> belowBandTop;
+    double alignedShare = 0;
+    double height = 0;
+};
+
 class VXDXIBuilderContext {
 public:
     virtual ~VXDXIBuilderContext() = default;
@@ -80,10 +94,11 @@ public:
     // Says once, for whoever imports, that content of the part being read
     // was cut or read in another form than the file's.
     virtual void noteImportCut(const QString& what) = 0;
-    // An anchored object (by its runtime identifier) whose offset counts
-    // from the page's left edge: the section's margins, read after its
-    // text, turn it into a column offset (takePageOffset answers it once).
-    virtual void holdPageOffset(uint64_t runtimeID, double offset) = 0;
-    virtual std::optional<double> takePageOffset(uint64_t runtimeID) = 0;
+    // An anchored object (by its runtime identifier) whose offsets count
+    // from edges only its section's margins and paper place: the section,
+    // read after its text, turns them into the offsets the layout keeps
+    // (takePageOffset answers them once).
+    virtual void holdPageOffset(uint64_t runtimeID, const VXDXIHeldPageOffset& offset) = 0;
+    virtual std::optional<VXDXIHeldPageOffset> takePageOffset(uint64_t runtimeID) = 0;
     virtual bool holdsPageOffsets() const = 0;
 };

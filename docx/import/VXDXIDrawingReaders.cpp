@@ -115,6 +115,41 @@ std::optional<double> VXDXIDrawingReader::pageOffsetOfAnchor(const Anchor& ancho
     return std::nullopt;
 }
 
+std::optional<double> VXDXIDrawingReader::offsetBelowPageTopOfAnchor(const Anchor& anchor)
+{
+    if (!anchor.verticalOffset || !std::isfinite(*anchor.verticalOffset))
+        return std::nullopt;
+    const QString& from = anchor.verticalRelativeFrom;
+    if (from == QLatin1String("page") || from == QLatin1String("topMargin"))
+        return *anchor.verticalOffset;
+    return std::nullopt;
+}
+
+std::optional<VXDXIHeldPageOffset> VXDXIDrawingReader::heldPageOffsetOfAnchor(const Anchor& anchor, double height)
+{
+    VXDXIHeldPageOffset held;
+    held.rightOfPageLeft = pageOffsetOfAnchor(anchor);
+    const QString& from = anchor.verticalRelativeFrom;
+    const bool band = from == QLatin1String("page") || from == QLatin1String("margin")
+                      || from == QLatin1String("topMargin") || from == QLatin1String("bottomMargin");
+    const bool offsetWaits = from == QLatin1String("margin") || from == QLatin1String("bottomMargin");
+    const QString& align = anchor.verticalAlign;
+    if (band && !align.isEmpty()) {
+        // "inside" and "outside" name sides of facing pages, not kept here.
+        if (align == QLatin1String("top") || align == QLatin1String("center") || align == QLatin1String("bottom")) {
+            held.downWithin = from;
+            held.alignedShare = align == QLatin1String("top") ? 0.0 : align == QLatin1String("center") ? 0.5 : 1.0;
+            held.height = height;
+        }
+    } else if (offsetWaits && anchor.verticalOffset && std::isfinite(*anchor.verticalOffset)) {
+        held.downWithin = from;
+        held.belowBandTop = *anchor.verticalOffset;
+    }
+    if (!held.rightOfPageLeft && held.downWithin.isEmpty())
+        return std::nullopt;
+    return held;
+}
+
 double VXDXIDrawingReader::offsetBelowLineOfAnchor(const Anchor& anchor)
 {
     if (!anchor.verticalOffset || !std::isfinite(*anchor.verticalOffset))
@@ -229,6 +264,8 @@ bool VXDXIDrawingReader::parserDidEndElement(VXXMLParser* parser, const QString&
     }
     if (path_.isEmpty() || path_.last() != name)
         return true;
+    if (anchored_ && path_.size() == 3 && path_.at(1) == QLatin1String("wp:positionV") && name == QLatin1String("wp:align"))
+        anchor_.verticalAlign = characters_.trimmed();
     if (anchored_ && path_.size() == 3 && path_.at(1) == QLatin1String("wp:positionH")) {
         if (name == QLatin1String("wp:align"))
             anchor_.align = characters_.trimmed();
@@ -264,20 +301,23 @@ bool VXDXIDrawingReader::parserDidEndElement(VXXMLParser* parser, const QString&
 pf::Ref<pf::Object> VXDXIDrawingReader::makeObject(VXDXIBuilderContext* context)
 {
     const pf::Ref<pf::AttributedString> made = makeFramedObject();
-    // Its offset from the page waits for its section's margins.
-    const std::optional<double> fromPage = anchored_ ? pageOffsetOfAnchor(anchor_) : std::nullopt;
-    if (made && fromPage && context)
+    // Offsets from the margins wait for its section's margins.
+    const std::optional<VXDXIHeldPageOffset> held =
+        anchored_ ? heldPageOffsetOfAnchor(anchor_, frameSize_.height) : std::nullopt;
+    if (made && held && context)
         if (auto* object = pf::as<VXGraphicObject>(made->attributeAtIndex(kInlineElementObjectKey, 0, nullptr)))
-            context->holdPageOffset(object->runtimeID(), *fromPage);
+            context->holdPageOffset(object->runtimeID(), *held);
     return made;
 }
 
 pf::Ref<pf::AttributedString> VXDXIDrawingReader::makeFramedObject() const
 {
-    const VXGraphicObject::Values frame =
+    VXGraphicObject::Values frame =
         anchored_ ? frameValues(frameSize_, strokeType_, strokeWeight_, wrapAroundType_, extraSpace_,
                                 columnOffsetOfAnchor(anchor_), offsetBelowLineOfAnchor(anchor_))
                   : frameValues(frameSize_, strokeType_, strokeWeight_, wrapAroundType_);
+    if (anchored_)
+        frame.offsetBelowPageTop = offsetBelowPageTopOfAnchor(anchor_);
     if (imageData_) {
         VXInlineImage::ImageValues image;
         image.imageData = imageData_;

@@ -6,6 +6,7 @@
 // (charts, groups, shapes without text). A picture whose part is missing,
 // outside the package or too large reads as a missing image.
 
+#include "docx/import/VXDXIBuilderContext.h"
 #include "docx/import/VXDXIStringReader.h"
 #include "docx/readers/VXDXIGenericReaders.h"
 
@@ -40,7 +41,7 @@ public:
     struct Anchor {
         QString wrap, wrapText, align, relativeFrom;
         std::optional<double> offset;
-        QString verticalRelativeFrom;
+        QString verticalRelativeFrom, verticalAlign;
         std::optional<double> verticalOffset;
         double distanceLeft = 0, distanceRight = 0;
     };
@@ -53,6 +54,15 @@ public:
     // same), which the section's margins turn into a column offset; none
     // for the others.
     static std::optional<double> pageOffsetOfAnchor(const Anchor& anchor);
+    // An offset down from the page's top edge (or its top margin area's,
+    // the same); none for the others.
+    static std::optional<double> offsetBelowPageTopOfAnchor(const Anchor& anchor);
+    // What of the place of an anchored object of the height waits for its
+    // section's margins and paper: the offset from the page's left edge,
+    // and one down from the top margin or the bottom margin's top edge or
+    // an alignment top, centre or bottom in the page or one of its margin
+    // bands; none when nothing does.
+    static std::optional<VXDXIHeldPageOffset> heldPageOffsetOfAnchor(const Anchor& anchor, double height);
     // How far below the top of its line it starts: an offset down from its
     // paragraph or line; 0 for the others (the object stands at its line).
     static double offsetBelowLineOfAnchor(const Anchor& anchor);

@@ -773,12 +773,12 @@ VXChangeAuthor* VXDXIImporter::changeAuthorWithID(const QString& name)
     return author.get();
 }
 
-std::optional<double> VXDXIImporter::takePageOffset(uint64_t runtimeID)
+std::optional<VXDXIHeldPageOffset> VXDXIImporter::takePageOffset(uint64_t runtimeID)
 {
     const auto found = pageOffsets_.find(runtimeID);
     if (found == pageOffsets_.end())
         return std::nullopt;
-    const double offset = found->second;
+    const VXDXIHeldPageOffset offset = found->second;
     pageOffsets_.erase(found);
     return offset;
 }

@@ -128,8 +128,8 @@ public:
     bool enterNestedBlock() override;
     void leaveNestedBlock() override { --blockNesting_; }
     void noteImportCut(const QString& what) override;
-    void holdPageOffset(uint64_t runtimeID, double offset) override { pageOffsets_[runtimeID] = offset; }
-    std::optional<double> takePageOffset(uint64_t runtimeID) override;
+    void holdPageOffset(uint64_t runtimeID, const VXDXIHeldPageOffset& offset) override { pageOffsets_[runtimeID] = offset; }
+    std::optional<VXDXIHeldPageOffset> takePageOffset(uint64_t runtimeID) override;
     bool holdsPageOffsets() const override { return !pageOffsets_.empty(); }
     // What the import cut or read in another form, each once with its part
     // ("word/document.xml: ..."), in the order met.
@@ -149,7 +149,7 @@ public:
 
 private:
     std::optional<VXImportedHeadingStreams> headingStreams_;
-    std::map<uint64_t, double> pageOffsets_;   // of objects whose section is not read yet
+    std::map<uint64_t, VXDXIHeldPageOffset> pageOffsets_;   // of objects whose section is not read yet
     enum class NotesKind { Footnotes, Endnotes };
     // Reads a part of the main document by relationship type with the reader
     // under the root element's name; none when missing or malformed (the

@@ -145,23 +145,49 @@ void VXDXIStringReader::terminateSectionWithAttributesReaderContext(VXDXISection
         if (auto* margins = pf::as<VXPageMarginsAndOrientation>(pageAttributes->objectForKey(kMarginsAndOrientationOverride)))
             sectionPapers_.push_back({range, reader->pageSize(), pf::Ref<VXPageMarginsAndOrientation>(margins)});
         if (context && context->holdsPageOffsets())
-            placePageOffsetsInRangeLeftMargin(context, range, reader->marginsAndOrientation()->pageMargins().innerOrLeft);
+            placePageOffsetsInRange(context, range, reader->marginsAndOrientation()->pageMargins(), reader->pageSize());
     }
     lastSectionEnd_ = length;
     lastPageAttributes_ = pageAttributes;
 }
 
-void VXDXIStringReader::placePageOffsetsInRangeLeftMargin(VXDXIBuilderContext* context, pf::Range range,
-                                                          double leftMargin)
+void VXDXIStringReader::placePageOffsetsInRange(VXDXIBuilderContext* context, pf::Range range,
+                                                 const VXPageMargins& margins, pf::Size paper)
 {
+    const auto finite = [](double points) { return std::isfinite(points) ? points : 0.0; };
     outputString_->enumerateAttributeInRangeOptionsUsingBlock(
         kInlineElementObjectKey, range, 0, [&](pf::Object* value, pf::Range, bool*) {
             auto* object = pf::as<VXGraphicObject>(value);
             if (!object)
                 return;
-            if (const std::optional<double> offset = context->takePageOffset(object->runtimeID()))
-                object->setColumnOffset(std::max(0.0, *offset - (std::isfinite(leftMargin) ? leftMargin : 0.0)));
+            const std::optional<VXDXIHeldPageOffset> held = context->takePageOffset(object->runtimeID());
+            if (!held)
+                return;
+            if (held->rightOfPageLeft)
+                object->setColumnOffset(std::max(0.0, *held->rightOfPageLeft - finite(margins.innerOrLeft)));
+            if (!held->downWithin.isEmpty())
+                object->setOffsetBelowPageTop(offsetBelowPageTop(*held, margins, finite(paper.height)));
         });
+}
+
+double VXDXIStringReader::offsetBelowPageTop(const VXDXIHeldPageOffset& held, const VXPageMargins& margins,
+                                             double paperHeight)
+{
+    const auto finite = [](double points) { return std::isfinite(points) ? points : 0.0; };
+    const double top = finite(margins.top), bottom = finite(margins.bottom);
+    // The band's edges, down from the page's top edge.
+    double bandTop = 0, bandBottom = paperHeight;
+    if (held.downWithin == QLatin1String("margin")) {
+        bandTop = top;
+        bandBottom = paperHeight - bottom;
+    } else if (held.downWithin == QLatin1String("topMargin")) {
+        bandBottom = top;
+    } else if (held.downWithin == QLatin1String("bottomMargin")) {
+        bandTop = paperHeight - bottom;
+    }
+    const double below = held.belowBandTop ? bandTop + *held.belowBandTop
+                                           : bandTop + held.alignedShare * (bandBottom - bandTop - held.height);
+    return std::isfinite(below) ? std::clamp(below, -14400.0, 14400.0) : 0.0;
 }
 
 void VXDXIStringReader::giveSectionsTheirPapers()

@@ -7,7 +7,9 @@
 // cells. Beside it: the readers of the main document's root, of a header or
 // footer part, and of one comment.
 
+#include "docx/import/VXDXIBuilderContext.h"
 #include "docx/readers/VXDXIGenericReaders.h"
+#include "foundation/records/VXSmallRecords.h"
 
 #include "pf/Geometry.h"
 #include "pf/MutableAttributedString.h"
@@ -35,9 +37,14 @@ public:
     pf::MutableAttributedString* outputString() const { return outputString_.get(); }
     pf::Size pageSize() const;
     void terminateSectionWithAttributesReaderContext(VXDXISectionAttributesReader* reader, VXDXIBuilderContext* context);
-    // The objects of the range whose offsets count from the page stand at
-    // that offset less the section's left margin in their column.
-    void placePageOffsetsInRangeLeftMargin(VXDXIBuilderContext* context, pf::Range range, double leftMargin);
+    // The objects of the range whose offsets count from the page's edges
+    // or margins get them as the layout keeps them: from the page's left
+    // edge less the section's left margin in their column, and down from
+    // the page's top edge.
+    void placePageOffsetsInRange(VXDXIBuilderContext* context, pf::Range range, const VXPageMargins& margins,
+                                 pf::Size paper);
+    // A held place down the page as the distance below its top edge.
+    static double offsetBelowPageTop(const VXDXIHeldPageOffset& held, const VXPageMargins& margins, double paperHeight);
 
     bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;

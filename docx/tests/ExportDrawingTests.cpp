@@ -185,22 +185,26 @@ TEST(DocxExportDrawings, EachWrapGivesItsFrameSideAndWrapElement)
 
 // A wrapped object placed in its column goes out at its offsets from the
 // column and down from its paragraph (the office suite misreads an offset
-// from the line); one negative below its line stands at the line.
+// from the line); one negative below its line stands at the line; one
+// placed down from the page's top goes out from the page, above it too.
 TEST(DocxExportDrawings, PlacedObjectsGoOutAtTheirOffsets)
 {
     QTemporaryDir folder;
     pf::Ref<VXStyleSet> styleSet = VXDXIImportStyleSet();
-    const std::tuple<double, double, const char*, const char*, const char*> cases[] = {
-        {144, 36, "1828800", "paragraph", "457200"},
-        {0, -20, "0", "line", "0"},
+    const std::tuple<double, double, std::optional<double>, const char*, const char*, const char*> cases[] = {
+        {144, 36, std::nullopt, "1828800", "paragraph", "457200"},
+        {0, -20, std::nullopt, "0", "line", "0"},
+        {0, 36, 300, "0", "page", "3810000"},
+        {0, 0, -20, "0", "page", "-254000"},
     };
-    for (const auto& [x, y, emuX, from, emuY] : cases) {
+    for (const auto& [x, y, fromPage, emuX, from, emuY] : cases) {
         pf::Ref<pf::MutableAttributedString> text = plainText(QStringLiteral("a") + QChar(0xFFFC) + QStringLiteral("b"), styleSet.get());
         pf::Ref<VXInlineImage> image = picture({72, 36}, 3);
         image->setColumnOffset(x);
         image->setOffsetBelowLine(y);
+        image->setOffsetBelowPageTop(fromPage);
         text->addAttributeValueRange(kInlineElementObjectKey, image, pf::makeRange(1, 1));
-        const QString document = exportText(folder.filePath(QStringLiteral("placed%1.docx").arg(x)), text.get(), styleSet.get());
+        const QString document = exportText(folder.filePath(QStringLiteral("placed%1-%2.docx").arg(x).arg(QLatin1String(emuY))), text.get(), styleSet.get());
         EXPECT_TRUE(document.contains(QStringLiteral("<wp:positionH relativeFrom='column'><wp:posOffset>%1</wp:posOffset></wp:positionH>"
                                                      "<wp:positionV relativeFrom='%2'><wp:posOffset>%3</wp:posOffset></wp:positionV>")
                                           .arg(QLatin1String(emuX), QLatin1String(from), QLatin1String(emuY))))

@@ -563,9 +563,12 @@ TEST_F(DocxImportTest, AnchoredPicturesKeepTheirSideAndWrap)
 
 // An anchored picture's offsets from its column (or margin, or character,
 // or the page less its section's left margin) and down from its paragraph
-// or line are its place in the column; an alignment, an offset down the
-// page or a place above its paragraph leaves it at the side and line it
-// had before.
+// or line are its place in the column; one down from the page's top (or
+// its top margin's area), or from the top or bottom margin plus the
+// section's margins, counts from the page's top, above it too, and so does
+// an alignment top, centre or bottom in the page or a margin band; a
+// horizontal alignment or a place above its paragraph leaves it at the
+// side and line it had before.
 TEST_F(DocxImportTest, AnchoredPictureOffsetsAreItsPlaceInTheColumn)
 {
     const QByteArray png = QByteArray::fromBase64(
@@ -575,16 +578,31 @@ TEST_F(DocxImportTest, AnchoredPictureOffsetsAreItsPlaceInTheColumn)
         const char* vertical;
         std::optional<double> columnOffset;
         double belowLine;
+        std::optional<double> belowPageTop = std::nullopt;
     };
     const Case cases[] = {
         {"column\"><wp:posOffset>1828800</wp:posOffset>", "paragraph\"><wp:posOffset>457200</wp:posOffset>", 144, 36},
         {"margin\"><wp:posOffset>914400</wp:posOffset>", "line\"><wp:posOffset>127000</wp:posOffset>", 72, 10},
         {"character\"><wp:posOffset>0</wp:posOffset>", "paragraph\"><wp:posOffset>0</wp:posOffset>", 0, 0},
         // From the page: less the section's left margin (here the default inch).
-        {"page\"><wp:posOffset>1828800</wp:posOffset>", "page\"><wp:posOffset>457200</wp:posOffset>", 72, 0},
+        {"page\"><wp:posOffset>1828800</wp:posOffset>", "page\"><wp:posOffset>457200</wp:posOffset>", 72, 0, 36},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "page\"><wp:posOffset>-254000</wp:posOffset>", 0, 0, -20},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "topMargin\"><wp:posOffset>254000</wp:posOffset>", 0, 0, 20},
+        // Plus the section's margins (for a file without a section, 1.25
+        // inches on A4 paper: 842 points high).
+        {"column\"><wp:posOffset>0</wp:posOffset>", "margin\"><wp:posOffset>457200</wp:posOffset>", 0, 0, 126},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "bottomMargin\"><wp:posOffset>127000</wp:posOffset>", 0, 0, 762},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "page\"><wp:posOffset>99999999999999999999</wp:posOffset>", 0, 0, 14400},
+        // Aligned in the page or a band of it by its height (72 points).
+        {"column\"><wp:posOffset>0</wp:posOffset>", "margin\"><wp:align>top</wp:align>", 0, 0, 90},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "margin\"><wp:align>bottom</wp:align>", 0, 0, 680},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "page\"><wp:align>center</wp:align>", 0, 0, 385},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "bottomMargin\"><wp:align>bottom</wp:align>", 0, 0, 770},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "margin\"><wp:align>inside</wp:align>", 0, 0},
+        {"column\"><wp:posOffset>0</wp:posOffset>", "paragraph\"><wp:align>bottom</wp:align>", 0, 0},
         {"leftMargin\"><wp:posOffset>457200</wp:posOffset>", "paragraph\"><wp:posOffset>0</wp:posOffset>", 0, 0},
         {"column\"><wp:align>right</wp:align>", "paragraph\"><wp:posOffset>-254000</wp:posOffset>", std::nullopt, 0},
-        {"column\"><wp:posOffset>-914400</wp:posOffset>", "topMargin\"><wp:align>top</wp:align>", 0, 0},
+        {"column\"><wp:posOffset>-914400</wp:posOffset>", "topMargin\"><wp:align>top</wp:align>", 0, 0, 0},
         {"column\"><wp:posOffset>99999999999999999999</wp:posOffset>", "line\"><wp:posOffset>x</wp:posOffset>", 14400, 0},
     };
     for (const Case& c : cases) {
@@ -602,6 +620,7 @@ TEST_F(DocxImportTest, AnchoredPictureOffsetsAreItsPlaceInTheColumn)
         ASSERT_TRUE(image);
         EXPECT_EQ(image->columnOffset(), c.columnOffset);
         EXPECT_DOUBLE_EQ(image->offsetBelowLine(), c.belowLine);
+        EXPECT_EQ(image->offsetBelowPageTop(), c.belowPageTop);
     }
 }
 

@@ -1385,11 +1385,11 @@ std::optional<pf::Rect> redBox(const PagePixels& pixels, bool (*colour)(const st
 }
 
 // The words whose middle lies in the band, one entry a line (its top).
-std::vector<PlacedWord> wordsInBand(const std::vector<PlacedWord>& words, double top, double bottom)
+std::vector<PlacedWord> wordsInBand(const std::vector<PlacedWord>& words, double top, double bottom, int page = 1)
 {
     std::vector<PlacedWord> found;
     for (const PlacedWord& word : words)
-        if (word.page == 1 && (word.top + word.bottom) / 2 > top && (word.top + word.bottom) / 2 < bottom)
+        if (word.page == page && (word.top + word.bottom) / 2 > top && (word.top + word.bottom) / 2 < bottom)
             found.push_back(word);
     return found;
 }
@@ -1415,7 +1415,9 @@ size_t linesOf(const std::vector<PlacedWord>& words)
 // import keeps the anchor on its side or at its offsets for python-docx,
 // and our DOCX and RTF keep it there for the office suite (at its offsets,
 // down the page too); our reading of our RTF and of the office suite's RTF
-// of the file keeps the offsets.
+// of the file keeps the offsets. A picture placed down from the page's top
+// edge, its top margin or the margin's area stands there too, below the
+// top of its paragraph, on page 2 as on page 1.
 TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -1423,11 +1425,19 @@ TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
         {"left", "column left line 0 wrapSquare"},
         {"offset", "column 914400 paragraph 457200 wrapSquare"},
         {"page", "column 1600200 line 0 wrapSquare"},   // 3 inches less the 1.25-inch margin
+        // 1.5 inches down the page, counted from the page, the top margin
+        // or its area: our DOCX counts from the page.
+        {"pagedown", "column 914400 page 1371600 wrapSquare"},
+        {"margin", "column 914400 page 1371600 wrapSquare"},
+        {"topmargin", "column 914400 page 1371600 wrapSquare"},
+        {"page2", "column 914400 page 1371600 wrapSquare"},   // in a paragraph that starts page 2
     };
     for (const auto& [side, pythonReading] : cases) {
         SCOPED_TRACE(side);
         const bool fromPage = QLatin1String(side) == QLatin1String("page");
-        const bool atOffsets = fromPage || QLatin1String(side) == QLatin1String("offset");
+        const bool downThePage = QByteArray(pythonReading).contains(" page ");
+        const bool atOffsets = fromPage || downThePage || QLatin1String(side) == QLatin1String("offset");
+        const int page = QLatin1String(side) == QLatin1String("page2") ? 2 : 1;
         const QString name = QStringLiteral("float-") + QLatin1String(side);
         const QString docx = folder_.filePath(name + QStringLiteral(".docx"));
         QProcess maker;
@@ -1445,14 +1455,14 @@ TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
         };
         ASSERT_TRUE(officePdf(docx, folder_.filePath(QStringLiteral("office-pdf"))));
         const QString theirPdf = folder_.filePath(QStringLiteral("office-pdf/") + name + QStringLiteral(".pdf"));
-        const std::optional<pf::Rect> theirs = redBox(PagePixels(theirPdf, 1, folder_.filePath(name + QStringLiteral("-theirs"))));
+        const std::optional<pf::Rect> theirs = redBox(PagePixels(theirPdf, page, folder_.filePath(name + QStringLiteral("-theirs"))));
         ASSERT_TRUE(theirs);
 
         const QString package = folder_.filePath(name + QStringLiteral(".tarsin"));
         const QString pdf = folder_.filePath(name + QStringLiteral(".pdf"));
         ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {docx, package}).exitCode, 0);
         ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
-        const std::optional<pf::Rect> ours = redBox(PagePixels(pdf, 1, folder_.filePath(name + QStringLiteral("-ours"))));
+        const std::optional<pf::Rect> ours = redBox(PagePixels(pdf, page, folder_.filePath(name + QStringLiteral("-ours"))));
         ASSERT_TRUE(ours);
         EXPECT_NEAR(pf::minX(*ours), pf::minX(*theirs), 2.0);
         EXPECT_NEAR(pf::maxX(*ours), pf::maxX(*theirs), 2.0);
@@ -1466,8 +1476,8 @@ TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
         ASSERT_TRUE(theirFirst && ourFirst);
         EXPECT_NEAR(ourFirst->left, theirFirst->left, 2.0);
         EXPECT_NEAR(ourFirst->top, theirFirst->top, 3.0);
-        const std::vector<PlacedWord> beside = wordsInBand(ourWords, pf::minY(*ours), pf::maxY(*ours));
-        const size_t theirLines = linesOf(wordsInBand(theirWords, pf::minY(*theirs), pf::maxY(*theirs)));
+        const std::vector<PlacedWord> beside = wordsInBand(ourWords, pf::minY(*ours), pf::maxY(*ours), page);
+        const size_t theirLines = linesOf(wordsInBand(theirWords, pf::minY(*theirs), pf::maxY(*theirs), page));
         EXPECT_GE(theirLines, 5u);
         EXPECT_NEAR(double(linesOf(beside)), double(theirLines), 1.0);
         for (const PlacedWord& word : beside)
@@ -1502,7 +1512,7 @@ TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
             const QString base = QFileInfo(written).fileName().replace(QLatin1Char('.'), QLatin1Char('-'));
             const std::optional<pf::Rect> readBack = redBox(
                 PagePixels(folder_.filePath(QStringLiteral("read-back/") + QFileInfo(written).completeBaseName() + QStringLiteral(".pdf")),
-                           1, folder_.filePath(base)));
+                           page, folder_.filePath(base)));
             ASSERT_TRUE(readBack);
             EXPECT_NEAR(pf::minX(*readBack), pf::minX(*theirs), 2.0);
             EXPECT_NEAR(pf::maxX(*readBack), pf::maxX(*theirs), 2.0);
@@ -1521,14 +1531,15 @@ TEST_F(DocxProgramTest, AnchoredPicturesStandAtTheirMarginWithTheTextBeside)
             const QString theirRtf = folder_.filePath(QStringLiteral("office-rtf/") + name + QStringLiteral(".rtf"));
             // (The office suite's RTF of an offset from the page leaves out
             // what it counts from, and the office suite reads it back from
-            // the margin, as we do.)
-            for (const QString& source : fromPage ? QStringList{rtf} : QStringList{rtf, theirRtf}) {
+            // the margin, as we do; so does its RTF of an offset down the
+            // page, "shptop" with no "shpby…" word.)
+            for (const QString& source : fromPage || downThePage ? QStringList{rtf} : QStringList{rtf, theirRtf}) {
                 SCOPED_TRACE(source.toStdString());
                 const QString fromRtf = folder_.filePath(QStringLiteral("from-rtf.tarsin"));
                 const QString fromRtfPdf = folder_.filePath(QStringLiteral("from-rtf.pdf"));
                 ASSERT_EQ(run(QStringLiteral("tarsin-rtf-import"), {source, fromRtf}).exitCode, 0);
                 ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {fromRtf, fromRtfPdf}).exitCode, 0);
-                const std::optional<pf::Rect> again = redBox(PagePixels(fromRtfPdf, 1, folder_.filePath(QStringLiteral("from-rtf"))));
+                const std::optional<pf::Rect> again = redBox(PagePixels(fromRtfPdf, page, folder_.filePath(QStringLiteral("from-rtf"))));
                 ASSERT_TRUE(again);
                 EXPECT_NEAR(pf::minX(*again), pf::minX(*theirs), 2.0);
                 EXPECT_NEAR(pf::minY(*again), pf::minY(*theirs), 2.0);

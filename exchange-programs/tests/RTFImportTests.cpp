@@ -987,8 +987,10 @@ TEST(RTFImportPictures, ShapesFrameTheirPictureOrHoldATextBox)
 // A wrapped shape picture stands at its edges where they count from its
 // column (or margin, or character) and its paragraph (or line): by the
 // properties that name them, else by the shape's words, by default the
-// column and paragraph. An alignment, a page, no edges at all, or a top
-// above its paragraph leave it at the side of its wrap and its line.
+// column and paragraph; its top counts down from the page's top where it
+// counts from the page or from the top margin (plus the margin). An
+// alignment, a left edge from the page, no edges at all, or a top above
+// its paragraph leave it at the side of its wrap and its line.
 TEST(RTFImportPictures, WrappedShapePicturesStandAtTheirEdges)
 {
     QImage image(4, 2, QImage::Format_RGB32);
@@ -1002,12 +1004,16 @@ TEST(RTFImportPictures, WrappedShapePicturesStandAtTheirEdges)
         const char* words;
         std::optional<double> columnOffset;
         double belowLine;
+        std::optional<double> belowPageTop = std::nullopt;
     };
     const Case cases[] = {
         {"\\shpleft2880\\shptop720\\shpbxcolumn\\shpbypara", 144, 36},   // as the office suite writes it
         {"\\shpleft1440\\shptop200{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 3}}", 72, 10},
-        {"\\shpleft1440\\shptop720\\shpbxpage\\shpbypage", std::nullopt, 0},
-        {"\\shpleft1440\\shptop720{\\sp{\\sn posrelh}{\\sv 1}}\\shpbymargin", std::nullopt, 0},
+        {"\\shpleft1440\\shptop720\\shpbxpage\\shpbypage", std::nullopt, 0, 36},
+        {"\\shpleft1440\\shptop-720\\shpbypage", 72, 0, -36},
+        // From the margin: plus the top margin (by default an inch).
+        {"\\shpleft1440\\shptop720{\\sp{\\sn posrelh}{\\sv 1}}\\shpbymargin", std::nullopt, 0, 108},
+        {"\\shpleft1440\\shptop720{\\sp{\\sn posrelv}{\\sv 1}}", 72, 0, 36},
         {"\\shpleft1440\\shptop720{\\sp{\\sn posh}{\\sv 3}}{\\sp{\\sn posv}{\\sv 1}}", std::nullopt, 0},
         {"\\shpleft-1440\\shptop-720", 0, 0},
         {"", std::nullopt, 0},
@@ -1024,6 +1030,7 @@ TEST(RTFImportPictures, WrappedShapePicturesStandAtTheirEdges)
         EXPECT_EQ(picture->wrapAroundType()->value(), 3);
         EXPECT_EQ(picture->columnOffset(), c.columnOffset);
         EXPECT_DOUBLE_EQ(picture->offsetBelowLine(), c.belowLine);
+        EXPECT_EQ(picture->offsetBelowPageTop(), c.belowPageTop);
     }
 }
 

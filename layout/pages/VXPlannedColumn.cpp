@@ -327,8 +327,10 @@ void VXPlannedColumn::refreshHasWrappingZones()
 bool VXPlannedColumn::addWrapableInlineRtl(pf::Object* inlineElement, bool rtl)
 {
     const bool force = forceAcceptLines_ || (status_.fAdvance == 0 && belongsToFirstFlachta_);
-    if (!wrappableInlines_)
+    if (!wrappableInlines_) {
         wrappableInlines_ = VXWrappableInlinesContainer::initWithColumnWidth(status_.fWidth);
+        wrappableInlines_->setColumnTopOnPage(topOnPage_);
+    }
     const bool added = wrappableInlines_->addWrapableInlineRtlForceFittingHeightTextAdvanceWrappingZones(
         inlineElement, rtl, force, status_.fHeight - status_.fNoteAdvance, status_.fAdvance - status_.fNoteAdvance,
         &wrappingZones_);

@@ -19,6 +19,7 @@
 #include "pf/Object.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class VXCitationMap;
@@ -95,6 +96,9 @@ public:
     void setIgnoreLimitationFit(bool flag) { ignoreLimitationFit_ = flag; }
     void setRoundToLastLineHeight(bool flag) { roundToLastLineHeight_ = flag; }
     void setBelongsToExperimentalFlachta(bool flag) { belongsToExperimentalFlachta_ = flag; }
+    // How far below the top edge of its page the column starts: objects
+    // whose documents place them from the page's top count from it.
+    void setTopOnPage(double top) { topOnPage_ = top; }
     bool belongsToExperimentalFlachta() const { return belongsToExperimentalFlachta_; }
     void setNominalLogicalOffset(uint64_t offset);
     // A column of a page kept from the last flow, where the text before it
@@ -178,6 +182,7 @@ private:
     bool ignoreLimitationFit_ = false;
     bool roundToLastLineHeight_ = false;
     bool belongsToExperimentalFlachta_ = false;
+    std::optional<double> topOnPage_;
     mutable bool cachedLogicalLengthValid_ = true;   // an empty column's length is known: 0
     mutable uint64_t cachedLogicalLength_ = 0;
     mutable uint64_t cachedStartSecondaryOffset_ = 0;

@@ -58,8 +58,11 @@ pf::Ref<VXPlannedFlachta> VXPlannedFlachta::initWithSectionAttributesFlippedBoun
                                   {columnWidth, columnHeight}};
         pf::Ref<VXColumnWrappingZones> zones = pageWrapZones ? pageWrapZones->columnWrapZoneForFlippedColumnRect(columnRect)
                                                              : nullptr;
-        flachta->columns_->addObject(
-            VXPlannedColumn::initWithColumnFrameSize(columnRect.size, noteArea, isTopFlachta, zones, i == 0 && !isTopFlachta));
+        auto column =
+            VXPlannedColumn::initWithColumnFrameSize(columnRect.size, noteArea, isTopFlachta, zones, i == 0 && !isTopFlachta);
+        // The bounding rectangle is top-down from the page's top edge.
+        column->setTopOnPage(columnRect.origin.y);
+        flachta->columns_->addObject(column);
     }
     return flachta;
 }

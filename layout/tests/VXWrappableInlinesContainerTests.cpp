@@ -325,3 +325,40 @@ TEST(VXWrappableInlinesContainer, objectsPlacedByTheirDocumentStandAtTheirOffset
     EXPECT_FALSE(tight.add(placed(100, 40, 10, 0, 30), 20, 89));
     EXPECT_TRUE(tight.add(placed(100, 40, 10, 0, 30), 20, 90));
 }
+
+// An object placed down from its page's top stands at that distance less
+// the column's top on the page, whichever line it is anchored in; never
+// above its line (set already), nor past the column's foot where it fits
+// above; a frame that does not know its page keeps it at its line.
+TEST(VXWrappableInlinesContainer, objectsPlacedFromThePageTopCountFromTheColumnsTop)
+{
+    const auto fromPage = [](double below, uint64_t line) {
+        pf::Ref<VXInlineImage> image = wraptest::image(100, 40, VXWrapTypeLeftAndRight, 0);
+        image->setColumnOffset(0);
+        image->setOffsetBelowPageTop(below);
+        auto planned = VXPlannedWrappableInlineImage::initWithGraphicObjectOffsetInLineKimboaInfo(image, 3, nullptr);
+        planned->setLineOffset(line);
+        return planned;
+    };
+    struct Case {
+        double below, textAdvance, fitting, top;
+    };
+    const Case cases[] = {
+        {300, 20, 0, 228},      // 300 down the page, the column 72 down
+        {300, 240, 0, 240},     // its line is lower: at its line
+        {-50, 0, 0, 0},         // above the page: at its line
+        {900, 20, 400, 360},    // past the column's foot: inside it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.below);
+        Column column;
+        column.container->setColumnTopOnPage(72);
+        auto object = fromPage(c.below, 10);
+        ASSERT_TRUE(column.add(object, c.textAdvance, c.fitting));
+        EXPECT_EQ(object->flippedFrame(), pf::makeRect(0, c.top, 100, 40));
+    }
+    Column frame;
+    auto atLine = fromPage(300, 10);
+    ASSERT_TRUE(frame.add(atLine, 20));
+    EXPECT_DOUBLE_EQ(atLine->flippedOrigin().y, 20);
+}

@@ -50,6 +50,14 @@ double VXPlannedWrappableInlineGraphicObject::offsetBelowLine() const
     return graphicObject_ ? finiteOrZero(graphicObject_->offsetBelowLine()) : 0;
 }
 
+std::optional<double> VXPlannedWrappableInlineGraphicObject::offsetBelowPageTop() const
+{
+    if (!graphicObject_)
+        return std::nullopt;
+    const std::optional<double> offset = graphicObject_->offsetBelowPageTop();
+    return offset && std::isfinite(*offset) ? offset : std::nullopt;
+}
+
 pf::Size VXPlannedWrappableInlineGraphicObject::calculateAndSetEffectiveSizeWithColumnWidth(double columnWidth)
 {
     const pf::Size bounds = graphicObject_ ? graphicObject_->boundsWithBleed() : pf::ZeroSize;

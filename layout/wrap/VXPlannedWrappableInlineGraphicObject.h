@@ -42,6 +42,7 @@ public:
     double wrapAroundExtraSpace() const override;
     std::optional<double> columnOffset() const override;
     double offsetBelowLine() const override;
+    std::optional<double> offsetBelowPageTop() const override;
     VXXRefTargetRendering* xrefTarget() override { return nullptr; }
 
     virtual pf::Ref<pf::Object> copyRenderingWithFrameSize(pf::Size frameSize) const;

@@ -45,7 +45,7 @@ VXWrapZone zoneOfElement(const VXWrapableInlineElement* element)
 // it neither joins a row nor moves below the objects before it.
 bool isPlacedByItsDocument(const VXWrapableInlineElement* element)
 {
-    return element->columnOffset() || element->offsetBelowLine() > 0;
+    return element->columnOffset() || element->offsetBelowLine() > 0 || element->offsetBelowPageTop();
 }
 
 pf::Ref<VXColumnWrappingZones>& zonesOrScratch(pf::Ref<VXColumnWrappingZones>* wrappingZones,
@@ -110,10 +110,9 @@ bool VXWrappableInlinesContainer::addWrapableInlineRtlForceFittingHeightTextAdva
     const double belowText = textAdvance + e;
 
     if (elements_.empty() || isPlacedByItsDocument(x)) {
-        // One its document placed starts where it was put, at its offset
-        // below its line's top, the distance kept from text being beside
-        // and below it; never above its line, whose predecessors are set.
-        const double top = isPlacedByItsDocument(x) ? textAdvance + std::max(0.0, x->offsetBelowLine()) : belowText;
+        // One its document placed starts where it was put, the distance kept
+        // from text being beside and below it.
+        const double top = isPlacedByItsDocument(x) ? topPlacedByDocument(x, textAdvance, h, fittingHeight) : belowText;
         if (!(force || noLimit || fittingHeight >= top + h))
             return false;
         addSingleWrappableInlineTopEffectiveSizeWrappingZones(inlineElement, top, size, wrappingZones);
@@ -139,6 +138,22 @@ bool VXWrappableInlinesContainer::addWrapableInlineRtlForceFittingHeightTextAdva
         return false;
     addSingleWrappableInlineTopEffectiveSizeWrappingZones(inlineElement, belowText, size, wrappingZones);
     return true;
+}
+
+double VXWrappableInlinesContainer::topPlacedByDocument(const VXWrapableInlineElement* element, double textAdvance,
+                                                        double height, double fittingHeight) const
+{
+    // Never above its line: the lines before it are set and would not
+    // flow around it.
+    const std::optional<double> fromPage = element->offsetBelowPageTop();
+    if (!fromPage || !columnTopOnPage_)
+        return textAdvance + std::max(0.0, element->offsetBelowLine());
+    // At its distance from the page's top, inside the column as far as the
+    // column's height allows, since text flows around it only there.
+    double top = *fromPage - *columnTopOnPage_;
+    if (fittingHeight > 0)
+        top = std::min(top, fittingHeight - height);
+    return std::max(textAdvance, top);
 }
 
 void VXWrappableInlinesContainer::addSingleWrappableInlineTopEffectiveSizeWrappingZones(

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class VXXRefMap;
@@ -40,6 +41,10 @@ public:
     pf::Array* inlines() const { return inlines_.get(); }
     bool hasInlines() const { return inlines_ && !inlines_->isEmpty(); }
     double columnWidth() const { return columnWidth_; }
+    // Where the column's top stands below the top edge of its page, for
+    // objects placed from the page's top; unknown (a frame of its own),
+    // they stand at their line.
+    void setColumnTopOnPage(std::optional<double> top) { columnTopOnPage_ = top; }
     // The lowest bottom of the placed objects.
     double maxInlineExtent() const { return maxInlineExtent_; }
 
@@ -84,6 +89,10 @@ private:
     };
 
     VXWrapableInlineElement* elementAt(size_t index) const;
+    // The top of an object its document placed: below its line's top, or
+    // from the page's top when the column knows where it stands on it.
+    double topPlacedByDocument(const VXWrapableInlineElement* element, double textAdvance, double height,
+                               double fittingHeight) const;
     Row currentRow() const;
     void appendInline(pf::Object* object);
     void layOutRowFrom(const Row& row, bool rtl, pf::Ref<VXColumnWrappingZones>* wrappingZones);
@@ -93,4 +102,5 @@ private:
     std::vector<VXWrapableInlineElement*> elements_;   // the same objects, as inline elements
     double columnWidth_;
     double maxInlineExtent_ = 0;
+    std::optional<double> columnTopOnPage_;
 };

@@ -77,6 +77,9 @@ public:
     // top of its line it starts.
     virtual std::optional<double> columnOffset() const { return std::nullopt; }
     virtual double offsetBelowLine() const { return 0; }
+    // How far below the top edge of its page it starts, where its document
+    // counts from the page rather than from its line (none: from its line).
+    virtual std::optional<double> offsetBelowPageTop() const { return std::nullopt; }
     // The object as a cross-reference target, or none.
     virtual VXXRefTargetRendering* xrefTarget() = 0;
 };

@@ -154,17 +154,22 @@ void VXRTFExporter::writeInlineGraphicObject(VXGraphicObject* object, const VXRT
                         : side[0] == '3' ? room
                         : side[0] == '2' ? room / 2
                                          : 0;
-    const double top = std::max(0.0, object->offsetBelowLine());
+    // Down from the page's top edge where its document counts from there,
+    // else below its line.
+    std::optional<double> fromPage = object->offsetBelowPageTop();
+    if (fromPage && !std::isfinite(*fromPage))
+        fromPage.reset();
+    const double top = fromPage ? *fromPage : std::max(0.0, object->offsetBelowLine());
     buffer->writeTagParameter("shpleft", VXRTFTwips(left));
     buffer->writeTagParameter("shpright", VXRTFTwips(left + frame.width));
     buffer->writeTagParameter("shptop", VXRTFTwips(top));
     buffer->writeTagParameter("shpbottom", VXRTFTwips(top + frame.height));
-    for (const char* word : {"shpbxcolumn", "shpbypara", "shpbxignore", "shpbyignore"})
+    for (const char* word : {"shpbxcolumn", fromPage ? "shpbypage" : "shpbypara", "shpbxignore", "shpbyignore"})
         buffer->writeTag(word);
     writeWrapWords(buffer, wrap);
     writeShapeProperties(object, buffer);
-    writeProperty(buffer, "posrelv", QStringLiteral("3"));
-    if (top == 0)
+    writeProperty(buffer, "posrelv", fromPage ? QStringLiteral("1") : QStringLiteral("3"));
+    if (top == 0 && !fromPage)
         writeProperty(buffer, "posv", QStringLiteral("1"));
     writeProperty(buffer, "posrelh", QStringLiteral("2"));
     if (side)

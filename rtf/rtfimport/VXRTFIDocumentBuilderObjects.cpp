@@ -1015,13 +1015,20 @@ void VXRTFIDocumentBuilder::placeAtShapeEdges(VXGraphicObject* object) const
     if (has("shape left") && shapeInteger(p, "posh") == 0
         && (horizontalFrom == 0 || horizontalFrom == 2 || horizontalFrom == 3))
         object->setColumnOffset(edge("shape left"));
-    // The top edge counts down from its paragraph or its line.
+    // The top edge counts down from its paragraph or its line, or from the
+    // page's top edge or its section's top margin (given before its text).
     const int64_t verticalFrom = has("posrelv")                 ? shapeInteger(p, "posrelv")
                                  : has("shape top from page")   ? 1
                                  : has("shape top from margin") ? 0
                                                                 : 2;
     if (has("shape top") && shapeInteger(p, "posv") == 0 && (verticalFrom == 2 || verticalFrom == 3))
         object->setOffsetBelowLine(edge("shape top"));
+    if (has("shape top") && shapeInteger(p, "posv") == 0 && (verticalFrom == 0 || verticalFrom == 1)) {
+        const double margin = pageRangeMarginsGiven_[2] ? pageRangeMargins_.top : documentMargins_.top;
+        const double top = p.find(QStringLiteral("shape top"))->second.toDouble() + (verticalFrom == 0 ? margin : 0.0);
+        if (std::isfinite(top))
+            object->setOffsetBelowPageTop(std::clamp(top, -14400.0, 14400.0));
+    }
 }
 
 void VXRTFIDocumentBuilder::placeShape()

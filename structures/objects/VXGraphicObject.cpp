@@ -30,6 +30,7 @@ const QString kGraphicAlphaTag = QStringLiteral("alpha");
 // Written only when set, so that documents without them stay as they were.
 const QString kGraphicColumnOffsetTag = QStringLiteral("column-offset");
 const QString kGraphicOffsetBelowLineTag = QStringLiteral("offset-below-line");
+const QString kGraphicOffsetBelowPageTopTag = QStringLiteral("offset-below-page-top");
 
 // What a page can show; a damaged package must not place an object far off.
 double limitedOffset(double points)
@@ -110,7 +111,8 @@ bool VXGraphicObject::isDeeplyEqualIgnoreStyleIDs(const pf::Object* other, bool)
            && a.fillType == b.fillType && pf::isEqual(a.fillColor, b.fillColor)
            && a.adjustLineToFit == b.adjustLineToFit && a.verticalPosition == b.verticalPosition
            && a.wrapAroundType == b.wrapAroundType && a.wrapAroundExtraSpace == b.wrapAroundExtraSpace
-           && a.alpha == b.alpha && a.columnOffset == b.columnOffset && a.offsetBelowLine == b.offsetBelowLine;
+           && a.alpha == b.alpha && a.columnOffset == b.columnOffset && a.offsetBelowLine == b.offsetBelowLine
+           && a.offsetBelowPageTop == b.offsetBelowPageTop;
 }
 
 void VXGraphicObject::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
@@ -132,6 +134,8 @@ void VXGraphicObject::encodeWithVXXMLCoder(VXXMLEncoder* encoder) const
         encoder->encodeFloatWithTag(*values_.columnOffset, kGraphicColumnOffsetTag);
     if (values_.offsetBelowLine != 0)
         encoder->encodeFloatWithTag(values_.offsetBelowLine, kGraphicOffsetBelowLineTag);
+    if (values_.offsetBelowPageTop)
+        encoder->encodeFloatWithTag(*values_.offsetBelowPageTop, kGraphicOffsetBelowPageTopTag);
 }
 
 VXXMLBuilderMap VXGraphicObject::builderDictionary()
@@ -142,7 +146,7 @@ VXXMLBuilderMap VXGraphicObject::builderDictionary()
     for (const QString& tag : {kGraphicFrameWidthTag, kGraphicFrameHeightTag, kGraphicFrameLineWidthTag,
                                kGraphicCornerRadiusTag, kGraphicAdjustLineTag, kGraphicVerticalPositionTag,
                                kGraphicWrapSpaceTag, kGraphicAlphaTag, kGraphicColumnOffsetTag,
-                               kGraphicOffsetBelowLineTag})
+                               kGraphicOffsetBelowLineTag, kGraphicOffsetBelowPageTopTag})
         map.insert(tag, VXXMLNSNumberBuilder::builder());
     map.insert(kGraphicFrameTypeTag, VXStrokeType::xmlBuilder());
     map.insert(kGraphicFillTypeTag, VXFillType::xmlBuilder());
@@ -182,5 +186,7 @@ VXGraphicObject::Values VXGraphicObject::valuesWithVXXMLCoder(VXXMLDecoder* deco
     if (decoder->containsValueForKey(kGraphicColumnOffsetTag))
         v.columnOffset = limitedOffset(decoder->decodeFloatForKey(kGraphicColumnOffsetTag));
     v.offsetBelowLine = limitedOffset(decoder->decodeFloatForKey(kGraphicOffsetBelowLineTag));
+    if (decoder->containsValueForKey(kGraphicOffsetBelowPageTopTag))
+        v.offsetBelowPageTop = limitedOffset(decoder->decodeFloatForKey(kGraphicOffsetBelowPageTopTag));
     return v;
 }

@@ -46,6 +46,10 @@ public:
         // far below the top of its line it starts. Points.
         std::optional<double> columnOffset;
         double offsetBelowLine = 0;
+        // How far below the top edge of the page its anchor line falls on
+        // it starts, in place of the offset below its line (none: it
+        // counts from its line). Points.
+        std::optional<double> offsetBelowPageTop;
     };
 
     // The next identifier of this run: counts from 1, never issues 0. Main
@@ -87,6 +91,8 @@ public:
     void setColumnOffset(std::optional<double> offset) { values_.columnOffset = offset; }
     double offsetBelowLine() const { return values_.offsetBelowLine; }
     void setOffsetBelowLine(double offset) { values_.offsetBelowLine = offset; }
+    std::optional<double> offsetBelowPageTop() const { return values_.offsetBelowPageTop; }
+    void setOffsetBelowPageTop(std::optional<double> offset) { values_.offsetBelowPageTop = offset; }
     uint64_t runtimeID() const { return runtimeID_; }
 
     // The frame line's width when the frame is stroked, else 0.

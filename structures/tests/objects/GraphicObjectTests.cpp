@@ -184,11 +184,13 @@ TEST(GraphicObject, ColumnOffsetsOfWrappedObjectsRoundTrip)
     const QString plainXML = QString::fromUtf8(objectsMainXML(plain.get()));
     EXPECT_FALSE(plainXML.contains("column-offset"));
     EXPECT_FALSE(plainXML.contains("offset-below-line"));
+    EXPECT_FALSE(plainXML.contains("offset-below-page-top"));
 
     auto placed = graphicTestImage();
     placed->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(3));
     placed->setColumnOffset(144);
     placed->setOffsetBelowLine(36);
+    placed->setOffsetBelowPageTop(300);
     EXPECT_FALSE(placed->isDeeplyEqualIgnoreStyleIDs(plain.get(), false));
     auto trip = objectsRoundTrip(placed.get(), VXInlineImage::xmlBuilder());
     ASSERT_TRUE(trip.value) << (trip.error ? trip.error->localizedDescription().toStdString() : "");
@@ -196,17 +198,20 @@ TEST(GraphicObject, ColumnOffsetsOfWrappedObjectsRoundTrip)
     ASSERT_TRUE(read->columnOffset());
     EXPECT_EQ(*read->columnOffset(), 144);
     EXPECT_EQ(read->offsetBelowLine(), 36);
+    EXPECT_EQ(read->offsetBelowPageTop(), 300);
     EXPECT_TRUE(placed->isDeeplyEqualIgnoreStyleIDs(read.get(), false));
 
     const std::pair<const char*, double> damaged[] = {{"99999999", 14400}, {"-99999999", -14400}, {"nan", 0}};
     for (const auto& [stored, expected] : damaged) {
         auto image = graphicReadImage(graphicImageXML([&](QString& e) {
-            e.replace(QStringLiteral("<alpha"), QStringLiteral("<column-offset value='%1'/><offset-below-line value='%1'/><alpha")
+            e.replace(QStringLiteral("<alpha"), QStringLiteral("<column-offset value='%1'/><offset-below-line value='%1'/>"
+                                                                     "<offset-below-page-top value='%1'/><alpha")
                                                      .arg(QLatin1String(stored)));
         }));
         ASSERT_TRUE(image && image->columnOffset()) << stored;
         EXPECT_EQ(*image->columnOffset(), expected) << stored;
         EXPECT_EQ(image->offsetBelowLine(), expected) << stored;
+        EXPECT_EQ(image->offsetBelowPageTop(), expected) << stored;
     }
 
     placed->setWrapAroundType(VXWrapAroundType::wrapAroundTypeWithValue(1));
