@@ -127,8 +127,9 @@ bool holdsAutotitle(const pf::AttributedString* text, pf::Range range)
     return found;
 }
 
-// The runs of adjoining paragraphs that list exactly the entries, none of
-// them holding an autotitle of its own.
+// The runs of adjoining paragraphs that are the listed entries, once or more
+// times over, none of them holding an autotitle of its own: one range for
+// each table.
 std::vector<pf::Range> tablesOfContentsListing(const pf::AttributedString* text, const std::vector<QString>& entries,
                                                const QSet<QString>& targets)
 {
@@ -141,13 +142,17 @@ std::vector<pf::Range> tablesOfContentsListing(const pf::AttributedString* text,
         while (last + 1 < paragraphs.size()
                && paragraphs[last + 1].range.location == pf::maxRange(paragraphs[last].range))
             ++last;
-        const pf::Range run = pf::makeRange(paragraphs[first].range.location,
-                                            pf::maxRange(paragraphs[last].range) - paragraphs[first].range.location);
-        bool same = last - first + 1 == entries.size();
-        for (size_t i = 0; same && i < entries.size(); ++i)
-            same = paragraphs[first + i].target == entries[i];
-        if (same && !holdsAutotitle(text, run))
-            tables.push_back(run);
+        const size_t count = last - first + 1;
+        bool same = count % entries.size() == 0;
+        for (size_t i = 0; same && i < count; ++i)
+            same = paragraphs[first + i].target == entries[i % entries.size()];
+        for (size_t table = first; same && table <= last; table += entries.size()) {
+            const pf::Range range = pf::makeRange(paragraphs[table].range.location,
+                                                  pf::maxRange(paragraphs[table + entries.size() - 1].range)
+                                                      - paragraphs[table].range.location);
+            if (!holdsAutotitle(text, range))
+                tables.push_back(range);
+        }
         first = last + 1;
     }
     return tables;
