@@ -457,8 +457,17 @@ TEST_F(StyleWellWindowTest, AutotitlesFollowTheNewSetsAutotitleStyleAndAStreamIt
         return shown.mid(start, shown.indexOf(QChar(0x000C), start) - start).split(QLatin1Char('|'));
     };
 
-    for (int code : {0, 1}) {
-        SCOPED_TRACE(testing::Message() << "answer " << code);
+    // The new autotitle style reaches the document by a switch to a set that
+    // holds it, or by the style-set editor's save of the document's own set
+    // (the style changed in place): there the set is saved already, so a
+    // Cancel takes the sheet's proposal (the stream of the same name).
+    struct Case {
+        bool editorSave;
+        int code;
+    };
+    for (const Case& c : {Case{false, 0}, Case{false, 1}, Case{true, 0}, Case{true, 1}}) {
+        const int code = c.code;
+        SCOPED_TRACE(testing::Message() << (c.editorSave ? "the editor's save" : "a switch") << ", answer " << code);
         fixture_.reset();
         openSample();
         const QStringList plain = autotitles();
@@ -489,21 +498,27 @@ TEST_F(StyleWellWindowTest, AutotitlesFollowTheNewSetsAutotitleStyleAndAStreamIt
             VXAutotitleTOCFormat, edited->streamIndexForStreamIdentification(QStringLiteral("chapter")));
         edited->setStreamIdentificationForStreamIndex(QStringLiteral("subsection"),
                                                       edited->streamIndexForStreamIdentification(QStringLiteral("section")));
+        VXAutotitleStyle* own = model()->autotitleConfiguration()->autotitleStyle();
+        pf::Ref<VXAutotitleStyle> newStyle = edited->newAutotitleStyleWithName(own->styleName());
         auto set = VXStyleSet::initWithName(QStringLiteral("Chapters Spelled Out"));
-        set->styleArrayForKind(VXStyleKind::Autotitle)->addStyle(
-            edited->newAutotitleStyleWithName(model()->autotitleConfiguration()->autotitleStyle()->styleName()).get());
+        set->styleArrayForKind(VXStyleKind::Autotitle)->addStyle(newStyle.get());
 
         answer = {code, {}};
-        fixture_->document()->setStyleSet(set.get());
+        if (c.editorSave) {
+            own->applyStyle(newStyle.get());
+            own->postStyleChangedNotification();
+        } else {
+            fixture_->document()->setStyleSet(set.get());
+        }
         EXPECT_EQ(answer.rows, QStringList{QStringLiteral("section")});
-        if (code == 0) {
+        if (code == 0 && !c.editorSave) {
             EXPECT_EQ(styleSet(), before);
             EXPECT_EQ(autotitles(), plain);
             EXPECT_EQ(model()->mainTextString()->string(), text);
             EXPECT_EQ(contents(), plainContents);
             continue;
         }
-        EXPECT_EQ(styleSet(), set.get());
+        EXPECT_EQ(styleSet(), c.editorSave ? before : set.get());
         const QStringList after = autotitles();
         const int64_t added = after.value(0).section(QLatin1Char(':'), 1).toLongLong() - 10;
         EXPECT_GT(added, 0) << after.join(' ').toStdString();
@@ -517,6 +532,8 @@ TEST_F(StyleWellWindowTest, AutotitlesFollowTheNewSetsAutotitleStyleAndAStreamIt
                                                            : QStringLiteral("Chapter %1: %2").arg(number, entry.section(QLatin1Char(' '), 1)));
         }
         EXPECT_EQ(contents(), expected);
+        if (c.editorSave)
+            continue;
         model()->undoManager()->closeAllOpenGroups();
         model()->undoManager()->undo();
         EXPECT_EQ(styleSet(), before);
