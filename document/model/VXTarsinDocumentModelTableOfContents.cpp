@@ -14,6 +14,7 @@
 #include "document/maps/VXTOCMap.h"
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/objects/VXInlineDate.h"
+#include "foundation/strings/VXStringAdditions.h"
 #include "text/helpers/VXModelTextHelpers.h"
 #include "text/vocabulary/VXTextView.h"
 #include "text/editing/VXString.h"
@@ -61,13 +62,18 @@ bool isTableOfContentsParagraphBreak(char16_t c)
     return (c < 0x20 || (c & 0xFFF0) == 0xF500) && VXUDBCharacterIsParagraphBreak(c);
 }
 
-// The paragraph around the offset.
+// The paragraph around the offset; empty when the end of the text ends it
+// (no table's paragraph does, and the end-of-text character must stay).
 pf::Range tableOfContentsParagraphAround(const pf::AttributedString* text, uint64_t offset)
 {
     uint64_t start = offset;
     while (start > 0 && !isTableOfContentsParagraphBreak(text->characterAtIndex(start - 1).unicode()))
         --start;
-    return pf::makeRange(start, findParagraphEnd(VXTextView(*text), offset) - start);
+    char16_t last = 0;
+    const uint64_t end = findParagraphEndLastCharacter(VXTextView(*text), offset, &last);
+    if (last == VXEndOfTextCharacter || end >= text->length())
+        return pf::makeRange(offset, 0);
+    return pf::makeRange(start, end - start);
 }
 
 // The autotitle a live locator at the offset shows the page of, when it is
@@ -91,6 +97,8 @@ std::vector<TableOfContentsParagraph> tableOfContentsParagraphs(const pf::Attrib
             continue;
         }
         const pf::Range paragraph = tableOfContentsParagraphAround(text, uint64_t(at));
+        if (paragraph.length == 0)
+            break;
         found.push_back({paragraph, target});
         at = characters.indexOf(QChar(VXLiveLocatorCharacter), qsizetype(pf::maxRange(paragraph)));
     }

@@ -271,4 +271,21 @@ TEST_F(TableOfContentsTest, TablesMadeBeforeTheAutotitlesChangedAreWrittenAnewAn
         EXPECT_EQ(shownTableOfContents(now, pf::makeRange(0, uint64_t(c.expected.size()))), c.expected);
         EXPECT_EQ(now->string().mid(now->string().size() - body.size()), body) << "the headings and the text after stay";
     }
+
+    // A table at the end whose last break the person took away ends in the
+    // end-of-text character: it stays, and so does that character.
+    auto model = tocModel({autotitleOf("chapter", "One"), "\rbody\r", autotitleOf("chapter", "Two"), "\rend"},
+                          configurationWith(""), 1000);
+    ASSERT_TRUE(model->insertTOCAtLocation(tocTestLocation(model->mainTextString()->length() - 1).get()));
+    VXString* wrapper = model->mainTextWrapper();
+    wrapper->startModification();
+    removeCharactersInRangeChangeAuthorHideDeletionsIsReplacePreferRangingAttributesAtStart(
+        wrapper, pf::makeRange(model->mainTextString()->length() - 2, 1), nullptr, false, false, false);
+    wrapper->endModification();
+    const QString before = model->mainTextString()->string();
+    ASSERT_TRUE(before.endsWith(QStringLiteral("\t\uF705\u0003"))) << "the last page number, then the end";
+    const VXTarsinDocumentModel::TOCListing listing = model->currentTOCListing();
+    model->textModel()->_setAutotitleConfigurationWithUndo(configurationWith("Chapter "));
+    model->refreshTOCsListing(listing);
+    EXPECT_EQ(model->mainTextString()->string(), before);
 }
