@@ -270,18 +270,27 @@ void VXTarsinDocumentModel::applyAutotitleStyleChanges()
         return;
     }
     auto copy = pf::dynamicCast<VXAutotitleConfiguration>(configuration->copy());
-    auto changes = VXAutotitleStreamChangeDescription::
-        changesDictionaryWithOldConfigurationNewConfigurationUsedAutotitleStreamsDeletedStreamReassignmentDictionary(
-            configuration, copy.get(), used.get(), nullptr);
+    // The owner asks the person where the autotitles of streams the style
+    // lost go; alone, the model deletes them.
+    pf::Ref<pf::Dictionary> changes;
+    if (!owner_ || !owner_->autotitleChangesForNewConfigurationForDocumentModel(configuration, copy.get(), &changes, this)
+        || !changes)
+        changes = VXAutotitleStreamChangeDescription::
+            changesDictionaryWithOldConfigurationNewConfigurationUsedAutotitleStreamsDeletedStreamReassignmentDictionary(
+                configuration, copy.get(), used.get(), nullptr);
     auto descriptions = pf::MutableArray::create();
     for (const auto& [stream, description] : changes->entries())
         descriptions->addObject(description);
+    // The tables of contents follow the headings (found by what they list
+    // under the configuration as it was).
+    const TOCListing listing = currentTOCListing();
     // The autotitles are re-rendered in one bracket, so the text flows once;
     // the panes' selections follow the changed lengths.
     disableTriggers();
     textModel_->setAutotitleConfigurationChangesLengthChangeClient(
         copy.get(), descriptions.get(), owner_ ? owner_->lengthChangeClientForDocumentModel(this) : nullptr);
     enableTriggers();
+    refreshTOCsListing(listing);
 }
 
 void VXTarsinDocumentModel::storyObjectChanged(const pf::Notification& notification)

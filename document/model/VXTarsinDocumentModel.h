@@ -1085,6 +1085,21 @@ public:
     // more with their new pages. False, changing nothing, for any other
     // location and when nothing is listed.
     bool insertTOCAtLocation(const VXDocumentTextRange* location);
+    // What a table of contents made now would list, told by the autotitle
+    // whose page each of its paragraphs shows (empty for a paragraph that
+    // shows none), and every autotitle of the main text. Taken before the
+    // autotitles change, it finds the tables made from them afterwards.
+    struct TOCListing {
+        std::vector<QString> entryTargets;
+        std::vector<QString> autotitles;
+    };
+    TOCListing currentTOCListing() const;
+    // Writes anew, with the autotitles and their formats as they are now,
+    // each run of whole paragraphs of the main text that lists exactly what
+    // the listing does (a table made before, untouched since but for its
+    // pages). Anything else is left as it stands. Untracked: the caller's
+    // change is not a tracked edit.
+    void refreshTOCsListing(const TOCListing& listing);
 
     // ---- links, references, indexes and story points (VXTarsinDocumentModelLinksAndIndexes.cpp) ----
     // (The object classes are declared where first named, to keep this block whole.)

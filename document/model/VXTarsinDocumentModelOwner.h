@@ -3,6 +3,7 @@
 // of it. The owner (the document window's document) turns the change codes
 // into updates of its panes; the model never posts notifications of its own.
 
+#include "pf/Dictionary.h"
 #include "pf/Object.h"
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <functional>
 
 class VXTarsinDocumentModel;
+class VXAutotitleConfiguration;
 class VXPlatformUndoManager;
 class VXSnippetExpander;
 class VXSpellChecker;
@@ -100,4 +102,17 @@ public:
     virtual VXElementLengthChangeNotificationClient* lengthChangeClientForDocumentModel(VXTarsinDocumentModel* model) = 0;
     virtual VXAtomicElementLengthChangeNotificationClient*
     atomicLengthChangeClientForDocumentModel(VXTarsinDocumentModel* model) = 0;
+    // The document's autotitle style changed from elsewhere (the style-set
+    // editor's save): what the text's autotitles become under the new
+    // configuration, asking the person where those of streams it lacks go.
+    // False leaves the model to work it out alone (such autotitles are
+    // deleted).
+    virtual bool autotitleChangesForNewConfigurationForDocumentModel(VXAutotitleConfiguration* oldConfiguration,
+                                                                     VXAutotitleConfiguration* newConfiguration,
+                                                                     pf::Ref<pf::Dictionary>* changes,
+                                                                     VXTarsinDocumentModel* model)
+    {
+        (void)oldConfiguration, (void)newConfiguration, (void)changes, (void)model;
+        return false;
+    }
 };

@@ -228,12 +228,19 @@ void VXTarsinDocumentModel::setStyleSetMatchingMethodAutotitleChanges(pf::Ref<VX
         for (const auto& [stream, description] : autotitleChanges->entries())
             descriptions->addObject(description);
     willPerformEdit();
+    // The tables of contents list the headings as they read before; they are
+    // found by what they list and follow the headings in the same step.
+    const TOCListing listing = currentTOCListing();
+    bool switched = false;
     wrapChangesBlock([&](VXElementLengthChangeNotificationClient* client) {
         pf::Ref<pf::Error> error;
-        if (!textModel_->setStyleSetMatchingMethodBindingDirectionAutotitleChangesChangeAuthorsListLengthChangeClient(
-                styleSet, matchingMethod, documentSetup_ ? documentSetup_->bindingDirection() : nullptr, descriptions.get(),
-                changeAuthorsList_.get(), client, &error))
+        switched = textModel_->setStyleSetMatchingMethodBindingDirectionAutotitleChangesChangeAuthorsListLengthChangeClient(
+            styleSet, matchingMethod, documentSetup_ ? documentSetup_->bindingDirection() : nullptr, descriptions.get(),
+            changeAuthorsList_.get(), client, &error);
+        if (!switched)
             VXLog_imp(1, "%s the document keeps its style set: %@", "-[VXTarsinDocumentModel setStyleSet:matchingMethod:autotitleChanges:]",
                       error ? error->localizedDescription() : QStringLiteral("unknown reason"));
     });
+    if (switched)
+        refreshTOCsListing(listing);
 }

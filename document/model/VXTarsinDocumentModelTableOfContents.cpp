@@ -1,5 +1,6 @@
 // Inserting a table of contents: the autotitles of the main text listed
-// with the pages the last flow put them on.
+// with the pages the last flow put them on. After the autotitles change as a
+// whole (another style set), the tables made before are written anew.
 
 #include "document/model/VXTarsinDocumentModel.h"
 
@@ -11,6 +12,18 @@
 #include "document/flow/VXPlannedPage.h"
 #include "structure-operations/editing/VXStringEditing.h"
 #include "document/maps/VXTOCMap.h"
+#include "structures/autotitles/VXAutotitle.h"
+#include "structures/objects/VXInlineDate.h"
+#include "foundation/strings/VXStringAdditions.h"
+#include "text/helpers/VXModelTextHelpers.h"
+#include "text/vocabulary/VXTextView.h"
+#include "text/editing/VXString.h"
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "unicode/database/VXUDB.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,7 +38,192 @@ void learnTableOfContentsPages(VXTOCMap* toc, const pf::Array* plannedPages)
         toc->setIteratorPageIndex(planned_page_index_for_offset_with_array(offset, plannedPages));
 }
 
+// The table of the autotitles as they stand, pages as the last flow put them.
+pf::Ref<pf::AttributedString> tableOfContentsFor(VXAutotitleConfiguration* configuration,
+                                                 const VXTextVariableProvider* provider, const pf::AttributedString* text,
+                                                 const pf::Dictionary* baseAttributes, const pf::Array* plannedPages,
+                                                 bool appendPageBreak)
+{
+    auto toc = VXTOCMap::initWithAutotitleConfigurationVariableProvider(configuration, provider);
+    toc->addAutotitles(collectUsedAutotitles(text).get());
+    learnTableOfContentsPages(toc.get(), plannedPages);
+    return toc->generateTOCPageMapAppendPageBreak(baseAttributes, plannedPages, appendPageBreak);
+}
+
+// One paragraph of a text and the autotitle whose page it shows first (empty
+// when it shows none of the autotitles given).
+struct TableOfContentsParagraph {
+    pf::Range range;
+    QString target;
+};
+
+bool isTableOfContentsParagraphBreak(char16_t c)
+{
+    return (c < 0x20 || (c & 0xFFF0) == 0xF500) && VXUDBCharacterIsParagraphBreak(c);
+}
+
+// The paragraph around the offset; empty when the end of the text ends it
+// (no table's paragraph does, and the end-of-text character must stay).
+pf::Range tableOfContentsParagraphAround(const pf::AttributedString* text, uint64_t offset)
+{
+    uint64_t start = offset;
+    while (start > 0 && !isTableOfContentsParagraphBreak(text->characterAtIndex(start - 1).unicode()))
+        --start;
+    char16_t last = 0;
+    const uint64_t end = findParagraphEndLastCharacter(VXTextView(*text), offset, &last);
+    if (last == VXEndOfTextCharacter || end >= text->length())
+        return pf::makeRange(offset, 0);
+    return pf::makeRange(start, end - start);
+}
+
+// The autotitle a live locator at the offset shows the page of, when it is
+// one of the targets.
+QString tableOfContentsTargetAt(const pf::AttributedString* text, uint64_t offset, const QSet<QString>& targets)
+{
+    auto* locator = pf::as<VXLiveLocator>(text->attributeAtIndex(xml_live_locator, offset, nullptr));
+    return locator && targets.contains(locator->targetIdentifier()) ? locator->targetIdentifier() : QString();
+}
+
+// The paragraphs holding a live locator to one of the targets, in text order.
+std::vector<TableOfContentsParagraph> tableOfContentsParagraphs(const pf::AttributedString* text,
+                                                                const QSet<QString>& targets)
+{
+    std::vector<TableOfContentsParagraph> found;
+    const QString characters = text->string();
+    for (qsizetype at = characters.indexOf(QChar(VXLiveLocatorCharacter)); at >= 0;) {
+        const QString target = tableOfContentsTargetAt(text, uint64_t(at), targets);
+        if (target.isEmpty()) {
+            at = characters.indexOf(QChar(VXLiveLocatorCharacter), at + 1);
+            continue;
+        }
+        const pf::Range paragraph = tableOfContentsParagraphAround(text, uint64_t(at));
+        if (paragraph.length == 0)
+            break;
+        found.push_back({paragraph, target});
+        at = characters.indexOf(QChar(VXLiveLocatorCharacter), qsizetype(pf::maxRange(paragraph)));
+    }
+    return found;
+}
+
+// What each paragraph of a whole table shows the page of.
+std::vector<QString> tableOfContentsEntryTargets(const pf::AttributedString* table, const QSet<QString>& targets)
+{
+    std::vector<QString> entries;
+    if (!table)
+        return entries;
+    const VXTextView view(*table);
+    for (uint64_t start = 0; start < table->length();) {
+        const uint64_t end = findParagraphEnd(view, start);
+        QString target;
+        for (uint64_t i = start; i < end && target.isEmpty(); ++i)
+            if (table->characterAtIndex(i) == QChar(VXLiveLocatorCharacter))
+                target = tableOfContentsTargetAt(table, i, targets);
+        entries.push_back(target);
+        start = end;
+    }
+    return entries;
+}
+
+bool holdsAutotitle(const pf::AttributedString* text, pf::Range range)
+{
+    bool found = false;
+    text->enumerateAttributeInRangeOptionsUsingBlock(kInlineAutotitleKey, range, 0,
+                                                     [&](pf::Object* value, pf::Range, bool* stop) {
+                                                         if (value)
+                                                             found = *stop = true;
+                                                     });
+    return found;
+}
+
+// The runs of adjoining paragraphs that are the listed entries, once or more
+// times over, none of them holding an autotitle of its own: one range for
+// each table.
+std::vector<pf::Range> tablesOfContentsListing(const pf::AttributedString* text, const std::vector<QString>& entries,
+                                               const QSet<QString>& targets)
+{
+    std::vector<pf::Range> tables;
+    if (entries.empty() || std::find(entries.begin(), entries.end(), QString()) != entries.end())
+        return tables;
+    const std::vector<TableOfContentsParagraph> paragraphs = tableOfContentsParagraphs(text, targets);
+    for (size_t first = 0; first < paragraphs.size();) {
+        size_t last = first;
+        while (last + 1 < paragraphs.size()
+               && paragraphs[last + 1].range.location == pf::maxRange(paragraphs[last].range))
+            ++last;
+        const size_t count = last - first + 1;
+        bool same = count % entries.size() == 0;
+        for (size_t i = 0; same && i < count; ++i)
+            same = paragraphs[first + i].target == entries[i % entries.size()];
+        for (size_t table = first; same && table <= last; table += entries.size()) {
+            const pf::Range range = pf::makeRange(paragraphs[table].range.location,
+                                                  pf::maxRange(paragraphs[table + entries.size() - 1].range)
+                                                      - paragraphs[table].range.location);
+            if (!holdsAutotitle(text, range))
+                tables.push_back(range);
+        }
+        first = last + 1;
+    }
+    return tables;
+}
+
 } // namespace
+
+VXTarsinDocumentModel::TOCListing VXTarsinDocumentModel::currentTOCListing() const
+{
+    TOCListing listing;
+    const pf::MutableAttributedString* text = mainTextString();
+    VXAutotitleConfiguration* configuration = textModel_ ? textModel_->autotitleConfiguration() : nullptr;
+    if (!text || !configuration)
+        return listing;
+    pf::Ref<VXOffsetMappedArray> used = collectUsedAutotitles(text);
+    QSet<QString> targets;
+    for (uint64_t i = 0; used && i < used->count(); ++i)
+        if (auto* autotitle = pf::as<VXAutotitle>(used->objectAtIndex(i))) {
+            listing.autotitles.push_back(autotitle->uniqueIdentification());
+            targets.insert(autotitle->uniqueIdentification());
+        }
+    pf::Ref<pf::AttributedString> table =
+        tableOfContentsFor(configuration, this, text, pf::Dictionary::create().get(), plannedPages_.get(), false);
+    listing.entryTargets = tableOfContentsEntryTargets(table.get(), targets);
+    return listing;
+}
+
+void VXTarsinDocumentModel::refreshTOCsListing(const TOCListing& listing)
+{
+    pf::MutableAttributedString* text = mainTextString();
+    VXAutotitleConfiguration* configuration = textModel_ ? textModel_->autotitleConfiguration() : nullptr;
+    if (!text || !configuration || listing.entryTargets.empty())
+        return;
+    const QSet<QString> targets(listing.autotitles.begin(), listing.autotitles.end());
+    std::vector<pf::Range> tables = tablesOfContentsListing(text, listing.entryTargets, targets);
+    // From the last, so that the ranges before stay where they are.
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
+        const bool endsInPageBreak = text->characterAtIndex(pf::maxRange(*table) - 1) == QChar(kTableOfContentsPageBreak);
+        pf::Ref<pf::Dictionary> baseAttributes =
+            dictionaryByRemovingInlineAttributes(text->attributesAtIndex(table->location, nullptr), true);
+        pf::Ref<pf::AttributedString> fresh =
+            tableOfContentsFor(configuration, this, text, baseAttributes.get(), plannedPages_.get(), endsInPageBreak);
+        // Nothing listed any more: the old table stays rather than leave a
+        // hole the person did not make.
+        if (!fresh || !fresh->length() || fresh->string() == text->substringWithRange(*table))
+            continue;
+        auto at = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(),
+                                                                                 pf::makeRange(table->location, 0));
+        wrapChangesBlock([&](VXElementLengthChangeNotificationClient* client) {
+            VXString* wrapper = mainTextWrapper();
+            wrapper->startModification();
+            removeCharactersInRangeChangeAuthorHideDeletionsIsReplacePreferRangingAttributesAtStart(
+                wrapper, *table, nullptr, false, false, false);
+            insertAttributedCharactersOffsetRespectRangingAttributesVirtualBreakSpecChangeAuthorIsReplaceAutotitleConfiguration(
+                wrapper, fresh.get(), table->location, true, 0, nullptr, false, configuration);
+            wrapper->endModification();
+            if (client)
+                client->elementLengthChangedAtTextLocationRangeDelta(at.get(),
+                                                                     int64_t(fresh->length()) - int64_t(table->length));
+        });
+        text = mainTextString();
+    }
+}
 
 bool VXTarsinDocumentModel::insertTOCAtLocation(const VXDocumentTextRange* location)
 {

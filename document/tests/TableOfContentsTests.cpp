@@ -13,6 +13,8 @@
 #include "structures/textmodel/VXEditableTextModel.h"
 #include "structures/objects/VXInlineDate.h"
 #include "document/maps/VXTOCMap.h"
+#include "structure-operations/editing/VXStringEditing.h"
+#include "text/editing/VXString.h"
 
 #include <optional>
 #include <gtest/gtest.h>
@@ -222,4 +224,68 @@ TEST_F(TableOfContentsTest, RefusesOtherLocationsAndDocumentsWithoutHeadings)
     auto plain = tocModel({"no headings\r"}, configuration, 1000);
     EXPECT_FALSE(plain->insertTOCAtLocation(tocTestLocation(0).get()));
     EXPECT_EQ(plain->mainTextString()->string(), QStringLiteral("no headings\r\u0003"));
+}
+
+// After the autotitles change as a whole, each table made before is written
+// anew in the new formats; a table the person changed, or text that only
+// looks like part of one, stays as it is.
+TEST_F(TableOfContentsTest, TablesMadeBeforeTheAutotitlesChangedAreWrittenAnewAndEditedOnesAreLeft)
+{
+    const auto configurationWith = [](const char* prefix) {
+        return configurationOf(
+            {StreamSpec{.identification = "chapter", .tocFormat = tocFormatOf({text(prefix), Element::currentLevelNumberElement(), text(" ")})}});
+    };
+    struct Case {
+        const char* name;
+        int tables;
+        bool dropFirstEntry;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"one table", 1, false, QStringLiteral("Chapter 1 One\t1\rChapter 2 Two\t1\f")},
+        {"two tables, one after the other", 2, false,
+         QStringLiteral("Chapter 1 One\t1\rChapter 2 Two\t1\fChapter 1 One\t1\rChapter 2 Two\t1\f")},
+        {"an entry deleted", 1, true, QStringLiteral("2 Two\t1\f")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = tocModel({autotitleOf("chapter", "One"), "\rbody\r", autotitleOf("chapter", "Two"), "\rend"},
+                              configurationWith(""), 1000);
+        const QString body = model->mainTextString()->string();
+        for (int i = 0; i < c.tables; ++i)
+            ASSERT_TRUE(model->insertTOCAtLocation(tocTestLocation(0).get()));
+        if (c.dropFirstEntry) {
+            // "1 One", the tab, its page and the paragraph's end.
+            VXString* wrapper = model->mainTextWrapper();
+            wrapper->startModification();
+            removeCharactersInRangeChangeAuthorHideDeletionsIsReplacePreferRangingAttributesAtStart(
+                wrapper, pf::makeRange(0, 8), nullptr, false, false, false);
+            wrapper->endModification();
+        }
+
+        const VXTarsinDocumentModel::TOCListing listing = model->currentTOCListing();
+        model->textModel()->_setAutotitleConfigurationWithUndo(configurationWith("Chapter "));
+        model->refreshTOCsListing(listing);
+
+        const pf::MutableAttributedString* now = model->mainTextString();
+        EXPECT_EQ(shownTableOfContents(now, pf::makeRange(0, uint64_t(c.expected.size()))), c.expected);
+        EXPECT_EQ(now->string().mid(now->string().size() - body.size()), body) << "the headings and the text after stay";
+    }
+
+    // A table at the end whose last break the person took away ends in the
+    // end-of-text character: it stays, and so does that character.
+    auto model = tocModel({autotitleOf("chapter", "One"), "\rbody\r", autotitleOf("chapter", "Two"), "\rend"},
+                          configurationWith(""), 1000);
+    ASSERT_TRUE(model->insertTOCAtLocation(tocTestLocation(model->mainTextString()->length() - 1).get()));
+    VXString* wrapper = model->mainTextWrapper();
+    wrapper->startModification();
+    removeCharactersInRangeChangeAuthorHideDeletionsIsReplacePreferRangingAttributesAtStart(
+        wrapper, pf::makeRange(model->mainTextString()->length() - 2, 1), nullptr, false, false, false);
+    wrapper->endModification();
+    const QString before = model->mainTextString()->string();
+    ASSERT_TRUE(before.endsWith(QStringLiteral("\t\uF705\u0003"))) << "the last page number, then the end";
+    const VXTarsinDocumentModel::TOCListing listing = model->currentTOCListing();
+    model->textModel()->_setAutotitleConfigurationWithUndo(configurationWith("Chapter "));
+    model->refreshTOCsListing(listing);
+    EXPECT_EQ(model->mainTextString()->string(), before);
 }

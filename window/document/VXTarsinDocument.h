@@ -651,6 +651,13 @@ public:
     {
         return windowSide_ ? windowSide_->atomicLengthChangeClientOfPanes() : nullptr;
     }
+    // The reassignment sheet over the document's window, as a style-set
+    // switch asks it; a Cancel there takes the rows' first proposals, since
+    // the style has changed already (VXTarsinDocumentStyleSet.cpp).
+    bool autotitleChangesForNewConfigurationForDocumentModel(VXAutotitleConfiguration* oldConfiguration,
+                                                             VXAutotitleConfiguration* newConfiguration,
+                                                             pf::Ref<pf::Dictionary>* changes,
+                                                             VXTarsinDocumentModel* model) override;
 
     const char* className() const override { return "VXTarsinDocument"; }
 

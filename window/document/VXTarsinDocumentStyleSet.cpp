@@ -67,3 +67,15 @@ void VXTarsinDocument::setStyleSetMatchingMethod(VXStyleSet* styleSet, int32_t m
         return;
     documentModel_->setStyleSetMatchingMethodAutotitleChanges(held, matchingMethod, changes.get());
 }
+
+bool VXTarsinDocument::autotitleChangesForNewConfigurationForDocumentModel(VXAutotitleConfiguration* oldConfiguration,
+                                                                         VXAutotitleConfiguration* newConfiguration,
+                                                                         pf::Ref<pf::Dictionary>* changes,
+                                                                         VXTarsinDocumentModel* model)
+{
+    if (!model || !oldConfiguration || !newConfiguration)
+        return false;
+    // The set is saved by now: the text must follow whatever the answer.
+    return VXAutotitleStreamReassignmentSheet::figureOutChangesForNewConfiguration(
+        oldConfiguration, newConfiguration, model->documentAttributedString(), textEditorWindow(), changes, true);
+}

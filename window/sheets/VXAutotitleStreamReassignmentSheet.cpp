@@ -53,7 +53,8 @@ bool VXAutotitleStreamReassignmentSheet::figureOutChangesForNewConfiguration(VXA
                                                                              VXAutotitleConfiguration* newConfiguration,
                                                                              const pf::AttributedString* text,
                                                                              pf::ui::Window* parent,
-                                                                             pf::Ref<pf::Dictionary>* changes)
+                                                                             pf::Ref<pf::Dictionary>* changes,
+                                                                             bool cancelTakesProposals)
 {
     *changes = nullptr;
     pf::Ref<pf::MutableArray> used = text ? collectUsedAutotitleStreams(text) : pf::MutableArray::create();
@@ -65,10 +66,14 @@ bool VXAutotitleStreamReassignmentSheet::figureOutChangesForNewConfiguration(VXA
     pf::Ref<pf::Dictionary> reassignments;
     if (!deleted.isEmpty()) {
         VXAutotitleStreamReassignmentSheet sheet(deleted, oldConfiguration, newConfiguration);
+        const pf::Ref<pf::Dictionary> proposed = sheet.reassignmentDictionary();
         const Runner& runner = sheetRunner();
-        if ((runner ? runner(sheet, parent) : sheet.runSheetForWindow(parent)) != 1)
+        if ((runner ? runner(sheet, parent) : sheet.runSheetForWindow(parent)) == 1)
+            reassignments = sheet.reassignmentDictionary();
+        else if (cancelTakesProposals)
+            reassignments = proposed;
+        else
             return false;
-        reassignments = sheet.reassignmentDictionary();
     }
     *changes =
         VXAutotitleStreamChangeDescription::changesDictionaryWithOldConfigurationNewConfigurationUsedAutotitleStreamsDeletedStreamReassignmentDictionary(

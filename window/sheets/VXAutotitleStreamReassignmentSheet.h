@@ -38,11 +38,13 @@ public:
     // What the text's autotitles become when the old configuration gives
     // way to the new one: each stream the text uses stays, or, when the new
     // configuration lacks it, goes where the person says in the sheet (run
-    // over the parent). False, and no changes, when they cancel.
+    // over the parent). False, and no changes, when they cancel, unless the
+    // change cannot be refused any more: then a Cancel takes the proposals
+    // the rows started on.
     static bool figureOutChangesForNewConfiguration(VXAutotitleConfiguration* oldConfiguration,
                                                     VXAutotitleConfiguration* newConfiguration,
                                                     const pf::AttributedString* text, pf::ui::Window* parent,
-                                                    pf::Ref<pf::Dictionary>* changes);
+                                                    pf::Ref<pf::Dictionary>* changes, bool cancelTakesProposals = false);
     // Where the sheet runs: modally over the parent unless set; tests
     // answer for the person (1 for OK).
     using Runner = std::function<int(VXAutotitleStreamReassignmentSheet&, pf::ui::Window* parent)>;

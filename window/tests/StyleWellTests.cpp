@@ -44,6 +44,7 @@
 #include "attributes/styles/set/VXStyleSetStyleArray.h"
 
 #include "platform/testing/TestSupport.h"
+#include "structures/testing/IndexTestSupport.h"
 #include "platform-ui/testing/UiTestApplication.h"
 
 #include "pf/Dictionary.h"
@@ -447,11 +448,32 @@ TEST_F(StyleWellWindowTest, AutotitlesFollowTheNewSetsAutotitleStyleAndAStreamIt
         return after;
     };
 
-    for (int code : {0, 1}) {
-        SCOPED_TRACE(testing::Message() << "answer " << code);
+    // The contents page as it reads: its lines between the title and the
+    // page break that ends it.
+    const auto contents = [&] {
+        const QString shown = indextest::indexShownText(model()->mainTextString());
+        const QString title = QStringLiteral("Tarsin sample document|");
+        const qsizetype start = shown.indexOf(title) + title.size();
+        return shown.mid(start, shown.indexOf(QChar(0x000C), start) - start).split(QLatin1Char('|'));
+    };
+
+    // The new autotitle style reaches the document by a switch to a set that
+    // holds it, or by the style-set editor's save of the document's own set
+    // (the style changed in place): there the set is saved already, so a
+    // Cancel takes the sheet's proposal (the stream of the same name).
+    struct Case {
+        bool editorSave;
+        int code;
+    };
+    for (const Case& c : {Case{false, 0}, Case{false, 1}, Case{true, 0}, Case{true, 1}}) {
+        const int code = c.code;
+        SCOPED_TRACE(testing::Message() << (c.editorSave ? "the editor's save" : "a switch") << ", answer " << code);
         fixture_.reset();
         openSample();
         const QStringList plain = autotitles();
+        const QStringList plainContents = contents();
+        ASSERT_EQ(plainContents.size(), plain.size()) << plainContents.join('|').toStdString();
+        ASSERT_TRUE(plainContents[0].startsWith(QStringLiteral("1 English\t"))) << plainContents[0].toStdString();
         ASSERT_TRUE(plain.contains(QStringLiteral("chapter:10")) && plain.contains(QStringLiteral("section:12"))) << plain.join(' ').toStdString();
         VXStyleSet* before = styleSet();
         const QString text = model()->mainTextString()->string();
@@ -464,31 +486,60 @@ TEST_F(StyleWellWindowTest, AutotitlesFollowTheNewSetsAutotitleStyleAndAStreamIt
         edited->setStreamAttributeForKeyInStreamIndex(
             VXAutotitleFormat::autotitleFormatWithElementsParagraphAttributes(chapterFormat.get(), nullptr), VXAutotitleMainFormat,
             edited->streamIndexForStreamIdentification(QStringLiteral("chapter")));
+        // The contents spell the chapters out in a form of their own.
+        auto chapterContentsFormat = pf::Array::withObjects({VXAutotitleFormatElement::freeTextElementWithText(QStringLiteral("Chapter ")),
+                                                             VXAutotitleFormatElement::currentLevelNumberElement(),
+                                                             VXAutotitleFormatElement::freeTextElementWithText(QStringLiteral(": ")),
+                                                             VXAutotitleFormatElement::titleElement(),
+                                                             VXAutotitleFormatElement::tabElement(),
+                                                             VXAutotitleFormatElement::pageNumberElement()});
+        edited->setStreamAttributeForKeyInStreamIndex(
+            VXAutotitleFormat::autotitleFormatWithElementsParagraphAttributes(chapterContentsFormat.get(), nullptr),
+            VXAutotitleTOCFormat, edited->streamIndexForStreamIdentification(QStringLiteral("chapter")));
         edited->setStreamIdentificationForStreamIndex(QStringLiteral("subsection"),
                                                       edited->streamIndexForStreamIdentification(QStringLiteral("section")));
+        VXAutotitleStyle* own = model()->autotitleConfiguration()->autotitleStyle();
+        pf::Ref<VXAutotitleStyle> newStyle = edited->newAutotitleStyleWithName(own->styleName());
         auto set = VXStyleSet::initWithName(QStringLiteral("Chapters Spelled Out"));
-        set->styleArrayForKind(VXStyleKind::Autotitle)->addStyle(
-            edited->newAutotitleStyleWithName(model()->autotitleConfiguration()->autotitleStyle()->styleName()).get());
+        set->styleArrayForKind(VXStyleKind::Autotitle)->addStyle(newStyle.get());
 
         answer = {code, {}};
-        fixture_->document()->setStyleSet(set.get());
+        if (c.editorSave) {
+            own->applyStyle(newStyle.get());
+            own->postStyleChangedNotification();
+        } else {
+            fixture_->document()->setStyleSet(set.get());
+        }
         EXPECT_EQ(answer.rows, QStringList{QStringLiteral("section")});
-        if (code == 0) {
+        if (code == 0 && !c.editorSave) {
             EXPECT_EQ(styleSet(), before);
             EXPECT_EQ(autotitles(), plain);
             EXPECT_EQ(model()->mainTextString()->string(), text);
+            EXPECT_EQ(contents(), plainContents);
             continue;
         }
-        EXPECT_EQ(styleSet(), set.get());
+        EXPECT_EQ(styleSet(), c.editorSave ? before : set.get());
         const QStringList after = autotitles();
         const int64_t added = after.value(0).section(QLatin1Char(':'), 1).toLongLong() - 10;
         EXPECT_GT(added, 0) << after.join(' ').toStdString();
         EXPECT_EQ(after, followed(plain, added));
+        // The contents list the chapters in the new set's form; the
+        // sections, in a stream of the same form, read as they did.
+        QStringList expected;
+        for (const QString& entry : plainContents) {
+            const QString number = entry.section(QLatin1Char(' '), 0, 0);
+            expected << (number.contains(QLatin1Char('.')) ? entry
+                                                           : QStringLiteral("Chapter %1: %2").arg(number, entry.section(QLatin1Char(' '), 1)));
+        }
+        EXPECT_EQ(contents(), expected);
+        if (c.editorSave)
+            continue;
         model()->undoManager()->closeAllOpenGroups();
         model()->undoManager()->undo();
         EXPECT_EQ(styleSet(), before);
         EXPECT_EQ(autotitles(), plain) << "one undo takes the switch back, autotitles and all";
         EXPECT_EQ(model()->mainTextString()->string(), text);
+        EXPECT_EQ(contents(), plainContents) << "the same undo gives the contents their old words";
     }
 }
 
