@@ -9,6 +9,7 @@
 #include "controls/services/VXWindowInterfaceServices.h"
 
 #include "pf/ui/Appearance.h"
+#include "pf/ui/PopUpButton.h"
 
 #include "foundation/logging/VXLog.h"
 #include "pf/GraphicsContext.h"
@@ -72,6 +73,39 @@ TEST(EnumPopup, NilAndEditItemsStandForNoValue)
     cell.setIndex(3);
     EXPECT_TRUE(cell.editItemSelected());
     EXPECT_EQ(cell.objectValue(), nullptr);
+}
+
+// A table row shows a column's cell as a pop-up of its own: the same items
+// (separators kept), the row's value chosen; the row's choice comes back,
+// and a dismissed menu (nothing chosen) keeps the old value.
+TEST(EnumPopup, ACellShownInARowsPopUpTakesTheRowsChoiceBack)
+{
+    uitest::application();
+    VXEnumPopUpButtonCell cell;
+    cell.setupWithEnumClass(VXColumnOrder::enumClassInfo(), QString(), false, QStringLiteral("Edit…"));
+    cell.setObjectValue(VXColumnOrder::rightToLeft());
+    pf::ui::PopUpButton row(makeRect(0, 0, 120, 22));
+    row.menu().addItemWithTitle(QStringLiteral("left over"));
+    cell.showInPopUp(row);
+    ASSERT_EQ(row.numberOfItems(), int(cell.menu().items().size()));
+    EXPECT_TRUE(row.itemAtIndex(2)->isSeparator);
+    EXPECT_EQ(row.itemAtIndex(1)->representedObject.get(), VXColumnOrder::rightToLeft());
+    EXPECT_EQ(row.indexOfSelectedItem(), 1);
+
+    row.selectItemAtIndex(0);
+    cell.takeChoiceOf(row);
+    EXPECT_EQ(cell.objectValue(), VXColumnOrder::leftToRight());
+    row.selectItemAtIndex(pf::ui::PopUpButton::NoSelection);
+    cell.takeChoiceOf(row);
+    EXPECT_EQ(cell.objectValue(), VXColumnOrder::leftToRight());
+
+    VXShortcutPopupCell shortcuts(QStringLiteral("Ctrl+Alt+"), {"Z", "X"});
+    shortcuts.setObjectValue(QStringLiteral("X"));
+    shortcuts.showInPopUp(row);
+    EXPECT_EQ(row.selectedItem()->title, "Ctrl+Alt+X");
+    row.selectItemAtIndex(0);
+    shortcuts.takeChoiceOf(row);
+    EXPECT_EQ(shortcuts.objectValue(), "");
 }
 
 TEST(AttributePopups, FixedMenusInTheirOrder)
