@@ -452,6 +452,7 @@ void VXManualLocatorsPopover::showRows()
     const double rowHeight = 26;
     const double width = rowsView_->bounds().size.width;
     const double top = rowsView_->bounds().size.height;
+    const VXEnumClass& types = VXIndexMarkType::enumClassInfo();
     pf::ui::TextField* last = nullptr;
     for (uint64_t row = firstShown_; row < locators_->count() && row < firstShown_ + VisibleRows; ++row) {
         auto* locator = pf::as<VXIndexManualLocator>(locators_->objectAtIndex(row));
@@ -471,7 +472,16 @@ void VXManualLocatorsPopover::showRows()
             });
         grip->setAccessibleName(VXLocalizedStringWithFormat("Move locator %@", QString::number(row + 1)));
         rowsView_->addSubview(std::move(grip));
-        addTypePopUpForRow(row, pf::makeRect(kGripWidth + 2, y + 2, 100, 22));
+        auto* popup = static_cast<pf::ui::PopUpButton*>(
+            rowsView_->addSubview(std::make_unique<pf::ui::PopUpButton>(pf::makeRect(kGripWidth + 2, y + 2, 100, 22))));
+        for (int32_t value = 0; value <= kPopoverLastMarkType; ++value)
+            popup->menu().addItemWithTitle(types.displayNameOfValue(value));
+        popup->selectItemAtIndex(locator && locator->type() ? locator->type()->value() : 0);
+        popup->setAccessibleName(VXLocalizedString("Locator type"));
+        popup->action = [this, row](pf::ui::PopUpButton& button) {
+            selectRow(int64_t(row));
+            setTypeAtRow(row, std::max(0, button.indexOfSelectedItem()));
+        };
         auto* field = static_cast<pf::ui::TextField*>(rowsView_->addSubview(
             std::make_unique<pf::ui::TextField>(pf::makeRect(kGripWidth + 106, y + 2, width - kGripWidth - 106, 22),
                                                 locator ? locator->content() : QString())));
@@ -487,26 +497,6 @@ void VXManualLocatorsPopover::showRows()
         last->makeFirstResponder();
         last->selectText();
     }
-}
-
-void VXManualLocatorsPopover::addTypePopUpForRow(uint64_t row, const pf::Rect& frame)
-{
-    if (typeCell_.menu().items().empty())
-        typeCell_.setupWithEnumClass(VXIndexMarkType::enumClassInfo());
-    auto* locator = pf::as<VXIndexManualLocator>(locators_->objectAtIndex(row));
-    // A row without a type shows the first, Regular, as a new row has.
-    typeCell_.setIndex(0);
-    if (locator && locator->type())
-        typeCell_.setObjectValue(VXIndexMarkType::indexMarkTypeWithValue(locator->type()->value()));
-    auto* popup = static_cast<pf::ui::PopUpButton*>(rowsView_->addSubview(std::make_unique<pf::ui::PopUpButton>(frame)));
-    typeCell_.showInPopUp(*popup);
-    popup->setAccessibleName(VXLocalizedString("Locator type"));
-    popup->action = [this, row](pf::ui::PopUpButton& button) {
-        selectRow(int64_t(row));
-        typeCell_.takeChoiceOf(button);
-        if (auto* type = pf::as<VXIndexMarkType>(typeCell_.objectValue()))
-            setTypeAtRow(row, type->value());
-    };
 }
 
 void VXManualLocatorsPopover::willCallCompletion() {}

@@ -15,7 +15,6 @@
 // completion, after which the host stores the result and lets it go.
 
 #include "controls/popovers/VXPopover.h"
-#include "controls/popups/VXEnumPopUpButtonCell.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
@@ -160,10 +159,7 @@ protected:
 
 private:
     void showRows();
-    void addTypePopUpForRow(uint64_t row, const pf::Rect& frame);
 
-    // The type column's cell, shown as each row's pop-up.
-    VXEnumPopUpButtonCell typeCell_;
     pf::Ref<pf::Array> locators_;
     std::function<void(pf::Ref<pf::Array>)> completion_;
     int64_t selected_ = -1;
