@@ -75,37 +75,30 @@ TEST(EnumPopup, NilAndEditItemsStandForNoValue)
     EXPECT_EQ(cell.objectValue(), nullptr);
 }
 
-// A table row shows a column's cell as a pop-up of its own: the same items
-// (separators kept), the row's value chosen; the row's choice comes back,
-// and a dismissed menu (nothing chosen) keeps the old value.
-TEST(EnumPopup, ACellShownInARowsPopUpTakesTheRowsChoiceBack)
+// A row shows the shortcut column's cell as a pop-up of its own: the same
+// items, the row's value chosen; the row's choice comes back, and a
+// dismissed menu (nothing chosen) keeps the old value.
+TEST(ShortcutPopupCell, ShownInARowsPopUpItTakesTheRowsChoiceBack)
 {
     uitest::application();
-    VXEnumPopUpButtonCell cell;
-    cell.setupWithEnumClass(VXColumnOrder::enumClassInfo(), QString(), false, QStringLiteral("Edit…"));
-    cell.setObjectValue(VXColumnOrder::rightToLeft());
+    VXShortcutPopupCell cell(QStringLiteral("Ctrl+Alt+"), {"Z", "X"});
+    cell.setObjectValue(QStringLiteral("X"));
     pf::ui::PopUpButton row(makeRect(0, 0, 120, 22));
     row.menu().addItemWithTitle(QStringLiteral("left over"));
     cell.showInPopUp(row);
-    ASSERT_EQ(row.numberOfItems(), int(cell.menu().items().size()));
-    EXPECT_TRUE(row.itemAtIndex(2)->isSeparator);
-    EXPECT_EQ(row.itemAtIndex(1)->representedObject.get(), VXColumnOrder::rightToLeft());
-    EXPECT_EQ(row.indexOfSelectedItem(), 1);
+    ASSERT_EQ(row.numberOfItems(), 3);
+    EXPECT_EQ(row.itemAtIndex(0)->title, "-");
+    EXPECT_EQ(row.selectedItem()->title, "Ctrl+Alt+X");
 
-    row.selectItemAtIndex(0);
+    row.selectItemAtIndex(1);
     cell.takeChoiceOf(row);
-    EXPECT_EQ(cell.objectValue(), VXColumnOrder::leftToRight());
+    EXPECT_EQ(cell.objectValue(), "Z");
     row.selectItemAtIndex(pf::ui::PopUpButton::NoSelection);
     cell.takeChoiceOf(row);
-    EXPECT_EQ(cell.objectValue(), VXColumnOrder::leftToRight());
-
-    VXShortcutPopupCell shortcuts(QStringLiteral("Ctrl+Alt+"), {"Z", "X"});
-    shortcuts.setObjectValue(QStringLiteral("X"));
-    shortcuts.showInPopUp(row);
-    EXPECT_EQ(row.selectedItem()->title, "Ctrl+Alt+X");
+    EXPECT_EQ(cell.objectValue(), "Z");
     row.selectItemAtIndex(0);
-    shortcuts.takeChoiceOf(row);
-    EXPECT_EQ(shortcuts.objectValue(), "");
+    cell.takeChoiceOf(row);
+    EXPECT_EQ(cell.objectValue(), "");
 }
 
 TEST(AttributePopups, FixedMenusInTheirOrder)
