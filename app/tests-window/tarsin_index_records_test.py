@@ -14,7 +14,8 @@ bus (pyatspi):
   - one Control+Z on the page takes back one step: the reference;
   - the record menu's Duplicate Record, the Delete key and Move to Index;
   - manual locators added in their popover are stored with the record,
-    in the order a drag of the third one's handle above the first gives;
+    in the order a drag of the third one's handle above the first gives,
+    each with the type chosen in its row's pop-up;
   - the index inserted by the pane's menu, read by pdftotext in
     tarsin-preview's PDF, lists Quince (sorted by its sort string, before
     Banana) with its manual locator.
@@ -263,11 +264,22 @@ class IndexRecordsTest(window.ManagedWindowTest, window.SampleWindowTest):
         xdotool("mouseup", "1")
         window.wait_for(lambda: [text_of(f) for f in self.locator_fields()] == ["xiv", "xii", "xiii"],
                         "the dragged locator to stand first")
+        # Each row's type, chosen by a click on its pop-up and the menu's
+        # keys: one down from Regular is Main, three down Figure.
+        self.assertEqual([text_of(p) for p in self.locator_type_popups()], ["Regular"] * 3)
+        window.windows_after(lambda: self.click(*centre(self.locator_type_popups()[0])), "the type pop-up's menu")
+        self.menu_item(1)
+        window.wait_for(lambda: text_of(self.locator_type_popups()[0]) == "Main", "the first locator's type to read Main")
+        window.windows_after(lambda: self.click(*centre(self.locator_type_popups()[2])), "the type pop-up's menu")
+        self.menu_item(3)
+        window.wait_for(lambda: [text_of(p) for p in self.locator_type_popups()] == ["Main", "Regular", "Figure"],
+                        "the third locator's type to read Figure")
         self.type("Escape")
         elements, text = self.saved()
         locators = elements[APPLE].find("manual-locators")
         self.assertIsNotNone(locators, ElementTree.tostring(elements[APPLE], encoding="unicode"))
         self.assertEqual([e.text for e in locators], ["xiv", "xii", "xiii"])
+        self.assertEqual([e.get("type") for e in locators], ["main", "regular", "figure"])
 
         # The index, inserted at the end of the text from the pane's menu,
         # as pdftotext reads it in the preview's PDF.
@@ -290,6 +302,12 @@ class IndexRecordsTest(window.ManagedWindowTest, window.SampleWindowTest):
         """The manual locators popover's text fields, top to bottom."""
         found = [n for n in nodes_under(bus.application_of(self.run_.process.pid))
                  if n.name == "Locator" and n.getRole() == pyatspi.ROLE_TEXT]
+        return sorted(found, key=lambda n: n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y)
+
+    def locator_type_popups(self):
+        """The manual locators popover's type pop-ups, top to bottom."""
+        found = [n for n in nodes_under(bus.application_of(self.run_.process.pid))
+                 if n.name == "Locator type" and n.getRole() == pyatspi.ROLE_COMBO_BOX]
         return sorted(found, key=lambda n: n.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).y)
 
     def close_open_row(self, references):

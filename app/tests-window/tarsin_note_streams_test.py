@@ -30,6 +30,9 @@ OK = (470, 14, 110, 24)
 CANCEL = (350, 14, 110, 24)
 NUMBERING = (366, 310, 214, 26)
 SYMBOLS = (366, 250, 214, 26)
+SHORTCUT = (92, 66, 138, 26)
+# The second row of the streams list (18 high, from its top at 382).
+GLOSSES_ROW = (20, 346, 210, 18)
 # The deleted-streams dialog: the row that moves the notes, and its OK.
 DELETED_SIZE = (420, 170)
 MOVE_ROW = (20, 70, 180, 22)
@@ -53,6 +56,17 @@ def streams_of(path):
     return found
 
 
+
+def shortcuts_of(path):
+    """Each pooled note stream's name and shortcut ("" for none)."""
+    with zipfile.ZipFile(path) as package:
+        data = package.read("main.xml").decode()
+    found = {}
+    for stream in re.finditer(r"<note-stream ref='[^']+'>.*?</note-stream>", data, re.S):
+        name = re.search(r"<name>(.*?)</name>", stream.group(0))
+        shortcut = re.search(r"<shortcut>(.*?)</shortcut>", stream.group(0))
+        found[name.group(1) if name else ""] = shortcut.group(1) if shortcut else ""
+    return found
 
 
 class NoteStreamsWindowTest(window.ManagedWindowTest):
@@ -115,6 +129,22 @@ class NoteStreamsWindowTest(window.ManagedWindowTest):
         self.run_.key("ctrl+z")
         window.save_by_key(self.run_, self.document)
         self.assertEqual(streams_of(self.document), original)
+
+    def test_a_shortcut_chosen_in_its_popup_is_saved_and_taken_back_to_none(self):
+        corner = self.open_streams_window()
+        self.add_named_stream(corner, "Glosses")
+        # Its menu: "-", then Ctrl+Alt+Z, Ctrl+Alt+X, ...
+        self.choose_in_popup(corner, SHORTCUT, 2)
+        self.close_with(corner, OK)
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(shortcuts_of(self.document).get("Glosses"), "X")
+        # Opened again on Glosses, the pop-up shows its X: two up is "-".
+        corner = self.open_streams_window()
+        self.click(corner, GLOSSES_ROW)
+        self.choose_in_popup(corner, SHORTCUT, 0, up=2)
+        self.close_with(corner, OK)
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(shortcuts_of(self.document).get("Glosses"), "")
 
     def test_cancel_leaves_the_package_byte_for_byte(self):
         before = window.file_bytes(self.document)

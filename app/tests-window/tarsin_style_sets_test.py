@@ -9,9 +9,11 @@ and named by typing, and the session saved. After a restart on the same
 folders a new session opens on the document's own set (listed after the
 library's); the library's set, the first row, is chosen and duplicated: the
 copy can only hold the typed name if the restart read it back. Judged by the
-library's files.
+library's files. A new style's shortcut, chosen in the pop-up under the
+character styles by a click and the menu's keys, is saved with its set.
 """
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -28,6 +30,8 @@ ADD_SET = (20, 88, 30, 24)
 DUPLICATE_SET = (55, 88, 85, 24)
 FIRST_SET_ROW = (20, 544, 180, 16)
 ADD_CHARACTER_STYLE = (220, 434, 30, 24)
+# Under the character styles' list: the selected style's shortcut.
+CHARACTER_SHORTCUT = (220, 462, 170, 24)
 SAVE = (675, 14, 85, 24)
 
 
@@ -100,6 +104,40 @@ class StyleSetsWindowTest(unittest.TestCase):
         window.click_in_window(origin, SIZE, FIRST_SET_ROW, pause=0)
         window.click_in_window(origin, SIZE, DUPLICATE_SET, pause=0)
         self.save_session(origin, 2)
+
+    def test_a_styles_shortcut_chosen_in_its_popup_is_saved_with_its_set(self):
+        run, found, origin = self.open_style_sets()
+        box = (origin[0], origin[1], origin[0] + SIZE[0], origin[1] + SIZE[1])
+        before = window.screenshot().crop(box)
+        window.click_in_window(origin, SIZE, ADD_SET, pause=0)
+        before = window.region_changed(box, before, "the new set's row")
+        window.click_in_window(origin, SIZE, ADD_CHARACTER_STYLE, pause=0)
+        before = window.region_changed(box, before, "the new style's row")
+        xdotool("key", "--window", found, "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--window", found, "--delay", "60", STYLE_NAME)
+        xdotool("key", "--window", found, "Return")
+        # The new style's pop-up shows "-"; its menu opens on it, and three
+        # down is Ctrl+3.
+        window.still_region(box)
+        before = window.screenshot().crop(box)
+        window.click_in_window(origin, SIZE, CHARACTER_SHORTCUT, opens=True)
+        for key in ("Down", "Down", "Down", "Return"):
+            xdotool("key", "--clearmodifiers", "--delay", "80", key)
+        window.region_changed(box, before, "the pop-up to show the shortcut chosen")
+        self.save_session(origin, 1)
+        self.assertEqual(self.shortcuts_after(STYLE_NAME), ["3"])
+
+    def shortcuts_after(self, name):
+        """The shortcut each style so named has in the library's files
+        (its shortcut element follows its name), "" for none."""
+        found = []
+        for folder, _, files in os.walk(self.library):
+            for file in files:
+                with open(os.path.join(folder, file), "rb") as f:
+                    data = f.read().decode("utf-8", "replace")
+                found += [m.group(1) or "" for m in
+                          re.finditer(r">" + re.escape(name) + r"</[^>]+>\s*<shortcut(?:/>|>([^<]*)</shortcut>)", data)]
+        return found
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "controls/popups/VXEnumMenu.h"
 
 #include "pf/Null.h"
+#include "pf/ui/PopUpButton.h"
 
 pf::ui::MenuItem* VXAddValueItem(pf::ui::Menu& menu, const QString& title, pf::Ref<pf::Object> value)
 {
@@ -33,4 +34,20 @@ void VXFillEnumMenu(pf::ui::Menu& menu, const VXEnumClass& enumClass, const QStr
         menu.addSeparator();
         VXAddValueItem(menu, editItem, pf::Ref<pf::Object>(editMarker));
     }
+}
+
+void VXShowMenuInPopUp(const pf::ui::Menu& menu, int index, pf::ui::PopUpButton& popup)
+{
+    pf::ui::Menu& shown = popup.menu();
+    shown.removeAllItems();
+    for (const auto& item : menu.items()) {
+        if (item->isSeparator) {
+            shown.addSeparator();
+            continue;
+        }
+        pf::ui::MenuItem* copy = VXAddValueItem(shown, item->title, item->representedObject);
+        copy->enabled = item->enabled;
+        copy->tag = item->tag;
+    }
+    popup.selectItemAtIndex(index);
 }

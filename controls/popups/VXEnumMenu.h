@@ -6,6 +6,10 @@
 #include "attributes/enums/VXEnum.h"
 #include "pf/ui/Menu.h"
 
+namespace pf::ui {
+class PopUpButton;
+}
+
 #include <QString>
 
 // Empties the menu and fills it with the class's values in table order. A
@@ -15,6 +19,11 @@
 // values gives no items at all.
 void VXFillEnumMenu(pf::ui::Menu& menu, const VXEnumClass& enumClass, const QString& nilItem, bool separateNilItem,
                     const QString& editItem, pf::Object* editMarker);
+
+// Gives the pop-up the menu's value items and separators (title, value,
+// enabled flag, tag), in place of its own, and chooses the item at `index`:
+// a table column's cell shows itself so in each row.
+void VXShowMenuInPopUp(const pf::ui::Menu& menu, int index, pf::ui::PopUpButton& popup);
 
 // Adds an item titled and standing for the value.
 pf::ui::MenuItem* VXAddValueItem(pf::ui::Menu& menu, const QString& title, pf::Ref<pf::Object> value);

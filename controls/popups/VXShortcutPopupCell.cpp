@@ -3,6 +3,7 @@
 #include "controls/popups/VXEnumMenu.h"
 
 #include "pf/String.h"
+#include "pf/ui/PopUpButton.h"
 
 VXShortcutPopupCell::VXShortcutPopupCell(const QString& modifiers, const QStringList& characters)
     : menu_(std::make_unique<pf::ui::Menu>())
@@ -30,4 +31,13 @@ void VXShortcutPopupCell::setObjectValue(const QString& character)
             index_ = int(i);
             return;
         }
+}
+
+void VXShortcutPopupCell::showInPopUp(pf::ui::PopUpButton& popup) const { VXShowMenuInPopUp(*menu_, index_, popup); }
+
+void VXShortcutPopupCell::takeChoiceOf(const pf::ui::PopUpButton& popup)
+{
+    // Nothing chosen (the menu dismissed) keeps the old value.
+    if (popup.indexOfSelectedItem() >= 0)
+        index_ = popup.indexOfSelectedItem();
 }

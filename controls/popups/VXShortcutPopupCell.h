@@ -10,6 +10,10 @@
 
 #include <memory>
 
+namespace pf::ui {
+class PopUpButton;
+}
+
 class VXShortcutPopupCell {
 public:
     VXShortcutPopupCell(const QString& modifiers, const QStringList& characters);
@@ -20,6 +24,11 @@ public:
     void setObjectValue(const QString& character);
     int index() const { return index_; }
     void setIndex(int index) { index_ = index; }
+
+    // A row shows the cell as a pop-up of its own: the cell's items, the
+    // cell's item chosen; the row's choice comes back through takeChoiceOf.
+    void showInPopUp(pf::ui::PopUpButton& popup) const;
+    void takeChoiceOf(const pf::ui::PopUpButton& popup);
 
 private:
     std::unique_ptr<pf::ui::Menu> menu_;

@@ -9,6 +9,7 @@
 #include "controls/services/VXWindowInterfaceServices.h"
 
 #include "pf/ui/Appearance.h"
+#include "pf/ui/PopUpButton.h"
 
 #include "foundation/logging/VXLog.h"
 #include "pf/GraphicsContext.h"
@@ -72,6 +73,32 @@ TEST(EnumPopup, NilAndEditItemsStandForNoValue)
     cell.setIndex(3);
     EXPECT_TRUE(cell.editItemSelected());
     EXPECT_EQ(cell.objectValue(), nullptr);
+}
+
+// A row shows the shortcut column's cell as a pop-up of its own: the same
+// items, the row's value chosen; the row's choice comes back, and a
+// dismissed menu (nothing chosen) keeps the old value.
+TEST(ShortcutPopupCell, ShownInARowsPopUpItTakesTheRowsChoiceBack)
+{
+    uitest::application();
+    VXShortcutPopupCell cell(QStringLiteral("Ctrl+Alt+"), {"Z", "X"});
+    cell.setObjectValue(QStringLiteral("X"));
+    pf::ui::PopUpButton row(makeRect(0, 0, 120, 22));
+    row.menu().addItemWithTitle(QStringLiteral("left over"));
+    cell.showInPopUp(row);
+    ASSERT_EQ(row.numberOfItems(), 3);
+    EXPECT_EQ(row.itemAtIndex(0)->title, "-");
+    EXPECT_EQ(row.selectedItem()->title, "Ctrl+Alt+X");
+
+    row.selectItemAtIndex(1);
+    cell.takeChoiceOf(row);
+    EXPECT_EQ(cell.objectValue(), "Z");
+    row.selectItemAtIndex(pf::ui::PopUpButton::NoSelection);
+    cell.takeChoiceOf(row);
+    EXPECT_EQ(cell.objectValue(), "Z");
+    row.selectItemAtIndex(0);
+    cell.takeChoiceOf(row);
+    EXPECT_EQ(cell.objectValue(), "");
 }
 
 TEST(AttributePopups, FixedMenusInTheirOrder)

@@ -4,7 +4,6 @@
 
 #include "controls/buttons/VXBlockBasedButton.h"
 #include "controls/buttons/VXCheckboxButton.h"
-#include "controls/menus/VXContextualActionMenus.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
 #include "controls/views/VXSimpleColorView.h"
@@ -113,15 +112,10 @@ void VXStreamWindow::loadWindow()
         content->addSubview(VXMakePanelButton(place(196, 102, 34, 24), QString(QChar(0x25BC)), false, [this] { moveStream(1); })));
     content->addSubview(std::make_unique<VXLabelView>(place(20, 70, 70, 20), VXLocalizedString("Shortcut:"), 11, false));
     auto shortcut = std::make_unique<pf::ui::PopUpButton>(place(92, 66, 138, 26));
-    shortcut->menu().addItemWithTitle(VXLocalizedString("None"))->representedObject = pf::str(QString());
-    // Each as the Note menu shows its key.
-    for (const QString& character : shortcutCharacters())
-        shortcut->menu()
-            .addItemWithTitle(VXDesktopKeyEquivalent(character.toLower(), VXEventModifierFlagCommand | VXEventModifierFlagOption))
-            ->representedObject = pf::str(character);
+    shortcutCell_.showInPopUp(*shortcut);
     shortcut->action = [this](pf::ui::PopUpButton& popup) {
-        const pf::ui::MenuItem* item = popup.selectedItem();
-        setShortcut(item ? pf::stringValue(item->representedObject.get()) : QString());
+        shortcutCell_.takeChoiceOf(popup);
+        setShortcut(shortcutCell_.objectValue());
     };
     shortcutPopup_ = static_cast<pf::ui::PopUpButton*>(content->addSubview(std::move(shortcut)));
 
@@ -529,8 +523,10 @@ void VXStreamWindow::adjustToCurrentStream()
         popup->setEnabled(currentStream_ != nullptr);
     startAtIndex_->setEditable(currentStream_ && currentStream_->enableSettingStartAtIndex());
     if (currentStream_) {
-        const int index = shortcutCharacters().indexOf(currentStream_->shortcut());
-        shortcutPopup_->selectItemAtIndex(index < 0 ? 0 : index + 1);
+        // A shortcut the column does not offer shows as none ("-").
+        shortcutCell_.setIndex(0);
+        shortcutCell_.setObjectValue(currentStream_->shortcut());
+        shortcutPopup_->selectItemAtIndex(shortcutCell_.index());
         stylePopup_->setStyleSet(styleSet_.get());
         stylePopup_->setNoteStyleHasOverrides(currentStream_->noteStyle(), hasNoteStyleOverrides(currentStream_->attributes()));
         positionPopup_->setNotePosition(VXNotePosition::notePositionWithValue(currentStream_->notePosition()));

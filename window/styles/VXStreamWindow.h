@@ -13,6 +13,7 @@
 
 #include "window/styles/VXSoftEditTableView.h"
 
+#include "controls/popups/VXShortcutPopupCell.h"
 #include "controls/tables/VXTableView.h"
 
 #include "pf/Object.h"
@@ -139,6 +140,9 @@ private:
     VXBlockBasedButton* upButton_ = nullptr;
     VXBlockBasedButton* downButton_ = nullptr;
     pf::ui::PopUpButton* shortcutPopup_ = nullptr;
+    // The list's shortcut column, shown in that pop-up for the chosen stream:
+    // "-", then each character with the keys the Note menu gives it.
+    VXShortcutPopupCell shortcutCell_{QStringLiteral("Ctrl+Alt+"), shortcutCharacters()};
     VXNoteStylePopup* stylePopup_ = nullptr;
     VXNotePositionPopup* positionPopup_ = nullptr;
     VXNoteIndexingTypePopup* indexingPopup_ = nullptr;

@@ -208,14 +208,16 @@ void VXStyleSetsWindow::loadWindow()
             auto* popup = static_cast<pf::ui::PopUpButton*>(
                 content->addSubview(std::make_unique<pf::ui::PopUpButton>(pf::makeRect(x, top - 104, 170, 24))));
             const QString modifiers = kind == VXStyleKind::Character ? QStringLiteral("Ctrl+") : QStringLiteral("Ctrl+Alt+");
-            popup->menu().addItemWithTitle(QStringLiteral("-"));
-            for (const QString& character : shortcuts)
-                popup->menu().addItemWithTitle(modifiers + character);
-            popup->action = [this, kind, shortcuts](pf::ui::PopUpButton& sender) {
-                const int index = sender.indexOfSelectedItem();
-                setShortcut(kind, index > 0 ? shortcuts.value(index - 1) : QString());
+            const size_t at = kind == VXStyleKind::Character ? 0 : 1;
+            shortcutCells_[at] = std::make_unique<VXShortcutPopupCell>(modifiers, shortcuts);
+            shortcutCells_[at]->showInPopUp(*popup);
+            popup->setAccessibleName(VXLocalizedString(kind == VXStyleKind::Character ? "Character style shortcut"
+                                                                                    : "Paragraph style shortcut"));
+            popup->action = [this, at, kind](pf::ui::PopUpButton& sender) {
+                shortcutCells_[at]->takeChoiceOf(sender);
+                setShortcut(kind, shortcutCells_[at]->objectValue());
             };
-            shortcutPopups_[kind == VXStyleKind::Character ? 0 : 1] = popup;
+            shortcutPopups_[at] = popup;
         }
         addButtons_[k] = button(x, top - 132, 30, "+", [this, kind] { addStyle(kind); });
         duplicateButtons_[k] = button(x + 35, top - 132, 30, QString(QChar(0x2398)), [this, kind] { duplicateStyle(kind); });
@@ -463,7 +465,11 @@ void VXStyleSetsWindow::adjustShortcutPopup(VXStyleKind kind)
     const int64_t row = stylesTable(kind)->selectedRow();
     const bool shown = styles && row >= 0 && size_t(row) < styles->count();
     const QString shortcut = shown ? styleSetsShortcutOf(styles->styleAtIndex(size_t(row))) : QString();
-    popup->selectItemAtIndex(shortcut.isEmpty() ? 0 : int(shortcutCharacters(kind).indexOf(shortcut)) + 1);
+    // A shortcut the column does not offer shows as none ("-").
+    VXShortcutPopupCell& cell = *shortcutCells_[kind == VXStyleKind::Character ? 0 : 1];
+    cell.setIndex(0);
+    cell.setObjectValue(shortcut);
+    popup->selectItemAtIndex(cell.index());
     popup->setEnabled(shown && !session_.currentEditableSet()->isLocked());
 }
 

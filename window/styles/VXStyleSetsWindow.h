@@ -14,6 +14,7 @@
 #include "libraries/stylesets/VXStyleSetEditor.h"
 #include "controls/buttons/VXBlockBasedButton.h"
 #include "controls/buttons/VXCheckboxButton.h"
+#include "controls/popups/VXShortcutPopupCell.h"
 
 #include "pf/ui/PopUpButton.h"
 #include "pf/ui/TextField.h"
@@ -127,5 +128,8 @@ private:
     VXBlockBasedButton* makeGlobalButton_ = nullptr;
     pf::ui::TextField* messageField_ = nullptr;
     std::array<pf::ui::PopUpButton*, 2> shortcutPopups_ = {};
+    // The shortcut column's cells (characters, paragraphs), shown in those
+    // pop-ups for the selected style.
+    std::array<std::unique_ptr<VXShortcutPopupCell>, 2> shortcutCells_;
     const VXEditableStyleSet* shownSet_ = nullptr;
 };
