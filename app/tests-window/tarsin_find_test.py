@@ -228,12 +228,7 @@ class FindStoppedTest(window.ManagedWindowTest):
     def test_a_stopped_search_says_so_and_a_missing_word_is_nothing_found(self):
         hidden = self.run_.wait_until_still()
         self.press("ctrl+f")
-        deadline = time.time() + 30
-        top = None
-        while top is None and time.time() < deadline:
-            time.sleep(0.2)
-            top = strip_top(self.run_.geometry(), window.screenshot(), hidden)
-        self.assertIsNotNone(top, "the strip did not show")
+        top = window.wait_for(lambda: strip_top(self.run_.geometry(), window.screenshot(), hidden), "the find strip")
         # Another program offers the expression; Ctrl+V pastes it into the
         # find field, and Return searches.
         holder = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", "application/x-VXRegexXMLType",
