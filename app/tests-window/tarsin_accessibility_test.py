@@ -235,7 +235,7 @@ class AccessibilityTest(window.ManagedWindowTest):
             pump_until(lambda: selection(text) is None)
             self.assertIsNone(selection(text), "Left ends the selection")
             caret = text.caretOffset
-            window.xdotool("type", "--window", run.window, "Q")
+            window.type_keys(run.window, "Q")
             inserted = self.heard.wait_for(lambda e: e.type.startswith("object:text-changed:insert"))
             self.assertTrue(inserted, "the typed letter was not heard")
             self.assertEqual((inserted[0].detail1, inserted[0].detail2, inserted[0].any_data), (caret, 1, "Q"))
@@ -275,7 +275,7 @@ class AccessibilityTest(window.ManagedWindowTest):
                 pump(0.2)
             self.assertTrue(text.getText(0, -1).startswith(headers.HEADERS["first"]), text.getText(0, 40))
             run.key("End")
-            window.xdotool("type", "--window", run.window, "Z")
+            window.type_keys(run.window, "Z")
             inserted = self.heard.wait_for(lambda e: e.type.startswith("object:text-changed:insert"))
             self.assertTrue(inserted, "the letter typed in the header was not heard")
             self.assertEqual(inserted[0].any_data, "Z")
@@ -307,7 +307,7 @@ class AccessibilityTest(window.ManagedWindowTest):
             self.assertTrue(moved, "no caret move heard")
             self.assertEqual(text.caretOffset, 6)
 
-            window.xdotool("type", "--window", field_window, "X")
+            window.type_keys(field_window, "X")
             inserted = self.heard.wait_for(lambda e: e.type.startswith("object:text-changed:insert"))
             self.assertTrue(inserted, "the typed letter was not heard")
             self.assertEqual((inserted[0].detail1, inserted[0].any_data), (6, "X"))

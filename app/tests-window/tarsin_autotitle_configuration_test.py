@@ -216,7 +216,7 @@ class AutotitleConfigurationTest(window.ManagedWindowTest):
         self.assertEqual(shown, target)
         # Empty paragraphs before everything move the heading pages on.
         self.run_.key("ctrl+Home")
-        xdotool("key", "--window", self.run_.window, "--clearmodifiers", "--delay", "20", *(["Return"] * 70))
+        window.press_keys(self.run_.window, *(["Return"] * 70), delay=20)
         self.run_.wait_until_still()
         window.save_by_key(self.run_, self.document)
         moved, shown = target_page_and_reference(window.preview_pdf_text(self.document, self.dir).split("\x0c"))

@@ -135,8 +135,7 @@ class BidiSelectionTest(unittest.TestCase):
 
     def test_an_arabic_line_typed_then_selected_and_typed_over_saves_that_text(self):
         self.run_.key("ctrl+End", "End", "Return")
-        window.xdotool("windowfocus", "--sync", self.run_.window)
-        window.xdotool("type", "--window", self.run_.window, "--delay", "80", ARABIC)
+        window.type_keys(self.run_.window, ARABIC, delay=80)
         self.run_.wait_until_still()
         # The line as typed, read back through the clipboard.
         self.run_.key("End", *(["shift+Left"] * len(ARABIC)))
@@ -144,7 +143,7 @@ class BidiSelectionTest(unittest.TestCase):
         # End, then three letters crossed from the line's right end: the first three typed.
         self.run_.key("End", *(["shift+Left"] * 3))
         self.assertEqual(self.copy(), "سلا")
-        window.xdotool("type", "--window", self.run_.window, "--delay", "80", "Q")
+        window.type_keys(self.run_.window, "Q", delay=80)
         self.run_.wait_until_still()
         window.saved_by(self.document, lambda: self.run_.key("ctrl+s"))
         self.assertEqual(paragraphs_of_package(self.document)[-1], "Qم مرحبا")

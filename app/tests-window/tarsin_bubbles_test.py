@@ -120,7 +120,6 @@ class PaneTest(window.FolderTest):
         finally:
             window.Tarsin.wait_until_still = original
         parts.wait_until_still()
-        window.xdotool("windowfocus", "--sync", self.run_.window)
         self.key("Next")
         self.left, top = parts.page_left_and_top(parts.wait_until_still(), self.run_)
         # The caret into the English page's first paragraph, as a reader
@@ -134,7 +133,7 @@ class PaneTest(window.FolderTest):
         super().tearDown()
 
     def key(self, name):
-        window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", name)
+        window.press_keys(self.run_.window, name)
         return parts.wait_until_still()
 
 
@@ -163,7 +162,7 @@ class BubbleButtonsTest(PaneTest):
         window.xdotool("mousemove", str(self.left + 300), str(box[3] + 300))
 
     def saved_xml(self):
-        window.saved_by(self.document, lambda: window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", "ctrl+s"))
+        window.saved_by(self.document, lambda: window.press_keys(self.run_.window, "ctrl+s"))
         with zipfile.ZipFile(self.document) as package:
             return package.read("main.xml").decode()
 

@@ -120,8 +120,7 @@ class CaretTest(unittest.TestCase):
         shutil.rmtree(self.dir)
 
     def press(self, key):
-        window.xdotool("windowfocus", "--sync", self.run_.window)
-        window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", key)
+        window.press_keys(self.run_.window, key)
 
     def settled(self):
         """A screen once the keystroke's drawing is done (the caret may
@@ -147,8 +146,7 @@ class CaretTest(unittest.TestCase):
         caret's bar on, on the caret's line."""
         caret, before = self.caret_box()
         self.assertIsNotNone(caret, f"{note}: no caret blinks before typing {letters!r}")
-        window.xdotool("windowfocus", "--sync", self.run_.window)
-        window.xdotool("type", "--window", self.run_.window, "--delay", "80", letters[0])
+        window.type_keys(self.run_.window, letters[0], delay=80)
         after = self.settled()
         changed = ImageChops.difference(after, before).getbbox()
         self.assertIsNotNone(changed, f"{note}: typing {letters[0]!r} drew nothing")
@@ -161,7 +159,7 @@ class CaretTest(unittest.TestCase):
         self.assertLessEqual(changed[3] - changed[1], caret[3] - caret[1] + 4,
                              f"{note}: typing {letters[0]!r} changed more than the caret's line: {changed}")
         if len(letters) > 1:
-            window.xdotool("type", "--window", self.run_.window, "--delay", "80", letters[1:])
+            window.type_keys(self.run_.window, letters[1:], delay=80)
             self.settled()
 
     def save(self):
@@ -175,8 +173,7 @@ class CaretTest(unittest.TestCase):
                 if self.typing_at_caret:
                     self.type_where_the_caret_is(key[5:], step)
                 else:
-                    window.xdotool("windowfocus", "--sync", self.run_.window)
-                    window.xdotool("type", "--window", self.run_.window, "--delay", "80", key[5:])
+                    window.type_keys(self.run_.window, key[5:], delay=80)
                     self.settled()
             else:
                 self.press(key)

@@ -135,7 +135,7 @@ class ChangeMarksTest(window.FolderTest):
         window.wait_for(lambda: window.find_pages(window.screenshot(), self.run_)[:1] not in ([], [page]),
                         "the track changes strip to move the page")
         self.run_.key("ctrl+End", "space")
-        window.xdotool("type", "--window", self.run_.window, "--delay", "80", TYPED)
+        window.type_keys(self.run_.window, TYPED, delay=80)
         window.wait_for(lambda: self.lines_now()[1][0] > 20, "the typed word to show in a colour")
         (_, _, changed_bar), (typed_colour, typed_underline, typed_bar) = self.lines_now()
         self.assertTrue(typed_underline, "the typed word is not underlined in its colour")

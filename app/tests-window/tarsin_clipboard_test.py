@@ -97,8 +97,7 @@ class ClipboardTest(window.ManagedWindowTest):
         return saved_xml(self.document)
 
     def type(self, text):
-        xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("type", "--window", self.run_.window, "--delay", "60", text)
+        window.type_keys(self.run_.window, text, delay=60)
 
     def click(self, point):
         # The keys after it reach the window after the click.

@@ -82,7 +82,7 @@ class CommentsTest(window.ManagedWindowTest):
         return self.run_.key(*names)
 
     def type(self, text):
-        xdotool("type", "--window", self.run_.window, "--delay", "60", text)
+        window.type_keys(self.run_.window, text, delay=60)
         return parts.wait_until_still()
 
     def saved_xml(self):

@@ -113,14 +113,11 @@ class Front:
 
     def press(self, *keys):
         """The keys, in their order; the screen once the window stands still."""
-        xdotool("windowfocus", "--sync", self.window)
-        for k in keys:
-            xdotool("key", "--window", self.window, "--clearmodifiers", k)
+        window.press_keys(self.window, *keys)
         return self.still()
 
     def type_text(self, text):
-        xdotool("windowfocus", "--sync", self.window)
-        xdotool("type", "--window", self.window, "--delay", "60", text)
+        window.type_keys(self.window, text, delay=60)
         return self.still()
 
     def geometry(self):
@@ -208,8 +205,7 @@ class FindAcrossTest(window.ManagedWindowTest):
     def strip_shown(self, front, hidden):
         """Control+F, and the strip's top once it shows (hidden: the window
         as it stood without it)."""
-        xdotool("windowfocus", "--sync", front.window)
-        xdotool("key", "--window", front.window, "--clearmodifiers", "ctrl+f")
+        window.press_keys(front.window, "ctrl+f")
         window.wait_for(lambda: strip.strip_top(front.geometry(), window.screenshot(), hidden) is not None,
                         "the find strip")
         return strip.strip_top(front.geometry(), front.still(), hidden)

@@ -24,7 +24,6 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_find_test as find  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import xdotool  # noqa: E402
 
 HEBREW = "שלום"     # a k u o on the Hebrew layout
 ARABIC = "سلام"     # s g h l on the Arabic layout
@@ -76,8 +75,7 @@ class FindFieldBidiTest(window.ManagedWindowTest, window.SampleWindowTest):
         super().tearDown()
 
     def press(self, *keys):
-        xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("key", "--window", self.run_.window, "--clearmodifiers", "--delay", "150", *keys)
+        window.press_keys(self.run_.window, *keys, delay=150)
 
     def type_on(self, layout, keys, what):
         """The keys pressed by code on the layout; the window's picture once
@@ -156,7 +154,7 @@ class FindFieldBidiTest(window.ManagedWindowTest, window.SampleWindowTest):
         hebrew = self.field_word("il", "akuo", "Hebrew")
         self.assert_drawn_as(hebrew, HEBREW, LRO + HEBREW, "Hebrew")
         self.press("Return", "Escape")
-        xdotool("type", "--window", self.run_.window, "--delay", "60", "X")
+        window.type_keys(self.run_.window, "X", delay=60)
         self.assertTrue(self.saved_text().startswith(f"X {ARABIC}."), "Return did not find the Hebrew word")
 
         self.press("ctrl+f")
@@ -165,7 +163,7 @@ class FindFieldBidiTest(window.ManagedWindowTest, window.SampleWindowTest):
         arabic = self.field_word("ara", "sghl", "Arabic")
         self.assert_drawn_as(arabic, ARABIC, LRO + ZWNJ.join(ARABIC), "Arabic")
         self.press("Return", "Escape")
-        xdotool("type", "--window", self.run_.window, "--delay", "60", "Y")
+        window.type_keys(self.run_.window, "Y", delay=60)
         self.assertTrue(self.saved_text().startswith("X Y."), "Return did not find the Arabic word")
 
 

@@ -95,14 +95,14 @@ class FindSetWindowTest(unittest.TestCase):
         # The new set's name is open for typing at once, all of it selected:
         # the window takes the click and the keys after it in order.
         window.click_in_window(origin, SIZE, ADD_SET, pause=0)
-        xdotool("type", "--window", found, "--delay", "60", SET_NAME)
-        xdotool("key", "--window", found, "Return")
+        window.type_keys(found, SET_NAME, delay=60)
+        window.press_keys(found, "Return")
         self.assertTrue(self.wait_for(lambda: len(self.set_files_holding(SET_NAME)) == 1),
                         "the typed name reached no set file")
         # Escape drops a name being typed; a click elsewhere then stores nothing.
         window.click_in_window(origin, SIZE, ADD_SET, pause=0)
-        xdotool("type", "--window", found, "--delay", "60", "Dropped")
-        xdotool("key", "--window", found, "Escape")
+        window.type_keys(found, "Dropped", delay=60)
+        window.press_keys(found, "Escape")
         window.click_in_window(origin, SIZE, ACTION_LIST, pause=0)
         self.assertTrue(self.wait_for(lambda: len(self.set_files_holding("untitled Find Set")) == 1))
         self.assertEqual(self.set_files_holding("Dropped"), [])
@@ -125,10 +125,10 @@ class FindSetWindowTest(unittest.TestCase):
     def test_an_action_dragged_onto_a_set_row_joins_that_set(self):
         run, found, origin = self.open_find_sets()
         window.click_in_window(origin, SIZE, ADD_ACTION, pause=0)
-        xdotool("key", "--window", found, "Return")
+        window.press_keys(found, "Return")
         self.assertTrue(self.wait_for(lambda: len(self.action_identifiers()) == 1), "no action was stored")
         window.click_in_window(origin, SIZE, ADD_SET, pause=0)
-        xdotool("key", "--window", found, "Return")
+        window.press_keys(found, "Return")
         self.assertTrue(self.wait_for(lambda: len(self.set_files_holding("untitled Find Set")) == 1))
         window.click_in_window(origin, SIZE, LIBRARY_ROW)
         identifier = self.action_identifiers()[0]

@@ -95,12 +95,10 @@ class FindStripTest(window.ManagedWindowTest, window.SampleWindowTest):
 
     def press(self, *keys):
         # The keys reach the window in their order; the delay is a typist's.
-        xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("key", "--window", self.run_.window, "--clearmodifiers", "--delay", "150", *keys)
+        window.press_keys(self.run_.window, *keys, delay=150)
 
     def type_text(self, text):
-        xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("type", "--window", self.run_.window, "--delay", "60", text)
+        window.type_keys(self.run_.window, text, delay=60)
 
     def saved_text(self):
         window.save_by_key(self.run_, self.document)
@@ -199,9 +197,7 @@ class FindStoppedTest(window.ManagedWindowTest):
         super().tearDown()
 
     def press(self, *keys):
-        xdotool("windowfocus", "--sync", self.run_.window)
-        for k in keys:
-            xdotool("key", "--window", self.run_.window, "--clearmodifiers", k)
+        window.press_keys(self.run_.window, *keys)
 
     def status(self, top):
         """What the top band shows before its buttons, read by tesseract; the
@@ -232,12 +228,7 @@ class FindStoppedTest(window.ManagedWindowTest):
     def test_a_stopped_search_says_so_and_a_missing_word_is_nothing_found(self):
         hidden = self.run_.wait_until_still()
         self.press("ctrl+f")
-        deadline = time.time() + 30
-        top = None
-        while top is None and time.time() < deadline:
-            time.sleep(0.2)
-            top = strip_top(self.run_.geometry(), window.screenshot(), hidden)
-        self.assertIsNotNone(top, "the strip did not show")
+        top = window.wait_for(lambda: strip_top(self.run_.geometry(), window.screenshot(), hidden), "the find strip")
         # Another program offers the expression; Ctrl+V pastes it into the
         # find field, and Return searches.
         holder = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", "application/x-VXRegexXMLType",
@@ -257,7 +248,7 @@ class FindStoppedTest(window.ManagedWindowTest):
         # A word the text lacks in place of the expression (Backspace takes
         # one element at a time): nothing found, and no offer to go on.
         self.press(*["BackSpace"] * 12)
-        xdotool("type", "--window", self.run_.window, "--delay", "60", WORD)
+        window.type_keys(self.run_.window, WORD, delay=60)
         self.press("Return")
         missed = self.wait_for_status(top, lambda s: "Found" in s)
         self.assertEqual(missed, "Nothing Found")

@@ -23,7 +23,6 @@ from PIL import ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import xdotool  # noqa: E402
 
 # How far the column may stand from the screen's top right corner: the
 # palette manager's padding and a window manager's frame.
@@ -183,7 +182,7 @@ class FullScreenOnAChangedScreenTest(window.ManagedWindowTest, window.SampleWind
                               f"the palette shows over the window as it was, at {size}")
         # The window's place out of full screen may lie beyond the small
         # screen, where the page finder cannot look.
-        xdotool("key", "--window", self.run_.window, "Escape")
+        window.press_keys(self.run_.window, "Escape")
         window.wait_for(lambda: self.run_.geometry()[2:] != screen_size(), "the window out of full screen")
 
 

@@ -109,9 +109,8 @@ class HeaderDialogTest(unittest.TestCase):
     def type_into(self, dialog, text):
         """Types at the end of the dialog's text; what is pressed or clicked
         in the dialog next follows the keys in their order."""
-        window.xdotool("windowfocus", "--sync", dialog)
-        window.xdotool("key", "--window", dialog, "--clearmodifiers", "ctrl+End")
-        window.xdotool("type", "--window", dialog, "--delay", "80", text)
+        window.press_keys(dialog, "ctrl+End")
+        window.type_keys(dialog, text, delay=80)
 
     def test_text_typed_in_the_dialog_is_the_first_pages_header_and_escape_drops_it(self):
         headers.set_layout("us")
@@ -172,11 +171,10 @@ class HeaderDialogTest(unittest.TestCase):
         inside the selection to past the text's end, as a person does."""
         # The dialog takes the keys, and the drag after them, in order.
         def key(name):
-            window.xdotool("key", "--window", dialog, "--clearmodifiers", name)
+            window.press_keys(dialog, name)
         # Right of the height measure, whose bar follows the text's height.
         within = (origin[0] + 48, origin[1], size[0] - 48, size[1] - 60)
         box = (within[0], within[1], within[0] + within[2], within[1] + within[3])
-        window.xdotool("windowfocus", "--sync", dialog)
         key("ctrl+End")
         window.still_region(box)
         shown = window.screenshot()
@@ -258,8 +256,7 @@ class HeaderDialogTest(unittest.TestCase):
         # selection given back is drawn over them.
         window.wait_for(lambda: len(ink(window.screenshot()) ^ before) > len(before) // 5,
                         "the second drag to move the word")
-        window.xdotool("windowfocus", "--sync", dialog)
-        window.xdotool("key", "--window", dialog, "--clearmodifiers", "ctrl+z")
+        window.press_keys(dialog, "ctrl+z")
         window.wait_for(lambda: len(ink(window.screenshot()) ^ before) < len(before) // 20,
                         "Control+Z to put the text back as it was before the drag")
         saved = self.save_dialog(run, dialog, origin, size)

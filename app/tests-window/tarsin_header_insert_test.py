@@ -123,10 +123,8 @@ class HeaderInsertTest(unittest.TestCase):
         shutil.rmtree(self.dir)
 
     def key(self, *keys):
-        window.xdotool("windowfocus", "--sync", self.run_.window)
         # The window takes the keys, and what is typed after them, in order.
-        for k in keys:
-            window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", k)
+        window.press_keys(self.run_.window, *keys)
 
     def open_first_header(self, keep_undo_across_saves=False):
         """Double clicks the first page's header text and puts the caret

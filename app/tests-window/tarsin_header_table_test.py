@@ -256,7 +256,7 @@ class HeaderTableTest(unittest.TestCase):
         # them in order.
         window.xdotool("mousemove", str(x + (starts[0] + starts[1]) // 2), str(top + 8))
         window.xdotool("click", "1")
-        window.xdotool("type", "--window", dialog, "--delay", "80", "Cell ")
+        window.type_keys(dialog, "Cell ", delay=80)
         headers.set_layout("il")
         window.press_keycodes(types.SimpleNamespace(window=dialog), dialogs.HEBREW_KEYS, pause=0.08)
         headers.set_layout("us")
@@ -287,7 +287,7 @@ class HeaderTableTest(unittest.TestCase):
         dialog, origin, size = self.open_dialog()
         self.insert_table(run, origin)
         window.wait_for_keyboard(dialog, "the keyboard back in the header dialog")
-        window.xdotool("type", "--window", dialog, "--delay", "80", "T1")
+        window.type_keys(dialog, "T1", delay=80)
         self.save_dialog(origin, size, dialog)
 
         saved = self.save()

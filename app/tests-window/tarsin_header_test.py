@@ -186,9 +186,8 @@ class HeaderTest(unittest.TestCase):
         shutil.rmtree(self.dir)
 
     def key(self, *keys):
-        window.xdotool("windowfocus", "--sync", self.run_.window)
         # The delay is a typist's, between two keys.
-        window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", "--delay", "100", *keys)
+        window.press_keys(self.run_.window, *keys, delay=100)
 
     def save(self):
         window.saved_by(self.document, lambda: self.key("ctrl+s"))
@@ -234,7 +233,7 @@ class HeaderTest(unittest.TestCase):
 
         header = (left, top, left + width, top + 200)
         self.key("End", "space")
-        window.xdotool("type", "--window", run.window, "--delay", "80", ENGLISH)
+        window.type_keys(run.window, ENGLISH, delay=80)
         self.key("space")
         set_layout("il")
         window.drawn_after(header, lambda: window.press_keycodes(run, HEBREW_KEYS, pause=0.08), "the Hebrew")
@@ -334,7 +333,7 @@ class HeaderTest(unittest.TestCase):
         _, (left, top, width), at = self.first_header()
         self.double_click(at, left, top, width)
         self.key("End", "space")
-        window.xdotool("type", "--window", self.run_.window, "--delay", "80", TRACKED)
+        window.type_keys(self.run_.window, TRACKED, delay=80)
         self.leave_header(left, top, width)
         self.save()
         text = saved_header_texts(self.document)["first"]

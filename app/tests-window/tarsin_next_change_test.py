@@ -78,7 +78,7 @@ class NextChangeTest(window.ManagedWindowTest):
         self.assertEqual(self.selected(), CHANGE, "Previous Change with no other change")
         # A word typed at the top while tracking: a change of its own.
         self.keys("ctrl+Home")
-        window.xdotool("type", "--window", self.run_.window, "--delay", "80", TYPED + " ")
+        window.type_keys(self.run_.window, TYPED + " ", delay=80)
         self.run_.wait_until_still()
         self.keys("ctrl+Home")
         self.view_menu("x")

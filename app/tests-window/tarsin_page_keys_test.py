@@ -28,7 +28,6 @@ from xml.etree import ElementTree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_paragraph_palette_test as paragraph  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
-from tarsin_window_test import xdotool  # noqa: E402
 
 LINES = [f"L{n:03d}" for n in range(1, 151)]
 
@@ -36,8 +35,7 @@ LINES = [f"L{n:03d}" for n in range(1, 151)]
 class PageKeysTest(window.ManagedWindowTest, window.SampleWindowTest):
 
     def press(self, *keys):
-        xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("key", "--window", self.run_.window, "--clearmodifiers", "--delay", "80", *keys)
+        window.press_keys(self.run_.window, *keys, delay=80)
 
     def lines(self):
         """The saved text's paragraphs."""

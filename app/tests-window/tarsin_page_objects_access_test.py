@@ -256,7 +256,7 @@ class PageObjectsTest(window.ManagedWindowTest):
             self.assertEqual(bus.selection(text), (at, at + 7))
             # A letter typed before the link moves the link along and keeps it.
             run.key("Left")
-            window.xdotool("type", "--window", run.window, "Q")
+            window.type_keys(run.window, "Q")
             bus.pump_until(lambda: "Qwritten in English. See" in text.getText(0, -1))
             self.assertIn("Qwritten in English. See " + LINK_TEXT, text.getText(0, -1))
             moved = [c for c in children(page) if c.getRole() == pyatspi.ROLE_LINK]

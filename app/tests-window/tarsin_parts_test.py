@@ -139,7 +139,7 @@ class PartsTest(unittest.TestCase):
 
     def type(self, text):
         """Types the text, back once the window shows it."""
-        window.xdotool("type", "--window", self.run_.window, "--delay", "60", text)
+        window.type_keys(self.run_.window, text, delay=60)
         wait_until_still()
 
     def test_typing_after_clicks_in_a_comment_and_a_header_is_saved_there(self):
@@ -154,8 +154,7 @@ class PartsTest(unittest.TestCase):
 
         # Page Down to the English page.
         wait_until_still()
-        window.xdotool("windowfocus", "--sync", run.window)
-        window.xdotool("key", "--window", run.window, "Next")
+        window.press_keys(run.window, "Next")
         shot = wait_until_still()
         left, top = page_left_and_top(shot, run)
 
@@ -174,7 +173,7 @@ class PartsTest(unittest.TestCase):
         self.click((box[0] + 30, box[3] - 6))
         self.type("Zq")
 
-        window.saved_by(self.document, lambda: window.xdotool("key", "--window", run.window, "--clearmodifiers", "ctrl+s"))
+        window.saved_by(self.document, lambda: window.press_keys(run.window, "ctrl+s"))
         with zipfile.ZipFile(self.document) as package:
             xml = package.read("main.xml").decode()
 
@@ -230,14 +229,13 @@ class PartsTest(unittest.TestCase):
         finally:
             window.Tarsin.wait_until_still = original
         wait_until_still()
-        window.xdotool("windowfocus", "--sync", run.window)
-        window.xdotool("key", "--window", run.window, "Next")
+        window.press_keys(run.window, "Next")
         shot = wait_until_still()
         return (shot, *page_left_and_top(shot, run))
 
     def saved_xml(self):
         window.saved_by(self.document,
-                        lambda: window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", "ctrl+s"))
+                        lambda: window.press_keys(self.run_.window, "ctrl+s"))
         with zipfile.ZipFile(self.document) as package:
             return package.read("main.xml").decode()
 

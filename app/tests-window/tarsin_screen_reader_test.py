@@ -147,7 +147,7 @@ class ScreenReaderTest(window.ManagedWindowTest):
             self.assertTrue(text.setCaretOffset(at))
             bus.pump_until(lambda: text.caretOffset == at)
             self.assertEqual(text.caretOffset, at)
-            window.xdotool("type", "--window", run.window, "Z")
+            window.type_keys(run.window, "Z")
             inserted = self.heard.wait_for(lambda e: e.type.startswith("object:text-changed:insert")
                                            and e.source is not None and e.source.name == "Document")
             self.assertTrue(inserted, "the typed letter was not heard")

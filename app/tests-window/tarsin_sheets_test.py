@@ -85,10 +85,9 @@ class SheetsTest(window.ManagedWindowTest):
         window.wait_for(self.page_setup, "the Page Setup sheet")
         for path, item in items.items():
             window.wait_for(lambda: not enabled(item), f"{' ▸ '.join(path)} off while the sheet is up")
-        # Letters sent to the document window itself while the sheet is up
-        # reach no text.
-        for k in ("q", "w", "e"):
-            xdotool("key", "--window", self.run_.window, k)
+        # Letters pressed with the keyboard given to the document window
+        # itself while the sheet is up reach no text.
+        window.press_keys(self.run_.window, "q", "w", "e")
         self.run_.wait_until_still()
         xdotool("key", "--clearmodifiers", "Escape")
         window.wait_for(lambda: self.page_setup() is None, "the sheet closed by Escape")

@@ -84,15 +84,14 @@ class StyleEditorsTest(window.ManagedWindowTest):
 
     def test_a_start_margin_typed_in_the_editor_is_saved_with_the_style_and_undone_in_the_document(self):
         self.assertEqual(self.saved(), (0.0, STYLE))
-        xdotool("windowfocus", "--sync", self.run_.window)
-        xdotool("key", "--clearmodifiers", "ctrl+alt+shift+p")
+        window.press_keys(self.run_.window, "ctrl+alt+shift+p")
         found, origin = window.dialog_of_size(self.run_, EDITOR_SIZE)
         self.assertIsNotNone(found, "Edit Paragraph Style showed no editor")
         # Clicks and keys reach the editor in their order.
         window.click_in_window(origin, EDITOR_SIZE, START_MARGIN, pause=0)
-        xdotool("key", "--window", found, "--clearmodifiers", "ctrl+a")
-        xdotool("type", "--window", found, "--delay", "60", "20")
-        xdotool("key", "--window", found, "Tab")
+        window.press_keys(found, "ctrl+a")
+        window.type_keys(found, "20", delay=60)
+        window.press_keys(found, "Tab")
         window.click_in_window(origin, EDITOR_SIZE, SAVE, pause=0)
         self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE),
                         "the editor stayed open after Save")

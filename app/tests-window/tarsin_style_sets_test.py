@@ -93,9 +93,9 @@ class StyleSetsWindowTest(unittest.TestCase):
         # A new style's name is open for typing once its row shows.
         window.click_in_window(origin, SIZE, ADD_CHARACTER_STYLE, pause=0)
         window.region_changed(box, before, "the new style's row")
-        xdotool("key", "--window", found, "--clearmodifiers", "ctrl+a")
-        xdotool("type", "--window", found, "--delay", "60", STYLE_NAME)
-        xdotool("key", "--window", found, "Return")
+        window.press_keys(found, "ctrl+a")
+        window.type_keys(found, STYLE_NAME, delay=60)
+        window.press_keys(found, "Return")
         self.save_session(origin, 1)
         run.close()
         self.run_ = None

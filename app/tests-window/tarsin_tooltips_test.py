@@ -52,8 +52,7 @@ class ChangeTooltipTest(window.FolderTest):
         finally:
             window.Tarsin.wait_until_still = original
         parts.wait_until_still()
-        window.xdotool("windowfocus", "--sync", self.run_.window)
-        window.xdotool("key", "--window", self.run_.window, "--clearmodifiers", "Next")
+        window.press_keys(self.run_.window, "Next")
         self.left, self.top = parts.page_left_and_top(parts.wait_until_still(), self.run_)
 
     def tearDown(self):

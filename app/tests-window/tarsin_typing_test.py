@@ -52,15 +52,11 @@ def paragraphs_of_package(path):
 
 
 def press(run, *keys):
-    window.xdotool("windowfocus", "--sync", run.window)
-    for k in keys:
-        window.xdotool("key", "--window", run.window, "--clearmodifiers", k)
-        time.sleep(0.05)
+    window.press_keys(run.window, *keys, delay=50)
 
 
 def type_text(run, text):
-    window.xdotool("windowfocus", "--sync", run.window)
-    window.xdotool("type", "--window", run.window, "--delay", "60", text)
+    window.type_keys(run.window, text, delay=60)
 
 
 

@@ -236,6 +236,55 @@ def wait_for_keyboard(window_id, what=None, env=None):
     wait_for(lambda: focused_window(env) == str(window_id), what or f"the keyboard in window {window_id}")
 
 
+def held_keys():
+    """The key codes the X server holds down now, modifiers aside (a test
+    may hold Shift or Control for a click)."""
+    d = display.Display()
+    try:
+        pressed = d.query_keymap()
+        modifiers = {code for codes in d.get_modifier_mapping() for code in codes if code}
+    finally:
+        d.close()
+    return {i * 8 + bit for i, byte in enumerate(pressed) for bit in range(8) if byte >> bit & 1} - modifiers
+
+
+def assert_no_key_held():
+    """Fails when the server still holds a key down: an earlier press whose
+    release never reached the server, which would swallow the next press
+    of that key."""
+    held = held_keys()
+    if held:
+        raise AssertionError(f"the X server holds keys down before a press (key codes {sorted(held)}): "
+                             "an earlier key's release never reached it, and the next press of it would be lost")
+
+
+def press_keys(window_id, *keys, delay=None):
+    """Presses the keys as a keyboard does, in the window given the
+    keyboard first; the delay (ms) is a typist's, between two keys. Not by
+    --window: xdotool then sends each press and release by XTEST only while
+    that window has the keyboard, and sends the rest to it as synthetic
+    events, so that a key that opens a window or moves the keyboard
+    (Control+N, Save As, Control+F, a sheet) has its release sent where the
+    server never sees it; the server holds the key down, and the next press
+    of it, in whichever window, is lost."""
+    assert_no_key_held()
+    xdotool("windowfocus", "--sync", str(window_id))
+    if delay is not None:
+        xdotool("key", "--clearmodifiers", "--delay", str(delay), *keys)
+        return
+    # One run of xdotool a key: a key apart from the next as a person's.
+    for k in keys:
+        xdotool("key", "--clearmodifiers", k)
+
+
+def type_keys(window_id, text, delay=None):
+    """Types the text as a keyboard does, in the window given the keyboard
+    first (why not by --window: press_keys)."""
+    assert_no_key_held()
+    xdotool("windowfocus", "--sync", str(window_id))
+    xdotool("type", *(["--delay", str(delay)] if delay is not None else []), text)
+
+
 def raise_window(window_id):
     """Raises the window above the others (under a window manager) and
     waits until the manager stacks it on top: clicks meant for it would
@@ -404,16 +453,9 @@ class Tarsin:
         raise AssertionError(f"the window never settled (last change {changed})")
 
     def key(self, *keys):
-        """Presses the keys as a keyboard does, in the window given the
-        keyboard first. Not by --window: xdotool then sends each press and
-        release by XTEST only while that window has the keyboard, and sends
-        the rest to it as synthetic events, so that a key that opens a
-        window (Control+N, Save As) has its release sent where the server
-        never sees it; the server holds the key down, and the next press of
-        it, in whichever window, is lost."""
-        xdotool("windowfocus", "--sync", self.window)
-        for k in keys:
-            xdotool("key", "--clearmodifiers", k)
+        """Presses the keys as a keyboard does (press_keys), in their
+        order; the screen once the window stands still."""
+        press_keys(self.window, *keys)
         return self.wait_until_still()
 
     def close(self):
@@ -654,10 +696,7 @@ def saved_by(path, press):
 
 def save_by_key(run, path):
     """File > Save by its key, back once the document's file has changed."""
-    def press():
-        xdotool("windowfocus", "--sync", run.window)
-        xdotool("key", "--clearmodifiers", "ctrl+s")
-    saved_by(path, press)
+    saved_by(path, lambda: press_keys(run.window, "ctrl+s"))
 
 
 # The key codes of the letters on the US layout, read once the X server
