@@ -8,7 +8,10 @@ most are each refused with their words, read on the bus, and the saved
 package keeps the paragraph's space; then a measure in centimetres is
 taken, and the words are gone. The words stay on screen, under the field,
 once Return has handed the keyboard back to the page, and the focus leaving
-the field afterwards gives the paragraph no space of its own.
+the field afterwards gives the paragraph no space of its own. The words
+go as the question about unsaved work comes (Control+W after a refusal):
+the question stands where they stood, and they do not come back once it is
+answered with Cancel.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
@@ -81,6 +84,22 @@ class MeasureRefusalTest(palette.PaletteHelpers, window.ManagedWindowTest, windo
                   file=sys.stderr)
         return shown
 
+    def tip_shows(self, app, part):
+        """Whether the field's tip window shows with the words, on the bus."""
+        for i in range(app.childCount):
+            tip = app.getChildAtIndex(i)
+            try:
+                tip.clearCache()
+                if tip.name == "Refusal" and tip.getState().contains(pyatspi.STATE_SHOWING):
+                    return part in (tip.description or "")
+            except Exception:
+                continue
+        return False
+
+    def under_field(self, surface):
+        return (surface[0] + UNDER_FIELD[0], surface[1] + UNDER_FIELD[1],
+                surface[0] + UNDER_FIELD[2], surface[1] + UNDER_FIELD[3])
+
     def all_overrides(self):
         """Every paragraph's own attributes in the saved package, in order."""
         self.save()
@@ -98,8 +117,7 @@ class MeasureRefusalTest(palette.PaletteHelpers, window.ManagedWindowTest, windo
         field = self.space_field(app)
         old = field.queryText().getText(0, -1)
         held = self.saved_overrides()
-        strip = (surface[0] + UNDER_FIELD[0], surface[1] + UNDER_FIELD[1],
-                 surface[0] + UNDER_FIELD[2], surface[1] + UNDER_FIELD[3])
+        strip = self.under_field(surface)
         for typed, words in REFUSED:
             with self.subTest(typed):
                 self.click(surface[0] + palette.SPACE_BEFORE_X, surface[1] + palette.SPACE_BEFORE_ROW)
@@ -145,6 +163,47 @@ class MeasureRefusalTest(palette.PaletteHelpers, window.ManagedWindowTest, windo
         self.run_.key("ctrl+End")
         self.run_.wait_until_still()
         self.assertEqual(self.all_overrides(), before, "going on after a refusal gave a paragraph a value")
+
+    def test_the_words_go_when_the_question_about_unsaved_work_comes(self):
+        self.run_.key("ctrl+End", "Q")
+        app = bus.application_of(self.run_.process.pid)
+        surface = self.palette_surface()
+        strip = self.under_field(surface)
+        unmarked = window.still_region(strip)
+        self.click(surface[0] + palette.SPACE_BEFORE_X, surface[1] + palette.SPACE_BEFORE_ROW)
+        window.wait_for_keyboard(self.palette, "the keyboard in the palette")
+        field = self.space_field(app)
+        xdotool("key", "--clearmodifiers", "ctrl+a")
+        xdotool("type", "--delay", "40", "abc")
+        xdotool("key", "--clearmodifiers", "Return")
+        self.assertTrue(bus.pump_until(lambda: self.tip_shows(app, "is not a measure")),
+                        "no tip saying why abc was refused")
+        window.wait_for_keyboard(self.run_.window, "the keyboard back on the page")
+        tipped = window.still_region(strip)
+        self.assertIsNotNone(ImageChops.difference(tipped, unmarked).getbbox(), "the words are not on screen")
+        # The tip's own colour: what most of the strip shows under the words.
+        tip_colour = max(tipped.getcolors(tipped.width * tipped.height))[1]
+
+        xdotool("windowfocus", "--sync", self.run_.window)
+        question = window.window_after(lambda: xdotool("key", "--clearmodifiers", "ctrl+w"),
+                                       "the question about unsaved changes")
+        self.assertTrue(bus.pump_until(lambda: not self.tip_shows(app, "is not a measure")),
+                        "the words still show over the question")
+        # The question moved over the place of the words: what shows there is
+        # the question's (or the palette's, should the palette stand above it),
+        # never the tip.
+        xdotool("windowmove", "--sync", question, str(strip[0] - 40), str(strip[1] - 30))
+        over = window.still_region(strip)
+        self.assertNotIn(tip_colour, [colour for _, colour in over.getcolors(over.width * over.height)],
+                         "the tip's colour still shows where the words stood")
+
+        # Cancel: the document stays open with its change, the words do not come back.
+        xdotool("windowfocus", "--sync", question)
+        xdotool("key", "--clearmodifiers", "Escape")
+        window.windows_gone([question], "the question to close")
+        window.wait_for_keyboard(self.run_.window, "the keyboard back on the page")
+        self.assertIsNone(self.run_.process.poll(), "Cancel closed the document")
+        self.assertFalse(self.tip_shows(app, "is not a measure"), "the words came back after the question")
 
 
 if __name__ == "__main__":

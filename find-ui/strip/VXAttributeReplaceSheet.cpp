@@ -241,6 +241,8 @@ std::unique_ptr<VXNewTableViewCellView> VXAttributeReplaceSheet::cellViewForRowI
                                                                                              VXNewTableView& table)
 {
     auto cell = std::make_unique<VXAttributeReplaceItemCellView>(pf::makeRect(0, 0, 100, 16));
+    // A click on the text is the row's: the cell hands it to the table.
+    cell->setIgnoresMouseEvents(true);
     const std::vector<Row>& rows = rowsOfTable(table);
     if (row < rows.size()) {
         if (VXAttributeReplaceItem* item = rows[row].item) {
