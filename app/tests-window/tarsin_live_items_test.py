@@ -588,15 +588,9 @@ class LiveItemsTest(window.ManagedWindowTest):
 
     def toolbar_buttons(self):
         """The toolbar's items on the bus, in their order: the buttons in
-        the toolbar's row under the menu bar, and those of the bar along
-        the window's bottom."""
+        the menu bar's row, where the toolbar stands, and those of the bar
+        along the window's bottom."""
         x, y, w, h = extents(self.menu_bar())
-        # The rows from the menu bar's top down to the toolbar's bottom.
-        for node in nodes_under(self.app):
-            if node.getRole() == pyatspi.ROLE_TOOL_BAR:
-                tx, ty, tw, th = extents(node)
-                if th > 0 and ty >= y:
-                    h = max(h, ty + th - y)
         wx, wy, ww, wh = access.window_rect(self.run_.window)
         bottom = wy + wh - window.BOTTOM_BAR_HEIGHT
         found = []

@@ -29,10 +29,10 @@ BUTTONS_WIDTH = 105 + 8 + 30
 
 def selected_segment(shot, run):
     """The box of the accent-coloured segment in the window's top rows (the
-    menu bar's, and the toolbar's under it)."""
+    menu bar's row, where the toolbar stands at the end)."""
     x0, y0, w, _ = run.geometry()
     px = shot.convert("RGB").load()
-    found = [(x, y) for y in range(max(0, y0 - 60), y0 + 60) for x in range(x0, x0 + w)
+    found = [(x, y) for y in range(max(0, y0 - 60), y0 + 60) for x in range(x0 + w // 2, x0 + w)
              if px[x, y][2] > 200 and px[x, y][2] - px[x, y][0] > 90]
     if not found:
         return None

@@ -41,9 +41,6 @@ namespace {
 // How long the shown outline's rows may lag behind a text laid out in steps.
 constexpr double kOutlineReloadWhileFlowingSeconds = 1.0;
 
-// The room above and below the toolbar's items in their row.
-constexpr double kToolbarRowMargin = 2;
-
 } // namespace
 
 // The window's content: the menu bar along the top, the window container
@@ -155,17 +152,18 @@ VXTarsinDocumentWindow::~VXTarsinDocumentWindow()
 void VXTarsinDocumentWindow::layOutContent()
 {
     const pf::Rect bounds = window_->contentView()->bounds();
-    // The menus have a bar of their own, across the whole width, so that
-    // every menu title shows whatever the toolbar holds and in every form of
-    // its items; the toolbar, when shown, is a row of its own under it.
-    const double bar = std::ceil(menuBar_->preferredHeight());
+    // The toolbar's few items share the menu bar's row, at its trailing
+    // end, so that showing or hiding them moves nothing else: the row is
+    // as high as they need whether they show or not.
     const VXNormalToolbar* toolbarView = documentToolbar();
-    const double toolbar =
-        shownToolbar_ && toolbarView ? std::ceil(toolbarView->fittingSize().height) + 2 * kToolbarRowMargin : 0;
-    menuBar_->setFrame(pf::makeRect(0, bounds.size.height - bar, bounds.size.width, bar));
+    const pf::Size items = toolbarView ? toolbarView->fittingSize() : pf::ZeroSize;
+    const double bar = std::ceil(std::max(menuBar_->preferredHeight(), items.height));
+    const double toolbar = shownToolbar_ ? std::min(bounds.size.width, std::ceil(items.width)) : 0;
+    const bool rtl = pf::ui::Appearance::interfaceIsRTL();
+    menuBar_->setFrame(pf::makeRect(rtl ? toolbar : 0, bounds.size.height - bar, bounds.size.width - toolbar, bar));
     if (shownToolbar_)
-        shownToolbar_->setFrame(pf::makeRect(0, bounds.size.height - bar - toolbar, bounds.size.width, toolbar));
-    split_->setFrame(pf::makeRect(0, 0, bounds.size.width, std::max(0.0, bounds.size.height - bar - toolbar)));
+        shownToolbar_->setFrame(pf::makeRect(rtl ? 0 : bounds.size.width - toolbar, bounds.size.height - bar, toolbar, bar));
+    split_->setFrame(pf::makeRect(0, 0, bounds.size.width, std::max(0.0, bounds.size.height - bar)));
 }
 
 void VXTarsinDocumentWindow::setToolbarShown(bool shown)

@@ -116,8 +116,9 @@ public:
     VXTarsinDocumentSplit* documentSplit() const { return split_; }
     VXSplitView* aspectContainer() const { return aspectContainer_; }
     VXDocumentBottomBar* bottomBar() const { return bottomBar_; }
-    // The document's toolbar, made with the window. While shown it is a row
-    // of its own under the menu bar; the window's view options decide that.
+    // The document's toolbar, made with the window. While shown it stands
+    // in the menu bar's row, at its trailing end; the window's view options
+    // decide that.
     VXNormalToolbar* documentToolbar() const { return toolbar_.get() ? toolbar_.get() : shownToolbar_; }
     bool toolbarShown() const { return shownToolbar_ != nullptr; }
     void setToolbarShown(bool shown);

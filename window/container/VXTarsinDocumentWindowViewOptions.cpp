@@ -33,9 +33,8 @@ void VXTarsinDocumentWindow::adjustToWindowViewOptionsForFullScreen(bool fullScr
     // An empty toolbar would be a blank strip over the panes: it shows once
     // it holds items.
     setToolbarShown(toolbar && !documentToolbar()->items().empty());
-    // The window lays the toolbar's row out under the menu bar itself and
-    // gives the container what is left: the container keeps no room of its
-    // own for a toolbar.
+    // The toolbar stands in the menu bar's row, not over the container:
+    // the container keeps its whole height whether it shows or not.
     split_->setToolbarVisible(false);
     if (fullScreen && owner_)
         owner_->adjustToFullScreenToolbar(toolbar);

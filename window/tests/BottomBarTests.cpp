@@ -176,7 +176,7 @@ TEST_F(BottomBar, TheSplitToggleShowsTheSplitsDirectionAndState)
     EXPECT_EQ(fixture->model()->aspectCount(), 1u);
 }
 
-TEST_F(BottomBar, TheMenusHaveABarOfTheirOwnAndTheToolbarARowUnderIt)
+TEST_F(BottomBar, TheToolbarSharesTheMenuBarsRowAtItsEnd)
 {
     std::unique_ptr<PaneWindowFixture> fixture = openSample();
     ASSERT_TRUE(fixture);
@@ -186,26 +186,23 @@ TEST_F(BottomBar, TheMenusHaveABarOfTheirOwnAndTheToolbarARowUnderIt)
     EXPECT_TRUE(window.documentToolbar()->allowsUserCustomization());
     EXPECT_FALSE(window.documentToolbar()->showsBaselineSeparator());
     window.setToolbarShown(false);
-    const pf::Rect splitAlone = window.documentSplit()->frame();
+    const double hidden = window.documentSplit()->frame().size.height;
     const pf::Rect menuAlone = window.menuBar()->frame();
-    const double width = window.window().contentView()->bounds().size.width;
-    EXPECT_EQ(menuAlone.size.width, width);
-    EXPECT_EQ(pf::maxY(splitAlone), menuAlone.origin.y);
     window.setToolbarShown(true);
-    // The menu bar keeps the whole width; the toolbar stands between it
-    // and the panes, as wide as the window, and the panes give it room.
-    EXPECT_EQ(window.menuBar()->frame(), menuAlone);
+    const pf::Size items = window.documentToolbar()->fittingSize();
+    EXPECT_EQ(window.documentSplit()->frame().size.height, hidden);
+    EXPECT_GE(menuAlone.size.height, items.height);
     const pf::Rect toolbar = window.documentToolbar()->frame();
-    EXPECT_EQ(toolbar.size.width, width);
-    EXPECT_EQ(pf::maxY(toolbar), menuAlone.origin.y);
-    EXPECT_GE(toolbar.size.height, window.documentToolbar()->fittingSize().height);
-    EXPECT_EQ(pf::maxY(window.documentSplit()->frame()), toolbar.origin.y);
-    EXPECT_EQ(window.documentSplit()->frame().origin.y, splitAlone.origin.y);
+    const pf::Rect menu = window.menuBar()->frame();
+    EXPECT_EQ(toolbar.origin.y, menu.origin.y);
+    EXPECT_EQ(toolbar.size.height, menu.size.height);
+    EXPECT_EQ(pf::maxX(toolbar), pf::maxX(menuAlone));
+    EXPECT_EQ(pf::maxX(menu), toolbar.origin.x);
+    EXPECT_EQ(toolbar.size.width, std::ceil(items.width));
     // Every item's view stands inside the row.
     for (const auto& item : window.documentToolbar()->items())
         EXPECT_TRUE(pf::rectContainsRect(window.documentToolbar()->bounds(), item->view()->frame())) << item->identifier().toStdString();
     window.setToolbarShown(false);
     EXPECT_EQ(window.menuBar()->frame(), menuAlone);
-    EXPECT_EQ(window.documentSplit()->frame(), splitAlone);
     ASSERT_TRUE(window.documentToolbar());
 }
