@@ -62,6 +62,9 @@ public:
     // The outline level (0 to 8) a paragraph style gives its paragraphs,
     // else -1.
     virtual int32_t styleOutlineLevelForID(const QString& identification) = 0;
+    // Whether paragraphs of the style start a page ("w:pageBreakBefore",
+    // its own or the style it is based on).
+    virtual bool stylePageBreakBeforeForID(const QString& identification) = 0;
     // The stream a heading of the main text at that outline level goes
     // into, or none (the heading then stays a paragraph).
     virtual VXAutotitleStream* headingStreamForLevel(int32_t level) = 0;

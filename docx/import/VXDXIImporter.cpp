@@ -360,6 +360,13 @@ int32_t VXDXIImporter::styleOutlineLevelForID(const QString& identification)
     return level ? int32_t(level->longLongValue()) : -1;
 }
 
+bool VXDXIImporter::stylePageBreakBeforeForID(const QString& identification)
+{
+    pf::Dictionary* styles = documentStylesDict();
+    auto* breaks = styles ? pf::as<pf::Number>(styles->objectForKey(kDXIStylePageBreakPrefix + identification)) : nullptr;
+    return breaks && breaks->boolValue();
+}
+
 pf::Ref<pf::Dictionary> VXDXIImporter::tableStyleForID(const QString& identification)
 {
     pf::Dictionary* styles = documentStylesDict();

@@ -115,6 +115,7 @@ public:
     VXStyle* styleForID(const QString& identification) override;
     pf::Ref<pf::Dictionary> styleListAttributesForID(const QString& identification) override;
     int32_t styleOutlineLevelForID(const QString& identification) override;
+    bool stylePageBreakBeforeForID(const QString& identification) override;
     VXAutotitleStream* headingStreamForLevel(int32_t level) override;
     pf::Ref<pf::Dictionary> tableStyleForID(const QString& identification) override;
     int64_t listNumberForNumberingIDLevel(const QString& identification, int32_t level) override;

@@ -160,6 +160,8 @@ void VXDXIParagraphAttributesReader::clearWithBaseParagraphAttributesLastListAtt
     ownFirstLineOffset_.reset();
     paragraphChange_ = nullptr;
     changeAttributes_ = nullptr;
+    ownPageBreakBefore_.reset();
+    stylePageBreakBefore_ = false;
 }
 
 void VXDXIParagraphAttributesReader::setCharacterStyle(VXCharacterStyle* style)
@@ -331,6 +333,13 @@ bool VXDXIParagraphAttributesReader::parserDidStartElementAttributes(VXXMLParser
             set(VXFloat::floatWithNumber(number("w:before") / 20), xml_space_above);
         if (attributes && attributes->containsKey(QStringLiteral("w:after")))
             set(VXFloat::floatWithNumber(number("w:after") / 20), xml_space_below);
+    } else if (name == QLatin1String("w:keepNext")) {
+        set(pf::num(VXDXOnOffValue(val) ? 1 : 0), xml_keep_next_lines_count);
+    } else if (name == QLatin1String("w:pageBreakBefore")) {
+        if (baseless_)
+            set(pf::numBool(VXDXOnOffValue(val)), kDXIPageBreakBeforeKey);
+        else
+            ownPageBreakBefore_ = VXDXOnOffValue(val);
     } else if (name == QLatin1String("w:outlineLvl")) {
         // Level 9 is body text (kept in a style, where it stops the level
         // of a heading name); a paragraph's own level stands over its
@@ -344,6 +353,7 @@ bool VXDXIParagraphAttributesReader::parserDidStartElementAttributes(VXXMLParser
         if (auto* style = context ? dynamic_cast<VXParagraphStyle*>(context->styleForID(val)) : nullptr) {
             set(pf::Ref<pf::Object>(style), xml_paragraph_style);
             if (!baseless_) {
+                stylePageBreakBefore_ = context->stylePageBreakBeforeForID(val);
                 const int32_t level = context->styleOutlineLevelForID(val);
                 if (level >= 0)
                     set(pf::numLongLong(level), kDXIOutlineLevelKey);

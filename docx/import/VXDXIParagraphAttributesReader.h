@@ -19,6 +19,9 @@ inline const QString kDXIStyleNumberingIDKey = QStringLiteral("dxi-numId");
 // "w:outlineLvl", else its style's; the import makes such paragraphs
 // headings and takes the key out of the text.
 inline const QString kDXIOutlineLevelKey = QStringLiteral("dxi-outline-level");
+// A style's "w:pageBreakBefore" while the styles are read: kept beside the
+// style (VXDXIBuilderContext::stylePageBreakBeforeForID), not in it.
+inline const QString kDXIPageBreakBeforeKey = QStringLiteral("dxi-page-break-before");
 class VXDXIRunAttributesReader;
 class VXDXISectionAttributesReader;
 
@@ -75,6 +78,9 @@ public:
     QString numberingID() const;
     // The paragraph's outline level (0 to 8), else -1.
     int32_t outlineLevel() const;
+    // Whether the paragraph starts a page: its own "w:pageBreakBefore",
+    // else its style's.
+    bool pageBreakBefore() const { return ownPageBreakBefore_.value_or(stylePageBreakBefore_); }
     // None unless the paragraph held a "w:sectPr".
     VXDXISectionAttributesReader* sectionAttributesReader() const { return sectionReader_.get(); }
 
@@ -88,6 +94,8 @@ private:
     // The paragraph's own set, made from the base on its first change.
     pf::MutableDictionary* ownAttributes();
     bool baseless_;
+    std::optional<bool> ownPageBreakBefore_;
+    bool stylePageBreakBefore_ = false;
     pf::Ref<pf::Dictionary> base_;
     pf::Ref<pf::MutableDictionary> paragraphAttributes_;
     // Whether the properties held any element: without one, the paragraph's

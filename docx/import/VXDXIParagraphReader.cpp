@@ -455,6 +455,7 @@ bool VXDXIParagraphReader::parserDidEndElement(VXXMLParser* parser, const QStrin
 
 void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
 {
+    breakPageBefore();
     QChar terminator(u'\r');
     if (output_->length() > startOffset_) {
         const QChar last = output_->characterAtIndex(output_->length() - 1);
@@ -507,6 +508,18 @@ void VXDXIParagraphReader::finish(VXDXIBuilderContext* context)
     output_->appendStringWithAttributes(terminator == QLatin1Char('\r') ? returnString() : QString(terminator),
                                         sharing_.merged(terminatorAttributes.get(), attributes.get()));
     lastParagraphEnd_ = output_->length();
+}
+
+void VXDXIParagraphReader::breakPageBefore()
+{
+    // The page break ends the paragraph just before, as a page break at
+    // the end of its runs would; after a table, a section's end or a page
+    // break already there, or as the text's first paragraph, there is no
+    // such mark to give it.
+    if (!breaksPagesBefore_ || !paragraphAttributesReader()->pageBreakBefore() || startOffset_ == 0 ||
+        startOffset_ != lastParagraphEnd_ || output_->characterAtIndex(startOffset_ - 1) != QLatin1Char('\r'))
+        return;
+    output_->replaceCharactersInRangeWithString(pf::makeRange(startOffset_ - 1, 1), QString(QChar(VXPageBreakCharacter)));
 }
 
 pf::Ref<pf::Dictionary> VXDXIParagraphReader::numberedAsTheFileCounts(VXDXIBuilderContext* context,

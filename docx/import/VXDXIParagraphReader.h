@@ -112,11 +112,17 @@ public:
     bool parserDidStartElementAttributes(VXXMLParser* parser, const QString& name, pf::Dictionary* attributes) override;
     bool parserDidEndElement(VXXMLParser* parser, const QString& name) override;
     const char* className() const override { return "VXDXIParagraphReader"; }
+    // Whether a paragraph that starts a page ("w:pageBreakBefore") ends the
+    // paragraph before it with a page break: in the body only, as the
+    // office suite breaks no page inside a cell, note or header.
+    void setBreaksPagesBefore(bool breaks) { breaksPagesBefore_ = breaks; }
 
 private:
     // The paragraph's attributes, with the start its list item needs to
     // show the number the file gives it.
     pf::Ref<pf::Dictionary> numberedAsTheFileCounts(VXDXIBuilderContext* context, const pf::Ref<pf::Dictionary>& attributes);
+    // Ends the paragraph before with a page break when this one starts a page.
+    void breakPageBefore();
     // Lays the last run's character attributes over it, if they wait.
     void layPendingRun();
 
@@ -132,6 +138,7 @@ private:
     // The records of the insertions and deletions being read, outermost first.
     std::vector<pf::Ref<pf::Dictionary>> revisions_;
     pf::Ref<VXDXIParagraphAttributesReader> paragraphAttributesReader_;
+    bool breaksPagesBefore_ = false;
     pf::Ref<VXDXIRunReader> runReader_;
     pf::Ref<VXDXISimpleFieldReader> simpleFieldReader_;
     pf::Ref<VXDXIHyperlinkReader> hyperlinkReader_;

@@ -66,6 +66,7 @@ bool VXDXIStringReader::parserDidStartElementAttributes(VXXMLParser* parser, con
     if (VXDXIIsName(name, "w:p")) {
         paragraphStart_ = outputString_->length();
         VXDXIMade(paragraphReader_)->attachToParserOutput(parser, outputString_.get());
+        paragraphReader_->setBreaksPagesBefore(doSections_);
     } else if (VXDXIIsName(name, "w:tbl")) {
         // A table inside a cell inside a table... is bounded: past the
         // bound, the tables' paragraphs are read as this text's own, in

@@ -207,7 +207,10 @@ VXStyle* VXDXIStylesReader::instantiateStyleWithID(const QString& identification
                 else
                     bodyText = true;
             }
-            for (const QString& key : {kDXIStyleNumberingIDKey, kListLevel, kListStyleKey, kDXIOutlineLevelKey})
+            if (pf::Object* breaks = overrides->objectForKey(kDXIPageBreakBeforeKey))
+                cache->setObjectForKey(pf::Ref<pf::Object>(breaks), kDXIStylePageBreakPrefix + identification);
+            for (const QString& key : {kDXIStyleNumberingIDKey, kListLevel, kListStyleKey, kDXIOutlineLevelKey,
+                                       kDXIPageBreakBeforeKey})
                 overrides->removeObjectForKey(key);
             paragraphStyle->applyOverridesFromDictionary(overrides.get());
         }
@@ -219,6 +222,9 @@ VXStyle* VXDXIStylesReader::instantiateStyleWithID(const QString& identification
                 if (pf::Object* inherited = cache->objectForKey(kDXIStyleOutlinePrefix + basedOn))
                     cache->setObjectForKey(pf::Ref<pf::Object>(inherited), kDXIStyleOutlinePrefix + identification);
         }
+        if (!cache->containsKey(kDXIStylePageBreakPrefix + identification) && !basedOn.isEmpty())
+            if (pf::Object* inherited = cache->objectForKey(kDXIStylePageBreakPrefix + basedOn))
+                cache->setObjectForKey(pf::Ref<pf::Object>(inherited), kDXIStylePageBreakPrefix + identification);
         if (!cache->containsKey(kDXIStyleNumberingPrefix + identification) && !basedOn.isEmpty())
             if (pf::Object* inherited = cache->objectForKey(kDXIStyleNumberingPrefix + basedOn))
                 cache->setObjectForKey(pf::Ref<pf::Object>(inherited), kDXIStyleNumberingPrefix + identification);

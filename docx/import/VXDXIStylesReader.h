@@ -26,6 +26,8 @@ inline const QString kDXIStyleNumberingPrefix = QStringLiteral("dxi-style-number
 // that of a name "heading 1" to "heading 9" (any case, spaces or none),
 // else its base's.
 inline const QString kDXIStyleOutlinePrefix = QStringLiteral("dxi-style-outline:");
+// Whether paragraphs of a style start a page, by the style's identifier.
+inline const QString kDXIStylePageBreakPrefix = QStringLiteral("dxi-style-page-break:");
 
 class VXDXIStylesReader : public VXDXIReader {
 public:

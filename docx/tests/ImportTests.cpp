@@ -699,6 +699,57 @@ TEST_F(DocxImportTest, PropertiesStylesAndTheirCycles)
     EXPECT_FALSE(direction->isRTL());
 }
 
+// A paragraph that starts a page, by its own properties or its style's
+// (and the style that style is based on), ends the paragraph before it
+// with a page break; nowhere to break (the first paragraph, a cell) gives
+// none. Keep with next is kept as the paragraph's.
+TEST_F(DocxImportTest, PageBreaksBeforeParagraphsAndKeepWithNext)
+{
+    const QByteArray styles =
+        "<w:styles xmlns:w=\"w\">"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Chapter\"><w:name w:val=\"Chapter\"/>"
+        "<w:pPr><w:keepNext/><w:pageBreakBefore/></w:pPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Part\"><w:name w:val=\"Part\"/><w:basedOn w:val=\"Chapter\"/></w:style>"
+        "</w:styles>";
+    const QByteArray chapter = "<w:pStyle w:val=\"Chapter\"/>";
+    struct Case {
+        const char* what;
+        QByteArray body;
+        QString text;
+    };
+    const Case cases[] = {
+        {"its own", para(run("a")) + para(run("b"), "<w:pageBreakBefore/>"), QStringLiteral("a\fb") + kEOT},
+        {"its own, off", para(run("a")) + para(run("b"), "<w:pageBreakBefore w:val=\"0\"/>"), QStringLiteral("a\rb") + kEOT},
+        {"the first paragraph", para(run("b"), "<w:pageBreakBefore/>") + para(run("c")), QStringLiteral("b\rc") + kEOT},
+        {"its style's", para(run("a")) + para(run("b"), chapter), QStringLiteral("a\fb") + kEOT},
+        {"the base style's", para(run("a")) + para(run("b"), "<w:pStyle w:val=\"Part\"/>"), QStringLiteral("a\fb") + kEOT},
+        {"its own off over its style's", para(run("a")) + para(run("b"), chapter + "<w:pageBreakBefore w:val=\"false\"/>"),
+         QStringLiteral("a\rb") + kEOT},
+        {"after a page break already there", para(run("a") + "<w:r><w:br w:type=\"page\"/></w:r>") + para(run("b"), chapter),
+         QStringLiteral("a\fb") + kEOT},
+    };
+    for (const Case& c : cases) {
+        Imported imported = import(c.body, relationship("rId1", "styles", "styles.xml"), {{QStringLiteral("word/styles.xml"), styles}});
+        ASSERT_TRUE(imported.ok) << c.what;
+        EXPECT_EQ(imported.plain(), c.text) << c.what;
+    }
+    // In a cell the paragraph starts no page.
+    const QByteArray cell = "<w:tbl><w:tr><w:tc>" + para(run("x")) + para(run("y"), "<w:pageBreakBefore/>") + "</w:tc></w:tr></w:tbl>";
+    Imported inCell = import(para(run("a")) + cell + para(run("z")));
+    ASSERT_TRUE(inCell.ok);
+    EXPECT_FALSE(inCell.plain().contains(QLatin1Char('\f')));
+    Imported kept = import(para(run("a"), "<w:keepNext/>") + para(run("b"), "<w:keepNext w:val=\"0\"/>") + para(run("c")),
+                           relationship("rId1", "styles", "styles.xml"), {{QStringLiteral("word/styles.xml"), styles}});
+    ASSERT_TRUE(kept.ok);
+    const pf::AttributedString* text = kept.text();
+    EXPECT_EQ(pf::integerValue(text->attributeAtIndex(xml_keep_next_lines_count, 0, nullptr)), 1);
+    EXPECT_EQ(pf::integerValue(text->attributeAtIndex(xml_keep_next_lines_count, 2, nullptr)), 0);
+    auto* chapterStyle = pf::as<VXParagraphStyle>(kept.importer->styleForID(QStringLiteral("Chapter")));
+    ASSERT_TRUE(chapterStyle);
+    EXPECT_EQ(pf::integerValue(chapterStyle->attributeForKey(xml_keep_next_lines_count)), 1);
+}
+
 // A font the machine has is taken; one it lacks keeps its family, drawn
 // in an installed face; complex-script fonts alone change nothing.
 TEST_F(DocxImportTest, RunFontsInstalledOrMissing)

@@ -361,6 +361,29 @@ TEST_F(DocxProgramTest, ASectionAfterATitlePageShowsItsOwnHeadersAndKeepsTheFoot
     }
 }
 
+// A paragraph that starts a page by its own properties or its style's
+// starts one in our PDF as in the office suite's: three pages, each opening
+// with the paragraph the office suite opens it with.
+TEST_F(DocxProgramTest, ParagraphsThatStartAPageStartOneAsInTheOfficeSuite)
+{
+    const QStringList firstLines = {QStringLiteral("First page words."), QStringLiteral("Second page starts here."),
+                                    QStringLiteral("Third page heading")};
+    const QString package = folder_.filePath(QStringLiteral("breaks.tarsin"));
+    const QString pdf = folder_.filePath(QStringLiteral("breaks.pdf"));
+    ProgramRun converted = run(QStringLiteral("tarsin-docx-convert"), {fixturePath(QStringLiteral("page-breaks-before.docx")), package});
+    ASSERT_EQ(converted.exitCode, 0) << qPrintable(converted.errors);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, pdf}).exitCode, 0);
+    ASSERT_EQ(pdfPages(pdf), int(firstLines.size()));
+    for (int page = 1; page <= int(firstLines.size()); ++page) {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(shown.startsWith(firstLines[page - 1])) << "page " << page << ": " << qPrintable(shown);
+    }
+}
+
 TEST_F(DocxProgramTest, ATableInItsGridStyleSetsOnAsManyPagesAsTheOfficeSuites)
 {
     // Forty rows in the word processors' grid style, whose single spacing
