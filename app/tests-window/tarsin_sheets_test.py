@@ -32,7 +32,11 @@ COMMANDS = [("File", "Print…"), ("Style", "Heading 1"), ("Style", "Body Text")
 
 
 def children(node):
-    return [node.getChildAtIndex(i) for i in range(node.childCount)] if node is not None else []
+    """The node's children; a child that went between the count and its
+    reading (a window closing) is left out."""
+    if node is None:
+        return []
+    return [child for child in (node.getChildAtIndex(i) for i in range(node.childCount)) if child is not None]
 
 
 def enabled(node):
