@@ -18,6 +18,7 @@
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/crossrefs/VXXRefTargetServices.h"
 #include "structures/objects/VXInlineImage.h"
+#include "structures/crossrefs/VXXRefMap.h"
 #include "structures/objects/VXReference.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/locations/VXTextLocation.h"
@@ -28,6 +29,7 @@
 #include "pf/ui/Window.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,17 @@ VXDocumentAspect::CrossReferenceDialogRunner& crossReferenceDialogRunner()
 constexpr int32_t kAssignAutotitleTargetID = 1;
 constexpr int32_t kAssignImageTargetID = 2;
 constexpr int32_t kAssignEquationTargetID = 3;
+
+// Every target the last layout found, in whichever text it stands.
+std::vector<VXCrossReferenceDialog::LaidOutTarget> laidOutReferenceTargets(const VXXRefMap* map)
+{
+    std::vector<VXCrossReferenceDialog::LaidOutTarget> targets;
+    if (!map)
+        return targets;
+    for (const QString& identifier : map->allTargetIDs())
+        targets.push_back({identifier, map->xRefItemTypeForKey(identifier)});
+    return targets;
+}
 
 } // namespace
 
@@ -93,7 +106,7 @@ bool VXDocumentAspect::runCrossReferenceDialog(const VXDocumentTextRange* edited
                                   [model](const QString& candidate) {
                                       return model->uniqueReferenceTargetIDWithBaseString(candidate) == candidate;
                                   },
-                                  old.get());
+                                  old.get(), laidOutReferenceTargets(model->xrefMap()));
     dialog.setAutotitleText([model](uint64_t offset) -> pf::Ref<pf::AttributedString> {
         const pf::AttributedString* text = model->mainTextString();
         if (!model->autotitleMap() || !text || offset >= text->length())

@@ -11,6 +11,7 @@
 #include "foundation/ui/VXHeadlessInterfaceServices.h"
 #include "foundation/ui/VXInterfaceServices.h"
 #include "structures/objects/VXReference.h"
+#include "structures/objects/VXBookmark.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "text/locations/VXTextLocation.h"
 
@@ -97,6 +98,24 @@ protected:
             return nullptr;
         document->documentModel()->setAspectCount(panes);
         return std::make_unique<PaneWindowFixture>(document);
+    }
+    // The start of the sample's footnote and of its first table's first
+    // cell.
+    static std::pair<pf::Ref<VXDocumentTextRange>, pf::Ref<VXDocumentTextRange>> noteAndCellStarts(VXTarsinDocumentModel* model)
+    {
+        const pf::AttributedString* main = model->mainTextString();
+        const uint64_t anchor = uint64_t(main->string().indexOf(QChar(VXNoteCharacter)));
+        auto* note = anchor < main->length() ? pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, anchor, nullptr)) : nullptr;
+        uint64_t table = 0;
+        while (table < main->length() && !main->attributeAtIndex(kInlineTableRowGroupKey, table, nullptr))
+            ++table;
+        if (!note || table >= main->length())
+            return {};
+        return {VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
+                    VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), VXTextLocationMakePlain(anchor))),
+                    pf::makeRange(0, 0)),
+                VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                    VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(table, 0, 0), 0))};
     }
 };
 
@@ -547,19 +566,8 @@ TEST_F(PaneEditing, ThePalettesReferenceStepsReachNotesAndTableCells)
     VXTarsinDocumentModel* model = fixture->model();
     VXHeadlessInterfaceServices services;
     VXInterfaceServices::setShared(&services);
-    const pf::AttributedString* main = model->mainTextString();
-    const uint64_t anchor = uint64_t(main->string().indexOf(QChar(VXNoteCharacter)));
-    auto* note = pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, anchor, nullptr));
-    ASSERT_TRUE(note);
-    uint64_t table = 0;
-    while (table < main->length() && !main->attributeAtIndex(kInlineTableRowGroupKey, table, nullptr))
-        ++table;
-    ASSERT_LT(table, main->length());
-    const pf::Ref<VXDocumentTextRange> inNote = VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
-        VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), VXTextLocationMakePlain(anchor))),
-        pf::makeRange(0, 0));
-    const pf::Ref<VXDocumentTextRange> inCell = VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
-        VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(table, 0, 0), 0));
+    const auto [inNote, inCell] = noteAndCellStarts(model);
+    ASSERT_TRUE(inNote && inCell);
     VXDocumentAspect::setCrossReferenceDialogRunner([](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
         if (dialog.targets().empty())
             return false;
@@ -608,6 +616,50 @@ TEST_F(PaneEditing, ThePalettesReferenceStepsReachNotesAndTableCells)
     forwards << QStringLiteral("beep");
     EXPECT_EQ(backwards, forwards);
     VXInterfaceServices::setShared(nullptr);
+}
+
+// The cross-reference dialog offers the bookmarks of a footnote and of a
+// table cell, and a reference made to one finds its target: it is not
+// left pointing at nothing.
+TEST_F(PaneEditing, TheCrossReferenceDialogOffersBookmarksOfNotesAndTableCells)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    const auto [inNote, inCell] = noteAndCellStarts(model);
+    ASSERT_TRUE(inNote && inCell);
+    ASSERT_TRUE(model->insertBookmarkAtLocation(VXBookmark::bookmarkWithTargetID(QStringLiteral("in-the-note")).get(), inNote.get()));
+    ASSERT_TRUE(model->insertBookmarkAtLocation(VXBookmark::bookmarkWithTargetID(QStringLiteral("in-the-cell")).get(), inCell.get()));
+    model->flowTextAndUpdateXrefs();
+
+    QStringList labels;
+    VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        for (size_t row = 0; row < dialog.targets().size(); ++row) {
+            labels << dialog.targets()[row].label;
+            if (dialog.targets()[row].targetID == QStringLiteral("in-the-note"))
+                dialog.selectTarget(int64_t(row));
+        }
+        dialog.ok();
+        return dialog.chosenTarget() != nullptr;
+    });
+    ASSERT_TRUE(pane.multipartEditor()->selectDocumentTextRangeScroll(VXDocumentTextRange::plainLocation(0).get(), 0));
+    const bool inserted = pane.performInsertCrossReference();
+    VXDocumentAspect::setCrossReferenceDialogRunner({});
+    EXPECT_TRUE(labels.contains(QStringLiteral("Bookmark: in-the-note"))) << labels.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Bookmark: in-the-cell"))) << labels.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(labels.contains(QStringLiteral("Virtual Target: in-the-note")));
+    ASSERT_TRUE(inserted);
+    pane.flushChanges();
+    model->flowTextAndUpdateXrefs();
+    const pf::AttributedString* main = model->mainTextString();
+    pf::Range run{};
+    auto* reference = pf::as<VXReference>(main->attributeAtIndex(kInlineReferenceKey, 0, &run));
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->xRefTargetID(), QStringLiteral("in-the-note"));
+    // It shows the page of the bookmark, not the mark of a missing target.
+    const QString shown = main->string().mid(qsizetype(run.location), qsizetype(run.length));
+    EXPECT_FALSE(shown.contains(QLatin1Char('?')) || shown.contains(QLatin1Char('#'))) << shown.toStdString();
 }
 
 // Delete All Comments takes every comment of the document away as one undo
