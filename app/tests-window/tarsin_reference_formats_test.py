@@ -7,7 +7,8 @@ reference it makes reads "see p. <its heading's page>" in the preview's
 PDF. Return on the selected reference opens the dialog on it, and another
 format chosen there replaces it, one undo bringing it back. A library file
 that does not read is left out of the formats offered. Cancel leaves the
-package byte for byte.
+package byte for byte. The palette's Next, from the text's start, reaches a
+reference put in the footnote.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -15,8 +16,11 @@ tarsin-page-pictures and the source folder.
 import os
 import sys
 import unittest
+import zipfile
+from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_mouse_test as mouse  # noqa: E402
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
@@ -38,6 +42,8 @@ NAME_PANEL_OK = (220, 14, 80, 24)
 SURFACE_HEIGHT, SURFACE_INSET = 358, 2
 PALETTE_INSERT_REFERENCE = (20, 10 + 24 + 8 + 12)
 PALETTE_PREVIOUS = (20, 10 + 2 * 24 + 3 * 8 + 18 + 4 + 3 * 22 + 8 + 12)
+# Next stands beside Previous, in the second half of the row.
+PALETTE_NEXT = (int(10 + (235 - 20 - 8) / 2 + 8 + 10), PALETTE_PREVIOUS[1])
 
 
 
@@ -209,6 +215,44 @@ class ReferenceFormatsTest(window.ManagedWindowTest):
         self.run_.key("Delete")
         _, first = self.reference_pages()
         self.assertFalse(first.startswith("1.2 A picture on page"), repr(first[:80]))
+
+    def references_in_notes_and_text(self):
+        """How many references the saved package's notes hold, and how many
+        its main text holds outside them."""
+        window.save_by_key(self.run_, self.document)
+        with zipfile.ZipFile(self.document) as package:
+            text = ElementTree.fromstring(package.read("main.xml")).find(".//document-text")
+        in_notes = sum(len(list(note.iter("reference"))) for note in text.iter("note"))
+        return in_notes, len(list(text.iter("reference"))) - in_notes
+
+    def test_the_palette_steps_into_the_footnote(self):
+        # The caret into the footnote on page 2, by the pointer at its last
+        # word (the palette stands over its first ones).
+        window.preview_pdf_text(self.document, self.dir)
+        words = mouse.words_on_page(os.path.join(self.dir, "preview.pdf"), 2)
+        _, x0, y0, x1, y1 = max((w for w in words if w[0] == "English."), key=lambda w: w[2])
+        self.run_.key("ctrl+Home")
+        page = window.find_pages(self.run_.key("Next"), self.run_)[0]
+        xdotool("mousemove", "--sync", str(round(page[0] + (x0 + x1) / 2)), str(round(page[1] + (y0 + y1) / 2)))
+        xdotool("click", "1")
+        self.run_.wait_until_still()
+        self.click_in_palette(PALETTE_INSERT_REFERENCE)
+        found, corner = window.dialog_of_size(self.run_, XREF_SIZE)
+        self.assertIsNotNone(found, "Insert Reference in the palette opened no dialog")
+        self.click(corner, THIRD_TARGET)
+        self.click(corner, REFERENCE_ON_PAGE)
+        self.click(corner, INSERT)
+        self.assertTrue(window.window_of_size_gone(self.run_, XREF_SIZE), "Insert left the dialog open")
+        self.run_.wait_until_still()
+        self.assertEqual(self.references_in_notes_and_text(), (1, 0))
+        # From the text's start, Next selects the note's reference: Delete
+        # takes it away, and nothing else.
+        self.run_.key("ctrl+Home")
+        self.click_in_palette(PALETTE_NEXT)
+        self.run_.key("Delete")
+        self.assertEqual(self.references_in_notes_and_text(), (0, 0))
+        pages = window.preview_pdf_text(self.document, self.dir).split("\x0c")
+        self.assertTrue(any("A footnote in English." in page for page in pages), "the note's words stay")
 
     def test_cancel_leaves_the_package_byte_for_byte(self):
         before = window.file_bytes(self.document)

@@ -220,7 +220,13 @@ void VXTableView::drawItemInRectIndexSelected(const pf::Rect& rect, int64_t row,
         }
     if (const auto trailing = dataSource_->tableViewTrailingImageForRowSelected(*this, row, selected)) {
         const double x = rtl ? 2 : w - 18;
-        drawImage(*trailing, x, std::round(h / 2 - 8), enabled_ ? 1 : 0.3);
+        // Fitted into its 16-point square: a tag picture of another size
+        // would run over the title and into the next row.
+        context.saveGState();
+        context.translate(x, std::round(h / 2 - 8) + 16);
+        context.scale(1, -1);
+        trailing->drawInRectFittingType(context, pf::makeRect(0, 0, 16, 16), 0, enabled_ ? 1 : 0.3);
+        context.restoreGState();
         if (rtl)
             textRect = pf::makeRect(20, 0, std::max(0.0, textRect.size.width - 20), h);
         else

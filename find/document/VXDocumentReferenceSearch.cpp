@@ -1,6 +1,6 @@
-// Stepping from cross-reference to cross-reference through the main text
-// and its notes, in reading order: any reference, a broken one (its target
-// was laid out nowhere), or one the flows could not settle.
+// Stepping from cross-reference to cross-reference through the main text,
+// its table cells and its notes, in reading order: any reference, a broken
+// one (its target was laid out nowhere), or one the flows could not settle.
 
 #include "find/document/VXDocumentSearch.h"
 
@@ -10,6 +10,7 @@
 #include "structure-operations/navigation/VXCrossReferenceItems.h"
 #include "structures/objects/VXReference.h"
 #include "paragraph/generation/VXXReferenceResolver.h"
+#include "text/locations/VXTextLocationAccess.h"
 
 namespace {
 
@@ -67,12 +68,16 @@ pf::Ref<VXDocumentTextRange> VXDocumentSearch::findReferenceOfTypeStartingAtBack
             model_->setLastFailedXrefSearchDocumentTextRange(startKept);
             return nullptr;
         }
-        const pf::Ref<pf::AttributedString> text = model_->stringForDocumentPart(foundPart.get());
-        const uint64_t offset = VXTextLocationRootOffset(found.location);
+        const pf::Ref<pf::AttributedString> partText = model_->stringForDocumentPart(foundPart.get());
+        // A reference in a table cell lies in the cell's text, at the
+        // location's fine offset; the part's own offset is the table's.
+        const pf::AttributedString* text =
+            partText ? attributedStringEnclosingTextLocation(partText.get(), found.location) : nullptr;
+        const uint64_t offset = VXTextLocationGetFineOffset(found.location);
         auto* reference = text && offset < text->length()
                               ? pf::as<VXReference>(text->attributeAtIndex(kInlineReferenceKey, offset, nullptr))
                               : nullptr;
-        if (reference && referenceIsOfKind(reference, text.get(), offset, kind))
+        if (reference && referenceIsOfKind(reference, text, offset, kind))
             return VXDocumentTextRange::documentTextRangeWithDocumentPartRange(foundPart, found);
         part = foundPart;
         from = backwards ? found.location : VXTextLocationRangeMax(found);

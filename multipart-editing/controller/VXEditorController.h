@@ -74,7 +74,7 @@ public:
     bool acceptAnnotation();
     // Selects the next cross-reference of the kind (0 any, 1 broken, 2
     // unsettled) and gives the pane the focus; the beep when there is none.
-    void findReferenceBackwards(int32_t referenceType, bool backwards);
+    bool findReferenceBackwards(int32_t referenceType, bool backwards);
     bool acceptHooter();
     void rejectHooter();
     void insertIndexForDocumentIndex(const VXIndex* index);

@@ -88,14 +88,14 @@ VXDocumentReplaceAllResult VXEditorController::replaceAllRegexSearcheAttributesM
     return result;
 }
 
-void VXEditorController::findReferenceBackwards(int32_t referenceType, bool backwards)
+bool VXEditorController::findReferenceBackwards(int32_t referenceType, bool backwards)
 {
     pf::Ref<VXDocumentTextRange> current = currentDocumentTextRange();
     pf::Ref<VXDocumentTextRange> found =
         documentSearch()->findReferenceOfTypeStartingAtBackwards(referenceType, current.get(), backwards);
     if (!found) {
         beep();
-        return;
+        return false;
     }
-    selectDocumentTextRangeScrollMakeFirstResponder(found.get(), kFindScrollToCenter, true);
+    return selectDocumentTextRangeScrollMakeFirstResponder(found.get(), kFindScrollToCenter, true);
 }

@@ -249,8 +249,9 @@ public:
     // puts the reference it makes in its place, in one undo step.
     bool editReferenceAtLocation(const VXDocumentTextRange* location);
     // The cross-reference palette's client: its inserts are the pane's
-    // commands; finding selects the next or previous reference of the main
-    // text of the kind from the selection, or beeps.
+    // commands; finding selects the next or previous reference of the kind
+    // from the selection, in the main text, its tables and its notes in
+    // reading order, or beeps.
     bool canInsertCrossReferences() override { return validateInsertCrossReference(); }
     void insertBookmarkForCrossReferencePalette() override;
     void insertReferenceForCrossReferencePalette() override { performInsertCrossReference(); }

@@ -12,11 +12,13 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/ui/VXInterfaceServices.h"
 #include "foundation/undo/VXUndoManager.h"
+#include "multipart-editing/controller/VXEditorController.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/autotitles/VXAutotitle.h"
 #include "structures/crossrefs/VXXRefTargetServices.h"
 #include "structures/objects/VXInlineImage.h"
+#include "structures/crossrefs/VXXRefMap.h"
 #include "structures/objects/VXReference.h"
 #include "text/locations/VXDocumentTextRange.h"
 #include "text/locations/VXTextLocation.h"
@@ -24,12 +26,10 @@
 #include "window/sheets/VXCrossReferenceDialog.h"
 #include "window/views/VXTextDocumentView.h"
 
-#include "structures/crossrefs/VXXRefMap.h"
-
 #include "pf/ui/Window.h"
 
-#include <algorithm>
-#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +44,17 @@ VXDocumentAspect::CrossReferenceDialogRunner& crossReferenceDialogRunner()
 constexpr int32_t kAssignAutotitleTargetID = 1;
 constexpr int32_t kAssignImageTargetID = 2;
 constexpr int32_t kAssignEquationTargetID = 3;
+
+// Every target the last layout found, in whichever text it stands.
+std::vector<VXCrossReferenceDialog::LaidOutTarget> laidOutReferenceTargets(const VXXRefMap* map)
+{
+    std::vector<VXCrossReferenceDialog::LaidOutTarget> targets;
+    if (!map)
+        return targets;
+    for (const QString& identifier : map->allTargetIDs())
+        targets.push_back({identifier, map->xRefItemTypeForKey(identifier)});
+    return targets;
+}
 
 } // namespace
 
@@ -95,7 +106,7 @@ bool VXDocumentAspect::runCrossReferenceDialog(const VXDocumentTextRange* edited
                                   [model](const QString& candidate) {
                                       return model->uniqueReferenceTargetIDWithBaseString(candidate) == candidate;
                                   },
-                                  old.get());
+                                  old.get(), laidOutReferenceTargets(model->xrefMap()));
     dialog.setAutotitleText([model](uint64_t offset) -> pf::Ref<pf::AttributedString> {
         const pf::AttributedString* text = model->mainTextString();
         if (!model->autotitleMap() || !text || offset >= text->length())
@@ -167,56 +178,14 @@ bool VXDocumentAspect::runCrossReferenceDialog(const VXDocumentTextRange* edited
 
 void VXDocumentAspect::insertBookmarkForCrossReferencePalette() { performInsertBookmark(); }
 
+// The document's reference search, the one the find menu's steps use: it
+// walks the notes and tables in their place in the text, and the step
+// after a failed one starts again from the other end.
 bool VXDocumentAspect::findReferenceKindBackward(uint32_t kind, bool backward)
 {
-    VXMultipartEditor* editor = multipartEditor();
-    const pf::AttributedString* text = documentModel_ ? documentModel_->mainTextString() : nullptr;
-    if (!editor || !text) {
+    if (!editorController_ || !documentModel_) {
         VXInterfaceServices::shared().beep();
         return false;
     }
-    // From the selection in the main text; from elsewhere, the whole text.
-    uint64_t start = backward ? text->length() : 0;
-    uint64_t end = start;
-    if (pf::Ref<VXDocumentTextRange> current = editor->currentDocumentTextRange();
-        current && (!current->documentPart() || current->documentPart()->type() == kDP_MainColumn)) {
-        start = current->fineRange().location;
-        end = pf::maxRange(current->fineRange());
-    }
-    VXXRefMap* map = documentModel_->xrefMap();
-    const auto wanted = [&](const VXReference* reference) {
-        switch (kind) {
-        case VXCrossReferenceFindVirtualTarget: {
-            // Nothing laid out carries its identifier.
-            const int32_t type = map ? map->xRefItemTypeForKey(reference->xRefTargetID()) : 0;
-            return type == 2 || (type == 0 && map && map->hasItems());
-        }
-        case VXCrossReferenceFindChanged:
-            return map && map->isPotentiallyProblematicReferenceForKey(reference->uniqueID());
-        default:
-            return true;
-        }
-    };
-    std::optional<pf::Range> found;
-    for (uint64_t i = 0; i < text->length();) {
-        pf::Range run;
-        auto* reference = pf::as<VXReference>(text->attributeAtIndex(kInlineReferenceKey, i, &run));
-        if (reference && wanted(reference)) {
-            if (backward && pf::maxRange(run) <= start)
-                found = run;
-            else if (!backward && run.location >= end) {
-                found = run;
-                break;
-            }
-        }
-        if (backward && run.location >= start)
-            break;
-        i = std::max(i + 1, pf::maxRange(run));
-    }
-    if (!found) {
-        VXInterfaceServices::shared().beep();
-        return false;
-    }
-    return editor->selectDocumentTextRangeScroll(
-        VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(VXDocumentPart::mainColumnPart(), *found).get(), 1);
+    return editorController_->findReferenceBackwards(int32_t(kind), backward);
 }

@@ -45,6 +45,10 @@ constexpr double kCrossReferenceWidth = 480;
 constexpr double kCrossReferenceHeight = 470;
 // A title shows this much of itself in its row.
 constexpr qsizetype kCrossReferenceLabelLength = 80;
+// The cross-reference map's kinds of laid-out target.
+constexpr int32_t kLaidOutBookmark = 3;
+constexpr int32_t kLaidOutAutotitle = 4;
+constexpr int32_t kLaidOutFloating = 7;
 
 QString plainText(QString text)
 {
@@ -89,6 +93,30 @@ void warn(pf::ui::Window* over, const QString& message, const QString& informati
 }
 } // namespace
 
+// The targets the main text's own lines do not hold, by identifier: a
+// bookmark, heading or picture in a note, a table cell, a header or a text
+// box is offered as the layout knows it, its title being its identifier.
+void VXCrossReferenceDialog::addLaidOutTargets(std::vector<LaidOutTarget> laidOut)
+{
+    std::sort(laidOut.begin(), laidOut.end(),
+              [](const LaidOutTarget& a, const LaidOutTarget& b) { return QString::localeAwareCompare(a.targetID, b.targetID) < 0; });
+    for (const LaidOutTarget& each : laidOut) {
+        const bool listed = std::any_of(targets_.begin(), targets_.end(),
+                                        [&](const Target& target) { return target.targetID == each.targetID; });
+        if (listed || each.targetID.isEmpty() || each.itemType < kLaidOutBookmark || each.itemType > kLaidOutFloating)
+            continue;
+        const QString shown = each.targetID.left(kCrossReferenceLabelLength);
+        if (each.itemType == kLaidOutBookmark)
+            targets_.push_back({false, pf::NotFound, each.targetID, VXLocalizedString("Bookmark") + QStringLiteral(": ") + shown, false,
+                                Target::Bookmark});
+        else if (each.itemType == kLaidOutAutotitle)
+            targets_.push_back({true, pf::NotFound, each.targetID, VXLocalizedString("Auto-Title") + QStringLiteral(": ") + shown});
+        else
+            targets_.push_back({false, pf::NotFound, each.targetID, VXLocalizedString("Picture") + QStringLiteral(": ") + shown, false,
+                                Target::Picture});
+    }
+}
+
 std::vector<pf::Ref<VXReferenceFormat>> VXCrossReferenceDialog::formatsForAutotitles(bool autotitle)
 {
     const std::vector<pf::Ref<VXReferenceFormat>>& all = VXXrefFormatManager::factoryFormats();
@@ -96,7 +124,8 @@ std::vector<pf::Ref<VXReferenceFormat>> VXCrossReferenceDialog::formatsForAutoti
 }
 
 VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainText, const VXAutotitleConfiguration* configuration,
-                                               std::function<bool(const QString&)> isFree, const VXReference* editing)
+                                               std::function<bool(const QString&)> isFree, const VXReference* editing,
+                                               std::vector<LaidOutTarget> laidOut)
     : isFree_(std::move(isFree)), mainText_(mainText)
 {
     uint64_t pictures = 0, equations = 0;
@@ -136,6 +165,7 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
         }
         i = std::max(i + 1, pf::maxRange(run));
     }
+    addLaidOutTargets(std::move(laidOut));
     // What references name and no target takes: chosen again from the list,
     // as a typed identifier that is in use is refused.
     for (const QString& identifier : referenced) {

@@ -43,7 +43,7 @@ class VXCrossReferenceDialog : public VXTableViewDataSource {
 public:
     struct Target {
         bool isAutotitle = false;
-        uint64_t offset = 0;   // of the autotitle's or bookmark's run in the main text
+        uint64_t offset = 0;   // of the target's run in the main text; pf::NotFound outside it
         QString targetID;      // empty for an autotitle that has none yet
         QString label;
         bool missing = false;  // an edited reference's target the text no longer has
@@ -61,12 +61,21 @@ public:
         // show their page.
         bool offersHeadingFormats() const { return isAutotitle || missing || kind == Virtual; }
     };
-    // The targets of the main text, in its order, then the virtual targets
-    // its references name and last the row for typing a new one; `isFree`
-    // says whether an identifier no target or reference has yet. With `editing`, the dialog opens on
-    // that reference's target and format.
+    // A target as the last layout found it, wherever it stands (a note, a
+    // table cell, a header or footer, a text box): its identifier and its
+    // kind of item (3 a bookmark, 4 an autotitle, 5 to 7 a picture).
+    struct LaidOutTarget {
+        QString targetID;
+        int32_t itemType = 0;
+    };
+    // The targets of the main text, in its order, then the laid-out ones
+    // it does not hold by identifier, then the virtual targets its
+    // references name and last the row for typing a new one; `isFree`
+    // says whether an identifier no target or reference has yet. With
+    // `editing`, the dialog opens on that reference's target and format.
     VXCrossReferenceDialog(const pf::AttributedString* mainText, const VXAutotitleConfiguration* configuration,
-                           std::function<bool(const QString&)> isFree, const VXReference* editing = nullptr);
+                           std::function<bool(const QString&)> isFree, const VXReference* editing = nullptr,
+                           std::vector<LaidOutTarget> laidOut = {});
     ~VXCrossReferenceDialog() override;
 
     // The program's formats offered for a heading (all four) and for a
@@ -132,6 +141,7 @@ public:
     void setAutotitleText(AutotitleText text);
 
 private:
+    void addLaidOutTargets(std::vector<LaidOutTarget> laidOut);
     void rebuildFormats();
     void rebuildLibraryPopup();
     void showFormat(const pf::Ref<VXReferenceFormat>& format, int factoryIndex);

@@ -6,6 +6,14 @@
 #include "window/tests/DocumentTestSupport.h"
 #include "window/pages/VXPageView.h"
 #include "window/tests/PaneWindowFixture.h"
+#include "window/sheets/VXCrossReferenceDialog.h"
+#include "palettes/crossrefs/VXCrossReferencePaletteClient.h"
+#include "foundation/ui/VXHeadlessInterfaceServices.h"
+#include "foundation/ui/VXInterfaceServices.h"
+#include "structures/objects/VXReference.h"
+#include "structures/objects/VXBookmark.h"
+#include "document/model/VXTarsinDocumentModel.h"
+#include "text/locations/VXTextLocation.h"
 
 #include "window/container/VXTarsinDocumentWindow.h"
 #include "window/document/VXTarsinDocumentTypes.h"
@@ -90,6 +98,24 @@ protected:
             return nullptr;
         document->documentModel()->setAspectCount(panes);
         return std::make_unique<PaneWindowFixture>(document);
+    }
+    // The start of the sample's footnote and of its first table's first
+    // cell.
+    static std::pair<pf::Ref<VXDocumentTextRange>, pf::Ref<VXDocumentTextRange>> noteAndCellStarts(VXTarsinDocumentModel* model)
+    {
+        const pf::AttributedString* main = model->mainTextString();
+        const uint64_t anchor = uint64_t(main->string().indexOf(QChar(VXNoteCharacter)));
+        auto* note = anchor < main->length() ? pf::as<VXNote>(main->attributeAtIndex(kInlineNoteKey, anchor, nullptr)) : nullptr;
+        uint64_t table = 0;
+        while (table < main->length() && !main->attributeAtIndex(kInlineTableRowGroupKey, table, nullptr))
+            ++table;
+        if (!note || table >= main->length())
+            return {};
+        return {VXDocumentTextRange::documentTextRangeWithDocumentPartFineRange(
+                    VXDocumentPart::documentPartWithNotePointer(VXNotePointerMake(note->runtimeID(), VXTextLocationMakePlain(anchor))),
+                    pf::makeRange(0, 0)),
+                VXDocumentTextRange::documentTextRangeWithDocumentPartRange(
+                    VXDocumentPart::mainColumnPart(), VXTextLocationRangeMake(VXTextLocationMakeTableCell(table, 0, 0), 0))};
     }
 };
 
@@ -527,6 +553,113 @@ TEST_F(PaneEditing, AcceptAndRejectChangeReachTheTextOfANoteAndOfACell)
             pane.performEditCommand(VXCommand::Undo);
             EXPECT_EQ(partText(), tracked);
         }
+}
+
+// The cross-reference palette's Next and Previous step through the
+// references in reading order, those in a footnote and in a table cell
+// included, and beep past the last one.
+TEST_F(PaneEditing, ThePalettesReferenceStepsReachNotesAndTableCells)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    VXHeadlessInterfaceServices services;
+    VXInterfaceServices::setShared(&services);
+    const auto [inNote, inCell] = noteAndCellStarts(model);
+    ASSERT_TRUE(inNote && inCell);
+    VXDocumentAspect::setCrossReferenceDialogRunner([](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        if (dialog.targets().empty())
+            return false;
+        dialog.selectTarget(0);
+        dialog.ok();
+        return true;
+    });
+    for (const auto& place : {inNote, inCell}) {
+        ASSERT_TRUE(pane.multipartEditor()->selectDocumentTextRangeScroll(place.get(), 0));
+        ASSERT_TRUE(pane.performInsertCrossReference());
+        pane.flushChanges();
+    }
+    VXDocumentAspect::setCrossReferenceDialogRunner({});
+
+    // Where each step stands: the note, a cell or the main text, and
+    // whether a reference is selected there.
+    const auto step = [&](bool backwards) -> QString {
+        const int beeps = services.beeps();
+        backwards ? pane.findPreviousReference(VXCrossReferenceFindAny) : pane.findNextReference(VXCrossReferenceFindAny);
+        if (services.beeps() != beeps)
+            return QStringLiteral("beep");
+        pf::Ref<VXDocumentTextRange> at = pane.multipartEditor()->currentDocumentTextRange();
+        pf::Ref<VXDocumentTextRange> inlineAt = at ? at->locationByMakingInline(kILT_XRef) : nullptr;
+        const bool reference = inlineAt && pf::as<VXReference>(model->inlineAtLocation(inlineAt.get()).get());
+        const QString where = at->documentPart() && at->documentPart()->type() == kDP_Note ? QStringLiteral("note")
+                              : VXTextLocationIsTable(at->location())                     ? QStringLiteral("cell")
+                                                                                          : QStringLiteral("main");
+        return where + (reference ? QString() : QStringLiteral(" without reference"));
+    };
+    QStringList forwards;
+    ASSERT_TRUE(pane.multipartEditor()->selectDocumentTextRangeScroll(VXDocumentTextRange::plainLocation(0).get(), 0));
+    for (int i = 0; i < 50 && (forwards.isEmpty() || forwards.last() != QStringLiteral("beep")); ++i)
+        forwards << step(false);
+    EXPECT_TRUE(forwards.contains(QStringLiteral("note"))) << forwards.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(forwards.contains(QStringLiteral("cell"))) << forwards.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(forwards.filter(QStringLiteral("without")), QStringList());
+    ASSERT_EQ(forwards.last(), QStringLiteral("beep"));
+    // From the end, the same references in the opposite order.
+    QStringList backwards;
+    ASSERT_TRUE(pane.multipartEditor()->selectDocumentTextRangeScroll(
+        VXDocumentTextRange::plainLocation(model->mainTextString()->length() - 1).get(), 0));
+    for (int i = 0; i < 50 && (backwards.isEmpty() || backwards.last() != QStringLiteral("beep")); ++i)
+        backwards << step(true);
+    forwards.removeLast();
+    std::reverse(forwards.begin(), forwards.end());
+    forwards << QStringLiteral("beep");
+    EXPECT_EQ(backwards, forwards);
+    VXInterfaceServices::setShared(nullptr);
+}
+
+// The cross-reference dialog offers the bookmarks of a footnote and of a
+// table cell, and a reference made to one finds its target: it is not
+// left pointing at nothing.
+TEST_F(PaneEditing, TheCrossReferenceDialogOffersBookmarksOfNotesAndTableCells)
+{
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXDocumentAspect& pane = fixture->pane(0);
+    VXTarsinDocumentModel* model = fixture->model();
+    const auto [inNote, inCell] = noteAndCellStarts(model);
+    ASSERT_TRUE(inNote && inCell);
+    ASSERT_TRUE(model->insertBookmarkAtLocation(VXBookmark::bookmarkWithTargetID(QStringLiteral("in-the-note")).get(), inNote.get()));
+    ASSERT_TRUE(model->insertBookmarkAtLocation(VXBookmark::bookmarkWithTargetID(QStringLiteral("in-the-cell")).get(), inCell.get()));
+    model->flowTextAndUpdateXrefs();
+
+    QStringList labels;
+    VXDocumentAspect::setCrossReferenceDialogRunner([&](VXCrossReferenceDialog& dialog, pf::ui::Window*) {
+        for (size_t row = 0; row < dialog.targets().size(); ++row) {
+            labels << dialog.targets()[row].label;
+            if (dialog.targets()[row].targetID == QStringLiteral("in-the-note"))
+                dialog.selectTarget(int64_t(row));
+        }
+        dialog.ok();
+        return dialog.chosenTarget() != nullptr;
+    });
+    ASSERT_TRUE(pane.multipartEditor()->selectDocumentTextRangeScroll(VXDocumentTextRange::plainLocation(0).get(), 0));
+    const bool inserted = pane.performInsertCrossReference();
+    VXDocumentAspect::setCrossReferenceDialogRunner({});
+    EXPECT_TRUE(labels.contains(QStringLiteral("Bookmark: in-the-note"))) << labels.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Bookmark: in-the-cell"))) << labels.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(labels.contains(QStringLiteral("Virtual Target: in-the-note")));
+    ASSERT_TRUE(inserted);
+    pane.flushChanges();
+    model->flowTextAndUpdateXrefs();
+    const pf::AttributedString* main = model->mainTextString();
+    pf::Range run{};
+    auto* reference = pf::as<VXReference>(main->attributeAtIndex(kInlineReferenceKey, 0, &run));
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->xRefTargetID(), QStringLiteral("in-the-note"));
+    // It shows the page of the bookmark, not the mark of a missing target.
+    const QString shown = main->string().mid(qsizetype(run.location), qsizetype(run.length));
+    EXPECT_FALSE(shown.contains(QLatin1Char('?')) || shown.contains(QLatin1Char('#'))) << shown.toStdString();
 }
 
 // Delete All Comments takes every comment of the document away as one undo
