@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 namespace {
@@ -75,11 +76,13 @@ QStringList dictionariesForAnyLanguage(QStringView text, pf::Range range)
 // The misspelled words of the range in the language; none when no
 // dictionary serves it. With "any" each dictionary keeps the words of its
 // own script.
-std::optional<std::vector<pf::Range>> misspelledWords(QStringView text, pf::Range range, const QString& language)
+// The first `most` misspelled words of the range in the language.
+std::optional<std::vector<pf::Range>> misspelledWords(QStringView text, pf::Range range, const QString& language,
+                                                      size_t most = SIZE_MAX)
 {
     if (language != kAnyLanguage) {
         VXSpellCheckerImp::loadLearnedWords(language);
-        return pf::SpellChecker::shared().misspelledWordsInRange(text, range, language);
+        return pf::SpellChecker::shared().misspelledWordsInRange(text, range, language, most);
     }
     // Text without letters has no misspelled word.
     std::optional<std::vector<pf::Range>> all = std::vector<pf::Range>{};
@@ -87,18 +90,26 @@ std::optional<std::vector<pf::Range>> misspelledWords(QStringView text, pf::Rang
     bool served = dictionaries.isEmpty();
     for (const QString& dictionary : dictionaries) {
         VXSpellCheckerImp::loadLearnedWords(dictionary);
-        auto found = pf::SpellChecker::shared().misspelledWordsInRange(text, range, dictionary);
+        // Each dictionary looks up only the words of its own script: another
+        // script's words are all unknown to it, and slow to find unknown.
+        // (The checker is locked while it asks; the word's dictionary is
+        // known without asking it again, since the list above was made by
+        // the same question.)
+        const auto ownWord = [&dictionary](QStringView word) {
+            return VXSpellCheckerImp::dictionaryForWordOfAnyLanguage(word) == dictionary;
+        };
+        auto found = pf::SpellChecker::shared().misspelledWordsInRange(text, range, dictionary, most, ownWord);
         if (!found)
             continue;
         served = true;
-        for (const pf::Range& word : *found)
-            if (VXSpellCheckerImp::dictionaryForWordOfAnyLanguage(
-                    text.mid(qsizetype(word.location), qsizetype(word.length))) == dictionary)
-                all->push_back(word);
+        all->insert(all->end(), found->begin(), found->end());
     }
     if (!served)
         return std::nullopt;
+    // Each dictionary's first words, merged: the first of them all.
     std::sort(all->begin(), all->end(), [](pf::Range a, pf::Range b) { return a.location < b.location; });
+    if (all->size() > most)
+        all->resize(most);
     return all;
 }
 
@@ -205,6 +216,33 @@ std::vector<pf::Range> VXSpellCheckerImp::checkSpellingOfStringRangeLanguage(con
             words.push_back(word);
         }
     return words;
+}
+
+std::optional<pf::Range> VXSpellCheckerImp::firstMisspelledWordInStringRangeLanguage(const pf::AttributedString* text,
+                                                                                    pf::Range range,
+                                                                                    const QString& language)
+{
+    if (!text || range.location >= text->length())
+        return std::nullopt;
+    range.length = std::min(range.length, text->length() - range.location);
+    const QString piece = text->substringWithRange(range);
+    const uint64_t end = uint64_t(piece.size());
+    for (uint64_t from = 0; from < end;) {
+        const auto found = misspelledWords(piece, pf::makeRange(from, end - from), language, 1);
+        if (!found) {
+            reportSpellingServiceProblem(language);
+            return std::nullopt;
+        }
+        if (found->empty())
+            return std::nullopt;
+        pf::Range word = found->front();
+        if (!isIgnoredWord(QStringView(piece).mid(qsizetype(word.location), qsizetype(word.length)))) {
+            word.location += range.location;
+            return word;
+        }
+        from = std::max(word.location + word.length, from + 1);
+    }
+    return std::nullopt;
 }
 
 void VXSpellChecker::ignoreWord(const QString& word)

@@ -28,6 +28,15 @@ public:
     // (which it reports).
     virtual std::vector<pf::Range> checkSpellingOfStringRangeLanguage(const pf::AttributedString* text, pf::Range range,
                                                                       const QString& language) = 0;
+    // The first of those words, or none. A walk from word to word (Next
+    // Misspelling) asks this, so that the text after the word is checked
+    // only when the walk gets there.
+    virtual std::optional<pf::Range> firstMisspelledWordInStringRangeLanguage(const pf::AttributedString* text,
+                                                                             pf::Range range, const QString& language)
+    {
+        const std::vector<pf::Range> words = checkSpellingOfStringRangeLanguage(text, range, language);
+        return words.empty() ? std::nullopt : std::optional<pf::Range>(words.front());
+    }
     // The misspelled word that holds the offset, checking the paragraph
     // around it; location pf::NotFound when there is none.
     virtual pf::Range misspelledWordRangeAtOffsetInStringLanguage(uint64_t offset, const QString& text,
@@ -70,6 +79,8 @@ class VXSpellCheckerImp : public VXSpellChecker {
 public:
     std::vector<pf::Range> checkSpellingOfStringRangeLanguage(const pf::AttributedString* text, pf::Range range,
                                                               const QString& language) override;
+    std::optional<pf::Range> firstMisspelledWordInStringRangeLanguage(const pf::AttributedString* text, pf::Range range,
+                                                                     const QString& language) override;
     pf::Range misspelledWordRangeAtOffsetInStringLanguage(uint64_t offset, const QString& text,
                                                           const QString& language) override;
     std::optional<QStringList> guessesForWordRangeInStringLanguage(pf::Range range, const QString& text,

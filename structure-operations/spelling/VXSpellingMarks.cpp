@@ -343,11 +343,11 @@ VXTextLocationRange checkSpellingStartingAtTextLocationSpellCheckerAutotitleConf
                     chunkEnd = paragraphEnd > chunkEnd ? paragraphEnd : chunkEnd + 1;
                 }
                 chunkEnd = std::min(chunkEnd, runEnd);
-                const std::vector<pf::Range> words =
-                    checker->checkSpellingOfStringRangeLanguage(text.get(), pf::makeRange(chunkStart, chunkEnd - chunkStart), spelling);
-                if (!words.empty())
-                    return VXTextLocationRangeMake(VXTextLocationMakeByChangingFineOffset(words.front().location, location),
-                                                   words.front().length);
+                const std::optional<pf::Range> word = checker->firstMisspelledWordInStringRangeLanguage(
+                    text.get(), pf::makeRange(chunkStart, chunkEnd - chunkStart), spelling);
+                if (word)
+                    return VXTextLocationRangeMake(VXTextLocationMakeByChangingFineOffset(word->location, location),
+                                                   word->length);
                 chunkStart = chunkEnd;
             }
             position = runEnd;

@@ -11,6 +11,8 @@
 #include <QMetaObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -33,22 +35,47 @@ VXTypesetEquation failure(const QString& error)
     return result;
 }
 
+VXTypesetEquation drawnAnswer(const VXEquationAnswer& answer)
+{
+    QString problem;
+    VXTypesetEquation result;
+    result.pdfData = VXEquationPDFFromSVG(answer.svg, answer.width, answer.height, &problem);
+    if (result.pdfData.isEmpty())
+        return failure(problem);
+    result.svg = answer.svg;
+    result.width = answer.width;
+    result.height = answer.height;
+    result.baseline = std::clamp(answer.depth, 0.0, answer.height);
+    return result;
+}
+
+// Drawing an answer takes about as long as typesetting it; a few threads
+// keep up with the process without taking the machine.
+int drawingThreads()
+{
+    return std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+}
+
 } // namespace
 
 VXEquationTypesetter::VXEquationTypesetter(const QString& script)
     : script_(script.isEmpty() ? bundledScript() : script)
     , node_(QStandardPaths::findExecutable(QStringLiteral("node")))
     , timer_(std::make_unique<QTimer>())
+    , drawers_(std::make_unique<QThreadPool>())
 {
+    drawers_->setMaxThreadCount(drawingThreads());
     timer_->setSingleShot(true);
     QObject::connect(timer_.get(), &QTimer::timeout, this, [this] {
-        endProcess();
-        finishCurrent(failure(QStringLiteral("The equation took too long to typeset.")));
+        failTurn(QStringLiteral("The equation took too long to typeset."));
     });
 }
 
 VXEquationTypesetter::~VXEquationTypesetter()
 {
+    // A drawing still running posts its result to this object: let it end
+    // first, so the post finds the object and is dropped with it.
+    drawers_->waitForDone();
     endProcess(true);
 }
 
@@ -94,39 +121,73 @@ uint64_t VXEquationTypesetter::typeset(const QString& expression, double fontSiz
     request.insert(QStringLiteral("tex"), expression);
     request.insert(QStringLiteral("size"), fontSize);
     queue_.push_back({id, QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n', std::move(completion)});
-    if (!current_)
-        QMetaObject::invokeMethod(this, [this] { sendNext(); }, Qt::QueuedConnection);
+    scheduleSending();
     return id;
 }
 
 void VXEquationTypesetter::abort(uint64_t request)
 {
-    if (current_ && current_->id == request) {
+    if (!sent_.empty() && sent_.front().id == request) {
         // Its answer is on its way or never comes: a fresh process is surer.
-        endProcess();
-        finishCurrent(failure(QStringLiteral("aborted")));
+        if (sent_.front().completion)
+            failTurn(QStringLiteral("aborted"));
         return;
     }
-    auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Request& r) { return r.id == request; });
+    const auto matches = [&](const Request& r) { return r.id == request; };
+    auto queued = std::find_if(queue_.begin(), queue_.end(), matches);
     if (queued != queue_.end()) {
         Completion completion = std::move(queued->completion);
         queue_.erase(queued);
         deliver(std::move(completion), failure(QStringLiteral("aborted")));
+        return;
+    }
+    // Not yet on its turn: its answer, when it comes, is dropped.
+    auto sent = std::find_if(sent_.begin(), sent_.end(), matches);
+    if (sent != sent_.end()) {
+        deliver(std::move(sent->completion), failure(QStringLiteral("aborted")));
+        sent->completion = nullptr;
+        return;
+    }
+    auto drawing = drawing_.find(request);
+    if (drawing != drawing_.end()) {
+        Completion completion = std::move(drawing->second);
+        drawing_.erase(drawing);
+        deliver(std::move(completion), failure(QStringLiteral("aborted")));
     }
 }
 
-void VXEquationTypesetter::sendNext()
+void VXEquationTypesetter::scheduleSending()
 {
-    if (current_ || queue_.empty())
+    if (sendingScheduled_)
         return;
-    current_ = std::make_unique<Request>(std::move(queue_.front()));
-    queue_.pop_front();
+    sendingScheduled_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        sendingScheduled_ = false;
+        sendWaiting();
+    }, Qt::QueuedConnection);
+}
+
+void VXEquationTypesetter::sendWaiting()
+{
+    if (queue_.empty() || sent_.size() >= MaximumRequestsInFlight)
+        return;
     if (!startProcess()) {
-        finishCurrent(failure(QStringLiteral("The equation typesetter could not be started.")));
+        std::deque<Request> waiting = std::move(queue_);
+        queue_.clear();
+        for (Request& request : waiting)
+            deliver(std::move(request.completion), failure(QStringLiteral("The equation typesetter could not be started.")));
         return;
     }
-    process_->write(current_->line);
-    timer_->start(TimeLimitMilliseconds);
+    const bool startsTurn = sent_.empty();
+    QByteArray lines;
+    while (!queue_.empty() && sent_.size() < MaximumRequestsInFlight) {
+        lines += queue_.front().line;
+        sent_.push_back(std::move(queue_.front()));
+        queue_.pop_front();
+    }
+    process_->write(lines);
+    if (startsTurn)
+        timer_->start(TimeLimitMilliseconds);
 }
 
 bool VXEquationTypesetter::startProcess()
@@ -155,19 +216,7 @@ bool VXEquationTypesetter::startProcess()
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     process_->setProcessEnvironment(environment);
     QObject::connect(process_.get(), &QProcess::readyReadStandardOutput, this, [this] { readAnswers(); });
-    QObject::connect(process_.get(), &QProcess::finished, this, [this](int, QProcess::ExitStatus) {
-        if (!current_)
-            return;
-        timer_->stop();
-        if (current_->resent) {
-            finishCurrent(failure(QStringLiteral("The equation typesetter stopped.")));
-            return;
-        }
-        current_->resent = true;
-        queue_.push_front(std::move(*current_));
-        current_.reset();
-        QMetaObject::invokeMethod(this, [this] { endProcess(); sendNext(); }, Qt::QueuedConnection);
-    });
+    QObject::connect(process_.get(), &QProcess::finished, this, [this](int, QProcess::ExitStatus) { processFinished(); });
     process_->start(program, arguments);
     if (!process_->waitForStarted(TimeLimitMilliseconds)) {
         endProcess();
@@ -177,56 +226,105 @@ bool VXEquationTypesetter::startProcess()
     return true;
 }
 
+void VXEquationTypesetter::processFinished()
+{
+    if (sent_.empty())
+        return;
+    timer_->stop();
+    // It may have died idle, before the request on its turn reached it:
+    // that one is sent once more, and the ones after it as they were.
+    if (sent_.front().resent) {
+        failTurn(QStringLiteral("The equation typesetter stopped."));
+        return;
+    }
+    sent_.front().resent = true;
+    returnSentToQueue();
+    // This runs inside one of the process's own signals.
+    QMetaObject::invokeMethod(this, [this] {
+        endProcess();
+        sendWaiting();
+    }, Qt::QueuedConnection);
+}
+
 void VXEquationTypesetter::readAnswers()
 {
     if (!process_)
         return;
     buffered_ += process_->readAllStandardOutput();
     qsizetype newline;
-    while (current_ && (newline = buffered_.indexOf('\n')) >= 0) {
+    while (!sent_.empty() && (newline = buffered_.indexOf('\n')) >= 0) {
         const QByteArray line = buffered_.left(newline);
         buffered_.remove(0, newline + 1);
         QString problem;
         const std::optional<VXEquationAnswer> answer = VXReadEquationAnswer(line, &problem);
-        if (!answer || answer->id != int64_t(current_->id)) {
+        if (!answer || answer->id != int64_t(sent_.front().id)) {
             // An answer out of step: nothing later from this process is trusted.
-            endProcess();
-            finishCurrent(failure(answer ? QStringLiteral("The equation typesetter answered out of turn.")
-                                         : QStringLiteral("The equation typesetter's answer is unreadable: %1").arg(problem)));
+            failTurn(answer ? QStringLiteral("The equation typesetter answered out of turn.")
+                            : QStringLiteral("The equation typesetter's answer is unreadable: %1").arg(problem));
             return;
         }
-        timer_->stop();
-        if (!answer->error.isEmpty()) {
-            finishCurrent(failure(answer->error));
-            continue;
-        }
-        VXTypesetEquation result;
-        result.pdfData = VXEquationPDFFromSVG(answer->svg, answer->width, answer->height, &problem);
-        if (result.pdfData.isEmpty()) {
-            finishCurrent(failure(problem));
-            continue;
-        }
-        result.svg = answer->svg;
-        result.width = answer->width;
-        result.height = answer->height;
-        result.baseline = std::clamp(answer->depth, 0.0, answer->height);
-        finishCurrent(std::move(result));
+        Request answered = std::move(sent_.front());
+        sent_.pop_front();
+        if (sent_.empty())
+            timer_->stop();
+        else
+            timer_->start(TimeLimitMilliseconds);
+        if (!answer->error.isEmpty())
+            deliver(std::move(answered.completion), failure(answer->error));
+        else if (answered.completion)
+            drawAnswer(answered.id, std::move(answered.completion), *answer);
     }
     if (buffered_.size() > VXEquationAnswerMaximumLength) {
-        endProcess();
-        finishCurrent(failure(QStringLiteral("The equation typesetter's answer is too long.")));
+        failTurn(QStringLiteral("The equation typesetter's answer is too long."));
+        return;
     }
+    scheduleSending();
 }
 
-void VXEquationTypesetter::finishCurrent(VXTypesetEquation result)
+void VXEquationTypesetter::drawAnswer(uint64_t id, Completion completion, const VXEquationAnswer& answer)
+{
+    drawing_.emplace(id, std::move(completion));
+    drawers_->start([this, id, answer] {
+        VXTypesetEquation result = drawnAnswer(answer);
+        QMetaObject::invokeMethod(
+            this, [this, id, result = std::move(result)]() mutable { drawingEnded(id, std::move(result)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void VXEquationTypesetter::drawingEnded(uint64_t id, VXTypesetEquation result)
+{
+    auto drawing = drawing_.find(id);
+    if (drawing == drawing_.end())
+        return;   // aborted while it was drawn
+    Completion completion = std::move(drawing->second);
+    drawing_.erase(drawing);
+    if (completion)
+        completion(result);
+}
+
+void VXEquationTypesetter::failTurn(const QString& error)
 {
     timer_->stop();
-    if (!current_)
+    endProcess();
+    if (sent_.empty())
         return;
-    std::unique_ptr<Request> done = std::move(current_);
-    deliver(std::move(done->completion), std::move(result));
-    if (!queue_.empty())
-        QMetaObject::invokeMethod(this, [this] { sendNext(); }, Qt::QueuedConnection);
+    Request failed = std::move(sent_.front());
+    sent_.pop_front();
+    returnSentToQueue();
+    deliver(std::move(failed.completion), failure(error));
+    scheduleSending();
+}
+
+void VXEquationTypesetter::returnSentToQueue()
+{
+    while (!sent_.empty()) {
+        Request request = std::move(sent_.back());
+        sent_.pop_back();
+        // An aborted one has ended already; it is not sent again.
+        if (request.completion)
+            queue_.push_front(std::move(request));
+    }
 }
 
 void VXEquationTypesetter::endProcess(bool deleteNow)

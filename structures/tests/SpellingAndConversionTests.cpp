@@ -146,12 +146,39 @@ TEST(SpellingMarks, MixedEnglishHebrewArabicAgreesWithHunspell)
                                                           QStringLiteral("any")),
               pf::SpellChecker::shared().suggestionsForWord(S("كتابب"), QStringLiteral("ar")));
 
-    // The search from a location finds the first of them without marking.
+    // The search from a location finds the first of them without marking;
+    // searched again from behind each word found, it walks through the same
+    // words as the marks, in text with languages and in text without, and
+    // passes over the words this checker ignores.
     auto unmarked = attributedStringByRemovingSpellingMarks(text.get());
     const VXTextLocationRange first = checkSpellingStartingAtTextLocationSpellCheckerAutotitleConfiguration(
         unmarked.get(), VXTextLocationMakePlain(0), &checker, nullptr);
     EXPECT_EQ(unmarked->substringWithRange(VXTextLocationRangeGetRange(first)), expected.first());
     EXPECT_TRUE(markedWords(unmarked.get()).isEmpty());
+    const auto walk = [](const pf::AttributedString* walked, VXSpellChecker* by) {
+        QStringList words;
+        uint64_t from = 0;
+        for (int guard = 0; guard < 100; ++guard) {
+            const VXTextLocationRange found = checkSpellingStartingAtTextLocationSpellCheckerAutotitleConfiguration(
+                walked, VXTextLocationMakePlain(from), by, nullptr);
+            const pf::Range range = VXTextLocationRangeGetRange(found);
+            if (range.length == 0)
+                break;
+            words << walked->substringWithRange(range);
+            from = range.location + range.length;
+        }
+        return words;
+    };
+    const auto unlabelledUnmarked = attributedStringByRemovingSpellingMarks(unlabelled.get());
+    EXPECT_EQ(walk(unmarked.get(), &checker), expected);
+    EXPECT_EQ(walk(unlabelledUnmarked.get(), &checker), expected);
+    QStringList notIgnored = expected;
+    for (const QString& word : {QStringLiteral("brwn"), S("עולמ")}) {
+        ASSERT_TRUE(notIgnored.removeOne(word)) << word.toStdString();
+        checker.ignoreWord(word);
+    }
+    EXPECT_EQ(walk(unmarked.get(), &checker), notIgnored);
+    EXPECT_EQ(walk(unlabelledUnmarked.get(), &checker), notIgnored);
 
     // A name that could leave the dictionary folder names no dictionary.
     EXPECT_FALSE(pf::SpellChecker::shared().hasDictionary("../hunspell/en_US"));

@@ -176,7 +176,9 @@ std::optional<QStringList> SpellChecker::suggestionsForWord(QStringView word, co
     return suggestions;
 }
 
-std::optional<std::vector<Range>> SpellChecker::misspelledWordsInRange(QStringView text, Range range, const QString& name)
+std::optional<std::vector<Range>> SpellChecker::misspelledWordsInRange(QStringView text, Range range, const QString& name,
+                                                                     size_t most,
+                                                                     const std::function<bool(QStringView)>& looksUp)
 {
     std::lock_guard<std::mutex> guard(lock_);
     Dictionary* dictionary = dictionaryNamed(name);
@@ -198,7 +200,7 @@ std::optional<std::vector<Range>> SpellChecker::misspelledWordsInRange(QStringVi
     };
     std::vector<Range> misspelled;
     qsizetype i = qsizetype(std::min<uint64_t>(range.location, uint64_t(end)));
-    while (i < end) {
+    while (i < end && misspelled.size() < most) {
         int units = 1;
         if (!isWordCharacter(codePointAt(i, &units))) {
             i += units;
@@ -222,6 +224,8 @@ std::optional<std::vector<Range>> SpellChecker::misspelledWordsInRange(QStringVi
             break;
         }
         const QStringView word = text.mid(start, wordEnd - start);
+        if (looksUp && !looksUp(word))
+            continue;
         if (!dictionary->hunspell->spell(encodedWord(word, dictionary->utf8)))
             misspelled.push_back(makeRange(uint64_t(start), uint64_t(wordEnd - start)));
     }

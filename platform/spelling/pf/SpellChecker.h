@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,8 +40,11 @@ public:
     // The ranges of the misspelled words that lie in the range of the text,
     // in order; none when the dictionary cannot be used. A word is a run of
     // letters, marks and the dictionary's own word characters, with an
-    // apostrophe inside it.
-    std::optional<std::vector<Range>> misspelledWordsInRange(QStringView text, Range range, const QString& dictionary);
+    // apostrophe inside it. Only the words `looksUp` accepts (all without
+    // it) are looked up; the check stops once `most` words are found.
+    std::optional<std::vector<Range>> misspelledWordsInRange(QStringView text, Range range, const QString& dictionary,
+                                                             size_t most = SIZE_MAX,
+                                                             const std::function<bool(QStringView)>& looksUp = {});
     // Whether the dictionary knows the word; none when it cannot be used.
     std::optional<bool> isCorrectWord(QStringView word, const QString& dictionary);
     // The dictionary's suggested spellings of the word, best first; none

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -312,6 +314,69 @@ rl.on('line', (line) => {
     typesetter.abort(id);
     QCoreApplication::processEvents();
     EXPECT_EQ(ended, 1);
+}
+
+// Requests asked all at once go to the process ahead of their turn. A
+// request that blocks the process, or kills it, ends in an error alone:
+// those sent after it are typeset by a fresh process, and each completion
+// gets its own request's drawing, once.
+TEST(EquationTypesetterProcess, RequestsAskedAtOnceEachEndOnceWithTheirOwnDrawing)
+{
+    application();
+    QTemporaryDir dir;
+    // "block" stops the process for good, "die" exits it, and "wN" answers a
+    // drawing N points wide.
+    const QString script = writeScript(dir, R"t(
+const readline = require('readline');
+const rl = readline.createInterface({input: process.stdin});
+rl.on('line', (line) => {
+  const r = JSON.parse(line);
+  if (r.tex === 'block') for (;;) {}
+  if (r.tex === 'die') process.exit(3);
+  const width = Number(r.tex.slice(1));
+  const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="' + width + 'pt" height="12pt"><path d="M0 0H1V12Z"/></svg>';
+  console.log(JSON.stringify({id: r.id, svg, width, height: 12, depth: 3}));
+});
+)t");
+    VXEquationTypesetter typesetter(script);
+    ASSERT_TRUE(typesetter.isAvailable());
+
+    QStringList asked;
+    for (int i = 1; i <= 60; ++i) {
+        asked << QStringLiteral("w%1").arg(i);
+        if (i == 10)
+            asked << QStringLiteral("die");
+        if (i == 30)
+            asked << QStringLiteral("block");
+    }
+    std::vector<int> ends(size_t(asked.size()), 0);
+    std::vector<VXTypesetEquation> results(size_t(asked.size()));
+    for (int i = 0; i < asked.size(); ++i) {
+        typesetter.typeset(asked[i], 12, [&, i](const VXTypesetEquation& r) {
+            ++ends[size_t(i)];
+            results[size_t(i)] = r;
+        });
+    }
+    const auto allEnded = [&] { return std::all_of(ends.begin(), ends.end(), [](int n) { return n > 0; }); };
+    QDeadlineTimer deadline(4 * VXEquationTypesetter::TimeLimitMilliseconds + 10000);
+    while (!allEnded() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    for (int n = 0; n < 5; ++n)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    for (int i = 0; i < asked.size(); ++i) {
+        const QString& tex = asked[i];
+        EXPECT_EQ(ends[size_t(i)], 1) << qPrintable(tex);
+        const VXTypesetEquation& result = results[size_t(i)];
+        if (tex == QStringLiteral("die") || tex == QStringLiteral("block")) {
+            EXPECT_FALSE(result.ok()) << qPrintable(tex);
+            EXPECT_FALSE(result.error.isEmpty()) << qPrintable(tex);
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << qPrintable(tex) << ": " << qPrintable(result.error);
+        EXPECT_EQ(result.width, tex.mid(1).toDouble()) << qPrintable(tex);
+        EXPECT_TRUE(result.pdfData.startsWith("%PDF")) << qPrintable(tex);
+    }
 }
 
 namespace {
