@@ -28,6 +28,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -267,8 +268,61 @@ VXDXERelsGenerator& VXDXETextContext::relationshipGenerator()
     return *relationshipGenerators_.back().second;
 }
 
+namespace {
+
+// How many made run properties are kept for runs alike: a text and the note
+// references in it alternate between two or three sets.
+constexpr size_t kRecentRunPropertiesKept = 4;
+
+// Whether two runs' attributes make the same properties: the same keys with
+// equal values in the same order (the order the properties are written in),
+// and the very same character style (the style table registers each one).
+bool runAttributesMakeTheSameProperties(const pf::Dictionary* a, const pf::Dictionary* b)
+{
+    if (a->count() != b->count())
+        return false;
+    for (auto i = a->begin(), j = b->begin(); i != a->end() && j != b->end(); ++i, ++j) {
+        if (!i->key->isEqual(j->key.get()))
+            return false;
+        if (i->value == j->value)
+            continue;
+        if (pf::as<VXCharacterStyle>(i->value.get()) || !i->value->isEqual(j->value.get()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 pf::Ref<VXXMLWriterElement> VXDXETextContext::runProperties(const pf::Dictionary* characterAttributes,
                                                             const VXDXETextState& state)
+{
+    // Each of 20,000 note references in one paragraph held properties of
+    // its own until the paragraph was written.
+    if (!characterAttributes)
+        return makeRunProperties(characterAttributes, state);
+    for (size_t i = 0; i < recentRunProperties_.size(); ++i) {
+        const MadeRunProperties& made = recentRunProperties_[i];
+        if (made.paragraphDirection == state.paragraphDirection && made.paragraphStyle == state.paragraphStyle &&
+            runAttributesMakeTheSameProperties(made.attributes.get(), characterAttributes)) {
+            pf::Ref<VXXMLWriterElement> element = made.element;
+            std::rotate(recentRunProperties_.begin(), recentRunProperties_.begin() + ptrdiff_t(i),
+                        recentRunProperties_.begin() + ptrdiff_t(i) + 1);
+            return element;
+        }
+    }
+    pf::Ref<VXXMLWriterElement> element = makeRunProperties(characterAttributes, state);
+    // A copy: a mutable dictionary may change after it is handed in.
+    MadeRunProperties made{pf::dynamicCast<pf::Dictionary>(characterAttributes->copy()), state.paragraphDirection,
+                           state.paragraphStyle, element};
+    recentRunProperties_.insert(recentRunProperties_.begin(), std::move(made));
+    if (recentRunProperties_.size() > kRecentRunPropertiesKept)
+        recentRunProperties_.pop_back();
+    return element;
+}
+
+pf::Ref<VXXMLWriterElement> VXDXETextContext::makeRunProperties(const pf::Dictionary* characterAttributes,
+                                                                const VXDXETextState& state)
 {
     pf::Ref<pf::Dictionary> resolved(const_cast<pf::Dictionary*>(characterAttributes));
     if (auto* style = pf::as<VXCharacterStyle>(characterAttributes ? characterAttributes->objectForKey(kCharacterStyleKey) : nullptr)) {

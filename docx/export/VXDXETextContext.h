@@ -178,4 +178,14 @@ private:
     bool hasOddEvenSections_ = false;
     bool hasFacingPages_ = false;
     QString overridePartName_;   // empty: "document.xml"
+    // The run properties last made, most recent first: runs alike share
+    // one element (elements are immutable).
+    struct MadeRunProperties {
+        pf::Ref<pf::Dictionary> attributes;
+        int32_t paragraphDirection = 0;
+        pf::Ref<VXParagraphStyle> paragraphStyle;
+        pf::Ref<VXXMLWriterElement> element;
+    };
+    std::vector<MadeRunProperties> recentRunProperties_;
+    pf::Ref<VXXMLWriterElement> makeRunProperties(const pf::Dictionary* characterAttributes, const VXDXETextState& state);
 };

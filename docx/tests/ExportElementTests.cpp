@@ -370,4 +370,43 @@ TEST(DocxStreamedPart, WritesTheBytesOfTheWholeTreeAndStopsAtTheFirstFailedWrite
     EXPECT_TRUE(whole.startsWith(out));
 }
 
+// Runs alike share one properties element; runs that differ in a value, in
+// the order of their attributes, in their paragraph's direction, or that
+// come back after more sets than are kept, get their own, as written from
+// nothing. A dictionary changed after it was handed in is not taken for
+// what it was.
+TEST(DocxProperties, RunsAlikeShareTheirPropertiesAndOthersKeepTheirOwn)
+{
+    const auto size = [](double points) { return pf::Ref<pf::Object>(pf::numDouble(points)); };
+    const auto line = [](int32_t type) { return pf::Ref<pf::Object>(VXLineType::lineTypeWithValue(type)); };
+    const std::vector<pf::Ref<pf::Dictionary>> sets{
+        paragraphWith({{kCharacterMainSizeKey, size(10)}}),
+        paragraphWith({{kCharacterMainSizeKey, size(12)}}),
+        paragraphWith({{kCharacterMainSizeKey, size(12)}, {kCharacterLineTypeKey, line(1)}}),
+        paragraphWith({{kCharacterLineTypeKey, line(1)}, {kCharacterMainSizeKey, size(12)}}),
+        paragraphWith({{kCharacterLineTypeKey, line(17)}}),
+        paragraphWith({{kCharacterMainSizeKey, size(14)}, {kCharacterLineTypeKey, line(2)}}),
+    };
+    VXDXETextState leftToRight, rightToLeft;
+    rightToLeft.paragraphDirection = 1;
+    const auto alone = [](const pf::Dictionary* attributes, const VXDXETextState& state) {
+        VXDXETextContext fresh(nullptr, nullptr, nullptr, {}, {});
+        return xmlOf(fresh.runProperties(attributes, state).get());
+    };
+
+    VXDXETextContext context(nullptr, nullptr, nullptr, {}, {});
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < sets.size(); ++i)
+            for (const VXDXETextState* state : {&leftToRight, &rightToLeft})
+                EXPECT_EQ(xmlOf(context.runProperties(sets[i].get(), *state).get()), alone(sets[i].get(), *state))
+                    << "round " << round << ", set " << i << ", direction " << state->paragraphDirection;
+
+    pf::Ref<pf::MutableDictionary> changing = sets[0]->mutableCopy();
+    const pf::Ref<VXXMLWriterElement> first = context.runProperties(changing.get(), leftToRight);
+    EXPECT_EQ(context.runProperties(sets[0].get(), leftToRight), first) << "runs alike share one element";
+    changing->setObjectForKey(size(20), kCharacterMainSizeKey);
+    EXPECT_EQ(xmlOf(context.runProperties(changing.get(), leftToRight).get()), alone(changing.get(), leftToRight));
+    EXPECT_EQ(xmlOf(context.runProperties(nullptr, rightToLeft).get()), alone(nullptr, rightToLeft));
+}
+
 } // namespace

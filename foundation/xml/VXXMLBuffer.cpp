@@ -641,6 +641,14 @@ const char* VXXMLBuffer::floatToString(double value)
     return conversionBuffer_;
 }
 
+void VXXMLBuffer::releaseUnusedRoom()
+{
+    storage_.resize(qsizetype(logicalSize_));
+    storage_.squeeze();
+    bytes_ = storage_.data();
+    capacity_ = uint64_t(storage_.size());
+}
+
 QByteArray VXXMLBuffer::detacheData()
 {
     QByteArray data = std::move(storage_);

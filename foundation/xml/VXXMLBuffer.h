@@ -95,6 +95,9 @@ public:
     bool isNotEmpty() const { return logicalSize_ != 0; }
     bool insideOpenTag() const { return insideOpenTag_; }
 
+    // Gives back the room beyond the content, for a finished piece that is
+    // kept until a larger document takes it in.
+    void releaseUnusedRoom();
     // Hands the content over without copying and leaves the buffer empty.
     QByteArray detacheData();
     QByteArray makeDataYesCopy() const;

@@ -3,6 +3,8 @@
 #include "web/xhtml/VXPXXrefResolver.h"
 
 #include "foundation/strings/VXStringTransform.h"
+#include "foundation/xml/VXXMLBuffer.h"
+#include "foundation/xml/VXXMLWriterElement.h"
 #include "attributes/styles/note/VXNoteSymbolAttributes.h"
 #include "structures/notes/VXNote.h"
 #include "structures/notes/VXNoteStream.h"
@@ -67,6 +69,17 @@ pf::Ref<VXXMLWriterElement> linkElement(const VXCSSTagAttributes& tag, const QSt
 {
     return VXXMLWriterElement::elementWithNameAttributesContent(QStringLiteral("a"), VXCSSTagAttributesDictionary(tag).get(),
                                                                 pf::String::make(text).get());
+}
+
+// A note written out as soon as it is made: a unit's notes were held as
+// trees of elements (some 2 KiB a note) until the whole unit was written.
+pf::Ref<VXXMLBuffer> writtenNote(const QString& name, const VXCSSTagAttributes& tag, const pf::MutableArray* body)
+{
+    pf::Ref<VXXMLBuffer> written = VXXMLWriterElement::elementWithNameAttributesContent(
+                                       name, VXCSSTagAttributesDictionary(tag).get(), body->count() ? body : nullptr)
+                                       ->xmlBuffer(false);
+    written->releaseUnusedRoom();
+    return written;
 }
 
 void append(pf::MutableArray* into, const pf::MutableArray* more)
@@ -224,10 +237,8 @@ pf::Ref<pf::MutableArray> VXEPUBNoteExporter::notesSection(StreamInfo& stream, s
     for (size_t i = from; i < stream.notes.size(); ++i) {
         const NoteInfo& note = stream.notes[i];
         VXCSSTagAttributes tag{{QStringLiteral("id"), note.anchor()}};
-        pf::Ref<pf::MutableArray> body = noteBody(note, context, true);
         // An endnote is a block of its own, written as a "div".
-        content->addObject(VXXMLWriterElement::elementWithNameAttributesContent(
-            QStringLiteral("div"), VXCSSTagAttributesDictionary(tag).get(), body->count() ? body.get() : nullptr));
+        content->addObject(writtenNote(QStringLiteral("div"), tag, noteBody(note, context, true).get()));
     }
     stream.pendingStart = stream.notes.size();
     auto section = pf::MutableArray::create();
@@ -249,9 +260,7 @@ pf::Ref<pf::MutableArray> VXEPUBNoteExporter::elementsForStructureUnitEnd(int le
                 VXCSSTagAttributes tag{{QStringLiteral("epub:type"), QStringLiteral("footnote")}, {QStringLiteral("id"), note.anchor()}};
                 // Pop-up notes link back too, so a reader that shows them in
                 // place of the pop-up can return.
-                pf::Ref<pf::MutableArray> body = noteBody(note, context, true);
-                elements->addObject(VXXMLWriterElement::elementWithNameAttributesContent(
-                    QStringLiteral("aside"), VXCSSTagAttributesDictionary(tag).get(), body->count() ? body.get() : nullptr));
+                elements->addObject(writtenNote(QStringLiteral("aside"), tag, noteBody(note, context, true).get()));
             }
             stream->pendingStart = stream->notes.size();
         } else if (level == 1 && stream->placement() == EndOfUnit) {

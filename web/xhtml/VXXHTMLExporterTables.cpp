@@ -5,6 +5,7 @@
 #include "web/xhtml/VXXHTMLExporter.h"
 
 #include "attributes/enums/VXParagraphEnums.h"
+#include "foundation/xml/VXXMLBuffer.h"
 #include "structures/tables/VXNewTableCell.h"
 #include "structures/tables/VXNewTableDefinition.h"
 #include "structures/tables/VXNewTableHorizontalMetrics.h"
@@ -54,8 +55,13 @@ void addRowGroup(const VXNewTableRowGroup* group, bool rtl, double width, const 
     pf::Ref<pf::Array> cells = group->renderedCells();
     int64_t row = 0;
     auto collected = pf::MutableArray::create();
+    // A row is written out as soon as it is whole: the elements of every
+    // cell of a large table, held until the page was written, took some
+    // eight times the bytes they come to.
     const auto closeRow = [&] {
-        rows->addObject(tableElement(QStringLiteral("tr"), {}, collected.get()));
+        pf::Ref<VXXMLBuffer> written = tableElement(QStringLiteral("tr"), {}, collected.get())->xmlBuffer(false);
+        written->releaseUnusedRoom();
+        rows->addObject(written);
         collected = pf::MutableArray::create();
     };
     for (const pf::Ref<pf::Object>& object : *cells) {
