@@ -231,7 +231,10 @@ BENCHMARK(BM_BookOpenAndFlow)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecon
 // (the book given headers of a height of their own, the page's edited where
 // it stands), CellKeystroke into the first cell of the first table row at
 // or after the edit's offset, TextBoxKeystroke into a text box floating on
-// the page.
+// the page, EndNoteKeystroke into the note as NoteKeystroke does, in the
+// book whose notes were all set at its end. Each part's Deletion deletes
+// the part's first character (a table's first row holds one letter a cell)
+// and its Return splits the part's first paragraph after it.
 enum class BookEdit {
     Keystroke,
     Deletion,
@@ -239,10 +242,59 @@ enum class BookEdit {
     ParagraphFormat,
     PageBreak,
     NoteKeystroke,
+    NoteDeletion,
+    NoteReturn,
+    EndNoteKeystroke,
     HeaderKeystroke,
+    HeaderDeletion,
+    HeaderReturn,
     CellKeystroke,
-    TextBoxKeystroke
+    CellDeletion,
+    CellReturn,
+    TextBoxKeystroke,
+    TextBoxDeletion,
+    TextBoxReturn
 };
+
+// The text an edit changes, and what it does there.
+enum class BookPart { MainText, Note, Header, Cell, TextBox };
+enum class PartChange { Letter, Deletion, Return };
+
+BookPart partOfBookEdit(BookEdit edit)
+{
+    switch (edit) {
+    case BookEdit::NoteKeystroke:
+    case BookEdit::NoteDeletion:
+    case BookEdit::NoteReturn:
+    case BookEdit::EndNoteKeystroke: return BookPart::Note;
+    case BookEdit::HeaderKeystroke:
+    case BookEdit::HeaderDeletion:
+    case BookEdit::HeaderReturn: return BookPart::Header;
+    case BookEdit::CellKeystroke:
+    case BookEdit::CellDeletion:
+    case BookEdit::CellReturn: return BookPart::Cell;
+    case BookEdit::TextBoxKeystroke:
+    case BookEdit::TextBoxDeletion:
+    case BookEdit::TextBoxReturn: return BookPart::TextBox;
+    default: return BookPart::MainText;
+    }
+}
+
+// For the parts other than the main text.
+PartChange changeOfBookEdit(BookEdit edit)
+{
+    switch (edit) {
+    case BookEdit::NoteDeletion:
+    case BookEdit::HeaderDeletion:
+    case BookEdit::CellDeletion:
+    case BookEdit::TextBoxDeletion: return PartChange::Deletion;
+    case BookEdit::NoteReturn:
+    case BookEdit::HeaderReturn:
+    case BookEdit::CellReturn:
+    case BookEdit::TextBoxReturn: return PartChange::Return;
+    default: return PartChange::Letter;
+    }
+}
 
 // The text box of the TextBoxKeystroke rows.
 const QString kBookTextBox = QStringLiteral("FE-book-flow-text-box");
@@ -363,23 +415,44 @@ uint64_t tableRowAtOrAfter(const VXTarsinDocumentModel* model, uint64_t offset)
     return offset;
 }
 
-// One edit of the kind at the place; `index` counts the edits made. A
-// letter in a part other than the main text goes in after the part's first
-// character. False when the part is not there to be edited.
+// The range of the part's text and what replaces it.
+bool replaceInBookPart(VXTarsinDocumentModel* model, BookPart part, uint64_t at, pf::Range range, const QString& characters)
+{
+    switch (part) {
+    case BookPart::Note: return bookDocumentReplaceNoteText(model, at, range, characters);
+    case BookPart::Header: return bookDocumentReplaceEditedHeaderText(model, range, characters);
+    case BookPart::Cell: return bookDocumentReplaceCellText(model, at, 0, range, characters);
+    case BookPart::TextBox: return bookDocumentReplaceFloatingTextBoxText(model, kBookTextBox, range, characters);
+    case BookPart::MainText: break;
+    }
+    return false;
+}
+
+bool applyPartEdit(VXTarsinDocumentModel* model, BookPart part, PartChange change, uint64_t at)
+{
+    switch (change) {
+    case PartChange::Letter: return replaceInBookPart(model, part, at, pf::makeRange(1, 0), QStringLiteral("x"));
+    case PartChange::Deletion: return replaceInBookPart(model, part, at, pf::makeRange(0, 1), QString());
+    case PartChange::Return: return replaceInBookPart(model, part, at, pf::makeRange(1, 0), QStringLiteral("\r"));
+    }
+    return false;
+}
+
+// One edit of the kind at the place; `index` counts the edits made. An
+// edit of a part other than the main text is made at the part's start.
+// False when the part is not there to be edited.
 bool applyBookEdit(VXTarsinDocumentModel* model, BookEdit edit, uint64_t at, size_t index)
 {
-    const pf::Range afterFirst = pf::makeRange(1, 0);
+    if (const BookPart part = partOfBookEdit(edit); part != BookPart::MainText)
+        return applyPartEdit(model, part, changeOfBookEdit(edit), at);
     const QString letter = QStringLiteral("x");
     switch (edit) {
-    case BookEdit::NoteKeystroke: return bookDocumentReplaceNoteText(model, at, afterFirst, letter);
-    case BookEdit::HeaderKeystroke: return bookDocumentReplaceEditedHeaderText(model, afterFirst, letter);
-    case BookEdit::CellKeystroke: return bookDocumentReplaceCellText(model, at, 0, afterFirst, letter);
-    case BookEdit::TextBoxKeystroke: return bookDocumentReplaceFloatingTextBoxText(model, kBookTextBox, afterFirst, letter);
     case BookEdit::Keystroke: bookDocumentReplaceText(model, pf::makeRange(at, 0), letter); break;
     case BookEdit::Deletion: bookDocumentReplaceText(model, pf::makeRange(at, 1), QString()); break;
     case BookEdit::Return: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\r")); break;
     case BookEdit::ParagraphFormat: bookDocumentSetSpaceAbove(model, pf::makeRange(at, 1), index % 2 ? 0 : 12); break;
     case BookEdit::PageBreak: bookDocumentReplaceText(model, pf::makeRange(at, 0), QStringLiteral("\f")); break;
+    default: break;
     }
     return true;
 }
@@ -387,6 +460,15 @@ bool applyBookEdit(VXTarsinDocumentModel* model, BookEdit edit, uint64_t at, siz
 // Untimed, after an edit: the place of the next one, which meets the same text.
 uint64_t afterBookEdit(VXTarsinDocumentModel* model, BookEdit edit, uint64_t at)
 {
+    // A part's text is short: what a deletion took and a Return split is
+    // given back, so that every edit meets the same text.
+    if (const BookPart part = partOfBookEdit(edit); part != BookPart::MainText) {
+        if (const PartChange change = changeOfBookEdit(edit); change == PartChange::Deletion)
+            replaceInBookPart(model, part, at, pf::makeRange(0, 0), QStringLiteral("x"));
+        else if (change == PartChange::Return)
+            replaceInBookPart(model, part, at, pf::makeRange(1, 1), QString());
+        return at;
+    }
     if (edit == BookEdit::Keystroke)
         return at + 1;
     if (edit == BookEdit::Return || edit == BookEdit::PageBreak)
@@ -396,9 +478,9 @@ uint64_t afterBookEdit(VXTarsinDocumentModel* model, BookEdit edit, uint64_t at)
 
 uint64_t beforeBookEdit(const VXTarsinDocumentModel* model, BookEdit edit, uint64_t at)
 {
-    if (edit == BookEdit::NoteKeystroke)
+    if (partOfBookEdit(edit) == BookPart::Note)
         return noteReferenceAtOrAfter(model, at);
-    if (edit == BookEdit::CellKeystroke)
+    if (partOfBookEdit(edit) == BookPart::Cell)
         return tableRowAtOrAfter(model, at);
     return edit == BookEdit::Deletion || edit == BookEdit::Keystroke ? letterAtOrAfter(model, at) : at;
 }
@@ -514,16 +596,19 @@ void runBookEdits(benchmark::State& state, OpenedBook& opened, BookEdit edit, ui
 }
 
 // Makes the part of the row's edit ready on the page (an index), untimed:
-// the book given headers and the page's made the one edited, or a text box
-// put on the page. The reason when it cannot be; empty when it is ready.
+// the book given headers and the page's made the one edited, a text box
+// put on the page, or the notes set at the end. The reason when it cannot
+// be; empty when it is ready.
 std::string prepareBookPart(VXTarsinDocumentModel* model, BookEdit edit, uint64_t pageIndex)
 {
-    if (edit == BookEdit::HeaderKeystroke) {
+    if (edit == BookEdit::EndNoteKeystroke && !bookDocumentPlaceNotesAtTheEnd(model))
+        return "the book has no note stream";
+    if (partOfBookEdit(edit) == BookPart::Header) {
         bookDocumentShowHeaders(model, QStringLiteral("A header over every page"), 20);
         if (!bookDocumentEditHeaderOfPage(model, pageIndex))
             return "the page shows no header";
     }
-    if (edit == BookEdit::TextBoxKeystroke)
+    if (partOfBookEdit(edit) == BookPart::TextBox)
         bookDocumentAddFloatingTextBox(model, kBookTextBox, pageIndex, QStringLiteral("Words in a box on the page"),
                                        pf::makeSize(200, 60), pf::Point{72, 300});
     return {};
@@ -565,7 +650,8 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
     if (at >= model->mainTextString()->length())
         return state.SkipWithError("nothing to edit after the page");
     state.counters["opening_flow_ms"] = flowMilliseconds;   // the flow from the start before it
-    if (edit == BookEdit::HeaderKeystroke || edit == BookEdit::TextBoxKeystroke)
+    if (const BookPart part = partOfBookEdit(edit); part == BookPart::Header || part == BookPart::TextBox ||
+                                                    edit == BookEdit::EndNoteKeystroke)
         state.counters["set_up_ms"] = setUpMilliseconds;   // the part made ready, with its flow
     state.counters["page"] = double(pageIndexOfOffset(pages, at) + 1);
     runBookEdits(state, opened, edit, at);
@@ -578,8 +664,10 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
 // - EndNoteStream: a second note stream whose notes stand at the end of the
 //   document, as an imported document has, though no note uses it; an
 //   edit of the main text, with no end note anywhere, should cost what it
-//   costs without the stream.
-enum class BookSetUp { IdleFlow, EndNoteStream };
+//   costs without the stream;
+// - NotesAtTheEnd: the book's notes all set at its end (endnotes), whose
+//   main-text edits change no note.
+enum class BookSetUp { IdleFlow, EndNoteStream, NotesAtTheEnd };
 
 void BM_BookEditAfterSetUp(benchmark::State& state, int bookPages, BookEdit edit, int page, BookSetUp setUp)
 {
@@ -591,7 +679,7 @@ void BM_BookEditAfterSetUp(benchmark::State& state, int bookPages, BookEdit edit
     timer.start();
     if (setUp == BookSetUp::IdleFlow)
         model->flowTextAndUpdateXrefs();
-    else if (!bookDocumentAddEndNoteStream(model))
+    else if (setUp == BookSetUp::EndNoteStream ? !bookDocumentAddEndNoteStream(model) : !bookDocumentPlaceNotesAtTheEnd(model))
         return state.SkipWithError("the book has no note stream");
     state.counters["set_up_ms"] = double(timer.nsecsElapsed()) / 1e6;
     const uint64_t pageStart = static_cast<VXPlannedPage*>(model->plannedPages()->objectAtIndex(uint64_t(page)))->logicalOffset();
@@ -795,8 +883,21 @@ BENCHMARK_CAPTURE(BM_BookEdit, cell_keystroke_page10, 1000, BookEdit::CellKeystr
 BENCHMARK_CAPTURE(BM_BookEdit, cell_keystroke_page500, 1000, BookEdit::CellKeystroke, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, text_box_keystroke_page10, 1000, BookEdit::TextBoxKeystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, text_box_keystroke_page500, 1000, BookEdit::TextBoxKeystroke, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Deletion and Return in the other parts, and a letter in an endnote (the
+// book's notes all set at its end), beside the same part's letter above.
+BENCHMARK_CAPTURE(BM_BookEdit, note_deletion_page500, 1000, BookEdit::NoteDeletion, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, note_return_page500, 1000, BookEdit::NoteReturn, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, header_deletion_page500, 1000, BookEdit::HeaderDeletion, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, header_return_page500, 1000, BookEdit::HeaderReturn, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, cell_deletion_page500, 1000, BookEdit::CellDeletion, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, cell_return_page500, 1000, BookEdit::CellReturn, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, text_box_deletion_page500, 1000, BookEdit::TextBoxDeletion, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, text_box_return_page500, 1000, BookEdit::TextBoxReturn, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, end_note_keystroke_page10, 1000, BookEdit::EndNoteKeystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page500, 1000, BookEdit::ParagraphFormat, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page10_after_idle_flow, 1000, BookEdit::Keystroke, 9, BookSetUp::IdleFlow)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page500_after_idle_flow, 1000, BookEdit::Keystroke, 499, BookSetUp::IdleFlow)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page500_with_end_notes, 1000, BookEdit::Keystroke, 499, BookSetUp::NotesAtTheEnd)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page500_beside_end_note_stream, 1000, BookEdit::Keystroke, 499, BookSetUp::EndNoteStream)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page10_furnished, 1000, BookEdit::Keystroke, 9, true)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, keystroke_page500_furnished, 1000, BookEdit::Keystroke, 499, true)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -827,6 +928,18 @@ BENCHMARK_CAPTURE(BM_BookEdit, note_keystroke_page500_16000, 16000, BookEdit::No
 BENCHMARK_CAPTURE(BM_BookEdit, header_keystroke_page500_16000, 16000, BookEdit::HeaderKeystroke, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, cell_keystroke_page500_16000, 16000, BookEdit::CellKeystroke, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, text_box_keystroke_page500_16000, 16000, BookEdit::TextBoxKeystroke, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, note_deletion_page500_16000, 16000, BookEdit::NoteDeletion, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, note_return_page500_16000, 16000, BookEdit::NoteReturn, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, header_deletion_page500_16000, 16000, BookEdit::HeaderDeletion, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, header_return_page500_16000, 16000, BookEdit::HeaderReturn, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, cell_deletion_page500_16000, 16000, BookEdit::CellDeletion, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, cell_return_page500_16000, 16000, BookEdit::CellReturn, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, text_box_deletion_page500_16000, 16000, BookEdit::TextBoxDeletion, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, text_box_return_page500_16000, 16000, BookEdit::TextBoxReturn, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, end_note_keystroke_page10_16000, 16000, BookEdit::EndNoteKeystroke, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page500_16000, 16000, BookEdit::ParagraphFormat, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, return_page500_16000, 16000, BookEdit::Return, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page500_16000_after_idle_flow, 16000, BookEdit::Keystroke, 499, BookSetUp::IdleFlow)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page10_16000, 16000, BookEdit::ParagraphFormat, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page8000_16000, 16000, BookEdit::ParagraphFormat, 7999)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_last_page_16000, 16000, BookEdit::ParagraphFormat, kLastPage)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();

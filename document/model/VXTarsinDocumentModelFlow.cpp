@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -41,6 +42,37 @@ constexpr int kReflowTestRepetitions = 200;
 // The pages' changes told to views that missed some flows (a flow and the
 // references it settles count several, then the views reload once).
 constexpr size_t kRememberedPagesChanges = 16;
+
+// A flow that set this many pages anew let as many old ones go at once.
+constexpr uint64_t kPagesSetAnewBeforeSortingFreeMemory = 200;
+// The allocator sorts at most 10,000 newly freed blocks into its bins at
+// one allocation that misses its quick lists: one request for this many
+// pages set anew sorts 250 blocks a page, more than a page of a long book
+// was seen to leave (the next edit then costs what it costs after opening).
+constexpr uint64_t kPagesSortedAtOneAllocation = 40;
+// A request the allocator serves from its sorted bins, below the size it
+// maps on its own, and of a size no freed block is likely to have.
+constexpr size_t kFreeMemorySortingRequest = 64 * 1024 + 48;
+
+// The old pages of a flow that set most of a long book anew come back to
+// the allocator as a long list of free blocks it has not sorted yet, and
+// each allocation that misses its quick lists walks up to 10,000 of them
+// through cold memory: the next edit's first allocations paid tens of
+// milliseconds for them on a long book. Requests that miss those lists,
+// made now, walk the list in the flow that made it, a little time in a
+// flow of every page. Each request is given back at once.
+void sortFreeMemoryAfterAFlowThatSetManyPagesAnew(const VXPagesChange& change)
+{
+    const VXPagesChange limited = change.limited();
+    const uint64_t setAnew = std::max(limited.oldCount, limited.newCount) - limited.sameAtStart - limited.sameAtEnd;
+    if (setAnew < kPagesSetAnewBeforeSortingFreeMemory)
+        return;
+    for (uint64_t request = 0; request <= setAnew / kPagesSortedAtOneAllocation; ++request) {
+        // Through a volatile pointer, so that the pair is not left out as unused.
+        void* volatile block = std::malloc(kFreeMemorySortingRequest);
+        std::free(block);
+    }
+}
 
 } // namespace
 
@@ -89,6 +121,8 @@ void VXTarsinDocumentModel::flowText(VXRefreshRangeArray* refreshRanges)
 
     pf::Ref<pf::Array> pages = runLayoutEngine(demage, refreshRanges, progress);
     const bool storyPointsChanged = performPostRenderingPass(pages.get(), lastFlowKeptPageRuns_);
+    if (!pagesChanges_.empty())
+        sortFreeMemoryAfterAFlowThatSetManyPagesAnew(pagesChanges_.back());
 
     if (owner_)
         owner_->documentModelDidRender(this);

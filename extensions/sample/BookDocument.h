@@ -86,6 +86,10 @@ bool bookDocumentReplaceFloatingTextBoxText(VXTarsinDocumentModel* model, const 
 // end of the document, in the first stream's style, with no note in it
 // yet, and the flow that follows; none when the document has no stream.
 pf::Ref<VXNoteStream> bookDocumentAddEndNoteStream(VXTarsinDocumentModel* model);
+// The notes of the document's first stream set at the end of the document
+// (endnotes, as a book imported with endnotes has them), and the flow that
+// follows; false when the document has no stream.
+bool bookDocumentPlaceNotesAtTheEnd(VXTarsinDocumentModel* model);
 // The space above the paragraphs the range touches, in points.
 void bookDocumentSetSpaceAbove(VXTarsinDocumentModel* model, pf::Range range, double points);
 // In one edit: a picture of the size that the text wraps around on both

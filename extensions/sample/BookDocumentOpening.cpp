@@ -260,6 +260,22 @@ pf::Ref<VXNoteStream> bookDocumentAddEndNoteStream(VXTarsinDocumentModel* model)
     return endNotes;
 }
 
+bool bookDocumentPlaceNotesAtTheEnd(VXTarsinDocumentModel* model)
+{
+    VXNoteStreamContainer* container = model->noteStreamContainer();
+    auto* first = container && container->streams() && container->streams()->count()
+                      ? pf::as<VXNoteStream>(container->streams()->objectAtIndex(0))
+                      : nullptr;
+    if (!first)
+        return false;
+    first->setAttributeForKey(pf::Ref<pf::Object>(VXNotePosition::notePositionWithValue(VXNotePositionEndOfDocument)),
+                              kNotePositionTypeOverride);
+    // Given again, so that the container tells the document its streams changed.
+    container->setStreams(container->streams()->mutableCopy().get());
+    model->flowTextAndUpdateXrefs();
+    return true;
+}
+
 void bookDocumentSetSpaceAbove(VXTarsinDocumentModel* model, pf::Range range, double points)
 {
     editBookMainText(model, [&](VXString* wrapper) {
