@@ -183,6 +183,10 @@ QString locatorMarkdown(const QString& locator)
 QByteArray markdownOfJob(const VXCitationFormatJob& job)
 {
     QString markdown;
+    // The language goes in as the text's own metadata, never as an argument;
+    // a tag of any other shape is left out (the style's language stands).
+    if (const QString tag = VXCitationLocaleTag(job.locale); !tag.isEmpty())
+        markdown += QStringLiteral("---\nlang: %1\n---\n\n").arg(tag);
     for (qsizetype c = 0; c < job.clusters.size(); ++c) {
         const QStringList& cluster = job.clusters.at(c);
         const QStringList locators = job.locators.value(c);
@@ -285,6 +289,16 @@ QString VXRTFOfPlainText(const QString& text)
     return rtf;
 }
 
+QString VXCitationLocaleTag(const QString& locale)
+{
+    // A language, then at most three subtags: "de", "en-GB", "sr-Latn-RS".
+    static const QRegularExpression shape(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z]{2,3}(-[A-Za-z0-9]{1,8}){0,3}")));
+    QString tag = locale.trimmed();
+    tag.replace(QLatin1Char('_'), QLatin1Char('-'));
+    return shape.match(tag).hasMatch() ? tag : QString();
+}
+
 QString VXPandocProgram() { return QStandardPaths::findExecutable(QStringLiteral("pandoc")); }
 
 QString VXCSLStylesFolder()
@@ -327,8 +341,6 @@ VXFormattedCitations VXFormatCitations(const VXCitationFormatJob& job, int timeL
     QStringList arguments = {QStringLiteral("--from=markdown"), QStringLiteral("--to=json"), QStringLiteral("--citeproc"),
                              QStringLiteral("--csl=") + job.stylePath,
                              QStringLiteral("--bibliography=") + records.fileName()};
-    if (!job.locale.isEmpty())
-        arguments << QStringLiteral("--metadata=lang:") + job.locale;
     QProcess process;
     process.setProgram(pandoc);
     process.setArguments(arguments);
@@ -430,7 +442,7 @@ VXFormattedCitations VXFormatCitationsCached(const VXCitationFormatJob& job, int
         hash.addData(QByteArray(1, '\2'));
     }
     hash.addData(job.cslJSON);
-    hash.addData(job.stylePath.toUtf8() + '\3' + job.locale.toUtf8() + (job.bibliography ? "\4b" : "\4n"));
+    hash.addData(job.stylePath.toUtf8() + '\3' + VXCitationLocaleTag(job.locale).toUtf8() + (job.bibliography ? "\4b" : "\4n"));
     QFileInfo style(job.stylePath);
     hash.addData(style.lastModified().toString(Qt::ISODateWithMs).toUtf8());
     const QByteArray key = hash.result();

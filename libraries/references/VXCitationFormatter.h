@@ -19,7 +19,10 @@ struct VXCitationFormatJob {
     QList<QStringList> locators;
     QByteArray cslJSON;            // the records the keys name
     QString stylePath;             // a CSL style file
-    QString locale;                // "en-US"; empty: the style's own
+    // The language the citations are written in: "en-US", "de", "he-IL"
+    // (an underscore counts as a hyphen); empty, or not of that shape: the
+    // style's own, else American English.
+    QString locale;
     bool bibliography = true;
 };
 
@@ -34,6 +37,10 @@ struct VXFormattedCitations {
 
 inline constexpr int VXCitationFormatterTimeLimitMilliseconds = 20000;
 inline constexpr qsizetype VXCitationFormatterMaximumOutputBytes = 64 * 1024 * 1024;
+
+// The language tag of a locale as the formatter hands it on ("de_CH" gives
+// "de-CH"), or empty when it is not a language tag.
+QString VXCitationLocaleTag(const QString& locale);
 
 // Where pandoc is (found on PATH), or empty.
 QString VXPandocProgram();

@@ -2,6 +2,9 @@
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/language/VXTextLanguage.h"
+#include "attributes/language/VXTextLanguageManager.h"
 #include "document/model/VXCitationScanData.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "libraries/references/VXReferenceManager.h"
@@ -13,11 +16,13 @@
 #include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Array.h"
+#include "pf/AttributedString.h"
 #include "pf/Dispatch.h"
 #include "pf/ui/Alert.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <atomic>
@@ -56,6 +61,16 @@ QString styleNameOfFormat(const QString& formatName)
     QString name = formatName.trimmed().toLower();
     name.replace(QLatin1Char(' '), QLatin1Char('-'));
     return name;
+}
+
+// The locale of a language as a language tag; empty for the none language
+// and the person's own languages, which name no locale.
+QString localeTagOfLanguage(const VXTextLanguage* language)
+{
+    if (!language || language->isNone())
+        return {};
+    const std::optional<QLocale> locale = language->locale();
+    return locale ? locale->name().replace(QLatin1Char('_'), QLatin1Char('-')) : QString();
 }
 
 // The formatter in use for every document; empty: the local library's.
@@ -116,12 +131,14 @@ void VXDocumentCitationFormatting::beat()
     libraryCheck_.start();
     const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
     const QFileInfo library(path);
-    // The document's style counts too: another style formats anew.
+    // The document's style and language count too: another formats anew.
     VXTarsinDocumentModel* model = document_->documentModel();
     const QString stamp = path.isEmpty() ? QString()
                                          : path + QChar(1) + library.lastModified().toString(Qt::ISODateWithMs) +
                                                QChar(1) + QString::number(library.size()) + QChar(1) +
-                                               (model ? model->bibFormatName() : QString());
+                                               (model ? model->bibFormatName() + QChar(1) +
+                                                            localeOfText(model->mainTextString())
+                                                      : QString());
     if (stamp == lastLibraryStamp_)
         return;
     lastLibraryStamp_ = stamp;
@@ -129,6 +146,21 @@ void VXDocumentCitationFormatting::beat()
     // its own.
     if (model && !model->citationsKeptTemporary())
         startRun(false, 0);
+}
+
+QString VXDocumentCitationFormatting::localeOfText(const pf::AttributedString* text)
+{
+    if (text && text->length())
+        if (QString tag = localeTagOfLanguage(pf::as<VXTextLanguage>(text->attributeAtIndex(kTextLanguageKey, 0, nullptr)));
+            !tag.isEmpty())
+            return tag;
+    if (VXTextLanguageManager* manager = VXTextLanguageManager::sharedManager())
+        if (QString tag = localeTagOfLanguage(manager->defaultLanguage()); !tag.isEmpty())
+            return tag;
+    const QLocale system;
+    if (system.language() != QLocale::C)
+        return system.name().replace(QLatin1Char('_'), QLatin1Char('-'));
+    return QStringLiteral("en-US");
 }
 
 bool VXDocumentCitationFormatting::isRunning() const { return shared_->running; }
@@ -193,7 +225,8 @@ QByteArray VXDocumentCitationFormatting::signatureOf(const Citations& citations)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData((citations.temps.join(QChar(1)) + QChar(3) + citations.shown.join(QChar(1))).toUtf8());
     hash.addData((path + QChar(2) + (model ? styleNameOfFormat(model->bibFormatName()) : QString()) + QChar(2) +
-                  library.lastModified().toString(Qt::ISODateWithMs) + QChar(2) + QString::number(library.size()))
+                  library.lastModified().toString(Qt::ISODateWithMs) + QChar(2) + QString::number(library.size()) +
+                  QChar(2) + (model ? localeOfText(model->mainTextString()) : QString()))
                      .toUtf8());
     return hash.result();
 }
@@ -239,7 +272,7 @@ void VXDocumentCitationFormatting::startRun(bool asked, uint64_t causeStep)
     if (request.tempCitations.isEmpty())
         return;
     request.formatName = styleNameOfFormat(model->bibFormatName());
-    request.locale = QStringLiteral("en-US");
+    request.locale = localeOfText(model->mainTextString());
     // The local library has no choice of its own: a bibliography always
     // follows the formatted citations.
     request.shouldGenerateBibliography = true;

@@ -28,6 +28,9 @@
 #include <memory>
 
 class VXTarsinDocument;
+namespace pf {
+class AttributedString;
+}
 struct VXReferenceScanRequest;
 struct VXReferenceScanResult;
 
@@ -72,6 +75,11 @@ public:
     void dropRunningRun();
     // The document closed: no answer lands any more.
     void documentClosed();
+
+    // The language citations and the bibliography are written in: that of
+    // the text where it begins, else the person's default text language,
+    // else the system's, else American English ("de-DE", "he-IL").
+    static QString localeOfText(const pf::AttributedString* text);
 
 private:
     struct Shared;

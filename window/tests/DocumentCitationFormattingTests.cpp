@@ -13,6 +13,8 @@
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/document/VXDocumentCitationFormatting.h"
 
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/language/VXTextLanguage.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/undo/VXIdleBeatManager.h"
 #include "foundation/undo/VXUndoManager.h"
@@ -47,12 +49,13 @@ public:
     {
         previous_ = VXDocumentCitationFormatting::replaceFormatter(
             [this](const QString&, const VXReferenceScanRequest& request, VXDocumentCitationFormatting::Answer answer) {
-                runs_.push_back({request.tempCitations, std::move(answer)});
+                runs_.push_back({request.tempCitations, request.locale, std::move(answer)});
             });
     }
     ~HeldFormatter() { VXDocumentCitationFormatting::replaceFormatter(std::move(previous_)); }
 
     size_t runCount() const { return runs_.size(); }
+    QString localeOf(size_t run) const { return run < runs_.size() ? runs_[run].locale : QString(); }
 
     // The answer of a run, delivered as a worker thread delivers it, and
     // the main loop's pass in which it lands.
@@ -76,6 +79,7 @@ public:
 private:
     struct Run {
         QStringList temps;
+        QString locale;
         VXDocumentCitationFormatting::Answer answer;
     };
     std::vector<Run> runs_;
@@ -288,6 +292,41 @@ TEST_F(CitationFormattingRace, AnAnswerLandsOnlyOnTheTextItWasMadeForAndNothingS
                 expectSeen(document->documentModel(), step.seen, formatter);
         }
     }
+}
+
+// The citations are written in the language the text begins in: a run is
+// asked in it, and another language there asks for a run in that one, with
+// no edit of the citations.
+TEST_F(CitationFormattingRace, RunsAreAskedInTheLanguageTheTextBeginsIn)
+{
+    HeldFormatter formatter;
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentModel* model = fixture->model();
+    const auto setLanguage = [model](const char* identifier) {
+        VXTextLanguage* language = VXTextLanguage::registeredTextLanguageWithID(QString::fromLatin1(identifier));
+        ASSERT_TRUE(language) << identifier;
+        pf::MutableAttributedString* text = model->mainTextString();
+        text->addAttributeValueRange(kTextLanguageKey, pf::Ref<pf::Object>(language), pf::makeRange(0, text->length()));
+    };
+    setLanguage("de");
+    afterEvent();
+    cite(*fixture, QStringLiteral("Smith, 2001 #smith2001"));
+    afterEvent();
+    ASSERT_EQ(formatter.runCount(), 1u);
+    EXPECT_EQ(formatter.localeOf(0), QStringLiteral("de-DE"));
+    formatter.answer(0);
+    afterEvent();
+    EXPECT_EQ(citationsOf(model), "F");
+
+    setLanguage("he");
+    // The language is looked at with the library, every two seconds.
+    for (int beats = 0; beats < 200 && formatter.runCount() < 2; ++beats) {
+        afterEvent();
+        uitest::settle(0.05);
+    }
+    ASSERT_EQ(formatter.runCount(), 2u);
+    EXPECT_EQ(formatter.localeOf(1), QStringLiteral("he-IL"));
 }
 
 } // namespace
