@@ -123,7 +123,9 @@ const QJsonArray* firstCiteInlines(const QJsonArray& inlines, QJsonArray* holder
 
 // The bibliography entries of the "refs" division, each its paragraphs'
 // inlines.
-void collectBibliography(const QJsonArray& blocks, QList<QJsonArray>* entries, int depth = 0)
+// Each entry's inlines, and beside it the key of its reference (pandoc
+// names an entry's Div "ref-KEY").
+void collectBibliography(const QJsonArray& blocks, QList<QJsonArray>* entries, QStringList* keys, int depth = 0)
 {
     if (depth > 16)
         return;
@@ -147,8 +149,10 @@ void collectBibliography(const QJsonArray& blocks, QList<QJsonArray>* entries, i
                     }
                 }
                 entries->append(inlines);
+                const QString id = attributes.at(0).toString();
+                keys->append(id.startsWith(QLatin1String("ref-")) ? id.mid(4) : id);
             } else {
-                collectBibliography(content.at(1).toArray(), entries, depth + 1);
+                collectBibliography(content.at(1).toArray(), entries, keys, depth + 1);
             }
         }
     }
@@ -289,6 +293,13 @@ QString VXRTFOfPlainText(const QString& text)
     return rtf;
 }
 
+QByteArray VXBibliographyRTFOfEntries(const QStringList& entries)
+{
+    if (entries.isEmpty())
+        return {};
+    return (QStringLiteral("{\\rtf1\\ansi\\uc1 ") + entries.join(QString()) + QLatin1Char('}')).toUtf8();
+}
+
 QString VXCitationLocaleTag(const QString& locale)
 {
     // A language, then at most three subtags: "de", "en-GB", "sr-Latn-RS".
@@ -415,17 +426,14 @@ VXFormattedCitations VXFormatCitations(const VXCitationFormatJob& job, int timeL
     }
     if (job.bibliography) {
         QList<QJsonArray> entries;
-        collectBibliography(blocks, &entries);
-        QString rtf = QStringLiteral("{\\rtf1\\ansi\\uc1 ");
+        collectBibliography(blocks, &entries, &result.bibliographyKeys);
         for (const QJsonArray& entry : entries) {
             InlineWriter writer;
             writer.write(entry);
-            rtf += QStringLiteral("{\\pard ") + writer.rtf + QStringLiteral("\\par}\n");
+            result.bibliographyEntryRTF.append(QStringLiteral("{\\pard ") + writer.rtf + QStringLiteral("\\par}\n"));
             result.bibliographyText.append(writer.text.trimmed());
         }
-        rtf += QLatin1Char('}');
-        if (!entries.isEmpty())
-            result.bibliographyRTF = rtf.toUtf8();
+        result.bibliographyRTF = VXBibliographyRTFOfEntries(result.bibliographyEntryRTF);
     }
     return result;
 }

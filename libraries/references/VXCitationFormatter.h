@@ -32,6 +32,8 @@ struct VXFormattedCitations {
     QStringList clusterText;
     QByteArray bibliographyRTF;    // empty without a bibliography
     QStringList bibliographyText;  // one entry a line
+    QStringList bibliographyEntryRTF;  // each entry's RTF paragraph
+    QStringList bibliographyKeys;  // beside each entry, its reference's key
     bool ok() const { return failure.isEmpty(); }
 };
 
@@ -58,6 +60,10 @@ VXFormattedCitations VXFormatCitations(const VXCitationFormatJob& job,
 // run. Failures are not cached.
 VXFormattedCitations VXFormatCitationsCached(const VXCitationFormatJob& job,
                                              int timeLimitMilliseconds = VXCitationFormatterTimeLimitMilliseconds);
+
+// A bibliography's RTF of entries of bibliographyEntryRTF, in order; empty
+// for none.
+QByteArray VXBibliographyRTFOfEntries(const QStringList& entries);
 
 // The RTF of a plain text (for the temporary form and for tests).
 QString VXRTFOfPlainText(const QString& text);

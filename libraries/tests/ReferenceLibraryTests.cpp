@@ -521,6 +521,67 @@ TEST(LocalReferenceLibraryManager, WordsAfterAReferenceFollowIt)
     EXPECT_TRUE(scanned.finalCitations.value(0).contains("Chapter 3")) << scanned.finalCitations.value(0).toStdString();
 }
 
+// A bibliography for each part of the text (a chapter): each lists what its
+// part cites; numbered on through the text, the numbers are the whole
+// text's, else each part counts from 1.
+TEST(LocalReferenceLibraryManager, EachPartGetsABibliographyOfWhatItCites)
+{
+    if (VXPandocProgram().isEmpty() || VXCSLStylePath("ieee").isEmpty())
+        GTEST_SKIP() << "pandoc or the CSL styles are not installed";
+    VXLocalReferenceLibraryManager manager(fixture("library.bib"));
+    VXReferenceScanRequest request;
+    request.formatName = "ieee";
+    request.tempCitations = {"#smith2001", "#cohen1999", "#smith2001"};
+    request.shouldGenerateBibliography = true;
+    const auto text = [](const QByteArray& rtf) {
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(rtf).split(QStringLiteral("\\par}")))
+            if (line.contains(QStringLiteral("[")))
+                lines.append(line.mid(line.indexOf(QLatin1Char('[')), 3));
+        return lines.join(QLatin1Char(' '));
+    };
+    struct Case {
+        const char* name;
+        QList<int> parts;
+        bool numberedOn, whole;
+        QStringList finals;   // the number each citation shows
+        QStringList partBibliographies;
+        bool wholeBibliography;
+    } cases[] = {
+        {"one part", {0, 0, 0}, false, false, {"[1]", "[2]", "[1]"}, {}, true},
+        {"parts counted apart", {0, 1, 1}, false, false, {"[1]", "[1]", "[2]"}, {"[1]", "[1] [2]"}, false},
+        {"parts numbered on", {0, 1, 1}, true, false, {"[1]", "[2]", "[1]"}, {"[1]", "[1] [2]"}, false},
+        {"a part without citations and the whole too", {0, 2, 2}, false, true, {"[1]", "[1]", "[2]"},
+         {"[1]", "", "[1] [2]"}, true},
+    };
+    for (const Case& c : cases) {
+        request.partOfCitation = c.parts;
+        request.partsNumberedOn = c.numberedOn;
+        request.wholeBibliography = c.whole;
+        const VXReferenceScanResult result = manager.scan(request);
+        ASSERT_EQ(result.statusCode, VXReferenceScanDone) << c.name << ": " << result.message.toStdString();
+        ASSERT_EQ(result.finalCitations.size(), 3) << c.name;
+        for (qsizetype i = 0; i < 3; ++i)
+            EXPECT_TRUE(result.finalCitations.at(i).contains(c.finals.at(i))) << c.name << " " << i << ": "
+                                                                               << result.finalCitations.at(i).toStdString();
+        QStringList parts;
+        for (const QByteArray& rtf : result.partBibliographyRTF)
+            parts.append(text(rtf));
+        EXPECT_EQ(parts, c.partBibliographies) << c.name;
+        EXPECT_EQ(!result.bibliographyRTFData.isEmpty(), c.wholeBibliography) << c.name;
+    }
+    // The entries are the references': Cohen's ("כ" is \u1499) only where
+    // Cohen is cited.
+    request.partOfCitation = {0, 1, 1};
+    request.partsNumberedOn = true;
+    const VXReferenceScanResult numberedOn = manager.scan(request);
+    ASSERT_EQ(numberedOn.partBibliographyRTF.size(), 2);
+    EXPECT_TRUE(numberedOn.partBibliographyRTF.at(0).contains("Smith"));
+    EXPECT_FALSE(numberedOn.partBibliographyRTF.at(0).contains("\\u1499"));
+    EXPECT_TRUE(numberedOn.partBibliographyRTF.at(1).contains("\\u1499"));
+    EXPECT_TRUE(numberedOn.partBibliographyRTF.at(1).contains("Smith"));
+}
+
 TEST(LocalReferenceLibraryManager, WithoutALibraryCitationsStayTemporary)
 {
     for (const QString& path : {QString(), QStringLiteral("/nonexistent/refs.bib")}) {

@@ -41,19 +41,30 @@ private:
 
 class LibraryScanData : public VXCitationScanData {
 public:
-    LibraryScanData(pf::Ref<pf::Array> items, QByteArray bibliography)
-        : items_(std::move(items)), master_(pf::make<LibraryScanSection>(std::move(bibliography))), none_(pf::Array::create())
+    // One bibliography section for each page range's bibliography.
+    LibraryScanData(pf::Ref<pf::Array> items, QByteArray bibliography, const QList<QByteArray>& pageRangeBibliographies)
+        : items_(std::move(items)), master_(pf::make<LibraryScanSection>(std::move(bibliography))),
+          subsections_(pf::MutableArray::create())
     {
+        for (const QByteArray& rtf : pageRangeBibliographies)
+            subsections_->addObject(pf::make<LibraryScanSection>(rtf));
     }
     const pf::Array* allCitationItems() const override { return items_.get(); }
-    const pf::Array* bibliographySubsections() const override { return none_.get(); }
+    const pf::Array* bibliographySubsections() const override { return subsections_.get(); }
     const VXCitationScanSection* masterSection() const override { return master_.get(); }
 
 private:
     pf::Ref<pf::Array> items_;
     pf::Ref<LibraryScanSection> master_;
-    pf::Ref<pf::Array> none_;
+    pf::Ref<pf::MutableArray> subsections_;
 };
+
+// The page range of each offset, offsets in increasing order.
+int pageRangeOfOffset(const std::vector<uint64_t>& ends, uint64_t offset)
+{
+    const auto range = std::upper_bound(ends.begin(), ends.end(), offset);
+    return int(std::min<size_t>(size_t(range - ends.begin()), ends.empty() ? 0 : ends.size() - 1));
+}
 
 // A style name as the document keeps it made into a CSL style's file name.
 QString styleNameOfFormat(const QString& formatName)
@@ -131,13 +142,17 @@ void VXDocumentCitationFormatting::beat()
     libraryCheck_.start();
     const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
     const QFileInfo library(path);
-    // The document's style and language count too: another formats anew.
+    // The document's style, language and bibliographies count too: another
+    // formats anew.
     VXTarsinDocumentModel* model = document_->documentModel();
     const QString stamp = path.isEmpty() ? QString()
                                          : path + QChar(1) + library.lastModified().toString(Qt::ISODateWithMs) +
                                                QChar(1) + QString::number(library.size()) + QChar(1) +
                                                (model ? model->bibFormatName() + QChar(1) +
-                                                            localeOfText(model->mainTextString())
+                                                            localeOfText(model->mainTextString()) + QChar(1) +
+                                                            QString::number(int(model->bibMultibibOn()) |
+                                                                            int(model->bibMultibibContinuous()) << 1 |
+                                                                            int(model->bibMultibibAddMasterBib()) << 2)
                                                       : QString());
     if (stamp == lastLibraryStamp_)
         return;
@@ -171,10 +186,15 @@ VXDocumentCitationFormatting::Citations VXDocumentCitationFormatting::currentCit
     VXTarsinDocumentModel* model = document_->documentModel();
     if (!model)
         return now;
-    forEachCitationInScanOrder(model->mainTextString(), true, true, [&](const VXExternalCitation* citation) {
+    const pf::AttributedString* text = model->mainTextString();
+    const bool byPageRange = model->bibMultibibOn();
+    const std::vector<uint64_t> ends = byPageRange ? pageRangeEndsOfText(text) : std::vector<uint64_t>();
+    forEachCitationInScanOrderWithOffset(text, true, true, [&](const VXExternalCitation* citation, uint64_t offset) {
         now.temps.append(citation->tempCitation() ? citation->tempCitation()->string() : QString());
         const bool formatted = citation->renderAsFinal() && citation->finalCitation();
         now.shown.append(formatted ? QLatin1Char('F') + citation->finalCitation()->string() : QString());
+        if (byPageRange)
+            now.pageRanges.append(pageRangeOfOffset(ends, offset));
     });
     return now;
 }
@@ -224,6 +244,11 @@ QByteArray VXDocumentCitationFormatting::signatureOf(const Citations& citations)
     const QFileInfo library(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData((citations.temps.join(QChar(1)) + QChar(3) + citations.shown.join(QChar(1))).toUtf8());
+    for (int range : citations.pageRanges)
+        hash.addData(QByteArray::number(range) + ',');
+    if (model)
+        hash.addData(QByteArray(model->bibMultibibOn() ? "m" : "-") + (model->bibMultibibContinuous() ? "c" : "-") +
+                     (model->bibMultibibAddMasterBib() ? "w" : "-"));
     hash.addData((path + QChar(2) + (model ? styleNameOfFormat(model->bibFormatName()) : QString()) + QChar(2) +
                   library.lastModified().toString(Qt::ISODateWithMs) + QChar(2) + QString::number(library.size()) +
                   QChar(2) + (model ? localeOfText(model->mainTextString()) : QString()))
@@ -273,6 +298,9 @@ void VXDocumentCitationFormatting::startRun(bool asked, uint64_t causeStep)
         return;
     request.formatName = styleNameOfFormat(model->bibFormatName());
     request.locale = localeOfText(model->mainTextString());
+    request.partOfCitation = now.pageRanges;
+    request.partsNumberedOn = model->bibMultibibContinuous();
+    request.wholeBibliography = model->bibMultibibAddMasterBib();
     // The local library has no choice of its own: a bibliography always
     // follows the formatted citations.
     request.shouldGenerateBibliography = true;
@@ -340,10 +368,15 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
     for (qsizetype i = 0; i < result.finalCitations.size(); ++i)
         items->addObject(VXCitationScanItem::initWithTempCitationFinalCitationXMLRecord(
             result.tempCitations.value(i, sentTempCitations.at(i)), result.finalCitations.at(i), result.citationsXML.value(i)));
-    auto scan = pf::make<LibraryScanData>(pf::dynamicCast<pf::Array>(items->copy()), result.bibliographyRTFData);
+    auto scan = pf::make<LibraryScanData>(pf::dynamicCast<pf::Array>(items->copy()), result.bibliographyRTFData,
+                                          result.partBibliographyRTF);
+    // A bibliography for each page range when the citations stand in more
+    // than one; then the whole text's too only when asked for.
+    const bool byPageRange = !result.partBibliographyRTF.isEmpty();
     auto apply = [&] {
-        model->applyScanWithScanData(scan.get(), true, true, true, false, false, uint8_t(result.bracketCharacter),
-                                     result.superscript);
+        model->applyScanWithScanData(scan.get(), true, true, true, byPageRange,
+                                     byPageRange && !result.bibliographyRTFData.isEmpty(),
+                                     uint8_t(result.bracketCharacter), result.superscript);
         if (asked)
             model->setCitationsKeptTemporary(false);
     };

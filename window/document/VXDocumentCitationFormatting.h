@@ -20,6 +20,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -88,6 +89,9 @@ private:
     struct Citations {
         QStringList temps;
         QStringList shown;
+        // With a bibliography for each page range: the page range each
+        // citation stands in; empty otherwise.
+        QList<int> pageRanges;
     };
     Citations currentCitations() const;
     QStringList currentTempCitations() const { return currentCitations().temps; }

@@ -22,6 +22,7 @@
 #include "libraries/references/VXReferenceManager.h"
 #include "structure-operations/editing/VXStringBibliography.h"
 #include "structures/citations/VXExternalCitation.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "text-editing/typing/VXTextEditor.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
@@ -327,6 +328,80 @@ TEST_F(CitationFormattingRace, RunsAreAskedInTheLanguageTheTextBeginsIn)
     }
     ASSERT_EQ(formatter.runCount(), 2u);
     EXPECT_EQ(formatter.localeOf(1), QStringLiteral("he-IL"));
+}
+
+// A bibliography for each page range, as the Bibliography menu's three
+// switches ask, formatted by the person's library: each range's lists what
+// it cites, the whole document's stands at the end while asked for, and
+// each switch is one undo step with its bibliographies.
+TEST_F(CitationFormattingRace, EachPageRangeGetsTheBibliographyOfWhatItCites)
+{
+    if (VXPandocProgram().isEmpty() || VXCSLStylePath("apa").isEmpty())
+        GTEST_SKIP() << "pandoc or the CSL styles are not installed";
+    pf::UserDefaults::standard()->setStringForKey(
+        doctest::sourcePath(QStringLiteral("libraries/tests/fixtures/references/library.bib")), VXReferenceLibraryPathDefault);
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    pf::Ref<VXTarsinDocument> document(fixture->document());
+    VXTarsinDocumentModel* model = fixture->model();
+    using Setting = VXTarsinDocument::BibliographySetting;
+    // The sample keeps all three on, as documents without them read.
+    ASSERT_TRUE(document->bibliographySetting(Setting::EachPageRange));
+    ASSERT_TRUE(document->bibliographySetting(Setting::WholeDocumentToo));
+
+    // Cohen cited in a second page range, Smith in the first.
+    cite(*fixture, QStringLiteral("Cohen, 1999 #cohen1999"));
+    VXTextEditor* editor = fixture->pane(0).currentTextEditor();
+    editor->setSelectedRange(pf::makeRange(0, 0));
+    editor->insertBreak(VXPageStyleBreakCharacter);
+    model->undoManager()->closeAllOpenGroups();
+    cite(*fixture, QStringLiteral("Smith, 2001 #smith2001"));
+
+    // Smith's entry names "Lines of the Levant", Cohen's "הדפוס": in which
+    // range, how often.
+    struct Seen {
+        int smithFirst, smithSecond, cohenFirst, cohenSecond;
+    };
+    const auto seen = [model] {
+        const QString text = model->mainTextString()->string();
+        const qsizetype cut = text.indexOf(QChar(VXPageStyleBreakCharacter));
+        const QString first = text.left(cut), second = text.mid(cut);
+        const QString smith = QStringLiteral("Lines of the Levant"), cohen = QStringLiteral("הדפוס");
+        return Seen{int(first.count(smith)), int(second.count(smith)), int(first.count(cohen)), int(second.count(cohen))};
+    };
+    const auto formatted = [&](const Seen& expected) {
+        // Pandoc runs on a worker; the answer lands on the main loop.
+        for (int pass = 0; pass < 600; ++pass) {
+            const Seen now = seen();
+            if (citationsOf(model) == "FF" && now.smithFirst == expected.smithFirst &&
+                now.smithSecond == expected.smithSecond && now.cohenFirst == expected.cohenFirst &&
+                now.cohenSecond == expected.cohenSecond)
+                return true;
+            afterEvent();
+            uitest::settle(0.05);
+        }
+        const Seen now = seen();
+        ADD_FAILURE() << citationsOf(model) << " Levant " << now.smithFirst << "/" << now.smithSecond << ", הדפוס "
+                      << now.cohenFirst << "/" << now.cohenSecond << "\n"
+                      << model->mainTextString()->string().left(600).toStdString();
+        return false;
+    };
+    ASSERT_EQ(pageRangeEndsOfText(model->mainTextString()).size(), 2u);
+    // Each range's own, and the whole document's at the end.
+    ASSERT_TRUE(formatted({1, 1, 0, 2}));
+    document->switchBibliographySetting(Setting::WholeDocumentToo);
+    EXPECT_TRUE(formatted({1, 0, 0, 1}));
+    document->switchBibliographySetting(Setting::EachPageRange);
+    EXPECT_FALSE(document->canSwitchBibliographySetting(Setting::NumberedOnward));
+    // One bibliography, at the end.
+    EXPECT_TRUE(formatted({0, 1, 0, 1}));
+    document->undo();
+    afterEvent();
+    EXPECT_TRUE(document->bibliographySetting(Setting::EachPageRange));
+    EXPECT_TRUE(formatted({1, 0, 0, 1}));
+    document->undo();
+    afterEvent();
+    EXPECT_TRUE(formatted({1, 1, 0, 2}));
 }
 
 } // namespace
