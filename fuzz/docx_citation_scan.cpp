@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a DOCX file scanned for temporary citations.
 // Bytes that start like a zip archive are the file; any other bytes are
 // the main document part of a fresh package (and, split at U+001E, its
-// footnotes part). The scanner lists, embeds formatted citations and a
+// footnotes part, then its styles part). The scanner reads the default
+// language, lists, embeds formatted citations and a
 // bibliography (RTF made from the input too), unscans and sets a custom
 // property: each step answers or gives a reason, never crashes, and what
 // it writes parses again. Writing the new file (a synced file per input)
@@ -49,11 +50,14 @@ void writePackage(const QByteArray& bytes)
         QStringLiteral("word/_rels/document.xml.rels"),
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId2\" "
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes\" Target=\"footnotes.xml\"/>"
-        "</Relationships>",
+        "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+        "Target=\"styles.xml\"/></Relationships>",
         false);
     writer->addFileDataCompress(QStringLiteral("word/document.xml"), pieces.value(0), false);
     if (pieces.size() > 1)
         writer->addFileDataCompress(QStringLiteral("word/footnotes.xml"), pieces.value(1), false);
+    if (pieces.size() > 2)
+        writer->addFileDataCompress(QStringLiteral("word/styles.xml"), pieces.value(2), false);
     writer->close();
 }
 
@@ -92,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VXDXBibliographyScanner scanner(packagePath());
     scanner.setBudgets(uint64_t(8) << 20, uint64_t(32) << 20);
     if (scanner.open(&reason) && scanner.unscan(&reason) && scanner.listCitations(&reason)) {
+        (void)scanner.defaultLanguage();
         QStringList finals;
         for (size_t i = 0; i < scanner.citationItems().size(); ++i)
             finals << rtf;

@@ -1177,6 +1177,22 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeBibliographyMenu(V
             }
         });
         convert->enabled = scannable;
+        menu.addSeparator();
+        using Setting = VXTarsinDocument::BibliographySetting;
+        const std::pair<VXCommand, Setting> settings[] = {
+            {VXCommand::BibliographyForEachPageRange, Setting::EachPageRange},
+            {VXCommand::NumberBibliographiesOnward, Setting::NumberedOnward},
+            {VXCommand::AddWholeDocumentBibliography, Setting::WholeDocumentToo}};
+        for (const auto& [command, setting] : settings) {
+            pf::ui::MenuItem* item = addCommandItem(
+                menu, command,
+                [doc, setting = setting] {
+                    pf::ui::Application::shared()->performLater(
+                        [doc, setting] { doc->document()->switchBibliographySetting(setting); });
+                },
+                open && document->canSwitchBibliographySetting(setting));
+            item->state = document->bibliographySetting(setting) ? pf::ui::ItemState::On : pf::ui::ItemState::Off;
+        }
     });
 }
 

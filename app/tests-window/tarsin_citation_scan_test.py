@@ -14,7 +14,11 @@ pair), and formatted; one undo gives back the typed text, formatting
 and all, and redo brings both back. With the program's pandoc held back until the
 test lets it go, Control+Z while the inserted citation is being formatted
 takes it out, the late answer does not land, and Control+Shift+Z brings it
-back formatted. Skipped when pandoc or the CSL styles are missing.
+back formatted. With a page section break (Control+Shift+Enter) between
+two citations, each page range gets a bibliography of what it cites and
+the whole document one at the end; Alt+B, W and Alt+B, P switch the whole
+one and then the ranges' off, each one undo step. Skipped when pandoc or
+the CSL styles are missing.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder and tarsin-preview.
@@ -25,6 +29,7 @@ import sys
 import tempfile
 import time
 import unittest
+from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_citation_windows_test as citations  # noqa: E402
@@ -110,6 +115,48 @@ class CitationScanTest(ScanSession):
         self.saved_holding([SECOND], [SECOND_TITLE])
         run.key("ctrl+shift+z")
         self.formatted()
+
+    def bibliographies(self, expected):
+        """Saves until the main text's two page ranges hold the titles as
+        often as expected: (Smith's in the first, in the second, Haddad's in
+        the first, in the second)."""
+        seen = None
+        deadline = time.monotonic() + window.PATIENCE
+        while time.monotonic() < deadline:
+            window.save_by_key(self.run_, self.document)
+            text = ElementTree.fromstring(window.main_xml(self.document)).find(".//document-text")
+            ranges = ["".join(r.itertext()) for r in text.findall("page-range")]
+            seen = [len(ranges)]
+            if len(ranges) == 2:
+                seen = (ranges[0].count(FORMATTED[1]), ranges[1].count(FORMATTED[1]),
+                        ranges[0].count(SECOND_TITLE), ranges[1].count(SECOND_TITLE))
+                if seen == expected:
+                    return
+            time.sleep(0.5)
+        self.fail(f"the bibliographies showed {seen}, not {expected}")
+
+    def test_each_page_range_gets_a_bibliography_of_what_it_cites(self):
+        run = self.run_
+        # Haddad cited, then a page section break put before it, and Smith
+        # cited in a new first paragraph: one citation in each range.
+        self.insert_found_reference("haddad")
+        self.saved_holding([SECOND, SECOND_TITLE])
+        run.key("ctrl+Home", "ctrl+shift+KP_Enter")
+        self.insert_found_reference("Levant")
+        # The sample keeps all three switches on: each range's own, and the
+        # whole document's at the end.
+        self.bibliographies((1, 1, 0, 2))
+        self.bibliography_menu("w")
+        self.bibliographies((1, 0, 0, 1))
+        self.bibliography_menu("p")
+        self.bibliographies((0, 1, 0, 1))
+        # Each switch is one step, its bibliographies with it.
+        run.key("ctrl+z")
+        self.bibliographies((1, 0, 0, 1))
+        run.key("ctrl+z")
+        self.bibliographies((1, 1, 0, 2))
+        text = self.page_text()
+        self.assertEqual(text.count("Lines of the Levant"), 2)
 
     def test_text_typed_between_delimiters_becomes_a_citation(self):
         run = self.run_

@@ -213,6 +213,20 @@ std::optional<QString> VXDXBibliographyScanner::customProperty(const QString& na
     return std::nullopt;
 }
 
+std::optional<QString> VXDXBibliographyScanner::defaultLanguage()
+{
+    const std::optional<QString> path = partPath(dxrel::kStyles);
+    const std::optional<QByteArray> data = path ? dataForPath(*path) : std::nullopt;
+    std::unique_ptr<VXDXBSNode> root = data ? VXDXBSParseTree(*data) : nullptr;
+    const VXDXBSNode* node = root ? root->child("w:docDefaults") : nullptr;
+    for (const char* name : {"w:rPrDefault", "w:rPr", "w:lang"})
+        node = node ? node->child(name) : nullptr;
+    const QString language = node ? node->attribute("w:val").trimmed() : QString();
+    if (language.isEmpty())
+        return std::nullopt;
+    return language;
+}
+
 void VXDXBibliographyScanner::setCustomProperty(const QString& name, const QString& value)
 {
     const std::optional<QString> path = partPath(kDXBSCustomPropertiesRelationship);

@@ -53,6 +53,9 @@ public:
               bool superscript, QString* reason);
 
     std::optional<QString> customProperty(const QString& name);
+    // The language the document's text is in by default (its styles' run
+    // defaults, "de-DE"); none when the file names none.
+    std::optional<QString> defaultLanguage();
     void setCustomProperty(const QString& name, const QString& value);
 
     bool writeToFile(const QString& path, pf::Ref<pf::Error>* outError);

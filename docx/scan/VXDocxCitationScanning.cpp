@@ -33,7 +33,9 @@ VXDocxCitationScanOutcome VXScanDocxCitations(const QString& path, VXReferenceMa
     request.formatName = scanner.customProperty(kDXBSCitationStyleProperty).value_or(styleName).trimmed();
     if (request.formatName.isEmpty())
         request.formatName = QStringLiteral("apa");
-    request.locale = locale;
+    // The citations are written in the file's own language when it names
+    // one (the formatter leaves out one that is no language tag).
+    request.locale = scanner.defaultLanguage().value_or(locale);
     request.shouldGenerateBibliography = true;
     for (const VXDXBSItem& item : scanner.citationItems()) {
         request.tempCitations.append(item.tempCitation);

@@ -5,7 +5,8 @@
 // "paper.docx-unscanned.docx"), whole or not at all; the original is only
 // read. The citation style is the one a scan of the file used before (kept
 // in the custom document property "TarsinCitationStyle"), else the one
-// given. Both run off the main thread: they read and write files and the
+// given. The citations are in the file's default language, else in the
+// locale given. Both run off the main thread: they read and write files and the
 // scan waits for the formatter.
 
 #include "libraries/references/VXReferenceManager.h"

@@ -188,6 +188,36 @@ TEST(CitationScanFile, ScannedFileReadsAsCiteprocJsFormatsItAndUnscansToTheOrigi
     }
 }
 
+// A file written in German gets its citations in German; one that names no
+// language, or a language that is no language tag, gets the locale asked for.
+TEST(CitationScanFile, TheCitationsAreInTheFilesOwnLanguage)
+{
+    if (VXPandocProgram().isEmpty() || VXCSLStylePath("chicago-author-date").isEmpty())
+        GTEST_SKIP() << "pandoc or the CSL styles are not installed";
+    QTemporaryDir folder;
+    VXLocalReferenceLibraryManager manager(libraryPath());
+    const struct {
+        const char* language;   // empty: the file names the one python-docx gives
+        const char* cited;
+    } cases[] = {{"de-DE", "(Smith und Doe 2001)"}, {"fr-FR", "(Smith et Doe 2001)"}, {"", "(Smith and Doe 2001)"},
+                 {"--x\n---", "(Smith and Doe 2001)"}};
+    int number = 0;
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(QStringLiteral("paper-%1.docx").arg(++number));
+        QStringList arguments{sourcePath(QStringLiteral("docx/tests/tools/make_citation_docx.py")), path};
+        if (*c.language)
+            arguments << QString::fromUtf8(c.language);
+        runChecked(QStringLiteral("/usr/bin/python3"), arguments);
+        const VXDocxCitationScanOutcome outcome = VXScanDocxCitations(path, manager, QStringLiteral("chicago-author-date"));
+        ASSERT_TRUE(outcome.written) << c.language << ": " << qPrintable(outcome.message);
+        VXDXBibliographyScanner scanned(outcome.path);
+        QString reason;
+        ASSERT_TRUE(scanned.open(&reason)) << qPrintable(reason);
+        const QString text = QString::fromUtf8(scanned.dataForPath(QStringLiteral("word/document.xml")).value_or(QByteArray()));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.cited))) << c.language;
+    }
+}
+
 TEST(CitationScanFile, CustomPropertiesAreEscapedAddedAndReplacedInPlace)
 {
     QTemporaryDir folder;

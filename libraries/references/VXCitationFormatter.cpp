@@ -123,7 +123,9 @@ const QJsonArray* firstCiteInlines(const QJsonArray& inlines, QJsonArray* holder
 
 // The bibliography entries of the "refs" division, each its paragraphs'
 // inlines.
-void collectBibliography(const QJsonArray& blocks, QList<QJsonArray>* entries, int depth = 0)
+// Each entry's inlines, and beside it the key of its reference (pandoc
+// names an entry's Div "ref-KEY").
+void collectBibliography(const QJsonArray& blocks, QList<QJsonArray>* entries, QStringList* keys, int depth = 0)
 {
     if (depth > 16)
         return;
@@ -147,8 +149,10 @@ void collectBibliography(const QJsonArray& blocks, QList<QJsonArray>* entries, i
                     }
                 }
                 entries->append(inlines);
+                const QString id = attributes.at(0).toString();
+                keys->append(id.startsWith(QLatin1String("ref-")) ? id.mid(4) : id);
             } else {
-                collectBibliography(content.at(1).toArray(), entries, depth + 1);
+                collectBibliography(content.at(1).toArray(), entries, keys, depth + 1);
             }
         }
     }
@@ -183,6 +187,10 @@ QString locatorMarkdown(const QString& locator)
 QByteArray markdownOfJob(const VXCitationFormatJob& job)
 {
     QString markdown;
+    // The language goes in as the text's own metadata, never as an argument;
+    // a tag of any other shape is left out (the style's language stands).
+    if (const QString tag = VXCitationLocaleTag(job.locale); !tag.isEmpty())
+        markdown += QStringLiteral("---\nlang: %1\n---\n\n").arg(tag);
     for (qsizetype c = 0; c < job.clusters.size(); ++c) {
         const QStringList& cluster = job.clusters.at(c);
         const QStringList locators = job.locators.value(c);
@@ -285,6 +293,23 @@ QString VXRTFOfPlainText(const QString& text)
     return rtf;
 }
 
+QByteArray VXBibliographyRTFOfEntries(const QStringList& entries)
+{
+    if (entries.isEmpty())
+        return {};
+    return (QStringLiteral("{\\rtf1\\ansi\\uc1 ") + entries.join(QString()) + QLatin1Char('}')).toUtf8();
+}
+
+QString VXCitationLocaleTag(const QString& locale)
+{
+    // A language, then at most three subtags: "de", "en-GB", "sr-Latn-RS".
+    static const QRegularExpression shape(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z]{2,3}(-[A-Za-z0-9]{1,8}){0,3}")));
+    QString tag = locale.trimmed();
+    tag.replace(QLatin1Char('_'), QLatin1Char('-'));
+    return shape.match(tag).hasMatch() ? tag : QString();
+}
+
 QString VXPandocProgram() { return QStandardPaths::findExecutable(QStringLiteral("pandoc")); }
 
 QString VXCSLStylesFolder()
@@ -327,8 +352,6 @@ VXFormattedCitations VXFormatCitations(const VXCitationFormatJob& job, int timeL
     QStringList arguments = {QStringLiteral("--from=markdown"), QStringLiteral("--to=json"), QStringLiteral("--citeproc"),
                              QStringLiteral("--csl=") + job.stylePath,
                              QStringLiteral("--bibliography=") + records.fileName()};
-    if (!job.locale.isEmpty())
-        arguments << QStringLiteral("--metadata=lang:") + job.locale;
     QProcess process;
     process.setProgram(pandoc);
     process.setArguments(arguments);
@@ -403,17 +426,14 @@ VXFormattedCitations VXFormatCitations(const VXCitationFormatJob& job, int timeL
     }
     if (job.bibliography) {
         QList<QJsonArray> entries;
-        collectBibliography(blocks, &entries);
-        QString rtf = QStringLiteral("{\\rtf1\\ansi\\uc1 ");
+        collectBibliography(blocks, &entries, &result.bibliographyKeys);
         for (const QJsonArray& entry : entries) {
             InlineWriter writer;
             writer.write(entry);
-            rtf += QStringLiteral("{\\pard ") + writer.rtf + QStringLiteral("\\par}\n");
+            result.bibliographyEntryRTF.append(QStringLiteral("{\\pard ") + writer.rtf + QStringLiteral("\\par}\n"));
             result.bibliographyText.append(writer.text.trimmed());
         }
-        rtf += QLatin1Char('}');
-        if (!entries.isEmpty())
-            result.bibliographyRTF = rtf.toUtf8();
+        result.bibliographyRTF = VXBibliographyRTFOfEntries(result.bibliographyEntryRTF);
     }
     return result;
 }
@@ -430,7 +450,7 @@ VXFormattedCitations VXFormatCitationsCached(const VXCitationFormatJob& job, int
         hash.addData(QByteArray(1, '\2'));
     }
     hash.addData(job.cslJSON);
-    hash.addData(job.stylePath.toUtf8() + '\3' + job.locale.toUtf8() + (job.bibliography ? "\4b" : "\4n"));
+    hash.addData(job.stylePath.toUtf8() + '\3' + VXCitationLocaleTag(job.locale).toUtf8() + (job.bibliography ? "\4b" : "\4n"));
     QFileInfo style(job.stylePath);
     hash.addData(style.lastModified().toString(Qt::ISODateWithMs).toUtf8());
     const QByteArray key = hash.result();

@@ -19,7 +19,10 @@ struct VXCitationFormatJob {
     QList<QStringList> locators;
     QByteArray cslJSON;            // the records the keys name
     QString stylePath;             // a CSL style file
-    QString locale;                // "en-US"; empty: the style's own
+    // The language the citations are written in: "en-US", "de", "he-IL"
+    // (an underscore counts as a hyphen); empty, or not of that shape: the
+    // style's own, else American English.
+    QString locale;
     bool bibliography = true;
 };
 
@@ -29,11 +32,17 @@ struct VXFormattedCitations {
     QStringList clusterText;
     QByteArray bibliographyRTF;    // empty without a bibliography
     QStringList bibliographyText;  // one entry a line
+    QStringList bibliographyEntryRTF;  // each entry's RTF paragraph
+    QStringList bibliographyKeys;  // beside each entry, its reference's key
     bool ok() const { return failure.isEmpty(); }
 };
 
 inline constexpr int VXCitationFormatterTimeLimitMilliseconds = 20000;
 inline constexpr qsizetype VXCitationFormatterMaximumOutputBytes = 64 * 1024 * 1024;
+
+// The language tag of a locale as the formatter hands it on ("de_CH" gives
+// "de-CH"), or empty when it is not a language tag.
+QString VXCitationLocaleTag(const QString& locale);
 
 // Where pandoc is (found on PATH), or empty.
 QString VXPandocProgram();
@@ -51,6 +60,10 @@ VXFormattedCitations VXFormatCitations(const VXCitationFormatJob& job,
 // run. Failures are not cached.
 VXFormattedCitations VXFormatCitationsCached(const VXCitationFormatJob& job,
                                              int timeLimitMilliseconds = VXCitationFormatterTimeLimitMilliseconds);
+
+// A bibliography's RTF of entries of bibliographyEntryRTF, in order; empty
+// for none.
+QByteArray VXBibliographyRTFOfEntries(const QStringList& entries);
 
 // The RTF of a plain text (for the temporary form and for tests).
 QString VXRTFOfPlainText(const QString& text);

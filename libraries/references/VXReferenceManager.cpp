@@ -6,6 +6,10 @@
 
 #include "pf/UserDefaults.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 
 namespace {
 
@@ -107,6 +111,75 @@ VXReferenceScanResult VXLocalReferenceLibraryManager::verify(const VXReferenceSc
     return verifyWithKeys(request, references.get(), nullptr);
 }
 
+namespace {
+
+// One pandoc run over some of the citations (their indices): each one's
+// RTF at its index in `finals` (where `finals` is given), and the run's
+// bibliography. Citations naming a component no record matched show their
+// verified temporary text.
+struct CitationBatch {
+    const VXReferenceScanRequest* request;
+    const VXReferenceLibrary* references;
+    const QList<QStringList>* keys;
+    const QList<QStringList>* locators;
+    const QStringList* verified;
+
+    VXFormattedCitations format(const QList<qsizetype>& indices, QStringList* finals) const
+    {
+        VXCitationFormatJob job;
+        QStringList allKeys;
+        QList<qsizetype> clusterOf;
+        for (qsizetype i : indices) {
+            const QStringList& citationKeys = keys->at(i);
+            clusterOf.append(citationKeys.isEmpty() ? -1 : job.clusters.size());
+            if (!citationKeys.isEmpty()) {
+                job.clusters.append(citationKeys);
+                job.locators.append(locators->value(i));
+                allKeys += citationKeys;
+            }
+        }
+        job.cslJSON = references->cslJSONForKeys(allKeys);
+        job.stylePath = VXCSLStylePath(request->formatName.isEmpty() ? QStringLiteral("apa") : request->formatName);
+        if (job.stylePath.isEmpty())
+            job.stylePath = VXCSLStylePath(QStringLiteral("apa"));
+        job.locale = request->locale;
+        job.bibliography = request->shouldGenerateBibliography;
+        VXFormattedCitations formatted;
+        if (!job.clusters.isEmpty()) {
+            if (job.stylePath.isEmpty())
+                formatted.failure =
+                    QStringLiteral("Citations stay temporary: no CSL style is installed (citation-style-language-styles).");
+            else
+                formatted = VXFormatCitationsCached(job);
+        }
+        if (!formatted.ok() || !finals)
+            return formatted;
+        for (qsizetype n = 0; n < indices.size(); ++n) {
+            const qsizetype cluster = clusterOf.at(n);
+            (*finals)[indices.at(n)] =
+                cluster >= 0 ? formatted.clusterRTF.at(cluster) : VXRTFOfPlainText(verified->value(indices.at(n)));
+        }
+        return formatted;
+    }
+};
+
+// The entries of a bibliography whose references the citations cite.
+QByteArray entriesCitedBy(const VXFormattedCitations& whole, const QList<qsizetype>& indices,
+                          const QList<QStringList>& keys)
+{
+    QSet<QString> cited;
+    for (qsizetype i : indices)
+        for (const QString& key : keys.at(i))
+            cited.insert(key);
+    QStringList entries;
+    for (qsizetype e = 0; e < whole.bibliographyEntryRTF.size(); ++e)
+        if (cited.contains(whole.bibliographyKeys.value(e)))
+            entries.append(whole.bibliographyEntryRTF.at(e));
+    return VXBibliographyRTFOfEntries(entries);
+}
+
+} // namespace
+
 VXReferenceScanResult VXLocalReferenceLibraryManager::scan(const VXReferenceScanRequest& request)
 {
     QString reason;
@@ -121,45 +194,61 @@ VXReferenceScanResult VXLocalReferenceLibraryManager::scan(const VXReferenceScan
     QList<QStringList> keys, locators;
     VXReferenceScanResult result = verifyWithKeys(request, references.get(), &keys, &locators);
     result.isProofreadingScan = false;
+    const CitationBatch batch{&request, references.get(), &keys, &locators, &result.tempCitations};
 
-    // Citations naming a component no record matched show their verified
-    // temporary text; the rest go to pandoc in one run.
-    VXCitationFormatJob job;
-    QStringList allKeys;
-    QList<qsizetype> clusterOf;
+    // The citations of each part of the text; one part unless asked for more.
+    QList<QList<qsizetype>> parts;
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        const QStringList& citationKeys = keys.at(i);
-        clusterOf.append(citationKeys.isEmpty() ? -1 : job.clusters.size());
-        if (!citationKeys.isEmpty()) {
-            job.clusters.append(citationKeys);
-            job.locators.append(locators.value(i));
-            allKeys += citationKeys;
+        const qsizetype part = request.partOfCitation.size() == keys.size() ? std::max(0, request.partOfCitation.at(i)) : 0;
+        if (parts.size() <= part)
+            parts.resize(part + 1);
+        parts[part].append(i);
+    }
+    qsizetype partsCited = 0;
+    for (const QList<qsizetype>& part : parts)
+        partsCited += part.isEmpty() ? 0 : 1;
+    const bool several = partsCited > 1;
+
+    QStringList finals(keys.size());
+    QList<qsizetype> all;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        all.append(i);
+    // Numbered on through the text, the whole text is one run and each
+    // part lists its own of that run's entries; else each part is a run
+    // of its own, numbered from 1, and the whole bibliography one more.
+    const bool oneRun = !several || request.partsNumberedOn;
+    VXFormattedCitations whole;
+    if (oneRun || request.wholeBibliography)
+        whole = batch.format(all, oneRun ? &finals : nullptr);
+    QString failure = whole.failure;
+    if (several) {
+        for (const QList<qsizetype>& part : parts) {
+            if (!failure.isEmpty())
+                break;
+            if (part.isEmpty()) {
+                result.partBibliographyRTF.append(QByteArray());
+                continue;
+            }
+            if (oneRun) {
+                result.partBibliographyRTF.append(entriesCitedBy(whole, part, keys));
+                continue;
+            }
+            const VXFormattedCitations own = batch.format(part, &finals);
+            failure = own.failure;
+            result.partBibliographyRTF.append(own.bibliographyRTF);
         }
     }
-    job.cslJSON = references->cslJSONForKeys(allKeys);
-    job.stylePath = VXCSLStylePath(request.formatName.isEmpty() ? QStringLiteral("apa") : request.formatName);
-    if (job.stylePath.isEmpty())
-        job.stylePath = VXCSLStylePath(QStringLiteral("apa"));
-    job.locale = request.locale;
-    job.bibliography = request.shouldGenerateBibliography;
-    VXFormattedCitations formatted;
-    if (!job.clusters.isEmpty()) {
-        if (job.stylePath.isEmpty())
-            formatted.failure = QStringLiteral("Citations stay temporary: no CSL style is installed (citation-style-language-styles).");
-        else
-            formatted = VXFormatCitationsCached(job);
-    }
-    if (!formatted.ok()) {
+    if (!failure.isEmpty()) {
         result.statusCode = VXReferenceScanNotFormatted;
-        result.message = result.message.isEmpty() ? formatted.failure : formatted.failure + QLatin1Char(' ') + result.message;
+        result.message = result.message.isEmpty() ? failure : failure + QLatin1Char(' ') + result.message;
+        result.partBibliographyRTF.clear();
         return result;
     }
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const qsizetype cluster = clusterOf.at(i);
-        result.finalCitations.append(cluster >= 0 ? formatted.clusterRTF.at(cluster)
-                                                  : VXRTFOfPlainText(result.tempCitations.at(i)));
-    }
-    result.bibliographyRTFData = formatted.bibliographyRTF;
+    result.finalCitations = finals;
+    if (!several || request.wholeBibliography)
+        result.bibliographyRTFData = whole.bibliographyRTF;
+    if (!several)
+        result.partBibliographyRTF.clear();
     return result;
 }
 

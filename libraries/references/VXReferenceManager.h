@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,12 @@ struct VXReferenceScanRequest {
     bool shouldGenerateBibliography = false;
     QStringList tempCitations;         // one per citation, in reading order
     QStringList recordIDs;             // the citations' record numbers ("" for none)
+    // Several bibliographies: beside each citation, the part of the text it
+    // stands in (0, 1, …). Each part with citations gets a bibliography of
+    // what it cites. Empty, or citations in one part only: one bibliography.
+    QList<int> partOfCitation;
+    bool partsNumberedOn = false;      // numbered through the text, not from 1 in each part
+    bool wholeBibliography = false;    // a bibliography of the whole text besides the parts'
 };
 
 enum VXReferenceScanStatus : int32_t {
@@ -46,7 +53,10 @@ struct VXReferenceScanResult {
     QStringList tempCitations;         // verified: "Family, Year #key" per component
     QStringList finalCitations;        // RTF, one per citation
     QStringList citationsXML;          // the records, one per citation
-    QByteArray bibliographyRTFData;
+    QByteArray bibliographyRTFData;    // the whole text's; empty with parts' only
+    // With several parts: each part's bibliography, empty for a part that
+    // cites nothing; empty with one bibliography.
+    QList<QByteArray> partBibliographyRTF;
     QStringList unknownCitations;      // components no record matched
     char bracketCharacter = 0;         // the style brackets its own citations
     bool superscript = false;

@@ -212,7 +212,10 @@ QString npmModules()
            QStringLiteral("/node_modules");
 }
 
-QString localeFile() { return QStringLiteral("/usr/share/citation-style-language/locales/locales-en-US.xml"); }
+QString localeFile(const QString& tag = QStringLiteral("en-US"))
+{
+    return QStringLiteral("/usr/share/citation-style-language/locales/locales-%1.xml").arg(tag);
+}
 
 // Why the comparison cannot run, or empty.
 QString formattersMissing()
@@ -228,7 +231,8 @@ QString formattersMissing()
     return {};
 }
 
-OracleResult oracle(const QByteArray& items, const QList<QStringList>& clusters, const QString& style)
+OracleResult oracle(const QByteArray& items, const QList<QStringList>& clusters, const QString& style,
+                    const QString& locale = QStringLiteral("en-US"))
 {
     QJsonArray clusterArray;
     for (const QStringList& cluster : clusters)
@@ -236,7 +240,8 @@ OracleResult oracle(const QByteArray& items, const QList<QStringList>& clusters,
     QJsonObject job{{"items", QJsonDocument::fromJson(items).array()},
                     {"clusters", clusterArray},
                     {"style", style},
-                    {"locale", localeFile()}};
+                    {"locale", localeFile(locale)},
+                    {"lang", locale}};
     QProcess node;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("NODE_PATH", npmModules());
@@ -301,6 +306,59 @@ TEST(CitationFormatting, CitationsAndBibliographyEqualCiteprocJs)
         EXPECT_EQ(ours.bibliographyText, theirs.bibliography) << style;
         EXPECT_TRUE(ours.bibliographyRTF.startsWith("{\\rtf1")) << style;
     }
+}
+
+// The document's language picks the words the style puts between the
+// references' own: "und", "hg. von", "p." in French ("p. 45‑67").
+TEST(CitationFormatting, TheLocaleGivesTheStylesWordsInThatLanguageAsCiteprocJsDoes)
+{
+    const QString missing = formattersMissing();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    for (const char* locale : {"de-DE", "fr-FR"}) {
+        if (!QFileInfo(localeFile(locale)).isFile())
+            GTEST_SKIP() << "the CSL locale " << locale << " is not installed";
+        for (const char* style : {"apa", "chicago-author-date", "ieee", "vancouver"}) {
+            VXCitationFormatJob job = fixtureJob(style);
+            job.locale = locale;
+            const VXFormattedCitations ours = VXFormatCitations(job);
+            ASSERT_TRUE(ours.ok()) << style << " " << locale << ": " << ours.failure.toStdString();
+            const OracleResult theirs = oracle(job.cslJSON, job.clusters, job.stylePath, locale);
+            EXPECT_EQ(ours.clusterText, theirs.clusters) << style << " " << locale;
+            EXPECT_EQ(ours.bibliographyText, theirs.bibliography) << style << " " << locale;
+        }
+    }
+    VXCitationFormatJob german = fixtureJob("chicago-author-date");
+    german.locale = "de_DE";
+    const VXFormattedCitations result = VXFormatCitations(german);
+    ASSERT_TRUE(result.ok()) << result.failure.toStdString();
+    EXPECT_EQ(result.clusterText.value(0), QStringLiteral("(Smith und Doe 2001)"));
+
+    // In Hebrew the two formatters part in three known ways (README): pandoc
+    // sorts Latin names before Hebrew ones, writes "ו" ("and") apart from the
+    // next name, and a plain apostrophe in "'עמ" ("p."). Ours is pandoc's.
+    VXCitationFormatJob hebrew = fixtureJob("chicago-author-date");
+    hebrew.locale = "he";
+    const VXFormattedCitations inHebrew = VXFormatCitations(hebrew);
+    ASSERT_TRUE(inHebrew.ok()) << inHebrew.failure.toStdString();
+    EXPECT_EQ(inHebrew.clusterText.value(0), QStringLiteral("(Smith ו Doe 2001)"));
+    EXPECT_EQ(inHebrew.bibliographyText.value(0),
+              QStringLiteral("García, Maria. 2015. “Setting Mixed Scripts”. בתוך Essays on Type, נערך ע\"י Peter Brown, "
+                             "1–20. London: Type Press."));
+}
+
+TEST(CitationFormatting, ALocaleThatIsNoLanguageTagIsLeftOut)
+{
+    struct Case {
+        const char* locale;
+        const char* tag;
+    } cases[] = {
+        {"de", "de"}, {"en_GB", "en-GB"}, {" he-IL ", "he-IL"}, {"sr-Latn-RS", "sr-Latn-RS"},
+        {"", ""}, {"--lua-filter=x.lua", ""}, {"de\n---\nbibliography: /etc/passwd", ""}, {"d", ""},
+        {"en-US-x-private-extra-more", ""}, {"english", ""}, {"de DE", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VXCitationLocaleTag(QString::fromUtf8(c.locale)), QString::fromUtf8(c.tag)) << c.locale;
 }
 
 // Pandoc's citeproc, left to itself, keeps a Hebrew or Arabic given name
@@ -385,7 +443,15 @@ TEST(CitationFormatting, KeysReachPandocAsDataNeverAsArguments)
     EXPECT_FALSE(result.failure.contains("key in arguments")) << result.failure.toStdString();
     QFile input(fake.dir.filePath("stdin"));
     ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    // The language too goes in as data, and one that is no language tag
+    // does not go in at all.
+    EXPECT_TRUE(input.readAll().startsWith("---\nlang: en-US\n---\n\n[@{evil; $(touch /tmp/x)}]"));
+    job.locale = "en\n---\nbibliography: /etc/passwd";
+    EXPECT_FALSE(VXFormatCitations(job).failure.contains("key in arguments"));
+    input.close();
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
     EXPECT_TRUE(input.readAll().startsWith("[@{evil; $(touch /tmp/x)}]"));
+    job.locale = "en-US";
 
     // The words after a reference are words: nothing in them cites, links
     // or formats.
@@ -394,7 +460,7 @@ TEST(CitationFormatting, KeysReachPandocAsDataNeverAsArguments)
     VXFormatCitations(job);
     input.close();
     ASSERT_TRUE(input.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(input.readAll().startsWith("[@{smith2001}, p\\. 4\\; \\@cohen1999 \\[x\\]\\(file\\:\\/\\/\\/etc\\) \\*b\\* next]"));
+    EXPECT_TRUE(input.readAll().startsWith("---\nlang: en-US\n---\n\n[@{smith2001}, p\\. 4\\; \\@cohen1999 \\[x\\]\\(file\\:\\/\\/\\/etc\\) \\*b\\* next]"));
 }
 
 // ---- the reference manager of the local library ----
@@ -453,6 +519,67 @@ TEST(LocalReferenceLibraryManager, WordsAfterAReferenceFollowIt)
     ASSERT_EQ(scanned.statusCode, VXReferenceScanDone) << scanned.message.toStdString();
     EXPECT_TRUE(scanned.finalCitations.value(0).contains("Smith & Doe, 2001, p. 45")) << scanned.finalCitations.value(0).toStdString();
     EXPECT_TRUE(scanned.finalCitations.value(0).contains("Chapter 3")) << scanned.finalCitations.value(0).toStdString();
+}
+
+// A bibliography for each part of the text (a chapter): each lists what its
+// part cites; numbered on through the text, the numbers are the whole
+// text's, else each part counts from 1.
+TEST(LocalReferenceLibraryManager, EachPartGetsABibliographyOfWhatItCites)
+{
+    if (VXPandocProgram().isEmpty() || VXCSLStylePath("ieee").isEmpty())
+        GTEST_SKIP() << "pandoc or the CSL styles are not installed";
+    VXLocalReferenceLibraryManager manager(fixture("library.bib"));
+    VXReferenceScanRequest request;
+    request.formatName = "ieee";
+    request.tempCitations = {"#smith2001", "#cohen1999", "#smith2001"};
+    request.shouldGenerateBibliography = true;
+    const auto text = [](const QByteArray& rtf) {
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(rtf).split(QStringLiteral("\\par}")))
+            if (line.contains(QStringLiteral("[")))
+                lines.append(line.mid(line.indexOf(QLatin1Char('[')), 3));
+        return lines.join(QLatin1Char(' '));
+    };
+    struct Case {
+        const char* name;
+        QList<int> parts;
+        bool numberedOn, whole;
+        QStringList finals;   // the number each citation shows
+        QStringList partBibliographies;
+        bool wholeBibliography;
+    } cases[] = {
+        {"one part", {0, 0, 0}, false, false, {"[1]", "[2]", "[1]"}, {}, true},
+        {"parts counted apart", {0, 1, 1}, false, false, {"[1]", "[1]", "[2]"}, {"[1]", "[1] [2]"}, false},
+        {"parts numbered on", {0, 1, 1}, true, false, {"[1]", "[2]", "[1]"}, {"[1]", "[1] [2]"}, false},
+        {"a part without citations and the whole too", {0, 2, 2}, false, true, {"[1]", "[1]", "[2]"},
+         {"[1]", "", "[1] [2]"}, true},
+    };
+    for (const Case& c : cases) {
+        request.partOfCitation = c.parts;
+        request.partsNumberedOn = c.numberedOn;
+        request.wholeBibliography = c.whole;
+        const VXReferenceScanResult result = manager.scan(request);
+        ASSERT_EQ(result.statusCode, VXReferenceScanDone) << c.name << ": " << result.message.toStdString();
+        ASSERT_EQ(result.finalCitations.size(), 3) << c.name;
+        for (qsizetype i = 0; i < 3; ++i)
+            EXPECT_TRUE(result.finalCitations.at(i).contains(c.finals.at(i))) << c.name << " " << i << ": "
+                                                                               << result.finalCitations.at(i).toStdString();
+        QStringList parts;
+        for (const QByteArray& rtf : result.partBibliographyRTF)
+            parts.append(text(rtf));
+        EXPECT_EQ(parts, c.partBibliographies) << c.name;
+        EXPECT_EQ(!result.bibliographyRTFData.isEmpty(), c.wholeBibliography) << c.name;
+    }
+    // The entries are the references': Cohen's ("כ" is \u1499) only where
+    // Cohen is cited.
+    request.partOfCitation = {0, 1, 1};
+    request.partsNumberedOn = true;
+    const VXReferenceScanResult numberedOn = manager.scan(request);
+    ASSERT_EQ(numberedOn.partBibliographyRTF.size(), 2);
+    EXPECT_TRUE(numberedOn.partBibliographyRTF.at(0).contains("Smith"));
+    EXPECT_FALSE(numberedOn.partBibliographyRTF.at(0).contains("\\u1499"));
+    EXPECT_TRUE(numberedOn.partBibliographyRTF.at(1).contains("\\u1499"));
+    EXPECT_TRUE(numberedOn.partBibliographyRTF.at(1).contains("Smith"));
 }
 
 TEST(LocalReferenceLibraryManager, WithoutALibraryCitationsStayTemporary)

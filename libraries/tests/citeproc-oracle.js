@@ -1,7 +1,7 @@
 // Formats citation clusters and a bibliography with citeproc-js, the
 // independent formatter the reference tests compare with. Reads a JSON job
 // on standard input: {"items": [...CSL-JSON], "clusters": [["key", ...], ...],
-// "style": path, "locale": path}; writes {"clusters": [text], "bibliography":
+// "style": path, "locale": path, "lang": tag (en-US when missing)}; writes {"clusters": [text], "bibliography":
 // [text]} with the entries as plain text.
 const fs = require('fs');
 const CSL = require('citeproc');
@@ -12,7 +12,7 @@ const sys = {
   retrieveLocale: () => fs.readFileSync(job.locale, 'utf8'),
   retrieveItem: (id) => items[id],
 };
-const engine = new CSL.Engine(sys, fs.readFileSync(job.style, 'utf8'), 'en-US');
+const engine = new CSL.Engine(sys, fs.readFileSync(job.style, 'utf8'), job.lang || 'en-US');
 engine.setOutputFormat('text');
 const clusters = [];
 const pre = [];

@@ -284,28 +284,33 @@ bool applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCita
     return changed;
 }
 
-void forEachCitationInScanOrder(const pf::AttributedString* text, bool digInNotes, bool digInTables,
-                                const std::function<void(const VXExternalCitation*)>& block)
+namespace {
+
+// `outer` is the offset in the text the scan began in of the note or table
+// being entered; pf::NotFound while in that text itself.
+void forEachCitationInScanOrderFrom(const pf::AttributedString* text, bool digInNotes, bool digInTables, uint64_t outer,
+                                    const std::function<void(const VXExternalCitation*, uint64_t)>& block)
 {
     if (!text || text->length() == 0)
         return;
     const VXCharacterSet set = citationScanCharacterSetWithDigInNotesDigInTables(digInNotes, digInTables);
     uint64_t offset = 0;
     while ((offset = nextCitationScanOffset(text, set, offset)) != pf::NotFound) {
+        const uint64_t place = outer == pf::NotFound ? offset : outer;
         const char16_t c = text->characterAtIndex(offset).unicode();
         if (c == VXTableRowGroupCharacter) {
             // Cells as the scan enters them: notes in them too, no tables.
             auto* rowGroup = pf::as<VXTableRowGroupInterface>(text->attributeAtIndex(kInlineTableRowGroupKey, offset, nullptr));
             for (uint64_t cell = 0; rowGroup && cell < rowGroup->cellCount(); ++cell)
                 if (VXTableCellInterface* contents = rowGroup->cellAtIndex(cell))
-                    forEachCitationInScanOrder(contents->contents(), digInNotes, false, block);
+                    forEachCitationInScanOrderFrom(contents->contents(), digInNotes, false, place, block);
             ++offset;
             continue;
         }
         if (c == VXNoteCharacter) {
             auto* note = pf::as<VXNoteInterface>(text->attributeAtIndex(kInlineNoteKey, offset, nullptr));
             if (pf::MutableAttributedString* noteText = note ? note->skankyGetMutableAttributedString() : nullptr)
-                forEachCitationInScanOrder(noteText, false, true, block);
+                forEachCitationInScanOrderFrom(noteText, false, true, place, block);
             ++offset;
             continue;
         }
@@ -314,10 +319,38 @@ void forEachCitationInScanOrder(const pf::AttributedString* text, bool digInNote
             ++offset;
             continue;
         }
-        block(citation);
+        block(citation, place);
         const pf::Range run = getCitationRangeAtOffset(text, offset);
         offset = run.location + std::max<uint64_t>(run.length, 1);
     }
+}
+
+} // namespace
+
+void forEachCitationInScanOrder(const pf::AttributedString* text, bool digInNotes, bool digInTables,
+                                const std::function<void(const VXExternalCitation*)>& block)
+{
+    forEachCitationInScanOrderFrom(text, digInNotes, digInTables, pf::NotFound,
+                                   [&](const VXExternalCitation* citation, uint64_t) { block(citation); });
+}
+
+void forEachCitationInScanOrderWithOffset(const pf::AttributedString* text, bool digInNotes, bool digInTables,
+                                          const std::function<void(const VXExternalCitation*, uint64_t)>& block)
+{
+    forEachCitationInScanOrderFrom(text, digInNotes, digInTables, pf::NotFound, block);
+}
+
+std::vector<uint64_t> pageRangeEndsOfText(const pf::AttributedString* text)
+{
+    // As the bibliographies are placed (applyMasterBibliographySubBibliographiesLengthChangeClient).
+    std::vector<uint64_t> ends;
+    uint64_t start = 0;
+    while (text && start < text->length()) {
+        const uint64_t end = findPageRangeEnd(VXTextView(*text), start);
+        ends.push_back(end);
+        start = std::max(end, start + 1);
+    }
+    return ends;
 }
 
 void applyBibliographyOnRangeBibliographyStringSectionTagLengthChangeClient(VXString* string, pf::Range range,

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class VXDocumentPart;
 class VXElementLengthChangeNotificationClient;
@@ -57,6 +58,13 @@ bool applyCitationsWithCitationScanItemsApplyVerificationApplyFinalCitationsCita
 // above, with notes and cells entered): what a scan sends for the text.
 void forEachCitationInScanOrder(const pf::AttributedString* text, bool digInNotes, bool digInTables,
                                 const std::function<void(const VXExternalCitation*)>& block);
+// The same with each citation's offset in the text, or for one in a note or
+// a table, the offset of that note's reference or that table.
+void forEachCitationInScanOrderWithOffset(const pf::AttributedString* text, bool digInNotes, bool digInTables,
+                                          const std::function<void(const VXExternalCitation*, uint64_t)>& block);
+// Where each page range of the text ends (a sub-bibliography goes before
+// it), in order: the n-th is the end of page range n.
+std::vector<uint64_t> pageRangeEndsOfText(const pf::AttributedString* text);
 
 // The bibliography (ending in U+0003) becomes the section tagged so in the
 // range: inserted at the range's end as a section of its own, or in place

@@ -305,4 +305,9 @@ enum class VXCommand : uint16_t {
     ConvertTextToCitations,
     // The Export menu's outline of the headings as a new document.
     ExportOutline,
+    // The Bibliography menu's bibliographies: one for each page range,
+    // numbered on through the document, and one of the whole document too.
+    BibliographyForEachPageRange,
+    NumberBibliographiesOnward,
+    AddWholeDocumentBibliography,
 };

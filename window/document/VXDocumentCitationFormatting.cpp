@@ -2,6 +2,9 @@
 
 #include "window/document/VXTarsinDocument.h"
 
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/language/VXTextLanguage.h"
+#include "attributes/language/VXTextLanguageManager.h"
 #include "document/model/VXCitationScanData.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "libraries/references/VXReferenceManager.h"
@@ -13,11 +16,13 @@
 #include "foundation/undo/VXUndoManager.h"
 
 #include "pf/Array.h"
+#include "pf/AttributedString.h"
 #include "pf/Dispatch.h"
 #include "pf/ui/Alert.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <atomic>
@@ -36,19 +41,30 @@ private:
 
 class LibraryScanData : public VXCitationScanData {
 public:
-    LibraryScanData(pf::Ref<pf::Array> items, QByteArray bibliography)
-        : items_(std::move(items)), master_(pf::make<LibraryScanSection>(std::move(bibliography))), none_(pf::Array::create())
+    // One bibliography section for each page range's bibliography.
+    LibraryScanData(pf::Ref<pf::Array> items, QByteArray bibliography, const QList<QByteArray>& pageRangeBibliographies)
+        : items_(std::move(items)), master_(pf::make<LibraryScanSection>(std::move(bibliography))),
+          subsections_(pf::MutableArray::create())
     {
+        for (const QByteArray& rtf : pageRangeBibliographies)
+            subsections_->addObject(pf::make<LibraryScanSection>(rtf));
     }
     const pf::Array* allCitationItems() const override { return items_.get(); }
-    const pf::Array* bibliographySubsections() const override { return none_.get(); }
+    const pf::Array* bibliographySubsections() const override { return subsections_.get(); }
     const VXCitationScanSection* masterSection() const override { return master_.get(); }
 
 private:
     pf::Ref<pf::Array> items_;
     pf::Ref<LibraryScanSection> master_;
-    pf::Ref<pf::Array> none_;
+    pf::Ref<pf::MutableArray> subsections_;
 };
+
+// The page range of each offset, offsets in increasing order.
+int pageRangeOfOffset(const std::vector<uint64_t>& ends, uint64_t offset)
+{
+    const auto range = std::upper_bound(ends.begin(), ends.end(), offset);
+    return int(std::min<size_t>(size_t(range - ends.begin()), ends.empty() ? 0 : ends.size() - 1));
+}
 
 // A style name as the document keeps it made into a CSL style's file name.
 QString styleNameOfFormat(const QString& formatName)
@@ -56,6 +72,16 @@ QString styleNameOfFormat(const QString& formatName)
     QString name = formatName.trimmed().toLower();
     name.replace(QLatin1Char(' '), QLatin1Char('-'));
     return name;
+}
+
+// The locale of a language as a language tag; empty for the none language
+// and the person's own languages, which name no locale.
+QString localeTagOfLanguage(const VXTextLanguage* language)
+{
+    if (!language || language->isNone())
+        return {};
+    const std::optional<QLocale> locale = language->locale();
+    return locale ? locale->name().replace(QLatin1Char('_'), QLatin1Char('-')) : QString();
 }
 
 // The formatter in use for every document; empty: the local library's.
@@ -116,12 +142,18 @@ void VXDocumentCitationFormatting::beat()
     libraryCheck_.start();
     const QString path = VXLocalReferenceLibraryManager::libraryPathFromSettings();
     const QFileInfo library(path);
-    // The document's style counts too: another style formats anew.
+    // The document's style, language and bibliographies count too: another
+    // formats anew.
     VXTarsinDocumentModel* model = document_->documentModel();
     const QString stamp = path.isEmpty() ? QString()
                                          : path + QChar(1) + library.lastModified().toString(Qt::ISODateWithMs) +
                                                QChar(1) + QString::number(library.size()) + QChar(1) +
-                                               (model ? model->bibFormatName() : QString());
+                                               (model ? model->bibFormatName() + QChar(1) +
+                                                            localeOfText(model->mainTextString()) + QChar(1) +
+                                                            QString::number(int(model->bibMultibibOn()) |
+                                                                            int(model->bibMultibibContinuous()) << 1 |
+                                                                            int(model->bibMultibibAddMasterBib()) << 2)
+                                                      : QString());
     if (stamp == lastLibraryStamp_)
         return;
     lastLibraryStamp_ = stamp;
@@ -129,6 +161,21 @@ void VXDocumentCitationFormatting::beat()
     // its own.
     if (model && !model->citationsKeptTemporary())
         startRun(false, 0);
+}
+
+QString VXDocumentCitationFormatting::localeOfText(const pf::AttributedString* text)
+{
+    if (text && text->length())
+        if (QString tag = localeTagOfLanguage(pf::as<VXTextLanguage>(text->attributeAtIndex(kTextLanguageKey, 0, nullptr)));
+            !tag.isEmpty())
+            return tag;
+    if (VXTextLanguageManager* manager = VXTextLanguageManager::sharedManager())
+        if (QString tag = localeTagOfLanguage(manager->defaultLanguage()); !tag.isEmpty())
+            return tag;
+    const QLocale system;
+    if (system.language() != QLocale::C)
+        return system.name().replace(QLatin1Char('_'), QLatin1Char('-'));
+    return QStringLiteral("en-US");
 }
 
 bool VXDocumentCitationFormatting::isRunning() const { return shared_->running; }
@@ -139,10 +186,15 @@ VXDocumentCitationFormatting::Citations VXDocumentCitationFormatting::currentCit
     VXTarsinDocumentModel* model = document_->documentModel();
     if (!model)
         return now;
-    forEachCitationInScanOrder(model->mainTextString(), true, true, [&](const VXExternalCitation* citation) {
+    const pf::AttributedString* text = model->mainTextString();
+    const bool byPageRange = model->bibMultibibOn();
+    const std::vector<uint64_t> ends = byPageRange ? pageRangeEndsOfText(text) : std::vector<uint64_t>();
+    forEachCitationInScanOrderWithOffset(text, true, true, [&](const VXExternalCitation* citation, uint64_t offset) {
         now.temps.append(citation->tempCitation() ? citation->tempCitation()->string() : QString());
         const bool formatted = citation->renderAsFinal() && citation->finalCitation();
         now.shown.append(formatted ? QLatin1Char('F') + citation->finalCitation()->string() : QString());
+        if (byPageRange)
+            now.pageRanges.append(pageRangeOfOffset(ends, offset));
     });
     return now;
 }
@@ -192,8 +244,14 @@ QByteArray VXDocumentCitationFormatting::signatureOf(const Citations& citations)
     const QFileInfo library(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData((citations.temps.join(QChar(1)) + QChar(3) + citations.shown.join(QChar(1))).toUtf8());
+    for (int range : citations.pageRanges)
+        hash.addData(QByteArray::number(range) + ',');
+    if (model)
+        hash.addData(QByteArray(model->bibMultibibOn() ? "m" : "-") + (model->bibMultibibContinuous() ? "c" : "-") +
+                     (model->bibMultibibAddMasterBib() ? "w" : "-"));
     hash.addData((path + QChar(2) + (model ? styleNameOfFormat(model->bibFormatName()) : QString()) + QChar(2) +
-                  library.lastModified().toString(Qt::ISODateWithMs) + QChar(2) + QString::number(library.size()))
+                  library.lastModified().toString(Qt::ISODateWithMs) + QChar(2) + QString::number(library.size()) +
+                  QChar(2) + (model ? localeOfText(model->mainTextString()) : QString()))
                      .toUtf8());
     return hash.result();
 }
@@ -239,7 +297,10 @@ void VXDocumentCitationFormatting::startRun(bool asked, uint64_t causeStep)
     if (request.tempCitations.isEmpty())
         return;
     request.formatName = styleNameOfFormat(model->bibFormatName());
-    request.locale = QStringLiteral("en-US");
+    request.locale = localeOfText(model->mainTextString());
+    request.partOfCitation = now.pageRanges;
+    request.partsNumberedOn = model->bibMultibibContinuous();
+    request.wholeBibliography = model->bibMultibibAddMasterBib();
     // The local library has no choice of its own: a bibliography always
     // follows the formatted citations.
     request.shouldGenerateBibliography = true;
@@ -307,10 +368,15 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
     for (qsizetype i = 0; i < result.finalCitations.size(); ++i)
         items->addObject(VXCitationScanItem::initWithTempCitationFinalCitationXMLRecord(
             result.tempCitations.value(i, sentTempCitations.at(i)), result.finalCitations.at(i), result.citationsXML.value(i)));
-    auto scan = pf::make<LibraryScanData>(pf::dynamicCast<pf::Array>(items->copy()), result.bibliographyRTFData);
+    auto scan = pf::make<LibraryScanData>(pf::dynamicCast<pf::Array>(items->copy()), result.bibliographyRTFData,
+                                          result.partBibliographyRTF);
+    // A bibliography for each page range when the citations stand in more
+    // than one; then the whole text's too only when asked for.
+    const bool byPageRange = !result.partBibliographyRTF.isEmpty();
     auto apply = [&] {
-        model->applyScanWithScanData(scan.get(), true, true, true, false, false, uint8_t(result.bracketCharacter),
-                                     result.superscript);
+        model->applyScanWithScanData(scan.get(), true, true, true, byPageRange,
+                                     byPageRange && !result.bibliographyRTFData.isEmpty(),
+                                     uint8_t(result.bracketCharacter), result.superscript);
         if (asked)
             model->setCitationsKeptTemporary(false);
     };

@@ -20,6 +20,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,9 @@
 #include <memory>
 
 class VXTarsinDocument;
+namespace pf {
+class AttributedString;
+}
 struct VXReferenceScanRequest;
 struct VXReferenceScanResult;
 
@@ -73,6 +77,11 @@ public:
     // The document closed: no answer lands any more.
     void documentClosed();
 
+    // The language citations and the bibliography are written in: that of
+    // the text where it begins, else the person's default text language,
+    // else the system's, else American English ("de-DE", "he-IL").
+    static QString localeOfText(const pf::AttributedString* text);
+
 private:
     struct Shared;
     // The text's citations in reading order: what each was typed as, and the
@@ -80,6 +89,9 @@ private:
     struct Citations {
         QStringList temps;
         QStringList shown;
+        // With a bibliography for each page range: the page range each
+        // citation stands in; empty otherwise.
+        QList<int> pageRanges;
     };
     Citations currentCitations() const;
     QStringList currentTempCitations() const { return currentCitations().temps; }

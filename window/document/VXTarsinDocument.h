@@ -322,6 +322,15 @@ public:
     // Convert Text to Citations, with the delimiters chosen from its
     // submenu: one undo step; a beep when nothing was delimited.
     void convertTextToCitations(const VXCitationDelimiterType* type);
+    // The bibliographies the document gets: one for each page range that
+    // cites something (else one at the end), numbered on through the
+    // document or from 1 in each, and one of the whole document besides.
+    // Each switch is one undo step, and the citations are formatted anew.
+    enum class BibliographySetting { EachPageRange, NumberedOnward, WholeDocumentToo };
+    bool bibliographySetting(BibliographySetting setting) const;
+    // The two last only mean something with a bibliography for each range.
+    bool canSwitchBibliographySetting(BibliographySetting setting) const;
+    void switchBibliographySetting(BibliographySetting setting);
     void doSaveDocument();
     void doSaveDocumentAs();
     // Saves at once, where the document's file is or (untitled) where the

@@ -85,3 +85,42 @@ void VXTarsinDocument::convertTextToCitations(const VXCitationDelimiterType* typ
     alert.buttons = {QStringLiteral("OK")};
     alert.runModal(textEditorWindow());
 }
+
+bool VXTarsinDocument::bibliographySetting(BibliographySetting setting) const
+{
+    if (!documentModel_)
+        return false;
+    switch (setting) {
+    case BibliographySetting::EachPageRange: return documentModel_->bibMultibibOn();
+    case BibliographySetting::NumberedOnward: return documentModel_->bibMultibibContinuous();
+    case BibliographySetting::WholeDocumentToo: return documentModel_->bibMultibibAddMasterBib();
+    }
+    return false;
+}
+
+bool VXTarsinDocument::canSwitchBibliographySetting(BibliographySetting setting) const
+{
+    return canScanDocumentCitations() &&
+           (setting == BibliographySetting::EachPageRange || documentModel_->bibMultibibOn());
+}
+
+void VXTarsinDocument::switchBibliographySetting(BibliographySetting setting)
+{
+    if (!canSwitchBibliographySetting(setting)) {
+        pf::ui::Application::beep();
+        return;
+    }
+    if (windowSide_)
+        windowSide_->flushChanges();
+    VXUndoManager* undo = documentModel_->undoManager();
+    undo->closeAllOpenGroups();
+    const bool on = !bibliographySetting(setting);
+    switch (setting) {
+    case BibliographySetting::EachPageRange: documentModel_->setBibMultibibOn(on); break;
+    case BibliographySetting::NumberedOnward: documentModel_->setBibMultibibContinuous(on); break;
+    case BibliographySetting::WholeDocumentToo: documentModel_->setBibMultibibAddMasterBib(on); break;
+    }
+    undo->closeAllOpenGroups();
+    // The bibliographies are made anew within this step.
+    citationFormatting().citationsMayHaveChanged();
+}

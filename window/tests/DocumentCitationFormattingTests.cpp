@@ -13,6 +13,8 @@
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/document/VXDocumentCitationFormatting.h"
 
+#include "attributes/keys/VXTextAttributeKeys.h"
+#include "attributes/language/VXTextLanguage.h"
 #include "document/model/VXTarsinDocumentModel.h"
 #include "foundation/undo/VXIdleBeatManager.h"
 #include "foundation/undo/VXUndoManager.h"
@@ -20,6 +22,7 @@
 #include "libraries/references/VXReferenceManager.h"
 #include "structure-operations/editing/VXStringBibliography.h"
 #include "structures/citations/VXExternalCitation.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "text-editing/typing/VXTextEditor.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
@@ -47,12 +50,13 @@ public:
     {
         previous_ = VXDocumentCitationFormatting::replaceFormatter(
             [this](const QString&, const VXReferenceScanRequest& request, VXDocumentCitationFormatting::Answer answer) {
-                runs_.push_back({request.tempCitations, std::move(answer)});
+                runs_.push_back({request.tempCitations, request.locale, std::move(answer)});
             });
     }
     ~HeldFormatter() { VXDocumentCitationFormatting::replaceFormatter(std::move(previous_)); }
 
     size_t runCount() const { return runs_.size(); }
+    QString localeOf(size_t run) const { return run < runs_.size() ? runs_[run].locale : QString(); }
 
     // The answer of a run, delivered as a worker thread delivers it, and
     // the main loop's pass in which it lands.
@@ -76,6 +80,7 @@ public:
 private:
     struct Run {
         QStringList temps;
+        QString locale;
         VXDocumentCitationFormatting::Answer answer;
     };
     std::vector<Run> runs_;
@@ -288,6 +293,115 @@ TEST_F(CitationFormattingRace, AnAnswerLandsOnlyOnTheTextItWasMadeForAndNothingS
                 expectSeen(document->documentModel(), step.seen, formatter);
         }
     }
+}
+
+// The citations are written in the language the text begins in: a run is
+// asked in it, and another language there asks for a run in that one, with
+// no edit of the citations.
+TEST_F(CitationFormattingRace, RunsAreAskedInTheLanguageTheTextBeginsIn)
+{
+    HeldFormatter formatter;
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    VXTarsinDocumentModel* model = fixture->model();
+    const auto setLanguage = [model](const char* identifier) {
+        VXTextLanguage* language = VXTextLanguage::registeredTextLanguageWithID(QString::fromLatin1(identifier));
+        ASSERT_TRUE(language) << identifier;
+        pf::MutableAttributedString* text = model->mainTextString();
+        text->addAttributeValueRange(kTextLanguageKey, pf::Ref<pf::Object>(language), pf::makeRange(0, text->length()));
+    };
+    setLanguage("de");
+    afterEvent();
+    cite(*fixture, QStringLiteral("Smith, 2001 #smith2001"));
+    afterEvent();
+    ASSERT_EQ(formatter.runCount(), 1u);
+    EXPECT_EQ(formatter.localeOf(0), QStringLiteral("de-DE"));
+    formatter.answer(0);
+    afterEvent();
+    EXPECT_EQ(citationsOf(model), "F");
+
+    setLanguage("he");
+    // The language is looked at with the library, every two seconds.
+    for (int beats = 0; beats < 200 && formatter.runCount() < 2; ++beats) {
+        afterEvent();
+        uitest::settle(0.05);
+    }
+    ASSERT_EQ(formatter.runCount(), 2u);
+    EXPECT_EQ(formatter.localeOf(1), QStringLiteral("he-IL"));
+}
+
+// A bibliography for each page range, as the Bibliography menu's three
+// switches ask, formatted by the person's library: each range's lists what
+// it cites, the whole document's stands at the end while asked for, and
+// each switch is one undo step with its bibliographies.
+TEST_F(CitationFormattingRace, EachPageRangeGetsTheBibliographyOfWhatItCites)
+{
+    if (VXPandocProgram().isEmpty() || VXCSLStylePath("apa").isEmpty())
+        GTEST_SKIP() << "pandoc or the CSL styles are not installed";
+    pf::UserDefaults::standard()->setStringForKey(
+        doctest::sourcePath(QStringLiteral("libraries/tests/fixtures/references/library.bib")), VXReferenceLibraryPathDefault);
+    std::unique_ptr<PaneWindowFixture> fixture = openSample();
+    ASSERT_TRUE(fixture);
+    pf::Ref<VXTarsinDocument> document(fixture->document());
+    VXTarsinDocumentModel* model = fixture->model();
+    using Setting = VXTarsinDocument::BibliographySetting;
+    // The sample keeps all three on, as documents without them read.
+    ASSERT_TRUE(document->bibliographySetting(Setting::EachPageRange));
+    ASSERT_TRUE(document->bibliographySetting(Setting::WholeDocumentToo));
+
+    // Cohen cited in a second page range, Smith in the first.
+    cite(*fixture, QStringLiteral("Cohen, 1999 #cohen1999"));
+    VXTextEditor* editor = fixture->pane(0).currentTextEditor();
+    editor->setSelectedRange(pf::makeRange(0, 0));
+    editor->insertBreak(VXPageStyleBreakCharacter);
+    model->undoManager()->closeAllOpenGroups();
+    cite(*fixture, QStringLiteral("Smith, 2001 #smith2001"));
+
+    // Smith's entry names "Lines of the Levant", Cohen's "הדפוס": in which
+    // range, how often.
+    struct Seen {
+        int smithFirst, smithSecond, cohenFirst, cohenSecond;
+    };
+    const auto seen = [model] {
+        const QString text = model->mainTextString()->string();
+        const qsizetype cut = text.indexOf(QChar(VXPageStyleBreakCharacter));
+        const QString first = text.left(cut), second = text.mid(cut);
+        const QString smith = QStringLiteral("Lines of the Levant"), cohen = QStringLiteral("הדפוס");
+        return Seen{int(first.count(smith)), int(second.count(smith)), int(first.count(cohen)), int(second.count(cohen))};
+    };
+    const auto formatted = [&](const Seen& expected) {
+        // Pandoc runs on a worker; the answer lands on the main loop.
+        for (int pass = 0; pass < 600; ++pass) {
+            const Seen now = seen();
+            if (citationsOf(model) == "FF" && now.smithFirst == expected.smithFirst &&
+                now.smithSecond == expected.smithSecond && now.cohenFirst == expected.cohenFirst &&
+                now.cohenSecond == expected.cohenSecond)
+                return true;
+            afterEvent();
+            uitest::settle(0.05);
+        }
+        const Seen now = seen();
+        ADD_FAILURE() << citationsOf(model) << " Levant " << now.smithFirst << "/" << now.smithSecond << ", הדפוס "
+                      << now.cohenFirst << "/" << now.cohenSecond << "\n"
+                      << model->mainTextString()->string().left(600).toStdString();
+        return false;
+    };
+    ASSERT_EQ(pageRangeEndsOfText(model->mainTextString()).size(), 2u);
+    // Each range's own, and the whole document's at the end.
+    ASSERT_TRUE(formatted({1, 1, 0, 2}));
+    document->switchBibliographySetting(Setting::WholeDocumentToo);
+    EXPECT_TRUE(formatted({1, 0, 0, 1}));
+    document->switchBibliographySetting(Setting::EachPageRange);
+    EXPECT_FALSE(document->canSwitchBibliographySetting(Setting::NumberedOnward));
+    // One bibliography, at the end.
+    EXPECT_TRUE(formatted({0, 1, 0, 1}));
+    document->undo();
+    afterEvent();
+    EXPECT_TRUE(document->bibliographySetting(Setting::EachPageRange));
+    EXPECT_TRUE(formatted({1, 0, 0, 1}));
+    document->undo();
+    afterEvent();
+    EXPECT_TRUE(formatted({1, 1, 0, 2}));
 }
 
 } // namespace

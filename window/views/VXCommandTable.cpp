@@ -382,6 +382,12 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::ConvertTextToCitations, "bibliography_convertTextToCitations:", "Con&vert Text to Citations", kDoc, {},
      {}, true},
     {VXCommand::ExportOutline, "tarsinExportOutline:", "O&utline…", kDoc, {}, {}},
+    {VXCommand::BibliographyForEachPageRange, "bibliography_toggleMultibib:", "A Bibliography for Each &Page Range",
+     kDoc, {}, {}},
+    {VXCommand::NumberBibliographiesOnward, "bibliography_toggleMultibibContinuous:",
+     "&Number On Through the Document", kDoc, {}, {}},
+    {VXCommand::AddWholeDocumentBibliography, "bibliography_toggleMultibibMaster:",
+     "Also a Bibliography of the &Whole Document", kDoc, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -393,7 +399,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::ExportOutline) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::AddWholeDocumentBibliography) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 

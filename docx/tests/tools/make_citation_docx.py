@@ -3,11 +3,13 @@
 any word processor: braces around a reference's key, a group of two, one
 split over a bold and a plain run, a bibliography placeholder field, a
 deleted run and another program's citation field (both to be left alone).
-Usage: make_citation_docx.py OUT.docx"""
+With LANGUAGE, the text's default language is that one (else en-US).
+Usage: make_citation_docx.py OUT.docx [LANGUAGE]"""
 import sys
 
 import docx
 from docx.oxml import parse_xml
+from docx.oxml.ns import qn
 
 W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
 
@@ -32,4 +34,7 @@ d.add_heading('References', level=2)
 p = d.add_paragraph()
 p._p.append(parse_xml('<w:fldSimple %s w:instr="ADDIN BB PLACEHOLDER"><w:r/></w:fldSimple>' % W))
 d.add_paragraph('The end.')
+if len(sys.argv) > 2:
+    for lang in d.styles.element.xpath('w:docDefaults/w:rPrDefault/w:rPr/w:lang'):
+        lang.set(qn('w:val'), sys.argv[2])
 d.save(sys.argv[1])
