@@ -87,7 +87,8 @@ QStringList prefsTestKeys()
                         "typographer quotes enabled", "default typorgrapher quotes options",
                         "typographer quotes options id", "defaultAlignToCharacter", "VXDideRadaOn",
                         "default-story-point-font-size", "VXCheckForUpdatesFrequencyKey",
-                        "check-for-updates-address", "VXAnalyticsEventAnalyticsEnabled", "analytics-endpoint"};
+                        "check-for-updates-address", "VXAnalyticsEventAnalyticsEnabled", "analytics-endpoint",
+                        "limit-story-element-image-sizes"};
     for (const QString& type : VXTarsinUIColorManager::allColorTypes())
         keys << VXTarsinUIColorManager::defaultsKeyForDefaultColorOfType(type);
     return keys;
