@@ -109,6 +109,7 @@ public:
     void general_sendStatistics();
     void general_statisticsAddress();
     void adjustStatisticsOptions();
+    void general_limit_story_element_image_size();
     void statistics_includeBlanks();
     void statistics_includeBreaks();
     void statistics_includePunctuation();
@@ -127,6 +128,7 @@ public:
     pf::ui::TextField* general_updatesAddress_() const { return general_updatesAddress_field_; }
     VXCheckboxButton* general_sendStatistics_() const { return general_sendStatistics_button_; }
     pf::ui::TextField* general_statisticsAddress_() const { return general_statisticsAddress_field_; }
+    VXCheckboxButton* general_limit_story_element_image_size_() const { return general_limit_story_element_image_size_button_; }
     VXCheckboxButton* statistics_includeBlanks_() const { return statistics_includeBlanks_button_; }
     VXCheckboxButton* statistics_includeBreaks_() const { return statistics_includeBreaks_button_; }
     VXCheckboxButton* statistics_includePunctuation_() const { return statistics_includePunctuation_button_; }
@@ -399,6 +401,7 @@ private:
     pf::ui::TextField* general_updatesAddress_field_ = nullptr;
     VXCheckboxButton* general_sendStatistics_button_ = nullptr;
     pf::ui::TextField* general_statisticsAddress_field_ = nullptr;
+    VXCheckboxButton* general_limit_story_element_image_size_button_ = nullptr;
     VXCheckboxButton* statistics_includeBlanks_button_ = nullptr;
     VXCheckboxButton* statistics_includeBreaks_button_ = nullptr;
     VXCheckboxButton* statistics_includePunctuation_button_ = nullptr;

@@ -1,6 +1,7 @@
 // The General pane: the measure unit, page up and down, the page limit of
 // the desktop's document preview, the undo history, what the statistics
-// palette counts as characters, and the program's two
+// palette counts as characters, whether story elements' pictures are made
+// smaller, and the program's two
 // ties to the outside, both off until the person sets them: the update
 // check's schedule and address, and the usage statistics and their address;
 // and the reference library file the citations are formatted from.
@@ -22,6 +23,7 @@
 #include "controls/popups/VXAttributePopups.h"
 #include "palettes/statistics/VXStatisticsPalette.h"
 #include "window/document/VXTarsinDocument.h"
+#include "window/story/VXStoryPaneViewController.h"
 #include "window/views/VXTextDocumentView.h"
 
 #include "pf/String.h"
@@ -43,7 +45,7 @@ constexpr int64_t kPrefsUndoStepsMost = 200;
 
 std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeGeneralPane()
 {
-    VXPreferencesPaneBuilder pane(kPaneWidth, 15, rtl_);
+    VXPreferencesPaneBuilder pane(kPaneWidth, 16, rtl_);
     pane.label(0, VXLocalizedString("Measure units:"));
     general_units_popup_ = pane.popupOf<VXMeasureUnitPopup>(0, 0, 160, [this] { general_units(); });
     pane.label(1, VXLocalizedString("Page Up and Page Down:"));
@@ -87,6 +89,10 @@ std::unique_ptr<pf::ui::View> VXPreferencesWindowController::makeGeneralPane()
                                                  pf::ui::Application::shared()->performLater(
                                                      [this] { general_referenceLibraryChoose(); });
                                              }));
+    pane.label(15, VXLocalizedString("Story elements:"));
+    general_limit_story_element_image_size_button_ =
+        pane.checkbox(15, 0, 360, VXLocalizedString("Limit character and location pictures to 720 × 720"),
+                      [this] { general_limit_story_element_image_size(); });
     return pane.takeView();
 }
 
@@ -99,6 +105,14 @@ void VXPreferencesWindowController::loadGeneralPane()
     adjustOutsideServices();
     adjustStatisticsOptions();
     adjustReferenceLibrary();
+    general_limit_story_element_image_size_button_->setOn(VXStoryPaneViewController::limitStoryElementsImageSizes());
+}
+
+// The character and location editors read it when a picture is dropped or
+// chosen; pictures already stored keep their size.
+void VXPreferencesWindowController::general_limit_story_element_image_size()
+{
+    VXStoryPaneViewController::setLimitStoryElementsImageSizes(general_limit_story_element_image_size_button_->isOn());
 }
 
 void VXPreferencesWindowController::adjustReferenceLibrary()

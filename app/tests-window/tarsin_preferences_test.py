@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The preferences window in tarsin under a real X server, as a person uses
 it: opened by its shortcut (Control+comma), one setting changed in each pane
-with the pointer and keys (General: undo history kept, 45 steps typed;
+with the pointer and keys (General: undo history kept, 45 steps typed,
+story element pictures no longer limited;
 Appearance: the "Classic" insertion point chosen from its popup; Open & Save:
 timed autosave, backups turned off; Document setup: the author's name typed;
 Typography: typographer's quotes turned on; Hyphenation: an exception added
@@ -47,7 +48,8 @@ ORDER = ["general", "appearance", "openandsave", "docsetup", "typography", "hyph
          "libraryfolder"]
 # Controls as rectangles of the pane (x, y from its bottom left, width, height).
 CONTROLS = {
-    "general": {"remember undo": (190, 295, 170, 22), "undo steps": (365, 294, 60, 24)},
+    "general": {"remember undo": (190, 323, 170, 22), "undo steps": (365, 322, 60, 24),
+                "story pictures": (190, 15, 360, 22)},
     "appearance": {"insertion point": (190, 350, 220, 24), "document background": (190, 322, 220, 24)},
     "openandsave": {"save every": (190, 323, 110, 22), "backups": (190, 267, 110, 22)},
     "docsetup": {"author name": (190, 378, 250, 24)},
@@ -294,6 +296,12 @@ class PreferencesTest(window.ManagedWindowTest):
         text = self.settings_holding("VXClearsUndoWhenSaving=false", "VXUndoStepsLimit=45")
         self.assertIn("VXClearsUndoWhenSaving=false", text)
         self.assertIn("VXUndoStepsLimit=45", text)
+        # General: pictures dropped on characters and locations kept whole.
+        before = self.crop(origin, "general", "story pictures")
+        self.click(origin, "general", "story pictures")
+        shown["story pictures"] = ("general", self.changed_crop(before, origin, "general", "story pictures"))
+        self.assert_differs(before, shown["story pictures"][1], "the checkbox did not turn off")
+        self.settings_holding("limit-story-element-image-sizes=false")
 
         # Appearance: "Classic" is the item after "Default" in the popup.
         origin = self.show_pane(run, origin, "appearance")

@@ -87,7 +87,8 @@ QStringList prefsTestKeys()
                         "typographer quotes enabled", "default typorgrapher quotes options",
                         "typographer quotes options id", "defaultAlignToCharacter", "VXDideRadaOn",
                         "default-story-point-font-size", "VXCheckForUpdatesFrequencyKey",
-                        "check-for-updates-address", "VXAnalyticsEventAnalyticsEnabled", "analytics-endpoint"};
+                        "check-for-updates-address", "VXAnalyticsEventAnalyticsEnabled", "analytics-endpoint",
+                        "limit-story-element-image-sizes"};
     for (const QString& type : VXTarsinUIColorManager::allColorTypes())
         keys << VXTarsinUIColorManager::defaultsKeyForDefaultColorOfType(type);
     return keys;
@@ -221,6 +222,7 @@ TEST_F(PreferencesWindow, WithNothingStoredThePanesShowTheDefaults)
     EXPECT_TRUE(c.general_updatesAddress_()->stringValue().isEmpty());
     EXPECT_FALSE(c.general_sendStatistics_()->isOn());
     EXPECT_TRUE(c.general_statisticsAddress_()->stringValue().isEmpty());
+    EXPECT_TRUE(c.general_limit_story_element_image_size_()->isOn());
 
     for (const QString& type : VXTarsinUIColorManager::allColorTypes())
         EXPECT_EQ(representedString(c.colorPopupForType(type)), "default") << type.toStdString();
@@ -297,6 +299,9 @@ TEST_F(PreferencesWindow, EachControlStoresItsSettingAtOnceForTheNextRunAndAWind
         {"statistics address", [](Controller& c) { type(c.general_statisticsAddress_(), "https://stats.example.org"); },
          "analytics-endpoint", String, "https://stats.example.org",
          [](Controller& c) { return c.general_statisticsAddress_()->stringValue() == "https://stats.example.org"; }},
+        {"story pictures kept whole", [](Controller& c) { click(c.general_limit_story_element_image_size_()); },
+         "limit-story-element-image-sizes", Bool, false,
+         [](Controller& c) { return !c.general_limit_story_element_image_size_()->isOn(); }},
         {"blanks not counted", [](Controller& c) { click(c.statistics_includeBlanks_()); }, "VXStatisticsDoesIncludeBlanks",
          Bool, false, [](Controller& c) { return !c.statistics_includeBlanks_()->isOn(); }},
         {"punctuation not counted", [](Controller& c) { click(c.statistics_includePunctuation_()); },

@@ -1,6 +1,7 @@
 #include "controls/popups/VXEnumPopUpButtonCell.h"
 
 #include "pf/String.h"
+#include "pf/ui/PopUpButton.h"
 
 VXEnumPopUpButtonCell::VXEnumPopUpButtonCell() : menu_(std::make_unique<pf::ui::Menu>()) {}
 
@@ -44,4 +45,13 @@ bool VXEnumPopUpButtonCell::editItemSelected() const
 {
     const pf::ui::MenuItem* item = itemAtIndex();
     return item && item->representedObject.get() == editItemMarker();
+}
+
+void VXEnumPopUpButtonCell::showInPopUp(pf::ui::PopUpButton& popup) const { VXShowMenuInPopUp(*menu_, index_, popup); }
+
+void VXEnumPopUpButtonCell::takeChoiceOf(const pf::ui::PopUpButton& popup)
+{
+    // Nothing chosen (the menu dismissed) keeps the old value.
+    if (popup.indexOfSelectedItem() >= 0)
+        index_ = popup.indexOfSelectedItem();
 }

@@ -28,6 +28,11 @@ public:
     int index() const { return index_; }
     void setIndex(int index) { index_ = index; }
 
+    // A row shows the cell as a pop-up of its own: the cell's items, the
+    // cell's item chosen; the row's choice comes back through takeChoiceOf.
+    void showInPopUp(pf::ui::PopUpButton& popup) const;
+    void takeChoiceOf(const pf::ui::PopUpButton& popup);
+
 private:
     const pf::ui::MenuItem* itemAtIndex() const;
 

@@ -101,6 +101,35 @@ TEST(ShortcutPopupCell, ShownInARowsPopUpItTakesTheRowsChoiceBack)
     EXPECT_EQ(cell.objectValue(), "");
 }
 
+// The enum column's cell in a row's pop-up: its items with the separator
+// before the edit item, the row's value chosen; a dismissed menu keeps the
+// value and the edit item stands for none.
+TEST(EnumPopup, ACellShownInARowsPopUpTakesTheRowsChoiceBack)
+{
+    uitest::application();
+    VXEnumPopUpButtonCell cell;
+    cell.setupWithEnumClass(VXColumnOrder::enumClassInfo(), QString(), false, QStringLiteral("Edit…"));
+    cell.setObjectValue(VXColumnOrder::rightToLeft());
+    pf::ui::PopUpButton row(makeRect(0, 0, 120, 22));
+    row.menu().addItemWithTitle(QStringLiteral("left over"));
+    cell.showInPopUp(row);
+    ASSERT_EQ(row.numberOfItems(), int(cell.menu().items().size()));
+    EXPECT_TRUE(row.itemAtIndex(2)->isSeparator);
+    EXPECT_EQ(row.itemAtIndex(1)->representedObject.get(), VXColumnOrder::rightToLeft());
+    EXPECT_EQ(row.indexOfSelectedItem(), 1);
+
+    row.selectItemAtIndex(0);
+    cell.takeChoiceOf(row);
+    EXPECT_EQ(cell.objectValue(), VXColumnOrder::leftToRight());
+    row.selectItemAtIndex(pf::ui::PopUpButton::NoSelection);
+    cell.takeChoiceOf(row);
+    EXPECT_EQ(cell.objectValue(), VXColumnOrder::leftToRight());
+    row.selectItemAtIndex(3);
+    cell.takeChoiceOf(row);
+    EXPECT_TRUE(cell.editItemSelected());
+    EXPECT_EQ(cell.objectValue(), nullptr);
+}
+
 TEST(AttributePopups, FixedMenusInTheirOrder)
 {
     uitest::application();

@@ -447,56 +447,95 @@ void VXManualLocatorsPopover::showRows()
     selectRow(selected_);
     if (!rowsView_)
         return;
-    while (!rowsView_->subviews().empty())
-        rowsView_->subviews().back()->removeFromSuperview();
+    const size_t shown = size_t(std::min<uint64_t>(locators_->count() - std::min(firstShown_, locators_->count()), VisibleRows));
+    while (rowViews_.size() > shown)
+        removeLastRowViews();
+    while (rowViews_.size() < shown)
+        addRowViews();
+    for (size_t slot = 0; slot < rowViews_.size(); ++slot)
+        showLocatorInSlot(slot);
+    if (focusLastRow_ && !rowViews_.empty()) {
+        focusLastRow_ = false;
+        rowViews_.back().field->makeFirstResponder();
+        rowViews_.back().field->selectText();
+    }
+}
+
+// The row's views act on the locator shown in their slot when they are
+// used, so a scroll or a move only refills them.
+void VXManualLocatorsPopover::addRowViews()
+{
     const double rowHeight = 26;
     const double width = rowsView_->bounds().size.width;
     const double top = rowsView_->bounds().size.height;
-    const VXEnumClass& types = VXIndexMarkType::enumClassInfo();
-    pf::ui::TextField* last = nullptr;
-    for (uint64_t row = firstShown_; row < locators_->count() && row < firstShown_ + VisibleRows; ++row) {
-        auto* locator = pf::as<VXIndexManualLocator>(locators_->objectAtIndex(row));
-        const double y = top - double(row - firstShown_ + 1) * rowHeight;
-        // Dragged, the row moves to the gap nearest where it is let go
-        // (after the drag: the move rebuilds the rows, the handle too).
-        auto grip = std::make_unique<VXManualLocatorGripView>(
-            pf::makeRect(0, y + 2, kGripWidth, 22), rowsView_, [this, row, top, rowHeight](double at) {
-                const uint64_t shown = std::min<uint64_t>(locators_->count() - firstShown_, VisibleRows);
-                const double gaps = std::clamp(std::round((top - at) / rowHeight), 0.0, double(shown));
-                const uint64_t target = firstShown_ + uint64_t(gaps);
-                pf::Ref<VXManualLocatorsPopover> held(this);
-                pf::ui::Application::shared()->performLater([held, row, target] {
-                    if (held->popover() && held->locators_)
-                        held->moveRow(row, target);
-                });
+    const size_t slot = rowViews_.size();
+    const double y = top - double(slot + 1) * rowHeight;
+    RowViews views;
+    // Dragged, the row moves to the gap nearest where it is let go (after
+    // the drag, so that the handle is not refilled under its own press).
+    views.grip = rowsView_->addSubview(std::make_unique<VXManualLocatorGripView>(
+        pf::makeRect(0, y + 2, kGripWidth, 22), rowsView_, [this, slot, top, rowHeight](double at) {
+            const uint64_t row = firstShown_ + slot;
+            const uint64_t rows = std::min<uint64_t>(locators_->count() - firstShown_, VisibleRows);
+            const double gaps = std::clamp(std::round((top - at) / rowHeight), 0.0, double(rows));
+            const uint64_t target = firstShown_ + uint64_t(gaps);
+            pf::Ref<VXManualLocatorsPopover> held(this);
+            pf::ui::Application::shared()->performLater([held, row, target] {
+                if (held->popover() && held->locators_)
+                    held->moveRow(row, target);
             });
-        grip->setAccessibleName(VXLocalizedStringWithFormat("Move locator %@", QString::number(row + 1)));
-        rowsView_->addSubview(std::move(grip));
-        auto* popup = static_cast<pf::ui::PopUpButton*>(
-            rowsView_->addSubview(std::make_unique<pf::ui::PopUpButton>(pf::makeRect(kGripWidth + 2, y + 2, 100, 22))));
-        for (int32_t value = 0; value <= kPopoverLastMarkType; ++value)
-            popup->menu().addItemWithTitle(types.displayNameOfValue(value));
-        popup->selectItemAtIndex(locator && locator->type() ? locator->type()->value() : 0);
-        popup->setAccessibleName(VXLocalizedString("Locator type"));
-        popup->action = [this, row](pf::ui::PopUpButton& button) {
-            selectRow(int64_t(row));
-            setTypeAtRow(row, std::max(0, button.indexOfSelectedItem()));
-        };
-        auto* field = static_cast<pf::ui::TextField*>(rowsView_->addSubview(
-            std::make_unique<pf::ui::TextField>(pf::makeRect(kGripWidth + 106, y + 2, width - kGripWidth - 106, 22),
-                                                locator ? locator->content() : QString())));
-        field->setAccessibleName(VXLocalizedString("Locator"));
-        field->textDidChange = [this, row, field] {
-            selectRow(int64_t(row));
-            setContentAtRow(row, field->stringValue());
-        };
-        last = field;
-    }
-    if (focusLastRow_ && last) {
-        focusLastRow_ = false;
-        last->makeFirstResponder();
-        last->selectText();
-    }
+        }));
+    if (typeCell_.menu().items().empty())
+        typeCell_.setupWithEnumClass(VXIndexMarkType::enumClassInfo());
+    views.type = static_cast<pf::ui::PopUpButton*>(
+        rowsView_->addSubview(std::make_unique<pf::ui::PopUpButton>(pf::makeRect(kGripWidth + 2, y + 2, 100, 22))));
+    typeCell_.showInPopUp(*views.type);
+    views.type->setAccessibleName(VXLocalizedString("Locator type"));
+    views.type->action = [this, slot](pf::ui::PopUpButton& button) {
+        const uint64_t row = firstShown_ + slot;
+        selectRow(int64_t(row));
+        typeCell_.takeChoiceOf(button);
+        if (auto* type = pf::as<VXIndexMarkType>(typeCell_.objectValue()))
+            setTypeAtRow(row, type->value());
+    };
+    views.field = static_cast<pf::ui::TextField*>(rowsView_->addSubview(
+        std::make_unique<pf::ui::TextField>(pf::makeRect(kGripWidth + 106, y + 2, width - kGripWidth - 106, 22), QString())));
+    views.field->setAccessibleName(VXLocalizedString("Locator"));
+    pf::ui::TextField* field = views.field;
+    views.field->textDidChange = [this, slot, field] {
+        const uint64_t row = firstShown_ + slot;
+        selectRow(int64_t(row));
+        setContentAtRow(row, field->stringValue());
+    };
+    rowViews_.push_back(views);
+}
+
+void VXManualLocatorsPopover::removeLastRowViews()
+{
+    const RowViews views = rowViews_.back();
+    rowViews_.pop_back();
+    views.field->removeFromSuperview();
+    views.type->removeFromSuperview();
+    views.grip->removeFromSuperview();
+}
+
+void VXManualLocatorsPopover::showLocatorInSlot(size_t slot)
+{
+    const uint64_t row = firstShown_ + slot;
+    auto* locator = pf::as<VXIndexManualLocator>(locators_->objectAtIndex(row));
+    const RowViews& views = rowViews_[slot];
+    const QString gripName = VXLocalizedStringWithFormat("Move locator %@", QString::number(row + 1));
+    if (views.grip->accessibleName() != gripName)
+        views.grip->setAccessibleName(gripName);
+    // A row without a type shows the first, Regular, as a new row has.
+    typeCell_.setIndex(0);
+    if (locator && locator->type())
+        typeCell_.setObjectValue(VXIndexMarkType::indexMarkTypeWithValue(locator->type()->value()));
+    if (views.type->indexOfSelectedItem() != typeCell_.index())
+        views.type->selectItemAtIndex(typeCell_.index());
+    const QString content = locator ? locator->content() : QString();
+    if (views.field->stringValue() != content)
+        views.field->setStringValue(content);
 }
 
 void VXManualLocatorsPopover::willCallCompletion() {}
@@ -504,6 +543,8 @@ void VXManualLocatorsPopover::willCallCompletion() {}
 std::unique_ptr<pf::ui::View> VXManualLocatorsPopover::popoverContentView()
 {
     auto content = std::make_unique<pf::ui::View>(pf::makeRect(0, 0, Width, Height));
+    // A new rows view starts with no rows of its own.
+    rowViews_.clear();
     rowsView_ = content->addSubview(std::make_unique<pf::ui::View>(
         pf::makeRect(kPopoverMargin, 40, Width - 2 * kPopoverMargin, Height - 40 - kPopoverMargin)));
     auto button = [&](double x, double width, const char* title, std::function<void()> action) {

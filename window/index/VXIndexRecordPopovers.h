@@ -15,6 +15,7 @@
 // completion, after which the host stores the result and lets it go.
 
 #include "controls/popovers/VXPopover.h"
+#include "controls/popups/VXEnumPopUpButtonCell.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
@@ -26,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class VXCheckboxButton;
 class VXHooterViewOwner;
@@ -158,8 +160,24 @@ protected:
     void willCallCompletion() override;
 
 private:
-    void showRows();
+    // The views of one shown row; slot 0 is the top one.
+    struct RowViews {
+        pf::ui::View* grip = nullptr;
+        pf::ui::PopUpButton* type = nullptr;
+        pf::ui::TextField* field = nullptr;
+    };
 
+    void showRows();
+    void addRowViews();
+    void removeLastRowViews();
+    void showLocatorInSlot(size_t slot);
+
+    // The type column's cell, shown as each row's pop-up.
+    VXEnumPopUpButtonCell typeCell_;
+    // Rows are kept and refilled as the list changes, not made again: a
+    // screen reader's tree of the popover then only gains or loses the rows
+    // that came or went, and the field being typed in stays.
+    std::vector<RowViews> rowViews_;
     pf::Ref<pf::Array> locators_;
     std::function<void(pf::Ref<pf::Array>)> completion_;
     int64_t selected_ = -1;
