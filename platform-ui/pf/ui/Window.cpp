@@ -2,6 +2,7 @@
 
 #include "pf/ui/FloatingKeyboard.h"
 #include "pf/ui/FloatingWindowStacking.h"
+#include "pf/ui/KeyboardStops.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/ViewWidget.h"
 
@@ -52,6 +53,20 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         event->setAccepted(window_.keyEquivalent && window_.keyEquivalent(keyEventFromQt(*event)));
+    }
+    // Every Tab and Shift+Tab the window's widgets leave unhandled comes
+    // here: the focus goes round the window's stops in reading order, the
+    // buttons and pop-ups the views draw among them. A floating window's
+    // keyboard keeper moves its own focus.
+    bool focusNextPrevChild(bool next) override
+    {
+        if (window_.isFloating() || !window_.tabReachesDrawnControls_)
+            return QWidget::focusNextPrevChild(next);
+        QWidget* to = KeyboardStops::next(*this, KeyboardStops::isWindowStop, next, true);
+        if (!to)
+            return QWidget::focusNextPrevChild(next);
+        KeyboardStops::focus(to, next);
+        return true;
     }
     void changeEvent(QEvent* event) override
     {
@@ -289,6 +304,8 @@ bool Window::canBecomeMain() const { return (style_ & Titled) && !(style_ & Floa
 bool Window::isMainWindow() const { return canBecomeMain() && widget_->isActiveWindow(); }
 
 bool Window::isFloating() const { return style_ & Floating; }
+
+void Window::setTabReachesDrawnControls(bool reaches) { tabReachesDrawnControls_ = reaches; }
 
 void Window::setTitle(const QString& title) { widget_->setWindowTitle(title); }
 

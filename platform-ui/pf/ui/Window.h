@@ -76,6 +76,12 @@ public:
     bool canBecomeMain() const;
     bool isMainWindow() const;
     bool isFloating() const;
+    // Tab and Shift+Tab go round the window's fields, the views that take
+    // the keyboard and the buttons, check boxes and pop-ups its views draw,
+    // in reading order (Space or Return presses a drawn control, Down opens
+    // a pop-up). A window whose panes are reached otherwise (the document's,
+    // by F6) keeps the desktop's order of its fields and views alone.
+    void setTabReachesDrawnControls(bool reaches);
 
     void setTitle(const QString& title);
     QString title() const;
@@ -128,6 +134,7 @@ private:
     std::unique_ptr<WindowWidget> widget_;
     std::unique_ptr<FloatingKeyboard> keyboard_;
     uint32_t style_;
+    bool tabReachesDrawnControls_ = true;
 };
 
 // While it lives, a sheet of the window shows: made as the sheet is about to
