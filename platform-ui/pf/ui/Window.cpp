@@ -62,6 +62,10 @@ protected:
     {
         if (window_.isFloating() || !window_.tabReachesDrawnControls_)
             return QWidget::focusNextPrevChild(next);
+        // The desktop also moves the focus on from a widget that hides or
+        // is disabled, which is no Tab: that goes on as it always did.
+        if (QWidget* from = focusWidget(); from && (!from->isVisible() || !from->isEnabled()))
+            return QWidget::focusNextPrevChild(next);
         QWidget* to = KeyboardStops::next(*this, KeyboardStops::isWindowStop, next, true);
         if (!to)
             return QWidget::focusNextPrevChild(next);
