@@ -6,13 +6,14 @@ window, under openbox with a screen reader's bus.
 Insert Date: the sheet opens with no control focused; Tab goes through its
 radio buttons, its format pop-up and its two buttons as a person reads them
 (each read as focused over the bus with its role and name), comes round,
-and Shift+Tab walks back. Down opens the pop-up's menu and its keys choose
-the short date; Tab reaches Insert, and Space presses it: the date typed
-into the document is the short one, as ICU writes it.
+and Shift+Tab walks back; the pop-up reached so draws the focus ring.
+Down opens the pop-up's menu and its keys choose the short date; Tab
+reaches Insert, and Space presses it: the date typed into the document is
+the short one, as ICU writes it.
 
 Style sets: a new set and a new character style made as a person does;
 Tab from the style's list reaches the pop-up of its shortcut (named on the
-bus), Space opens it and its keys choose Ctrl+3; Tab reaches Save, Return
+bus), Space opens it and its keys choose Ctrl+3; Tab reaches Save, Space
 presses it, and the set saved in the library holds the shortcut.
 
 Started by scripts/run-under-xvfb.sh like tarsin_accessibility_test.py,
@@ -121,6 +122,10 @@ class DateSheetTabTest(window.ManagedWindowTest):
             self.assertEqual([(s.role, s.name if want is not None else None)
                               for s, (_, want) in zip(forward, DATE_STOPS)], DATE_STOPS)
             self.assertEqual(keys.press("Tab", forward[-1]).key, forward[0].key, "Tab did not come round")
+            # The pop-up as it shows without the focus, for its ring below.
+            ring_box = (forward[3].x - 2, forward[3].y - 2, forward[3].x + forward[3].w + 2,
+                        forward[3].y + forward[3].h + 2)
+            plain = window.still_region(ring_box)
             back = keys.press("shift+Tab", forward[0])
             self.assertEqual(back.key, forward[-1].key, "Shift+Tab did not go back round to Insert")
             for stop in reversed(forward[3:-1]):
@@ -128,6 +133,7 @@ class DateSheetTabTest(window.ManagedWindowTest):
                 back = stop
             popup = back
             self.assertEqual(popup.role, pyatspi.ROLE_COMBO_BOX)
+            window.region_changed(ring_box, plain, "the focus ring round the pop-up reached by Shift+Tab")
 
             # Down opens the format's menu on the long date; Down and Return
             # choose the short one, and the pop-up keeps the focus.
@@ -192,8 +198,8 @@ class StyleSetsTabTest(unittest.TestCase):
         self.assertEqual(bus.pump_until(lambda: (keys.focused() or popup).key == popup.key), True,
                          "the focus left the pop-up with its menu")
         keys.tab_to(pyatspi.ROLE_PUSH_BUTTON, "Save")
-        window.press_keys(found, "Return")
-        window.wait_for(lambda: len(self.sets_holding(sets.STYLE_NAME)) == 1, "the set saved by Return on Save")
+        window.press_keys(found, "space")
+        window.wait_for(lambda: len(self.sets_holding(sets.STYLE_NAME)) == 1, "the set saved by Space on Save")
         self.assertEqual(self.shortcuts_after(sets.STYLE_NAME), ["3"])
 
 

@@ -116,7 +116,7 @@ TEST(KeyboardStops, TabGoesRoundADialogsFieldsViewsAndDrawnControlsAsTheyRead)
     }
 }
 
-TEST(KeyboardStops, KeysPressTheDrawnControlTheyReachedAndReturnElseTheDefault)
+TEST(KeyboardStops, SpacePressesTheDrawnControlReachedAndReturnOpensOnlyAPopUp)
 {
     uitest::application();
     DialogScene scene;
@@ -133,15 +133,16 @@ TEST(KeyboardStops, KeysPressTheDrawnControlTheyReachedAndReturnElseTheDefault)
     ASSERT_EQ(scene.focused(), scene.button->nativeWidget());
     scene.press(Qt::Key_Down);
     scene.press(Qt::Key_Space);
+    EXPECT_EQ(scene.button->presses, 1);
+    // On a button, as in the field, Return is the dialog's.
     scene.press(Qt::Key_Return);
-    EXPECT_EQ(scene.button->presses, 2);
-    // In the field, Return is the dialog's.
+    EXPECT_EQ(scene.defaultPresses, 1);
     scene.press(Qt::Key_Tab);
     scene.press(Qt::Key_Tab);
     ASSERT_EQ(scene.focused(), scene.editOfField());
     scene.press(Qt::Key_Return);
-    EXPECT_EQ(scene.defaultPresses, 1);
-    EXPECT_EQ(scene.button->presses + scene.popup->presses, 5);
+    EXPECT_EQ(scene.defaultPresses, 2);
+    EXPECT_EQ(scene.button->presses + scene.popup->presses, 4);
 }
 
 TEST(KeyboardStops, AWindowThatKeepsTheDesktopsOrderPassesItsDrawnControls)

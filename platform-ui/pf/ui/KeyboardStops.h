@@ -2,8 +2,7 @@
 // The controls of a window that Tab and Shift+Tab go through, in the order
 // a person reads them (lines from the top, each in the interface's
 // direction, worked out from the controls' places, not the order they were
-// made), and the press that Space or Return makes on a control a view
-// draws. One order for every window: a floating window (FloatingKeyboard)
+// made), and the press that the keys make on a control a view draws. One order for every window: a floating window (FloatingKeyboard)
 // goes through its fields and drawn controls while it holds the keyboard,
 // any other window (its widget's Tab) through its fields, its views that
 // take the keyboard, the desktop's own controls and the drawn buttons,

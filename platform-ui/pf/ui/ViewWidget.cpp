@@ -253,10 +253,12 @@ bool ViewWidget::pressedByKey(const QKeyEvent& key)
     if (!window || window->isFloating())
         return false;
     bool presses = false;
+    // Return and Enter open a pop-up; on a button they stay the dialog's,
+    // for its default button.
     switch (key.key()) {
-    case Qt::Key_Space:
+    case Qt::Key_Space: presses = KeyboardStops::pressesByKeys(this); break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: presses = KeyboardStops::pressesByKeys(this); break;
+    case Qt::Key_Enter:
     case Qt::Key_Down: presses = KeyboardStops::opensByKeys(this); break;
     default: break;
     }

@@ -65,8 +65,8 @@ private:
     // A tooltip the view gives for the point of the help event: shown, or
     // hidden for an empty text; false when the view gives none.
     bool showToolTipAtPoint(const QHelpEvent& event);
-    // Space or Return on a drawn control given the focus by keys presses
-    // it, Down opens a pop-up; true when it took the key.
+    // Space on a drawn control given the focus by keys presses it; Return
+    // and Down open a pop-up. True when it took the key.
     bool pressedByKey(const QKeyEvent& key);
     // A control given the focus by keys shows it with a ring.
     bool hasKeyboardFocusRing() const;

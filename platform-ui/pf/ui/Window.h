@@ -78,8 +78,8 @@ public:
     bool isFloating() const;
     // Tab and Shift+Tab go round the window's fields, the views that take
     // the keyboard and the buttons, check boxes and pop-ups its views draw,
-    // in reading order (Space or Return presses a drawn control, Down opens
-    // a pop-up). A window whose panes are reached otherwise (the document's,
+    // in reading order (Space presses a drawn control, Return and Down open
+    // a pop-up; Return on a drawn button stays the window's). A window whose panes are reached otherwise (the document's,
     // by F6) keeps the desktop's order of its fields and views alone.
     void setTabReachesDrawnControls(bool reaches);
 
