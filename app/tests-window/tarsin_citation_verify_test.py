@@ -96,6 +96,26 @@ class CitationVerifyTest(window.ManagedWindowTest):
         self.fail(f"the panel never read {text!r} with the button {button!r}: the field read "
                   f"{shown!r}, the buttons {[n for n in nodes if 'Verif' in n]}")
 
+    def tab_to_field(self, limit=12):
+        """Tab until the panel's field reads as focused on the bus."""
+        def field_focused():
+            field = access.named_nodes(bus.application_of(self.run_.process.pid)).get(FIELD)
+            try:
+                return field is not None and field.getState().contains(pyatspi.STATE_FOCUSED)
+            except Exception:
+                return False
+        for _ in range(limit):
+            heard = bus.Heard("object:state-changed:focused")
+            try:
+                xdotool("key", "--clearmodifiers", "Tab")
+                # Each press moves the focus somewhere: judged once it came.
+                self.assertTrue(heard.wait_for(lambda e: e.detail1 == 1), "Tab moved the focus nowhere")
+            finally:
+                heard.close()
+            if field_focused():
+                return
+        self.fail(f"Tab did not come round to the field in {limit} presses")
+
     def tab_to_verify_button(self, name):
         """Tab from the field: the verify button takes the focus, heard on
         the bus as a push button of that name."""
@@ -160,8 +180,8 @@ class CitationVerifyTest(window.ManagedWindowTest):
         xdotool("key", "--clearmodifiers", "space")
         self.panel_reads("Smith, 2001 #smith2001", "Citation Verified")
         # Typed and taken back: the record went with the first change. Tab
-        # goes back round to the field.
-        xdotool("key", "--clearmodifiers", "Tab")
+        # goes on round the check boxes and buttons back to the field.
+        self.tab_to_field()
         xdotool("key", "--clearmodifiers", "End", "x")
         self.panel_reads("Smith, 2001 #smith2001x", "Verify Citation")
         xdotool("key", "--clearmodifiers", "BackSpace")

@@ -60,6 +60,8 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
       window_(std::make_unique<pf::ui::Window>(contentRect, pf::ui::Window::Titled | pf::ui::Window::Closable
                                                                 | pf::ui::Window::Resizable))
 {
+    // Its panes are reached by F6; Tab keeps to the text and its fields.
+    window_->setTabReachesDrawnControls(false);
     auto content = std::make_unique<VXTarsinDocumentWindowContentView>();
     content->didResize = [this] { layOutContent(); };
     pf::ui::View* root = window_->setContentView(std::move(content));

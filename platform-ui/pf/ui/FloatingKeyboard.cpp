@@ -1,8 +1,6 @@
 #include "pf/ui/FloatingKeyboard.h"
 
-#include "pf/ui/AccessibleControl.h"
-#include "pf/ui/View.h"
-#include "pf/ui/ViewWidget.h"
+#include "pf/ui/KeyboardStops.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -11,8 +9,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
-
-#include <algorithm>
 
 namespace pf::ui {
 
@@ -33,28 +29,7 @@ bool FloatingKeyboard::takesTyping(const QWidget* widget)
     return edit && edit->isEnabled() && !edit->isReadOnly();
 }
 
-bool FloatingKeyboard::pressesByKeys(const QWidget* widget)
-{
-    auto* viewWidget = dynamic_cast<const ViewWidget*>(widget);
-    if (!viewWidget || !widget->isEnabled())
-        return false;
-    auto& view = const_cast<ViewWidget*>(viewWidget)->view();
-    // A view that takes the keyboard itself answers its own keys.
-    if (view.acceptsFirstResponder())
-        return false;
-    const AccessibleControl control = view.accessibleControl();
-    if (!control.enabled)
-        return false;
-    switch (control.role) {
-    case AccessibleRole::Button:
-    case AccessibleRole::CheckBox:
-    case AccessibleRole::RadioButton:
-    case AccessibleRole::PopUpButton:
-        return true;
-    default:
-        return false;
-    }
-}
+bool FloatingKeyboard::pressesByKeys(const QWidget* widget) { return KeyboardStops::pressesByKeys(widget); }
 
 bool FloatingKeyboard::isStop(const QWidget* widget) { return takesTyping(widget) || pressesByKeys(widget); }
 
@@ -137,6 +112,13 @@ bool FloatingKeyboard::eventFilter(QObject* watched, QEvent* event)
         return true;
     case Qt::Key_Space:
         if (pressesByKeys(widget) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            pressByKeys(widget);
+            return true;
+        }
+        return false;
+    case Qt::Key_Down:
+        // A pop-up opens by Down as by Space.
+        if (KeyboardStops::opensByKeys(widget) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             pressByKeys(widget);
             return true;
         }
@@ -323,79 +305,27 @@ void FloatingKeyboard::focusChanged(QWidget* now)
 
 std::vector<QWidget*> FloatingKeyboard::stopsInReadingOrder() const
 {
-    struct Stop {
-        QWidget* widget;
-        QRect rect;
-    };
-    std::vector<Stop> stops;
-    const QList<QWidget*> all = window_.findChildren<QWidget*>();
-    for (QWidget* w : all)
-        if (w->isVisible() && isOurs(w) && isStop(w))
-            stops.push_back({w, QRect(w->mapTo(&window_, QPoint(0, 0)), w->size())});
-    // Lines from the top; a control whose middle lies within the height of
-    // a line's first control stands on that line.
-    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.rect.top() < b.rect.top(); });
-    const bool rightToLeft = QApplication::layoutDirection() == Qt::RightToLeft;
-    std::vector<QWidget*> ordered;
-    ordered.reserve(stops.size());
-    for (size_t first = 0; first < stops.size();) {
-        const QRect& head = stops[first].rect;
-        size_t end = first + 1;
-        while (end < stops.size() && stops[end].rect.center().y() <= head.bottom())
-            ++end;
-        std::stable_sort(stops.begin() + long(first), stops.begin() + long(end), [rightToLeft](const Stop& a, const Stop& b) {
-            return rightToLeft ? a.rect.right() > b.rect.right() : a.rect.left() < b.rect.left();
-        });
-        for (size_t i = first; i < end; ++i)
-            ordered.push_back(stops[i].widget);
-        first = end;
-    }
-    return ordered;
+    return KeyboardStops::inReadingOrder(window_, [](const QWidget* w) { return isStop(w); });
 }
 
 bool FloatingKeyboard::moveToNextField(bool forward, bool roundTheEnds)
 {
-    QWidget* from = window_.focusWidget();
-    if (!from)
+    if (!window_.focusWidget())
         return false;
-    // The fields, buttons and pop-ups as a person reads them; past either
-    // end there is no stop further on, and a window that keeps the keyboard
-    // goes on round from its other end.
-    const std::vector<QWidget*> stops = stopsInReadingOrder();
-    if (stops.empty())
+    // Past either end there is no stop further on; a window that keeps the
+    // keyboard goes on round from its other end.
+    QWidget* to = KeyboardStops::next(window_, [](const QWidget* w) { return isStop(w); }, forward, roundTheEnds);
+    if (!to)
         return false;
-    const auto at = std::find(stops.begin(), stops.end(), from);
-    long next;
-    if (at == stops.end())
-        next = forward ? 0 : long(stops.size()) - 1;
-    else
-        next = (at - stops.begin()) + (forward ? 1 : -1);
-    if (next < 0 || next >= long(stops.size())) {
-        if (!roundTheEnds)
-            return false;
-        next = forward ? 0 : long(stops.size()) - 1;
-    }
-    QWidget* to = stops[size_t(next)];
-    to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    // What is typed into a field reached so replaces its value.
-    if (auto* edit = qobject_cast<QLineEdit*>(to))
-        edit->selectAll();
+    KeyboardStops::focus(to, forward);
     return true;
 }
 
 void FloatingKeyboard::pressByKeys(QWidget* control)
 {
-    // A click at the control's middle, as the mouse would make it: its
-    // release waits in the queue, where the control's own mouse loop finds
-    // it.
-    const QPointF middle(control->width() / 2.0, control->height() / 2.0);
-    const QPointF global = control->mapToGlobal(middle);
     QPointer<QWidget> pressed(control);
-    QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton,
-                                                         Qt::NoButton, Qt::NoModifier));
-    QMouseEvent press(QEvent::MouseButtonPress, middle, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     pressingByKeys_ = true;
-    QCoreApplication::sendEvent(control, &press);
+    KeyboardStops::pressByKeys(control);
     pressingByKeys_ = false;
     // Whatever the press showed, the control keeps the focus in this window.
     if (pressed && lent_ && window_.isVisible() && pressed->isVisible() && !window_.focusWidget())

@@ -1,10 +1,12 @@
 #include "pf/ui/ViewWidget.h"
 
 #include "pf/ui/KeyboardLayouts.h"
+#include "pf/ui/KeyboardStops.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/TrackingLoop.h"
 #include "pf/ui/View.h"
+#include "pf/ui/Window.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -154,6 +156,8 @@ bool ViewWidget::event(QEvent* event)
         // leaves them unhandled has them move the focus.
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (pressedByKey(*key))
+                return true;
             if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
                 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
                 keyPressEvent(key);
@@ -238,6 +242,32 @@ void ViewWidget::paintEvent(QPaintEvent* event)
         painter.drawImage(area.topLeft(), image);
     }
     drawKeyboardFocus();
+}
+
+bool ViewWidget::pressedByKey(const QKeyEvent& key)
+{
+    if (!hasKeyboardFocusRing() || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // A floating window's keyboard keeper answers its own controls' keys.
+    const Window* window = Window::windowOfWidget(this);
+    if (!window || window->isFloating())
+        return false;
+    bool presses = false;
+    // Return and Enter open a pop-up; on a button they stay the dialog's,
+    // for its default button.
+    switch (key.key()) {
+    case Qt::Key_Space: presses = KeyboardStops::pressesByKeys(this); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down: presses = KeyboardStops::opensByKeys(this); break;
+    default: break;
+    }
+    if (!presses)
+        return false;
+    // A held key presses once.
+    if (!key.isAutoRepeat())
+        KeyboardStops::pressByKeys(this);
+    return true;
 }
 
 bool ViewWidget::hasKeyboardFocusRing() const

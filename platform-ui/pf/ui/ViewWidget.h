@@ -65,6 +65,9 @@ private:
     // A tooltip the view gives for the point of the help event: shown, or
     // hidden for an empty text; false when the view gives none.
     bool showToolTipAtPoint(const QHelpEvent& event);
+    // Space on a drawn control given the focus by keys presses it; Return
+    // and Down open a pop-up. True when it took the key.
+    bool pressedByKey(const QKeyEvent& key);
     // A control given the focus by keys shows it with a ring.
     bool hasKeyboardFocusRing() const;
     void drawKeyboardFocus();

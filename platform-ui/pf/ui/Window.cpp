@@ -2,6 +2,7 @@
 
 #include "pf/ui/FloatingKeyboard.h"
 #include "pf/ui/FloatingWindowStacking.h"
+#include "pf/ui/KeyboardStops.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/ViewWidget.h"
 
@@ -52,6 +53,25 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         event->setAccepted(window_.keyEquivalent && window_.keyEquivalent(keyEventFromQt(*event)));
+    }
+    // Every Tab and Shift+Tab the window's widgets leave unhandled comes
+    // here: the focus goes round the window's stops in reading order, the
+    // buttons and pop-ups the views draw among them. A floating window's
+    // keyboard keeper moves its own focus.
+    bool focusNextPrevChild(bool next) override
+    {
+        // A borderless popover keeps the desktop's order of its fields.
+        if (window_.isFloating() || !(window_.style_ & Window::Titled) || !window_.tabReachesDrawnControls_)
+            return QWidget::focusNextPrevChild(next);
+        // The desktop also moves the focus on from a widget that hides or
+        // is disabled, which is no Tab: that goes on as it always did.
+        if (QWidget* from = focusWidget(); from && (!from->isVisible() || !from->isEnabled()))
+            return QWidget::focusNextPrevChild(next);
+        QWidget* to = KeyboardStops::next(*this, KeyboardStops::isWindowStop, next, true);
+        if (!to)
+            return QWidget::focusNextPrevChild(next);
+        KeyboardStops::focus(to, next);
+        return true;
     }
     void changeEvent(QEvent* event) override
     {
@@ -289,6 +309,8 @@ bool Window::canBecomeMain() const { return (style_ & Titled) && !(style_ & Floa
 bool Window::isMainWindow() const { return canBecomeMain() && widget_->isActiveWindow(); }
 
 bool Window::isFloating() const { return style_ & Floating; }
+
+void Window::setTabReachesDrawnControls(bool reaches) { tabReachesDrawnControls_ = reaches; }
 
 void Window::setTitle(const QString& title) { widget_->setWindowTitle(title); }
 

@@ -76,6 +76,13 @@ public:
     bool canBecomeMain() const;
     bool isMainWindow() const;
     bool isFloating() const;
+    // In a titled window (a dialog, a sheet, a tool window), Tab and
+    // Shift+Tab go round the window's fields, the views that take
+    // the keyboard and the buttons, check boxes and pop-ups its views draw,
+    // in reading order (Space presses a drawn control, Return and Down open
+    // a pop-up; Return on a drawn button stays the window's). A window whose panes are reached otherwise (the document's,
+    // by F6) keeps the desktop's order of its fields and views alone.
+    void setTabReachesDrawnControls(bool reaches);
 
     void setTitle(const QString& title);
     QString title() const;
@@ -128,6 +135,7 @@ private:
     std::unique_ptr<WindowWidget> widget_;
     std::unique_ptr<FloatingKeyboard> keyboard_;
     uint32_t style_;
+    bool tabReachesDrawnControls_ = true;
 };
 
 // While it lives, a sheet of the window shows: made as the sheet is about to
