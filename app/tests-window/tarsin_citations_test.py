@@ -30,7 +30,7 @@ from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
 # The General pane's reference library field (x, y from the pane's bottom,
 # width, height).
-preferences.CONTROLS["general"]["reference library"] = (190, 14, 250, 24)
+preferences.CONTROLS["general"]["reference library"] = (190, 42, 250, 24)
 STYLE = "/usr/share/citation-style-language/styles/apa.csl"
 MORE = """
 @book{lee2020,
