@@ -4,7 +4,7 @@ the office suite made of them in an ODT of it, both read with an XML parser:
 {"fields": [{"instruction", "paragraphs", "opensBeforeText", "closesAfterText"}],
  "odt": [[paragraph text of each text:table-of-content's index body]]}.
 A field's paragraphs are the texts (tabs as \\t) of the body paragraphs from
-the one it begins in to the one it ends in."""
+the one it begins in to the one it ends in. Without an ODT, "odt" is null."""
 import json
 import sys
 import zipfile
@@ -80,4 +80,5 @@ def odt_contents(odt):
     return tables
 
 
-print(json.dumps({'fields': contents_fields(sys.argv[1]), 'odt': odt_contents(sys.argv[2])}, ensure_ascii=False))
+odt = odt_contents(sys.argv[2]) if len(sys.argv) > 2 else None
+print(json.dumps({'fields': contents_fields(sys.argv[1]), 'odt': odt}, ensure_ascii=False))
