@@ -247,6 +247,14 @@ class ExportTest(window.ManagedWindowTest):
         rtf_text, docx_text = self.office_text(files["RTF"], files["DOCX"])
         self.assertEqual(text_words(rtf_text), words, "the office suite's reading of the RTF")
         self.assertEqual(text_words(docx_text), words, "the office suite's reading of the DOCX")
+        # The sample's table of contents went out as a contents field whose
+        # result is its entries: a heading each, in order, at both levels.
+        reader = os.path.join(window.SOURCE, "docx", "tests", "tools", "read_contents_fields.py")
+        fields = json.loads(subprocess.run([sys.executable, reader, files["DOCX"]], check=True,
+                                           capture_output=True, timeout=60).stdout)["fields"]
+        self.assertEqual([field["instruction"] for field in fields], [' TOC \\o "1-2" \\h \\z \\u '])
+        self.assertEqual([entry.split("\t")[0].split(" ", 1)[1] for entry in fields[0]["paragraphs"]],
+                         [title for _, title in HEADINGS])
 
         outline = json.loads(subprocess.run(["pandoc", "-f", "opml", "-t", "json", files["OPML"]],
                                             check=True, capture_output=True, timeout=60).stdout)

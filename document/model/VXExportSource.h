@@ -5,6 +5,7 @@
 // file by every road.
 
 #include "document/model/VXDocumentExportSettings.h"
+#include "document/model/VXTableOfContentsPlace.h"
 
 #include "pf/Error.h"
 #include "pf/Object.h"
@@ -75,4 +76,7 @@ public:
     // text then shows every change. Answers what puts the display back
     // (empty when nothing changed).
     virtual std::function<void()> showChangesForExport() { return {}; }
+    // The tables of contents the program made in the main text, for the
+    // formats that keep them as tables their readers update.
+    virtual std::vector<VXTableOfContentsPlace> exportTablesOfContents() = 0;
 };

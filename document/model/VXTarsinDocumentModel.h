@@ -753,6 +753,8 @@ public:
     VXEPUBSetup* exportEPUBSetup() const override;
     pf::Ref<VXRenderedPage> exportRenderedPage(const VXPlannedPage* page) override;
     std::vector<pf::Ref<VXAnnotationLocation>> exportAnnotationLocations(const VXDocumentTextRange* range) override;
+    // (VXTarsinDocumentModelTableOfContents.cpp)
+    std::vector<VXTableOfContentsPlace> exportTablesOfContents() override;
 
     // The one author whose markup shows; none when none or several do.
     VXChangeAuthor* visibleChangeAuthor() const;

@@ -3,6 +3,7 @@
 // whole (another style set), the tables made before are written anew.
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/model/VXTableOfContentsPlace.h"
 
 #include "text/attributes/VXAttributeDictionaries.h"
 #include "structure-operations/maintenance/VXAutotitleStringAdditions.h"
@@ -13,6 +14,7 @@
 #include "structure-operations/editing/VXStringEditing.h"
 #include "document/maps/VXTOCMap.h"
 #include "structures/autotitles/VXAutotitle.h"
+#include "structures/autotitles/VXAutotitleStream.h"
 #include "structures/objects/VXInlineDate.h"
 #include "foundation/strings/VXStringAdditions.h"
 #include "text/helpers/VXModelTextHelpers.h"
@@ -166,13 +168,14 @@ std::vector<pf::Range> tablesOfContentsListing(const pf::AttributedString* text,
     return tables;
 }
 
-} // namespace
-
-VXTarsinDocumentModel::TOCListing VXTarsinDocumentModel::currentTOCListing() const
+// What a table made now would list: the autotitle each of its paragraphs
+// shows the page of, and every autotitle of the text.
+VXTarsinDocumentModel::TOCListing tableOfContentsListingOf(const pf::AttributedString* text,
+                                                           VXAutotitleConfiguration* configuration,
+                                                           const VXTextVariableProvider* provider,
+                                                           const pf::Array* plannedPages)
 {
-    TOCListing listing;
-    const pf::MutableAttributedString* text = mainTextString();
-    VXAutotitleConfiguration* configuration = textModel_ ? textModel_->autotitleConfiguration() : nullptr;
+    VXTarsinDocumentModel::TOCListing listing;
     if (!text || !configuration)
         return listing;
     pf::Ref<VXOffsetMappedArray> used = collectUsedAutotitles(text);
@@ -183,9 +186,61 @@ VXTarsinDocumentModel::TOCListing VXTarsinDocumentModel::currentTOCListing() con
             targets.insert(autotitle->uniqueIdentification());
         }
     pf::Ref<pf::AttributedString> table =
-        tableOfContentsFor(configuration, this, text, pf::Dictionary::create().get(), plannedPages_.get(), false);
+        tableOfContentsFor(configuration, provider, text, pf::Dictionary::create().get(), plannedPages, false);
     listing.entryTargets = tableOfContentsEntryTargets(table.get(), targets);
     return listing;
+}
+
+// The deepest heading level (1 the outermost) among the listed autotitles;
+// 1 when none of them is a heading.
+int64_t deepestListedHeadingLevel(const pf::AttributedString* text, VXAutotitleConfiguration* configuration,
+                                  const std::vector<QString>& entryTargets)
+{
+    const QSet<QString> listed(entryTargets.begin(), entryTargets.end());
+    pf::Ref<VXOffsetMappedArray> used = collectUsedAutotitles(text);
+    int64_t deepest = 0;
+    for (uint64_t i = 0; used && i < used->count(); ++i) {
+        auto* autotitle = pf::as<VXAutotitle>(used->objectAtIndex(i));
+        if (!autotitle || !listed.contains(autotitle->uniqueIdentification()))
+            continue;
+        VXAutotitleStream* stream = configuration->streamWithIdentification(autotitle->streamIdentification());
+        if (stream && stream->isStructure())
+            deepest = std::max(deepest, stream->level());
+    }
+    return deepest + 1;
+}
+
+} // namespace
+
+std::vector<VXTableOfContentsPlace> VXTablesOfContentsInText(const pf::AttributedString* text,
+                                                             VXAutotitleConfiguration* configuration,
+                                                             const VXTextVariableProvider* provider,
+                                                             const pf::Array* plannedPages)
+{
+    std::vector<VXTableOfContentsPlace> places;
+    const VXTarsinDocumentModel::TOCListing listing = tableOfContentsListingOf(text, configuration, provider, plannedPages);
+    if (listing.entryTargets.empty())
+        return places;
+    const QSet<QString> targets(listing.autotitles.begin(), listing.autotitles.end());
+    const std::vector<pf::Range> tables = tablesOfContentsListing(text, listing.entryTargets, targets);
+    if (tables.empty())
+        return places;
+    const int64_t deepest = deepestListedHeadingLevel(text, configuration, listing.entryTargets);
+    for (const pf::Range& table : tables)
+        places.push_back({table, deepest});
+    return places;
+}
+
+VXTarsinDocumentModel::TOCListing VXTarsinDocumentModel::currentTOCListing() const
+{
+    return tableOfContentsListingOf(mainTextString(), textModel_ ? textModel_->autotitleConfiguration() : nullptr, this,
+                                    plannedPages_.get());
+}
+
+std::vector<VXTableOfContentsPlace> VXTarsinDocumentModel::exportTablesOfContents()
+{
+    return VXTablesOfContentsInText(mainTextString(), textModel_ ? textModel_->autotitleConfiguration() : nullptr, this,
+                                    plannedPages_.get());
 }
 
 void VXTarsinDocumentModel::refreshTOCsListing(const TOCListing& listing)

@@ -289,3 +289,47 @@ TEST_F(TableOfContentsTest, TablesMadeBeforeTheAutotitlesChangedAreWrittenAnewAn
     model->refreshTOCsListing(listing);
     EXPECT_EQ(model->mainTextString()->string(), before);
 }
+
+// What the exports are told of the tables made: each where it stands, with
+// the deepest heading level it lists (a caption stream's level is no
+// heading's); a table the person edited is text.
+TEST_F(TableOfContentsTest, ExportsAreToldWhereTheTablesMadeStandAndHowDeepTheyList)
+{
+    auto configuration = configurationOf({
+        StreamSpec{.identification = "chapter", .level = 0, .tocFormat = tocFormatOf({Element::currentLevelNumberElement(), text(" ")})},
+        StreamSpec{.identification = "section", .level = 1, .tocFormat = tocFormatOf({})},
+        StreamSpec{.identification = "figure", .level = 2, .structure = false, .tocFormat = tocFormatOf({text("Figure ")})},
+    });
+    struct Case {
+        const char* name;
+        int tables;
+        bool dropFirstEntry;
+        size_t expected;
+    };
+    const Case cases[] = {{"one table", 1, false, 1}, {"two tables", 2, false, 2}, {"an entry deleted", 1, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto model = tocModel({autotitleOf("chapter", "One"), "\rbody\r", autotitleOf("section", "Two"), "\r",
+                               autotitleOf("figure", "Map"), "\rend"},
+                              configuration, 1000);
+        EXPECT_TRUE(model->exportTablesOfContents().empty()) << "no table yet";
+        const uint64_t before = model->mainTextString()->length();
+        for (int i = 0; i < c.tables; ++i)
+            ASSERT_TRUE(model->insertTOCAtLocation(tocTestLocation(0).get()));
+        const uint64_t each = (model->mainTextString()->length() - before) / uint64_t(c.tables);
+        if (c.dropFirstEntry) {
+            VXString* wrapper = model->mainTextWrapper();
+            wrapper->startModification();
+            removeCharactersInRangeChangeAuthorHideDeletionsIsReplacePreferRangingAttributesAtStart(
+                wrapper, pf::makeRange(0, 8), nullptr, false, false, false);
+            wrapper->endModification();
+        }
+
+        const std::vector<VXTableOfContentsPlace> places = model->exportTablesOfContents();
+        ASSERT_EQ(places.size(), c.expected);
+        for (size_t i = 0; i < places.size(); ++i) {
+            EXPECT_EQ(places[i].range, pf::makeRange(i * each, each));
+            EXPECT_EQ(places[i].deepestLevel, 2) << "sections, below chapters; figures are no headings";
+        }
+    }
+}

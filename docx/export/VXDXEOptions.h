@@ -2,6 +2,7 @@
 // The user's choices for one DOCX export.
 
 #include "attributes/colors/VXColor.h"
+#include "document/model/VXTableOfContentsPlace.h"
 
 #include "pf/Object.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct VXDXEOptions {
     // Dots per inch of images that must become bitmaps; 0 leaves the
@@ -24,4 +26,7 @@ struct VXDXEOptions {
     bool exportLanguages = false;
     // The path of an index record, by its identifier; empty when unknown.
     std::function<QString(const QString&)> resolveIndexRecordPath;
+    // The tables of contents of the main text, written as contents fields
+    // around their entries; none leaves every paragraph plain.
+    std::vector<VXTableOfContentsPlace> tablesOfContents;
 };

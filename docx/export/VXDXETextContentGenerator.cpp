@@ -156,6 +156,28 @@ pf::Ref<VXXMLWriterElement> paragraphElement(const VXDXETextContentGenerator::In
     return VXDXEElements::element(QStringLiteral("w:p"), {}, std::move(children));
 }
 
+// A table of contents the program made goes out as a contents field whose
+// result is its entries as they stand: readers then know it as their own
+// and can update it. The field opens after its first paragraph's anchors
+// and any field of the section around it, and closes before the page break
+// that ends the table.
+void appendTableOfContentsField(const VXDXETextState& state, pf::Range paragraph, VXDXEElementList& prefix,
+                                VXDXEElementList& suffix)
+{
+    if (!state.tablesOfContents)
+        return;
+    for (const VXTableOfContentsPlace& place : *state.tablesOfContents) {
+        if (paragraph.location == place.range.location)
+            prefix.insert(prefix.end(),
+                          {VXDXEElements::runForFieldStart(),
+                           VXDXEElements::runForFieldInstruction(
+                               QStringLiteral(" TOC \\o \"1-%1\" \\h \\z \\u ").arg(place.deepestLevel)),
+                           VXDXEElements::runForFieldSeparator()});
+        if (maxRange(paragraph) == maxRange(place.range))
+            suffix.insert(suffix.begin(), VXDXEElements::runForFieldEnd());
+    }
+}
+
 // The comment ranges that end and start between two sets of annotations:
 // an ending one closes its range and places its reference.
 void appendAnnotationTransition(VXDXEElementList& elements, const pf::Set* from, const pf::Set* to, VXDXETextContext& context)
@@ -463,6 +485,9 @@ VXDXEElementList VXDXETextContentGenerator::elementsForDocument(const pf::Attrib
     pf::Ref<VXXMLWriterElement> lastProperties;
     VXDXETextState state;
     state.inMainDocumentFlow = true;
+    // Tracked changes shown in full move the offsets the tables were found at.
+    if (length == original->length())
+        state.tablesOfContents = &context.options().tablesOfContents;
     while (offset < length) {
         const pf::Range section = clampedRange(rangeOfSectionAtOffset(text.get(), offset), offset, length);
         if (progress)
@@ -576,6 +601,8 @@ VXDXEElementList VXDXETextContentGenerator::elementsForSectionRange(const Input&
         const char16_t lastCharacter = trimmed ? input.characters[qsizetype(chunkEnd - 1)].unicode() : 0;
         if (lastCharacter == VXDXEElements::kColumnBreak || lastCharacter == VXDXEElements::kPageBreak)
             suffix.push_back(VXDXEElements::element(QStringLiteral("w:r"), {}, {VXDXEElements::breakElement(lastCharacter)}));
+        if (trimmed)
+            appendTableOfContentsField(state, chunk, prefix, suffix);
         pf::Dictionary* first = text->attributesAtIndex(offset, nullptr);
         const int64_t level = std::clamp<int64_t>(VXAttributeEnumValue(first->objectForKey(kListLevel)), 0, 9);
         pf::Ref<VXXMLWriterElement> listProperties;

@@ -121,6 +121,7 @@ VXDXEOptions VXDocxOptionsForDocument(VXExportSource& source, const VXExportChoi
     options.expandStoryPointsInline = expandsStoryPointsInline(source);
     options.exportMarkers = settings.docxMarkings;
     options.exportLanguages = settings.docxLanguages;
+    options.tablesOfContents = source.exportTablesOfContents();
     return options;
 }
 

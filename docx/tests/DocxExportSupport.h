@@ -32,7 +32,10 @@ inline bool exportPackage(const QString& package, const QString& docx, QString* 
         *failure = error->localizedDescription();
         return false;
     }
-    VXDXEExporter exporter(loader->textModel(), loader->documentSetup(), loader.get(), VXDXEOptions{});
+    // The tables of contents as the export program finds them.
+    VXDXEOptions options;
+    options.tablesOfContents = loader->exportTablesOfContents();
+    VXDXEExporter exporter(loader->textModel(), loader->documentSetup(), loader.get(), options);
     exporter.setReferenceResolver(loader->xrefMap());
     // Floating elements go with the paragraphs of their pages: only then
     // is the text laid out.

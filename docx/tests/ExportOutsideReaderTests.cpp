@@ -351,6 +351,40 @@ TEST_F(DocxExportOutsideReaders, TheOfficeSuiteLaysOurFilesOutOnAsManyPages)
     EXPECT_GE(compared, 3);
 }
 
+// The sample's table of contents goes out as a contents field around its
+// entries: opened before the first entry's text, closed after the last's,
+// listing the sample's two heading levels. The office suite takes it for
+// its own table of contents with those entries (and still reads them as
+// text: see the plain-text test above).
+TEST_F(DocxExportOutsideReaders, TheOfficeSuiteTakesTheSamplesContentsForATableOfContents)
+{
+    const QString docx = folder_->filePath(QStringLiteral("Sample.docx"));
+    const QString odtFolder = folder_->filePath(QStringLiteral("odt"));
+    runProgram(QStringLiteral("soffice"),
+               QStringList{QStringLiteral("-env:UserInstallation=file://") + folder_->filePath(QStringLiteral("office")),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("odt"),
+                           QStringLiteral("--outdir"), odtFolder, docx},
+               home());
+    const QString reader = qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/docx/tests/tools/read_contents_fields.py");
+    const QJsonObject read = QJsonDocument::fromJson(
+        runProgram(QStringLiteral("/usr/bin/python3"), {reader, docx, odtFolder + QStringLiteral("/Sample.odt")}, home()).toUtf8()).object();
+    const QJsonArray fields = read.value(QStringLiteral("fields")).toArray();
+    ASSERT_EQ(fields.size(), 1) << QJsonDocument(read).toJson().toStdString();
+    const QJsonObject field = fields[0].toObject();
+    EXPECT_EQ(field.value(QStringLiteral("instruction")).toString(), QStringLiteral(" TOC \\o \"1-2\" \\h \\z \\u "));
+    EXPECT_TRUE(field.value(QStringLiteral("opensBeforeText")).toBool());
+    EXPECT_TRUE(field.value(QStringLiteral("closesAfterText")).toBool());
+    const QJsonArray paragraphs = field.value(QStringLiteral("paragraphs")).toArray();
+    QStringList titles;
+    for (const QJsonValue& paragraph : paragraphs)
+        titles << paragraph.toString().section(u'\t', 0, 0);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("1 English"), QStringLiteral("1.1 A table"), QStringLiteral("1.2 A picture"),
+                                   QStringLiteral("2 עברית"), QStringLiteral("2.1 טבלה"), QStringLiteral("3 العربية")}));
+    const QJsonArray theirs = read.value(QStringLiteral("odt")).toArray();
+    ASSERT_EQ(theirs.size(), 1) << "the office suite sees no table of contents";
+    EXPECT_EQ(theirs[0].toArray(), paragraphs);
+}
+
 // What readers take for the styles and lists of our files: no two styles
 // share a name (a heading's character style beside its paragraph style), a
 // heading style carries its outline level, and a list paragraph's numbering

@@ -427,6 +427,15 @@ VXTarsinDocumentLoaderAndRenderer::exportAnnotationLocations(const VXDocumentTex
         textModel_->autotitleConfiguration());
 }
 
+// The pages only number the entries, which the tables are not told by: the
+// pages laid out so far, or none, do.
+std::vector<VXTableOfContentsPlace> VXTarsinDocumentLoaderAndRenderer::exportTablesOfContents()
+{
+    if (!textModel_)
+        return {};
+    return VXTablesOfContentsInText(textModel_->text(), textModel_->autotitleConfiguration(), this, plannedPages_.get());
+}
+
 const pf::Array* VXTarsinDocumentLoaderAndRenderer::exportChangeAuthors()
 {
     if (!textModel_)

@@ -165,6 +165,7 @@ public:
     // Those of the main text; headers, footers, notes, table cells and text
     // boxes are not looked through.
     std::vector<pf::Ref<VXAnnotationLocation>> exportAnnotationLocations(const VXDocumentTextRange* range) override;
+    std::vector<VXTableOfContentsPlace> exportTablesOfContents() override;
 
     const char* className() const override { return "VXTarsinDocumentLoaderAndRenderer"; }
 
