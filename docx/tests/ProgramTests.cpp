@@ -738,6 +738,35 @@ TEST_F(DocxProgramTest, ListLabelsWithWordsSharedListsAndBulletsAreTheOfficeSuit
         ASSERT_TRUE(office(folder_.filePath(QStringLiteral("read-back")), ours));
         expectLabels(extension, folder_.filePath(QStringLiteral("read-back/ours-%1.pdf").arg(QLatin1String(extension))));
     }
+    // pandoc's reading of our EPUB gives each item the kind of label the
+    // office suite shows, at its depth: a bullet, a number or a roman
+    // number. Explained differences: an HTML list has no words around its
+    // numbers ("Chapter 1:" is read "1."), and its numbers count from 1.
+    const QString epub = folder_.filePath(QStringLiteral("labels.epub"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-export"), {package, epub}).exitCode, 0);
+    QProcess pandoc;
+    pandoc.start(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("epub"), QStringLiteral("-t"), QStringLiteral("plain"),
+                                            QStringLiteral("--wrap=none"), epub});
+    ASSERT_TRUE(pandoc.waitForFinished(60000));
+    const QString read = QString::fromUtf8(pandoc.readAllStandardOutput());
+    const struct {
+        const char* text;
+        const char* label;
+        int depth;
+    } items[] = {
+        {"The first chapter.", "1.", 0}, {"The second chapter.", "2.", 0}, {"The first part.", "I.", 0},
+        {"The second part.", "II.", 0},  {"Item six.", "2.", 0},           {"Top.", "1.", 0},
+        {"Under top.", "1.", 1},         {"Deep down.", "1.", 2},          {"Round bullet.", "-", 0},
+        {"Square bullet.", "-", 1},      {"Wingdings bullet.", "-", 3},    {"Bullet under a number.", "-", 1},
+        {"Numbered again.", "2.", 0},
+    };
+    for (const auto& item : items) {
+        const QRegularExpression line(QStringLiteral("(?m)^( *)(\\S+) +%1$").arg(QRegularExpression::escape(QString::fromUtf8(item.text))));
+        const QRegularExpressionMatch found = line.match(read);
+        ASSERT_TRUE(found.hasMatch()) << item.text << " in pandoc's reading of our EPUB:\n" << read.toStdString();
+        EXPECT_EQ(found.captured(2).toStdString(), item.label) << item.text;
+        EXPECT_EQ(found.captured(1).size(), 4 * item.depth) << item.text;
+    }
 }
 
 // PAGE and NUMPAGES give the laid-out document's numbers in our plain text,

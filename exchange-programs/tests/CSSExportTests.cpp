@@ -180,8 +180,8 @@ TEST(CSSExporter, ListLevelsAreClassesWithTheirNumbering)
     auto moved = VXListLevelAttributesOverride::emptyOverride()->listLevelAttributesOverrideByAddingMarginPosition(40);
     EXPECT_EQ(list(1, moved.get()), (VXCSSTagAttributes{{"class", "_Steps___Notes__1"}}));
     const QString sheet = QString::fromUtf8(exporter.exportedData());
-    EXPECT_TRUE(sheet.contains(QStringLiteral("ol._Steps___Notes__1{\nlist-style-type:upper-roman;\n}\n"))) << sheet.toStdString();
-    EXPECT_TRUE(sheet.contains(QStringLiteral("ol._Steps___Notes__3{\nlist-style-type:\"\\25A1\";\n}\n"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("._Steps___Notes__1{\nlist-style-type:upper-roman;\n}\n"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("._Steps___Notes__3{\nlist-style-type:\"\\25A1\";\n}\n"))) << sheet.toStdString();
     EXPECT_FALSE(sheet.contains(QStringLiteral("__2{"))) << "only the levels used";
 }
 

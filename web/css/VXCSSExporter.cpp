@@ -384,6 +384,25 @@ VXCSSDeclarations VXCSSExporter::mapListAttributes(const pf::Dictionary* list)
     return css;
 }
 
+int32_t VXCSSExporter::listNotation(const pf::Dictionary* list)
+{
+    const int32_t level = listLevelValue(list);
+    const std::optional<QString> key = listLevelOverrideKeyForListLevel(level);
+    auto* override_ = key && list ? pf::as<VXListLevelAttributesOverride>(list->objectForKey(*key)) : nullptr;
+    if (override_ && (override_->activeOverrides() & VXListOverrideSymbolType))
+        return override_->symbolType();
+    auto* style = list ? pf::as<VXListStyle>(list->objectForKey(kListStyleKey)) : nullptr;
+    const VXListLevelAttributes* attributes = style ? style->listLevelAttributesForLevel(level) : nullptr;
+    return attributes ? attributes->symbolType() : -1;
+}
+
+bool VXCSSExporter::isSymbolNotation(int32_t notation)
+{
+    // The notations from the disc to the star and the asterisk are symbols,
+    // as is none; the rest count.
+    return notation >= 9 && notation <= 23;
+}
+
 VXCSSDeclarations VXCSSExporter::declarationsForListStyleLevel(const VXListStyle* style, int32_t level)
 {
     VXCSSDeclarations css;
@@ -546,7 +565,7 @@ QByteArray VXCSSExporter::exportedData() const
                     &sheet);
     for (const VXCSSExporterTarsinStyleInfo& info : listStyles_.allStyleInfos())
         if (auto* pair = dynamic_cast<VXCSSExporterListStyleAndLevelPair*>(info.style.get()))
-            addRule(QStringLiteral("ol"), info.className, declarationsForListStyleLevel(pair->style(), pair->level()), &sheet);
+            addRule(QString(), info.className, declarationsForListStyleLevel(pair->style(), pair->level()), &sheet);
     for (size_t i = 0; i < cellLooks_.size(); ++i)
         addRule(QStringLiteral("td"), QStringLiteral("ta_%1").arg(i), cellLooks_[i], &sheet);
     VXCSSDeclarations contents;

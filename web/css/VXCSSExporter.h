@@ -82,6 +82,11 @@ public:
     static VXCSSDeclarations declarationsForParagraphStyle(const VXParagraphStyle* style, const VXPXCSSExportOptions* options);
     // The numbering a list's own override of its level sets, if any.
     static VXCSSDeclarations mapListAttributes(const pf::Dictionary* list);
+    // The notation of the list's level (the override's, else the list
+    // style's), or -1 when neither gives one.
+    static int32_t listNotation(const pf::Dictionary* list);
+    // Whether a notation is a bullet or other symbol, counting nothing.
+    static bool isSymbolNotation(int32_t notation);
     // The numbering of a list style's level.
     static VXCSSDeclarations declarationsForListStyleLevel(const VXListStyle* style, int32_t level);
 

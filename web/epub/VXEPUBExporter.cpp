@@ -463,9 +463,7 @@ int64_t headingLevelAt(const pf::AttributedString* text, uint64_t offset, VXAuto
 
 bool isListParagraph(const pf::AttributedString* text, uint64_t offset)
 {
-    const pf::Dictionary* attributes = text->attributesAtIndex(offset, nullptr);
-    auto* level = attributes ? pf::as<pf::Number>(attributes->objectForKey(kListLevel)) : nullptr;
-    return level && level->longLongValue() != 0;
+    return VXXHTMLExporter::listLevelOfParagraph(text->attributesAtIndex(offset, nullptr)) != 0;
 }
 
 } // namespace
@@ -485,7 +483,8 @@ std::vector<pf::Range> VXEPUBExporter::unitRangesOfPageRange(pf::Range range, co
         const int64_t level = headingLevelAt(text, position, configuration);
         if (level >= 0 && (topLevel < 0 || level < topLevel))
             topLevel = level;
-        paragraphs.push_back({position, level, isListParagraph(text, position)});
+        // A heading is written as a heading, never as a list's item.
+        paragraphs.push_back({position, level, level < 0 && isListParagraph(text, position)});
         const pf::Range paragraph = rangeOfParagraphAtOffset(text, position);
         position = std::max(pf::maxRange(paragraph), position + 1);
     }

@@ -48,10 +48,19 @@ namespace {
 // The narrowest column the pages make.
 constexpr double kXHTMLNarrowestColumn = 5;
 
-int64_t listLevelOf(const pf::Dictionary* attributes)
+int64_t listLevelOf(const pf::Dictionary* attributes) { return VXXHTMLExporter::listLevelOfParagraph(attributes); }
+
+// The HTML type of an ordered list of the notation: roman and Latin letters,
+// in both cases; none for decimal numbers and the rest.
+const char* orderedListType(int32_t notation)
 {
-    auto* number = attributes ? pf::as<pf::Number>(attributes->objectForKey(kListLevel)) : nullptr;
-    return number ? number->longLongValue() : 0;
+    switch (notation) {
+    case 1: return "I";
+    case 2: return "i";
+    case 4: return "A";
+    case 5: return "a";
+    default: return nullptr;
+    }
 }
 
 bool isRightToLeft(const pf::Dictionary* attributes)
@@ -276,6 +285,15 @@ QString paragraphElementName(const pf::AttributedString* text, uint64_t offset, 
 
 } // namespace
 
+int64_t VXXHTMLExporter::listLevelOfParagraph(const pf::Dictionary* attributes)
+{
+    pf::Object* value = attributes ? attributes->objectForKey(kListLevel) : nullptr;
+    if (auto* level = pf::as<VXListLevel>(value))
+        return int64_t(level->value());
+    auto* number = pf::as<pf::Number>(value);
+    return number ? number->longLongValue() : 0;
+}
+
 pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForSectionRange(pf::Range range, const pf::AttributedString* text,
                                                                    const VXXHTMLExportContext& context,
                                                                    VXOperationProgressNotifier* progress)
@@ -286,7 +304,9 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForSectionRange(pf::Range ran
     while (position < end) {
         if (progress)
             progress->updatePhaseProgress(float(position - range.location) / float(range.length) * 100.0f);
-        const int64_t level = listLevelOf(text->attributesAtIndex(position, nullptr));
+        // A heading stays a heading, in a list or not: the list goes round it.
+        const QString elementName = paragraphElementName(text, position, context);
+        const int64_t level = elementName == QLatin1String("p") ? listLevelOf(text->attributesAtIndex(position, nullptr)) : 0;
         uint64_t taken = 0;
         pf::Ref<pf::MutableArray> block;
         if (level != 0) {
@@ -294,8 +314,7 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForSectionRange(pf::Range ran
         } else {
             const pf::Range paragraph = rangeOfParagraphAtOffset(text, position);
             taken = pf::maxRange(paragraph) - position;
-            block = elementsForParagraphRange(pf::makeRange(position, taken), text, paragraphElementName(text, position, context),
-                                              context);
+            block = elementsForParagraphRange(pf::makeRange(position, taken), text, elementName, context);
         }
         for (const auto& element : *block)
             elements->addObject(element);
@@ -309,35 +328,87 @@ pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForListAtOffset(uint64_t offs
                                                                    int64_t level, uint64_t* consumed,
                                                                    const VXXHTMLExportContext& context)
 {
+    // One list is a run of paragraphs of the same list (its style, overrides
+    // and start numbers, as the package groups them); a deeper level goes
+    // into the item before it, as HTML nests lists, and a paragraph of
+    // another list ends this one.
+    const pf::Dictionary* attributes = text->attributesAtIndex(offset, nullptr);
+    const pf::Ref<pf::Dictionary> ownList = dictionaryByExtractingListAttributes(attributes, false);
     auto items = pf::MutableArray::create();
     uint64_t position = offset;
     while (position < text->length()) {
-        const int64_t here = listLevelOf(text->attributesAtIndex(position, nullptr));
-        if (here < level || here == 0)
+        const pf::Dictionary* here = text->attributesAtIndex(position, nullptr);
+        const int64_t hereLevel = listLevelOf(here);
+        if (hereLevel < level || hereLevel == 0 || paragraphElementName(text, position, context) != QLatin1String("p"))
+            break;
+        if (hereLevel == level && position != offset
+            && !dictionaryByExtractingListAttributes(here, false)->isEqual(ownList.get()))
             break;
         uint64_t taken = 0;
-        pf::Ref<pf::MutableArray> block;
-        if (here == level) {
+        if (hereLevel == level) {
             const pf::Range paragraph = rangeOfParagraphAtOffset(text, position);
             taken = pf::maxRange(paragraph) - position;
-            block = elementsForParagraphRange(pf::makeRange(position, taken), text, QStringLiteral("li"), context);
+            addItemElements(items.get(),
+                            elementsForParagraphRange(pf::makeRange(position, taken), text, QStringLiteral("li"), context).get());
         } else {
-            // A deeper list stands among the items, at the level it has.
-            block = elementsForListAtOffset(position, text, here, &taken, context);
+            addIntoLastItem(items.get(), elementsForListAtOffset(position, text, hereLevel, &taken, context).get());
         }
-        for (const auto& element : *block)
-            items->addObject(element);
         position += std::max<uint64_t>(taken, 1);
     }
     *consumed = position - offset;
-    const pf::Dictionary* attributes = text->attributesAtIndex(offset, nullptr);
-    const VXCSSTagAttributes tag =
-        context.cssExporter->tagAttributesForListAttributes(dictionaryByExtractingListAttributes(attributes, true).get(),
-                                                            isRightToLeft(attributes));
-    auto list = pf::MutableArray::create();
-    list->addObject(VXXMLWriterElement::elementWithNameAttributesContent(QStringLiteral("ol"), VXCSSTagAttributesDictionary(tag).get(),
-                                                                         arrayContent(items.get()).get()));
-    return list;
+    const pf::Ref<pf::Dictionary> list = dictionaryByExtractingListAttributes(attributes, true);
+    const VXCSSTagAttributes tag = context.cssExporter->tagAttributesForListAttributes(list.get(), isRightToLeft(attributes));
+    const int32_t notation = VXCSSExporter::listNotation(list.get());
+    const bool symbols = VXCSSExporter::isSymbolNotation(notation);
+    pf::Ref<pf::Dictionary> tagAttributes = VXCSSTagAttributesDictionary(tag);
+    // Readers that take no style sheet still tell roman and letter numbers
+    // by the list's type.
+    if (const char* type = orderedListType(notation)) {
+        auto typed = tagAttributes->mutableCopy();
+        typed->setObjectForKey(pf::str(QString::fromLatin1(type)), QStringLiteral("type"));
+        tagAttributes = typed;
+    }
+    auto elements = pf::MutableArray::create();
+    elements->addObject(VXXMLWriterElement::elementWithNameAttributesContent(
+        symbols ? QStringLiteral("ul") : QStringLiteral("ol"), tagAttributes.get(), arrayContent(items.get()).get()));
+    return elements;
+}
+
+void VXXHTMLExporter::addItemElements(pf::MutableArray* items, const pf::MutableArray* elements)
+{
+    // A list holds items alone: what a paragraph puts beside its item (the
+    // notes that follow it) goes into the item.
+    for (const auto& element : *elements) {
+        auto* written = pf::as<VXXMLWriterElement>(element.get());
+        if (written && written->name() == QLatin1String("li"))
+            items->addObject(element);
+        else if (items->count() > 0)
+            addIntoLastItem(items, pf::Array::withObjects({element}).get());
+        else
+            items->addObject(VXXMLWriterElement::elementWithNameContent(QStringLiteral("li"), element.get()));
+    }
+}
+
+void VXXHTMLExporter::addIntoLastItem(pf::MutableArray* items, const pf::Array* elements)
+{
+    auto* last = items->count() > 0 ? pf::as<VXXMLWriterElement>(items->objectAtIndex(items->count() - 1)) : nullptr;
+    if (!last) {
+        // A list that opens deeper than its first level has no item to go
+        // into: it gets one of its own.
+        auto content = pf::MutableArray::create();
+        for (const auto& element : *elements)
+            content->addObject(element);
+        items->addObject(VXXMLWriterElement::elementWithNameContent(QStringLiteral("li"), content.get()));
+        return;
+    }
+    auto content = pf::MutableArray::create();
+    if (pf::Ref<pf::Array> held = last->unwrapElement())
+        for (const auto& item : *held)
+            content->addObject(item);
+    for (const auto& element : *elements)
+        content->addObject(element);
+    items->replaceObjectAtIndexWithObject(items->count() - 1,
+                                          VXXMLWriterElement::elementWithNameAttributesContent(last->name(), last->attributes(), content.get()));
 }
 
 pf::Ref<pf::MutableArray> VXXHTMLExporter::elementsForParagraphRange(pf::Range range, const pf::AttributedString* text,

@@ -68,6 +68,9 @@ struct VXXHTMLExportContext {
 
 class VXXHTMLExporter {
 public:
+    // The list level a paragraph's attributes give it, 0 outside lists. A
+    // document keeps the level as its enumeration; a number is taken too.
+    static int64_t listLevelOfParagraph(const pf::Dictionary* attributes);
     // Every paragraph and list of the range; the notifier hears how far
     // into the range the walk has come, before each block.
     static pf::Ref<pf::MutableArray> elementsForSectionRange(pf::Range range, const pf::AttributedString* text,
@@ -80,6 +83,10 @@ public:
     // The paragraph (its range holds its terminator) as an element of that
     // name, after the pictures and text boxes beside it. In a section of
     // several columns its content stands in the width of one column.
+    // A list's items take the elements of one of its paragraphs, and the
+    // last item the elements of a list nested in it.
+    static void addItemElements(pf::MutableArray* items, const pf::MutableArray* elements);
+    static void addIntoLastItem(pf::MutableArray* items, const pf::Array* elements);
     static pf::Ref<pf::MutableArray> elementsForParagraphRange(pf::Range range, const pf::AttributedString* text,
                                                                const QString& elementName, const VXXHTMLExportContext& context);
     // The inline content of a range; with trimEnd its last character (the
