@@ -138,11 +138,11 @@ def composed(region, timeout=window.PATIENCE):
 
 
 def first_composition(target, region):
-    """The region showing the pre-edit of the first dead key pressed in a
-    window just opened, None when none shows. The window may take that key
-    before its input context reached the daemon (Qt then composes on its
-    own, showing nothing): such a key is taken back with Escape and pressed
-    again."""
+    """The region showing the pre-edit of a dead key pressed in a window
+    just opened or just after a commit, None when none shows. The window may
+    take that key before its input context reached the daemon (Qt then
+    composes on its own, showing nothing): such a key is taken back with
+    Escape and pressed again."""
     for _ in range(3):
         key(target, "dead_acute")
         shown = composed(region, timeout=6)
@@ -225,8 +225,10 @@ class InputMethodTest(window.ManagedWindowTest):
 
             # A composition begun, then a click before the first word: the
             # accent goes, the next letter stands at the click.
-            key(g.window, "dead_acute")
-            self.assertIsNotNone(composed(field), "the second dead key shows no pre-edit")
+            # On a loaded machine the key after a commit can reach the window
+            # before its input context is back with the daemon, as the first
+            # one can: taken back and pressed again the same way.
+            self.assertIsNotNone(first_composition(g.window, field), "the second dead key shows no pre-edit")
             visit = g.point("visit", 0.0, 0.5)
             g.click((visit[0] - 1, visit[1]))
             window.wait_for(lambda: tinted(window.screenshot().crop(field)) is None,
