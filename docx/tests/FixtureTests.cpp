@@ -109,6 +109,8 @@ TEST(DocxFixtures, ThePythonDocxFilesThemeFontsAreItsFamilies)
     EXPECT_EQ(familyOf(QStringLiteral("Runs and formatting")), QStringLiteral("Calibri"));
     EXPECT_EQ(familyOf(QStringLiteral("Tarsin import sample")), QStringLiteral("Calibri"));
     EXPECT_EQ(familyOf(QStringLiteral("and the line after it.")), QStringLiteral("Cambria"));
+    EXPECT_EQ(familyOf(QStringLiteral("First bullet")), QStringLiteral("Cambria"));
+    EXPECT_EQ(familyOf(QStringLiteral("First number")), QStringLiteral("Cambria"));
 }
 
 TEST(DocxFixtures, SectionsHeadersTablesAndListsOfThePythonDocxFile)
