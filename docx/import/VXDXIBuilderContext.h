@@ -56,6 +56,9 @@ public:
     // The picture of an image relationship of the part being read, or none.
     virtual pf::Ref<VXImageData> imageDataWithID(const QString& identification) = 0;
     virtual VXStyle* styleForID(const QString& identification) = 0;
+    // The family the document's theme gives a theme font of "w:rFonts"
+    // ("minorHAnsi", "majorBidi", ...); empty when the theme names none.
+    virtual QString themeFontFamily(const QString& themeFont) = 0;
     // The list attributes a paragraph style's own numbering gives its
     // paragraphs, or none.
     virtual pf::Ref<pf::Dictionary> styleListAttributesForID(const QString& identification) = 0;

@@ -103,6 +103,35 @@ pf::Ref<VXDXIReader> settingsReader()
     });
 }
 
+// The theme part's reader tree: the typefaces of its major (headings) and
+// minor (body) fonts, for Latin, East Asian and complex scripts.
+pf::Ref<VXDXIReader> themeReader()
+{
+    auto scriptFonts = [] {
+        return VXDXIDictionaryReader::readerWithSubreaders({{QStringLiteral("a:latin"), VXDXIAttributesRetainerReader::reader()},
+                                                            {QStringLiteral("a:ea"), VXDXIAttributesRetainerReader::reader()},
+                                                            {QStringLiteral("a:cs"), VXDXIAttributesRetainerReader::reader()}});
+    };
+    auto fontScheme = VXDXIDictionaryReader::readerWithSubreaders(
+        {{QStringLiteral("a:majorFont"), scriptFonts()}, {QStringLiteral("a:minorFont"), scriptFonts()}});
+    auto elements = VXDXIDictionaryReader::readerWithSubreaders({{QStringLiteral("a:fontScheme"), fontScheme}});
+    return VXDXIDictionaryReader::readerWithSubreaders({{QStringLiteral("a:themeElements"), elements}});
+}
+
+// The theme font names of "w:rFonts", each with the font and script of the
+// theme's font scheme it stands for.
+struct ThemeFontName {
+    const char* name;
+    const char* font;
+    const char* script;
+};
+constexpr ThemeFontName kThemeFontNames[] = {
+    {"majorAscii", "a:majorFont", "a:latin"}, {"majorHAnsi", "a:majorFont", "a:latin"},
+    {"majorEastAsia", "a:majorFont", "a:ea"}, {"majorBidi", "a:majorFont", "a:cs"},
+    {"minorAscii", "a:minorFont", "a:latin"}, {"minorHAnsi", "a:minorFont", "a:latin"},
+    {"minorEastAsia", "a:minorFont", "a:ea"}, {"minorBidi", "a:minorFont", "a:cs"},
+};
+
 } // namespace
 
 VXDXIImporter::VXDXIImporter(const QString& packagePath, VXStyleSet* styleSet, const pf::Array* noteStreams,
@@ -262,7 +291,11 @@ pf::Ref<pf::Object> VXDXIImporter::readPartOfType(const QString& type, const QSt
     if (const std::optional<QString> path = packageAccessor_->partPathForRelationshipOf(main, type, QString(), nullptr))
         packageAccessor_->forgetPartData(*path);
     if (!parsed) {
-        setErrorCodeAdditionalDetails(parseCode, partFault(partPath(), parseFailureReason(parser.get())));
+        // A part the document can do without is left out with a note.
+        if (parseCode >= 0)
+            setErrorCodeAdditionalDetails(parseCode, partFault(partPath(), parseFailureReason(parser.get())));
+        else
+            recordImportCut(partFault(partPath(), QStringLiteral("not read: ") + parseFailureReason(parser.get())));
         return nullptr;
     }
     auto result = pf::dynamicCast<pf::Dictionary>(tree->makeObject(this));
@@ -283,6 +316,29 @@ pf::Dictionary* VXDXIImporter::settingsDict()
         settingsDict_ = dictionary ? dictionary : pf::Dictionary::create();
     }
     return settingsDict_.get();
+}
+
+QString VXDXIImporter::themeFontFamily(const QString& themeFont)
+{
+    if (!themeFonts_) {
+        themeFonts_.emplace();
+        // A missing or damaged theme leaves the fonts it would name to the
+        // styles' own; it never stops the import.
+        pf::Ref<pf::Object> read =
+            readPartOfType(dxrel::kTheme, QStringLiteral("a:theme"), themeReader(), -1, -1, false, false);
+        auto* theme = pf::as<pf::Dictionary>(read.get());
+        auto* elements = theme ? pf::as<pf::Dictionary>(theme->objectForKey(QStringLiteral("a:themeElements"))) : nullptr;
+        auto* scheme = elements ? pf::as<pf::Dictionary>(elements->objectForKey(QStringLiteral("a:fontScheme"))) : nullptr;
+        for (const ThemeFontName& entry : kThemeFontNames) {
+            auto* font = scheme ? pf::as<pf::Dictionary>(scheme->objectForKey(QLatin1String(entry.font))) : nullptr;
+            auto* script = font ? pf::as<pf::Dictionary>(font->objectForKey(QLatin1String(entry.script))) : nullptr;
+            const QString typeface =
+                script ? pf::stringValue(script->objectForKey(QStringLiteral("typeface"))).trimmed() : QString();
+            if (!typeface.isEmpty())
+                themeFonts_->insert(QLatin1String(entry.name), typeface);
+        }
+    }
+    return themeFonts_->value(themeFont);
 }
 
 pf::Dictionary* VXDXIImporter::documentStylesDict()
@@ -792,7 +848,11 @@ std::optional<VXDXIHeldPageOffset> VXDXIImporter::takePageOffset(uint64_t runtim
 
 void VXDXIImporter::noteImportCut(const QString& what)
 {
-    const QString line = partFault(currentPartPath().isEmpty() ? mainDocumentPath() : currentPartPath(), what);
+    recordImportCut(partFault(currentPartPath().isEmpty() ? mainDocumentPath() : currentPartPath(), what));
+}
+
+void VXDXIImporter::recordImportCut(const QString& line)
+{
     if (!importCuts_.contains(line)) {
         importCuts_ << line;
         VXLog_imp(1, "DOCX import: %@", line);

@@ -21,6 +21,7 @@
 #include "pf/Error.h"
 #include "pf/Geometry.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <array>
@@ -113,6 +114,7 @@ public:
     VXListStyle* defaultListStyle() override;
     pf::Ref<VXImageData> imageDataWithID(const QString& identification) override;
     VXStyle* styleForID(const QString& identification) override;
+    QString themeFontFamily(const QString& themeFont) override;
     pf::Ref<pf::Dictionary> styleListAttributesForID(const QString& identification) override;
     int32_t styleOutlineLevelForID(const QString& identification) override;
     bool stylePageBreakBeforeForID(const QString& identification) override;
@@ -160,6 +162,7 @@ private:
     pf::Dictionary* notes(NotesKind kind);
     VXNoteStream* noteStream(NotesKind kind);
     void adjustHooterHeights();
+    void recordImportCut(const QString& line);
     void abortMainParser();
 
     pf::Ref<VXDXIPackageAccessor> packageAccessor_;
@@ -186,6 +189,8 @@ private:
     int64_t documentStylesDictGuard_ = 0;
     pf::Ref<VXPageStyle> defaultPageStyle_;
     pf::Ref<pf::Dictionary> settingsDict_;
+    // The theme's fonts by theme font name, read at the first one asked for.
+    std::optional<QHash<QString, QString>> themeFonts_;
     VXXMLParserImp* mainParser_ = nullptr;
     pf::Ref<VXNoteStream> footnoteStream_, endnoteStream_;
     pf::Ref<VXListStyle> defaultListStyle_;

@@ -97,9 +97,16 @@ bool VXDXIRunAttributesReader::parserDidStartElementAttributes(VXXMLParser* pars
         set(name == QLatin1String("w:ins") ? kDXIMarkInsertionKey : kDXIMarkDeletionKey,
             attributes ? attributes->copy() : pf::Dictionary::create());
     } else if (name == QLatin1String("w:rFonts")) {
-        const QString ascii = VXDXIAttribute(attributes, QStringLiteral("w:ascii"));
-        if (!ascii.isNull())
-            set(kFontNameKey, pf::str(ascii));
+        // A theme font wins over a family named beside it, as in the
+        // word processors that write both; a theme that names no typeface
+        // for it leaves the family named.
+        const QString theme = VXDXIAttribute(attributes, QStringLiteral("w:asciiTheme"));
+        VXDXIBuilderContext* context = theme.isEmpty() ? nullptr : VXDXIContext(parser);
+        QString family = context ? context->themeFontFamily(theme) : QString();
+        if (family.isEmpty())
+            family = VXDXIAttribute(attributes, QStringLiteral("w:ascii"));
+        if (!family.isNull())
+            set(kFontNameKey, pf::str(family));
     } else if (name == QLatin1String("w:b")) {
         set(kBoldKey, pf::numBool(VXDXOnOffValue(val)));
     } else if (name == QLatin1String("w:i")) {

@@ -116,8 +116,9 @@ pf::Ref<pf::Object> VXDXIStylesReader::makeObject(VXDXIBuilderContext*)
 {
     auto cache = pf::MutableDictionary::create();
     instantiating_.clear();
-    // The defaults first, so that every style finds its base made.
-    for (const QString& identification : {kDXIDocumentDefaultParagraphStyleID, kDXIDocumentDefaultCharacterStyleID})
+    // The defaults first, so that every style finds its base made; the
+    // character defaults before the paragraph defaults, whose text they set.
+    for (const QString& identification : {kDXIDocumentDefaultCharacterStyleID, kDXIDocumentDefaultParagraphStyleID})
         if (stylesDictionary_ && stylesDictionary_->containsKey(identification))
             instantiateStyleWithID(identification, cache.get());
     for (const QString& identification : order_)
@@ -180,10 +181,13 @@ VXStyle* VXDXIStylesReader::instantiateStyleWithID(const QString& identification
         const QString& defaultID = paragraph ? kDXIDocumentDefaultParagraphStyleID : kDXIDocumentDefaultCharacterStyleID;
         if (identification != defaultID)
             base = pf::as<VXStyle>(cache->objectForKey(defaultID));
-        if (!base)
-            base = paragraph ? static_cast<VXStyle*>(VXParagraphStyle::defaultParagraphStyle())
-                             : static_cast<VXStyle*>(VXCharacterStyle::defaultCharacterStyle());
     }
+    // A style on none of the file's own takes the file's character defaults
+    // for its text, not this program's.
+    const bool baseOfTheFile = base != nullptr;
+    if (!base)
+        base = paragraph ? static_cast<VXStyle*>(VXParagraphStyle::defaultParagraphStyle())
+                         : static_cast<VXStyle*>(VXCharacterStyle::defaultCharacterStyle());
     pf::Ref<VXStyle> style = base->copyStyle(true);
     const QString name = VXDXIAttribute(definition, QStringLiteral("w:name"));
     style->setStyleName(name);
@@ -228,7 +232,8 @@ VXStyle* VXDXIStylesReader::instantiateStyleWithID(const QString& identification
         if (!cache->containsKey(kDXIStyleNumberingPrefix + identification) && !basedOn.isEmpty())
             if (pf::Object* inherited = cache->objectForKey(kDXIStyleNumberingPrefix + basedOn))
                 cache->setObjectForKey(pf::Ref<pf::Object>(inherited), kDXIStyleNumberingPrefix + identification);
-        VXCharacterStyle* characterBase = associatedCharacterStyle(dynamic_cast<VXParagraphStyle*>(base));
+        VXCharacterStyle* characterBase =
+            baseOfTheFile ? associatedCharacterStyle(dynamic_cast<VXParagraphStyle*>(base)) : nullptr;
         if (!characterBase)
             characterBase = pf::as<VXCharacterStyle>(cache->objectForKey(kDXIDocumentDefaultCharacterStyleID));
         if (!characterBase)

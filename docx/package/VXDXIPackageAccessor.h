@@ -43,6 +43,7 @@ inline const QString kNumbering = kPrefix + QStringLiteral("numbering");
 inline const QString kFootnotes = kPrefix + QStringLiteral("footnotes");
 inline const QString kEndnotes = kPrefix + QStringLiteral("endnotes");
 inline const QString kComments = kPrefix + QStringLiteral("comments");
+inline const QString kTheme = kPrefix + QStringLiteral("theme");
 } // namespace dxrel
 
 class VXDXIPackageAccessor : public pf::Object {

@@ -275,6 +275,33 @@ TEST_F(DocxExportOutsideReaders, PythonDocxReadsOurParagraphsStylesTablesAndSect
     EXPECT_GT(comments, 0) << "the fixtures hold comments";
 }
 
+// A file whose fonts are its theme's is written with the theme's families
+// by name: python-docx finds, paragraph by paragraph, the family the
+// original's theme font stands for, never a face ("Calibri Bold").
+TEST_F(DocxExportOutsideReaders, PythonDocxFindsTheThemesFamiliesInOurFile)
+{
+    const QString reader =
+        qEnvironmentVariable("TARSIN_SOURCE_DIR") + QStringLiteral("/docx/tests/tools/read_fonts_with_python_docx.py");
+    auto fontsOf = [&](const QString& docx) {
+        return QJsonDocument::fromJson(runProgram(QStringLiteral("/usr/bin/python3"), {reader, docx}, home()).toUtf8()).object();
+    };
+    const QJsonObject theirs = fontsOf(fixturePath(QStringLiteral("python-docx-features.docx")));
+    const QJsonObject read = fontsOf(ours("python-docx-features"));
+    // The fixture's theme: major (headings) Calibri, minor (body) Cambria.
+    const std::map<QString, QString> theme = {{QStringLiteral("theme:majorHAnsi"), QStringLiteral("Calibri")},
+                                              {QStringLiteral("theme:minorHAnsi"), QStringLiteral("Cambria")}};
+    int compared = 0;
+    for (auto it = theirs.begin(); it != theirs.end(); ++it) {
+        if (!read.contains(it.key()))
+            continue;
+        const auto family = theme.find(it.value().toString());
+        ASSERT_NE(family, theme.end()) << qPrintable(it.key()) << ": " << qPrintable(it.value().toString());
+        EXPECT_EQ(read.value(it.key()).toString().toStdString(), family->second.toStdString()) << qPrintable(it.key());
+        ++compared;
+    }
+    EXPECT_GT(compared, 10) << "the paragraphs of both files are found";
+}
+
 TEST_F(DocxExportOutsideReaders, PandocReadsTheSameTextAsFromTheOriginal)
 {
     for (const char* name : kFixtures) {

@@ -9,6 +9,7 @@
 
 #include "plain-formats/opml/VXOPMLExporter.h"
 
+#include "attributes/fonts/VXCharacterFont.h"
 #include "attributes/styles/note/VXNoteStyle.h"
 #include "attributes/styles/note/VXNoteSymbolAttributes.h"
 #include "attributes/styles/page/VXPageMarginsAndOrientation.h"
@@ -17,6 +18,7 @@
 #include "structures/objects/VXHyperlink.h"
 #include "structures/changes/VXChangeAuthor.h"
 #include "structures/notes/VXNote.h"
+#include "text/attributes/VXAttributeDictionaries.h"
 #include "text/vocabulary/VXTextKeyLists.h"
 
 #include "pf/Number.h"
@@ -88,6 +90,27 @@ template <class T> T* firstObject(const pf::AttributedString* text, const QStrin
         if (auto* object = pf::as<T>(text->attributeAtIndex(key, i, nullptr)))
             return object;
     return nullptr;
+}
+
+// The file's styles name their fonts by its theme: headings in the theme's
+// major font (Calibri), the body in its minor one (Cambria).
+TEST(DocxFixtures, ThePythonDocxFilesThemeFontsAreItsFamilies)
+{
+    Imported imported = importDocx(fixturePath(QStringLiteral("python-docx-features.docx")));
+    ASSERT_TRUE(imported.ok);
+    const pf::AttributedString* text = imported.text();
+    auto familyOf = [&](const QString& words) {
+        const qsizetype at = text->string().indexOf(words);
+        EXPECT_GE(at, 0) << qPrintable(words);
+        auto* font = pf::as<VXCharacterFont>(
+            resolveCharacterAttribute(text->attributesAtIndex(uint64_t(std::max<qsizetype>(at, 0)), nullptr), kCharacterMainFontKey));
+        return font ? font->familyName() : QString();
+    };
+    EXPECT_EQ(familyOf(QStringLiteral("Runs and formatting")), QStringLiteral("Calibri"));
+    EXPECT_EQ(familyOf(QStringLiteral("Tarsin import sample")), QStringLiteral("Calibri"));
+    EXPECT_EQ(familyOf(QStringLiteral("and the line after it.")), QStringLiteral("Cambria"));
+    EXPECT_EQ(familyOf(QStringLiteral("First bullet")), QStringLiteral("Cambria"));
+    EXPECT_EQ(familyOf(QStringLiteral("First number")), QStringLiteral("Cambria"));
 }
 
 TEST(DocxFixtures, SectionsHeadersTablesAndListsOfThePythonDocxFile)

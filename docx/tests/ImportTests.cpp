@@ -12,6 +12,7 @@
 
 #include "attributes/enums/VXParagraphEnums.h"
 #include "attributes/fonts/VXCharacterFont.h"
+#include "text/attributes/VXAttributeDictionaries.h"
 #include "attributes/measures/VXLineSpacing.h"
 #include "attributes/measures/VXParagraphMargins.h"
 #include "attributes/styles/character/VXCharacterStyle.h"
@@ -768,6 +769,67 @@ TEST_F(DocxImportTest, RunFontsInstalledOrMissing)
     EXPECT_TRUE(fontAt(1)->isSubstituted());
     EXPECT_TRUE(fontAt(1)->effectiveFont());
     EXPECT_FALSE(fontAt(2) && fontAt(2)->familyName() == QStringLiteral("DejaVu Serif"));
+}
+
+// Fonts named by the theme ("minorHAnsi", ...) take the theme's families,
+// over a family named beside them; a theme that names none for the script,
+// is missing or is damaged leaves the family named, and the import goes on.
+TEST_F(DocxImportTest, ThemeFontsGiveTheirFamilies)
+{
+    const QByteArray styles =
+        "<w:styles xmlns:w=\"w\"><w:docDefaults><w:rPrDefault><w:rPr>"
+        "<w:rFonts w:asciiTheme=\"minorHAnsi\" w:hAnsiTheme=\"minorHAnsi\" w:cstheme=\"minorBidi\"/>"
+        "</w:rPr></w:rPrDefault></w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"heading 1\"/>"
+        "<w:rPr><w:rFonts w:ascii=\"Named Beside\" w:asciiTheme=\"majorHAnsi\"/></w:rPr></w:style></w:styles>";
+    const QByteArray body = para(run("body")) + para(run("head"), "<w:pStyle w:val=\"Heading1\"/>")
+                            + para("<w:r><w:rPr><w:rFonts w:ascii=\"Kept Family\" w:asciiTheme=\"majorBidi\"/></w:rPr>"
+                                   "<w:t>kept</w:t></w:r><w:r><w:rPr><w:rFonts w:asciiTheme=\"majorAscii\"/></w:rPr>"
+                                   "<w:t>run</w:t></w:r>");
+    const QByteArray theme =
+        "<a:theme xmlns:a=\"a\" name=\"T\"><a:themeElements><a:fontScheme name=\"T\">"
+        "<a:majorFont><a:latin typeface=\"Nowhere Heading Sans\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/></a:majorFont>"
+        "<a:minorFont><a:latin typeface=\"Nowhere Body Serif\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/></a:minorFont>"
+        "</a:fontScheme></a:themeElements></a:theme>";
+    const QByteArray rels = relationship("rId1", "styles", "styles.xml") + relationship("rId2", "theme", "theme/theme1.xml");
+    struct Case {
+        const char* what;
+        QByteArray rels;
+        QByteArray theme;
+        QString body, head, run;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a theme", rels, theme, QStringLiteral("Nowhere Body Serif"), QStringLiteral("Nowhere Heading Sans"),
+         QStringLiteral("Nowhere Heading Sans"), false},
+        {"no theme", relationship("rId1", "styles", "styles.xml"), {}, {}, QStringLiteral("Named Beside"), {}, false},
+        {"a damaged theme", rels, theme.left(120), {}, QStringLiteral("Named Beside"), {}, true},
+        {"a theme of another root", rels, "<a:other xmlns:a=\"a\"/>", {}, QStringLiteral("Named Beside"), {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Parts parts = {{QStringLiteral("word/styles.xml"), styles}};
+        if (!c.theme.isEmpty())
+            parts.push_back({QStringLiteral("word/theme/theme1.xml"), c.theme});
+        Imported imported = import(body, c.rels, parts);
+        ASSERT_TRUE(imported.ok) << qPrintable(imported.importer->error()->localizedDescription());
+        const pf::AttributedString* text = imported.text();
+        auto familyOf = [&](const char* word) {
+            const uint64_t at = uint64_t(text->string().indexOf(QLatin1String(word)));
+            auto* font = pf::as<VXCharacterFont>(resolveCharacterAttribute(text->attributesAtIndex(at, nullptr), kCharacterMainFontKey));
+            return font ? font->familyName() : QString();
+        };
+        if (!c.body.isEmpty()) {
+            EXPECT_EQ(familyOf("body"), c.body);
+            EXPECT_EQ(familyOf("run"), c.run);
+        }
+        EXPECT_FALSE(familyOf("body").startsWith(QStringLiteral("Nowhere")) && c.body.isEmpty());
+        EXPECT_EQ(familyOf("head"), c.head);
+        EXPECT_EQ(familyOf("kept"), QStringLiteral("Kept Family"));
+        EXPECT_EQ(imported.importer->importCuts().join(u'\n').contains(QStringLiteral("word/theme/theme1.xml: not read")), c.cut)
+            << qPrintable(imported.importer->importCuts().join(u'\n'));
+    }
 }
 
 TEST_F(DocxImportTest, TablesWithSpansMergesAndBounds)

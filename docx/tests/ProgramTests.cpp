@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
@@ -209,6 +210,64 @@ TEST_F(DocxProgramTest, PagesWithinFifteenPercentAndListNumbersOfTheOfficeSuites
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+// Output of a program run to its end, or empty.
+QString outputOf(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(180000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The fonts pdffonts lists, by name without the subset tag.
+QSet<QString> pdfFonts(const QString& pdf)
+{
+    QSet<QString> fonts;
+    for (const QString& line : outputOf(QStringLiteral("pdffonts"), {pdf}).split(u'\n', Qt::SkipEmptyParts).mid(2))
+        fonts << line.section(u' ', 0, 0).section(u'+', -1);
+    return fonts;
+}
+
+// A file whose styles name their fonts by its theme (headings Calibri,
+// the body Cambria) is drawn in the fonts the office suite draws it in:
+// for each family, what fontconfig gives this machine for it (the family
+// itself, a metric twin or a fallback), in the same faces.
+TEST_F(DocxProgramTest, AThemedFileIsDrawnInTheFontsOfTheOfficeSuitesPDF)
+{
+    const QString name = QStringLiteral("python-docx-features");
+    const QString package = folder_.filePath(name + QStringLiteral(".tarsin"));
+    const QString ours = folder_.filePath(QStringLiteral("ours.pdf"));
+    ASSERT_EQ(run(QStringLiteral("tarsin-docx-convert"), {fixturePath(name + QStringLiteral(".docx")), package}).exitCode, 0);
+    ASSERT_EQ(run(QStringLiteral("tarsin-preview"), {package, ours}).exitCode, 0);
+    const QString office = folder_.filePath(QStringLiteral("office"));
+    outputOf(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + folder_.filePath(QStringLiteral("profile")),
+                                         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                         QStringLiteral("--outdir"), office, fixturePath(name + QStringLiteral(".docx"))});
+    const QSet<QString> theirFonts = pdfFonts(office + u'/' + name + QStringLiteral(".pdf"));
+    ASSERT_FALSE(theirFonts.isEmpty()) << "the office suite made no PDF";
+    const QSet<QString> ourFonts = pdfFonts(ours);
+    for (const QString family : {QStringLiteral("Calibri"), QStringLiteral("Cambria")}) {
+        SCOPED_TRACE(qPrintable(family));
+        const QString drawn = outputOf(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{family[0]}"), family})
+                                  .remove(u' ');
+        ASSERT_FALSE(drawn.isEmpty());
+        auto faces = [&](const QSet<QString>& fonts) {
+            QStringList found;
+            for (const QString& font : fonts)
+                if (font == drawn || font.startsWith(drawn + u'-'))
+                    found << font;
+            found.sort();
+            return found.join(u' ');
+        };
+        EXPECT_FALSE(faces(ourFonts).isEmpty()) << qPrintable(QStringList(ourFonts.values()).join(u' '));
+        EXPECT_EQ(faces(ourFonts).toStdString(), faces(theirFonts).toStdString());
+    }
 }
 
 // A PDF's outline as mutool shows it: each entry as its depth and title.

@@ -42,6 +42,25 @@ uint32_t nominalGlyph(const FontFace& face, char32_t c)
 
 QByteArray utf8Of(char32_t c) { return QString::fromUcs4(&c, 1).toUtf8(); }
 
+// The presentation forms (initial, medial, final, isolated) of each letter
+// that has them: a shaped letter is drawn in the glyph of one of them,
+// which the font's character map gives for the form, not for the letter.
+const std::unordered_map<char32_t, std::vector<char32_t>>& presentationForms()
+{
+    static const std::unordered_map<char32_t, std::vector<char32_t>> forms = [] {
+        std::unordered_map<char32_t, std::vector<char32_t>> made;
+        for (char32_t form = 0xFB50; form <= 0xFEFC; ++form) {
+            const QChar::Decomposition tag = QChar::decompositionTag(form);
+            const QString letter = QChar::decomposition(form);
+            if ((tag == QChar::Initial || tag == QChar::Medial || tag == QChar::Final || tag == QChar::Isolated)
+                && letter.size() == 1)
+                made[letter[0].unicode()].push_back(form);
+        }
+        return made;
+    }();
+    return forms;
+}
+
 } // namespace
 
 PDFGlyphTexts::~PDFGlyphTexts()
@@ -99,12 +118,25 @@ void PDFGlyphTexts::noteClusters(const FontFace& face, const uint16_t* glyphs, s
         // the text; the font's map gives them theirs. Each glyph takes the
         // first character not yet taken that the map gives it: the
         // characters wait in order under their glyph, so a cluster costs
-        // one look-up per character and per glyph.
+        // one look-up per character, per form of it and per glyph. A letter
+        // waits under its presentation forms' glyphs too: a shaped letter
+        // beside a ligature of its marks leaves the ligature the marks.
         QList<uint> points = QString::fromUtf8(text).toUcs4();
         std::vector<bool> pointUsed(size_t(points.size()), false);
         std::unordered_map<uint32_t, std::vector<qsizetype>> waiting;   // by nominal glyph, in text order
-        for (qsizetype p = 0; p < points.size(); ++p)
-            waiting[nominalGlyph(face, points[p])].push_back(p);
+        const auto& forms = presentationForms();
+        for (qsizetype p = 0; p < points.size(); ++p) {
+            const uint32_t nominal = nominalGlyph(face, points[p]);
+            waiting[nominal].push_back(p);
+            const auto letterForms = forms.find(char32_t(points[p]));
+            if (letterForms == forms.end())
+                continue;
+            for (char32_t form : letterForms->second) {
+                const uint32_t shaped = nominalGlyph(face, form);
+                if (shaped != 0 && shaped != nominal)
+                    waiting[shaped].push_back(p);
+            }
+        }
         std::unordered_map<uint32_t, size_t> taken;   // how many of each glyph's characters are taken
         std::vector<uint16_t> rest;
         const uint32_t elongation = nominalGlyph(face, 0x0640);
@@ -113,6 +145,9 @@ void PDFGlyphTexts::noteClusters(const FontFace& face, const uint16_t* glyphs, s
             if (!matched) {
                 auto found = waiting.find(own[g]);
                 size_t& next = taken[own[g]];
+                // A letter taken by the glyph of another of its forms waits no more.
+                while (found != waiting.end() && next < found->second.size() && pointUsed[size_t(found->second[next])])
+                    ++next;
                 if (found != waiting.end() && next < found->second.size()) {
                     pointUsed[size_t(found->second[next++])] = true;
                     matched = true;
