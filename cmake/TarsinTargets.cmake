@@ -260,19 +260,21 @@ function(tarsin_add_tests name)
                ${CMAKE_BINARY_DIR}/test-home/config)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
   # The whole program once more in one process, its suites and tests in an
-  # order of a new seed each run (GoogleTest prints it, to run that order
-  # again with --gtest_random_seed): no test may rely on what another left
-  # behind, or on running alone. Split, each shard is one process over its
-  # share of the tests (GoogleTest deals them out by their place in the
-  # program, whatever the seed), shuffled the same way.
+  # order of a new seed each run (printed first, to run that order again):
+  # no test may rely on what another left behind, or on running alone. Only
+  # failing tests print. Split, each shard is one process over its share of
+  # the tests (GoogleTest deals them out by their place in the program,
+  # whatever the seed), shuffled the same way.
+  get_property(sandbox TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR)
+  set(shuffled ${sandbox} ${CMAKE_SOURCE_DIR}/scripts/run-in-shuffled-order.sh $<TARGET_FILE:${name}>)
   if(NOT ARG_WHOLE_SHARDS OR ARG_WHOLE_SHARDS LESS_EQUAL 1)
-    add_test(NAME whole.${name} COMMAND ${name} --gtest_shuffle --gtest_random_seed=0)
+    add_test(NAME whole.${name} COMMAND ${shuffled})
     return()
   endif()
   math(EXPR last "${ARG_WHOLE_SHARDS} - 1")
   foreach(shard RANGE ${last})
     math(EXPR number "${shard} + 1")
-    add_test(NAME whole.${name}.${number}of${ARG_WHOLE_SHARDS} COMMAND ${name} --gtest_shuffle --gtest_random_seed=0)
+    add_test(NAME whole.${name}.${number}of${ARG_WHOLE_SHARDS} COMMAND ${shuffled})
     set_tests_properties(whole.${name}.${number}of${ARG_WHOLE_SHARDS} PROPERTIES
                          ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_WHOLE_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
