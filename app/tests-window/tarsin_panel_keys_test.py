@@ -69,9 +69,18 @@ class PanelKeysTest(window.ManagedWindowTest, paragraph.PaletteHelpers, window.S
 
     def show_panel(self, surface):
         """A click on the margins button: the panel's window, once it has
-        the keyboard."""
-        self.click(surface[0] + margins.MARGINS_BUTTON_X, surface[1] + margins.MARGINS_BUTTON_ROW)
-        found = window.wait_for(panel_windows, "the margins panel")
+        the keyboard. On a loaded machine a click that comes before the
+        palette has drawn its controls is lost; with no panel after a while
+        the button is clicked once more, the palette found again."""
+        for attempt in range(3):
+            self.click(surface[0] + margins.MARGINS_BUTTON_X, surface[1] + margins.MARGINS_BUTTON_ROW)
+            try:
+                found = window.wait_for(panel_windows, "the margins panel", timeout=30 if attempt < 2 else window.PATIENCE)
+                break
+            except AssertionError:
+                if attempt == 2:
+                    raise
+                surface = self.palette_surface()
         window.wait_for_keyboard(found[0], "the keyboard in the shown panel")
         return found[0]
 
