@@ -85,6 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i < items.size(); ++i)
         embedding.finalCitations.push_back(i % 3 == 2 ? std::optional<QString>() : std::optional<QString>(rtf));
     embedding.masterBibliographyRTF = rtf.toUtf8() + "{\\pard x\\par}";
+    // A bibliography for each section, every other one empty.
+    const size_t sections = size_t(std::count_if(items.begin(), items.end(),
+                                                 [](const VXDXBSItem& item) { return item.type == VXDXBSItem::SectionBreak; }));
+    for (size_t i = 0; i <= sections; ++i)
+        embedding.sectionBibliographiesRTF.push_back(i % 2 ? QByteArray() : embedding.masterBibliographyRTF);
     const std::optional<QByteArray> embedded = VXDXBSPartScanner::embed(part, VXDXBSInMainText, {}, embedding, &reason);
     expectParses(embedded, parses);
     if (embedded)
@@ -100,7 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QStringList finals;
         for (size_t i = 0; i < scanner.citationItems().size(); ++i)
             finals << rtf;
-        if (!scanner.scan(finals, embedding.masterBibliographyRTF, 0, false, &reason) && reason.isEmpty())
+        const QList<QByteArray> sectionBibliographies(embedding.sectionBibliographiesRTF.begin(),
+                                                      embedding.sectionBibliographiesRTF.end());
+        if (!scanner.scan(finals, sectionBibliographies, embedding.masterBibliographyRTF, 0, false, &reason) &&
+            reason.isEmpty())
             std::abort();
         scanner.setCustomProperty(QString::fromUtf8(bytes.left(16)), QString::fromUtf8(bytes.right(16)));
         const std::optional<QString> back = scanner.customProperty(QString::fromUtf8(bytes.left(16)));

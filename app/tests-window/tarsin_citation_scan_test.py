@@ -14,7 +14,9 @@ pair), and formatted; one undo gives back the typed text, formatting
 and all, and redo brings both back. With the program's pandoc held back until the
 test lets it go, Control+Z while the inserted citation is being formatted
 takes it out, the late answer does not land, and Control+Shift+Z brings it
-back formatted. With a page section break (Control+Shift+Enter) between
+back formatted; Control+Z while Scan Document is being answered takes back
+the scan (not the unscan before it), its late answer does not land, and
+Control+Shift+Z scans again. With a page section break (Control+Shift+Enter) between
 two citations, each page range gets a bibliography of what it cites and
 the whole document one at the end; Alt+B, W and Alt+B, P switch the whole
 one and then the ranges' off, each one undo step. Skipped when pandoc or
@@ -224,6 +226,15 @@ class HeldFormattingTest(ScanSession):
     def held_file(self, name):
         return os.path.exists(os.path.join(self.held.name, name))
 
+    def let_through_once(self):
+        """Opens the gate for the run waiting at it, and closes it again
+        once that run answered."""
+        window.wait_for(lambda: self.held_file("started"), "the formatting run")
+        open(os.path.join(self.held.name, "gate"), "w").close()
+        window.wait_for(lambda: self.held_file("answered"), "the formatting run's answer")
+        for name in ("gate", "started", "answered"):
+            os.remove(os.path.join(self.held.name, name))
+
     def held_run_over(self):
         """The held pandoc answered, or the program stopped it at its time
         limit (a loaded machine may take that long over the save): either
@@ -262,6 +273,44 @@ class HeldFormattingTest(ScanSession):
         run.key("ctrl+shift+z")
         self.formatted()
 
+    def test_an_undo_while_scanning_takes_back_the_scan_and_redo_scans_again(self):
+        run = self.run_
+        self.insert_found_reference("Levant")
+        self.let_through_once()
+        self.formatted()
+        self.bibliography_menu("u")
+        self.temporary()
+        # A second reference after the unscan stays temporary; the scan's
+        # batch is then one pandoc has not formatted before.
+        run.key("ctrl+Home")
+        self.palette()
+        xdotool("type", "--delay", "30", "haddad")
+        xdotool("key", "--clearmodifiers", "Return")
+        self.assertTrue(window.window_of_size_gone(run, citations.PALETTE), "Return left the bibliography window")
+        self.saved_holding([SECOND])
+
+        self.bibliography_menu("c")
+        window.wait_for(lambda: self.held_file("started"), "the scan's run")
+        # The scan is the newest step: the undo takes it back, and leaves
+        # the reference inserted before it.
+        run.key("ctrl+z")
+        self.temporary()
+        self.saved_holding([SECOND], [SECOND_TITLE])
+        open(os.path.join(self.held.name, "gate"), "w").close()
+        window.wait_for(self.held_run_over, "the held run's answer")
+        self.temporary()
+        self.saved_holding([SECOND], [SECOND_TITLE])
+
+        # The redo scans again (the gate stays open now).
+        run.key("ctrl+shift+z")
+        self.formatted()
+        self.saved_holding([SECOND, SECOND_TITLE])
+        # Asked and answered, the scan is one step each way.
+        run.key("ctrl+z")
+        self.temporary()
+        self.saved_holding([SECOND], [SECOND_TITLE])
+        run.key("ctrl+shift+z")
+        self.formatted()
 
 if __name__ == "__main__":
     window.TARSIN, window.PICTURES, window.SOURCE, citations.PREVIEW = sys.argv[1:5]

@@ -236,10 +236,20 @@ private:
         }
         if (pass_ == ScanPass::Embed) {
             rememberProperties(p, entries);
-            if (parentType_ == VXDXBSInMainText && holdsPlaceholder(p) && writeBibliographyAt(p)) {
+            const bool endsSection = pPr && pPr->child("w:sectPr") && parentType_ == VXDXBSInMainText;
+            if (parentType_ == VXDXBSInMainText && placeholderIn(p) != Placeholder::None && writeBibliographyAt(p)) {
                 rawEntries_.clear();
+                if (endsSection)
+                    sectionBibliographyWritten_ = false;
                 return;
             }
+            // The section's bibliography follows its last paragraph and
+            // takes over its section properties, so that it ends the section.
+            std::unique_ptr<VXDXBSNode> sectionProperties;
+            if (endsSection && sectionBibliographyPending() && !nextSectionBibliography().isEmpty())
+                sectionProperties = takeSectionProperties(pPr);
+            else if (endsSection && sectionBibliographyPending())
+                ++sectionBibliographyIndex_;
             if (!changed) {
                 VXDXBSWriteNode(out_.get(), p);
             } else {
@@ -264,6 +274,10 @@ private:
                     out_->closeElement(QStringView(insertion->name));
                 out_->closeElement(QStringView(p.name));
             }
+            if (sectionProperties)
+                writeSectionBibliography(sectionProperties.get());
+            if (endsSection)
+                sectionBibliographyWritten_ = false;
         }
         rawEntries_.clear();
     }
@@ -437,12 +451,56 @@ private:
 
     // ---- the bibliography ----
 
-    bool holdsPlaceholder(const VXDXBSNode& p) const
+    enum class Placeholder { None, Whole, Section };
+
+    // The bibliography place the paragraph holds: the whole document's
+    // ("ADDIN BB PLACEHOLDER") or its section's ("ADDIN BSB PLACEHOLDER").
+    static Placeholder placeholderIn(const VXDXBSNode& p)
     {
-        for (const auto& c : p.children)
-            if (c->is("w:fldSimple") && c->attribute("w:instr").trimmed() == QLatin1String("ADDIN BB PLACEHOLDER"))
-                return true;
-        return false;
+        for (const auto& c : p.children) {
+            if (!c->is("w:fldSimple"))
+                continue;
+            const QString instruction = c->attribute("w:instr").trimmed();
+            if (instruction == QLatin1String("ADDIN BB PLACEHOLDER"))
+                return Placeholder::Whole;
+            if (instruction == QLatin1String("ADDIN BSB PLACEHOLDER"))
+                return Placeholder::Section;
+        }
+        return Placeholder::None;
+    }
+
+    // A section's bibliography is still to come in this section: one was
+    // given for it and none has been written here yet.
+    bool sectionBibliographyPending() const
+    {
+        return parentType_ == VXDXBSInMainText && !sectionBibliographyWritten_ &&
+               sectionBibliographyIndex_ < embedding_->sectionBibliographiesRTF.size();
+    }
+    const QByteArray& nextSectionBibliography() const
+    {
+        return embedding_->sectionBibliographiesRTF[sectionBibliographyIndex_];
+    }
+
+    // The paragraph's section properties, taken out of it.
+    static std::unique_ptr<VXDXBSNode> takeSectionProperties(VXDXBSNode* pPr)
+    {
+        for (auto it = pPr->children.begin(); it != pPr->children.end(); ++it)
+            if ((*it)->is("w:sectPr")) {
+                std::unique_ptr<VXDXBSNode> taken = std::move(*it);
+                pPr->children.erase(it);
+                return taken;
+            }
+        return nullptr;
+    }
+
+    // The section's next bibliography, written here and counted as this
+    // section's; an empty one writes nothing.
+    bool writeSectionBibliography(const VXDXBSNode* sectPr)
+    {
+        const QByteArray& rtf = nextSectionBibliography();
+        ++sectionBibliographyIndex_;
+        sectionBibliographyWritten_ = true;
+        return writeBibliography(rtf, QStringLiteral("ADDIN BSB"), lastParagraphProperties_.get(), sectPr);
     }
 
     void rememberProperties(const VXDXBSNode& p, const std::vector<ParagraphEntry>& entries)
@@ -459,14 +517,18 @@ private:
             }
     }
 
-    bool writeBibliography(const VXDXBSNode* pPr, const VXDXBSNode* sectPr)
+    bool writeBibliography(const QByteArray& rtf, const QString& instruction, const VXDXBSNode* pPr,
+                           const VXDXBSNode* sectPr)
     {
+        if (rtf.isEmpty())
+            return false;
         VXDXBSBibliographyRequest request;
-        request.rtf = embedding_->masterBibliographyRTF;
+        request.rtf = rtf;
         request.baseParagraphProperties = pPr;
         request.baseRunProperties = lastRunProperties_.get();
         request.sectionProperties = sectPr;
         request.embedInField = embedding_->embedInFields;
+        request.fieldInstruction = instruction;
         VXDXBSNodes paragraphs;
         QString reason;
         if (!VXDXBSBibliographyParagraphs(request, &paragraphs, &reason)) {
@@ -478,35 +540,69 @@ private:
         return !paragraphs.empty();
     }
 
-    // The placeholder's paragraph becomes the bibliography; a later one
-    // goes (its section properties, when it has them, stay).
+    // The placeholder's paragraph becomes its bibliography; a later one of
+    // the same kind (the whole document's, or a second in one section) goes,
+    // its section properties, when it has them, staying. When it ends a
+    // section whose own bibliography is still to come, that one follows it
+    // and ends the section. False, writing nothing, leaves the paragraph as
+    // it is: no bibliography of its kind was given, its section cites
+    // nothing (the place stays for a later scan), or it could not be made.
     bool writeBibliographyAt(const VXDXBSNode& p)
     {
-        if (embedding_->masterBibliographyRTF.isEmpty())
+        const bool whole = placeholderIn(p) == Placeholder::Whole;
+        if (whole ? embedding_->masterBibliographyRTF.isEmpty() : embedding_->sectionBibliographiesRTF.empty())
             return false;
+        bool& written = whole ? bibliographyWritten_ : sectionBibliographyWritten_;
+        QByteArray rtf;
+        if (!written) {
+            if (whole)
+                rtf = embedding_->masterBibliographyRTF;
+            else if (sectionBibliographyIndex_ < embedding_->sectionBibliographiesRTF.size())
+                rtf = embedding_->sectionBibliographiesRTF[sectionBibliographyIndex_++];
+            written = true;
+            if (rtf.isEmpty())
+                return false;
+        }
         const VXDXBSNode* pPr = p.child("w:pPr");
         const VXDXBSNode* sectPr = pPr ? pPr->child("w:sectPr") : nullptr;
-        if (bibliographyWritten_) {
-            if (!sectPr)
-                return true;
-            auto kept = VXDXBSNode::element(p.name, p.attributes);
-            kept->append(pPr->clone());
-            VXDXBSWriteNode(out_.get(), *kept);
-            return true;
+        const bool sectionAfter = sectPr && sectionBibliographyPending() && !nextSectionBibliography().isEmpty();
+        const VXDXBSNode* ownSectPr = sectionAfter ? nullptr : sectPr;
+        if (rtf.isEmpty()) {
+            if (ownSectPr)
+                writeKeptSectionProperties(p);
+        } else if (!writeBibliography(rtf, whole ? QStringLiteral("ADDIN BB") : QStringLiteral("ADDIN BSB"), pPr,
+                                      ownSectPr)) {
+            if (whole)
+                written = false;
+            return false;
         }
-        bibliographyWritten_ = true;
-        if (writeBibliography(pPr, sectPr))
-            return true;
-        bibliographyWritten_ = false;
-        return false;
+        if (sectionAfter)
+            writeSectionBibliography(sectPr);
+        return true;
     }
 
+    // What stays of a placeholder paragraph that gets no bibliography: its
+    // section properties.
+    void writeKeptSectionProperties(const VXDXBSNode& p)
+    {
+        auto kept = VXDXBSNode::element(p.name, p.attributes);
+        kept->append(p.child("w:pPr")->clone());
+        VXDXBSWriteNode(out_.get(), *kept);
+    }
+
+    // Before the body's own section properties: the last section's
+    // bibliography, then the whole document's when no placeholder took it.
     void writeBibliographyAtEnd()
     {
-        if (parentType_ != VXDXBSInMainText || bibliographyWritten_ || embedding_->masterBibliographyRTF.isEmpty())
+        if (parentType_ != VXDXBSInMainText)
+            return;
+        if (sectionBibliographyPending())
+            writeSectionBibliography(nullptr);
+        if (bibliographyWritten_ || embedding_->masterBibliographyRTF.isEmpty())
             return;
         bibliographyWritten_ = true;
-        writeBibliography(lastParagraphProperties_.get(), nullptr);
+        writeBibliography(embedding_->masterBibliographyRTF, QStringLiteral("ADDIN BB"), lastParagraphProperties_.get(),
+                          nullptr);
     }
 
     // ---- unscanning ----
@@ -599,6 +695,16 @@ private:
         }
     }
 
+    // "ADDIN BB" for a field of the whole document's bibliography, "ADDIN
+    // BSB" for a section's, empty for any other field.
+    static QString bibliographyFieldPrefix(const QString& instruction)
+    {
+        for (const QString prefix : {QStringLiteral("ADDIN BB"), QStringLiteral("ADDIN BSB")})
+            if (instruction == prefix || instruction.startsWith(prefix + QLatin1Char(' ')))
+                return prefix;
+        return {};
+    }
+
     void unscanParagraph(VXDXBSNode& p)
     {
         VXDXBSNode* pPr = p.child("w:pPr");
@@ -627,8 +733,8 @@ private:
             if (!field)
                 continue;
             const QString instruction = field->instruction.trimmed();
-            const bool bibliography = instruction == QLatin1String("ADDIN BB") || instruction.startsWith(QLatin1String("ADDIN BB "));
-            if (!bibliography) {
+            const QString prefix = bibliographyFieldPrefix(instruction);
+            if (prefix.isEmpty()) {
                 if (!field->complete)
                     break;
                 i = field->end;
@@ -646,7 +752,7 @@ private:
             for (size_t j = 0; j < i; ++j)
                 if (p.children[j].get() != pPr)
                     placeholder->append(std::move(p.children[j]));
-            placeholder->append(VXDXBSBibliographyPlaceholder(QStringLiteral("ADDIN BB")));
+            placeholder->append(VXDXBSBibliographyPlaceholder(prefix));
             pendingBibliography_ = std::move(placeholder);
             pendingSectionProperties_.reset();
             if (field->complete) {
@@ -702,6 +808,10 @@ private:
     int fieldDepth_ = 0;
     qsizetype citationIndex_ = 0;
     bool bibliographyWritten_ = false;
+    // The next section bibliography to write, and whether this section
+    // has had its own.
+    size_t sectionBibliographyIndex_ = 0;
+    bool sectionBibliographyWritten_ = false;
     std::unique_ptr<VXDXBSNode> lastParagraphProperties_;
     std::unique_ptr<VXDXBSNode> lastRunProperties_;
     std::unique_ptr<VXDXBSNode> pendingBibliography_;

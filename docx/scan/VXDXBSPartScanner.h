@@ -7,8 +7,11 @@
 //   references and the section breaks, in reading order;
 // - embedding: the part written anew with each listed citation replaced by
 //   its formatted runs (in an "ADDIN BEC" field holding the citation as
-//   typed) and the bibliography where an "ADDIN BB PLACEHOLDER" field
-//   stands, or else at the end of the body;
+//   typed) and the whole document's bibliography where an "ADDIN BB
+//   PLACEHOLDER" field stands, or else at the end of the body; each
+//   section's, when given, where an "ADDIN BSB PLACEHOLDER" field stands in
+//   it, or else after its last paragraph (which gives it its section
+//   properties, so that it still ends the section);
 // - unscanning: formatted citations and bibliographies of an earlier
 //   embedding taken back to the temporary citation and the placeholder.
 // Text in deletions, runs inside fields of other programs (their
@@ -52,6 +55,9 @@ struct VXDXBSScanOptions {
 struct VXDXBSEmbedding {
     std::vector<std::optional<QString>> finalCitations;
     QByteArray masterBibliographyRTF;   // main part only; empty: none
+    // Main part only: one per section in order, empty for a section
+    // without one; none given: no section bibliographies.
+    std::vector<QByteArray> sectionBibliographiesRTF;
     char16_t bracketCharacter = 0;
     bool superscript = false;
     bool embedInFields = true;

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -154,8 +155,18 @@ bool VXDXBibliographyScanner::listCitations(QString* reason)
     return true;
 }
 
-bool VXDXBibliographyScanner::scan(const QStringList& finalCitations, const QByteArray& masterBibliographyRTF,
-                                   char16_t bracketCharacter, bool superscript, QString* reason)
+QList<int> VXDXBibliographyScanner::sectionOfEachCitation() const
+{
+    QList<int> sections;
+    for (const VXDXBSItem& item : citations_)
+        sections.append(int(std::upper_bound(breakOffsets_.begin(), breakOffsets_.end(), item.referenceOffset) -
+                            breakOffsets_.begin()));
+    return sections;
+}
+
+bool VXDXBibliographyScanner::scan(const QStringList& finalCitations, const QList<QByteArray>& sectionBibliographiesRTF,
+                                   const QByteArray& masterBibliographyRTF, char16_t bracketCharacter, bool superscript,
+                                   QString* reason)
 {
     if (size_t(finalCitations.size()) != citations_.size()) {
         *reason = QStringLiteral("mismatching number of final (%1) and temp (%2) citations")
@@ -181,8 +192,10 @@ bool VXDXBibliographyScanner::scan(const QStringList& finalCitations, const QByt
                 embedding.finalCitations.resize(size_t(item.indexInPart) + 1);
             embedding.finalCitations[size_t(item.indexInPart)] = finalCitations.at(qsizetype(i));
         }
-        if (part.parent == VXDXBSInMainText)
+        if (part.parent == VXDXBSInMainText) {
             embedding.masterBibliographyRTF = masterBibliographyRTF;
+            embedding.sectionBibliographiesRTF.assign(sectionBibliographiesRTF.begin(), sectionBibliographiesRTF.end());
+        }
         QString why;
         std::optional<QByteArray> data = VXDXBSPartScanner::embed(held_.value(part.path), part.parent, options_, embedding, &why);
         if (!data) {

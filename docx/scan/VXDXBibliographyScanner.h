@@ -47,10 +47,16 @@ public:
     const std::vector<VXDXBSItem>& citationItems() const { return citations_; }
     const std::vector<uint64_t>& breakOffsets() const { return breakOffsets_; }
     bool listCitations(QString* reason);
-    // Embeds the formatted citations (RTF, one per citation item) and the
-    // bibliography; false when the counts differ or a part cannot be read.
-    bool scan(const QStringList& finalCitations, const QByteArray& masterBibliographyRTF, char16_t bracketCharacter,
-              bool superscript, QString* reason);
+    // The section each citation item stands in (0, 1, …), by the break
+    // offsets.
+    QList<int> sectionOfEachCitation() const;
+    // Embeds the formatted citations (RTF, one per citation item), the
+    // bibliography of each section (one per section, empty for a section
+    // without one; none: no section bibliographies) and the whole
+    // document's (empty: none); false when the counts differ or a part
+    // cannot be read.
+    bool scan(const QStringList& finalCitations, const QList<QByteArray>& sectionBibliographiesRTF,
+              const QByteArray& masterBibliographyRTF, char16_t bracketCharacter, bool superscript, QString* reason);
 
     std::optional<QString> customProperty(const QString& name);
     // The language the document's text is in by default (its styles' run

@@ -37,6 +37,13 @@ VXDocxCitationScanOutcome VXScanDocxCitations(const QString& path, VXReferenceMa
     // one (the formatter leaves out one that is no language tag).
     request.locale = scanner.defaultLanguage().value_or(locale);
     request.shouldGenerateBibliography = true;
+    // Each section that cites something gets a bibliography of its own
+    // (citations in one section only give the one bibliography), numbered
+    // on through the file, and the whole file's one besides, as documents
+    // read the three switches when they name none.
+    request.partOfCitation = scanner.sectionOfEachCitation();
+    request.partsNumberedOn = true;
+    request.wholeBibliography = true;
     for (const VXDXBSItem& item : scanner.citationItems()) {
         request.tempCitations.append(item.tempCitation);
         request.recordIDs.append(QString());
@@ -47,8 +54,8 @@ VXDocxCitationScanOutcome VXScanDocxCitations(const QString& path, VXReferenceMa
                                                    : result.message;
         return outcome;
     }
-    if (!scanner.scan(result.finalCitations, result.bibliographyRTFData, char16_t(uchar(result.bracketCharacter)),
-                      result.superscript, &outcome.message))
+    if (!scanner.scan(result.finalCitations, result.partBibliographyRTF, result.bibliographyRTFData,
+                      char16_t(uchar(result.bracketCharacter)), result.superscript, &outcome.message))
         return outcome;
     scanner.setCustomProperty(kDXBSCitationStyleProperty, request.formatName);
     pf::Ref<pf::Error> error;

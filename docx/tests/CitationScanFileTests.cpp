@@ -188,6 +188,60 @@ TEST(CitationScanFile, ScannedFileReadsAsCiteprocJsFormatsItAndUnscansToTheOrigi
     }
 }
 
+// A file of two sections gets a bibliography for each, after the section's
+// last paragraph or at the place the section holds for it, and the whole
+// file's at the end, as python-docx reads the file; scanning the scanned
+// file again gives the same, and unscanning it gives back the original.
+TEST(CitationScanFile, EachSectionGetsTheBibliographyOfWhatItCites)
+{
+    const QString missing = formattersMissing();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    QTemporaryDir folder;
+    const QString original = folder.filePath(QStringLiteral("parts.docx"));
+    runChecked(QStringLiteral("/usr/bin/python3"),
+               {sourcePath(QStringLiteral("docx/tests/tools/make_sectioned_citation_docx.py")), original});
+    VXLocalReferenceLibraryManager manager(libraryPath());
+    const VXDocxCitationScanOutcome scanned = VXScanDocxCitations(original, manager, QStringLiteral("apa"));
+    ASSERT_TRUE(scanned.written) << qPrintable(scanned.message);
+    const QString again = folder.filePath(QStringLiteral("again.docx"));
+    ASSERT_TRUE(QFile::copy(scanned.path, again));
+    const VXDocxCitationScanOutcome rescanned = VXScanDocxCitations(again, manager, QStringLiteral("apa"));
+    ASSERT_TRUE(rescanned.written) << qPrintable(rescanned.message);
+    const VXDocxCitationScanOutcome unscanned = VXUnscanDocxCitations(scanned.path);
+    ASSERT_TRUE(unscanned.written) << qPrintable(unscanned.message);
+
+    const QList<QByteArray> read =
+        runChecked(QStringLiteral("/usr/bin/python3"),
+                   {sourcePath(QStringLiteral("docx/tests/tools/read_section_texts.py")), original, scanned.path,
+                    rescanned.path, unscanned.path})
+            .trimmed()
+            .split('\n');
+    ASSERT_EQ(read.size(), 4);
+    const auto sections = [](const QByteArray& line) {
+        QList<QStringList> all;
+        for (const QJsonValue& section : QJsonDocument::fromJson(line).array()) {
+            QStringList texts;
+            for (const QJsonValue& text : section.toArray())
+                texts << text.toString();
+            all << texts;
+        }
+        return all;
+    };
+    const Oracle both = citeprocJs({{"smith2001"}, {"haddad2010"}}, QStringLiteral("apa"));
+    const Oracle first = citeprocJs({{"smith2001"}}, QStringLiteral("apa"));
+    const Oracle second = citeprocJs({{"haddad2010"}}, QStringLiteral("apa"));
+    ASSERT_EQ(both.clusters.size(), 2);
+    const QList<QStringList> expected = {
+        QStringList{"The first part cites " + both.clusters[0] + " here."} + first.bibliography,
+        QStringList{"The second part cites " + both.clusters[1] + " here.", "Its own references:"} + second.bibliography +
+            QStringList{"The last words."} + both.bibliography,
+    };
+    EXPECT_EQ(sections(read[1]), expected);
+    EXPECT_EQ(sections(read[2]), expected) << "scanned again";
+    EXPECT_EQ(sections(read[3]), sections(read[0])) << "unscanned";
+}
+
 // A file written in German gets its citations in German; one that names no
 // language, or a language that is no language tag, gets the locale asked for.
 TEST(CitationScanFile, TheCitationsAreInTheFilesOwnLanguage)
@@ -344,8 +398,8 @@ TEST(CitationScanFile, ANotesCitationsStandAtItsReferenceAndAreEmbeddedInTheNote
         order << QStringLiteral("%1@%2").arg(item.tempCitation).arg(item.referenceOffset);
     EXPECT_EQ(order, (QStringList{"#a@1", "#b@2", "#c@3", "#d@5"})) << "the footnote nobody refers to is not listed";
     EXPECT_EQ(scanner.breakOffsets(), (std::vector<uint64_t>{4, 6}));
-    EXPECT_FALSE(scanner.scan({"{\\rtf1 A}"}, {}, 0, false, &reason)) << "counts must match";
-    ASSERT_TRUE(scanner.scan({"{\\rtf1 A}", "{\\rtf1 B}", "{\\rtf1 C}", "{\\rtf1 D}"}, {}, 0, false, &reason)) << qPrintable(reason);
+    EXPECT_FALSE(scanner.scan({"{\\rtf1 A}"}, {}, {}, 0, false, &reason)) << "counts must match";
+    ASSERT_TRUE(scanner.scan({"{\\rtf1 A}", "{\\rtf1 B}", "{\\rtf1 C}", "{\\rtf1 D}"}, {}, {}, 0, false, &reason)) << qPrintable(reason);
     const QByteArray notes = scanner.dataForPath(QStringLiteral("word/footnotes.xml")).value_or(QByteArray());
     EXPECT_TRUE(notes.contains("ADDIN BEC{#b}")) << notes.constData();
     EXPECT_TRUE(notes.contains(">{#unused}<")) << "left as typed";
@@ -376,7 +430,7 @@ TEST(CitationScanFile, DocumentsWithoutOurCitationsComeOutAsTheyWentIn)
         for (size_t i = 0; i < scanner.citationItems().size(); ++i)
             finals << QStringLiteral("{\\rtf1 x}");
         const QByteArray main = scanner.dataForPath(QStringLiteral("word/document.xml")).value_or(QByteArray());
-        ASSERT_TRUE(scanner.scan(finals, {}, 0, false, &reason)) << qPrintable(reason);
+        ASSERT_TRUE(scanner.scan(finals, {}, {}, 0, false, &reason)) << qPrintable(reason);
         if (!finals.isEmpty())
             continue;
         const std::unique_ptr<VXDXBSNode> was = VXDXBSParseTree(main);

@@ -205,6 +205,81 @@ TEST(CitationScanPart, TheBibliographyTakesThePlaceholderOrTheEndAndUnscansToThe
     EXPECT_TRUE(embedded(docxtest::wordDocument(placeholder), {}).contains("ADDIN BB PLACEHOLDER"));
 }
 
+// The paragraph texts of each section: a section ends with the paragraph
+// whose properties hold its section properties.
+QList<QStringList> sectionTexts(const QByteArray& part)
+{
+    std::unique_ptr<VXDXBSNode> root = VXDXBSParseTree(part);
+    EXPECT_TRUE(root);
+    QList<QStringList> sections{{}};
+    std::function<void(const VXDXBSNode&)> walk = [&](const VXDXBSNode& node) {
+        if (node.is("w:p")) {
+            QString text;
+            collectText(node, &text);
+            if (!text.isEmpty())
+                sections.back() << text;
+            if (const VXDXBSNode* pPr = node.child("w:pPr"); pPr && pPr->child("w:sectPr"))
+                sections.append(QStringList());
+            return;
+        }
+        for (const auto& c : node.children)
+            walk(*c);
+    };
+    if (root)
+        walk(*root);
+    return sections;
+}
+
+TEST(CitationScanPart, EachSectionsBibliographyEndsItOrTakesItsPlaceholder)
+{
+    const QByteArray ends = "<w:pPr><w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:pPr>";
+    const QByteArray place = "<w:fldSimple w:instr=\"ADDIN BSB PLACEHOLDER\"><w:r/></w:fldSimple>";
+    const auto rtf = [](const char* text) { return QByteArray("{\\rtf1 {\\pard ") + text + "\\par}}"; };
+    struct Case {
+        const char* name;
+        QByteArray body;
+        std::vector<QByteArray> sections;
+        QList<QStringList> expected;
+    } cases[] = {
+        {"after each section's last paragraph, which gives it its section properties",
+         scanParagraph(scanRun("A {#1}.")) + scanParagraph(ends + scanRun("End one.")) + scanParagraph(scanRun("B {#2}.")),
+         {rtf("One."), rtf("Two.")},
+         {{"A (C).", "End one.", "One."}, {"B (C).", "Two.", "Whole."}}},
+        {"a section that cites nothing stays as it was",
+         scanParagraph(scanRun("A {#1}.")) + scanParagraph(ends + scanRun("End one.")) + scanParagraph(ends + scanRun("Middle.")) +
+             scanParagraph(scanRun("B {#2}.")),
+         {rtf("One."), QByteArray(), rtf("Three.")},
+         {{"A (C).", "End one.", "One."}, {"Middle."}, {"B (C).", "Three.", "Whole."}}},
+        {"at the section's placeholder",
+         scanParagraph(scanRun("A {#1}.")) + scanParagraph(place) + scanParagraph(ends + scanRun("End one.")) +
+             scanParagraph(scanRun("B {#2}.")),
+         {rtf("One."), rtf("Two.")},
+         {{"A (C).", "One.", "End one."}, {"B (C).", "Two.", "Whole."}}},
+        {"a placeholder that ends its section",
+         scanParagraph(scanRun("A {#1}.")) + scanParagraph(ends + place) + scanParagraph(scanRun("B {#2}.")) + scanParagraph(place),
+         {rtf("One."), rtf("Two.")},
+         {{"A (C).", "One."}, {"B (C).", "Two.", "Whole."}}},
+    };
+    for (const Case& c : cases) {
+        VXDXBSEmbedding embedding;
+        embedding.finalCitations = {QStringLiteral("{\\rtf1 (C)}"), QStringLiteral("{\\rtf1 (C)}")};
+        embedding.sectionBibliographiesRTF = c.sections;
+        embedding.masterBibliographyRTF = rtf("Whole.");
+        QString reason;
+        const QByteArray part = docxtest::wordDocument(c.body + "<w:sectPr/>");
+        const QByteArray out = VXDXBSPartScanner::embed(part, VXDXBSInMainText, {}, embedding, &reason).value_or(QByteArray());
+        EXPECT_EQ(sectionTexts(out), c.expected) << c.name << "\n" << out.constData();
+        EXPECT_EQ(out.count("<w:pgSz"), part.count("<w:pgSz")) << c.name << ": every section's properties stay";
+        // Unscanned, each section's bibliography goes back to a place in
+        // that section, and a second scan puts it there again.
+        const QByteArray back = unscanned(out);
+        EXPECT_FALSE(back.contains("One.")) << c.name;
+        EXPECT_EQ(sectionTexts(back).size(), c.expected.size()) << c.name;
+        const QByteArray again = VXDXBSPartScanner::embed(back, VXDXBSInMainText, {}, embedding, &reason).value_or(QByteArray());
+        EXPECT_EQ(sectionTexts(again), c.expected) << c.name << " scanned again";
+    }
+}
+
 TEST(CitationScanPart, PartsThatCannotBeReadAreRefusedWhole)
 {
     QByteArray deep = "<w:document xmlns:w=\"x\"><w:body>";

@@ -115,6 +115,18 @@ bool VXUndoManager::changeWithinStep(uint64_t serial, const std::function<void()
     return true;
 }
 
+void VXUndoManager::changeInStepOfItsOwn(const std::function<void()>& changes)
+{
+    closeAllOpenGroups();
+    try {
+        changes();
+    } catch (...) {
+        closeAllOpenGroups();
+        throw;
+    }
+    closeAllOpenGroups();
+}
+
 void VXUndoManager::idleBeat()
 {
     if (changeCount_ > 0 && leaveOpenForBeat_ == NoBeat)

@@ -77,6 +77,9 @@ public:
     // them closes again after them; an open one stays open. False, running
     // nothing, when that step is gone or another came after it.
     bool changeWithinStep(uint64_t serial, const std::function<void()>& changes);
+    // Runs the changes as one undo step of their own, apart from the typing
+    // before and after them (a menu command's changes).
+    void changeInStepOfItsOwn(const std::function<void()>& changes);
     void idleBeat() override;
     void undo();
     void redo() { undoManager_->redo(); }

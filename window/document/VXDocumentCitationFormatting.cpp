@@ -131,6 +131,10 @@ void VXDocumentCitationFormatting::beat()
     // While a step can be redone no run starts: its step would end the redo.
     if (redoPossible())
         return;
+    if (std::exchange(scanWaits_, false) && scanStep_ != 0) {
+        lastSignature_.clear();
+        startRun(true, scanStep_);
+    }
     if (recheck_) {
         // Nothing left to redo: the citations an undo or redo left are
         // formatted now if they need it, within the newest step.
@@ -227,6 +231,14 @@ void VXDocumentCitationFormatting::undoneOrRedone()
     // citations as they are now are looked at once nothing can be redone.
     forgetRunningRun();
     recheck_ = true;
+    if (std::exchange(scanRedone_, false)) {
+        // The scan's step came back: its run goes now, or once nothing
+        // can be redone (landing earlier would end the redo).
+        if (VXTarsinDocumentModel* model = document_->documentModel())
+            scanStep_ = model->undoManager()->currentStepSerial();
+        scanWaits_ = true;
+        beat();
+    }
 }
 
 void VXDocumentCitationFormatting::documentClosed()
@@ -269,20 +281,62 @@ void VXDocumentCitationFormatting::scanNow()
     if (model && model->citationsKeptTemporary() && currentTempCitations().isEmpty()) {
         // Nothing to format now: the citations added later are formatted
         // as they come, as the person asked.
-        VXUndoManager* undo = model->undoManager();
-        undo->closeAllOpenGroups();
-        model->setCitationsKeptTemporary(false);
-        undo->closeAllOpenGroups();
+        model->undoManager()->changeInStepOfItsOwn([model] { model->setCitationsKeptTemporary(false); });
         return;
     }
+    if (!model)
+        return;
+    // The scan is a step from the moment it is asked, and its answer lands
+    // in that step: an undo before the answer takes back the scan, not the
+    // edit before it, and the redo asks for the scan again.
+    VXUndoManager* undo = model->undoManager();
+    // A scan asked before and not answered yet is superseded by this one.
+    endAskedScan();
+    scanAnswered_ = std::make_shared<bool>(false);
+    undo->changeInStepOfItsOwn([this] { registerScanStep(scanAnswered_); });
+    scanStep_ = undo->currentStepSerial();
     lastSignature_.clear();
-    startRun(true, 0);
+    startRun(true, scanStep_);
+}
+
+void VXDocumentCitationFormatting::registerScanStep(const std::shared_ptr<bool>& answered)
+{
+    VXTarsinDocumentModel* model = document_->documentModel();
+    if (!model)
+        return;
+    VXPlatformUndoManager* undo = model->undoManager()->willChange();
+    // Undone, it registers itself again as the redo, and the other way
+    // round; it may outlive the formatting (the undo stack is the model's).
+    // Once its answer landed (or an unscan came after it), the step's own
+    // changes hold the scan and its redo asks for nothing.
+    undo->registerUndo([weak = std::weak_ptr<Shared>(shared_), self = this, undo, answered] {
+        const std::shared_ptr<Shared> shared = weak.lock();
+        if (!shared || !shared->alive)
+            return;
+        self->registerScanStep(answered);
+        if (*answered)
+            return;
+        // undoneOrRedone, right after, asks for the redone scan's run.
+        self->scanRedone_ = undo->isRedoing();
+        self->scanStep_ = 0;
+    });
 }
 
 void VXDocumentCitationFormatting::dropRunningRun()
 {
-    // An answer on its way was made for the text before the unscan.
+    // An answer on its way was made for the text before the unscan, and a
+    // scan asked before it is over.
     forgetRunningRun();
+    endAskedScan();
+}
+
+void VXDocumentCitationFormatting::endAskedScan()
+{
+    if (scanAnswered_)
+        *scanAnswered_ = true;
+    scanAnswered_ = nullptr;
+    scanStep_ = 0;
+    scanWaits_ = false;
 }
 
 void VXDocumentCitationFormatting::startRun(bool asked, uint64_t causeStep)
@@ -351,7 +405,7 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
         lastSignature_ = landedSignature_;
         recheck_ = true;
         if (asked)
-            startRun(true, 0);
+            startRun(true, causeStep);
         return;
     }
     if (result.statusCode != VXReferenceScanDone || result.finalCitations.size() != sentTempCitations.size()) {
@@ -385,18 +439,18 @@ void VXDocumentCitationFormatting::applyResult(const VXReferenceScanResult& resu
     // editing meanwhile (no undo or redo came between: that drops the run),
     // it joins the newest of those steps rather than make one more step to
     // undo; the steps between were made on the citations' temporary form,
-    // so it cannot go back into the edit's own. A scan asked for, or a run
-    // no edit caused, is one step of its own, apart from the typing before
-    // and after it.
+    // so it cannot go back into the edit's own. A scan asked for lands in
+    // its own step while that is the newest; else it, or a run no edit
+    // caused, is one step of its own, apart from the typing before and after.
     VXUndoManager* undo = model->undoManager();
     const uint64_t newest = undo->currentStepSerial();
-    if (!asked && causeStep != 0 && newest >= causeStep && undo->changeWithinStep(newest, apply)) {
+    const uint64_t joined = asked ? causeStep : newest;
+    if (causeStep != 0 && newest >= causeStep && undo->changeWithinStep(joined, apply))
         document_->updateChangeCount(VXTarsinDocument::kChangeJoined);
-    } else {
-        undo->closeAllOpenGroups();
-        apply();
-        undo->closeAllOpenGroups();
-    }
+    else
+        undo->changeInStepOfItsOwn(apply);
+    if (asked)
+        endAskedScan();
     // Verified temporary citations read differently from those sent: what
     // is in the text now is formatted, and needs no run of its own.
     landedSignature_ = lastSignature_ = currentSignature();

@@ -68,7 +68,9 @@ public:
     // Bibliography > Scan Document: every citation formatted now and the
     // bibliography made, as one undo step of its own; after an unscan the
     // citations are kept formatted again from then on. Without a library
-    // the person is told why nothing happens.
+    // the person is told why nothing happens. The step is made at once: an
+    // undo before the answer takes the scan back (the answer then does not
+    // land), and its redo asks for the scan again.
     void scanNow();
     // After Unscan Document: a run still going is dropped. The model keeps
     // the citations temporary (citationsKeptTemporary) until the next scan,
@@ -112,6 +114,11 @@ private:
                      uint64_t causeStep);
     // Once for each reason: the background's runs are not asked for.
     void tellPerson(const QString& message);
+    // Registers the asked scan's step: undone, the scan's answer is not
+    // awaited any more; redone, it is asked for again.
+    void registerScanStep(const std::shared_ptr<bool>& answered);
+    // The asked scan's answer landed, or an unscan ended the scan.
+    void endAskedScan();
     // A scan asked for that could not be made, or left citations the
     // library lacks: a warning each time.
     void tellScanProblem(const QString& message);
@@ -127,6 +134,15 @@ private:
     // An undo or redo happened (or a run was held back for one): once
     // nothing can be redone, the citations are looked at again.
     bool recheck_ = false;
+    // The serial of the asked scan's step while its answer is awaited, 0
+    // for none; whether an undo or redo brought that step back just now;
+    // whether its run waits until nothing can be redone.
+    uint64_t scanStep_ = 0;
+    bool scanRedone_ = false;
+    bool scanWaits_ = false;
+    // Set once the asked scan's answer landed: its step's redo then asks
+    // for nothing.
+    std::shared_ptr<bool> scanAnswered_;
     QString lastLibraryStamp_;
     QElapsedTimer libraryCheck_;
     QString lastMessage_;

@@ -799,6 +799,9 @@ private:
     // Formats the citations from the reference library once they settle.
     std::unique_ptr<VXDocumentCitationFormatting> citationFormatting_;
     VXDocumentCitationFormatting& citationFormatting();
+    // What every citation command does first: a beep when it is not allowed
+    // now (false), else the typing still in the key buffer taken in.
+    bool citationCommandMayRun(bool allowed);
     bool closed_ = false;
     bool loading_ = false;
     // The autosave clock's time of the last edit, and of the beat the

@@ -28,51 +28,48 @@ bool VXTarsinDocument::canScanDocumentCitations() const
     return !closed_ && documentModel_ && !sheetBlocking_ && editingEnabled();
 }
 
-void VXTarsinDocument::scanDocumentCitations()
+bool VXTarsinDocument::citationCommandMayRun(bool allowed)
 {
-    if (!canScanDocumentCitations()) {
+    if (!allowed) {
         pf::ui::Application::beep();
-        return;
+        return false;
     }
-    // Typing still in the key buffer counts: its citations are scanned too.
+    // Typing still in the key buffer counts: its citations are taken in too.
     if (windowSide_)
         windowSide_->flushChanges();
-    citationFormatting().scanNow();
+    return true;
+}
+
+void VXTarsinDocument::scanDocumentCitations()
+{
+    if (citationCommandMayRun(canScanDocumentCitations()))
+        citationFormatting().scanNow();
 }
 
 void VXTarsinDocument::unscanDocumentCitations()
 {
-    if (!canScanDocumentCitations()) {
-        pf::ui::Application::beep();
+    if (!citationCommandMayRun(canScanDocumentCitations()))
         return;
-    }
-    if (windowSide_)
-        windowSide_->flushChanges();
-    VXUndoManager* undo = documentModel_->undoManager();
-    undo->closeAllOpenGroups();
-    // The model's unscan starts the bibliography settings afresh; the
-    // citation style is the person's own choice, not a scan's, so it stays.
-    const QString style = documentModel_->bibFormatName();
-    documentModel_->bibliographyUnscan();
-    if (documentModel_->bibFormatName() != style)
-        documentModel_->setBibFormatName(style);
-    documentModel_->setCitationsKeptTemporary(true);
-    undo->closeAllOpenGroups();
+    documentModel_->undoManager()->changeInStepOfItsOwn([this] {
+        // The model's unscan starts the bibliography settings afresh; the
+        // citation style is the person's own choice, not a scan's, so it
+        // stays.
+        const QString style = documentModel_->bibFormatName();
+        documentModel_->bibliographyUnscan();
+        if (documentModel_->bibFormatName() != style)
+            documentModel_->setBibFormatName(style);
+        documentModel_->setCitationsKeptTemporary(true);
+    });
     citationFormatting().dropRunningRun();
 }
 
 void VXTarsinDocument::convertTextToCitations(const VXCitationDelimiterType* type)
 {
-    if (!type || !canScanDocumentCitations()) {
-        pf::ui::Application::beep();
+    if (!citationCommandMayRun(type && canScanDocumentCitations()))
         return;
-    }
-    if (windowSide_)
-        windowSide_->flushChanges();
-    VXUndoManager* undo = documentModel_->undoManager();
-    undo->closeAllOpenGroups();
-    const bool converted = documentModel_->convertTextToCitationsWithDelimiterType(type);
-    undo->closeAllOpenGroups();
+    bool converted = false;
+    documentModel_->undoManager()->changeInStepOfItsOwn(
+        [&] { converted = documentModel_->convertTextToCitationsWithDelimiterType(type); });
     if (converted)
         return;
     // Nothing stood between the delimiters: the person hears why, not only
@@ -106,21 +103,16 @@ bool VXTarsinDocument::canSwitchBibliographySetting(BibliographySetting setting)
 
 void VXTarsinDocument::switchBibliographySetting(BibliographySetting setting)
 {
-    if (!canSwitchBibliographySetting(setting)) {
-        pf::ui::Application::beep();
+    if (!citationCommandMayRun(canSwitchBibliographySetting(setting)))
         return;
-    }
-    if (windowSide_)
-        windowSide_->flushChanges();
-    VXUndoManager* undo = documentModel_->undoManager();
-    undo->closeAllOpenGroups();
     const bool on = !bibliographySetting(setting);
-    switch (setting) {
-    case BibliographySetting::EachPageRange: documentModel_->setBibMultibibOn(on); break;
-    case BibliographySetting::NumberedOnward: documentModel_->setBibMultibibContinuous(on); break;
-    case BibliographySetting::WholeDocumentToo: documentModel_->setBibMultibibAddMasterBib(on); break;
-    }
-    undo->closeAllOpenGroups();
+    documentModel_->undoManager()->changeInStepOfItsOwn([&] {
+        switch (setting) {
+        case BibliographySetting::EachPageRange: documentModel_->setBibMultibibOn(on); break;
+        case BibliographySetting::NumberedOnward: documentModel_->setBibMultibibContinuous(on); break;
+        case BibliographySetting::WholeDocumentToo: documentModel_->setBibMultibibAddMasterBib(on); break;
+        }
+    });
     // The bibliographies are made anew within this step.
     citationFormatting().citationsMayHaveChanged();
 }

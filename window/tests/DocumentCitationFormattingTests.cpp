@@ -89,7 +89,8 @@ private:
 
 // Close: the window closes; Forget: the last holder lets the closed
 // document go.
-enum class Act { Cite, SecondCite, Type, Undo, Redo, Answer, Close, Forget };
+// Scan, Unscan: the Bibliography menu's Scan Document and Unscan Document.
+enum class Act { Cite, SecondCite, Type, Undo, Redo, Answer, Scan, Unscan, Close, Forget };
 
 // What the person sees after a step.
 struct Seen {
@@ -118,7 +119,9 @@ protected:
         uitest::application();
         pf::UserDefaults* defaults = pf::UserDefaults::standard();
         previousLibrary_ = defaults->stringForKey(VXReferenceLibraryPathDefault);
-        defaults->setStringForKey(path(QStringLiteral("refs.bib")), VXReferenceLibraryPathDefault);
+        // A library that reads: Scan Document asks for nothing without one.
+        defaults->setStringForKey(doctest::sourcePath(QStringLiteral("libraries/tests/fixtures/references/library.bib")),
+                                  VXReferenceLibraryPathDefault);
     }
     void TearDown() override
     {
@@ -237,6 +240,51 @@ const Race kRaces[] = {
      {{Act::Cite, 0, {"T", false, false, false, 1}},
       {Act::Close, 0, {"T", false, false, false, 1}},
       {Act::Answer, 0, {"T", false, false, false, 1}}}},
+    // The scan is the newest thing the person did: Control+Z takes it back,
+    // not the citation before it, and Control+Shift+Z asks for it again.
+    {"Scan Document, then Control+Z before the answer",
+     {{Act::Cite, 0, {"T", false, false, false, 1}},
+      {Act::Answer, 0, {"F", true, false, false, 1}},
+      {Act::Unscan, 0, {"T", false, false, false, 1}},
+      {Act::Scan, 0, {"T", false, false, false, 2}},
+      {Act::Undo, 0, {"T", false, false, true, 2}},
+      {Act::Answer, 1, {"T", false, false, true, 2}},
+      {Act::Redo, 0, {"T", false, false, false, 3}},
+      {Act::Answer, 2, {"F", true, false, false, 3}},
+      // One step, asked and answered: undone and redone, nothing is asked.
+      {Act::Undo, 0, {"T", false, false, true, 3}},
+      {Act::Redo, 0, {"F", true, false, false, 3}},
+      // The unscan before it is the step before.
+      {Act::Undo, 0, {"T", false, false, true, 3}},
+      {Act::Undo, 0, {"F", true, false, true, 3}}}},
+    // Typed after the scan was asked: its answer cannot go back into the
+    // scan's step, and lands in one of its own.
+    {"typing after Scan Document before the answer",
+     {{Act::Cite, 0, {"T", false, false, false, 1}},
+      {Act::Answer, 0, {"F", true, false, false, 1}},
+      {Act::Unscan, 0, {"T", false, false, false, 1}},
+      {Act::Scan, 0, {"T", false, false, false, 2}},
+      {Act::Type, 0, {"T", false, true, false, 2}},
+      {Act::Answer, 1, {"F", true, true, false, 2}},
+      {Act::Undo, 0, {"T", false, true, true, 2}},
+      {Act::Undo, 0, {"T", false, false, true, 2}},
+      // The scan's step holds no scan any more: undoing it asks nothing.
+      {Act::Undo, 0, {"T", false, false, true, 2}},
+      {Act::Redo, 0, {"T", false, false, true, 2}},
+      {Act::Redo, 0, {"T", false, true, true, 2}},
+      {Act::Redo, 0, {"F", true, true, false, 2}}}},
+    // An unscan asked after the scan ends it: the scan's redo asks nothing.
+    {"Unscan Document before the scan's answer",
+     {{Act::Cite, 0, {"T", false, false, false, 1}},
+      {Act::Answer, 0, {"F", true, false, false, 1}},
+      {Act::Unscan, 0, {"T", false, false, false, 1}},
+      {Act::Scan, 0, {"T", false, false, false, 2}},
+      {Act::Unscan, 0, {"T", false, false, false, 2}},
+      {Act::Answer, 1, {"T", false, false, false, 2}},
+      {Act::Undo, 0, {"T", false, false, true, 2}},
+      {Act::Undo, 0, {"T", false, false, true, 2}},
+      {Act::Redo, 0, {"T", false, false, true, 2}},
+      {Act::Redo, 0, {"T", false, false, false, 2}}}},
     // Nothing is left to see: the answer must find nothing to land on.
     {"the document gone before the answer",
      {{Act::Cite, 0, {"T", false, false, false, 1}},
@@ -280,6 +328,12 @@ TEST_F(CitationFormattingRace, AnAnswerLandsOnlyOnTheTextItWasMadeForAndNothingS
                 break;
             case Act::Answer:
                 formatter.answer(step.run);
+                break;
+            case Act::Scan:
+                document->scanDocumentCitations();
+                break;
+            case Act::Unscan:
+                document->unscanDocumentCitations();
                 break;
             case Act::Close:
                 fixture.reset();
