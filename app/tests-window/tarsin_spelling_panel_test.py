@@ -8,6 +8,8 @@ after every step:
     English dictionary rejects, shown in the word field (read through a
     copy), until the first typed word;
   - a correction typed over it and Return (Change) is saved in its place;
+  - opened again, the panel holds no word (a correction is never typed for
+    a word found before the document moved on);
   - Learn on the second word writes it to the user's dictionary file, and
     Ignore on the third saves it with the document;
   - after a restart, a walk from the top stops at the fourth word but at
@@ -165,6 +167,7 @@ class SpellingPanelTest(window.ManagedWindowTest):
 
         # The next words: Learn on one, Ignore on the other.
         self.open_panel(top=False)
+        self.assertEqual(self.word_field(), "", "the panel came back with the word it had changed")
         self.assertEqual(self.find_next(), TO_LEARN)
         self.click(LEARN)
         window.wait_for(lambda: TO_LEARN in self.learned_words(), "the learned word in the user's dictionary")

@@ -66,8 +66,15 @@ void VXSpellingPanel::showPanel()
         loadPanel();
         VXCentreWindowOnMainScreen(*panel_);
     }
-    if (panel_->isVisible())
+    // Shown again, it starts afresh: the document's selection may have moved
+    // meanwhile, and a correction typed for a word found before must not go
+    // in over another.
+    if (!panel_->isVisible()) {
+        showWord(QString(), {});
+        foundWord_.clear();
+    } else {
         panel_->takeKeyboard();
+    }
     panel_->show();
     wordField_->makeFirstResponder();
     wordField_->selectText();
