@@ -7,7 +7,8 @@ after every step:
   - each click on Find Next from the top selects a further word hunspell's
     English dictionary rejects, shown in the word field (read through a
     copy), until the first typed word;
-  - a correction typed over it and Return (Change) is saved in its place;
+  - the correction picked from hunspell's guesses in the pop-up, and Return
+    (Change), is saved in its place;
   - opened again, the panel holds no word (a correction is never typed for
     a word found before the document moved on);
   - Learn on the second word writes it to the user's dictionary file, and
@@ -41,6 +42,8 @@ LEFT = "thier"
 PANEL_WIDTH = 360
 BUTTON_WIDTH = (PANEL_WIDTH - 24 - 18) / 4
 BUTTON_Y = 152 - (152 - 12 - int(3.1 * 30) - 24) - 12
+# The guesses pop-up, on the second row.
+GUESSES = (12 + 70 + 4 + 40, 12 + 30 + 11)
 CHANGE, FIND_NEXT, IGNORE, LEARN = range(4)
 # Walks stop after this many words: the sample holds a few names
 # hunspell does not know.
@@ -59,6 +62,14 @@ def make_document(path):
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
         for name in names:
             package.writestr(name, parts[name])
+
+
+def hunspell_guesses(word):
+    out = subprocess.run(["hunspell", "-d", "en_US", "-a"], input=word + "\n", capture_output=True, text=True,
+                         check=True).stdout.splitlines()
+    if not out[1].startswith("&"):
+        return []
+    return [s.strip() for s in out[1].split(":", 1)[1].split(",")]
 
 
 def panel_windows():
@@ -122,6 +133,7 @@ class SpellingPanelTest(window.ManagedWindowTest):
             lambda: (lambda t: t if t != window.NOT_YET_COPIED else None)(
                 window.clipboard("UTF8_STRING").decode(errors="replace")), "the word field's text")
         self.assertTrue(text.endswith("#"), f"the word field gave {text!r}")
+        window.press_keys(panel, "End", "BackSpace")
         return text[:-1]
 
     def find_next(self):
@@ -156,10 +168,17 @@ class SpellingPanelTest(window.ManagedWindowTest):
         self.assertEqual(self.word_field(), "", "the panel opened with a word")
         # Find Next from the top to the first typed word; the correction
         # typed over it goes in by Return.
+        # The correction picked from the guesses pop-up (its first item
+        # only counts them), then Return.
         self.walk_to(TO_CHANGE)
-        window.press_keys(self.panel[0], "ctrl+a")
-        window.type_keys(self.panel[0], CORRECTION)
-        window.press_keys(self.panel[0], "Return")
+        guesses = hunspell_guesses(TO_CHANGE)
+        self.assertIn(CORRECTION, guesses)
+        panel, x, y = self.panel
+        window.xdotool("mousemove", str(x + GUESSES[0]), str(y + GUESSES[1]))
+        window.window_after(lambda: window.xdotool("click", "1"), "the guesses' menu")
+        window.xdotool("key", *["Down"] * (guesses.index(CORRECTION) + 1), "Return")
+        self.assertEqual(self.word_field(), CORRECTION, "the guess picked is not the correction")
+        window.press_keys(panel, "Return")
         self.run_.wait_until_still()
         window.save_by_key(self.run_, self.document)
         changed = self.original.replace(TO_CHANGE, CORRECTION, 1)

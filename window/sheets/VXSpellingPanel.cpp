@@ -118,7 +118,12 @@ void VXSpellingPanel::loadPanel()
     guessesPopup_->action = [this](pf::ui::PopUpButton& popup) {
         if (popup.indexOfSelectedItem() > 0) {
             wordField_->setStringValue(popup.selectedItem()->title);
-            wordField_->makeFirstResponder();
+            // Once the menu has given the keyboard back to the pop-up, the
+            // field takes it, so Return changes the word.
+            pf::ui::Application::shared()->performLater([this] {
+                wordField_->makeFirstResponder();
+                wordField_->selectText();
+            });
         }
         popup.selectItemAtIndex(0);
     };
