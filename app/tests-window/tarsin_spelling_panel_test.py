@@ -17,8 +17,12 @@ after every step:
     neither of those two, nor at the corrected word, and after the last word
     it finds none and starts from the top again.
 
+A screen reader finds the panel's word field and pop-up by their names,
+the field reading the word found, and its four buttons.
+
 Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
-source folder.
+source folder; the accessibility bus comes as in
+tarsin_accessibility_test.py.
 """
 import os
 import subprocess
@@ -27,7 +31,15 @@ import unittest
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tarsin_accessibility_test as bus  # noqa: E402
+
+if __name__ == "__main__":
+    outcome = bus.in_accessibility_session()
+    if outcome is not None:
+        sys.exit(outcome)
+
 import tarsin_window_test as window  # noqa: E402
+from tarsin_list_style_editor_access_test import field_text, named_nodes  # noqa: E402
 from tarsin_next_misspelling_test import SENTENCE, rejected  # noqa: E402
 
 BUNDLE = "com.vindar.tarsin"
@@ -211,6 +223,26 @@ class SpellingPanelTest(window.ManagedWindowTest):
             self.assertNotIn(word, seen, f"after the restart Find Next stopped at {word!r}")
         # Past the last word, the next search starts from the top again.
         self.assertEqual(self.find_next(), seen[0])
+
+    def test_a_screen_reader_finds_the_word_found_and_the_buttons_by_their_names(self):
+        self.open_panel()
+        word = self.find_next()
+        self.assertTrue(word)
+        app = bus.application_of(self.run_.process.pid)
+
+        def panel():
+            """The panel's window among the program's (the menu bar has a
+            Find Next of its own)."""
+            shown = [app.getChildAtIndex(i) for i in range(app.childCount)]
+            return next((w for w in shown if w is not None and w.name == "Spelling"), None)
+        wanted = ["Word", "Guesses", "Change", "Find Next", "Ignore", "Learn"]
+        nodes = bus.pump_until(
+            lambda: (lambda n: n if all(k in n for k in wanted) else None)(named_nodes(panel()) if panel() else {}))
+        self.assertTrue(nodes, f"the program's windows on the bus: {[app.getChildAtIndex(i).name for i in range(app.childCount)]}")
+        self.assertEqual(nodes["Word"].getRole(), bus.pyatspi.ROLE_TEXT)
+        self.assertEqual(field_text(nodes["Word"]), word)
+        for name in ("Change", "Find Next", "Ignore", "Learn"):
+            self.assertEqual(nodes[name].getRole(), bus.pyatspi.ROLE_PUSH_BUTTON, name)
 
 
 if __name__ == "__main__":

@@ -111,9 +111,11 @@ void VXSpellingPanel::loadPanel()
     wordField_ = static_cast<pf::ui::TextField*>(
         surface->addSubview(std::make_unique<pf::ui::TextField>(place(0, fieldX, fieldWidth, 22))));
     wordField_->setRightToLeft(rtl);
+    wordField_->setAccessibleName(VXLocalizedString("Word"));
     caption(1, "Guesses:");
     guessesPopup_ = static_cast<pf::ui::PopUpButton*>(
         surface->addSubview(std::make_unique<pf::ui::PopUpButton>(place(1, fieldX, fieldWidth, 22))));
+    guessesPopup_->setAccessibleName(VXLocalizedString("Guesses"));
     // A guess picked becomes the correction; the first item only counts them.
     guessesPopup_->action = [this](pf::ui::PopUpButton& popup) {
         if (popup.indexOfSelectedItem() > 0) {
