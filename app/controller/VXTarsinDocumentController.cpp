@@ -987,6 +987,11 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeEditMenu(VXOpenedD
                                    perform();
                            },
                            aspect && aspect->validateEditCommand(command));
+        // The spelling panel, for this document's window.
+        addCommandItem(menu, VXCommand::ShowSpellingPanel, [doc] {
+            if (VXTarsinDocumentWindow* window = doc->window())
+                window->showSpellingPanel();
+        });
         if (applicationController)
             addListItem(menu, VXCommand::AutoExpander, [doc](pf::ui::Menu& expander) {
                 VXDocumentAspect* front = doc->window() ? doc->window()->currentAspect() : nullptr;

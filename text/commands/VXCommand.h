@@ -310,4 +310,7 @@ enum class VXCommand : uint16_t {
     BibliographyForEachPageRange,
     NumberBibliographiesOnward,
     AddWholeDocumentBibliography,
+    // The Edit menu's spelling panel: find, correct, ignore and learn the
+    // front document's misspelled words.
+    ShowSpellingPanel,
 };

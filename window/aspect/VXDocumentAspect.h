@@ -413,6 +413,21 @@ public:
     // A check of the whole text changed its marks: the lines of the main
     // text take the new marks, and the pages are drawn again.
     void renderSpellingMarksAgain();
+    // The spelling panel's cycle. The next misspelled word after the
+    // selection, selected and given back; empty when none is left (the
+    // next search then starts from the top).
+    QString selectNextMisspelledWord();
+    // The guesses for the selected misspelled word; nothing for another
+    // selection.
+    std::optional<QStringList> guessesForSelectedWord();
+    // Puts the correction in place of the word the panel found, while it
+    // is still the selection; false (a beep) once the selection moved.
+    bool correctSpelling(const QString& correction);
+    // The word passes in this document from now on (saved with it).
+    void ignoreSpelling(const QString& word);
+    // The user's dictionary takes the word, in the selection's language
+    // when the word is the selection; false when it cannot be learned.
+    bool learnSpelling(const QString& word);
     // Writes pending header, footer and comment copies into the model.
     void flushChanges();
     void disableTriggers();
@@ -716,6 +731,9 @@ private:
     // nothing (the next one starts from the top).
     bool nextMisspelling();
     pf::Ref<VXDocumentTextRange> lastFailedSpellingScanRange_;
+    // The word the last search found: the only selection a correction
+    // from the spelling panel replaces.
+    pf::Ref<VXDocumentTextRange> lastMisspelledWordRange_;
     // The question before Delete All Comments, in the selection's wording
     // when there is one; true when the person chose to delete.
     bool confirmDeletingComments();

@@ -28,6 +28,9 @@
 #include "structure-operations/revisions/VXAnnotationLocation.h"
 #include "structure-operations/revisions/VXRevisionMarks.h"
 #include "text/editing/VXString.h"
+#include "structure-operations/spelling/VXSpellChecker.h"
+#include "structure-operations/spelling/VXSpellingMarks.h"
+#include "attributes/language/VXTextLanguage.h"
 #include "text-editing/typing/VXTextEditor.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "multipart-editing/tables/VXTableCellPasteboardOverPasteboard.h"
@@ -750,6 +753,7 @@ bool VXDocumentAspect::nextMisspelling()
                                                                                VXTextLocationMakePlain(0));
     lastFailedSpellingScanRange_ = nullptr;
     pf::Ref<VXDocumentTextRange> found = documentModel_->findNextMisspelledWordStartAtSpellChecker(start.get(), checker);
+    lastMisspelledWordRange_ = found;
     if (!found) {
         // Nothing left: the next search starts from the top.
         lastFailedSpellingScanRange_ = current;
@@ -758,6 +762,80 @@ bool VXDocumentAspect::nextMisspelling()
     }
     editor->selectDocumentTextRangeScroll(found.get(), 2);
     return true;
+}
+
+QString VXDocumentAspect::selectNextMisspelledWord()
+{
+    if (!nextMisspelling() || !lastMisspelledWordRange_)
+        return QString();
+    VXTextEditor* text = multipartEditor() ? multipartEditor()->currentEditor() : nullptr;
+    return text ? text->getStringOfRange(text->selectedRange()) : QString();
+}
+
+namespace {
+
+// The spelling language of the text at the selection's start; empty where
+// the text has none.
+QString selectionSpellingLanguage(VXTextEditor& text)
+{
+    VXString* string = text.stringModel();
+    VXTextLanguage* language = nullptr;
+    if (string && text.selectedRange().length > 0)
+        getLanguageRangeInRange(string->attributedString(), pf::makeRange(text.selectedRange().location, 1),
+                                &language);
+    return language ? language->spellingLanguage() : QString();
+}
+
+} // namespace
+
+std::optional<QStringList> VXDocumentAspect::guessesForSelectedWord()
+{
+    VXTextEditor* text = multipartEditor() ? multipartEditor()->currentEditor() : nullptr;
+    VXSpellChecker* checker = spellCheckerForEditorController(nullptr);
+    if (!text || !checker || !text->stringModel() || !text->selectionIsSingleMissplelledWord())
+        return std::nullopt;
+    const QString language = selectionSpellingLanguage(*text);
+    if (language.isEmpty())
+        return QStringList();
+    return checker->guessesForWordRangeInStringLanguage(text->selectedRange(), text->stringModel()->getString(),
+                                                        language);
+}
+
+bool VXDocumentAspect::correctSpelling(const QString& correction)
+{
+    VXMultipartEditor* editor = multipartEditor();
+    VXTextEditor* text = editor ? editor->currentEditor() : nullptr;
+    pf::Ref<VXDocumentTextRange> current = editor ? editor->currentDocumentTextRange() : nullptr;
+    const bool stillSelected = text && current && lastMisspelledWordRange_ &&
+                               current->isEqualToDocumentTextRange(lastMisspelledWordRange_.get());
+    if (!stillSelected || !editingEnabled()) {
+        // The person moved on: the word found is no longer the one to change.
+        lastMisspelledWordRange_ = nullptr;
+        pf::ui::Application::beep();
+        return false;
+    }
+    text->replaceSelectionWithString(correction);
+    lastMisspelledWordRange_ = nullptr;
+    return true;
+}
+
+void VXDocumentAspect::ignoreSpelling(const QString& word)
+{
+    // The document checks its text again on the list's notice.
+    if (VXSpellChecker* checker = spellCheckerForEditorController(nullptr))
+        checker->ignoreWord(word);
+}
+
+bool VXDocumentAspect::learnSpelling(const QString& word)
+{
+    VXTextEditor* text = multipartEditor() ? multipartEditor()->currentEditor() : nullptr;
+    VXSpellChecker* checker = spellCheckerForEditorController(nullptr);
+    if (!checker || word.isEmpty())
+        return false;
+    // The selected word is learned in its text's language; the document
+    // checks its text again on the learned words' notice.
+    const bool selected = text && text->getStringOfRange(text->selectedRange()) == word;
+    return checker->learnWordLanguage(word, selected ? selectionSpellingLanguage(*text) : QString());
 }
 
 namespace {

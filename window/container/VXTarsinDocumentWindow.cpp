@@ -136,6 +136,7 @@ VXTarsinDocumentWindow::~VXTarsinDocumentWindow()
 {
     forgetAsLastMainWindow();
     VXQuickIndexPanel::sharedPanel().resignFrontClient(this);
+    VXSpellingPanel::sharedPanel().resignFrontClient(this);
     window_->shouldClose = nullptr;
     window_->didClose = nullptr;
     window_->willChangeFullScreen = nullptr;

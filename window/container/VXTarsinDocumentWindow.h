@@ -13,6 +13,7 @@
 #include "window/controls/VXTrackChangesStripController.h"
 #include "window/index/VXIndexPaneViewControllerOwner.h"
 #include "window/index/VXQuickIndexPanel.h"
+#include "window/sheets/VXSpellingPanel.h"
 #include "window/outline/VXOutlinePaneViewControllerOwner.h"
 #include "window/story/VXStoryPaneViewControllerOwner.h"
 #include "window/styles/VXStyleWell.h"
@@ -104,7 +105,8 @@ class VXTarsinDocumentWindow : public VXDocumentAspectOwner,
                                public VXFindStripControllerOwner,
                                public VXStyleWellDelegate,
                                public VXParagraphUIOwner,
-                               public VXQuickIndexPanelClient {
+                               public VXQuickIndexPanelClient,
+                               public VXSpellingPanelClient {
 public:
     static constexpr double kMinimumPaneWidth = 80;
 
@@ -486,6 +488,13 @@ public:
     void indexRecordsChangedForQuickIndexPanel() override;
     VXSnippetExpander* snippetExpanderForIndexPaneController(VXIndexPaneViewController&) override;
     void showQuickIndexPanelForIndexPaneController(VXIndexPaneViewController&, VXIndexRecord*) override { showQuickIndexPanel(); }
+    // ---- the spelling panel (VXTarsinDocumentWindowSpelling.cpp): the current pane's words ----
+    void showSpellingPanel();
+    QString selectNextMisspelledWordForSpellingPanel() override;
+    std::optional<QStringList> guessesForSpellingPanel() override;
+    bool correctSpellingForSpellingPanel(const QString& correction) override;
+    void ignoreSpellingForSpellingPanel(const QString& word) override;
+    bool learnSpellingForSpellingPanel(const QString& word) override;
     // ---- VXStoryPaneViewControllerOwner ----
     VXTarsinDocumentModel* documentModelForStoryPaneViewController(VXStoryPaneViewController&) override;
     void minWidthChangedForStoryPaneViewController(VXStoryPaneViewController&) override;

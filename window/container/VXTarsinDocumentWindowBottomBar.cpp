@@ -104,9 +104,11 @@ void VXTarsinDocumentWindow::windowDidChangeMainStatus(bool main)
     // Another window or program may have searched meanwhile.
     if (main && findStrip_)
         findStrip_->windowDidBecomeMain();
-    // The quick index panel follows the front document.
-    if (main)
+    // The quick index and spelling panels follow the front document.
+    if (main) {
         VXQuickIndexPanel::sharedPanel().registerFrontClient(this);
+        VXSpellingPanel::sharedPanel().registerFrontClient(this);
+    }
     // The palettes' column is the main window's in full screen; a window
     // out of full screen gives them back their places.
     if (main)

@@ -99,8 +99,8 @@ constexpr ImageItem kImageItems[] = {
 };
 
 // The items that are a command of the pane's Edit menu, acting and
-// validated as there. The spelling item finds the next misspelling: the
-// desktop has no spelling panel of its own.
+// validated as there. The spelling item finds the next misspelling in one
+// press; the Edit menu's Spelling… opens the panel that corrects it.
 struct EditCommandItem {
     const char* identifier;
     VXCommand command;

@@ -215,6 +215,23 @@ QStringList hunspellMisspelled(const QString& text, const QString& dictionary)
     return QString::fromUtf8(hunspell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
+// Hunspell's English suggestions for the word, in its order.
+QStringList hunspellSuggestions(const QString& word)
+{
+    QProcess hunspell;
+    hunspell.start("hunspell", {"-a", "-i", "utf-8", "-d", QStringLiteral("/usr/share/hunspell/en_US")});
+    hunspell.write(word.toUtf8() + "\n");
+    hunspell.closeWriteChannel();
+    EXPECT_TRUE(hunspell.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(hunspell.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    if (lines.size() < 2 || !lines[1].startsWith(QLatin1Char('&')))
+        return {};
+    QStringList guesses = lines[1].section(QLatin1Char(':'), 1).split(QLatin1Char(','));
+    for (QString& guess : guesses)
+        guess = guess.trimmed();
+    return guesses;
+}
+
 bool isHebrew(QChar c) { return c.unicode() >= 0x0590 && c.unicode() <= 0x05FF; }
 bool isArabic(QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; }
 bool isPlaceholder(QChar c) { return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF; }
@@ -372,6 +389,84 @@ TEST_F(NextMisspelling, StopsAtTheWordsHunspellRejectsInEachLanguageThroughNotes
     ASSERT_TRUE(pane.performEditCommand(VXCommand::NextMisspelling));
     ASSERT_FALSE(walked.isEmpty());
     EXPECT_EQ(model->substringAtRange(editor->currentDocumentTextRange().get()), walked.first());
+}
+
+// The spelling panel's cycle on the pane, in the main text and in a note:
+// the word found comes with hunspell's guesses; a correction is refused once
+// the selection moved (and the word is then forgotten, even selected again),
+// and replaces the word found again, as one undo step.
+TEST_F(NextMisspelling, ACorrectionReplacesTheWordFoundOnlyWhileItIsStillSelected)
+{
+    uitest::application();
+    pf::Ref<VXTarsinDocument> document = open(doctest::samplePath());
+    ASSERT_TRUE(document);
+    bool noteDone = false;
+    forEachInner(document->documentModel()->mainTextString(), [&](pf::MutableAttributedString* inner) {
+        if (!noteDone && inner->string().contains(QStringLiteral("footnote"))) {
+            noteDone = true;
+            inner->replaceCharactersInRangeWithString(pf::makeRange(0, 0), QStringLiteral("Nottte "));
+        }
+    });
+    ASSERT_TRUE(noteDone);
+    setLanguagesEverywhere(document->documentModel());
+    doctest::PaneWindowFixture fixture(document);
+    VXDocumentAspect& pane = fixture.pane(0);
+    VXTarsinDocumentModel* model = fixture.model();
+    VXMultipartEditor* editor = pane.multipartEditor();
+    const qsizetype at = model->mainTextString()->string().indexOf(QStringLiteral("written in English."));
+    ASSERT_GE(at, 0);
+    ASSERT_TRUE(editor->selectDocumentTextRangeScroll(VXDocumentTextRange::plainRange(pf::makeRange(uint64_t(at), 0)).get(), 0));
+    pane.currentTextEditor()->typeStringAtSelectionTextLanguage(QStringLiteral("wrods "), english_.get());
+    VXIdleBeatManager::sharedManager()->idleBeat();
+    // The word's text, wherever it is.
+    auto textOf = [&] {
+        QString all = model->mainTextString()->string();
+        forEachInner(model->mainTextString(), [&](pf::MutableAttributedString* inner) { all += inner->string(); });
+        return all;
+    };
+    // From the top to the word: the range it was found at.
+    auto findFromTop = [&](const QString& word) -> pf::Ref<VXDocumentTextRange> {
+        EXPECT_TRUE(editor->selectDocumentTextRangeScroll(VXDocumentTextRange::plainRange(pf::makeRange(0, 0)).get(), 0));
+        for (int guard = 0; guard < 30; ++guard) {
+            const QString found = pane.selectNextMisspelledWord();
+            if (found == word)
+                return editor->currentDocumentTextRange();
+            if (found.isEmpty())
+                break;
+        }
+        ADD_FAILURE() << "the walk never found " << word.toStdString();
+        return nullptr;
+    };
+    const struct {
+        QString word;
+        QString correction;
+    } cases[] = {{QStringLiteral("wrods"), QStringLiteral("words")}, {QStringLiteral("Nottte"), QStringLiteral("Note")}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.word.toStdString());
+        pf::Ref<VXDocumentTextRange> found = findFromTop(entry.word);
+        ASSERT_TRUE(found);
+        const std::optional<QStringList> guesses = pane.guessesForSelectedWord();
+        ASSERT_TRUE(guesses);
+        const QStringList hunspell = hunspellSuggestions(entry.word);
+        EXPECT_EQ(*guesses, hunspell);
+        const QString before = textOf();
+        // The selection moved: one letter less.
+        pane.currentTextEditor()->setSelectedRange(pf::makeRange(pane.currentTextEditor()->selectedRange().location,
+                                                                 uint64_t(entry.word.size() - 1)));
+        EXPECT_FALSE(pane.correctSpelling(entry.correction));
+        ASSERT_TRUE(editor->selectDocumentTextRangeScroll(found.get(), 0));
+        EXPECT_FALSE(pane.correctSpelling(entry.correction)) << "the refused word is forgotten";
+        EXPECT_EQ(textOf(), before);
+
+        ASSERT_TRUE(findFromTop(entry.word));
+        ASSERT_TRUE(pane.correctSpelling(entry.correction));
+        const QString after = textOf();
+        EXPECT_EQ(after.count(entry.correction + QLatin1Char(' ')), before.count(entry.correction + QLatin1Char(' ')) + 1);
+        EXPECT_FALSE(after.contains(entry.word));
+        model->undoManager()->closeAllOpenGroups();
+        model->undoManager()->undo();
+        EXPECT_EQ(textOf(), before) << "one undo gives the word back";
+    }
 }
 
 } // namespace
