@@ -26,7 +26,7 @@ import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
 # The dialog's controls, from its bottom left (y upwards), as laid out.
-XREF_SIZE = (480, 470)
+XREF_SIZE = (480, 500)
 LIST_TOP, ROW_HEIGHT = 430, 18
 # The sample has six headings and a picture; the row after them is where a
 # virtual target is typed.
