@@ -310,4 +310,6 @@ enum class VXCommand : uint16_t {
     BibliographyForEachPageRange,
     NumberBibliographiesOnward,
     AddWholeDocumentBibliography,
+    // The Style menu's editor of the list style at the caret.
+    EditListStyle,
 };

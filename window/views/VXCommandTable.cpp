@@ -388,6 +388,7 @@ constexpr VXCommandRow kRows[] = {
      "&Number On Through the Document", kDoc, {}, {}},
     {VXCommand::AddWholeDocumentBibliography, "bibliography_toggleMultibibMaster:",
      "Also a Bibliography of the &Whole Document", kDoc, {}, {}},
+    {VXCommand::EditListStyle, "editListStyle:", "Edit &List Style…", kApp, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -399,7 +400,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::AddWholeDocumentBibliography) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::EditListStyle) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
