@@ -20,6 +20,7 @@
 #include "window/document/VXKeptCopies.h"
 #include "window/document/VXTarsinDocumentErrors.h"
 #include "window/styles/VXNewCharacterStyleManager.h"
+#include "window/styles/VXNewListStyleManager.h"
 #include "window/styles/VXNewPageStyleManager.h"
 #include "window/styles/VXNewParagraphStyleManager.h"
 #include "window/styles/VXSectionStyleManager.h"
@@ -894,6 +895,10 @@ std::unique_ptr<pf::ui::Menu> VXTarsinDocumentController::makeStyleMenu(VXOpened
                     [](pf::ui::Menu& styles) { VXSectionStyleManager::sharedManager()->copyItemsInto(styles); });
         addListItem(menu, VXCommand::ApplyPageStyle,
                     [](pf::ui::Menu& styles) { VXNewPageStyleManager::sharedManager()->copyItemsInto(styles); });
+        // The editor runs its own loop: it starts once the menu has closed.
+        addCommandItem(menu, VXCommand::EditListStyle,
+                       [] { pf::ui::Application::shared()->performLater([] { VXNewListStyleManager::sharedManager()->editListStyle(); }); },
+                       editable && VXNewListStyleManager::sharedManager()->canEditListStyle());
         menu.addSeparator();
         // The sheet runs its own loop: it starts once the menu has closed.
         addDocumentItem(menu, doc->document(), VXCommand::ShowStyleReplaceSheet, [doc] {

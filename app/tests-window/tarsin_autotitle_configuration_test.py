@@ -49,7 +49,7 @@ EDITOR_ADD_CAPTION = (138, 126, 112, 24)
 EDITOR_SAVE = (540, 14, 85, 24)
 # The cross-reference dialog: its third target (the sample's "A picture"),
 # the format pop-up and Insert.
-XREF_SIZE = (480, 470)
+XREF_SIZE = (480, 500)
 XREF_THIRD_TARGET = (20, 376, 440, 18)
 XREF_REFERENCE_ON_PAGE = (270, 160, 185, 22)
 XREF_INSERT = (350, 14, 110, 24)

@@ -29,7 +29,8 @@ Control+S saves and by pdftotext of tarsin-preview's PDF of it:
     types list and shown apart, the type moved up by
     the page's Up button, down by Control+Down in the types list and up
     again by Control+Up puts the Main locator before or after the regular
-    ones in the preview each time, and after Save in the PDF.
+    ones in the preview each time, and after Save in the PDF; and so does
+    Main's row dragged by the pointer above Regular's.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin and the
 source folder.
@@ -177,7 +178,8 @@ def index_words(lines):
 
 class IndexStylesTest(window.SampleWindowTest):
     def prepare_home(self, home):
-        ordering = self._testMethodName == "test_locator_types_moved_by_the_button_and_keys_order_the_locators"
+        ordering = self._testMethodName in ("test_locator_types_moved_by_the_button_and_keys_order_the_locators",
+                                            "test_a_locator_type_dragged_above_another_orders_the_locators")
         if ordering:
             with_index(self.document, RECORDS + [KIWI], KIWI_MARKS)
         else:
@@ -409,6 +411,27 @@ class IndexStylesTest(window.SampleWindowTest):
         self.assertEqual(self.locators_of_kiwi_after_save(sheet), ("1", "2"))
         sheet = self.open_locators_page()
         self.type("Down", "ctrl+Up")
+        self.assertEqual(self.locators_of_kiwi_after_save(sheet), ("2", "1"))
+
+    def test_a_locator_type_dragged_above_another_orders_the_locators(self):
+        # Kiwi's Main locator shown apart; Main's row (the second) dragged
+        # onto the upper half of Regular's (the first), where a drop goes
+        # above it: the Main block comes first.
+        sheet = self.open_locators_page()
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_SECOND_TYPE_ROW, pause=0)
+        window.click_in_window(sheet, SHEET_SIZE, SHEET_SHOW_APART, pause=0)
+        x, y, w, h = SHEET_SECOND_TYPE_ROW
+        start = (sheet[0] + x + 40, sheet[1] + SHEET_SIZE[1] - y - h // 2)
+        x, y, w, h = SHEET_FIRST_TYPE_ROW
+        end = (sheet[0] + x + 40, sheet[1] + SHEET_SIZE[1] - y - h + 3)
+        sheet_box = (sheet[0], sheet[1], sheet[0] + SHEET_SIZE[0], sheet[1] + SHEET_SIZE[1])
+        # As a hand drags: the list answers for where the pointer rests, so
+        # it is let go once the sheet has drawn where the row would land.
+        window.press_and_drag(start, end)
+        window.still_region(sheet_box)
+        xdotool("mousemove_relative", "--", "-1", "0")
+        window.still_region(sheet_box)
+        xdotool("mouseup", "1")
         self.assertEqual(self.locators_of_kiwi_after_save(sheet), ("2", "1"))
 
     def open_locators_page(self):

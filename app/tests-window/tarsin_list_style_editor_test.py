@@ -11,6 +11,9 @@ level two alone, and tarsin-preview's PDF, read by pdftotext, shows the
 second item's label "(1)" and the first's bullet as it was; so does the
 office suite's plain-text reading of our DOCX export. Cancel in the
 editor leaves the style as it was, byte for byte in the saved package.
+Style > Edit List Style… (Alt+Y, L) with the caret in the second item
+opens the editor on its list style; the same change saved there is in
+the package, and one Undo gives the style back byte for byte.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures, the source folder, tarsin-preview and tarsin-export; the sets
@@ -204,6 +207,29 @@ class ListStyleEditorTest(window.ManagedWindowTest):
         lines = office_lines(self.document, self.dir)
         self.assertIn("(1) beta", lines[:3])
         self.assertTrue(lines[0].endswith(" alpha"), lines[:3])
+
+    def test_the_style_menus_edit_list_style_opens_the_editor_on_the_list_at_the_caret(self):
+        raw, _ = self.type_a_list()
+        # The caret stands in beta's item: Style > Edit List Style… by its
+        # underlined letters.
+        xdotool("windowfocus", "--sync", self.run_.window)
+        window.open_menu("alt+y")
+        xdotool("key", "--clearmodifiers", "l")
+        editor, origin = window.dialog_of_size(self.run_, EDITOR_SIZE)
+        self.assertIsNotNone(editor, "Style > Edit List Style… showed no list style editor")
+        window.still_region((origin[0], origin[1], origin[0] + EDITOR_SIZE[0], origin[1] + EDITOR_SIZE[1]))
+        window.click_in_window(origin, EDITOR_SIZE, LEVEL_ONE, pause=0)
+        xdotool("key", "Down")
+        self.pick_arabic_numbers_in_brackets(origin)
+        window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "the editor stayed open after Save")
+        _, formats, _ = self.saved()
+        self.assertEqual(formats, [["none", "wrap-round-braces"] + ["none"] * 7])
+        self.assertEqual(self.symbol_types(), [["bullet", "arabic"] + ["bullet"] * 7])
+        # The save was one step of the document's undo.
+        self.keys("ctrl+z")
+        after, _, _ = self.saved()
+        self.assertEqual(after, raw)
 
     def test_cancel_in_the_editor_leaves_the_style_byte_for_byte(self):
         raw, _ = self.type_a_list()

@@ -21,7 +21,9 @@ in the page colour's popover): made and cancelled they leave the style byte
 for byte while the picture showed the red page; made and saved, the package
 holds each field, the preview's text starts under the header and ends
 above the footer, every page's corner is red, and one Undo gives the whole
-style back.
+style back. The colour well in the paper's inner bottom corner does the
+same for the page colour: red picked in its popover shows in the picture,
+and Save gives every page of the preview a red corner.
 
 Last, the header's band edge in the picture: dragged 30 pixels down and
 stepped 3 points with the Down arrow it sets the header's height (the
@@ -192,6 +194,8 @@ class PictureGeometry:
         self.sx, self.sy = pw / width, ph / height
         # The paper's top left corner, from the editor's bottom left.
         self.paper_corner = (px, py + ph)
+        # The colour well in its inner (here left) bottom corner, 4 in.
+        self.colour_well = (px + 4, py + 4, 24, 24)
         self.left = round(px + self.sx * left)
         self.bottom = round(py + self.sy * bottom)
         self.right = round(px + self.sx * (width - right))
@@ -415,6 +419,27 @@ class PageStyleEditorTest(window.ManagedWindowTest, window.SampleWindowTest):
         window.save_by_key(self.run_, self.document)
         self.assertEqual(page_style(self.document), original)
 
+
+    def test_the_colour_well_on_the_paper_gives_the_page_its_colour(self):
+        original = page_style(self.document)
+        sizes, _ = pdf_pages(preview_pdf(self.document, self.dir, "before-well"))
+        self.paper = sizes[0]
+        well = PictureGeometry(self.paper, TOP, TOP, LEFT, LEFT).colour_well
+        editor, origin = self.open_editor()
+        window.pick_colour(origin, EDITOR_SIZE, well, is_red, "red")
+        self.assertTrue(is_red(self.paper_in_picture(origin)), "the picture shows the red page")
+        window.click_in_window(origin, EDITOR_SIZE, EDITOR_SAVE, pause=0)
+        self.assertTrue(window.window_of_size_gone(self.run_, EDITOR_SIZE), "Save left the editor open")
+        window.save_by_key(self.run_, self.document)
+        colour = re.search(r"red='([\d.]+)' green='([\d.]+)' blue='([\d.]+)'", spread_part(self.document, "page-color"))
+        self.assertTrue(colour and is_red(tuple(255 * float(v) for v in colour.groups())), "a red page colour stored")
+        for page, picture in enumerate(window.preview_pages(self.document, self.dir), start=1):
+            self.assertTrue(is_red(picture.getpixel((4, 4))), f"page {page}: {picture.getpixel((4, 4))}")
+        # One step of the document's undo.
+        xdotool("windowfocus", "--sync", self.run_.window)
+        xdotool("key", "--clearmodifiers", "ctrl+z")
+        window.save_by_key(self.run_, self.document)
+        self.assertEqual(page_style(self.document), original)
 
     def test_a_headers_edge_dragged_and_stepped_sets_its_height_and_snaps_back_to_its_texts(self):
         before = preview_pdf(self.document, self.dir, "before-drag")

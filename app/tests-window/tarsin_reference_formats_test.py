@@ -8,7 +8,9 @@ PDF. Return on the selected reference opens the dialog on it, and another
 format chosen there replaces it, one undo bringing it back. A library file
 that does not read is left out of the formats offered. Cancel leaves the
 package byte for byte. The palette's Next, from the text's start, reaches a
-reference put in the footnote.
+reference put in the footnote. Typed into the filter over the list,
+"table" leaves the one heading that holds it; the kind pop-up's "Images"
+leaves the picture; a row of either is the target of the reference made.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
 tarsin-page-pictures and the source folder.
@@ -25,8 +27,13 @@ import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
 # The dialog's controls, from its bottom left (y upwards), as laid out.
-XREF_SIZE = (480, 470)
+XREF_SIZE = (480, 500)
+LIST_TOP, ROW_HEIGHT = 430, 18
 THIRD_TARGET = (20, 376, 440, 18)   # the sample's "1.2 A picture"
+# Over the list: the kind pop-up (six kinds, images the fourth) and the
+# text filter.
+KINDS, KIND_COUNT, IMAGES = (20, 468, 170, 24), 6, 3
+TEXT_FILTER = (200, 469, 196, 22)
 REFERENCE_ON_PAGE = (270, 160, 185, 22)
 FORMAT_LINE = (80, 124, 380, 24)
 INSERT_ELEMENT = (80, 92, 185, 24)
@@ -48,6 +55,24 @@ PALETTE_NEXT = (int(10 + (235 - 20 - 8) / 2 + 8 + 10), PALETTE_PREVIOUS[1])
 
 
 
+
+
+def row(index):
+    return (20, LIST_TOP - (index + 1) * ROW_HEIGHT, 440, ROW_HEIGHT)
+
+
+def saved_targets(path):
+    """The target IDs of the main text's references, and the titles of its
+    headings and the pictures by their target IDs."""
+    with zipfile.ZipFile(path) as package:
+        text = ElementTree.fromstring(package.read("main.xml")).find(".//document-text")
+    references = [r.findtext("target-id") for r in text.iter("reference")]
+    named = {}
+    for element in list(text.iter("autotitle")) + list(text.iter("image")):
+        name = element.get("target-id") or element.findtext("target-id")
+        if name:
+            named[name] = (element.tag, "".join(t for c in element.findall("c") for t in c.itertext()))
+    return references, named
 
 
 class ReferenceFormatsTest(window.ManagedWindowTest):
@@ -253,6 +278,44 @@ class ReferenceFormatsTest(window.ManagedWindowTest):
         self.assertEqual(self.references_in_notes_and_text(), (0, 0))
         pages = window.preview_pdf_text(self.document, self.dir).split("\x0c")
         self.assertTrue(any("A footnote in English." in page for page in pages), "the note's words stay")
+
+    def row_colours(self, corner, index):
+        """How many colours the list's row shows: one for an empty row."""
+        x, y, w, h = row(index)
+        top = corner[1] + XREF_SIZE[1] - y - h
+        shot = window.still_region((corner[0] + x, top, corner[0] + x + w, top + h))
+        return len(shot.convert("RGB").getcolors(w * h))
+
+    def test_the_text_filter_and_the_kind_narrow_the_rows(self):
+        corner = self.open_dialog()
+        # "table": of the sample's headings and picture, the one heading.
+        self.click(corner, TEXT_FILTER)
+        window.type_keys(window.dialog_of_size(self.run_, XREF_SIZE)[0], "table", delay=60)
+        self.assertGreater(self.row_colours(corner, 0), 1, "no row shows for \"table\"")
+        self.assertEqual(self.row_colours(corner, 1), 1, "the filter left a second row")
+        self.click(corner, row(0))
+        self.click(corner, INSERT)
+        self.assertTrue(window.window_of_size_gone(self.run_, XREF_SIZE), "Insert left the dialog open")
+        self.run_.wait_until_still()
+        window.save_by_key(self.run_, self.document)
+        references, named = saved_targets(self.document)
+        self.assertEqual(len(references), 1)
+        self.assertEqual(named.get(references[0]), ("autotitle", "A table"), named)
+
+        # The images alone: the picture is the only row, and the reference
+        # made from it names it.
+        corner = self.open_dialog()
+        self.choose_from(corner, KINDS, IMAGES, items=KIND_COUNT)
+        self.assertGreater(self.row_colours(corner, 0), 1, "the picture shows no row")
+        self.assertEqual(self.row_colours(corner, 1), 1, "a target other than the picture is listed")
+        self.click(corner, row(0))
+        self.click(corner, INSERT)
+        self.assertTrue(window.window_of_size_gone(self.run_, XREF_SIZE), "Insert left the dialog open")
+        self.run_.wait_until_still()
+        window.save_by_key(self.run_, self.document)
+        references, named = saved_targets(self.document)
+        self.assertEqual(len(references), 2)
+        self.assertEqual({named.get(r, ("", ""))[0] for r in references}, {"autotitle", "image"}, named)
 
     def test_cancel_leaves_the_package_byte_for_byte(self):
         before = window.file_bytes(self.document)

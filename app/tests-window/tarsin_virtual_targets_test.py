@@ -9,7 +9,8 @@ settles it: the reference then reads the bookmark's page. An ID a target
 has already is refused with the dialog's warning. The target rows: a
 bookmark in a paragraph marked by a marker key (Control+Super with a
 digit) has its title underlined by a bar in the row; a row without marker
-has none. The preview under the list lays out what the selected row
+has none, and the marker filter over the list, set to that marker, leaves
+the bookmark's row alone. The preview under the list lays out what the selected row
 points at: a heading's line in the document's own type, the picture itself.
 
 Started by scripts/run-under-xvfb.sh with the paths of tarsin,
@@ -26,7 +27,7 @@ import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import Tarsin, xdotool  # noqa: E402
 
 # The dialog's controls, from its bottom left (y upwards), as laid out.
-XREF_SIZE = (480, 470)
+XREF_SIZE = (480, 500)
 LIST_TOP, ROW_HEIGHT = 430, 18
 # The sample has six headings and a picture; the row after them is where a
 # virtual target is typed.
@@ -37,6 +38,7 @@ PAGE_FORMAT = (80, 160, 185, 22)
 INSERT = (350, 14, 110, 24)
 CANCEL = (230, 14, 110, 24)
 PREVIEW = (20, 44, 320, 44)
+MARKER_FILTER = (432, 469, 28, 22)
 NAME = "later-target"
 
 
@@ -189,6 +191,17 @@ class VirtualTargetsTest(window.ManagedWindowTest):
         plain = longest_bar(shot, (22, top(1), 460, top(2)))
         self.assertGreaterEqual(marked, 40, "no marker bar under the marked bookmark's title")
         self.assertLess(plain, 20, "a bar under a title without marker")
+
+        # The marker filter over the list, marker 5 chosen in its menu by
+        # keys (any or no marker, no marker, then markers 1 to 8): the
+        # bookmark is the one row left.
+        menu = window.click_in_window(corner, XREF_SIZE, MARKER_FILTER, opens=True)
+        xdotool("key", *(["Down"] * 7), "Return")
+        window.windows_gone([menu], "the marker filter's menu to close")
+        shot = window.still_region((corner[0], corner[1], corner[0] + XREF_SIZE[0], corner[1] + XREF_SIZE[1]))
+        self.assertGreaterEqual(longest_bar(shot, (22, top(0), 460, top(1))), 40, "the marked bookmark's row went")
+        self.assertEqual(len(shot.crop((22, top(1), 460, top(2))).convert("RGB").getcolors(438 * ROW_HEIGHT)), 1,
+                         "a target without the marker is still listed")
 
     def test_the_preview_shows_the_heading_as_the_text_sets_it_and_the_picture_itself(self):
         _, corner = self.open_dialog()

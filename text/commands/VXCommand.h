@@ -313,4 +313,6 @@ enum class VXCommand : uint16_t {
     // The Edit menu's spelling panel: find, correct, ignore and learn the
     // front document's misspelled words.
     ShowSpellingPanel,
+    // The Style menu's editor of the list style at the caret.
+    EditListStyle,
 };

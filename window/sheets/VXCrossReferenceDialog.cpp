@@ -6,6 +6,7 @@
 #include "controls/buttons/VXCheckboxButton.h"
 #include "controls/images/VXControlImage.h"
 #include "controls/images/VXImageBuilders.h"
+#include "controls/markers/VXMarkerFilter.h"
 #include "controls/panels/VXModalGetterPanels.h"
 #include "controls/panels/VXPanelParts.h"
 #include "controls/views/VXLabelView.h"
@@ -24,8 +25,10 @@
 #include "structures/objects/VXReference.h"
 #include "paragraph/attributes/VXAttributeValues.h"
 #include "paragraph/drawing/VXStringDrawing.h"
+#include "text/helpers/VXModelTextHelpers.h"
 #include "text/ranges/VXParagraphRanges.h"
 #include "window/outline/VXOutlineItem.h"
+#include "window/story/VXStoryBrowserSupport.h"
 #include "window/story/VXStoryElementView.h"
 
 #include "pf/String.h"
@@ -42,7 +45,7 @@
 
 namespace {
 constexpr double kCrossReferenceWidth = 480;
-constexpr double kCrossReferenceHeight = 470;
+constexpr double kCrossReferenceHeight = 500;
 // A title shows this much of itself in its row.
 constexpr qsizetype kCrossReferenceLabelLength = 80;
 // The cross-reference map's kinds of laid-out target.
@@ -156,8 +159,11 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
                                 (equation ? VXLocalizedString("Equation") : VXLocalizedString("Picture")) + QStringLiteral(": ") + shown, false,
                                 equation ? Target::Equation : Target::Picture});
         }
-        if (!targets_.empty() && targets_.back().offset == i && targets_.back().kind != Target::Virtual && !targets_.back().marker) {
+        if (!targets_.empty() && targets_.back().offset == i && targets_.back().kind != Target::Virtual && !targets_.back().object) {
             Target& added = targets_.back();
+            added.object = pf::Ref<pf::Object>(attributes->objectForKey(added.isAutotitle              ? kInlineAutotitleKey
+                                                                        : added.kind == Target::Bookmark ? kInlineBookmarkKey
+                                                                                                         : kInlineElementObjectKey));
             added.marker = paragraphMarker(mainText, i, attributes);
             if (!added.tagIcon && added.kind != Target::Picture && added.kind != Target::Equation)
                 added.tagIcon = tagIconOf(added.isAutotitle ? attributes->objectForKey(kInlineAutotitleKey)
@@ -199,6 +205,7 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
     auto background = std::make_unique<VXSimpleColorView>(pf::makeRect(0, 0, kCrossReferenceWidth, kCrossReferenceHeight));
     background->setBackgroundColorType(11);
     pf::ui::View* content = window_->setContentView(std::move(background));
+    addFilterStrip(*content, place);
     content->addSubview(std::make_unique<VXLabelView>(place(20, 434, 440, 20), VXLocalizedString("Refer to:"), 12, true));
     auto* scroll = static_cast<pf::ui::ScrollView*>(content->addSubview(std::make_unique<pf::ui::ScrollView>(place(20, 250, 440, 180))));
     auto list = std::make_unique<VXTableView>(pf::makeRect(0, 0, 440, 10));
@@ -282,7 +289,7 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
                                           editing ? VXLocalizedString("OK") : VXLocalizedString("Insert"), true, [this] { ok(); }));
     content->addSubview(VXMakePanelButton(place(kCrossReferenceWidth - 250, 14, 110, 24), VXLocalizedString("Cancel"), false, [this] { cancel(); }));
     VXAnswerReturnAndEscape(*window_, [this] { ok(); }, [this] { cancel(); });
-    list_->reloadData();
+    refilter();
     if (editing) {
         pf::Ref<VXReferenceFormat> shown(editing->format());
         const auto& factory = VXXrefFormatManager::factoryFormats();
@@ -295,11 +302,136 @@ VXCrossReferenceDialog::VXCrossReferenceDialog(const pf::AttributedString* mainT
     }
 }
 
+void VXCrossReferenceDialog::addFilterStrip(pf::ui::View& content, const std::function<pf::Rect(double, double, double, double)>& place)
+{
+    auto kinds = std::make_unique<pf::ui::PopUpButton>(place(20, 468, 170, 24));
+    for (const char* title : {"All Targets", "Existing Targets", "Auto-titles", "Images", "Equations", "Virtual Target"})
+        kinds->menu().addItemWithTitle(VXLocalizedString(title));
+    kinds->selectItemAtIndex(AllTargets);
+    kinds->setAccessibleName(VXLocalizedString("Show"));
+    kinds->action = [this](pf::ui::PopUpButton& popup) { showKind(popup.indexOfSelectedItem()); };
+    kindPopup_ = static_cast<pf::ui::PopUpButton*>(content.addSubview(std::move(kinds)));
+
+    auto filter = std::make_unique<pf::ui::TextField>(place(200, 469, 196, 22));
+    filter->setAccessibleName(VXLocalizedString("Filter"));
+    filter->setRightToLeft(pf::ui::Appearance::interfaceIsRTL());
+    filter->textDidChange = [this] { setTextFilter(filterField_->stringValue()); };
+    filterField_ = static_cast<pf::ui::TextField*>(content.addSubview(std::move(filter)));
+
+    tagFilterButton_ = static_cast<VXTagFilter*>(content.addSubview(std::make_unique<VXTagFilter>(place(400, 469, 28, 22))));
+    tagFilterButton_->setOwner(this);
+    markerFilterButton_ = static_cast<VXMarkerFilter*>(content.addSubview(std::make_unique<VXMarkerFilter>(place(432, 469, 28, 22))));
+    markerFilterButton_->setAction([this](VXMarkerFilter& button) { setMarkerFilter(pf::Ref<pf::Array>(button.markerSet())); });
+}
+
+void VXCrossReferenceDialog::showKind(int kind)
+{
+    const int shown = std::clamp(kind, int(AllTargets), int(VirtualTargets));
+    if (kindPopup_ && kindPopup_->indexOfSelectedItem() != shown)
+        kindPopup_->selectItemAtIndex(shown);
+    if (shown == kind_)
+        return;
+    kind_ = shown;
+    refilter();
+}
+
+void VXCrossReferenceDialog::setTextFilter(const QString& text)
+{
+    if (text == textFilter_)
+        return;
+    textFilter_ = text;
+    refilter();
+}
+
+void VXCrossReferenceDialog::setTagFilter(pf::Ref<VXTagSet> tags)
+{
+    if (tags && (!tags->tags() || tags->tags()->count() == 0))
+        tags = nullptr;
+    if (pf::isEqual(tags.get(), tagFilter_.get()))
+        return;
+    tagFilter_ = std::move(tags);
+    refilter();
+}
+
+void VXCrossReferenceDialog::setMarkerFilter(pf::Ref<pf::Array> markers)
+{
+    pf::Ref<pf::Set> set = markers && markers->count() > 0 ? pf::Set::withArray(markers.get()) : nullptr;
+    if (pf::isEqual(set.get(), markerFilter_.get()))
+        return;
+    markerFilter_ = std::move(set);
+    refilter();
+}
+
+pf::Ref<VXTagSet> VXCrossReferenceDialog::tagReprtoireForTagFilter(VXTagFilter&)
+{
+    // The tags of the headings and bookmarks the list can show.
+    std::vector<const VXTagSet*> sets;
+    for (const Target& target : targets_) {
+        if (auto* autotitle = pf::as<VXAutotitle>(target.object.get()))
+            sets.push_back(autotitle->tags());
+        else if (auto* bookmark = pf::as<VXBookmark>(target.object.get()))
+            sets.push_back(bookmark->tags());
+    }
+    return VXStoryBrowserTagRepertoire(sets);
+}
+
+void VXCrossReferenceDialog::tagFilterChanged(VXTagFilter& filter) { setTagFilter(pf::Ref<VXTagSet>(filter.tagSet())); }
+
+bool VXCrossReferenceDialog::isOfShownKind(const Target& target) const
+{
+    switch (kind_) {
+    case ExistingTargets: return !target.targetID.isEmpty();
+    case Autotitles: return target.isAutotitle;
+    case Images: return target.kind == Target::Picture;
+    case Equations: return target.kind == Target::Equation;
+    case VirtualTargets: return target.kind == Target::Virtual;
+    default: return true;
+    }
+}
+
+bool VXCrossReferenceDialog::passesFilters(const Target& target) const
+{
+    const bool byTags = tagFilter_ != nullptr;
+    const bool byMarkers = markerFilter_ != nullptr;
+    if (textFilter_.isEmpty() && !byTags && !byMarkers)
+        return true;
+    VXMarkerType* marker = VXMarkerType::markerTypeWithValue(target.marker);
+    if (auto* autotitle = pf::as<VXAutotitle>(target.object.get()))
+        return autotitle->evaluateTextFilterTagFilterMarkerFilterMarker(textFilter_, tagFilter_.get(), markerFilter_.get(), marker);
+    if (auto* bookmark = pf::as<VXBookmark>(target.object.get()))
+        return bookmark->evaluateTextFilterTagFilterMarkerFilterMarker(textFilter_, tagFilter_.get(), markerFilter_.get(), marker);
+    if (auto* image = pf::as<VXInlineImage>(target.object.get()))
+        return image->evaluateTextFilterTagFilterMarkerFilterMarker(textFilter_, tagFilter_.get(), markerFilter_.get(), marker);
+    // A target in a note or a cell is known by its identifier alone, and
+    // has no tags or marker the dialog could see.
+    const bool laidOut = target.offset == pf::NotFound && !target.missing && target.kind != Target::Virtual;
+    return laidOut && !byTags && !byMarkers && VXEvaluateTextFilter(textFilter_, target.targetID);
+}
+
+void VXCrossReferenceDialog::refilter()
+{
+    // Taken first: the list's reload may tell of a selection it lost.
+    const int64_t chosenTarget = row_;
+    shown_.clear();
+    for (size_t i = 0; i < targets_.size(); ++i)
+        if (isOfShownKind(targets_[i]) && passesFilters(targets_[i]))
+            shown_.push_back(i);
+    list_->reloadData();
+    const auto chosen = std::find(shown_.begin(), shown_.end(), size_t(chosenTarget));
+    selectTarget(chosenTarget >= 0 && chosen != shown_.end() ? int64_t(chosen - shown_.begin()) : -1);
+}
+
+const VXCrossReferenceDialog::Target* VXCrossReferenceDialog::targetOfRow(int64_t row) const
+{
+    return row >= 0 && uint64_t(row) < shown_.size() ? &targets_[shown_[size_t(row)]] : nullptr;
+}
+
 VXCrossReferenceDialog::~VXCrossReferenceDialog() { pf::NotificationCenter::defaultCenter().removeObserver(libraryToken_); }
 
 QString VXCrossReferenceDialog::stringForRowTableView(int64_t row, VXTableView&)
 {
-    return row >= 0 && uint64_t(row) < targets_.size() ? targets_[size_t(row)].label : QString();
+    const Target* target = targetOfRow(row);
+    return target ? target->label : QString();
 }
 
 void VXCrossReferenceDialog::tableViewDoubleClickInRowIndexEvent(VXTableView&, int64_t row, const pf::ui::MouseEvent&)
@@ -310,9 +442,10 @@ void VXCrossReferenceDialog::tableViewDoubleClickInRowIndexEvent(VXTableView&, i
 
 void VXCrossReferenceDialog::selectTarget(int64_t row)
 {
-    row_ = row >= 0 && uint64_t(row) < targets_.size() ? row : -1;
-    if (list_->selectedRow() != row_)
-        list_->setSelectedRowNotify(row_, false);
+    const int64_t listRow = targetOfRow(row) ? row : -1;
+    row_ = listRow >= 0 ? int64_t(shown_[size_t(listRow)]) : -1;
+    if (list_->selectedRow() != listRow)
+        list_->setSelectedRowNotify(listRow, false);
     // A bookmark has only its page of the program's formats.
     if (row_ >= 0 && !targets_[size_t(row_)].offersHeadingFormats() && format_ >= 0 && format_ != kPageFormat)
         showFormat(VXXrefFormatManager::factoryFormats()[kPageFormat], kPageFormat);
@@ -417,9 +550,10 @@ QString VXCrossReferenceDialog::previewText() const
 
 std::shared_ptr<const VXControlImage> VXCrossReferenceDialog::tableViewImageForRowSelected(VXTableView&, int64_t row, bool selected)
 {
-    if (row < 0 || uint64_t(row) >= targets_.size())
+    const Target* target = targetOfRow(row);
+    if (!target)
         return nullptr;
-    const int kind = targets_[size_t(row)].missing || targets_[size_t(row)].kind == Target::Virtual ? 2 : targets_[size_t(row)].isAutotitle ? 0 : targets_[size_t(row)].kind == Target::Bookmark ? 1 : 3;
+    const int kind = target->missing || target->kind == Target::Virtual ? 2 : target->isAutotitle ? 0 : target->kind == Target::Bookmark ? 1 : 3;
     const bool dark = pf::ui::Appearance::isDark();
     const double grey = selected || dark ? 1.0 : 0.3;
     return std::make_shared<VXControlImage>(pf::makeSize(16, 16), [kind, grey](pf::GraphicsContext& c, const pf::Rect& r) {
@@ -464,18 +598,20 @@ std::shared_ptr<const VXControlImage> VXCrossReferenceDialog::tableViewImageForR
 
 std::optional<VXFColor> VXCrossReferenceDialog::tableViewUnderlineColorForRow(VXTableView&, int64_t row)
 {
-    if (row < 0 || uint64_t(row) >= targets_.size() || !targets_[size_t(row)].marker)
+    const Target* target = targetOfRow(row);
+    if (!target || !target->marker)
         return std::nullopt;
-    return VXMarkerType::fColorWithMarkerTypeValue(targets_[size_t(row)].marker);
+    return VXMarkerType::fColorWithMarkerTypeValue(target->marker);
 }
 
 std::shared_ptr<const VXControlImage> VXCrossReferenceDialog::tableViewTrailingImageForRowSelected(VXTableView&, int64_t row, bool selected)
 {
-    if (row < 0 || uint64_t(row) >= targets_.size() || !targets_[size_t(row)].tagIcon)
+    const Target* target = targetOfRow(row);
+    if (!target || !target->tagIcon)
         return nullptr;
     // In the colour of the kind's icon.
     const double grey = selected || pf::ui::Appearance::isDark() ? 1.0 : 0.3;
-    return VXImageTintedWithFColor(targets_[size_t(row)].tagIcon, VXFColorMakeGray(grey, 1));
+    return VXImageTintedWithFColor(target->tagIcon, VXFColorMakeGray(grey, 1));
 }
 
 void VXCrossReferenceDialog::rebuildFormats()

@@ -7,16 +7,21 @@
 // VXReferenceFormatText.h): the four program formats are a click away, and
 // the formats of the user's library (VXXrefFormatManager) are loaded and
 // saved from the format pop-up. Opened on an existing reference, it shows
-// its target and format, and OK hands back what replaces it.
+// its target and format, and OK hands back what replaces it. Over the
+// list, a pop-up narrows it to one kind of target, and a text, tag and
+// marker filter to the targets that match.
 
 #include "controls/tables/VXTableView.h"
+#include "controls/tags/VXTagFilter.h"
 
 #include "attributes/colors/VXFColor.h"
 
 #include "structures/objects/VXReferenceFormat.h"
 
+#include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/NotificationCenter.h"
+#include "pf/Set.h"
 #include "pf/ui/Window.h"
 
 #include <QString>
@@ -32,6 +37,7 @@ class VXCheckboxButton;
 class VXReference;
 class VXBlockBasedButton;
 class VXControlImage;
+class VXMarkerFilter;
 class VXStaticTextView;
 
 namespace pf::ui {
@@ -39,7 +45,7 @@ class PopUpButton;
 class TextField;
 } // namespace pf::ui
 
-class VXCrossReferenceDialog : public VXTableViewDataSource {
+class VXCrossReferenceDialog : public VXTableViewDataSource, public VXTagFilterOwner {
 public:
     struct Target {
         bool isAutotitle = false;
@@ -56,7 +62,10 @@ public:
         // is underlined in the marker's colour.
         int32_t marker = 0;
         // The picture of the heading's or bookmark's first tag that has one.
-        std::shared_ptr<const VXControlImage> tagIcon;
+        std::shared_ptr<const VXControlImage> tagIcon{};
+        // The autotitle, bookmark or picture of the main text the row
+        // stands for; the filters ask it whether it matches.
+        pf::Ref<pf::Object> object{};
         // Whether the program's formats of a heading apply; the others
         // show their page.
         bool offersHeadingFormats() const { return isAutotitle || missing || kind == Virtual; }
@@ -88,6 +97,7 @@ public:
     bool runSheetForWindow(pf::ui::Window* parent);
     void ok();
     void cancel();
+    // The row of the list as it shows now; -1 for none.
     void selectTarget(int64_t row);
     void chooseFormat(int index);
     // Loads the library's format of that name into the format line; false
@@ -101,7 +111,26 @@ public:
     // The first page number of the format becomes the element given.
     bool applyPageNumberElement(const VXReferenceFormatElement* element);
 
+    // The kinds of target the list can be narrowed to, in the order the
+    // kind pop-up offers them: all of them, those that have a target ID,
+    // headings and captions, pictures, equations, and the virtual targets.
+    enum TargetKind { AllTargets, ExistingTargets, Autotitles, Images, Equations, VirtualTargets };
+    void showKind(int kind);
+    int shownKind() const { return kind_; }
+    // The list shows only the targets whose words hold the text, that carry
+    // one of the tags, and whose paragraph has one of the markers. While a
+    // filter is on, rows without an object to ask (virtual targets, one
+    // gone) are hidden; a target outside the main text matches the text by
+    // its identifier alone.
+    void setTextFilter(const QString& text);
+    void setTagFilter(pf::Ref<VXTagSet> tags);
+    void setMarkerFilter(pf::Ref<pf::Array> markers);
+    pf::Ref<VXTagSet> tagReprtoireForTagFilter(VXTagFilter& filter) override;
+    void tagFilterChanged(VXTagFilter& filter) override;
+
     const std::vector<Target>& targets() const { return targets_; }
+    // The targets the list shows, by their place in targets(), row by row.
+    const std::vector<size_t>& shownTargets() const { return shown_; }
     // After OK: the chosen target, its identifier (the one typed or
     // proposed when it had none) and the format.
     const Target* chosenTarget() const;
@@ -112,8 +141,9 @@ public:
     pf::ui::Window* window() const { return window_.get(); }
     pf::ui::TextField* formatField() const { return formatField_; }
     pf::ui::TextField* targetIDField() const { return targetIDField_; }
+    pf::ui::TextField* filterField() const { return filterField_; }
 
-    uint64_t numberOfRowsForVXTableView(VXTableView&) override { return targets_.size(); }
+    uint64_t numberOfRowsForVXTableView(VXTableView&) override { return shown_.size(); }
     QString stringForRowTableView(int64_t row, VXTableView&) override;
     int cellStateForRowTableView(int64_t, VXTableView&) override { return 0; }
     void tableViewDoubleClickInRowIndexEvent(VXTableView&, int64_t row, const pf::ui::MouseEvent&) override;
@@ -142,6 +172,8 @@ public:
 
 private:
     void addLaidOutTargets(std::vector<LaidOutTarget> laidOut);
+    // The kind pop-up and the three filters over the list.
+    void addFilterStrip(pf::ui::View& content, const std::function<pf::Rect(double, double, double, double)>& place);
     void rebuildFormats();
     void rebuildLibraryPopup();
     void showFormat(const pf::Ref<VXReferenceFormat>& format, int factoryIndex);
@@ -151,16 +183,31 @@ private:
     bool verifyTargetID(const QString& identifier) const;
     void finish(bool ok);
     void refreshPreview();
+    const Target* targetOfRow(int64_t row) const;
+    bool isOfShownKind(const Target& target) const;
+    bool passesFilters(const Target& target) const;
+    // Shows the targets of the kind that pass the filters, keeping the
+    // chosen one selected when it is among them.
+    void refilter();
 
     std::vector<Target> targets_;
+    std::vector<size_t> shown_;
+    int kind_ = AllTargets;
+    QString textFilter_;
+    pf::Ref<VXTagSet> tagFilter_;
+    pf::Ref<pf::Set> markerFilter_;
     std::function<bool(const QString&)> isFree_;
-    int64_t row_ = -1;
+    int64_t row_ = -1;   // the chosen target's place in targets_
     int format_ = 0;   // the program format the line shows, or -1
     pf::Ref<VXReferenceFormat> shownFormat_;   // what the line was made from
     bool ok_ = false;
     bool running_ = false;
     std::unique_ptr<pf::ui::Window> window_;
     VXTableView* list_ = nullptr;
+    pf::ui::PopUpButton* kindPopup_ = nullptr;
+    pf::ui::TextField* filterField_ = nullptr;
+    VXTagFilter* tagFilterButton_ = nullptr;
+    VXMarkerFilter* markerFilterButton_ = nullptr;
     std::vector<VXCheckboxButton*> formatChoices_;
     pf::ui::TextField* targetIDField_ = nullptr;
     pf::ui::TextField* formatField_ = nullptr;

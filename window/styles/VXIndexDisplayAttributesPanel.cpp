@@ -404,7 +404,15 @@ public:
     std::function<void(uint64_t)> chosen;
     // Control+Up and Control+Down move the selected row, when set.
     std::function<void(bool up)> moved;
+    // A row dragged to another place in the list, put before the row `to`
+    // (the row count for after the last), when set.
+    std::function<void(uint64_t from, uint64_t to)> dropped;
     VXSidePaneList list;
+    static const QString& dragType()
+    {
+        static const QString type = QStringLiteral("VXIndexDisplayAttributesRowDragType");
+        return type;
+    }
 
     void reload(int64_t selected)
     {
@@ -453,6 +461,51 @@ public:
     {
         if (!to.empty() && chosen)
             chosen(*to.begin());
+    }
+
+    // ---- dragging a row within the list
+    bool implementsWriteToDragPasteboard() const override { return bool(dropped); }
+    void tableViewWriteToDragPasboardForRowIndexes(VXNewTableView&, pf::ui::Pasteboard& board, const VXIndexSet& rows) override
+    {
+        board.clearContents();
+        if (rows.size() == 1)
+            board.setStringForType(QString::number(*rows.begin()), dragType());
+    }
+    bool implementsAcceptDrop() const override { return bool(dropped); }
+    VXNewTableViewDropPosition validateDropPositionWithDragPasteboard(VXNewTableViewDropPosition position,
+                                                                      const pf::ui::Pasteboard& board) override
+    {
+        const std::optional<uint64_t> from = draggedRow(board);
+        if (!from)
+            return VXNewTableViewDropPositionNone;
+        // Between rows only: a drop onto a row goes above it.
+        if (position.relativePosition == 2)
+            position.relativePosition = 1;
+        position.indentLevel = 0;
+        const uint64_t to = position.row + (position.relativePosition == 3 ? 1 : 0);
+        return to == *from || to == *from + 1 ? VXNewTableViewDropPositionNone : position;
+    }
+    bool acceptDropAtPositionPasteboard(VXNewTableViewDropPosition position, const pf::ui::Pasteboard& board) override
+    {
+        const std::optional<uint64_t> from = draggedRow(board);
+        if (!from || !dropped)
+            return false;
+        const uint64_t to = position.row + (position.relativePosition == 3 ? 1 : 0);
+        if (to == *from || to == *from + 1)
+            return false;
+        dropped(*from, to);
+        return true;
+    }
+
+private:
+    // The row a drag from this list carries; none for anything else.
+    std::optional<uint64_t> draggedRow(const pf::ui::Pasteboard& board) const
+    {
+        bool ok = false;
+        const uint64_t row = board.stringForType(dragType()).toULongLong(&ok);
+        if (!ok || row >= uint64_t(allTitles().size()))
+            return std::nullopt;
+        return row;
     }
 };
 
@@ -724,6 +777,9 @@ std::unique_ptr<pf::ui::View> VXIndexDisplayAttributesPanel::makeView()
     };
     types_->chosen = [this](uint64_t row) { selectLocatorTypeRow(int64_t(row)); };
     types_->moved = [this](bool up) { moveSelectedLocatorType(up); };
+    types_->dropped = [this](uint64_t from, uint64_t to) { moveLocatorType(from, to); };
+    types_->list.table()->registerForDraggedTypes({VXIndexDisplayAttributesSelectorList::dragType()});
+    types_->list.table()->viewDidMoveToSuperview();
     moveTypeUp_ = button(10, 8, 62, "Up", [this] { moveSelectedLocatorType(true); });
     moveTypeDown_ = button(78, 8, 62, "Down", [this] { moveSelectedLocatorType(false); });
     caption(150, 272, 60, "Prefix:");
@@ -873,18 +929,24 @@ void VXIndexDisplayAttributesPanel::selectLocatorTypeRow(int64_t row)
 
 void VXIndexDisplayAttributesPanel::moveSelectedLocatorType(bool up)
 {
-    const auto held = owner_->indexDisplayAttributeForKey(kLocatorTypes);
     const uint64_t from = uint64_t(typeRow_);
-    if ((up && from == 0) || (!up && from + 1 >= VXIndexDisplayTables::LocatorTypeCount))
+    if (typeRow_ < 0 || (up && from == 0) || (!up && from + 1 >= VXIndexDisplayTables::LocatorTypeCount))
         return;
-    pf::Ref<pf::Array> moved = VXIndexDisplayTables::locatorTypesMoving(held.get(), from, up ? from - 1 : from + 2);
+    moveLocatorType(from, up ? from - 1 : from + 2);
+}
+
+void VXIndexDisplayAttributesPanel::moveLocatorType(uint64_t from, uint64_t to)
+{
+    const auto held = owner_->indexDisplayAttributeForKey(kLocatorTypes);
+    pf::Ref<pf::Array> moved = VXIndexDisplayTables::locatorTypesMoving(held.get(), from, to);
     if (!moved)
         return;
-    // The moved type stays selected.
-    typeRow_ = int64_t(up ? from - 1 : from + 1);
+    // The moved type is selected where it now stands.
+    typeRow_ = int64_t(from < to ? to - 1 : to);
     owner_->setIndexDisplayAttributeForKey(moved, kLocatorTypes);
-    if (types_)
-        types_->reload(typeRow_);
+    // Its prefix, suffix and text are shown: a dragged row need not have
+    // been the selected one.
+    adjustLocatorTypes();
 }
 
 void VXIndexDisplayAttributesPanel::clearCurrentLevel()

@@ -142,6 +142,10 @@ public:
     void selectLocatorTypeRow(int64_t row);
     int64_t selectedLocatorTypeRow() const { return typeRow_; }
     void moveSelectedLocatorType(bool up);
+    // The type at row `from` put before row `to` (12 for last), by the Up
+    // and Down buttons, Control+Up/Down or a drag in the list; it stays
+    // selected.
+    void moveLocatorType(uint64_t from, uint64_t to);
     void clearCurrentLevel();
     void clearAllLevels();
     pf::ui::TextField* levelPrefixField() const { return levelPrefix_; }

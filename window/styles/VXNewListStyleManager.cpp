@@ -86,12 +86,20 @@ bool VXNewListStyleManager::runPaletteStyleEditor(VXStyle* style, VXDocumentStyl
 
 bool VXNewListStyleManager::editListStyle()
 {
-    if (!frontClient_)
-        return false;
-    const pf::Ref<pf::Array> selected = frontClient_->getSelectedListStyles(nullptr);
-    auto* style = selected && selected->count() ? dynamic_cast<VXListStyle*>(selected->objectAtIndex(0)) : nullptr;
+    pf::Ref<VXListStyle> style = firstSelectedListStyle();
     if (!style)
         return false;
-    runStyleEditorWithUndo(style, frontClient_->styleEnvironment());
+    runStyleEditorWithUndo(style.get(), frontClient_->styleEnvironment());
     return true;
+}
+
+bool VXNewListStyleManager::canEditListStyle() const { return bool(firstSelectedListStyle()); }
+
+pf::Ref<VXListStyle> VXNewListStyleManager::firstSelectedListStyle() const
+{
+    if (!frontClient_)
+        return nullptr;
+    const pf::Ref<pf::Array> selected = frontClient_->getSelectedListStyles(nullptr);
+    auto* style = selected && selected->count() ? dynamic_cast<VXListStyle*>(selected->objectAtIndex(0)) : nullptr;
+    return pf::Ref<VXListStyle>(style);
 }

@@ -12,6 +12,7 @@
 
 #include "text-editing/attributes/VXEditUIProvider.h"
 
+class VXListStyle;
 class VXModalStyleEditor;
 
 class VXNewListStyleManager : public VXListStyleUI, public VXListStylePalette::KindManager, public VXStyleManagerEditors {
@@ -43,12 +44,15 @@ public:
     // save is one undo step of the client's document. False when there is
     // no such style.
     bool editListStyle();
+    // Whether there is such a style to edit.
+    bool canEditListStyle() const;
 
 protected:
     pf::Ref<VXModalStyleEditor> makeStyleEditor(VXStyle* style, VXStyleSet* styleSet) override;
 
 private:
     void tellPaletteFrontClientChanged();
+    pf::Ref<VXListStyle> firstSelectedListStyle() const;
 
     VXListStyleUIClient* frontClient_ = nullptr;   // not owned
 };

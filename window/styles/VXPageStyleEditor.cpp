@@ -197,6 +197,17 @@ void VXPageStyleEditor::setBackgroundImageForPageWidget(VXPageBackgroundImage* i
                                 pf::Ref<pf::Object>(image));
 }
 
+void VXPageStyleEditor::setBackgroundColorForPageWidget(VXColor* color, VXPageWidget&)
+{
+    // The kind of page the picture shows, as the controls beside it set it.
+    if (color)
+        setCurrentPageAttribute(stringByConvertingSpreadPartAttributeToPageType(
+                                    spreadPartKey(VXPageFamily::Odd, VXSpreadPartField::BackgroundColor), shownPageType()),
+                                pf::Ref<pf::Object>(color));
+    // A refused change leaves the well showing the colour the page has.
+    adjustPageWidget();
+}
+
 // ---- showing ----
 
 int32_t VXPageStyleEditor::shownPageType()

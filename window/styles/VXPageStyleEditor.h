@@ -56,6 +56,8 @@ public:
     void setHooterHeightForPageWidget(bool header, double height, bool autoHeight, VXPageWidget& widget) override;
     // A dropped image, as the image controls' Choose button gives it.
     void setBackgroundImageForPageWidget(VXPageBackgroundImage* image, VXPageWidget& widget) override;
+    // The colour well's choice, for the kind of page the picture shows.
+    void setBackgroundColorForPageWidget(VXColor* color, VXPageWidget& widget) override;
 
     // ---- for the tests ----
     VXPageStyle* workingCopy() const { return working_.get(); }

@@ -1,5 +1,6 @@
 #include "window/styles/VXPageWidget.h"
 
+#include "window/styles/VXPageWidgetColorWell.h"
 #include "window/styles/VXPageWidgetImageButton.h"
 
 #include "palettes/page/VXSpreadPartAttributesUIController.h"
@@ -74,6 +75,11 @@ VXPageWidget::VXPageWidget(const pf::Rect& frame) : pf::ui::View(frame)
         addSubview(std::make_unique<VXPageWidgetImageButton>(*this, VXPageWidgetImageButton::Action::ShowInspector)));
     closeButtonView_->setHidden(true);
     inspectorButtonView_->setHidden(true);
+    colorWell_ = static_cast<VXPageWidgetColorWell*>(addSubview(std::make_unique<VXPageWidgetColorWell>(pf::makeRect(0, 0, 0, 0))));
+    colorWell_->setAction([this](VXBlockBasedButton&) {
+        if (owner_ && editable_)
+            owner_->setBackgroundColorForPageWidget(colorWell_->color().get(), *this);
+    });
     // The image well answers the pointer over it.
     setTracksMouseMoves(true);
     positionBorders();
@@ -104,6 +110,7 @@ void VXPageWidget::setSpreadPartAttributesPageMargins(VXSpreadPartAttributes* pa
     footerText_ = pf::Ref<pf::AttributedString>(part ? part->footerText() : nullptr);
     VXColor* color = part ? part->backgroundColor() : nullptr;
     pageColor_ = color && !color->isWhite() ? std::optional<VXFColor>(color->fColor()) : std::nullopt;
+    colorWell_->setColor(color);
     VXPageBackgroundImage* image = part ? part->backgroundImage() : nullptr;
     backgroundImage_ = pf::Ref<VXPageBackgroundImage>(image && image->imageData() ? image : nullptr);
     margins_ = VXNewPageModel::limitPageMarginsPageSize(margins, pageSize_);
@@ -119,6 +126,7 @@ void VXPageWidget::setSpreadPartAttributesPageMargins(VXSpreadPartAttributes* pa
 void VXPageWidget::setEditable(bool editable)
 {
     editable_ = editable;
+    colorWell_->setEnabled(editable);
     for (VXPageWidgetBorder& border : borders_)
         border.setEnabled(editable);
     hooterEdges_[0].setEnabled(editable && hasHeader_);
@@ -208,7 +216,17 @@ void VXPageWidget::positionBorders()
     hooterEdges_[1].setEnabled(editable_ && hasFooter_);
     if ((selected_ == HeaderEdge && !hasHeader_) || (selected_ == FooterEdge && !hasFooter_))
         selected_ = NoBorder;
+    positionColorWell();
     setNeedsDisplay();
+}
+
+void VXPageWidget::positionColorWell()
+{
+    // In the paper's inner bottom corner, clear of its edge.
+    const pf::Rect page = pageRectInView();
+    const double inset = 4, size = VXPageWidgetColorWell::Size;
+    const double x = innerSideOnLeft_ ? pf::minX(page) + inset : pf::maxX(page) - inset - size;
+    colorWell_->setFrame(pf::makeRect(x, pf::minY(page) + inset, size, size));
 }
 
 double VXPageWidget::viewHooterHeight(bool header) const

@@ -11,7 +11,8 @@
 // pointer, and a click on it asks for a picture file. A click on the image
 // selects it and shows two buttons under it: one removes the image, the
 // other opens the image inspector (opacity and place) over it; Tab reaches
-// both, and so do screen readers. The widget never changes a style: new margins, heights and images
+// both, and so do screen readers. A colour well at the paper's inner bottom
+// corner opens the page background's colours. The widget never changes a style: new margins, heights and images
 // go to its owner, which answers by pushing the page's attributes back in.
 
 #include "window/fields/VXPageWidgetBorder.h"
@@ -44,9 +45,13 @@ public:
     // is the height its text needs.
     virtual void setHooterHeightForPageWidget(bool header, double height, bool autoHeight, VXPageWidget& widget) = 0;
     virtual void setBackgroundImageForPageWidget(VXPageBackgroundImage* image, VXPageWidget& widget) = 0;
+    // The colour chosen in the well; white for the paper's own.
+    virtual void setBackgroundColorForPageWidget(VXColor* color, VXPageWidget& widget) = 0;
 };
 
+class VXColor;
 class VXElementButton;
+class VXPageWidgetColorWell;
 class VXPageWidgetImageButton;
 
 class VXPageWidget : public pf::ui::View, public VXPageBackgroundImageInspectorOwner {
@@ -128,6 +133,9 @@ public:
     VXPageBackgroundImage* backgroundImageForInspector(VXPageBackgroundImageInspector& inspector) override;
     void setBackgroundImageForInspector(VXPageBackgroundImage* image, VXPageBackgroundImageInspector& inspector) override;
 
+    // ---- the background colour ----
+    VXPageWidgetColorWell* colorWell() const { return colorWell_; }
+
     // ---- the image well, while there is no image ----
     // Centred on the paper; empty while there is an image.
     pf::Rect imageWellRectInView() const;
@@ -164,6 +172,7 @@ private:
     double viewHooterHeight(bool header) const;
     void setDropIndicator(bool on);
     void positionImageButtons();
+    void positionColorWell();
     void setImageSelected(bool selected);
     // A press on the selected image's buttons; false when it hit neither.
     bool trackImageButtons(pf::Point location);
@@ -206,6 +215,7 @@ private:
     // Subviews of this view.
     VXPageWidgetImageButton* closeButtonView_ = nullptr;
     VXPageWidgetImageButton* inspectorButtonView_ = nullptr;
+    VXPageWidgetColorWell* colorWell_ = nullptr;
     bool imageWellMouseOver_ = false;
     bool imageWellPressed_ = false;
     bool dragAcceptable_ = false;

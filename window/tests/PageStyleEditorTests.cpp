@@ -9,6 +9,7 @@
 
 #include "window/styles/VXPageStyleEditor.h"
 #include "window/styles/VXPageWidget.h"
+#include "window/styles/VXPageWidgetColorWell.h"
 #include "window/styles/VXPageWidgetImageButton.h"
 
 #include "controls/buttons/VXBlockBasedButton.h"
@@ -22,6 +23,7 @@
 #include "palettes/page/VXSpreadPartAttributesUIController.h"
 #include "palettes/tabs/VXTabView.h"
 
+#include "attributes/colors/VXColor.h"
 #include "attributes/enums/VXCharacterEnums.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/measures/VXMeasureUnit.h"
@@ -30,6 +32,7 @@
 #include "attributes/styles/page/VXPageStyle.h"
 #include "attributes/styles/page/VXSpreadPartAttributes.h"
 #include "attributes/styles/set/VXStyleSet.h"
+#include "attributes/values/VXFillAttributes.h"
 #include "attributes/values/VXImageData.h"
 
 #include "platform-ui/testing/UiTestApplication.h"
@@ -258,6 +261,13 @@ TEST_F(PageStyleEditorTest, ALockedSetsStyleShowsTheAlertBeforeEachChangeAndKeep
         // A band's edge dragged in the picture asks the same way.
         e.setHooterHeightForPageWidget(true, 40, false, *e.pageWidget());
         EXPECT_EQ(alerts, 4);
+        // So does a colour picked in the paper's well, which then shows the
+        // page's colour again.
+        VXPageWidgetColorWell* well = e.pageWidget()->colorWell();
+        well->setFillAttributesAndPropogateAction(VXFillAttributes::fillAttributesWithTypeColor(
+            VXFillType::fillTypeWithValue(1), VXColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1).get()).get());
+        EXPECT_EQ(alerts, 5);
+        EXPECT_TRUE(well->color()->isWhite());
         EXPECT_TRUE(e.workingCopy()->isDeeplyEqualIgnoreStyleIDs(e.originalStyle(), false));
         EXPECT_FALSE(e.saveEnabled());
         e.saveButton();
@@ -303,7 +313,9 @@ struct ImageOwner final : VXPageWidgetOwner {
     {
         images.push_back(pf::Ref<VXPageBackgroundImage>(image));
     }
+    void setBackgroundColorForPageWidget(VXColor*, VXPageWidget&) override { ++colors; }
     std::vector<pf::Ref<VXPageBackgroundImage>> images;
+    int colors = 0;
 };
 
 pf::Ref<VXSpreadPartAttributes> partWithImage(bool withImage)

@@ -389,6 +389,7 @@ constexpr VXCommandRow kRows[] = {
     {VXCommand::AddWholeDocumentBibliography, "bibliography_toggleMultibibMaster:",
      "Also a Bibliography of the &Whole Document", kDoc, {}, {}},
     {VXCommand::ShowSpellingPanel, "showGuessPanel:", "Spe&lling…", kDoc, {}, {}},
+    {VXCommand::EditListStyle, "editListStyle:", "Edit &List Style…", kApp, {}, {}},
 };
 
 // The rows stand in the order of the ids, so an id is its row's index.
@@ -400,7 +401,7 @@ constexpr bool rowsInIdOrder()
     return true;
 }
 static_assert(rowsInIdOrder(), "a row out of the order of the ids");
-static_assert(size_t(VXCommand::ShowSpellingPanel) + 1 == std::size(kRows), "an id without its row");
+static_assert(size_t(VXCommand::EditListStyle) + 1 == std::size(kRows), "an id without its row");
 
 bool chordIsSet(const VXKeyChord& chord) { return chord.key != Key::Other || chord.letter != 0; }
 
