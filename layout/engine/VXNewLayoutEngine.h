@@ -134,9 +134,6 @@ private:
     pf::Ref<VXNoteState> noteState_;
     pf::Ref<VXLineStrike> lastLine_;
     pf::Ref<VXEndnoteArray> endNotes_ = VXEndnoteArray::create();
-    // Whether this flow set notes at the end of a section, range or the
-    // document (the page map keeps it for the next flow's settle check).
-    bool setEndNotes_ = false;
     pf::Ref<VXEndnoteArray> sectionNotes_ = VXEndnoteArray::create();
     pf::Ref<VXEndnoteArray> pageRangeNotes_ = VXEndnoteArray::create();
     pf::Ref<VXNoteChunkArray> leftoverLines_ = VXNoteChunkArray::create();

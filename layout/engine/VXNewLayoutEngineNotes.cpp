@@ -205,7 +205,6 @@ void VXNewLayoutEngine::flushRangeNotes(VXEndnoteArray* notes)
 {
     if (notes->logicalSize() == 0)
         return;
-    setEndNotes_ = true;
     notes->sortNotesByStream(noteStreams_ ? noteStreams_->streams() : nullptr);
     bool firstOfFlush = true;
     for (const VXEndnoteRecord& record : notes->sortedArray()) {

@@ -218,6 +218,15 @@ pf::Array* VXNoteLayoutImp::generateChunksForIndexFrameWidth(const VXNoteChunksA
     return first.fChunks.get();
 }
 
+bool VXNoteLayoutImp::hasLayoutForIndex(uint64_t index) const
+{
+    const uint64_t changeCount = streamChangeCount();
+    for (const VXNoteChunkCacheEntry& entry : new_LineCache_)
+        if (entry.fNoteIndex == index && entry.fStreamChangeCount == changeCount && !entry.fNeedToRecalc && entry.fChunks)
+            return true;
+    return false;
+}
+
 void VXNoteLayoutImp::releaseEntry(VXNoteChunkCacheEntry& entry)
 {
     entry.fChunks = nullptr;

@@ -116,6 +116,9 @@ public:
     // The chunks of the note numbered `index` at the width; they stay the
     // note's, valid until the next call for this note.
     pf::Array* generateChunksForIndexFrameWidth(const VXNoteChunksAtWidth& wanted);
+    // Whether a layout of the note numbered `index` stands as it was made:
+    // no edit of the note text or of its stream's settings since.
+    bool hasLayoutForIndex(uint64_t index) const;
 
     // ---- damage, in offsets of the note's own text
     void demageRendering(VXTextModelDemage damage);
