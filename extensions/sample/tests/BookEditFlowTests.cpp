@@ -523,7 +523,8 @@ std::vector<uint64_t> bookEditNoteReferenceOffsets(const VXTarsinDocumentModel* 
 // A book whose notes all stand at its end: the notes waiting for the end
 // are part of what a page began with, so an edit lays out the pages around
 // it and keeps the rest, the notes' pages included, unless what waits
-// changed (a note edited, a reference deleted or put back). After every
+// changed (a reference deleted or put back); an edit of a note's text lays
+// out the book's last pages, not the pages of its reference. After every
 // step the pages, the notes' lines included, and where each note is told
 // its reference stands equal the saved text's flowed from scratch.
 TEST_F(BookEditFlowTest, EditsOfABookWithItsNotesAtTheEndFlowAsFromScratchAndKeepThePagesAwayFromThem)
@@ -557,13 +558,14 @@ TEST_F(BookEditFlowTest, EditsOfABookWithItsNotesAtTheEndFlowAsFromScratchAndKee
         std::function<void()> edit;
         bool keepsTheFirstPage;
         bool keepsTheLastPage;   // the notes' last page is the old one
+        bool keepsTheNotesReferencePage = false;   // the page of the middle reference
     };
     const Step steps[] = {
         {"a letter before the first reference", [&] { typeAt(letterAfter(references().front() / 2)); }, false, true},
         {"a letter between references", [&] { typeAt(letterAfter(middle() + 1)); }, true, true},
         {"a letter right after the last reference", [&] { typeAt(references().back() + 1); }, true, false},
-        {"a letter in a note", [&] { ASSERT_TRUE(bookDocumentReplaceNoteText(model.get(), middle(), pf::makeRange(1, 0), QStringLiteral("x"))); }, true, false},
-        {"lines into a note", [&] { ASSERT_TRUE(bookDocumentReplaceNoteText(model.get(), middle(), pf::makeRange(0, 0), QStringLiteral("One\u2028Two\u2028"))); }, true, false},
+        {"a letter in a note", [&] { ASSERT_TRUE(bookDocumentReplaceNoteText(model.get(), middle(), pf::makeRange(1, 0), QStringLiteral("x"))); }, true, false, true},
+        {"lines into a note", [&] { ASSERT_TRUE(bookDocumentReplaceNoteText(model.get(), middle(), pf::makeRange(0, 0), QStringLiteral("One\u2028Two\u2028"))); }, true, false, true},
         {"a reference deleted", [&] { bookDocumentReplaceText(model.get(), pf::makeRange(middle(), 1), QString()); }, true, false},
         {"the reference put back", [&] { model->undoManager()->closeAllOpenGroups(); model->undoManager()->undo(); }, false, false},
         {"a letter once more", [&] { typeAt(letterAfter(middle() + 1)); }, true, true},
@@ -572,6 +574,10 @@ TEST_F(BookEditFlowTest, EditsOfABookWithItsNotesAtTheEndFlowAsFromScratchAndKee
         SCOPED_TRACE(step.name);
         const std::vector<pf::Ref<pf::Object>> before = model->plannedPages()->objects();
         const size_t referencesBefore = references().size();
+        uint64_t referencePage = 0;
+        while (referencePage + 1 < before.size() &&
+               static_cast<VXPlannedPage*>(before[referencePage + 1].get())->logicalOffset() <= middle())
+            ++referencePage;
         step.edit();
         if (std::string(step.name) == "a reference deleted")
             ASSERT_EQ(references().size() + 1, referencesBefore);
@@ -582,6 +588,9 @@ TEST_F(BookEditFlowTest, EditsOfABookWithItsNotesAtTheEndFlowAsFromScratchAndKee
             EXPECT_EQ(after->objectAtIndex(0), before.front().get()) << "the first page was laid out again";
         if (step.keepsTheLastPage)
             EXPECT_EQ(after->objectAtIndex(after->count() - 1), before.back().get()) << "the last page was laid out again";
+        if (step.keepsTheNotesReferencePage)
+            EXPECT_EQ(after->objectAtIndex(referencePage), before[referencePage].get())
+                << "the page of the note's reference was laid out again";
         pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
         ASSERT_TRUE(fresh);
         ASSERT_EQ(bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get())), std::string());
