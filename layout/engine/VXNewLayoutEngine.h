@@ -20,6 +20,7 @@
 #include "layout/pages/VXColumnProviderImp.h"
 #include "layout/pages/VXColumnStatus.h"
 #include "layout/pages/VXSettledPagesRead.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 
 #include "pf/Array.h"
 
