@@ -36,6 +36,17 @@ struct VXEngineWaitingEndnotes {
     }
 };
 
+// Where the notes at the end of the document stood when a page began inside
+// them: the chunk of the note (by its place in the notes as set, counted
+// from 1; 0: the page began outside them) that opened the page.
+struct VXEndnoteFlushPlace {
+    uint64_t note = 0;
+    uint64_t chunk = 0;
+
+    bool isInside() const { return note != 0; }
+    bool operator==(const VXEndnoteFlushPlace& other) const = default;
+};
+
 class VXEngineStateSnapshotImp : public pf::Object, public VXEngineStateSnapshot {
 public:
     // Copies the note state and the list status, keeps the line. Any of
@@ -64,6 +75,8 @@ public:
     void setKeepState(const VXEngineKeepState& state) { keepState_ = state; }
     const VXEngineWaitingEndnotes& waitingEndnotes() const { return waitingEndnotes_; }
     void setWaitingEndnotes(VXEngineWaitingEndnotes waiting) { waitingEndnotes_ = std::move(waiting); }
+    const VXEndnoteFlushPlace& endnoteFlushPlace() const { return endnoteFlushPlace_; }
+    void setEndnoteFlushPlace(VXEndnoteFlushPlace place) { endnoteFlushPlace_ = place; }
 
     const char* className() const override { return "VXEngineStateSnapshotImp"; }
 
@@ -77,4 +90,5 @@ private:
     bool wasAdopted_ = false;
     VXEngineKeepState keepState_;
     VXEngineWaitingEndnotes waitingEndnotes_;
+    VXEndnoteFlushPlace endnoteFlushPlace_;
 };

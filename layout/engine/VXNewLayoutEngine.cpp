@@ -82,6 +82,7 @@ pf::Ref<VXEngineStateSnapshotImp> VXNewLayoutEngine::engineStateSnapshot() const
                                                                                  lastLine_.get());
     snapshot->setKeepState({keepFirstCount_, keepLastCount_, keepWithNumber_, lastKeepWithNumber_, reloadKeepOptions_});
     snapshot->setWaitingEndnotes({endNotes_->waiting(), sectionNotes_->waiting(), pageRangeNotes_->waiting()});
+    snapshot->setEndnoteFlushPlace(endnoteFlushPlace_);
     return snapshot;
 }
 

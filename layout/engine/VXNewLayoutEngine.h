@@ -14,6 +14,7 @@
 #include "document/flow/VXFlowLayout.h"
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/lines/VXListStatus.h"
+#include "layout/engine/VXEngineStateSnapshotImp.h"
 #include "layout/notes/VXEndnoteArray.h"
 #include "layout/notes/VXNoteChunkArray.h"
 #include "layout/notes/VXNoteState.h"
@@ -135,6 +136,8 @@ private:
     pf::Ref<VXNoteState> noteState_;
     pf::Ref<VXLineStrike> lastLine_;
     pf::Ref<VXEndnoteArray> endNotes_ = VXEndnoteArray::create();
+    // The chunk of the document's end notes being set (see the snapshot's).
+    VXEndnoteFlushPlace endnoteFlushPlace_;
     pf::Ref<VXEndnoteArray> sectionNotes_ = VXEndnoteArray::create();
     pf::Ref<VXEndnoteArray> pageRangeNotes_ = VXEndnoteArray::create();
     pf::Ref<VXNoteChunkArray> leftoverLines_ = VXNoteChunkArray::create();

@@ -66,6 +66,19 @@ bool sameBeginning(const VXEngineStateSnapshotImp* now, const VXEngineStateSnaps
            now->waitingEndnotes().isEqual(before->waitingEndnotes()) && waitingEndnotesStandAsSet(now->waitingEndnotes());
 }
 
+// Both pages began inside the notes set at the document's end, with the
+// same chunk of the same note, the same notes to set with the same
+// numbers, each laid out as the last flow set it, and the same counters:
+// the rest of the notes, and so the pages, come out as they did. (The
+// lines before the notes are not compared: the flow laid the last of them
+// again, and nothing after reads them.)
+bool sameBeginningInsideTheEndnotes(const VXEngineStateSnapshotImp* now, const VXEngineStateSnapshotImp* before)
+{
+    return now->endnoteFlushPlace() == before->endnoteFlushPlace() && now->noteState() && before->noteState() &&
+           now->noteState()->isEqual(before->noteState()) &&
+           now->waitingEndnotes().isEqual(before->waitingEndnotes()) && waitingEndnotesStandAsSet(now->waitingEndnotes());
+}
+
 // The old page before the join still ends with the line its successor's
 // snapshot saw, with no table going on across the join. A section or page
 // range may begin at the join when the line before it broke the section
@@ -475,9 +488,16 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     const bool summaryMadeBefore = page->hasKeptPageSummary();
     const VXEngineStateSnapshotImp* before = snapshotOfPage(page);
     const VXEngineStateSnapshotImp* now = snapshotOfPage(newPage);
-    if (!before || !now || !sameBeginning(now, before) || !plainJoin(last, page, before) ||
-        !paragraphCountedAlike(page, now, summaryMadeBefore) || !firstLineObjectsStandAlike(page, offset, wrappedObjectsPlacedUpTo))
+    if (!before || !now)
         return point;
+    if (now->endnoteFlushPlace().isInside()) {
+        if (!sameBeginningInsideTheEndnotes(now, before))
+            return point;
+    } else if (!sameBeginning(now, before) || !plainJoin(last, page, before) ||
+               !paragraphCountedAlike(page, now, summaryMadeBefore) ||
+               !firstLineObjectsStandAlike(page, offset, wrappedObjectsPlacedUpTo)) {
+        return point;
+    }
     // Kept pages of later page ranges keep their models (each range's are
     // its own, by index in the range); the map walks the ranges with them.
     const VXPageMapImp* map = pageProvider.pageMap();

@@ -564,7 +564,7 @@ TEST_F(BookEditFlowTest, EditsOfABookWithItsNotesAtTheEndFlowAsFromScratchAndKee
         {"a letter before the first reference", [&] { typeAt(letterAfter(references().front() / 2)); }, false, true},
         {"a letter between references", [&] { typeAt(letterAfter(middle() + 1)); }, true, true},
         {"a letter right after the last reference", [&] { typeAt(references().back() + 1); }, true, false},
-        {"a letter in a note", [&] { ASSERT_TRUE(bookDocumentReplaceNoteText(model.get(), middle(), pf::makeRange(1, 0), QStringLiteral("x"))); }, true, false, true},
+        {"a letter in a note", [&] { ASSERT_TRUE(bookDocumentReplaceNoteText(model.get(), middle(), pf::makeRange(1, 0), QStringLiteral("x"))); }, true, true, true},
         {"lines into a note", [&] { ASSERT_TRUE(bookDocumentReplaceNoteText(model.get(), middle(), pf::makeRange(0, 0), QStringLiteral("One\u2028Two\u2028"))); }, true, false, true},
         {"a reference deleted", [&] { bookDocumentReplaceText(model.get(), pf::makeRange(middle(), 1), QString()); }, true, false},
         {"the reference put back", [&] { model->undoManager()->closeAllOpenGroups(); model->undoManager()->undo(); }, false, false},
