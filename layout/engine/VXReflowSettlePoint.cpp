@@ -46,13 +46,9 @@ bool noListRunning(const VXEngineStateSnapshotImp* snapshot)
 // before it), so an edited note of the range is among those waiting.
 bool waitingEndnotesStandAsSet(const VXEngineWaitingEndnotes& waiting)
 {
-    for (const VXWaitingEndnotes* notes : {&waiting.document, &waiting.section, &waiting.pageRange})
-        for (const VXEndnoteRecord& record : *notes) {
-            const auto* note = dynamic_cast<const VXNoteLayoutImp*>(record.note);
-            if (!note || !note->hasLayoutForIndex(record.noteIndex))
-                return false;
-        }
-    return true;
+    return VXNoteLayoutImp::noneEditedSinceLaidOut(waiting.document) &&
+           VXNoteLayoutImp::noneEditedSinceLaidOut(waiting.section) &&
+           VXNoteLayoutImp::noneEditedSinceLaidOut(waiting.pageRange);
 }
 
 // The state both pages were begun with is the same, the end notes waiting

@@ -11,6 +11,10 @@
 #include "pf/Geometry.h"
 #include "pf/String.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 namespace {
 
 // The layouter a program registers with its layout, and the one a test puts
@@ -79,7 +83,51 @@ VXNoteLayoutImp::VXNoteLayoutImp(const pf::AttributedString* text, VXNoteStream*
     clearLineCache();
 }
 
-VXNoteLayoutImp::~VXNoteLayoutImp() { clearLineCache(); }
+namespace {
+
+// The notes edited since they were last laid out; a note leaves the list
+// when laid out again or destroyed. Usually empty or one.
+std::mutex editedNotesMutex;
+std::vector<const VXNote*> editedNotes;
+
+} // namespace
+
+void VXNoteLayoutImp::listAsEdited()
+{
+    const std::lock_guard<std::mutex> lock(editedNotesMutex);
+    if (std::find(editedNotes.begin(), editedNotes.end(), this) == editedNotes.end())
+        editedNotes.push_back(this);
+}
+
+void VXNoteLayoutImp::unlistOnceLaidOut()
+{
+    // The other layout, edited and not made again, is dropped: a page kept
+    // with this note must never show a layout of its old text.
+    for (VXNoteChunkCacheEntry& entry : new_LineCache_)
+        if (entry.fNoteIndex != ~uint64_t(0) && entry.fNeedToRecalc) {
+            releaseEntry(entry);
+            entry = VXNoteChunkCacheEntry{};
+        }
+    const std::lock_guard<std::mutex> lock(editedNotesMutex);
+    editedNotes.erase(std::remove(editedNotes.begin(), editedNotes.end(), this), editedNotes.end());
+}
+
+bool VXNoteLayoutImp::noneEditedSinceLaidOut(const VXWaitingEndnotes& notes)
+{
+    const std::lock_guard<std::mutex> lock(editedNotesMutex);
+    for (const VXNote* edited : editedNotes)
+        for (const VXEndnoteRecord& record : notes)
+            if (record.note == edited)
+                return false;
+    return true;
+}
+
+VXNoteLayoutImp::~VXNoteLayoutImp()
+{
+    clearLineCache();
+    const std::lock_guard<std::mutex> lock(editedNotesMutex);
+    editedNotes.erase(std::remove(editedNotes.begin(), editedNotes.end(), this), editedNotes.end());
+}
 
 void VXNoteLayoutImp::flushCaches()
 {
@@ -218,15 +266,6 @@ pf::Array* VXNoteLayoutImp::generateChunksForIndexFrameWidth(const VXNoteChunksA
     return first.fChunks.get();
 }
 
-bool VXNoteLayoutImp::hasLayoutForIndex(uint64_t index) const
-{
-    const uint64_t changeCount = streamChangeCount();
-    for (const VXNoteChunkCacheEntry& entry : new_LineCache_)
-        if (entry.fNoteIndex == index && entry.fStreamChangeCount == changeCount && !entry.fNeedToRecalc && entry.fChunks)
-            return true;
-    return false;
-}
-
 void VXNoteLayoutImp::releaseEntry(VXNoteChunkCacheEntry& entry)
 {
     entry.fChunks = nullptr;
@@ -262,6 +301,7 @@ void VXNoteLayoutImp::recalcLineCacheWithRecord(VXNoteChunkCacheEntry& entry, ui
     entry.fStreamChangeCount = changeCount;
     renderChunks(entry, index, withCache);
     entry.fNeedToRecalc = false;
+    unlistOnceLaidOut();
 }
 
 void VXNoteLayoutImp::renderChunks(VXNoteChunkCacheEntry& entry, uint64_t index, VXNoteChunkLayoutRequest request)
@@ -289,6 +329,8 @@ void VXNoteLayoutImp::applyDamageToEntry(VXNoteChunkCacheEntry& entry, VXTextMod
 
 void VXNoteLayoutImp::demageRendering(VXTextModelDemage damage)
 {
+    if (!(damage.start == 0 && damage.end == 0 && damage.delta == 0))
+        listAsEdited();
     applyDamageToEntry(new_LineCache_[0], damage);
     applyDamageToEntry(new_LineCache_[1], damage);
 }
@@ -304,6 +346,7 @@ void VXNoteLayoutImp::addRefreshRange(pf::Range range)
 
 void VXNoteLayoutImp::clearLineCache()
 {
+    listAsEdited();
     for (VXNoteChunkCacheEntry& entry : new_LineCache_) {
         releaseEntry(entry);
         entry = VXNoteChunkCacheEntry{};
