@@ -86,17 +86,34 @@ VXNoteLayoutImp::VXNoteLayoutImp(const pf::AttributedString* text, VXNoteStream*
 namespace {
 
 // The notes edited since they were last laid out; a note leaves the list
-// when laid out again or destroyed. Usually empty or one.
-std::mutex editedNotesMutex;
-std::vector<const VXNote*> editedNotes;
+// when laid out again or destroyed. Usually empty or one. Never destroyed
+// itself: notes held by other statics may go after it would.
+struct EditedNotes {
+    std::mutex mutex;
+    std::vector<const VXNote*> notes;
+};
+
+EditedNotes& editedNotes()
+{
+    static auto* const list = new EditedNotes;
+    return *list;
+}
+
+void unlistEditedNote(const VXNote* note)
+{
+    EditedNotes& edited = editedNotes();
+    const std::lock_guard<std::mutex> lock(edited.mutex);
+    edited.notes.erase(std::remove(edited.notes.begin(), edited.notes.end(), note), edited.notes.end());
+}
 
 } // namespace
 
 void VXNoteLayoutImp::listAsEdited()
 {
-    const std::lock_guard<std::mutex> lock(editedNotesMutex);
-    if (std::find(editedNotes.begin(), editedNotes.end(), this) == editedNotes.end())
-        editedNotes.push_back(this);
+    EditedNotes& edited = editedNotes();
+    const std::lock_guard<std::mutex> lock(edited.mutex);
+    if (std::find(edited.notes.begin(), edited.notes.end(), this) == edited.notes.end())
+        edited.notes.push_back(this);
 }
 
 void VXNoteLayoutImp::unlistOnceLaidOut()
@@ -108,16 +125,16 @@ void VXNoteLayoutImp::unlistOnceLaidOut()
             releaseEntry(entry);
             entry = VXNoteChunkCacheEntry{};
         }
-    const std::lock_guard<std::mutex> lock(editedNotesMutex);
-    editedNotes.erase(std::remove(editedNotes.begin(), editedNotes.end(), this), editedNotes.end());
+    unlistEditedNote(this);
 }
 
 bool VXNoteLayoutImp::noneEditedSinceLaidOut(const VXWaitingEndnotes& notes)
 {
-    const std::lock_guard<std::mutex> lock(editedNotesMutex);
-    for (const VXNote* edited : editedNotes)
+    EditedNotes& edited = editedNotes();
+    const std::lock_guard<std::mutex> lock(edited.mutex);
+    for (const VXNote* note : edited.notes)
         for (const VXEndnoteRecord& record : notes)
-            if (record.note == edited)
+            if (record.note == note)
                 return false;
     return true;
 }
@@ -125,8 +142,7 @@ bool VXNoteLayoutImp::noneEditedSinceLaidOut(const VXWaitingEndnotes& notes)
 VXNoteLayoutImp::~VXNoteLayoutImp()
 {
     clearLineCache();
-    const std::lock_guard<std::mutex> lock(editedNotesMutex);
-    editedNotes.erase(std::remove(editedNotes.begin(), editedNotes.end(), this), editedNotes.end());
+    unlistEditedNote(this);
 }
 
 void VXNoteLayoutImp::flushCaches()
