@@ -231,8 +231,9 @@ BENCHMARK(BM_BookOpenAndFlow)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecon
 // (the book given headers of a height of their own, the page's edited where
 // it stands), CellKeystroke into the first cell of the first table row at
 // or after the edit's offset, TextBoxKeystroke into a text box floating on
-// the page, EndNoteKeystroke into the note as NoteKeystroke does, in the
-// book whose notes were all set at its end. Each part's Deletion deletes
+// the page, EndNoteKeystroke (and EndNoteDeletion, EndNoteReturn) into the
+// note as NoteKeystroke does, in the book whose notes were all set at its
+// end. Each part's Deletion deletes
 // the part's first character (a table's first row holds one letter a cell)
 // and its Return splits the part's first paragraph after it.
 enum class BookEdit {
@@ -245,6 +246,8 @@ enum class BookEdit {
     NoteDeletion,
     NoteReturn,
     EndNoteKeystroke,
+    EndNoteDeletion,
+    EndNoteReturn,
     HeaderKeystroke,
     HeaderDeletion,
     HeaderReturn,
@@ -266,7 +269,9 @@ BookPart partOfBookEdit(BookEdit edit)
     case BookEdit::NoteKeystroke:
     case BookEdit::NoteDeletion:
     case BookEdit::NoteReturn:
-    case BookEdit::EndNoteKeystroke: return BookPart::Note;
+    case BookEdit::EndNoteKeystroke:
+    case BookEdit::EndNoteDeletion:
+    case BookEdit::EndNoteReturn: return BookPart::Note;
     case BookEdit::HeaderKeystroke:
     case BookEdit::HeaderDeletion:
     case BookEdit::HeaderReturn: return BookPart::Header;
@@ -285,15 +290,23 @@ PartChange changeOfBookEdit(BookEdit edit)
 {
     switch (edit) {
     case BookEdit::NoteDeletion:
+    case BookEdit::EndNoteDeletion:
     case BookEdit::HeaderDeletion:
     case BookEdit::CellDeletion:
     case BookEdit::TextBoxDeletion: return PartChange::Deletion;
     case BookEdit::NoteReturn:
+    case BookEdit::EndNoteReturn:
     case BookEdit::HeaderReturn:
     case BookEdit::CellReturn:
     case BookEdit::TextBoxReturn: return PartChange::Return;
     default: return PartChange::Letter;
     }
+}
+
+// The edits into a note of the book whose notes were all set at its end.
+bool isEndNoteEdit(BookEdit edit)
+{
+    return edit == BookEdit::EndNoteKeystroke || edit == BookEdit::EndNoteDeletion || edit == BookEdit::EndNoteReturn;
 }
 
 // The text box of the TextBoxKeystroke rows.
@@ -601,7 +614,7 @@ void runBookEdits(benchmark::State& state, OpenedBook& opened, BookEdit edit, ui
 // be; empty when it is ready.
 std::string prepareBookPart(VXTarsinDocumentModel* model, BookEdit edit, uint64_t pageIndex)
 {
-    if (edit == BookEdit::EndNoteKeystroke && !bookDocumentPlaceNotesAtTheEnd(model))
+    if (isEndNoteEdit(edit) && !bookDocumentPlaceNotesAtTheEnd(model))
         return "the book has no note stream";
     if (partOfBookEdit(edit) == BookPart::Header) {
         bookDocumentShowHeaders(model, QStringLiteral("A header over every page"), 20);
@@ -651,7 +664,7 @@ void BM_BookEdit(benchmark::State& state, int bookPages, BookEdit edit, int page
         return state.SkipWithError("nothing to edit after the page");
     state.counters["opening_flow_ms"] = flowMilliseconds;   // the flow from the start before it
     if (const BookPart part = partOfBookEdit(edit); part == BookPart::Header || part == BookPart::TextBox ||
-                                                    edit == BookEdit::EndNoteKeystroke)
+                                                    isEndNoteEdit(edit))
         state.counters["set_up_ms"] = setUpMilliseconds;   // the part made ready, with its flow
     state.counters["page"] = double(pageIndexOfOffset(pages, at) + 1);
     runBookEdits(state, opened, edit, at);
@@ -894,6 +907,8 @@ BENCHMARK_CAPTURE(BM_BookEdit, cell_return_page500, 1000, BookEdit::CellReturn, 
 BENCHMARK_CAPTURE(BM_BookEdit, text_box_deletion_page500, 1000, BookEdit::TextBoxDeletion, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, text_box_return_page500, 1000, BookEdit::TextBoxReturn, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, end_note_keystroke_page10, 1000, BookEdit::EndNoteKeystroke, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, end_note_deletion_page10, 1000, BookEdit::EndNoteDeletion, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, end_note_return_page10, 1000, BookEdit::EndNoteReturn, 9)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page500, 1000, BookEdit::ParagraphFormat, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page10_after_idle_flow, 1000, BookEdit::Keystroke, 9, BookSetUp::IdleFlow)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page500_after_idle_flow, 1000, BookEdit::Keystroke, 499, BookSetUp::IdleFlow)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -937,6 +952,9 @@ BENCHMARK_CAPTURE(BM_BookEdit, cell_return_page500_16000, 16000, BookEdit::CellR
 BENCHMARK_CAPTURE(BM_BookEdit, text_box_deletion_page500_16000, 16000, BookEdit::TextBoxDeletion, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, text_box_return_page500_16000, 16000, BookEdit::TextBoxReturn, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, end_note_keystroke_page10_16000, 16000, BookEdit::EndNoteKeystroke, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, end_note_deletion_page10_16000, 16000, BookEdit::EndNoteDeletion, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEdit, end_note_return_page10_16000, 16000, BookEdit::EndNoteReturn, 9)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page500_16000_with_end_notes, 16000, BookEdit::Keystroke, 499, BookSetUp::NotesAtTheEnd)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, paragraph_format_page500_16000, 16000, BookEdit::ParagraphFormat, 499)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEdit, return_page500_16000, 16000, BookEdit::Return, 499)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_BookEditAfterSetUp, keystroke_page500_16000_after_idle_flow, 16000, BookEdit::Keystroke, 499, BookSetUp::IdleFlow)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();

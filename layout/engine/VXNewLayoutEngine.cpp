@@ -81,6 +81,8 @@ pf::Ref<VXEngineStateSnapshotImp> VXNewLayoutEngine::engineStateSnapshot() const
     auto snapshot = VXEngineStateSnapshotImp::initWithNoteStateListStatusLastLine(noteState_.get(), listStatus_.get(),
                                                                                  lastLine_.get());
     snapshot->setKeepState({keepFirstCount_, keepLastCount_, keepWithNumber_, lastKeepWithNumber_, reloadKeepOptions_});
+    snapshot->setWaitingEndnotes({endNotes_->waiting(), sectionNotes_->waiting(), pageRangeNotes_->waiting()});
+    snapshot->setEndnoteFlushPlace(endnoteFlushPlace_);
     return snapshot;
 }
 
@@ -110,7 +112,6 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     mainLogicalOffset_ = 0;
     lastWrappableInlineOffsetPlusOne_ = 0;
     noteState_->reset();
-    setEndNotes_ = false;
     listStatus_->resetStatus();
     lineProvider_->lineProviderStart();
     lineProvider_->flowStart();
@@ -150,11 +151,6 @@ void VXNewLayoutEngine::runLayout(VXOperationProgressNotifier* progress)
     const bool reachedTheEnd = mainLogicalOffset_ >= textLength_;
     finishRun();
     settledPagesReadBefore_ = {};
-    // A flow that settled kept pages with no end notes (it keeps none
-    // otherwise) and set none before them; one that stopped short has not
-    // seen the rest of the text.
-    if (map && !settled_)
-        map->setMayHoldEndNotes(!reachedTheEnd || setEndNotes_);
     // A flow that made every page leaves them as read, so that the next
     // edit's check reads only the pages the flows after it made, not the
     // whole book again; and its last lines frozen, as an edit's flow
@@ -179,13 +175,17 @@ bool VXNewLayoutEngine::takeUpAfterUnchangedPages()
     VXLineCacheImp* cache = lineProvider_->lineCache();
     if (!cache)
         return false;
-    const VXReflowResumePoint point = VXReflowResumePoint::find(*cache, *columnProvider_->pageProvider(), noteStreams_.get());
+    const VXReflowResumePoint point = VXReflowResumePoint::find(*cache, *columnProvider_->pageProvider());
     if (point.kind == VXReflowResumePoint::Kind::none)
         return false;
     // Copies: the old snapshot stays as the old flachta was begun.
     noteState_ = pf::Ref<VXNoteState>(static_cast<VXNoteState*>(point.snapshot->noteStateBeforeCrossingPages()->copy().get()));
     listStatus_ = pf::Ref<VXListStatus>(static_cast<VXListStatus*>(point.snapshot->listStatus()->copy().get()));
     lastLine_ = pf::Ref<VXLineStrike>(point.lastLine);
+    const VXEngineWaitingEndnotes& waiting = point.snapshot->waitingEndnotes();
+    endNotes_->takeUp(waiting.document);
+    sectionNotes_->takeUp(waiting.section);
+    pageRangeNotes_->takeUp(waiting.pageRange);
     mainLogicalOffset_ = point.offset;
     lastWrappableInlineOffsetPlusOne_ = point.offset;
     if (point.lastLine->layoutLineFlags() & VXLineFlagParagraphEnd) {
@@ -440,11 +440,9 @@ void VXNewLayoutEngine::keepSettledPages()
     VXPlannedPageImp* page = columnProvider_->currentPage();
     if (!cache || settled_ || !page)
         return;
-    const bool waitingNotes = hasLeftoverNoteChunks() || endNotes_->logicalSize() || sectionNotes_->logicalSize() ||
-                              pageRangeNotes_->logicalSize();
     const VXReflowSettlePoint point = VXReflowSettlePoint::find(
-        *cache, *columnProvider_->pageProvider(), noteStreams_.get(), lineProvider_->autotitleResolver(),
-        columnProvider_->plannedPages()->count() - 1, page, mainLogicalOffset_, waitingNotes,
+        *cache, *columnProvider_->pageProvider(), lineProvider_->autotitleResolver(),
+        columnProvider_->plannedPages()->count() - 1, page, mainLogicalOffset_, hasLeftoverNoteChunks(),
         lastWrappableInlineOffsetPlusOne_, &settledPagesReadBefore_);
     if (point.kept.empty())
         return;
@@ -461,6 +459,10 @@ void VXNewLayoutEngine::keepSettledPages()
     settledPagesReadBefore_ = {};
     cache->didReuseLines(point.keptLineCount);
     keptPagesHaveNotes_ = keptPagesHaveNotes_ || point.keptPagesHaveNotes;
+    // The kept pages set the end notes waiting where their ranges end.
+    endNotes_->clear();
+    sectionNotes_->clear();
+    pageRangeNotes_->clear();
     mainLogicalOffset_ = textLength_;
     settled_ = true;
 }

@@ -14,12 +14,14 @@
 #include "document/flow/VXFlowLayout.h"
 #include "layout/lines/VXLineProviderImp.h"
 #include "layout/lines/VXListStatus.h"
+#include "layout/engine/VXEngineStateSnapshotImp.h"
 #include "layout/notes/VXEndnoteArray.h"
 #include "layout/notes/VXNoteChunkArray.h"
 #include "layout/notes/VXNoteState.h"
 #include "layout/pages/VXColumnProviderImp.h"
 #include "layout/pages/VXColumnStatus.h"
 #include "layout/pages/VXSettledPagesRead.h"
+#include "structures/notes/VXNoteStreamContainer.h"
 
 #include "pf/Array.h"
 
@@ -134,9 +136,8 @@ private:
     pf::Ref<VXNoteState> noteState_;
     pf::Ref<VXLineStrike> lastLine_;
     pf::Ref<VXEndnoteArray> endNotes_ = VXEndnoteArray::create();
-    // Whether this flow set notes at the end of a section, range or the
-    // document (the page map keeps it for the next flow's settle check).
-    bool setEndNotes_ = false;
+    // The chunk of the document's end notes being set (see the snapshot's).
+    VXEndnoteFlushPlace endnoteFlushPlace_;
     pf::Ref<VXEndnoteArray> sectionNotes_ = VXEndnoteArray::create();
     pf::Ref<VXEndnoteArray> pageRangeNotes_ = VXEndnoteArray::create();
     pf::Ref<VXNoteChunkArray> leftoverLines_ = VXNoteChunkArray::create();

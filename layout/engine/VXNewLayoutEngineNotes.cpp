@@ -205,10 +205,15 @@ void VXNewLayoutEngine::flushRangeNotes(VXEndnoteArray* notes)
 {
     if (notes->logicalSize() == 0)
         return;
-    setEndNotes_ = true;
     notes->sortNotesByStream(noteStreams_ ? noteStreams_->streams() : nullptr);
+    // The document's notes are set last: once a page begins among them as
+    // the last flow's page did, the old pages from it on are kept (a keep
+    // drops what waits, so the records are copied first).
+    const bool mayKeepSettledPages = notes == endNotes_.get();
+    const std::vector<VXEndnoteRecord> sorted = notes->sortedArray();
     bool firstOfFlush = true;
-    for (const VXEndnoteRecord& record : notes->sortedArray()) {
+    for (uint64_t r = 0; r < sorted.size(); ++r) {
+        const VXEndnoteRecord& record = sorted[r];
         auto* note = dynamic_cast<VXNoteLayoutImp*>(record.note);
         if (!note)
             continue;
@@ -233,6 +238,8 @@ void VXNewLayoutEngine::flushRangeNotes(VXEndnoteArray* notes)
             // A refused chunk goes to the next column; a fresh column takes
             // any chunk, so two refusals in a row mean the column cannot.
             for (int attempt = 0;; ++attempt) {
+                if (mayKeepSettledPages)
+                    endnoteFlushPlace_ = {r + 1, i};
                 column = columnProvider_->currentColumn();
                 if (column
                     && column->pushNoteChunkNoteIsFirstChunkOfNoteNotePositionFirstEndnoteChunkLogicalOffset(
@@ -242,7 +249,11 @@ void VXNewLayoutEngine::flushRangeNotes(VXEndnoteArray* notes)
                     VXLog_imp(1, "VXNewLayoutEngine: a chunk of an end note found no column and is left out");
                     break;
                 }
-                flushColumn();
+                flushColumn(mayKeepSettledPages);
+                if (settled_) {
+                    endnoteFlushPlace_ = {};
+                    return;
+                }
                 pushLeftoverNoteLines();
             }
             firstOfFlush = false;
@@ -250,5 +261,6 @@ void VXNewLayoutEngine::flushRangeNotes(VXEndnoteArray* notes)
                 offset += lineChunk->logicalLength();
         }
     }
+    endnoteFlushPlace_ = {};
     notes->clear();
 }

@@ -10,23 +10,12 @@
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
 #include "structures/notes/VXNote.h"
-#include "structures/notes/VXNoteStream.h"
 
 #include <algorithm>
 #include <typeinfo>
 #include <utility>
 
 namespace reflowpages {
-
-bool collectsEndNotes(const VXNoteStreamContainer* noteStreams)
-{
-    if (!noteStreams || !noteStreams->streams())
-        return false;
-    for (const pf::Ref<pf::Object>& object : *noteStreams->streams())
-        if (auto* stream = pf::as<VXNoteStream>(object.get()); stream && stream->notePosition() >= VXNotePositionEndOfDocument)
-            return true;
-    return false;
-}
 
 std::vector<VXPlannedColumn*> columnsOfPage(const VXPlannedPageImp* page)
 {
@@ -91,37 +80,6 @@ using namespace reflowpages;
 constexpr uint64_t kPagesTriedBeforeTheDamage = 24;
 
 
-bool referencesEndNotes(const VXLineStrike* line)
-{
-    if (!(line->layoutLineFlags() & VXLineFlagNotes) || !line->lineNotes())
-        return false;
-    for (const pf::Ref<pf::Object>& reference : *line->lineNotes())
-        if (const VXNote* note = VXNoteOfReference(reference.get());
-            note && note->stream() && note->stream()->notePosition() >= VXNotePositionEndOfDocument)
-            return true;
-    return false;
-}
-
-// Notes set at the end of a section, range or document wait in the engine
-// from their reference on; pages up to the first such reference end with
-// none waiting. The pages an earlier check looked through and that still
-// stand are not looked through again: every step of a long flow asks, and
-// walking every line of the pages before each time made the flow of a long
-// text take time in the square of its pages.
-uint64_t pagesBeforeFirstEndNoteReference(const std::vector<VXPlannedPageImp*>& pages, uint64_t* readUpTo)
-{
-    for (uint64_t p = std::min<uint64_t>(*readUpTo, pages.size()); p < pages.size(); ++p)
-        for (const VXPlannedColumn* column : columnsOfPage(pages[p]))
-            if (const pf::Array* lines = column->mainFrameLines())
-                for (const pf::Ref<pf::Object>& line : *lines)
-                    if (referencesEndNotes(static_cast<VXLineStrike*>(line.get()))) {
-                        *readUpTo = p;
-                        return p;
-                    }
-    *readUpTo = pages.size();
-    return pages.size();
-}
-
 // The pages before the damage, read in one walk for every resume point
 // among them: how many from the first have the models the map hands out
 // for their indices (the column provider starts each later range again
@@ -132,7 +90,6 @@ struct PagesBeforeTheDamage {
     uint64_t withTheMapsModels = 0;
     std::vector<uint64_t> linesBefore{0};
     uint64_t firstWithNotes = 0;
-    uint64_t endNoteReferencesReadUpTo = 0;   // the first pages, holding none
     // The pages after the first that begin a page range, among the pages
     // read here (those taken as read begin none).
     std::vector<uint64_t> rangeStarts;
@@ -277,7 +234,6 @@ bool readPagesBefore(const VXLineCacheImp& cache, const VXPageMapImp* map, VXKep
     read->firstWithNotes = count;
     if (earlier.firstWithNotes < taken)
         read->firstWithNotes = earlier.firstWithNotes;
-    read->endNoteReferencesReadUpTo = std::min(earlier.endNoteReferencesReadUpTo, taken);
     read->withTheMapsModels = taken;
     bool modelsMatch = map != nullptr;
     for (uint64_t i = taken; i < count; ++i) {
@@ -333,7 +289,6 @@ void keepAsRead(PagesBeforeTheDamage&& read, const std::vector<pf::Ref<pf::Objec
     kept->linesBefore = std::move(read.linesBefore);
     kept->linesBefore.resize(count + 1);
     kept->firstWithNotes = std::min(read.firstWithNotes, count);
-    kept->endNoteReferencesReadUpTo = std::min(read.endNoteReferencesReadUpTo, count);
     const size_t sections = size_t(std::lower_bound(read.sectionStartPages.begin(), read.sectionStartPages.end(), count) -
                                    read.sectionStartPages.begin());
     kept->sectionStartPages = std::move(read.sectionStartPages);
@@ -381,8 +336,7 @@ VXReflowResumePoint pointBeforePage(const std::vector<VXPlannedPageImp*>& pages,
 
 } // namespace
 
-VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
-                                              const VXNoteStreamContainer* noteStreams)
+VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider)
 {
     // What the last check read is put back only where this one keeps pages.
     VXPageMapImp* map = pageProvider.pageMap();
@@ -409,8 +363,6 @@ VXReflowResumePoint VXReflowResumePoint::find(const VXLineCacheImp& cache, const
         return {};
     const std::vector<VXPlannedPageImp*>& pages = read.pages;
     uint64_t highest = pages.size() > 0 ? pages.size() - 1 : 0;
-    if (collectsEndNotes(noteStreams) && (!map || map->mayHoldEndNotes()))
-        highest = std::min(highest, pagesBeforeFirstEndNoteReference(pages, &read.endNoteReferencesReadUpTo));
     const uint64_t lowest = highest > kPagesTriedBeforeTheDamage ? highest - kPagesTriedBeforeTheDamage : 1;
     for (uint64_t next = highest; next >= lowest && next > 0; --next) {
         VXReflowResumePoint point = pointBeforePage(pages, next);

@@ -9,17 +9,16 @@
 //
 // Only plain page ends are taken up: no section or page-style break and no
 // table goes on across the join, no notes wait for the next page, no wrap
-// zones stand near the join, every kept page holds the map's model for its
-// index (a later page range the kept pages reach begins again where it
-// did), and no note to be set at the end of a section, range or document
-// is referenced on a kept page. Anything else flows from the start.
+// zones stand near the join, and every kept page holds the map's model for
+// its index (a later page range the kept pages reach begins again where it
+// did). The end notes waiting at the join are the snapshot's. Anything else
+// flows from the start.
 
 #include "layout/engine/VXEngineStateSnapshotImp.h"
 #include "layout/lines/VXLineCacheImp.h"
 #include "layout/pages/VXKeptPageStretch.h"
 #include "layout/pages/VXPageProvider.h"
 #include "layout/pages/VXPlannedPageImp.h"
-#include "structures/notes/VXNoteStreamContainer.h"
 #include "strikes/lines/VXLineStrike.h"
 
 #include <cstdint>
@@ -44,8 +43,7 @@ struct VXReflowResumePoint {
 
     // The latest point before the damage of the cache's pages, or a point of
     // kind none.
-    static VXReflowResumePoint find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
-                                    const VXNoteStreamContainer* noteStreams);
+    static VXReflowResumePoint find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider);
     // After a flow from the start that reached the text's end: leaves on
     // the map what the next edit's check would read of these pages, so
     // that check takes them as read rather than walking the whole book.
@@ -58,8 +56,6 @@ class VXPlannedColumn;
 
 // What the flows after an edit ask of the last flow's pages.
 namespace reflowpages {
-// A stream sets its notes at the end of a section, range or document.
-bool collectsEndNotes(const VXNoteStreamContainer* noteStreams);
 std::vector<VXPlannedColumn*> columnsOfPage(const VXPlannedPageImp* page);
 bool hasWrapZones(const VXPlannedPageImp* page);
 // Notes still waiting when the page began are pushed into it first: a note

@@ -4,6 +4,7 @@
 #include "foundation/containers/VXPrefetch.h"
 #include "layout/engine/VXReflowResumePoint.h"
 #include "layout/lines/VXLineFlags.h"
+#include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/pages/VXColumnStatus.h"
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPageRangeImp.h"
@@ -39,13 +40,39 @@ bool noListRunning(const VXEngineStateSnapshotImp* snapshot)
     return !snapshot->listStatus() || !snapshot->listStatus()->isDirty();
 }
 
-// The state both pages were begun with is the same.
+// Every end note waiting is laid out as the last flow set it: its text
+// unchanged since. The kept pages hold the notes where their range ends,
+// and an edited note's reference stands before the join (the damage ends
+// before it), so an edited note of the range is among those waiting.
+bool waitingEndnotesStandAsSet(const VXEngineWaitingEndnotes& waiting)
+{
+    return VXNoteLayoutImp::noneEditedSinceLaidOut(waiting.document) &&
+           VXNoteLayoutImp::noneEditedSinceLaidOut(waiting.section) &&
+           VXNoteLayoutImp::noneEditedSinceLaidOut(waiting.pageRange);
+}
+
+// The state both pages were begun with is the same, the end notes waiting
+// included.
 bool sameBeginning(const VXEngineStateSnapshotImp* now, const VXEngineStateSnapshotImp* before)
 {
     return now->lastLine() && now->lastLine() == before->lastLine() && noListRunning(now) && noListRunning(before) &&
            sameKeepState(now->keepState(), before->keepState()) && now->noteState() && before->noteState() &&
            now->noteState()->isEqual(before->noteState()) &&
-           now->noteStateBeforeCrossingPages()->isEqual(before->noteStateBeforeCrossingPages());
+           now->noteStateBeforeCrossingPages()->isEqual(before->noteStateBeforeCrossingPages()) &&
+           now->waitingEndnotes().isEqual(before->waitingEndnotes()) && waitingEndnotesStandAsSet(now->waitingEndnotes());
+}
+
+// Both pages began inside the notes set at the document's end, with the
+// same chunk of the same note, the same notes to set with the same
+// numbers, each laid out as the last flow set it, and the same counters:
+// the rest of the notes, and so the pages, come out as they did. (The
+// lines before the notes are not compared: the flow laid the last of them
+// again, and nothing after reads them.)
+bool sameBeginningInsideTheEndnotes(const VXEngineStateSnapshotImp* now, const VXEngineStateSnapshotImp* before)
+{
+    return now->endnoteFlushPlace() == before->endnoteFlushPlace() && now->noteState() && before->noteState() &&
+           now->noteState()->isEqual(before->noteState()) &&
+           now->waitingEndnotes().isEqual(before->waitingEndnotes()) && waitingEndnotesStandAsSet(now->waitingEndnotes());
 }
 
 // The old page before the join still ends with the line its successor's
@@ -436,20 +463,15 @@ bool shiftedPagesMayBeKept(const VXKeptPageStretch& kept, const VXPageMapImp* ma
 } // namespace
 
 VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
-                                              const VXNoteStreamContainer* noteStreams, VXAutotitleMap* autotitles,
+                                              VXAutotitleMap* autotitles,
                                               uint64_t pageIndex, const VXPlannedPageImp* newPage, uint64_t offset,
-                                              bool waitingNotes, uint64_t wrappedObjectsPlacedUpTo,
+                                              bool waitingNoteChunks, uint64_t wrappedObjectsPlacedUpTo,
                                               const VXSettledPagesRead* earlier)
 {
     VXReflowSettlePoint point;
     const uint64_t changedEnd = cache.changedTextEnd();
-    // Notes at the end of a section, range or document wait from their
-    // reference to where they are set; a document whose pages hold none
-    // keeps its pages as one with no such stream.
-    const VXPageMapImp* notesMap = pageProvider.pageMap();
-    const bool endNotesMayStand = reflowpages::collectsEndNotes(noteStreams) && (!notesMap || notesMap->mayHoldEndNotes());
-    if (changedEnd == 0 || offset < changedEnd || waitingNotes || pageIndex == 0 ||
-        !pageProvider.mayKeepPagesFromIndex(pageIndex) || endNotesMayStand)
+    if (changedEnd == 0 || offset < changedEnd || waitingNoteChunks || pageIndex == 0 ||
+        !pageProvider.mayKeepPagesFromIndex(pageIndex))
         return point;
     const int64_t oldOffset = int64_t(offset) - cache.textDelta();
     const uint64_t oldIndex = oldOffset < 0 ? pf::NotFound : oldPageStartingAt(cache, pageIndex, uint64_t(oldOffset));
@@ -462,9 +484,16 @@ VXReflowSettlePoint VXReflowSettlePoint::find(const VXLineCacheImp& cache, const
     const bool summaryMadeBefore = page->hasKeptPageSummary();
     const VXEngineStateSnapshotImp* before = snapshotOfPage(page);
     const VXEngineStateSnapshotImp* now = snapshotOfPage(newPage);
-    if (!before || !now || !sameBeginning(now, before) || !plainJoin(last, page, before) ||
-        !paragraphCountedAlike(page, now, summaryMadeBefore) || !firstLineObjectsStandAlike(page, offset, wrappedObjectsPlacedUpTo))
+    if (!before || !now)
         return point;
+    if (now->endnoteFlushPlace().isInside()) {
+        if (!sameBeginningInsideTheEndnotes(now, before))
+            return point;
+    } else if (!sameBeginning(now, before) || !plainJoin(last, page, before) ||
+               !paragraphCountedAlike(page, now, summaryMadeBefore) ||
+               !firstLineObjectsStandAlike(page, offset, wrappedObjectsPlacedUpTo)) {
+        return point;
+    }
     // Kept pages of later page ranges keep their models (each range's are
     // its own, by index in the range); the map walks the ranges with them.
     const VXPageMapImp* map = pageProvider.pageMap();

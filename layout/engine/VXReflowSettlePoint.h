@@ -32,7 +32,6 @@
 #include "layout/pages/VXPlannedPageImp.h"
 #include "layout/pages/VXSettledPagesRead.h"
 #include "document/flow/VXKeptPageRun.h"
-#include "structures/notes/VXNoteStreamContainer.h"
 
 #include <cstdint>
 #include <vector>
@@ -59,15 +58,16 @@ struct VXReflowSettlePoint {
 
     // The old pages from the new page on, when the new page (just begun at
     // the offset, its first flachta's snapshot made) begins as the old
-    // page of its index did. waitingNotes: the engine holds note chunks
-    // or end notes. wrappedObjectsPlacedUpTo: the offset after the last
+    // page of its index did (the end notes waiting at both included, none
+    // of them edited since). waitingNoteChunks: the engine holds note
+    // chunks waiting for room. wrappedObjectsPlacedUpTo: the offset after the last
     // object the text wraps around that this flow placed. earlier: what
     // the last flow's check read of its kept pages (taken as read where
     // the page and its model still stand at the index).
     static VXReflowSettlePoint find(const VXLineCacheImp& cache, const VXPageProvider& pageProvider,
-                                    const VXNoteStreamContainer* noteStreams, VXAutotitleMap* autotitles,
-                                    uint64_t pageIndex, const VXPlannedPageImp* newPage, uint64_t offset,
-                                    bool waitingNotes, uint64_t wrappedObjectsPlacedUpTo,
+                                    VXAutotitleMap* autotitles, uint64_t pageIndex,
+                                    const VXPlannedPageImp* newPage, uint64_t offset, bool waitingNoteChunks,
+                                    uint64_t wrappedObjectsPlacedUpTo,
                                     const VXSettledPagesRead* earlier = nullptr);
     // What the next flow's check may take as read: what this check read of
     // the kept pages that kept their models through the keep (`unchanged`,

@@ -2,11 +2,19 @@
 // The end notes waiting for the end of their range (document, section or
 // page range): each note once, with the number it was given, then grouped by
 // stream in the order of the document's streams when the range is flushed.
+//
+// The engine keeps what waits at the start of every page, so that a flow
+// after an edit can take up there and can tell when a page begins as it did.
+// A copy per page would cost the notes times the pages; instead the records
+// stand in a log the array only appends to, and what waits at a point is a
+// count of that log's first records (VXWaitingEndnotes), shared by every
+// page of the range.
 
 #include "pf/Array.h"
 #include "pf/Object.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class VXNote;
@@ -16,6 +24,19 @@ struct VXEndnoteRecord {
     VXNote* note = nullptr;               // not owned: the text keeps its notes
     uint64_t noteIndex = 0;
     VXNoteStream* noteStream = nullptr;   // not owned
+};
+
+// The notes waiting at one point of a flow: the first `count` records of
+// the log.
+struct VXWaitingEndnotes {
+    std::shared_ptr<const std::vector<VXEndnoteRecord>> log;
+    uint64_t count = 0;
+
+    const VXEndnoteRecord* begin() const { return log ? log->data() : nullptr; }
+    const VXEndnoteRecord* end() const { return begin() + count; }
+    bool empty() const { return count == 0; }
+    // The same notes with the same numbers, in the same order.
+    bool isEqual(const VXWaitingEndnotes& other) const;
 };
 
 class VXEndnoteArray : public pf::Object {
@@ -29,13 +50,21 @@ public:
     // not given follow, in their order.
     void sortNotesByStream(const pf::Array* streams);
     const std::vector<VXEndnoteRecord>& sortedArray() const { return sorted_; }
-    const std::vector<VXEndnoteRecord>& array() const { return records_; }
-    uint64_t logicalSize() const { return records_.size(); }
+    uint64_t logicalSize() const { return count_; }
     void clear();
+
+    // What waits now; it stays as it is whatever the array does later.
+    VXWaitingEndnotes waiting() const { return {log_, count_}; }
+    // Waits for what waited at the point: the log is copied before the
+    // first note is added, as later points of the flow that made it still
+    // read it.
+    void takeUp(const VXWaitingEndnotes& waiting);
 
     const char* className() const override { return "VXEndnoteArray"; }
 
 private:
-    std::vector<VXEndnoteRecord> records_;
+    std::shared_ptr<std::vector<VXEndnoteRecord>> log_ = std::make_shared<std::vector<VXEndnoteRecord>>();
+    uint64_t count_ = 0;
+    bool appendsToLog_ = true;   // records after count_ in the log are no one else's
     std::vector<VXEndnoteRecord> sorted_;
 };

@@ -33,10 +33,10 @@ VXUndoManager* VXNoteEditingImp::streamUndoManager() const
     return current ? current->undoManager() : nullptr;
 }
 
-void VXNoteEditingImp::tellStreamNoteChanged()
+void VXNoteEditingImp::tellStreamNoteChanged(VXNoteChange change)
 {
     if (const pf::Ref<VXNoteStream> current = stream())
-        current->noteChanged(this);
+        current->noteChanged(this, change);
 }
 
 VXString* VXNoteEditingImp::vxStringWrapper()
@@ -62,7 +62,7 @@ void VXNoteEditingImp::setTextWithUndo(const pf::AttributedString* text)
         });
     vxStringWrapper()->setString(text);
     clearLineCache();
-    tellStreamNoteChanged();
+    tellStreamNoteChanged(VXNoteChange::text);
 }
 
 void VXNoteEditingImp::setStreamWithUndo(VXNoteStream* stream)
@@ -77,11 +77,11 @@ void VXNoteEditingImp::setStreamWithUndo(VXNoteStream* stream)
         });
     setStream(stream);
     flushCaches();
-    tellStreamNoteChanged();
+    tellStreamNoteChanged(VXNoteChange::other);
 }
 
 void VXNoteEditingImp::vxStringClientStringChangedDemage(VXString*, VXTextModelDemage demage)
 {
     demageRendering(demage);
-    tellStreamNoteChanged();
+    tellStreamNoteChanged(VXNoteChange::text);
 }

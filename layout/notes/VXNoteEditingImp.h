@@ -36,7 +36,7 @@ public:
 
 private:
     VXUndoManager* streamUndoManager() const;
-    void tellStreamNoteChanged();
+    void tellStreamNoteChanged(VXNoteChange change);
 
     pf::Ref<VXString> stringWrapper_;
 };

@@ -11,6 +11,10 @@
 #include "pf/Geometry.h"
 #include "pf/String.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 namespace {
 
 // The layouter a program registers with its layout, and the one a test puts
@@ -79,7 +83,67 @@ VXNoteLayoutImp::VXNoteLayoutImp(const pf::AttributedString* text, VXNoteStream*
     clearLineCache();
 }
 
-VXNoteLayoutImp::~VXNoteLayoutImp() { clearLineCache(); }
+namespace {
+
+// The notes edited since they were last laid out; a note leaves the list
+// when laid out again or destroyed. Usually empty or one. Never destroyed
+// itself: notes held by other statics may go after it would.
+struct EditedNotes {
+    std::mutex mutex;
+    std::vector<const VXNote*> notes;
+};
+
+EditedNotes& editedNotes()
+{
+    static auto* const list = new EditedNotes;
+    return *list;
+}
+
+void unlistEditedNote(const VXNote* note)
+{
+    EditedNotes& edited = editedNotes();
+    const std::lock_guard<std::mutex> lock(edited.mutex);
+    edited.notes.erase(std::remove(edited.notes.begin(), edited.notes.end(), note), edited.notes.end());
+}
+
+} // namespace
+
+void VXNoteLayoutImp::listAsEdited()
+{
+    EditedNotes& edited = editedNotes();
+    const std::lock_guard<std::mutex> lock(edited.mutex);
+    if (std::find(edited.notes.begin(), edited.notes.end(), this) == edited.notes.end())
+        edited.notes.push_back(this);
+}
+
+void VXNoteLayoutImp::unlistOnceLaidOut()
+{
+    // The other layout, edited and not made again, is dropped: a page kept
+    // with this note must never show a layout of its old text.
+    for (VXNoteChunkCacheEntry& entry : new_LineCache_)
+        if (entry.fNoteIndex != ~uint64_t(0) && entry.fNeedToRecalc) {
+            releaseEntry(entry);
+            entry = VXNoteChunkCacheEntry{};
+        }
+    unlistEditedNote(this);
+}
+
+bool VXNoteLayoutImp::noneEditedSinceLaidOut(const VXWaitingEndnotes& notes)
+{
+    EditedNotes& edited = editedNotes();
+    const std::lock_guard<std::mutex> lock(edited.mutex);
+    for (const VXNote* note : edited.notes)
+        for (const VXEndnoteRecord& record : notes)
+            if (record.note == note)
+                return false;
+    return true;
+}
+
+VXNoteLayoutImp::~VXNoteLayoutImp()
+{
+    clearLineCache();
+    unlistEditedNote(this);
+}
 
 void VXNoteLayoutImp::flushCaches()
 {
@@ -253,6 +317,7 @@ void VXNoteLayoutImp::recalcLineCacheWithRecord(VXNoteChunkCacheEntry& entry, ui
     entry.fStreamChangeCount = changeCount;
     renderChunks(entry, index, withCache);
     entry.fNeedToRecalc = false;
+    unlistOnceLaidOut();
 }
 
 void VXNoteLayoutImp::renderChunks(VXNoteChunkCacheEntry& entry, uint64_t index, VXNoteChunkLayoutRequest request)
@@ -280,6 +345,8 @@ void VXNoteLayoutImp::applyDamageToEntry(VXNoteChunkCacheEntry& entry, VXTextMod
 
 void VXNoteLayoutImp::demageRendering(VXTextModelDemage damage)
 {
+    if (!(damage.start == 0 && damage.end == 0 && damage.delta == 0))
+        listAsEdited();
     applyDamageToEntry(new_LineCache_[0], damage);
     applyDamageToEntry(new_LineCache_[1], damage);
 }
@@ -295,6 +362,7 @@ void VXNoteLayoutImp::addRefreshRange(pf::Range range)
 
 void VXNoteLayoutImp::clearLineCache()
 {
+    listAsEdited();
     for (VXNoteChunkCacheEntry& entry : new_LineCache_) {
         releaseEntry(entry);
         entry = VXNoteChunkCacheEntry{};

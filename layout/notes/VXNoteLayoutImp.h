@@ -7,6 +7,7 @@
 // VXNoteLineCache. The programs register this class (or the editor's
 // subclass) as the concrete note class.
 
+#include "layout/notes/VXEndnoteArray.h"
 #include "layout/notes/VXNoteChunkRecords.h"
 
 #include "foundation/records/VXOffsetShift.h"
@@ -116,6 +117,11 @@ public:
     // The chunks of the note numbered `index` at the width; they stay the
     // note's, valid until the next call for this note.
     pf::Array* generateChunksForIndexFrameWidth(const VXNoteChunksAtWidth& wanted);
+    // Whether none of the notes was edited since it was last laid out (its
+    // text damaged, its layouts dropped). A flow asks of every note waiting
+    // at each page it may keep, so the few notes edited are listed rather
+    // than each note asked.
+    static bool noneEditedSinceLaidOut(const VXWaitingEndnotes& notes);
 
     // ---- damage, in offsets of the note's own text
     void demageRendering(VXTextModelDemage damage);
@@ -160,6 +166,10 @@ private:
     void renderChunks(VXNoteChunkCacheEntry& entry, uint64_t index, VXNoteChunkLayoutRequest request);
     void applyDamageToEntry(VXNoteChunkCacheEntry& entry, VXTextModelDemage damage);
     static void releaseEntry(VXNoteChunkCacheEntry& entry);
+    // Lists the note as edited, or takes it off the list once a layout is
+    // made again (dropping the other if it is stale).
+    void listAsEdited();
+    void unlistOnceLaidOut();
 
     VXNoteChunkCacheEntry new_LineCache_[2];
     uint64_t cache_nsnf_NoteIndex_ = ~uint64_t(0);

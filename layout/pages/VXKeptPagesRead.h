@@ -32,9 +32,6 @@ struct VXKeptPagesRead {
     std::vector<VXNewPageModel*> models;      // the model each held, the map's for its index
     std::vector<uint64_t> linesBefore{0};     // the lines of the pages before each index
     uint64_t firstWithNotes = 0;              // the first page with notes; size() when none
-    // The first entries, looked through and found to hold no reference to
-    // a note set at the end of a section, range or document.
-    uint64_t endNoteReferencesReadUpTo = 0;
     // The entries whose page has a band that begins a section, rising, and
     // the last such band on each.
     std::vector<uint64_t> sectionStartPages;

@@ -66,13 +66,6 @@ public:
     // the flow that settles.
     VXSettledPagesRead takeSettledPagesRead() { return std::exchange(settledPagesRead_, {}); }
     void keepSettledPagesRead(VXSettledPagesRead read) { settledPagesRead_ = std::move(read); }
-    // Whether the pages may hold notes set at the end of a section, a page
-    // range or the document: false only once a flow has laid the text out
-    // to its end and set none. Pages kept after an edit hold such notes as
-    // the old flow set them, so an edit may keep later pages only while
-    // there are none to keep.
-    bool mayHoldEndNotes() const { return mayHoldEndNotes_; }
-    void setMayHoldEndNotes(bool may) { mayHoldEndNotes_ = may; }
     // Marks the first range's models as those of the entries just read,
     // noting the range in them (none when the map has no range at the
     // text's start).
@@ -142,7 +135,6 @@ private:
     VXShiftPieces shiftPieces_;
     VXKeptPagesRead keptPagesRead_;
     VXSettledPagesRead settledPagesRead_;
-    bool mayHoldEndNotes_ = true;
 };
 
 template <class Visit> void VXPageMapImp::visitPageModelsFromPageIndex(uint64_t from, Visit&& visit) const

@@ -14,7 +14,9 @@
 #include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/lines/VXLineFlags.h"
+#include "layout/notes/VXNoteReference.h"
 #include "structures/notes/VXNote.h"
+#include "structures/notes/VXNoteStream.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "strikes/lines/VXLineStrike.h"
 
@@ -312,6 +314,25 @@ bool plannedPageNoteShowsPageNumbers(const VXNote* note)
     return characters.contains(QChar(VXPageNumberVariableCharacter)) || characters.contains(QChar(VXTotalPagesVariableCharacter));
 }
 
+// A note set at the end of a section, range or the document: its frames
+// stand far from its reference.
+VXNoteLayoutImp* plannedPageEndNote(VXNote* note)
+{
+    pf::Ref<VXNoteStream> stream = note ? note->stream() : nullptr;
+    return stream && stream->notePosition() >= VXNotePositionEndOfDocument ? dynamic_cast<VXNoteLayoutImp*>(note) : nullptr;
+}
+
+// The end notes referenced on the line, with where their references stand:
+// they move with the line's page, not with the page of their frames.
+void plannedPageAddEndNotesOfLine(const VXLineStrike* line, std::vector<VXPlannedPageImp::KeptPageSummary::NoteOnPage>* notes)
+{
+    if (!(line->layoutLineFlags() & VXLineFlagNotes) || !line->lineNotes())
+        return;
+    for (const pf::Ref<pf::Object>& reference : *line->lineNotes())
+        if (VXNoteLayoutImp* note = plannedPageEndNote(VXNoteOfReference(reference.get())))
+            notes->push_back({note, note->renderedLocalTextLocation(), VXShiftedOffset(note->renderedGlobalLineOffset())});
+}
+
 } // namespace
 
 const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() const
@@ -341,21 +362,26 @@ const VXPlannedPageImp::KeptPageSummary& VXPlannedPageImp::keptPageSummary() con
                     summary->firstLineIndexInParagraph =
                         static_cast<VXLineStrike*>(lines->objectAtIndex(0))->layoutLineIndexInParagraph();
                 summary->lineCount += lines->count();
-                for (const pf::Ref<pf::Object>& line : *lines)
-                    summary->showsPageNumbers = summary->showsPageNumbers ||
-                                                (static_cast<VXLineStrike*>(line.get())->layoutLineFlags() & VXLineFlagPageNumbers);
+                for (const pf::Ref<pf::Object>& object : *lines) {
+                    const auto* line = static_cast<VXLineStrike*>(object.get());
+                    summary->showsPageNumbers = summary->showsPageNumbers || (line->layoutLineFlags() & VXLineFlagPageNumbers);
+                    plannedPageAddEndNotesOfLine(line, &summary->firstFrameNotes);
+                }
             }
             const pf::Array* frames = column->plannedNoteFrames();
             if (!frames || frames->count() == 0)
                 continue;
             summary->hasNotes = true;
-            // A note's first frame stands in the column of its reference's
-            // line (one whose notes wait for a later column is not kept):
-            // the frames find the notes without a walk through every line.
+            // A footnote's first frame stands in the column of its
+            // reference's line (one whose notes wait for a later column is
+            // not kept): the frames find the notes without a walk through
+            // every line's references. End notes are found by their lines.
             for (const pf::Ref<pf::Object>& object : *frames) {
                 auto* frame = static_cast<VXPlannedNoteFrame*>(object.get());
                 summary->showsPageNumbers = summary->showsPageNumbers || plannedPageNoteShowsPageNumbers(frame->note());
-                if (auto* note = frame->isFirstFrameInNote() ? dynamic_cast<VXNoteLayoutImp*>(frame->note()) : nullptr)
+                if (auto* note = frame->isFirstFrameInNote() && !plannedPageEndNote(frame->note())
+                                     ? dynamic_cast<VXNoteLayoutImp*>(frame->note())
+                                     : nullptr)
                     summary->firstFrameNotes.push_back(
                         {note, note->renderedLocalTextLocation(), VXShiftedOffset(note->renderedGlobalLineOffset())});
             }

@@ -65,8 +65,8 @@ public:
     // A page the flow laid out and finished begins to follow the shift of
     // its piece, its model with it, as a kept page that follows it does.
     void beginFollowingOffsetShift(VXOffsetShift* shift);
-    // Tells the notes whose first frame stands on the page where their
-    // references stand: lines set again in this flow, and tried without
+    // Tells the notes whose first frame stands on the page, and the end
+    // notes referenced on it, where their references stand: lines set again in this flow, and tried without
     // being placed, tell a note of other places meanwhile.
     void tellNotesWhereTheyStand();
     // The model the new flow hands this kept page: the one it had, or the
@@ -84,8 +84,9 @@ public:
         bool hasNotes = false;
         uint64_t lineCount = 0;
         std::vector<VXPlannedColumn*> columns;
-        // Notes whose first frame stands on the page, with where their
-        // references stand on it (moved with the page): lines of the
+        // Footnotes whose first frame stands on the page and end notes
+        // referenced on it, with where their references stand on it (moved
+        // with the page): lines of the
         // paragraph set again in a later flow, and tried there without
         // being placed, tell the note of other places meanwhile.
         struct NoteOnPage {

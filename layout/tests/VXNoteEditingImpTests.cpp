@@ -44,7 +44,7 @@ class NoteChangeRecorder : public VXNoteStreamContainerOwner {
 public:
     void noteStreamContainerChanged(VXNoteStreamContainer*) override {}
     void noteStreamContainerStreamChanged(VXNoteStreamContainer*, VXNoteStream*) override {}
-    void noteStreamContainerNoteChanged(VXNoteStreamContainer*, VXNote* note) override { changed.push_back(note); }
+    void noteStreamContainerNoteChanged(VXNoteStreamContainer*, VXNote* note, VXNoteChange) override { changed.push_back(note); }
     std::vector<VXNote*> changed;
 };
 

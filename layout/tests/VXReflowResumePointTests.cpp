@@ -220,15 +220,16 @@ TEST_P(VXReflowResumePointTest, anEditKeepsThePagesBeforeItUntouchedAndFlowsAsFr
     for (uint64_t p = 0; p < kept; ++p) {
         EXPECT_EQ(flowtest::describePage(flowtest::pageAt(again.pages.get(), p)), described[p]) << "page " << p;
         EXPECT_LE(flowtest::pageAt(again.pages.get(), p)->logicalEnd(), damage.start) << "page " << p;
-        if (c.endNoteParagraph >= 0) {
-            EXPECT_LE(flowtest::pageAt(again.pages.get(), p)->logicalEnd(), text.paragraphStarts[size_t(c.endNoteParagraph)])
-                << "page " << p << " ends after the reference of a note that waits for the end";
-        }
     }
     if (c.keepsPages)
         EXPECT_GT(kept, 0u);
     else
         EXPECT_EQ(kept, 0u);
+    // A note waiting for the end is taken up with the pages before the
+    // edit: pages after its reference are kept too.
+    if (c.endNoteParagraph >= 0 && kept > 0)
+        EXPECT_GT(flowtest::pageAt(again.pages.get(), kept - 1)->logicalEnd(), text.paragraphStarts[size_t(c.endNoteParagraph)])
+            << "no page after the reference of a note that waits for the end was kept";
 }
 
 // Paragraphs of one-letter lines at a pitch of 17 points on A4 with margins
@@ -399,13 +400,13 @@ gendoc::Document sectionedDocument(uint32_t seed, bool withRange)
 
 // The resume check on the flow's pages, as the next flow would make it.
 VXReflowResumePoint checkOfNextFlow(const flowtest::DocumentFlow& flow, const pf::AttributedString* text,
-                                    const pf::Ref<VXNoteStreamContainer>& noteStreams, const VXTextModelDemage& damage)
+                                    const VXTextModelDemage& damage)
 {
     const pf::Ref<VXLineCache> cache = VXTarsinFlowLayout::sharedInstance()->makeLineCache(flow.pages(), damage, nullptr);
     const auto provider =
         VXPageProvider::initWithDocumentTextPageMapXrefResolverEditableHooterStringEditableHooterPageIndexEditableHooterIsHeaderEditableHooterHeightFloatingElementOverride(
             text, flow.pageMap(), nullptr, nullptr, 0, false, 0, nullptr);
-    return VXReflowResumePoint::find(*dynamic_cast<VXLineCacheImp*>(cache.get()), *provider, noteStreams.get());
+    return VXReflowResumePoint::find(*dynamic_cast<VXLineCacheImp*>(cache.get()), *provider);
 }
 
 // What the engine takes of a check, compared field by field.
@@ -447,9 +448,9 @@ TEST_F(VXReflowResumePointTest, aCheckTakingPagesAsReadTellsWhatOneReadingThemAl
             const VXKeptPagesRead record = flow.pageMap()->takeKeptPagesRead();
             taken += record.size() > 0;
             flow.pageMap()->keepKeptPagesRead(record);
-            const VXReflowResumePoint remembered = checkOfNextFlow(flow, edit.after.text.get(), d.noteStreams, edit.damage);
+            const VXReflowResumePoint remembered = checkOfNextFlow(flow, edit.after.text.get(), edit.damage);
             flow.pageMap()->forgetKeptPagesRead();
-            const VXReflowResumePoint read = checkOfNextFlow(flow, edit.after.text.get(), d.noteStreams, edit.damage);
+            const VXReflowResumePoint read = checkOfNextFlow(flow, edit.after.text.get(), edit.damage);
             expectSameCheck(remembered, read);
             const VXPlannedFlachta* walkedBack = nullptr;
             for (uint64_t page = read.kept.size(); page > 0 && !walkedBack; --page)
@@ -468,11 +469,10 @@ TEST_F(VXReflowResumePointTest, aCheckTakingPagesAsReadTellsWhatOneReadingThemAl
 }
 
 // A note for the end of the document stands on a middle page: checks in a
-// row that take the pages before as read (and with them what was found of
-// that reference) tell what a check reading them all tells, and never keep
-// a page past the one the reference stands on, whether the edit comes
-// after it or before.
-TEST_F(VXReflowResumePointTest, checksTakingPagesAsReadStillStopAtANoteForTheEnd)
+// row that take the pages before as read tell what a check reading them
+// all tells, and an edit after the reference keeps pages past the one the
+// reference stands on (the note waiting is taken up with them).
+TEST_F(VXReflowResumePointTest, checksTakingPagesAsReadKeepPagesPastANoteForTheEnd)
 {
     gendoc::Document d = longDocument(31, 1, 35, 0);
     gendoc::Text text = gendoc::makeText(d);
@@ -480,7 +480,7 @@ TEST_F(VXReflowResumePointTest, checksTakingPagesAsReadStillStopAtANoteForTheEnd
     flow.setText(text.text.get(), d.noteStreams);
     flow.flow();
     ASSERT_GE(flow.pages()->count(), 12u) << "the document is too short to show anything";
-    uint64_t taken = 0, stopped = 0;
+    uint64_t taken = 0, pastTheReference = 0;
     for (const double place : {0.85, 0.9, 0.8, 0.95, 0.2, 0.88, 0.92}) {
         SCOPED_TRACE(place);
         // The page of the reference's paragraph, as laid out now.
@@ -493,19 +493,18 @@ TEST_F(VXReflowResumePointTest, checksTakingPagesAsReadStillStopAtANoteForTheEnd
         const VXKeptPagesRead record = flow.pageMap()->takeKeptPagesRead();
         taken += record.size() > 0;
         flow.pageMap()->keepKeptPagesRead(record);
-        const VXReflowResumePoint remembered = checkOfNextFlow(flow, edit.after.text.get(), d.noteStreams, edit.damage);
+        const VXReflowResumePoint remembered = checkOfNextFlow(flow, edit.after.text.get(), edit.damage);
         flow.pageMap()->forgetKeptPagesRead();
-        const VXReflowResumePoint read = checkOfNextFlow(flow, edit.after.text.get(), d.noteStreams, edit.damage);
+        const VXReflowResumePoint read = checkOfNextFlow(flow, edit.after.text.get(), edit.damage);
         expectSameCheck(remembered, read);
-        EXPECT_LE(remembered.kept.count, referencePage + 1);
-        stopped += place > 0.5 && remembered.kept.count > 0 && remembered.kept.count <= referencePage + 1;
+        pastTheReference += place > 0.5 && remembered.kept.count > referencePage + 1;
         flow.pageMap()->keepKeptPagesRead(record);
         flow.setText(edit.after.text.get(), d.noteStreams);
         flow.flow(&edit.damage);
         text = std::move(edit.after);
     }
     EXPECT_GT(taken, 2u) << "few checks had pages to take as read";
-    EXPECT_GT(stopped, 2u) << "few checks after the reference kept pages before it";
+    EXPECT_GT(pastTheReference, 2u) << "few checks after the reference kept pages past it";
 }
 
 // The map's first range made again and walked anew, as another walk of

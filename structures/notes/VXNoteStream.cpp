@@ -6,6 +6,7 @@
 #include "structures/notes/VXNoteSymbolFormatAndSuffix.h"
 
 #include "text/attributes/VXAttributeDictionaries.h"
+#include "text/vocabulary/VXPlaceholderCharacters.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "attributes/xml/VXAttributeNameTables.h"
 #include "attributes/styles/character/VXCharacterStyle.h"
@@ -38,6 +39,8 @@ const QString kNotePositionXMLName = QStringLiteral("note-position");
 // Note positions and indexing types the consistency rules test.
 constexpr int32_t kNotePositionBottomOfColumn = 0;
 constexpr int32_t kNotePositionBelowText = 1;
+constexpr int32_t kNotePositionEndOfSection = 3;
+constexpr int32_t kNotePositionEndOfPageRange = 4;
 constexpr int32_t kNoteIndexingSerial = 0;
 constexpr int32_t kNoteIndexingRestartEveryPage = 1;
 
@@ -140,10 +143,25 @@ VXUndoManager* VXNoteStream::undoManager() const
     return container_ ? container_->undoManager() : nullptr;
 }
 
-void VXNoteStream::noteChanged(VXNote* note)
+void VXNoteStream::noteChanged(VXNote* note, VXNoteChange change)
 {
     if (container_)
-        container_->noteChanged(note);
+        container_->noteChanged(note, change);
+}
+
+bool VXNoteStream::setsNotesAtAnEnd() const
+{
+    return isEndPosition(notePosition());
+}
+
+std::u16string_view VXNoteStream::breaksEndingTheRangeOfItsNotes() const
+{
+    static constexpr char16_t kSectionEnds[] = {VXSectionBreakCharacter, VXPageStyleBreakCharacter};
+    switch (notePosition()) {
+    case kNotePositionEndOfSection: return {kSectionEnds, 2};
+    case kNotePositionEndOfPageRange: return {kSectionEnds + 1, 1};
+    default: return {};
+    }
 }
 
 // ---- changes ----

@@ -10,6 +10,7 @@
 // may-separate flag are cached against a change count that every change of
 // the stream advances (a change of the style object itself does not).
 
+#include "structures/notes/VXNoteStreamContainerOwner.h"
 #include "attributes/values/VXDeepEquality.h"
 #include "foundation/xml/VXXMLCoding.h"
 #include "attributes/legacy/VXSequentialArchiveReader.h"
@@ -21,6 +22,7 @@
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
 
+#include <string_view>
 #include <cstdint>
 
 class VXAttributeReplaceItemArray;
@@ -94,7 +96,14 @@ public:
     // The stream's index in its container, or pf::NotFound.
     uint64_t streamIndex() const;
     VXUndoManager* undoManager() const;
-    void noteChanged(VXNote* note);
+    void noteChanged(VXNote* note, VXNoteChange change);
+    // The stream sets its notes where their section, page range or the
+    // document ends, rather than beside their references.
+    bool setsNotesAtAnEnd() const;
+    // The characters that end the range whose notes are set together
+    // (the first of them after a reference; none for the document, whose
+    // notes follow its text): a section's or a page range's breaks.
+    std::u16string_view breaksEndingTheRangeOfItsNotes() const;
 
     // ---- changes (each advances the change count) ----
     void setName(const QString& name);

@@ -162,10 +162,10 @@ void VXNoteStreamContainer::streamChanged(VXNoteStream* stream)
         owner_->noteStreamContainerStreamChanged(this, stream);
 }
 
-void VXNoteStreamContainer::noteChanged(VXNote* note)
+void VXNoteStreamContainer::noteChanged(VXNote* note, VXNoteChange change)
 {
     if (owner_)
-        owner_->noteStreamContainerNoteChanged(this, note);
+        owner_->noteStreamContainerNoteChanged(this, note, change);
 }
 
 pf::Ref<pf::Array> VXNoteStreamContainer::contextualActionItemsWithTargetInsertActionOptions(pf::Object* target,

@@ -83,7 +83,7 @@ public:
     pf::Ref<VXNoteStream> matchAndRegisterNoteStreamForceMatch(VXNoteStream* stream, bool forceMatch) override;
 
     void streamChanged(VXNoteStream* stream);
-    void noteChanged(VXNote* note);
+    void noteChanged(VXNote* note, VXNoteChange change);
     void linkAllStreams();
 
     // One item per stream that inserts a note of it, then (with option 2) a

@@ -678,7 +678,13 @@ void VXEditableTextModel::noteStreamContainerStreamChanged(VXNoteStreamContainer
     flowAllText(true);
 }
 
-void VXEditableTextModel::noteStreamContainerNoteChanged(VXNoteStreamContainer*, VXNote* note)
+void VXEditableTextModel::noteStreamContainerNoteChanged(VXNoteStreamContainer*, VXNote* note, VXNoteChange change)
 {
-    textWrapper_->noteChanged(note);
+    // The text of a note set where its range ends changes the pages from
+    // there on; its reference's line stays as it was.
+    const pf::Ref<VXNoteStream> stream = note && change == VXNoteChange::text ? note->stream() : nullptr;
+    if (stream && stream->setsNotesAtAnEnd())
+        textWrapper_->noteSetAtTheEndOfItsRangeChanged(note, stream->breaksEndingTheRangeOfItsNotes());
+    else
+        textWrapper_->noteChanged(note);
 }

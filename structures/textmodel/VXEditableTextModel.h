@@ -195,7 +195,7 @@ public:
     // ---- VXNoteStreamContainerOwner ----
     void noteStreamContainerChanged(VXNoteStreamContainer* container) override;
     void noteStreamContainerStreamChanged(VXNoteStreamContainer* container, VXNoteStream* stream) override;
-    void noteStreamContainerNoteChanged(VXNoteStreamContainer* container, VXNote* note) override;
+    void noteStreamContainerNoteChanged(VXNoteStreamContainer* container, VXNote* note, VXNoteChange change) override;
 
     const char* className() const override { return "VXEditableTextModel"; }
 

@@ -16,6 +16,8 @@
 
 #include "pf/Null.h"
 
+#include <algorithm>
+
 namespace {
 
 pf::Ref<pf::AttributedString> copyOf(const pf::AttributedString* text)
@@ -229,6 +231,29 @@ void VXString::noteChanged(pf::Object* note)
     // text from its start.
     const uint64_t reference = note ? noteReferenceOffset(note) : pf::NotFound;
     demage_->changeInRange(reference != pf::NotFound ? pf::makeRange(reference, 1) : pf::makeRange(0, 0));
+    endModification();
+}
+
+void VXString::noteSetAtTheEndOfItsRangeChanged(pf::Object* note, std::u16string_view rangeEnds)
+{
+    const uint64_t reference = note ? noteReferenceOffset(note) : pf::NotFound;
+    if (reference == pf::NotFound) {
+        noteChanged(note);
+        return;
+    }
+    cache_statisticsValid_ = false;
+    const uint64_t length = text_->length();
+    uint64_t end = length;
+    if (!rangeEnds.empty()) {
+        const VXTextView view(*text_);
+        for (const char16_t character : rangeEnds)
+            end = std::min(end, view.firstUnitBetween(reference + 1, length, character, character));
+    }
+    // The last character stands for the text's end, after which the
+    // document's notes are set.
+    const uint64_t at = end < length ? end : length - 1;
+    startModification();
+    demage_->changeInRange(pf::makeRange(at, 1));
     endModification();
 }
 

@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string_view>
 
 class VXDocumentPart;
 class VXString;
@@ -131,6 +132,10 @@ public:
     void applyRawDamageDelta(pf::Range range, int64_t delta);
     // A note whose placeholder is in this text changed its own text.
     void noteChanged(pf::Object* note);
+    // The text of a note set at the end of its range changed: the damage
+    // is at the first of `rangeEnds` after its reference, or at the text's
+    // end when none follows (its reference's line is as it was).
+    void noteSetAtTheEndOfItsRangeChanged(pf::Object* note, std::u16string_view rangeEnds);
 
     // ---- copy and replace of a range ----
     pf::Ref<pf::MutableAttributedString> copyEffectedRangeForRange(pf::Range range) const;

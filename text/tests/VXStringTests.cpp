@@ -288,6 +288,38 @@ TEST_F(EditableText, DamageWithoutAChangeOfText)
     EXPECT_FALSE(s->statisticsCacheValid());
 }
 
+// A note set where its range ends damages the first break ending that
+// range after its reference, or the text's last character when none
+// follows; a note whose reference is not in the text damages it all.
+TEST_F(EditableText, ANoteSetAtTheEndOfItsRangeDamagesWhereTheRangeEnds)
+{
+    const pf::Ref<pf::Object> note = pf::str("note");
+    const std::u16string_view sectionEnds = u"\uF502\uF501";
+    const std::u16string_view rangeEnds = u"\uF501";
+    struct Case {
+        const char* name;
+        QString before, after;   // the text around the reference
+        std::u16string_view ends;
+        uint64_t damaged;
+    };
+    const Case cases[] = {
+        {"the section's break", S("a\uF501b"), S("cd\uF502e\uF501f\x03"), sectionEnds, 6},
+        {"the page range's break", S("a"), S("cd\uF502e\uF501f\x03"), rangeEnds, 6},
+        {"a section ended by a range's break", S("a"), S("cd\uF501e\uF502f\x03"), sectionEnds, 4},
+        {"the document: the last character", S("a"), S("cd\uF502e\x03"), {}, 6},
+        {"no break after the reference", S("a\uF502b"), S("cd\x03"), sectionEnds, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = wrap(text({{c.before, nullptr}, {QString(QChar(VXNoteCharacter)), attrs({{kInlineNoteKey, note}})}, {c.after, nullptr}}));
+        s->noteSetAtTheEndOfItsRangeChanged(note.get(), c.ends);
+        EXPECT_TRUE(damageIs(client_.changes.back(), c.damaged, c.damaged + 1, 0)) << shownDamage(client_.changes.back());
+    }
+    auto s = wrap(text({{S("ab\uF502c\x03"), nullptr}}));
+    s->noteSetAtTheEndOfItsRangeChanged(note.get(), sectionEnds);
+    EXPECT_TRUE(damageIs(client_.changes.back(), 0, 0, 0)) << shownDamage(client_.changes.back());
+}
+
 TEST_F(EditableText, ClientsCookiesAndWrapping)
 {
     auto s = wrap(text({{S("a\x03"), nullptr}}));

@@ -15,6 +15,7 @@
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/package/VXDocumentPackage.h"
 #include "layout/notes/VXNoteEditingImp.h"
+#include "layout/notes/VXNoteLayoutImp.h"
 #include "layout/notes/VXNoteReference.h"
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/notes/VXNote.h"
@@ -25,6 +26,7 @@
 #include "layout/pages/VXPageMapImp.h"
 #include "layout/pages/VXPlannedPageImp.h"
 #include "layout/pages/VXShiftPieces.h"
+#include "paragraph/chunks/VXLineChunk.h"
 #include "strikes/glyphruns/VXCGStrike.h"
 #include "strikes/lines/VXLineStrike.h"
 #include "text/vocabulary/VXPlaceholderCharacters.h"
@@ -148,6 +150,13 @@ QString bookEditPages(const VXTarsinDocumentModel* model, size_t first = 0, size
                                    .arg(note->logicalOffset())
                                    .arg(note->chunkCount())
                                    .arg(note->totalHeight(), 0, 'f', 3);
+                        // The lines as set: a kept frame of an edited note
+                        // would show its old text at the same height.
+                        for (uint64_t c = 0; c < note->chunkCount(); ++c)
+                            if (const VXLineChunk* chunk = note->chunkAtIndex(c))
+                                for (uint64_t l = 0; l < chunk->chunkLineCount(); ++l)
+                                    if (auto* line = dynamic_cast<const VXLineStrike*>(chunk->lineAtIndex(l)))
+                                        out += QStringLiteral("   ") + bookEditLineSummary(line) + QLatin1Char('\n');
                     }
             }
     }
@@ -488,6 +497,104 @@ TEST_F(BookEditFlowTest, AnEmptyEndNoteStreamKeepsLaterPagesAndANoteMovedIntoItF
         pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
         ASSERT_TRUE(fresh);
         ASSERT_EQ(bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get())), std::string());
+    }
+}
+
+namespace {
+
+// Where each note of the text is told its reference stands (the line's
+// offset), in the order of the references; empty when one is not layout's.
+std::vector<uint64_t> bookEditNoteReferenceOffsets(const VXTarsinDocumentModel* model)
+{
+    std::vector<uint64_t> offsets;
+    const pf::AttributedString* text = model->mainTextString();
+    const QString characters = text->string();
+    for (qsizetype at = characters.indexOf(QChar(VXNoteCharacter)); at >= 0; at = characters.indexOf(QChar(VXNoteCharacter), at + 1)) {
+        auto* note = dynamic_cast<VXNoteLayoutImp*>(pf::as<VXNote>(text->attributeAtIndex(kInlineNoteKey, uint64_t(at), nullptr)));
+        if (!note)
+            return {};
+        offsets.push_back(note->renderedGlobalLineOffset());
+    }
+    return offsets;
+}
+
+} // namespace
+
+// A book whose notes all stand at its end: the notes waiting for the end
+// are part of what a page began with, so an edit lays out the pages around
+// it and keeps the rest, the notes' pages included, unless what waits
+// changed (a reference deleted or put back); an edit of a note's text lays
+// out the book's last pages, not the pages of its reference. After every
+// step the pages, the notes' lines included, and where each note is told
+// its reference stands equal the saved text's flowed from scratch.
+TEST_F(BookEditFlowTest, EditsOfABookWithItsNotesAtTheEndFlowAsFromScratchAndKeepThePagesAwayFromThem)
+{
+    const QString path = folder_.filePath(QStringLiteral("NotesAtTheEnd.tarsin"));
+    pf::Ref<pf::Error> error;
+    ASSERT_TRUE(bookDocumentWriteToPath(bookEditJSON(6, 3), path, &error)) << (error ? error->localizedDescription().toStdString() : "");
+    pf::Ref<VXTarsinDocumentModel> model = openBook(path);
+    ASSERT_TRUE(model);
+    model->flowTextAndUpdateXrefs();
+    ASSERT_TRUE(bookDocumentPlaceNotesAtTheEnd(model.get()));
+    const auto references = [&] {
+        std::vector<uint64_t> at;
+        const QString text = model->mainTextString()->string();
+        for (qsizetype found = text.indexOf(QChar(VXNoteCharacter)); found >= 0; found = text.indexOf(QChar(VXNoteCharacter), found + 1))
+            at.push_back(uint64_t(found));
+        return at;
+    };
+    ASSERT_GE(references().size(), 6u);
+    // A letter inside a word after the offset.
+    const auto letterAfter = [&](uint64_t from) {
+        const QString text = model->mainTextString()->string();
+        while (from < uint64_t(text.size()) && !bookEditIsLetterPair(text, from))
+            ++from;
+        return from;
+    };
+    const auto typeAt = [&](uint64_t at) { bookDocumentReplaceText(model.get(), pf::makeRange(at, 0), QStringLiteral("x")); };
+    const auto middle = [&] { return references()[references().size() / 2]; };
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        bool keepsTheFirstPage;
+        bool keepsTheLastPage;   // the notes' last page is the old one
+        bool keepsTheNotesReferencePage = false;   // the page of the middle reference
+    };
+    const Step steps[] = {
+        {"a letter before the first reference", [&] { typeAt(letterAfter(references().front() / 2)); }, false, true},
+        {"a letter between references", [&] { typeAt(letterAfter(middle() + 1)); }, true, true},
+        {"a letter right after the last reference", [&] { typeAt(references().back() + 1); }, true, false},
+        {"a letter in a note", [&] { ASSERT_TRUE(bookDocumentReplaceNoteText(model.get(), middle(), pf::makeRange(1, 0), QStringLiteral("x"))); }, true, true, true},
+        {"lines into a note", [&] { ASSERT_TRUE(bookDocumentReplaceNoteText(model.get(), middle(), pf::makeRange(0, 0), QStringLiteral("One\u2028Two\u2028"))); }, true, false, true},
+        {"a reference deleted", [&] { bookDocumentReplaceText(model.get(), pf::makeRange(middle(), 1), QString()); }, true, false},
+        {"the reference put back", [&] { model->undoManager()->closeAllOpenGroups(); model->undoManager()->undo(); }, false, false},
+        {"a letter once more", [&] { typeAt(letterAfter(middle() + 1)); }, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::vector<pf::Ref<pf::Object>> before = model->plannedPages()->objects();
+        const size_t referencesBefore = references().size();
+        uint64_t referencePage = 0;
+        while (referencePage + 1 < before.size() &&
+               static_cast<VXPlannedPage*>(before[referencePage + 1].get())->logicalOffset() <= middle())
+            ++referencePage;
+        step.edit();
+        if (std::string(step.name) == "a reference deleted")
+            ASSERT_EQ(references().size() + 1, referencesBefore);
+        if (std::string(step.name) == "the reference put back")
+            ASSERT_EQ(references().size(), referencesBefore + 1);
+        const pf::Array* after = model->plannedPages();
+        if (step.keepsTheFirstPage)
+            EXPECT_EQ(after->objectAtIndex(0), before.front().get()) << "the first page was laid out again";
+        if (step.keepsTheLastPage)
+            EXPECT_EQ(after->objectAtIndex(after->count() - 1), before.back().get()) << "the last page was laid out again";
+        if (step.keepsTheNotesReferencePage)
+            EXPECT_EQ(after->objectAtIndex(referencePage), before[referencePage].get())
+                << "the page of the note's reference was laid out again";
+        pf::Ref<VXTarsinDocumentModel> fresh = savedAndOpened(model.get());
+        ASSERT_TRUE(fresh);
+        ASSERT_EQ(bookEditFirstDifference(bookEditPages(model.get()), bookEditPages(fresh.get())), std::string());
+        EXPECT_EQ(bookEditNoteReferenceOffsets(model.get()), bookEditNoteReferenceOffsets(fresh.get()));
     }
 }
 
