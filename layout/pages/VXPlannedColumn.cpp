@@ -13,6 +13,12 @@
 
 namespace {
 
+// Room for a column's first lines. A flowed document keeps every column, and
+// many hold a line or two (a heading on a page of its own, a chapter's last
+// lines, a title page): room for 32 from the start cost them 200 bytes
+// each; fuller columns double to the same room they reached before.
+constexpr size_t kPlannedColumnFirstLinesRoom = 8;
+
 enum : uint32_t {
     kColumnLineEndsWithColumnBreak = 0x20,
     kColumnFirstTableLine = 0x100,
@@ -177,7 +183,7 @@ void VXPlannedColumn::addLineLogicalOffsetLineFlags(pf::Ref<VXLineStrike> line, 
         return;
     bool firstInColumn = false;
     if (!mainFrameLines_) {
-        mainFrameLines_ = pf::MutableArray::withCapacity(32);
+        mainFrameLines_ = pf::MutableArray::withCapacity(kPlannedColumnFirstLinesRoom);
         mainFrameLogicalOffset_.set(logicalOffset);
         firstInColumn = true;
     }
@@ -203,7 +209,7 @@ bool VXPlannedColumn::tryToPushLineLogicalOffsetMaxAdvanceAllowedLineFlags(pf::R
             return false;
     }
     if (!mainFrameLines_) {
-        mainFrameLines_ = pf::MutableArray::withCapacity(32);
+        mainFrameLines_ = pf::MutableArray::withCapacity(kPlannedColumnFirstLinesRoom);
         mainFrameLogicalOffset_.set(logicalOffset);
     }
     appendMeasuredLine(std::move(line), height, lineFlags);

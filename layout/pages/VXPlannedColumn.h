@@ -19,6 +19,7 @@
 #include "pf/Object.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -194,6 +195,9 @@ private:
         pf::Ref<pf::Object> triedHolder;
     };
     std::vector<LineTriedBefore> linesTriedBefore_;
-    VXColumnStatus snapshot_columnStatus_;
+    // The status at the last snapshot, made at the first: only columns that
+    // take notes split between paragraphs ever take one, and every column
+    // of a flowed document is kept.
+    std::unique_ptr<VXColumnStatus> snapshot_columnStatus_;
     uint64_t snapshot_noteChunkCount_ = 0;
 };

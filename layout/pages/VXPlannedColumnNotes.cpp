@@ -132,7 +132,10 @@ pf::Object* VXPlannedColumn::lastLineOfNoteStream(const VXNoteStream* stream) co
 
 void VXPlannedColumn::snapshotColumnState()
 {
-    snapshot_columnStatus_ = status_;
+    if (snapshot_columnStatus_)
+        *snapshot_columnStatus_ = status_;
+    else
+        snapshot_columnStatus_ = std::make_unique<VXColumnStatus>(status_);
     snapshot_noteChunkCount_ = 0;
 }
 
@@ -155,7 +158,8 @@ void VXPlannedColumn::restoreStateToSnapshot()
         VXLog_imp(1, "restoreStateToSnapshot snapshot_noteChunkCount is bigger then line count in planned note frame!");
         removeLastNoteChunks(pushed);
     }
-    status_ = snapshot_columnStatus_;
+    // Chunks pushed with no snapshot taken go back to an empty column's status.
+    status_ = snapshot_columnStatus_ ? *snapshot_columnStatus_ : VXColumnStatus{};
     snapshot_noteChunkCount_ = 0;
 }
 
