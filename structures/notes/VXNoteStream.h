@@ -15,7 +15,6 @@
 #include "attributes/legacy/VXSequentialArchiveReader.h"
 
 #include "attributes/colors/VXColor.h"
-#include "attributes/styles/note/VXNoteStyle.h"
 #include "attributes/styles/note/VXNoteSymbolAttributes.h"
 
 #include "pf/AttributedString.h"
@@ -23,6 +22,7 @@
 
 #include <cstdint>
 
+class VXNoteStyle;
 class VXAttributeReplaceItemArray;
 class VXNote;
 class VXNoteStream;
