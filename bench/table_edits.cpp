@@ -14,6 +14,7 @@
 // edit at that place costs.
 
 #include "extensions/sample/BookDocument.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "extensions/sample/SampleDocumentOwner.h"
 
 #include "table-editing/editor/VXTableEditorImp.h"

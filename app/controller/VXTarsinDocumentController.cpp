@@ -1,4 +1,5 @@
 #include "app/controller/VXTarsinDocumentController.h"
+#include "window/controls/VXDocumentAuxHeader.h"
 #include "app/preferences/VXAutoExpanderPanel.h"
 
 #include "app/controller/VXRecentDocuments.h"

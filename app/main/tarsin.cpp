@@ -6,6 +6,7 @@
 // (Control+Q asks about unsaved changes first).
 
 #include "app/controller/VXTarsinAppController.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/startup/VXCrashLogKeeper.h"
 #include "app/startup/VXSingleInstanceChannel.h"

@@ -4,6 +4,7 @@
 // item chosen through its own activation reaching its command.
 
 #include "app/controller/VXTarsinAppController.h"
+#include "libraries/stylesets/VXStyleSetEditor.h"
 #include "app/controller/VXTarsinDocumentController.h"
 #include "app/preferences/VXPreferencesWindowController.h"
 #include "app/startup/VXTarsinApplicationDelegate.h"

@@ -1,4 +1,5 @@
 #include "attributes/colors/VXColor.h"
+#include "attributes/colors/VXPlatformColor.h"
 
 #include "attributes/interface/VXLocalization.h"
 #include "foundation/logging/VXLog.h"

@@ -11,7 +11,6 @@
 #include "attributes/colors/VXColorSpace.h"
 #include "attributes/values/VXDeepEquality.h"
 #include "attributes/colors/VXFColor.h"
-#include "attributes/colors/VXPlatformColor.h"
 #include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Dictionary.h"
@@ -20,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+class VXPlatformColor;
 class VXXMLDecoder;
 class VXXMLObjectBuilding;
 

@@ -1,4 +1,5 @@
 #include "attributes/tests/ConsoleCapture.h"
+#include "attributes/colors/VXPlatformColor.h"
 #include "attributes/testing/TestSupport.h"
 #include "attributes/colors/VXBackgroundColor.h"
 #include "attributes/colors/VXColor.h"

@@ -1,4 +1,5 @@
 #include "attributes/testing/TestCharacterFont.h"
+#include "attributes/colors/VXPlatformColor.h"
 #include "attributes/testing/TestSupport.h"
 #include "attributes/values/VXAbsorelativeFloat.h"
 #include "attributes/colors/VXBackgroundColor.h"

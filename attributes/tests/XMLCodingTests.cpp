@@ -1,4 +1,5 @@
 #include "attributes/tests/EnumClassList.h"
+#include "attributes/colors/VXPlatformColor.h"
 #include "attributes/tests/TestArchiving.h"
 #include "attributes/testing/TestCharacterFont.h"
 #include "attributes/testing/TestSupport.h"

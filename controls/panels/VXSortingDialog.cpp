@@ -1,4 +1,5 @@
 #include "controls/panels/VXSortingDialog.h"
+#include "structure-operations/sorting/VXSortingOptions.h"
 
 #include "controls/panels/VXPanelParts.h"
 #include "controls/tables/VXTableView.h"

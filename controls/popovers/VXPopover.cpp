@@ -1,4 +1,5 @@
 #include "controls/popovers/VXPopover.h"
+#include "controls/popovers/VXPopoverWindow.h"
 
 #include "pf/ui/AccessibleControl.h"
 #include "pf/ui/Application.h"
@@ -7,6 +8,8 @@
 #include "controls/popovers/VXPopoverGeometry.h"
 
 #include <stdexcept>
+
+VXPopover::VXPopover() = default;
 
 VXPopover::~VXPopover()
 {
@@ -48,6 +51,11 @@ void VXPopover::place(bool move)
         window_->setOriginInParent(framed);
     else
         window_->setDisplayedOriginInParent(true, framed);
+}
+
+bool VXPopover::isShown() const
+{
+    return window_ && window_->isVisible();
 }
 
 void VXPopover::show()

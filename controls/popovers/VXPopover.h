@@ -5,7 +5,7 @@
 
 #include "attributes/colors/VXFColor.h"
 #include "pf/ui/View.h"
-#include "controls/popovers/VXPopoverWindow.h"
+#include "controls/popovers/VXPopoverWindowDelegate.h"
 
 #include <functional>
 #include <memory>
@@ -13,7 +13,7 @@
 
 class VXPopover : public VXPopoverWindowDelegate {
 public:
-    VXPopover() = default;
+    VXPopover();
     ~VXPopover() override;
 
     void setParentView(pf::ui::View* view) { parentView_ = view; }
@@ -33,7 +33,7 @@ public:
 
     void show();
     void dismiss();
-    bool isShown() const { return window_ && window_->isVisible(); }
+    bool isShown() const;
 
     // The content rectangle on the screen, and the anchor there.
     pf::Rect bestPopoverRect() const;

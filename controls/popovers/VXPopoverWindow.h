@@ -4,6 +4,7 @@
 // allowed), by Enter, Return or Escape that no view handles, and when it
 // stops being the key window.
 
+#include "controls/popovers/VXPopoverWindowDelegate.h"
 #include "controls/popovers/VXWindowFrameAnimation.h"
 
 #include "pf/ui/View.h"
@@ -12,13 +13,6 @@
 #include <memory>
 
 class VXPopoverWindow;
-
-class VXPopoverWindowDelegate {
-public:
-    virtual ~VXPopoverWindowDelegate() = default;
-    virtual void popoverWindowWillDisplay(VXPopoverWindow&) {}
-    virtual void popoverWindowWillHide(VXPopoverWindow&) {}
-};
 
 class VXPopoverWindow {
 public:

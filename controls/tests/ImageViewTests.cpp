@@ -1,4 +1,5 @@
 #include "controls/images/VXImageFileReading.h"
+#include "controls/popovers/VXPopoverWindow.h"
 #include "controls/views/VXImageView.h"
 #include "controls/views/VXSimpleImageView.h"
 

@@ -4,9 +4,6 @@
 // Every export entry point takes one, so the same document gives the same
 // file by every road.
 
-#include "document/model/VXDocumentExportSettings.h"
-#include "document/model/VXTableOfContentsPlace.h"
-
 #include "pf/Error.h"
 #include "pf/Object.h"
 
@@ -29,6 +26,8 @@ class VXTarsinDocumentSetup;
 class VXTextVariableProvider;
 class VXTrackChangesDisplayMode;
 class VXXRefMap;
+struct VXDocumentExportSettings;
+struct VXTableOfContentsPlace;
 namespace pf {
 class Array;
 class AttributedString;

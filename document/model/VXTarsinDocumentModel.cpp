@@ -1,4 +1,5 @@
 #include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "document/maps/VXAutotitleMap.h"
 #include "document/maps/VXCitationMap.h"

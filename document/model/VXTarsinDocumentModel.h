@@ -26,12 +26,11 @@
 #include "attributes/enums/VXSettingsEnums.h"
 #include "text/locations/VXTextLocation.h"
 #include "structures/textmodel/VXTextModelController.h"
-#include "foundation/undo/VXUndoManager.h"
+#include "foundation/undo/VXUndoManagerOwner.h"
 
 #include "pf/Array.h"
 #include "pf/AttributedString.h"
 #include "pf/Dictionary.h"
-#include "pf/FileWrapper.h"
 #include "pf/Geometry.h"
 #include "pf/MutableAttributedString.h"
 #include "pf/NotificationCenter.h"
@@ -43,6 +42,10 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace pf {
+class FileWrapper;
+}
 
 class VXAnnotationAdapter;
 class VXAutotitleMap;
@@ -63,6 +66,7 @@ class VXPrintSettings;
 class VXStoryPointMap;
 class VXTarsinDocumentInfo;
 class VXTarsinDocumentSetup;
+class VXUndoManager;
 class VXRefreshRangeArray;
 class VXSoupModelObject;
 class VXXRefMap;

@@ -5,6 +5,7 @@
 // the conversion of delimited text into citations.
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "structures/citations/VXBibliographyConfiguration.h"
 #include "attributes/styles/set/VXBibliographySetup.h"

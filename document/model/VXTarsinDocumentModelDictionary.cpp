@@ -3,6 +3,7 @@
 // into a model that the owner has just made.
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "document/model/VXDocumentDictionaryKeys.h"
 #include "document/model/VXDocumentExportSettings.h"

@@ -1,6 +1,7 @@
 // What the exports read of the document model beside its text and maps.
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "document/model/VXDocumentExportSettings.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/flow/VXRenderedPage.h"

@@ -6,6 +6,7 @@
 // range, and move between the page and the text.
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "document/adaptors/VXAnnotationAdapter.h"
 

@@ -5,6 +5,7 @@
 // are saved with the document.
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "document/adaptors/VXAnnotationAdapter.h"
 #include "document/adaptors/VXHooterAdaptor.h"

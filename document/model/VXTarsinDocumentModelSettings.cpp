@@ -4,6 +4,7 @@
 // document and never undoable; info and setup are.
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "structures/changes/VXChangeAuthorList.h"
 #include "attributes/styles/set/VXDocumentStyleEnvironment.h"

@@ -3,6 +3,7 @@
 // user chose for them as one undo step, and swapping the whole style set.
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "structure-operations/replace/VXAttributeReplacementAdditions.h"
 #include "structure-operations/replace/VXAttributedStringStyleReplacement.h"

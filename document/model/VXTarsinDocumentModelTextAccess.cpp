@@ -6,6 +6,7 @@
 // damage and tell the editor clients.
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "document/adaptors/VXAnnotationAdapter.h"
 #include "document/adaptors/VXHooterAdaptor.h"

@@ -6,6 +6,7 @@
 // with undo, and moves the panes' selections out of text about to vanish.
 
 #include "document/model/VXTarsinDocumentModel.h"
+#include "foundation/undo/VXUndoManager.h"
 
 
 #include "structure-operations/revisions/VXAnnotationCollection.h"

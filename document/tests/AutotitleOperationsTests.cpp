@@ -9,6 +9,7 @@
 //   \f       a page break (the break level-1 headings ask for here)
 
 #include "foundation/services/VXServiceSlot.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "document/tests/DocumentModelTestSupport.h"
 #include "document/tests/OutlineTestLayout.h"
 

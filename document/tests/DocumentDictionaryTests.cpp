@@ -3,6 +3,7 @@
 // and the entries that are written only sometimes.
 
 #include "document/tests/DocumentModelTestSupport.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "document/tests/DocumentTestSupport.h"
 
 #include "document/model/VXDocumentDictionaryKeys.h"

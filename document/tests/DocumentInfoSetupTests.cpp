@@ -3,6 +3,7 @@
 // included.
 
 #include "document/tests/DocumentTestSupport.h"
+#include "attributes/colors/VXPlatformColor.h"
 
 #include "foundation/testing/LogCapture.h"
 

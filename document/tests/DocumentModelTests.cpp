@@ -3,6 +3,7 @@
 // its owner hears, and the editor clients it tells of edits.
 
 #include "document/tests/DocumentModelTestSupport.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "document/settings/VXAspectConfiguration.h"
 #include "structures/autotitles/VXAutotitle.h"

@@ -3,6 +3,7 @@
 // change count and the stored selections as they were.
 
 #include "document/tests/DocumentModelTestSupport.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "document/tests/DocumentTestSupport.h"
 
 #include "document/model/VXDocumentDictionaryKeys.h"

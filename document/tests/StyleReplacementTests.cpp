@@ -5,6 +5,7 @@
 // area, the whole pass is one undo step, and the style set can be swapped.
 
 #include "document/tests/DocumentModelTestSupport.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "document/testing/DocumentPackageBytes.h"
 
 #include "foundation/testing/ScopedRegistrations.h"

@@ -5,6 +5,7 @@
 // itself moves headings to later pages.
 
 #include "foundation/services/VXServiceSlot.h"
+#include "document/model/VXTableOfContentsPlace.h"
 #include "document/tests/AutotitleNumberingTestSupport.h"
 #include "document/tests/DocumentModelTestSupport.h"
 #include "document/tests/PageRangeTestLayout.h"

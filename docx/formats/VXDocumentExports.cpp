@@ -1,4 +1,6 @@
 #include "docx/formats/VXDocumentExports.h"
+#include "document/model/VXTableOfContentsPlace.h"
+#include "document/model/VXDocumentExportSettings.h"
 
 #include "docx/export/VXDXEExporter.h"
 #include "docx/export/VXDXEFloatingElementsMap.h"

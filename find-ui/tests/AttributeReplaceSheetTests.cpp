@@ -5,6 +5,7 @@
 // changes only the runs of the chosen combination, undone in one step.
 
 #include "find-ui/strip/VXAttributeReplaceSheet.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "find-ui/strip/VXAttributeReplaceItemCellView.h"
 

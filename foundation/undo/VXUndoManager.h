@@ -6,6 +6,7 @@
 // that consecutive typing at the caret becomes one step. Each step starts
 // with a snapshot of the owner's selection, so undo restores it as well.
 
+#include "foundation/undo/VXUndoManagerOwner.h"
 #include "foundation/undo/VXIdleBeatManager.h"
 #include "foundation/undo/VXPlatformUndoManager.h"
 
@@ -15,20 +16,6 @@
 #include <functional>
 
 class VXUndoManager;
-
-class VXUndoManagerOwner {
-public:
-    virtual ~VXUndoManagerOwner() = default;
-    // Registers, in the open group, an action that restores the owner's
-    // current editing state.
-    virtual void snapshotEditingState(VXPlatformUndoManager* undoManager) = 0;
-    // Called while a step is still open, just before it closes: a change
-    // held in a copy (a header being edited on its page) is written back
-    // here, so that it belongs to the step that made it. A step closed
-    // without it would leave the write-back to the next undo, which would
-    // take back that write-back alone and show nothing.
-    virtual void undoManagerWillCloseStep() {}
-};
 
 // The undo manager models register on. Every undo, the menu's included, goes
 // through its owner first, so that open groups are closed before undoing.

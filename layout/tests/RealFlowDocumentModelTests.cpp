@@ -3,6 +3,7 @@
 // of contents and index, edits of headers and notes, damaged packages.
 
 #include "layout/testing/ProviderTestSupport.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "document/adaptors/VXHooterAdaptor.h"
 #include "document/flow/VXPlannedPage.h"

@@ -4,9 +4,9 @@
 // when it closes. An editor edits a private copy of its style and writes it
 // into the style only when it saves.
 
-#include "attributes/styles/VXStyle.h"
-
 #include "pf/Object.h"
+
+class VXStyle;
 
 class VXStyleEditor : public pf::Object {
 public:

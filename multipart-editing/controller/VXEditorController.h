@@ -9,7 +9,6 @@
 #include "multipart-editing/controller/VXEditorControllerOwner.h"
 #include "multipart-editing/controller/VXRenderingAccessor.h"
 #include "multipart-editing/editor/VXMultipartEditorOwner.h"
-#include "text-editing/attributes/VXEditUIProvider.h"
 
 #include "find/document/VXDocumentReplaceAll.h"
 #include "find/document/VXFindAnswer.h"
@@ -20,6 +19,7 @@
 #include <functional>
 
 class VXDocumentSearch;
+class VXEditUIProvider;
 class VXIndex;
 class VXMultipartEditor;
 class VXRegex;

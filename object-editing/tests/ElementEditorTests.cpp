@@ -5,6 +5,7 @@
 // the drag left it and the text around it.
 
 #include "object-editing/editors/VXElementPasteboard.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "object-editing/editors/VXInlineCropTracker.h"
 #include "object-editing/editors/VXInlineElementDragImage.h"
 #include "object-editing/graphics/VXGraphicObjectDragTracker.h"

@@ -1,4 +1,5 @@
 #include "object-editing/tests/ObjectDocumentFixture.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "object-editing/editors/VXDocumentInlineElementModel.h"
 #include "object-editing/guides/VXTrackingGuideLocation.h"

@@ -5,6 +5,7 @@
 // table's handles and by its grid lines, laid out again.
 
 #include "object-editing/tables/VXTableGridTracker.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "object-editing/tables/VXTableObjectTracker.h"
 #include "object-editing/tests/FlowedTableFixture.h"
 #include "object-editing/tests/ObjectEditingTestSupport.h"

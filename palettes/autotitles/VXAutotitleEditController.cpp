@@ -1,4 +1,5 @@
 #include "palettes/autotitles/VXAutotitleEditController.h"
+#include "controls/popovers/VXPopoverWindow.h"
 
 #include "foundation/strings/VXStringAdditions.h"
 #include "foundation/ui/VXInterfaceServices.h"

@@ -1,4 +1,5 @@
 #include "palettes/objects/VXObjectPopoverFields.h"
+#include "controls/popovers/VXPopoverWindow.h"
 #include "palettes/objects/VXObjectPopoverLayout.h"
 
 #include "attributes/values/VXFloat.h"

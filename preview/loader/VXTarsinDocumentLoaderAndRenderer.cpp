@@ -2,6 +2,7 @@
 // and info, and the maps the first flow starts from.
 
 #include "attributes/enums/VXSettingsEnums.h"
+#include "document/model/VXTableOfContentsPlace.h"
 #include "attributes/values/VXEPUBSetup.h"
 #include "preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
 

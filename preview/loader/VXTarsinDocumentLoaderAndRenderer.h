@@ -12,6 +12,7 @@
 // a registered layout no page is planned either.
 
 #include "document/flow/VXLayoutProcessOwner.h"
+#include "document/model/VXDocumentExportSettings.h"
 #include "document/flow/VXRenderedPage.h"
 #include "document/flow/VXTextVariableProvider.h"
 #include "document/flow/VXXRefMapOwner.h"

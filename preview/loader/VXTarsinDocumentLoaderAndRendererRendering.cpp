@@ -3,6 +3,7 @@
 // markers when the document prints them, and no editor marks.
 
 #include "preview/loader/VXTarsinDocumentLoaderAndRenderer.h"
+#include "document/model/VXDocumentExportSettings.h"
 
 #include "document/flow/VXPlannedPage.h"
 #include "document/flow/VXRenderedPage.h"

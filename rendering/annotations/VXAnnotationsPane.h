@@ -8,6 +8,7 @@
 // The pane's space has its origin at the bottom-left, y up: the bottom 20
 // points are the button strip, every bubble page covers the rest.
 
+#include "rendering/annotations/VXAnnotationsPaneOwner.h"
 #include "rendering/annotations/VXAnnotationBubblePage.h"
 
 #include "text/locations/VXDocumentTextRange.h"
@@ -17,20 +18,6 @@
 
 #include <cstdint>
 #include <vector>
-
-// What the pane asks of the view that shows it.
-class VXAnnotationsPaneOwner {
-public:
-    virtual ~VXAnnotationsPaneOwner() = default;
-    // The editor's current selection, or none.
-    virtual pf::Ref<VXDocumentTextRange> currentDocumentTextRange() = 0;
-    // Redraw this rectangle of the pane (pane space).
-    virtual void refreshRectForAnnotationsPaneRect(pf::Rect rect) = 0;
-    // Redraw the whole pane and its connections.
-    virtual void refreshViewForAnnotationPane() = 0;
-    // The index of the page the pane stands beside (for the editing engine).
-    virtual uint64_t pageIndexForAnnotaionsPane() = 0;
-};
 
 class VXAnnotationsPane : public pf::Object {
 public:

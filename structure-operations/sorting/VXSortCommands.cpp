@@ -1,4 +1,5 @@
 #include "structure-operations/sorting/VXSortCommands.h"
+#include "structure-operations/sorting/VXSortingOptions.h"
 
 namespace {
 

@@ -6,7 +6,11 @@
 // The dialog belongs to the window; it reaches the commands through
 // VXSortingDialogRunner.
 
-#include "structure-operations/sorting/VXSortingOptions.h"
+#include "pf/Object.h"
+
+#include <cstdint>
+
+class VXSortingOptions;
 
 class VXSortingEditor {
 public:

@@ -1,4 +1,5 @@
 #include "structures/noteediting/VXStreamChangeSession.h"
+#include "attributes/styles/note/VXNoteStyle.h"
 
 #include "structures/notes/VXNoteStream.h"
 #include "structures/notes/VXNoteStreamContainer.h"

@@ -1,4 +1,5 @@
 #include "structures/notes/VXNoteStream.h"
+#include "attributes/styles/note/VXNoteStyle.h"
 
 #include "structures/notes/VXNote.h"
 #include "structures/notes/VXNoteStreamAttributeNames.h"

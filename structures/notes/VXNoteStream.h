@@ -16,7 +16,6 @@
 #include "attributes/legacy/VXSequentialArchiveReader.h"
 
 #include "attributes/colors/VXColor.h"
-#include "attributes/styles/note/VXNoteStyle.h"
 #include "attributes/styles/note/VXNoteSymbolAttributes.h"
 
 #include "pf/AttributedString.h"
@@ -25,6 +24,7 @@
 #include <string_view>
 #include <cstdint>
 
+class VXNoteStyle;
 class VXAttributeReplaceItemArray;
 class VXNote;
 class VXNoteStream;

@@ -4,6 +4,7 @@
 // what is written for older readers.
 
 #include "structures/testing/StructuresTestSupport.h"
+#include "attributes/styles/note/VXNoteStyle.h"
 
 #include "structures/shared/VXContextualActionItem.h"
 #include "structures/notes/VXNoteStreamContainer.h"

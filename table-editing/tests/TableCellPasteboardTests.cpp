@@ -2,6 +2,7 @@
 // its shown formatting, texts of other sources broken into rows and cells,
 // and pasteboards whose data cannot be read.
 #include "table-editing/editor/VXTableEditorImp.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "table-editing/grid/VXEditableTable.h"
 #include "table-editing/tests/TableEditingTestSupport.h"

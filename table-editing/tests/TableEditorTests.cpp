@@ -3,6 +3,7 @@
 // commands, each one undoable change that undo takes back to the very bytes
 // the package saved before.
 #include "table-editing/editor/VXTableEditorImp.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "table-editing/editor/VXTableCommandItems.h"
 
 #include "table-editing/grid/VXEditableTable.h"

@@ -3,6 +3,7 @@
 // both ways, groups joined by merged cells kept
 // together and header rows left where they are; one change for undo.
 #include "table-editing/editor/VXTableEditorImp.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "table-editing/grid/VXEditableTable.h"
 #include "table-editing/tests/TableEditingTestSupport.h"

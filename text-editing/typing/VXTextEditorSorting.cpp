@@ -3,6 +3,7 @@
 // platform's accessibility interface.
 
 #include "text-editing/typing/VXTextEditor.h"
+#include "structure-operations/sorting/VXSortingOptions.h"
 
 #include "text-editing/accessors/VXTextFrameAccessor.h"
 

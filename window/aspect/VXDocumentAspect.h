@@ -14,7 +14,7 @@
 #include "window/views/VXDocumentViewPageContainer.h"
 #include "window/views/VXDocumentViewOwner.h"
 #include "window/views/VXCommandTable.h"
-#include "window/fields/VXEquationPanel.h"
+#include "window/fields/VXEquationPanelClient.h"
 
 #include "multipart-editing/controller/VXEditorControllerOwner.h"
 #include "multipart-editing/controller/VXRenderingAccessor.h"

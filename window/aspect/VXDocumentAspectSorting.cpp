@@ -1,6 +1,7 @@
 // The Sort menu's commands over the editor that has the selection.
 
 #include "window/aspect/VXDocumentAspect.h"
+#include "structure-operations/sorting/VXSortingOptions.h"
 
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "text-editing/typing/VXTextEditor.h"

@@ -1,4 +1,5 @@
 #include "window/container/VXTarsinDocumentWindow.h"
+#include "window/index/VXQuickIndexPanel.h"
 
 #include "window/sheets/VXProgressPanel.h"
 #include "window/views/VXTextDocumentView.h"

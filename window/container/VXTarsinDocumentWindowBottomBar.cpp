@@ -1,6 +1,7 @@
 // The document window's bottom bar: its buttons follow the current pane, and
 // their actions go to the pane, the window container or the document.
 #include "window/container/VXTarsinDocumentWindow.h"
+#include "window/index/VXQuickIndexPanel.h"
 
 #include "document/model/VXTarsinDocumentModel.h"
 #include "document/settings/VXAspectConfiguration.h"

@@ -3,6 +3,7 @@
 // shows the tab the person chose; choosing the tab it shows already hides it.
 
 #include "window/container/VXTarsinDocumentWindow.h"
+#include "window/controls/VXDocumentAuxHeader.h"
 
 #include "window/views/VXTextDocumentView.h"
 

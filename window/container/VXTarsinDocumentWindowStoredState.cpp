@@ -5,6 +5,8 @@
 // that does not fit leaves the window as a new one is.
 
 #include "window/container/VXTarsinDocumentWindow.h"
+#include "structures/indexes/VXIndex.h"
+#include "window/controls/VXDocumentAuxHeader.h"
 
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXSplitView.h"

@@ -6,6 +6,7 @@
 // gap beside the icon, then font size in half points, and at last shows the
 // icons alone.
 
+#include "window/controls/VXDocumentAuxHeaderDelegate.h"
 #include "attributes/colors/VXFColor.h"
 #include "controls/images/VXControlImage.h"
 
@@ -52,14 +53,6 @@ struct VXAuxHeaderItemMetrics {
     double fontSize = 13;        // 0: icons only
     double gap = 4;              // between icon and label
     double labelLift = 2;
-};
-
-class VXDocumentAuxHeaderDelegate {
-public:
-    virtual ~VXDocumentAuxHeaderDelegate() = default;
-    virtual void selectedItemWillChangeForDocumentAuxHeader(VXDocumentAuxHeader&) {}
-    // Only after a click.
-    virtual void selectedItemChangedForDocumentAuxHeader(VXDocumentAuxHeader&) {}
 };
 
 class VXDocumentAuxHeader : public pf::ui::View {

@@ -1,4 +1,5 @@
 #include "window/fields/VXEquationPanel.h"
+#include "structures/objects/VXInlineImage.h"
 
 #include "attributes/interface/VXLocalization.h"
 #include "attributes/values/VXImageData.h"

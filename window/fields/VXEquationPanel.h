@@ -13,7 +13,7 @@
 // runs waits for the latest text's result.
 
 #include "structures/equations/VXEquationTypesetter.h"
-#include "structures/objects/VXInlineImage.h"
+#include "window/fields/VXEquationPanelClient.h"
 
 #include "pf/Object.h"
 
@@ -25,6 +25,7 @@
 #include <memory>
 
 class VXBlockBasedButton;
+class VXInlineImage;
 class VXEquationBaselineView;
 class VXLabelView;
 
@@ -32,16 +33,6 @@ namespace pf::ui {
 class TextField;
 class Window;
 }
-
-// The editing view the panel serves: a pane or a rich-text field.
-class VXEquationPanelClient {
-public:
-    virtual ~VXEquationPanelClient() = default;
-    // A new equation, in place of the client's selection.
-    virtual void insertEquationForEquationPanel(VXInlineImage* equation) = 0;
-    // The edited equation, in place of the one the panel opened with.
-    virtual void setEquationForEquationPanel(VXInlineImage* equation) = 0;
-};
 
 class VXEquationPanel {
 public:

@@ -11,6 +11,7 @@
 // (VXQuickIndexAddRecordPopover.h). The panel keeps the keyboard while it
 // is in front; Escape closes it.
 
+#include "window/index/VXQuickIndexPanelClient.h"
 #include "find/document/VXFindAnswer.h"
 #include "find/matching/VXMatchOptions.h"
 #include "structures/indexes/VXIndex.h"
@@ -36,27 +37,6 @@ class TextField;
 class View;
 class Window;
 }
-
-// The front document, as the panel drives it.
-class VXQuickIndexPanelClient {
-public:
-    virtual ~VXQuickIndexPanelClient() = default;
-    // The plain text of the selection in the text being edited.
-    virtual QString selectionStringForQuickIndexPanel() = 0;
-    virtual VXTarsinDocumentModel* documentModelForQuickIndexPanel() = 0;
-    // Inserts the mark before the selection, keeping the selected text
-    // selected; false when no mark can go there.
-    virtual bool insertIndexMarkForQuickIndexPanel(const VXIndexMark* mark) = 0;
-    // Selects a range of the main text and shows it.
-    virtual void selectMainTextRangeForQuickIndexPanel(pf::Range range) = 0;
-    // Selects and shows the next match in the main text and the notes after
-    // the selection, wrapping once, under the find engine's budget.
-    virtual VXFindAnswer findNextForQuickIndexPanel(const VXRegex& regex, VXMatchOptions options) = 0;
-    // The index the user chose last, or the first.
-    virtual VXIndex* currentIndexForQuickIndexPanel() = 0;
-    // The document's indexes or records changed.
-    virtual void indexRecordsChangedForQuickIndexPanel() = 0;
-};
 
 class VXQuickIndexPanel {
 public:

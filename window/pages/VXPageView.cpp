@@ -1,4 +1,5 @@
 #include "window/pages/VXPageView.h"
+#include "rendering/annotations/VXAnnotationsPane.h"
 
 #include "attributes/colors/VXFColorGraphics.h"
 #include "pf/ui/Appearance.h"

@@ -22,7 +22,7 @@
 #include "pf/ui/Timer.h"
 #include "pf/ui/View.h"
 
-#include "rendering/annotations/VXAnnotationsPane.h"
+#include "rendering/annotations/VXAnnotationsPaneOwner.h"
 
 #include "strikes/features/VXViewFeatureZone.h"
 
@@ -31,6 +31,8 @@
 #include <vector>
 
 class VXAnnotationLocation;
+class VXAnnotationsPane;
+struct VXAnnotationsPaneElementSpec;
 class VXCursorMap;
 class VXGhostInlineIndicator;
 class VXRenderingDelegate;

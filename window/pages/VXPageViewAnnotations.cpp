@@ -4,6 +4,7 @@
 // answered with the place in the comment's text under it.
 
 #include "window/pages/VXPageView.h"
+#include "rendering/annotations/VXAnnotationsPane.h"
 
 #include "text-editing/accessors/VXTransformFunctions.h"
 

@@ -6,6 +6,7 @@
 // the zone the pointer rests in.
 
 #include "window/pages/VXPageView.h"
+#include "rendering/annotations/VXAnnotationsPane.h"
 
 #include "window/views/VXMouseWaiting.h"
 

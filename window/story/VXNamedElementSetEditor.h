@@ -14,6 +14,7 @@
 // form the field stands in), drawn over the form's other fields; the field
 // keeps the keyboard throughout.
 
+#include "window/story/VXNamedElementSetEditorOwner.h"
 #include "window/fields/VXHooterView.h"
 #include "window/story/VXNamedElement.h"
 
@@ -24,15 +25,6 @@
 class VXNamedElementSetEditor;
 class VXNamedElementCompletionListView;
 class VXNamedElementCreationDialogView;
-
-class VXNamedElementSetEditorOwner {
-public:
-    virtual ~VXNamedElementSetEditorOwner() = default;
-    // The element stands for no object yet: the owner makes one and gives
-    // the field its new repertoire and element list.
-    virtual void namedElementSetEditorCreateItemForElement(VXNamedElementSetEditor&, VXNamedElement*) {}
-    virtual void namedElementSetEditorChanged(VXNamedElementSetEditor&) {}
-};
 
 class VXNamedElementSetEditor : public VXHooterView {
 public:

@@ -1,4 +1,5 @@
 #include "window/story/VXStoryPointEditCellController.h"
+#include "window/story/VXNamedElementSetEditor.h"
 
 #include "window/fields/VXTagSetEditor.h"
 #include "window/story/VXStoryEditForm.h"

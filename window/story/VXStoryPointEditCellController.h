@@ -13,7 +13,7 @@
 // had the keyboard getting it back.
 
 #include "window/fields/VXHooterViewOwner.h"
-#include "window/story/VXNamedElementSetEditor.h"
+#include "window/story/VXNamedElementSetEditorOwner.h"
 
 #include "controls/tables/VXNewTableViewCellView.h"
 

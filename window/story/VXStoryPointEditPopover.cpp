@@ -1,4 +1,5 @@
 #include "window/story/VXStoryPointEditPopover.h"
+#include "window/story/VXNamedElementSetEditor.h"
 #include "window/fields/VXTagSetEditor.h"
 
 #include "controls/panels/VXPanelParts.h"

@@ -1,4 +1,5 @@
 #include "window/styles/VXStyleSetsWindow.h"
+#include "libraries/stylesets/VXStyleSetEditor.h"
 
 #include "window/styles/VXCharacterStyleEditor.h"
 #include "window/styles/VXListStyleEditor.h"

@@ -11,7 +11,7 @@
 
 #include "window/styles/VXSoftEditTableView.h"
 
-#include "libraries/stylesets/VXStyleSetEditor.h"
+#include "attributes/styles/VXStyleKind.h"
 #include "controls/buttons/VXBlockBasedButton.h"
 #include "controls/buttons/VXCheckboxButton.h"
 #include "controls/popups/VXShortcutPopupCell.h"
@@ -28,6 +28,12 @@
 #include <optional>
 #include <vector>
 
+class VXStyle;
+class VXEditableStyleSet;
+class VXStyleSet;
+class VXStyleSetDocument;
+class VXStyleSetEditor;
+class VXStyleSetStyleArray;
 class VXStyleSetsTableSource;
 
 class VXStyleSetsWindow : public VXSoftEditTableViewDelegate {

@@ -5,6 +5,7 @@
 // heading deleted.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "window/tests/PaneWindowFixture.h"
 
 #include "document/model/VXTarsinDocumentModel.h"

@@ -4,6 +4,7 @@
 // are saved with it.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/aspect/VXDocumentAspect.h"

@@ -6,6 +6,7 @@
 // hides it.
 
 #include "foundation/undo/VXIdleBeatManager.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "window/fields/VXHooterEditingOverlay.h"
 
 #include "window/tests/DocumentTestSupport.h"

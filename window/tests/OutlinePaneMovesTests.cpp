@@ -6,6 +6,7 @@
 // one undo gives the text back exactly.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/outline/VXNewTableViewCellTitleEditController.h"

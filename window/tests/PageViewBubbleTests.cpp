@@ -4,6 +4,7 @@
 // has a comment and a tracked insertion on its English page).
 
 #include "window/tests/DocumentTestSupport.h"
+#include "rendering/annotations/VXAnnotationsPane.h"
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/views/VXTextDocumentView.h"

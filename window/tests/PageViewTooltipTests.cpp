@@ -5,6 +5,7 @@
 // as the window system's would; what shows is Qt's tooltip.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "rendering/annotations/VXAnnotationsPane.h"
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/views/VXTextDocumentView.h"

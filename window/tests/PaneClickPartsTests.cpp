@@ -4,6 +4,7 @@
 // and the letters typed then are saved in that part.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "rendering/annotations/VXAnnotationsPane.h"
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/views/VXTextDocumentView.h"

@@ -4,6 +4,7 @@
 // window's page views, and model changes reach the panes once per burst.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "window/pages/VXPageView.h"
 #include "window/tests/PaneWindowFixture.h"
 #include "window/sheets/VXCrossReferenceDialog.h"

@@ -4,6 +4,7 @@
 // changes the main text in one undo step; Cancel changes nothing.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "foundation/undo/VXUndoManager.h"
 
 #include "find-ui/strip/VXAttributeReplaceSheet.h"
 #include "palettes/character/VXCharacterStylePopups.h"

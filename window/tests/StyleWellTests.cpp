@@ -9,6 +9,7 @@
 // asks only when its styles must be matched.
 
 #include "window/styles/VXListStylePopup.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "window/styles/VXMatchStylesSheet.h"
 #include "window/styles/VXModalStyleEditor.h"
 #include "window/styles/VXNewCharacterStyleManager.h"

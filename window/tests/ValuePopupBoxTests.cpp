@@ -2,6 +2,7 @@
 // tab-move pointer, on Qt's offscreen platform.
 
 #include "window/controls/VXMoveTabCursor.h"
+#include "controls/popovers/VXPopoverWindow.h"
 #include "window/controls/VXPopupMenuHelper.h"
 #include "window/controls/VXTrackingGuideView.h"
 #include "window/controls/VXValuePopupBox.h"

@@ -3,6 +3,7 @@
 // the window widened to its pages.
 
 #include "window/tests/DocumentTestSupport.h"
+#include "window/controls/VXDocumentAuxHeader.h"
 #include "window/tests/PaneWindowFixture.h"
 
 #include "window/views/VXTextDocumentView.h"

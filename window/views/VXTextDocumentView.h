@@ -15,7 +15,6 @@
 #include "document/flow/VXPagesChange.h"
 #include "document/flow/VXRenderedPage.h"
 
-#include "object-editing/guides/VXTrackingGuideLocation.h"
 #include "object-editing/trackers/VXTracker.h"
 #include "text-editing/accessors/VXDocumentPageContainer.h"
 
@@ -38,6 +37,7 @@ class VXEditorController;
 class VXMultipartEditor;
 class VXPageView;
 class VXTextDocumentView;
+class VXTrackingGuideLocation;
 class VXTextDocumentViewAccessibility;
 class VXEditorAccessibility;
 class VXTextEditor;

@@ -10,6 +10,7 @@
 // and only files of this machine are read.
 
 #include "window/views/VXTextDocumentView.h"
+#include "strikes/base/VXStrikeContainer.h"
 #include "window/views/VXDocumentViewPageContainer.h"
 #include "window/views/VXDropSpotRules.h"
 

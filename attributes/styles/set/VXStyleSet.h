@@ -15,9 +15,12 @@
 #include "foundation/xml/VXXMLCoding.h"
 
 #include "pf/Error.h"
-#include "pf/FileWrapper.h"
 
 #include <array>
+
+namespace pf {
+class FileWrapper;
+}
 
 class VXXMLDecoder;
 class VXXMLObjectBuilding;

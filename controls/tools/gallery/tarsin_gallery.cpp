@@ -5,6 +5,7 @@
 //     tarsin-gallery [--dark] [--rtl] [--report FILE] [--page NAME | --drag-source FILE]
 
 #include "controls/tools/gallery/GalleryPages.h"
+#include "controls/popovers/VXPopoverWindow.h"
 #include "controls/tools/gallery/GalleryReport.h"
 #include "controls/tools/gallery/GalleryViews.h"
 

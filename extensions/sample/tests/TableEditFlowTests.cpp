@@ -6,6 +6,7 @@
 // frames, colours and the lines inside the cells.
 
 #include "extensions/sample/BookDocument.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "extensions/sample/SampleDocumentOwner.h"
 
 #include "table-editing/editor/VXTableEditorImp.h"
