@@ -20,6 +20,7 @@
 #include "attributes/keys/VXTextAttributeKeys.h"
 #include "structures/notes/VXNote.h"
 #include "structures/notes/VXNoteStream.h"
+#include "foundation/undo/VXUndoManager.h"
 #include "layout/notes/VXPlannedNoteFrame.h"
 #include "layout/pages/VXPlannedColumn.h"
 #include "layout/pages/VXPlannedFlachta.h"
