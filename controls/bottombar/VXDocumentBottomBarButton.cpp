@@ -324,6 +324,14 @@ void VXDocumentBottomBarButton::keyDown(const pf::ui::KeyEvent& event)
         }
         return;
     }
+    // Escape leaves the bar by its own way back (the page takes the keyboard).
+    if (event.key == pf::ui::Key::Escape && keyboardGiven_) {
+        for (pf::ui::View* v = superview(); v; v = v->superview())
+            if (v->isKeyboardBar()) {
+                v->keyboardBarLeave()();
+                return;
+            }
+    }
     // A box that takes typed entries opens on the first key of one, which
     // begins it ("150" typed on the zoom box with the keyboard).
     const bool plain = !(event.modifiers & (pf::ui::ModifierControl | pf::ui::ModifierOption | pf::ui::ModifierCommand));
