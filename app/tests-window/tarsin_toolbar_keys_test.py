@@ -8,7 +8,8 @@ its first item focused; Right, Left, Tab and Shift+Tab go between its items;
 Space on the alignment button gives the caret's paragraph the next
 alignment (the package saves it); Escape gives
 the page the keyboard back with the caret where it was. F6 goes from the page to the bottom bar, to the toolbar and
-round to the page; Escape leaves the bottom bar too.
+round to the page; the arrows and Tab go round the bottom bar's controls,
+its style-set pop-up among them, and Escape leaves it too.
 
 Started by scripts/run-under-xvfb.sh like tarsin_accessibility_test.py,
 whose bus helpers it shares, with the paths of tarsin, tarsin-page-pictures
@@ -88,8 +89,13 @@ class ToolbarKeysTest(window.ManagedWindowTest):
             self.focused_after(["F6"], "Alignment", "F6 from the bottom bar")
             self.run_.key("F6", "f")
             self.assertEqual(self.saved_text(), "ef" + original, "F6 from the toolbar did not reach the page")
-            # Escape leaves the bottom bar for the page as well.
+            # In the bottom bar the arrows go round every control, its
+            # style-set pop-up too; Escape leaves it for the page.
             self.focused_after(["F6"], "Set Document Zoom and Spread mode", "F6 from the page again")
+            self.focused_after(["Left", "Left"], "Style Set", "Left twice from the zoom box, round the bar's start")
+            self.focused_after(["Right", "Right"], "Set Document Zoom and Spread mode",
+                               "Right twice from the style sets, round the bar's end")
+            self.focused_after(["shift+Tab", "shift+Tab"], "Style Set", "Shift+Tab twice from the zoom box")
             self.run_.key("Escape", "g")
             self.assertEqual(self.saved_text(), "efg" + original, "Escape in the bottom bar did not reach the page")
         finally:

@@ -40,12 +40,25 @@ std::vector<QWidget*> KeyboardBar::controls(View& bar)
     QWidget* widget = bar.nativeWidget();
     if (!widget || bar.isHidden())
         return {};
-    return KeyboardStops::inReadingOrder(*widget, [](const QWidget* w) { return KeyboardStops::pressesByKeys(w); });
+    // The control holding the keyboard stays among them while it takes the
+    // keys itself (a bar's box given the keyboard for typed entries).
+    const QWidget* focus = QApplication::focusWidget();
+    return KeyboardStops::inReadingOrder(
+        *widget, [focus](const QWidget* w) { return w == focus || KeyboardStops::pressesByKeys(w); });
 }
 
 bool KeyboardBar::enter(View& bar, bool forward)
 {
     QWidget* to = stepFrom(bar, nullptr, forward);
+    if (!to)
+        return false;
+    KeyboardStops::focus(to, forward);
+    return true;
+}
+
+bool KeyboardBar::step(View& bar, const QWidget* from, bool forward)
+{
+    QWidget* to = stepFrom(bar, from, forward);
     if (!to)
         return false;
     KeyboardStops::focus(to, forward);
@@ -88,8 +101,7 @@ bool KeyboardBar::handleKey(View& control, const QKeyEvent& key)
         return true;
     default: return false;
     }
-    if (QWidget* to = stepFrom(*bar, widget, forward))
-        KeyboardStops::focus(to, forward);
+    step(*bar, widget, forward);
     return true;
 }
 

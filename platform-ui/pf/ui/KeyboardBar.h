@@ -20,11 +20,15 @@ class View;
 
 class KeyboardBar {
 public:
-    // The bar's shown controls the keys press, in reading order.
+    // The bar's shown controls the keys press, and the one holding the
+    // keyboard, in reading order.
     static std::vector<QWidget*> controls(View& bar);
     // Gives the bar's first control (its last, going backward) the
     // keyboard; false when it has none.
     static bool enter(View& bar, bool forward);
+    // Gives the control after `from` (before it, going backward) the
+    // keyboard, round the bar's ends; false when the bar has none.
+    static bool step(View& bar, const QWidget* from, bool forward);
     // Whether a control of the bar holds the keyboard.
     static bool holdsKeyboard(const View& bar);
     // A key on a control given the keyboard by keys: true when the bar

@@ -226,6 +226,11 @@ public:
     void makeKeyboardBar(std::function<void()> leave) { keyboardBarLeave_ = std::move(leave); }
     bool isKeyboardBar() const { return static_cast<bool>(keyboardBarLeave_); }
     const std::function<void()>& keyboardBarLeave() const { return keyboardBarLeave_; }
+    // A key on a control of such a bar that takes the keys itself: Tab,
+    // Shift+Tab, Left and Right (mirrored right to left) give the next or
+    // the previous control of the bar the keyboard. False for another key
+    // or outside a bar.
+    bool stepThroughKeyboardBar(const KeyEvent& key);
 
     // The Qt widget behind the view: for the interface layer itself.
     QWidget* nativeWidget() const;
