@@ -25,9 +25,10 @@ from tarsin_window_test import xdotool  # noqa: E402
 
 TEXT = "An apple and a plum."
 PREFIX = "see "
-# From the picker's filter to the prefix field: the type and scope pop-ups
-# (the count takes no typing for a mark of the Word scope).
-PREFIX_TABS = ["Tab", "Tab", "Tab"]
+# From the picker's filter to the prefix field, in reading order: the
+# records' list, the type and scope pop-ups and the paragraph count beside
+# the scope (read only for a mark of the Word scope).
+PREFIX_TABS = ["Tab"] * 5
 
 
 def new_pixels(before, after, box):
@@ -121,8 +122,8 @@ class IndexMarkPopoverTest(quick.QuickIndexTest):
         self.assertEqual(self.records(marks), {"apple": 1, "plum": 1})
         self.assertEqual(dict(marks["apple"][0].attrib), first_apple)
 
-        # A prefix typed in its field (Tab from the filter, past the type
-        # and scope pop-ups); Return puts the mark back with it, keeping its
+        # A prefix typed in its field (Tab from the filter, past the list,
+        # the type and scope pop-ups and the count); Return puts the mark back with it, keeping its
         # record, type and scope, as one undo step.
         popover = self.popover_of_first_mark(point)
         self.type(*PREFIX_TABS)

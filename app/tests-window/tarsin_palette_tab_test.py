@@ -172,15 +172,15 @@ class PaletteTabTest(window.ManagedWindowTest, paragraph.PaletteHelpers, window.
         self.type("e")
         self.assertEqual(self.saved_text(), "e" + original)
 
-        # The F6 round goes on as before: the palette, the bottom bar, the page.
+        # The F6 round goes on: the palette, the bottom bar, the toolbar, the page.
         self.type("F6")
         window.wait_for_keyboard(self.palette, "the keyboard in the palette after F6 again")
         self.type("Tab", "Tab")
         window.wait_for_keyboard(self.palette, "the keyboard in the palette after Tab")
         self.type("F6")
         window.wait_for_keyboard(self.run_.window, "the keyboard in the bottom bar after F6 from the palette")
-        self.type("F6")
-        window.wait_for_keyboard(self.run_.window, "the keyboard on the page after F6 from the bar")
+        self.type("F6", "F6")
+        window.wait_for_keyboard(self.run_.window, "the keyboard on the page after F6 from the bar and the toolbar")
         self.type("f")
         self.assertEqual(self.saved_text(), "ef" + original)
 

@@ -7,10 +7,10 @@ paragraph palette shown. One session of keys alone, checked after every
 step by the window that has the keyboard and by the package Control+S
 saves: F6 gives the palette the keyboard and Tab goes round its fields
 without reaching the text; Escape gives the page the keyboard back, and a
-letter lands at its caret; Shift+F6 goes to the bottom bar and the palette,
-and F6 on round to the page; the palette shown again from the Palettes menu by keys takes the
+letter lands at its caret; Shift+F6 goes to the toolbar, the bottom bar and
+the palette, and F6 on round to the page; the palette shown again from the Palettes menu by keys takes the
 keyboard, and Escape gives it back; with the outline shown, F6 goes from
-the page to its list, to the palette, the bottom bar and round to the page.
+the page to its list, to the palette, the bars and round to the page.
 """
 import os
 import sys
@@ -63,14 +63,15 @@ class PaneKeysTest(window.ManagedWindowTest, paragraph.PaletteHelpers, window.Sa
         self.type("e")
         self.assertEqual(self.saved_text(), "e" + original)
 
-        # Shift+F6 to the bottom bar (the round's last), again to the
-        # palette; F6 on round by the bottom bar to the page.
-        self.type("shift+F6", "shift+F6")
-        self.keyboard_in(self.palette, "the keyboard in the palette after Shift+F6 twice")
+        # Shift+F6 to the toolbar (the round's last), the bottom bar, then
+        # the palette; F6 on round by the bottom bar and the toolbar to the
+        # page.
+        self.type("shift+F6", "shift+F6", "shift+F6")
+        self.keyboard_in(self.palette, "the keyboard in the palette after Shift+F6 three times")
         self.type("F6")
         self.keyboard_in(self.run_.window, "the keyboard in the bottom bar after F6 from the palette")
-        self.type("F6")
-        self.keyboard_in(self.run_.window, "the keyboard on the page after F6 from the bar")
+        self.type("F6", "F6")
+        self.keyboard_in(self.run_.window, "the keyboard on the page after F6 from the bar and the toolbar")
         self.type("f")
         self.assertEqual(self.saved_text(), "ef" + original)
 
@@ -92,8 +93,8 @@ class PaneKeysTest(window.ManagedWindowTest, paragraph.PaletteHelpers, window.Sa
         self.keyboard_in(self.palette, "the keyboard in the palette after the outline")
         self.type("F6")
         self.keyboard_in(self.run_.window, "the keyboard in the bottom bar after the palette")
-        self.type("F6")
-        self.keyboard_in(self.run_.window, "the keyboard on the page after going round by the bottom bar")
+        self.type("F6", "F6")
+        self.keyboard_in(self.run_.window, "the keyboard on the page after going round by the bars")
         self.type("h")
         self.assertEqual(self.saved_text(), "efgh" + original)
 

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The bottom bar's zoom box by keys, under openbox with a screen reader's
-bus: Shift+F6 from the page reaches it (the bar ends the F6 round), Return
+bus: Shift+F6 twice from the page reaches it (the bottom bar and the toolbar
+end the F6 round), Return
 opens its menu, a typed percentage from 10 to 1600 becomes the zoom (the
 pages drawn at 60 % and at 30 %, half as wide), and "abc", "5000" and
 "-20" are refused with words the bus reads, the menu staying and the pages
@@ -47,10 +48,10 @@ class ZoomBoxTest(window.ManagedWindowTest):
 
             before = page_width()
             self.assertGreater(before, 100)
-            # The bottom bar ends the F6 round: Shift+F6 from the page
-            # reaches its zoom box.
+            # The bottom bar and the toolbar end the F6 round: Shift+F6
+            # twice from the page reaches the zoom box.
             window.wait_for_keyboard(run.window, "the keyboard on the page")
-            run.key("shift+F6")
+            run.key("shift+F6", "shift+F6")
             # Return there opens the zoom menu (on the page it would make a
             # new paragraph and show no menu).
             shown = window.shown_windows()

@@ -302,6 +302,10 @@ void VXDocumentBottomBarButton::keyDown(const pf::ui::KeyEvent& event)
     const bool shift = (event.modifiers & pf::ui::ModifierShift) != 0;
     const bool onward = event.key == pf::ui::Key::Right || (event.key == pf::ui::Key::Tab && !shift);
     const bool back = event.key == pf::ui::Key::Left || (event.key == pf::ui::Key::Tab && shift);
+    // In a bar the keys walk, every control of the bar is a stop (its
+    // style-set pop-up too).
+    if (stepThroughKeyboardBar(event))
+        return;
     if (onward || back) {
         // The bar's buttons in their order on the bar, left to right.
         std::vector<VXDocumentBottomBarButton*> buttons;
@@ -323,6 +327,14 @@ void VXDocumentBottomBarButton::keyDown(const pf::ui::KeyEvent& event)
                 return;
         }
         return;
+    }
+    // Escape leaves the bar by its own way back (the page takes the keyboard).
+    if (event.key == pf::ui::Key::Escape && keyboardGiven_) {
+        for (pf::ui::View* v = superview(); v; v = v->superview())
+            if (v->isKeyboardBar()) {
+                v->keyboardBarLeave()();
+                return;
+            }
     }
     // A box that takes typed entries opens on the first key of one, which
     // begins it ("150" typed on the zoom box with the keyboard).

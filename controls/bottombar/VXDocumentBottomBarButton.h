@@ -80,7 +80,8 @@ public:
     // The keyboard, given by a key (F6 into the bar, an arrow from the
     // button beside): the button shows it as pressed; Space, Return or Down
     // open its menu or press it; Right and Tab go to the next enabled
-    // button of the bar, Left and Shift+Tab to the one before. A click
+    // button of the bar, Left and Shift+Tab to the one before; Escape
+    // leaves a bar the keys walk (View::makeKeyboardBar). A click
     // never gives it. False for a button that cannot take it (disabled, a
     // status text).
     bool takeKeyboard();

@@ -217,9 +217,21 @@ pf::ui::AccessibleControl VXParagraphAlignmentButton::accessibleControl() const
     control.role = pf::ui::AccessibleRole::Button;
     control.name = QStringLiteral("Alignment");
     control.enabled = enabled_;
+    control.pressable = true;
     // Empty while the selection's paragraphs differ.
     static const char* const names[] = {"Start", "Center", "End", "Justified"};
     if (paragraphAlignment_ >= 0 && paragraphAlignment_ < 4)
         control.value = QString::fromLatin1(names[paragraphAlignment_]);
     return control;
+}
+
+void VXParagraphAlignmentButton::accessiblePress()
+{
+    if (!enabled_)
+        return;
+    // Start, center, end, justified, round again; a mixed selection starts.
+    const int32_t next = paragraphAlignment_ >= 0 && paragraphAlignment_ < 3 ? paragraphAlignment_ + 1 : 0;
+    setParagraphAlignment(next);
+    if (action_)
+        action_(*this);
 }

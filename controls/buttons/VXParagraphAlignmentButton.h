@@ -57,6 +57,10 @@ public:
 
     // "Alignment", its value the alignment shown.
     pf::ui::AccessibleControl accessibleControl() const override;
+    // Pressed by keys or by a screen reader: the next alignment in the
+    // segments' order (after justified, start again), sent as a click
+    // on its segment would send it.
+    void accessiblePress() override;
 
 private:
     void drawSegment(pf::GraphicsContext& context, size_t index, const Segment& segment, bool dark, bool dimmed) const;

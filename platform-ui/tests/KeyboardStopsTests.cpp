@@ -58,7 +58,8 @@ struct DialogScene {
     DrawnControl* popup = nullptr;
     int defaultPresses = 0;
 
-    explicit DialogScene(bool drawnControlsReached = true) : dialog(makeRect(100, 100, 300, 200), Window::Titled)
+    explicit DialogScene(bool drawnControlsReached = true, uint32_t style = Window::Titled)
+        : dialog(makeRect(100, 100, 300, 200), style)
     {
         dialog.setTabReachesDrawnControls(drawnControlsReached);
         View* content = dialog.contentView();
@@ -114,6 +115,20 @@ TEST(KeyboardStops, TabGoesRoundADialogsFieldsViewsAndDrawnControlsAsTheyRead)
         scene.press(Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(scene.focused(), *at);
     }
+}
+
+TEST(KeyboardStops, ABorderlessPopoverGoesRoundItsFieldsAndDrawnControlsAsTheyReadToo)
+{
+    uitest::application();
+    DialogScene scene(true, Window::Borderless);
+    const std::vector<QWidget*> reading = {scene.popup->nativeWidget(), scene.editOfField(), scene.list->nativeWidget(),
+                                           scene.button->nativeWidget()};
+    std::vector<QWidget*> forward;
+    for (size_t i = 0; i < reading.size(); ++i) {
+        scene.press(Qt::Key_Tab);
+        forward.push_back(scene.focused());
+    }
+    EXPECT_EQ(forward, reading);
 }
 
 TEST(KeyboardStops, SpacePressesTheDrawnControlReachedAndReturnOpensOnlyAPopUp)

@@ -95,6 +95,8 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     toolbar_->setAllowsUserCustomization(true);
     toolbar_->setAutosavesConfiguration(true);
     toolbar_->setShowsBaselineSeparator(false);
+    toolbar_->makeKeyboardBar([this] { giveKeyboardBackToPage(); });
+    bottomBar_->makeKeyboardBar([this] { giveKeyboardBackToPage(); });
     makeToolbarItems();
     window_->shouldClose = [this] { return !owner_ || owner_->windowShouldClose(); };
     window_->didClose = [this] {

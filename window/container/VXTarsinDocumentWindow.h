@@ -225,6 +225,9 @@ public:
     // `from` is one). A page takes it at its selection, a palette at its
     // first field.
     void switchToPane(const pf::ui::Window* from, bool forward);
+    // Escape in the toolbar or the bottom bar: the current page takes the
+    // keyboard at its selection, as it was.
+    void giveKeyboardBackToPage();
     // The document window that was main last (palettes hand F6 on to it).
     static VXTarsinDocumentWindow* lastMainWindow();
     void forgetAsLastMainWindow();

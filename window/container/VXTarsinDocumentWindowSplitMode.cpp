@@ -9,10 +9,12 @@
 #include "document/settings/VXAspectConfiguration.h"
 
 #include "pf/ui/Application.h"
+#include "pf/ui/KeyboardBar.h"
 #include "pf/ui/Window.h"
 #include "window/aspect/VXDocumentAspect.h"
 #include "window/container/VXDocumentBottomBar.h"
 #include "window/container/VXTarsinDocumentSplit.h"
+#include "controls/buttons/VXNormalToolbar.h"
 #include "controls/zoom/VXDocumentZoomButton.h"
 #include "multipart-editing/editor/VXMultipartEditor.h"
 #include "palettes/framework/VXTPaletteHeapGroup.h"
@@ -156,7 +158,8 @@ bool holdsFirstResponder(const pf::ui::View* view)
 void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forward)
 {
     // The panes in turn: the page's aspects, the side pane when it shows,
-    // each palette shown, then the bottom bar when it shows.
+    // each palette shown, the bottom bar and the toolbar when they show
+    // (the toolbar when one of its items takes the keys).
     std::vector<VXDocumentAspect*> aspects = allAspects();
     pf::ui::View* side = documentSplit() && documentSplit()->auxVisible() ? firstKeyView(documentSplit()->auxView()) : nullptr;
     const size_t pageCount = aspects.size();
@@ -168,7 +171,11 @@ void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forwa
     const size_t paletteAt = pageCount + (side ? 1 : 0);
     VXDocumentBottomBar* bar = bottomBar_ && !bottomBar_->isHidden() ? bottomBar_ : nullptr;
     const size_t barAt = paletteAt + palettes.size();
-    const size_t count = barAt + (bar ? 1 : 0);
+    VXNormalToolbar* toolbar = toolbarShown() && !pf::ui::KeyboardBar::controls(*documentToolbar()).empty()
+                                   ? documentToolbar()
+                                   : nullptr;
+    const size_t toolbarAt = barAt + (bar ? 1 : 0);
+    const size_t count = toolbarAt + (toolbar ? 1 : 0);
     if (count == 0)
         return;
     size_t at = 0;
@@ -186,6 +193,10 @@ void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forwa
         at = barAt;
         found = true;
     }
+    if (!found && toolbar && pf::ui::KeyboardBar::holdsKeyboard(*toolbar)) {
+        at = toolbarAt;
+        found = true;
+    }
     for (size_t i = 0; i < pageCount && !found; ++i)
         if (aspects[i] == currentAspect_) {
             at = i;
@@ -200,6 +211,11 @@ void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forwa
             return;
         next = forward ? (next + 1) % count : (next + count - 1) % count;
     }
+    if (toolbar && next == toolbarAt) {
+        window_->takeKeyboard();
+        pf::ui::KeyboardBar::enter(*toolbar, true);
+        return;
+    }
     if (next >= paletteAt && next < barAt) {
         palettes[next - paletteAt]->takeKeyboard();
         return;
@@ -212,6 +228,18 @@ void VXTarsinDocumentWindow::switchToPane(const pf::ui::Window* from, bool forwa
     if (next >= pageCount)
         return;
     VXDocumentAspect* aspect = aspects[next];
+    aspect->focus();
+    if (VXMultipartEditor* editor = aspect->multipartEditor())
+        aspect->scrollRangeToVisible(editor->currentDocumentTextRange().get());
+}
+
+void VXTarsinDocumentWindow::giveKeyboardBackToPage()
+{
+    window_->takeKeyboard();
+    std::vector<VXDocumentAspect*> aspects = allAspects();
+    VXDocumentAspect* aspect = currentAspect_ ? currentAspect_ : (aspects.empty() ? nullptr : aspects.front());
+    if (!aspect)
+        return;
     aspect->focus();
     if (VXMultipartEditor* editor = aspect->multipartEditor())
         aspect->scrollRangeToVisible(editor->currentDocumentTextRange().get());

@@ -71,7 +71,7 @@ std::vector<QWidget*> KeyboardStops::inReadingOrder(QWidget& window, const IsSto
     std::vector<Stop> stops;
     const QList<QWidget*> all = window.findChildren<QWidget*>();
     for (QWidget* w : all)
-        if (w->isVisible() && w->window() == &window && isStop(w))
+        if (w->isVisible() && w->window() == window.window() && isStop(w))
             stops.push_back({w, QRect(w->mapTo(&window, QPoint(0, 0)), w->size())});
     // Lines from the top; a control whose middle lies within the height of
     // a line's first control stands on that line.
@@ -125,6 +125,15 @@ void KeyboardStops::focus(QWidget* stop, bool forward)
 
 void KeyboardStops::pressByKeys(QWidget* control)
 {
+    // A control with a press of its own (a segmented control, whose middle
+    // is just one of its segments) is pressed as a screen reader presses it.
+    if (auto* viewWidget = dynamic_cast<ViewWidget*>(control)) {
+        View& view = viewWidget->view();
+        if (view.accessibleControl().pressable) {
+            view.accessiblePress();
+            return;
+        }
+    }
     const QPointF middle(control->width() / 2.0, control->height() / 2.0);
     const QPointF global = control->mapToGlobal(middle);
     QCoreApplication::postEvent(control, new QMouseEvent(QEvent::MouseButtonRelease, middle, global, Qt::LeftButton,

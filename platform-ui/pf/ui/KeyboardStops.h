@@ -32,8 +32,8 @@ public:
     // controls) and the controls the keys press.
     static bool isWindowStop(const QWidget* widget);
 
-    // The shown stops of the window (not those of windows standing over
-    // it) in reading order.
+    // The shown stops of the window, or of a part of one (not those of
+    // windows standing over it), in reading order.
     static std::vector<QWidget*> inReadingOrder(QWidget& window, const IsStop& isStop);
 
     // The stop after (or before) the one holding the focus, round the ends
@@ -46,7 +46,7 @@ public:
 
     // A click at the control's middle, as the mouse would make it: its
     // release waits in the queue, where the control's own mouse loop finds
-    // it.
+    // it. A control that a screen reader can press is pressed so instead.
     static void pressByKeys(QWidget* control);
 };
 

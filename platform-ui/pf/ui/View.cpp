@@ -1,6 +1,7 @@
 #include "pf/ui/View.h"
 
 #include "pf/ui/CursorShapes.h"
+#include "pf/ui/KeyboardBar.h"
 #include "pf/ui/Pasteboard.h"
 #include "pf/ui/ScreenGeometry.h"
 #include "pf/ui/ViewWidget.h"
@@ -53,6 +54,22 @@ View::~View()
 }
 
 QWidget* View::nativeWidget() const { return widget_.get(); }
+
+bool View::stepThroughKeyboardBar(const KeyEvent& key)
+{
+    const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    bool forward = true;
+    switch (key.key) {
+    case Key::Tab: forward = !(key.modifiers & ModifierShift); break;
+    case Key::Right: forward = !rightToLeft; break;
+    case Key::Left: forward = rightToLeft; break;
+    default: return false;
+    }
+    for (View* v = superview_; v; v = v->superview_)
+        if (v->isKeyboardBar())
+            return KeyboardBar::step(*v, widget_.get(), forward);
+    return false;
+}
 
 void View::setFrame(const Rect& frame)
 {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -217,6 +218,20 @@ public:
     void setAccessibleText(AccessibleText* text);
     AccessibleText* accessibleText() const { return accessibleText_; }
 
+    // A bar of drawn controls (a toolbar, a window's bottom bar) in a
+    // window whose Tab stays with its text: once one of its controls is
+    // given the keyboard, the keys walk and press the bar's controls
+    // (KeyboardBar), and Escape calls `leave`, which gives the keyboard
+    // back where it came from.
+    void makeKeyboardBar(std::function<void()> leave) { keyboardBarLeave_ = std::move(leave); }
+    bool isKeyboardBar() const { return static_cast<bool>(keyboardBarLeave_); }
+    const std::function<void()>& keyboardBarLeave() const { return keyboardBarLeave_; }
+    // A key on a control of such a bar that takes the keys itself: Tab,
+    // Shift+Tab, Left and Right (mirrored right to left) give the next or
+    // the previous control of the bar the keyboard. False for another key
+    // or outside a bar.
+    bool stepThroughKeyboardBar(const KeyEvent& key);
+
     // The Qt widget behind the view: for the interface layer itself.
     QWidget* nativeWidget() const;
 
@@ -248,6 +263,7 @@ private:
     bool keyWasUnhandled_ = false;
     bool drawsIntoSuperview_ = false;
     AccessibleText* accessibleText_ = nullptr;
+    std::function<void()> keyboardBarLeave_;
 };
 
 } // namespace pf::ui

@@ -1,5 +1,6 @@
 #include "pf/ui/ViewWidget.h"
 
+#include "pf/ui/KeyboardBar.h"
 #include "pf/ui/KeyboardLayouts.h"
 #include "pf/ui/KeyboardStops.h"
 #include "pf/ui/Pasteboard.h"
@@ -156,6 +157,10 @@ bool ViewWidget::event(QEvent* event)
         // leaves them unhandled has them move the focus.
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            // A control of a bar the keys walk (a document window's
+            // toolbar) answers the bar's keys first.
+            if (hasKeyboardFocusRing() && KeyboardBar::handleKey(view_, *key))
+                return true;
             if (pressedByKey(*key))
                 return true;
             if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)

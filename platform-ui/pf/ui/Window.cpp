@@ -60,8 +60,7 @@ protected:
     // keyboard keeper moves its own focus.
     bool focusNextPrevChild(bool next) override
     {
-        // A borderless popover keeps the desktop's order of its fields.
-        if (window_.isFloating() || !(window_.style_ & Window::Titled) || !window_.tabReachesDrawnControls_)
+        if (window_.isFloating() || !window_.tabReachesDrawnControls_)
             return QWidget::focusNextPrevChild(next);
         // The desktop also moves the focus on from a widget that hides or
         // is disabled, which is no Tab: that goes on as it always did.

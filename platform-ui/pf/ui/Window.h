@@ -76,8 +76,8 @@ public:
     bool canBecomeMain() const;
     bool isMainWindow() const;
     bool isFloating() const;
-    // In a titled window (a dialog, a sheet, a tool window), Tab and
-    // Shift+Tab go round the window's fields, the views that take
+    // In a window that is not floating (a dialog, a sheet, a tool window,
+    // a popover), Tab and Shift+Tab go round the window's fields, the views that take
     // the keyboard and the buttons, check boxes and pop-ups its views draw,
     // in reading order (Space presses a drawn control, Return and Down open
     // a pop-up; Return on a drawn button stays the window's). A window whose panes are reached otherwise (the document's,
