@@ -72,8 +72,9 @@ def menu_bars(node, depth=0):
 
 
 def frame_of(node):
-    """The window the node stands in, on the bus."""
-    while node is not None and node.getRole() not in (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW):
+    """The window the node stands in, on the bus: the application's child
+    it is under (Qt's bridge reads the window as a filler)."""
+    while node is not None and node.parent is not None and node.parent.getRole() != pyatspi.ROLE_APPLICATION:
         node = node.parent
     return node
 
@@ -149,7 +150,8 @@ class MenuBarRowTest(window.ManagedWindowTest):
         # program too has the document's window active.
         window.wait_for_keyboard(run.window)
         frame = frame_of(title)
-        bus.pump_until(lambda: frame is None or frame.getState().contains(pyatspi.STATE_ACTIVE))
+        self.assertTrue(bus.pump_until(lambda: frame.getState().contains(pyatspi.STATE_ACTIVE)),
+                        "the document's window never became active")
         menu = self.popup_heard(lambda: window.press_keys(run.window, f"alt+{letter}"), under_title)
         window.press_keys(run.window, "Escape")
         self.assertTrue(menu, f"Alt+{letter} opened no menu under {title.name}")
