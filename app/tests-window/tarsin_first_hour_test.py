@@ -39,7 +39,7 @@ import unittest
 import zipfile
 from xml.etree import ElementTree
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
@@ -258,6 +258,21 @@ class FirstHourTest(window.ManagedWindowTest):
         session.on_layout(layout, act)
         return " ".join(w for _, w in words)
 
+    def scroll_to_the_top(self):
+        """Turns the wheel up over the pages until they stop moving."""
+        x, y, w, h = self.run.geometry()
+        xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+        shot = parts.wait_until_still()
+        for _ in range(20):
+            for _ in range(10):
+                xdotool("click", "4")
+            after = parts.wait_until_still()
+            moved = ImageChops.difference(shot, after).getbbox()
+            if moved is None or window.is_caret_box(moved):
+                return
+            shot = after
+        raise AssertionError("the pages never stopped scrolling up")
+
     def style_menu(self, *keys):
         window.open_menu("alt+y")
         xdotool("key", "--clearmodifiers", "--delay", "80", *keys)
@@ -447,7 +462,10 @@ class FirstHourTest(window.ManagedWindowTest):
         self.assert_saved(path, model, "a table typed into")
 
         # The contents after the title: one line for each heading, its
-        # number and its page.
+        # number and its page. The wheel brings the text's top into the pane
+        # first, as a person does: the table typed last may have taken the
+        # first lines out of it, and Control+Home in a cell keeps to the cell.
+        self.scroll_to_the_top()
         window.click_first_line(self.run)
         self.keys("ctrl+Home", "End", "Return")
         self.insert_menu("a")

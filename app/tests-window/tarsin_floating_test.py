@@ -117,6 +117,10 @@ class FloatingTest(unittest.TestCase):
         pdf = os.path.join(cls.dir, "floating.pdf")
         subprocess.run([PREVIEW, cls.sample, pdf], check=True, env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
         cls.words = words_on_page(pdf, 2)
+        # The page's own height: the pane may show less of it than it has.
+        out = subprocess.run(["pdftotext", "-bbox", "-f", "2", "-l", "2", pdf, "-"],
+                             check=True, capture_output=True, text=True).stdout
+        cls.page_height = float(re.search(r'<page width="[\d.]+" height="([\d.]+)"', out).group(1))
 
     @classmethod
     def tearDownClass(cls):
@@ -213,7 +217,7 @@ class FloatingTest(unittest.TestCase):
         # The box's corners on the screen (page space counts up from the
         # page's foot, as the saved origin does).
         left = self.page[0] + BOX_ORIGIN[0]
-        top = self.page[1] + self.page[3] - BOX_ORIGIN[1] - BOX_SIZE[1]
+        top = int(round(self.page[1] + self.page_height - BOX_ORIGIN[1] - BOX_SIZE[1]))
         corners = [(left, top), (left + BOX_SIZE[0], top), (left, top + BOX_SIZE[1]),
                    (left + BOX_SIZE[0], top + BOX_SIZE[1])]
 

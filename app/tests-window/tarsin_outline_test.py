@@ -30,9 +30,7 @@ import tarsin_window_test as window  # noqa: E402
 import tarsin_session_test as session  # noqa: E402
 from tarsin_window_test import screenshot, xdotool  # noqa: E402
 
-# The side pane's tab header and filter strip stand above the rows; its
-# narrowest width leaves room for the rows' text.
-PANE_TOP = 40
+# The side pane's narrowest width leaves room for the rows' text.
 PANE_WIDTH = 160
 # The tag filter at the filter strip's trailing end is drawn in ink too: the
 # rows are looked for left of it.
@@ -55,13 +53,27 @@ def pdf_heading_numbers(document, folder):
     return numbers
 
 
+def rows_top(shot, run):
+    """The screen row where the side pane's list begins: the first row of
+    its column left blank. Above it stand the menu bar, the toolbar, the
+    pane's tab header and its filter strip, whatever their heights, none
+    with a blank row across the column."""
+    x0, y0, w, h = run.geometry()
+    px = shot.load()
+    for y in range(y0, y0 + h - 30):
+        if all(px[x, y] == (255, 255, 255) for x in range(x0 + 2, x0 + PANE_WIDTH - TAG_FILTER_ROOM)):
+            return y
+    return y0 + h - 30
+
+
 def pane_rows(shot, run):
     """The rows of ink in the side pane's column, top down: (top, bottom,
     leftmost ink x) in screen pixels."""
     x0, y0, w, h = run.geometry()
+    shot = shot.convert("RGB")
     px = shot.load()
     rows, current = [], None
-    for y in range(y0 + PANE_TOP, y0 + h - 30):
+    for y in range(rows_top(shot, run), y0 + h - 30):
         ink = [x for x in range(x0 + 2, x0 + PANE_WIDTH - TAG_FILTER_ROOM) if sum(px[x, y]) < 300]
         if ink:
             current = [y, y, min(ink)] if current is None else [current[0], y, min(current[2], min(ink))]
@@ -255,7 +267,7 @@ class OutlineEditingTest(window.SampleWindowTest):
         xdotool("mousemove_relative", "--", "1", "0")
         xdotool("mousemove_relative", "--", "-1", "0")
         x0, y0, w, h = self.run_.geometry()
-        window.still_region((x0, y0 + PANE_TOP, x0 + PANE_WIDTH, y0 + h - 30))
+        window.still_region((x0, rows_top(screenshot(), self.run_), x0 + PANE_WIDTH, y0 + h - 30))
         xdotool("mouseup", "1")
         moved = wait_for_rows(self.run_, lambda r: len(r) == self.ROWS and row_levels(r[1:]) == [0, 1, 1, 0, 0, 1])
         self.assertEqual(row_levels(moved[1:]), [0, 1, 1, 0, 0, 1], moved)

@@ -59,6 +59,10 @@ class PageKeysTest(window.ManagedWindowTest, window.SampleWindowTest):
         before = self.lines()
         self.assertEqual(before[:len(LINES)], LINES, before[:3])
 
+        # Zoomed in twice, a screen is shorter than the first page's text, whatever
+        # height the bars leave the pane: a screen down from the first line
+        # stays in that page's lines, and a screen up comes back to it.
+        self.press("ctrl+equal", "ctrl+equal")
         # A screen down: the letter starts line k, some lines down.
         self.press("ctrl+Home", "Next", "Q")
         after = self.lines()

@@ -17,6 +17,8 @@ import unittest
 import zipfile
 from xml.etree import ElementTree
 
+from PIL import ImageChops
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tarsin_window_test as window  # noqa: E402
 from tarsin_window_test import find_pages, xdotool  # noqa: E402
@@ -154,9 +156,15 @@ class PanesTest(window.SampleWindowTest, window.ManagedWindowTest):
 
 
     def first_changed_row(self, before, after):
+        """The top row of the first change across most of the window's
+        width: a strip that comes in over the panes pushes them down, while a
+        toolbar item that shows the new state changes only its own spot."""
         for row in range(min(before.height, after.height)):
             if band_rows(before, row) != band_rows(after, row):
-                return row
+                box = ImageChops.difference(before.crop((0, row, before.width, row + 1)),
+                                            after.crop((0, row, after.width, row + 1))).getbbox()
+                if box and box[2] - box[0] > before.width // 2:
+                    return row
         return None
 
     def test_the_strip_pauses_and_resumes_tracking_and_only_resumed_typing_is_a_tracked_insertion(self):

@@ -70,6 +70,10 @@ def wait_until_still(timeout=window.PATIENCE):
     raise AssertionError("the window never settled")
 
 
+# Rows of white a page's top margin has at least, above its header.
+MARGIN_RUN = 24
+
+
 def page_left_and_top(shot, run):
     """The left and top edges of the page in the pane: its page view begins
     where the background behind the pages ends, with the annotations pane
@@ -82,8 +86,12 @@ def page_left_and_top(shot, run):
     while x < x0 + w and px[x, row] not in (PANE, window.WHITE, COMMENT_BUBBLE):
         x += 1
     left = x + 168
-    top = y0 + 30
-    while top < y0 + h and px[left + 5, top] != window.WHITE:
+    # The page's top margin is the first white run down the column as tall
+    # as a margin: the bars above the pane, whatever their heights, have no
+    # white that tall.
+    top = y0
+    while top < y0 + h - MARGIN_RUN and \
+            any(px[left + 5, top + k] != window.WHITE for k in range(MARGIN_RUN)):
         top += 1
     if x >= x0 + w or top >= y0 + h or background in (PANE, window.WHITE):
         raise AssertionError("no page on the screen")
@@ -152,9 +160,10 @@ class PartsTest(unittest.TestCase):
         finally:
             window.Tarsin.wait_until_still = original
 
-        # Page Down to the English page.
+        # Alt+Page Down: the English page at the pane's top, whatever the
+        # pane's height (a plain Page Down scrolls a screen).
         wait_until_still()
-        window.press_keys(run.window, "Next")
+        window.press_keys(run.window, "alt+Next")
         shot = wait_until_still()
         left, top = page_left_and_top(shot, run)
 
@@ -220,8 +229,8 @@ class PartsTest(unittest.TestCase):
         self.assertEqual(once.replace(marker, "").replace("Zq", ""), original)
 
     def english_page(self):
-        """The program started on the document, no menu opened, Page Down
-        to the English page: the screen, and the page's left and top."""
+        """The program started on the document, no menu opened, Alt+Page
+        Down to the English page: the screen, and the page's left and top."""
         original = window.Tarsin.wait_until_still
         window.Tarsin.wait_until_still = lambda self, timeout=60: wait_until_still(timeout)
         try:
@@ -229,7 +238,7 @@ class PartsTest(unittest.TestCase):
         finally:
             window.Tarsin.wait_until_still = original
         wait_until_still()
-        window.press_keys(run.window, "Next")
+        window.press_keys(run.window, "alt+Next")
         shot = wait_until_still()
         return (shot, *page_left_and_top(shot, run))
 

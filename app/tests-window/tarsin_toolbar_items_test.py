@@ -103,6 +103,14 @@ MENU_NAMES = {"": "Toolbar Items", "Insert a footnote": "Note", "Insert a break"
               "Show": "Show", "Insert a heading": "Auto-title", "Sort": "Sort"}
 # The export item's menu: the file formats, then the outline as a document.
 EXPORTS = ["Plain Text…", "RTF…", "Word Format…", "OPML…", "PDF…", "EPUB…", "Outline…"]
+# The toolbar's button that offers the items that gave way to the menus,
+# and each item's label there by its name on the bus.
+OVERFLOW = "More Toolbar Items"
+LABELS = dict({"Insert a table": "Table", "Find and Replace": "Find", "Track Changes": "Changes",
+               "Add Comment": "Comment", "Show": "Show", "Full Screen": "Full Screen",
+               "Insert a heading": "Auto-title", "Sort": "Sort"},
+              **{name: title for title, name in CHOSEN.items()}, **{name: title for _, title, name in COMMAND_ITEMS})
+POPUPS = (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU)
 # Buttons, and the items that pop up a menu.
 BUTTONS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON_MENU, pyatspi.ROLE_COMBO_BOX)
 
@@ -142,14 +150,74 @@ class ToolbarItemsTest(window.ManagedWindowTest):
     def click(self, run, name, button="1", names=ITEMS):
         x, y, w, h, enabled = self.items(run, names)[name]
         self.assertTrue(enabled, f"{name} is off")
+        if button == "1" and not self.in_the_row(run, name):
+            self.choose_from_the_overflow(run, name)
+            return
         xdotool("mousemove", str(x + w // 2), str(y + h // 2))
         time.sleep(0.2)
         xdotool("click", button)
+
+    def row_button(self, run, name):
+        """The toolbar's button of that name that shows in the row, or none."""
+        for node in nodes_under(bus.application_of(run.process.pid)):
+            try:
+                if (node.getRole() in BUTTONS and node.name == name and node.getState().contains(pyatspi.STATE_SHOWING)
+                        and node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width > 0):
+                    return node
+            except Exception:
+                continue
+        return None
+
+    def in_the_row(self, run, name):
+        return self.row_button(run, name) is not None
+
+    def choose_from_the_overflow(self, run, name, then=None):
+        """A person reaches an item that gave way to the menus by the
+        toolbar's » button: its menu, and the item's entry there (with
+        then, the entry's submenu handed to it)."""
+        more = window.wait_for(lambda: self.row_button(run, OVERFLOW), f"the » button for {name}")
+        e = more.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        heard = bus.Heard("object:state-changed:showing")
+        try:
+            xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
+            time.sleep(0.2)
+            xdotool("click", "1")
+            label = LABELS[name]
+
+            def offering(event):
+                try:
+                    source = event.source
+                    return (event.detail1 == 1 and source is not None and source.getRole() in POPUPS
+                            and any(source.getChildAtIndex(i).name == label for i in range(source.childCount)))
+                except Exception:
+                    return False
+            shown = heard.wait_for(offering)
+            self.assertTrue(shown, f"the » menu did not offer {label}")
+            menu = shown[-1].source
+            names = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+            # The entry by the keys, as a person goes down a menu; Right
+            # opens a pull-down item's entries with the first one active.
+            for _ in range(names.index(label) + 1):
+                xdotool("key", "Down")
+            if then is None:
+                xdotool("key", "Return")
+                return None
+            heard.events.clear()
+            xdotool("key", "Right")
+            sub = heard.wait_for(lambda event: event.detail1 == 1 and event.source is not None
+                                 and event.source.getRole() in POPUPS and event.source.childCount > 0)
+            self.assertTrue(sub, f"the » menu's {label} opened no submenu")
+            return then(sub[-1].source)
+        finally:
+            heard.close()
 
     def pick(self, run, name, entry, button="1", names=ITEMS):
         """Pops up the item's menu (its context menu with button 3) and
         clicks the entry of that title, or with a number takes the entry
         at that place by the keys."""
+        if button == "1" and not self.in_the_row(run, name):
+            self.choose_from_the_overflow(run, name, lambda menu: self.take_entry(menu, name, entry, from_overflow=True))
+            return
         heard = bus.Heard("object:state-changed:showing")
         try:
             self.click(run, name, button, names)
@@ -160,26 +228,36 @@ class ToolbarItemsTest(window.ManagedWindowTest):
             # A reader says which menu opened.
             expected = MENU_NAMES.get(name if button == "1" else "")
             self.assertEqual(menu.name, expected, f"the name of the menu {name} popped up")
-            if isinstance(entry, int):
-                for _ in range(entry + 1):
-                    xdotool("key", "Down")
-                xdotool("key", "Return")
-                return
-            entries = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
-            self.offered = [n.name for n in entries]
-            found = [n for n in entries if n.name == entry]
-            if not found:
-                xdotool("key", "Escape")
-            self.assertTrue(found, f"no {entry!r} in the menu of {name}: {[n.name for n in entries]}")
-            if not found[0].getState().contains(pyatspi.STATE_ENABLED):
-                xdotool("key", "Escape")
-            self.assertTrue(found[0].getState().contains(pyatspi.STATE_ENABLED), f"{entry!r} is off")
-            e = found[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            xdotool("mousemove", "--sync", str(e.x + e.width // 2), str(e.y + e.height // 2))
-            time.sleep(0.2)
-            xdotool("click", "1")
+            self.take_entry(menu, name, entry)
         finally:
             heard.close()
+
+    def take_entry(self, menu, name, entry, from_overflow=False):
+        """Takes the entry of the shown menu: at that place by the keys, or
+        by its title with the pointer."""
+        if isinstance(entry, int):
+            # A submenu opened by Right has its first entry active.
+            if from_overflow:
+                for _ in range(entry):
+                    xdotool("key", "Down")
+            else:
+                for _ in range(entry + 1):
+                    xdotool("key", "Down")
+            xdotool("key", "Return")
+            return
+        entries = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
+        self.offered = [n.name for n in entries]
+        found = [n for n in entries if n.name == entry]
+        if not found:
+            xdotool("key", "Escape")
+        self.assertTrue(found, f"no {entry!r} in the menu of {name}: {[n.name for n in entries]}")
+        if not found[0].getState().contains(pyatspi.STATE_ENABLED):
+            xdotool("key", "Escape")
+        self.assertTrue(found[0].getState().contains(pyatspi.STATE_ENABLED), f"{entry!r} is off")
+        e = found[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        xdotool("mousemove", "--sync", str(e.x + e.width // 2), str(e.y + e.height // 2))
+        time.sleep(0.2)
+        xdotool("click", "1")
 
     def test_chosen_items_come_back_after_a_restart_and_act_as_their_commands(self):
         document = window.sample_copy(self.dir, "PlainSample.tarsin")

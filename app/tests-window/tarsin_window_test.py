@@ -623,7 +623,8 @@ def click_first_line(run):
             xdotool("mousemove", str(dark[0] + 1), str(row + 3))
             xdotool("click", "1")
             return
-    raise AssertionError("no text on the page")
+    shot.save(os.path.join(tempfile.gettempdir(), "tarsin-no-first-line.png"))
+    raise AssertionError(f"no text on the page at {(x, y, w, h)}")
 
 
 def main_text(path):
@@ -899,9 +900,10 @@ class WindowTest(unittest.TestCase):
         return run
 
     def assert_page_equals(self, shot, tarsin, page_rect, reference, from_bottom=False, name="page",
-                           cut_at_right=False):
+                           cut_at_right=False, scroller_below=False):
         """The visible part of the page on the screen equals the same part of
-        the reference, pixel for pixel."""
+        the reference, pixel for pixel. With a scroller along the pane's
+        foot, the part above it (the page as found on the screen)."""
         x0, y0, w, h = tarsin.geometry()
         left, top, width, height = page_rect
         if cut_at_right:
@@ -916,6 +918,8 @@ class WindowTest(unittest.TestCase):
             ref = reference.crop((0, reference.height - visible, width, reference.height))
         else:
             visible = min(reference.height, y0 + h - BOTTOM_BAR_HEIGHT - top)
+            if scroller_below:
+                visible = min(visible, height)
             screen = shot.crop((left, top, left + width, top + visible))
             ref = reference.crop((0, 0, width, visible))
         self.assertGreater(visible, 200, f"{name}: too little of the page shows")
@@ -1041,8 +1045,9 @@ class WindowTest(unittest.TestCase):
 
     def test_zoom_and_spread_keep_the_slot_at_the_top(self):
         run = self.open(self.sample())
-        # Page Down: the second slot (page 2) at the top of the pane.
-        shot = run.key("Next")
+        # Alt+Page Down: the second slot (page 2) at the top of the pane,
+        # whatever height the pane has (a plain Page Down scrolls a screen).
+        shot = run.key("alt+Next")
         pages = find_pages(shot, run)
         top_page = pages[0]
         x0, y0, w, h = run.geometry()
@@ -1071,8 +1076,11 @@ class WindowTest(unittest.TestCase):
         pages = [p for p in found if p[1] == found[0][1]]
         self.assertEqual(len(pages), 2, f"two pages side by side at the top: {found}")
         self.assertGreaterEqual(pages[0][1] - y0, gap)
-        self.assert_page_equals(shot, run, pages[0], reference[2], name="two-up-left")
-        self.assert_page_equals(shot, run, pages[1], reference[3], name="two-up-right", cut_at_right=True)
+        # The spread is wider than the window: the pane's horizontal scroller
+        # may cover the pages' feet.
+        self.assert_page_equals(shot, run, pages[0], reference[2], name="two-up-left", scroller_below=True)
+        self.assert_page_equals(shot, run, pages[1], reference[3], name="two-up-right", cut_at_right=True,
+                                scroller_below=True)
 
     def edit_menu(self, run, mnemonic):
         """An item of the Edit menu, chosen by its underlined letter."""

@@ -6,6 +6,15 @@
 
 #include <cmath>
 
+namespace {
+
+VXToolbarItemContentView* pictureItemViewOf(const VXToolbarItem& item)
+{
+    return dynamic_cast<VXToolbarItemContentView*>(item.view());
+}
+
+} // namespace
+
 VXNormalToolbar::VXNormalToolbar(const pf::Rect& frame, QString identifier)
     : View(frame), identifier_(std::move(identifier))
 {
@@ -22,8 +31,15 @@ VXToolbarItem* VXNormalToolbar::appendItem(std::unique_ptr<VXToolbarItem> item)
     VXToolbarItem* added = item.get();
     if (std::unique_ptr<pf::ui::View> view = item->takeView())
         addSubview(std::move(view));
+    ChosenForm chosen;
+    if (const VXToolbarItemContentView* picture = pictureItemViewOf(*added))
+        chosen = {true, picture->displayMode(), picture->frame().size};
     items_.push_back(std::move(item));
     itemSizes_.push_back(pf::ZeroSize);
+    chosenForms_.push_back(chosen);
+    overflowing_.push_back(false);
+    if (picturesOnly_)
+        showPicturesOnly(true);
     layOutItems();
     return added;
 }
@@ -35,6 +51,9 @@ void VXNormalToolbar::removeAllItems()
             view->removeFromSuperview();
     items_.clear();
     itemSizes_.clear();
+    chosenForms_.clear();
+    overflowing_.clear();
+    layOutItems();
     setNeedsDisplay();
 }
 
@@ -65,6 +84,75 @@ pf::Size VXNormalToolbar::fittingSize() const
     return size;
 }
 
+double VXNormalToolbar::shownWidth() const
+{
+    double width = kItemSpacing;
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (const pf::ui::View* view = items_[i]->view(); view && !overflowing_[i])
+            width += view->frame().size.width + kItemSpacing;
+    return width;
+}
+
+void VXNormalToolbar::showPicturesOnly(bool picturesOnly)
+{
+    picturesOnly_ = picturesOnly;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const ChosenForm& chosen = chosenForms_[i];
+        VXToolbarItemContentView* view = pictureItemViewOf(*items_[i]);
+        if (!chosen.picture || !view || chosen.mode == VXToolbarDisplayMode::IconOnly)
+            continue;
+        if (!picturesOnly) {
+            view->setDisplayMode(chosen.mode);
+            view->setFrame(pf::makeRect(view->frame().origin.x, view->frame().origin.y, chosen.size.width,
+                                        chosen.size.height));
+            continue;
+        }
+        view->setDisplayMode(VXToolbarDisplayMode::IconOnly);
+        // The picture's side tells the view's size mode: 32 points is the
+        // regular one.
+        const int mode = chosen.size.height >= 32 ? VXToolbarItemContentView::SizeModeRegular
+                                                  : VXToolbarItemContentView::SizeModeSmall;
+        view->setFrame(pf::makeRect(view->frame().origin.x, view->frame().origin.y,
+                                    view->sizeForSizeMode(mode).width, chosen.size.height));
+    }
+}
+
+double VXNormalToolbar::widthGivingWayTo(double room)
+{
+    std::fill(overflowing_.begin(), overflowing_.end(), false);
+    showPicturesOnly(false);
+    if (shownWidth() > room)
+        showPicturesOnly(true);
+    // The last items go first, so that the row keeps its leading items,
+    // the ones a person placed first, in place; once one goes the button
+    // needs its room too.
+    const double button = overflowButton_ ? overflowButton_->frame().size.width + kItemSpacing : 0;
+    if (shownWidth() > room)
+        for (size_t i = items_.size(); i-- > 0 && shownWidth() + button > room;)
+            if (chosenForms_[i].picture && items_[i]->view())
+                overflowing_[i] = true;
+    const bool overflows = std::find(overflowing_.begin(), overflowing_.end(), true) != overflowing_.end();
+    layOutItems();
+    return shownWidth() + (overflows ? button : 0);
+}
+
+std::vector<VXToolbarItem*> VXNormalToolbar::overflowItems() const
+{
+    std::vector<VXToolbarItem*> found;
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (overflowing_[i])
+            found.push_back(items_[i].get());
+    return found;
+}
+
+void VXNormalToolbar::setOverflowButton(std::unique_ptr<pf::ui::View> button)
+{
+    if (overflowButton_)
+        overflowButton_->removeFromSuperview();
+    overflowButton_ = button ? addSubview(std::move(button)) : nullptr;
+    layOutItems();
+}
+
 void VXNormalToolbar::setSizeMode(VXToolbarSizeMode mode)
 {
     for (size_t i = 0; i < items_.size(); ++i) {
@@ -93,15 +181,27 @@ void VXNormalToolbar::layOutItems()
     const double height = bounds().size.height;
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     double x = kItemSpacing;
-    for (const auto& item : items_) {
-        pf::ui::View* view = item->view();
+    const auto place = [&](pf::ui::View& view) {
+        const pf::Size size = view.frame().size;
+        const double left = rtl ? bounds().size.width - x - size.width : x;
+        view.setFrame(pf::makeRect(left, std::round((height - size.height) / 2), size.width, size.height));
+        x += size.width + kItemSpacing;
+    };
+    bool overflows = false;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        pf::ui::View* view = items_[i]->view();
         if (!view)
             continue;
-        const pf::Size size = view->frame().size;
-        const double left = rtl ? bounds().size.width - x - size.width : x;
-        view->setFrame(pf::makeRect(left, std::round((height - size.height) / 2), size.width, size.height));
-        x += size.width + kItemSpacing;
+        view->setHidden(overflowing_[i]);
+        overflows = overflows || overflowing_[i];
+        if (!overflowing_[i])
+            place(*view);
     }
+    if (!overflowButton_)
+        return;
+    overflowButton_->setHidden(!overflows);
+    if (overflows)
+        place(*overflowButton_);
 }
 
 void VXNormalToolbar::drawRect(pf::GraphicsContext& context, const pf::Rect&)

@@ -2,9 +2,12 @@
 // The toolbar of document windows: a row of toolbar items under the menu
 // bar. Item views that know their size for each size mode (regular or
 // small) are kept at that size when the mode changes; the items and their
-// identifiers belong to the document.
+// identifiers belong to the document. Given less room than its items want,
+// the row gives way: first the items show their pictures only, then the
+// last ones leave the row for its overflow button, whose menu offers them.
 
 #include "controls/buttons/VXToolbarItem.h"
+#include "controls/buttons/VXToolbarItemContentView.h"
 
 #include "pf/ui/Menu.h"
 #include "pf/ui/View.h"
@@ -47,6 +50,20 @@ public:
     // The size that holds every item's view with the spacing beside them:
     // the views side by side, as high as the highest.
     pf::Size fittingSize() const;
+    // Gives way to the room the row has and answers the width it takes
+    // then (the owner lays it out that wide): the items as chosen when they
+    // fit; else each shows its picture only; else the last items that can
+    // be offered from a menu overflow, and the overflow button stands after
+    // the others. Items that cannot be offered (no picture item) stay.
+    double widthGivingWayTo(double room);
+    // Whether the items show their pictures only for want of room.
+    bool showsPicturesOnlyForRoom() const { return picturesOnly_; }
+    // The items the row has no room for, in order; their views are hidden.
+    std::vector<VXToolbarItem*> overflowItems() const;
+    // The button that stands at the row's end while items overflow; the
+    // owner makes it and its menu (the overflow items).
+    void setOverflowButton(std::unique_ptr<pf::ui::View> button);
+    pf::ui::View* overflowButton() const { return overflowButton_; }
 
     VXToolbarSizeMode sizeMode() const { return sizeMode_; }
     // Every sizing item view takes its size for the mode.
@@ -66,7 +83,22 @@ public:
     pf::ui::AccessibleControl accessibleControl() const override;
 
 private:
+    // What the owner chose for a picture item's view, to go back to when
+    // the room comes back.
+    struct ChosenForm {
+        bool picture = false;
+        VXToolbarDisplayMode mode = VXToolbarDisplayMode::IconOnly;
+        pf::Size size;
+    };
+
     void layOutItems();
+    void showPicturesOnly(bool picturesOnly);
+    double shownWidth() const;
+
+    std::vector<ChosenForm> chosenForms_;
+    std::vector<bool> overflowing_;
+    bool picturesOnly_ = false;
+    pf::ui::View* overflowButton_ = nullptr;
 
     QString identifier_;
     bool allowsUserCustomization_ = false;

@@ -615,6 +615,42 @@ TEST(MenuBar, TheKeyboardComesBackToTheViewWhenAnAlertCloses)
     EXPECT_EQ(w.view->keys.back().characters, QStringLiteral("y"));
 }
 
+// The width the bar answers shows every title: at it no title stands
+// behind Qt's overflow button, and a little less sends the last one there.
+TEST(MenuBar, ThePreferredWidthShowsEveryTitleAndNoLess)
+{
+    uitest::application();
+    Window window(makeRect(100, 100, 900, 130), Window::Titled);
+    View* root = window.setContentView(std::make_unique<View>(makeRect(0, 0, 900, 130)));
+    auto* bar = static_cast<MenuBar*>(root->addSubview(std::make_unique<MenuBar>(makeRect(0, 100, 900, 30))));
+    for (const char* title : {"&File", "&Edit", "&View", "S&ort", "&Insert", "For&mat", "&Bibliography", "&Help"})
+        bar->addMenu(std::make_unique<Menu>(QString::fromLatin1(title)));
+    window.makeKeyAndShow();
+    uitest::settle();
+    auto* native = bar->nativeWidget()->findChild<QMenuBar*>();
+    ASSERT_TRUE(native);
+    const auto behindOverflow = [native] {
+        const QList<QAction*> actions = native->actions();
+        return std::count_if(actions.begin(), actions.end(), [native](QAction* action) {
+            return !native->rect().contains(native->actionGeometry(action));
+        });
+    };
+    const auto overflowShows = [native] {
+        auto* button = native->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+        return button && button->isVisible();
+    };
+    const double width = bar->preferredWidth();
+    ASSERT_GT(width, 100);
+    ASSERT_LT(width, 900);
+    bar->setFrame(makeRect(0, 100, width, 30));
+    uitest::settle();
+    EXPECT_EQ(behindOverflow(), 0);
+    EXPECT_FALSE(overflowShows());
+    bar->setFrame(makeRect(0, 100, width - 12, 30));
+    uitest::settle();
+    EXPECT_TRUE(overflowShows()) << "the last title still fitted a little short of the width";
+}
+
 // A drag that enters where the view refuses it (the view's own selection
 // dragged from where it was pressed) must still reach the view as it moves
 // on, and drop where the view takes it.

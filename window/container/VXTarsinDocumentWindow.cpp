@@ -97,6 +97,7 @@ VXTarsinDocumentWindow::VXTarsinDocumentWindow(VXTarsinDocumentWindowOwner* owne
     toolbar_->setShowsBaselineSeparator(false);
     toolbar_->makeKeyboardBar([this] { giveKeyboardBackToPage(); });
     bottomBar_->makeKeyboardBar([this] { giveKeyboardBackToPage(); });
+    makeToolbarOverflowButton();
     makeToolbarItems();
     window_->shouldClose = [this] { return !owner_ || owner_->windowShouldClose(); };
     window_->didClose = [this] {
@@ -160,11 +161,16 @@ void VXTarsinDocumentWindow::layOutContent()
     const pf::Rect bounds = window_->contentView()->bounds();
     // The toolbar's few items share the menu bar's row, at its trailing
     // end, so that showing or hiding them moves nothing else: the row is
-    // as high as they need whether they show or not.
+    // as high as they need whether they show or not. The menus keep the
+    // width their titles need and the toolbar gives way to them (labels
+    // off, then items into its overflow), so that no menu goes behind the
+    // bar's own overflow while the window has room for every title.
     const VXNormalToolbar* toolbarView = documentToolbar();
     const pf::Size items = toolbarView ? toolbarView->fittingSize() : pf::ZeroSize;
     const double bar = std::ceil(std::max(menuBar_->preferredHeight(), items.height));
-    const double toolbar = shownToolbar_ ? std::min(bounds.size.width, std::ceil(items.width)) : 0;
+    const double room = std::max(0.0, bounds.size.width - std::ceil(menuBar_->preferredWidth()));
+    const double toolbar =
+        shownToolbar_ ? std::min(bounds.size.width, std::ceil(shownToolbar_->widthGivingWayTo(room))) : 0;
     const bool rtl = pf::ui::Appearance::interfaceIsRTL();
     menuBar_->setFrame(pf::makeRect(rtl ? toolbar : 0, bounds.size.height - bar, bounds.size.width - toolbar, bar));
     if (shownToolbar_)

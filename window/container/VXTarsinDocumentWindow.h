@@ -515,6 +515,10 @@ private:
     void makeToolbarItem(const QString& identifier);
     // The row's context menu: each item to show or hide, and the defaults.
     std::unique_ptr<pf::ui::Menu> makeToolbarContextMenu();
+    // The button at the row's end that offers the items it has no room
+    // for, and that button's menu as it opens.
+    void makeToolbarOverflowButton();
+    void fillToolbarOverflowMenu(pf::ui::Menu& menu);
     // The side pane: the header over the area of the selected tab's pane.
     std::unique_ptr<pf::ui::View> makeSidePane();
     void adjustIndexPaneDirection();
@@ -576,6 +580,8 @@ private:
     std::unique_ptr<VXParagraphToolbarController> paragraphToolbarController_;
     ToolbarMenuMaker toolbarMenuMaker_;
     ToolbarCommandRunner toolbarCommandRunner_;
+    // What each picture item does when pressed, for the overflow's menu.
+    std::vector<std::pair<QString, std::function<void()>>> toolbarItemActions_;
     // Paste follows the clipboard, which other programs change too.
     std::unique_ptr<pf::ui::Timer> clipboardWatchTimer_;
     int seenClipboardChangeCount_ = -1;

@@ -130,6 +130,21 @@ const ImageItem* imageItemNamed(const QString& identifier)
     return nullptr;
 }
 
+// The overflow button's menu, filled afresh as it opens: the items the row
+// has no room for then, each enabled as its item is.
+class ToolbarOverflowMenu : public pf::ui::Menu {
+public:
+    explicit ToolbarOverflowMenu(std::function<void(pf::ui::Menu&)> fill) : fill_(std::move(fill)) {}
+    void update() override
+    {
+        removeAllItems();
+        fill_(*this);
+    }
+
+private:
+    std::function<void(pf::ui::Menu&)> fill_;
+};
+
 QString labelOfItem(const QString& identifier)
 {
     if (identifier == QLatin1String("alignment"))
@@ -222,6 +237,7 @@ void VXTarsinDocumentWindow::makeToolbarItems()
     const bool paragraphEnabled = !paragraphToolbarController_ || paragraphToolbarController_->isEnabled();
     paragraphToolbarController_.reset();
     toolbar_ ? toolbar_->removeAllItems() : shownToolbar_->removeAllItems();
+    toolbarItemActions_.clear();
     documentToolbar()->setContextMenuMaker([this] { return makeToolbarContextMenu(); });
     for (const QString& identifier : toolbarItemIdentifiers())
         makeToolbarItem(identifier);
@@ -255,6 +271,55 @@ void VXTarsinDocumentWindow::validateToolbarItems()
     if (VXNormalToolbar* toolbar = documentToolbar())
         for (const auto& item : toolbar->items())
             item->validate();
+}
+
+void VXTarsinDocumentWindow::makeToolbarOverflowButton()
+{
+    auto button = std::make_unique<VXToolbarItemContentView>(QString(), VXToolbarItemContentView::SizeModeSmall, false);
+    button->setLabel(QStringLiteral("\u00bb"));
+    button->setDisplayMode(VXToolbarDisplayMode::TextOnly);
+    button->setItemMenu(std::make_unique<ToolbarOverflowMenu>([this](pf::ui::Menu& menu) { fillToolbarOverflowMenu(menu); }));
+    const pf::Size size = button->sizeForSizeMode(VXToolbarItemContentView::SizeModeSmall);
+    button->setFrame(pf::makeRect(0, 0, size.width, std::min(size.height, VXParagraphAlignmentButton::Height)));
+    button->setAccessibleName(VXLocalizedString("More Toolbar Items"));
+    button->setToolTip(VXLocalizedString("More Toolbar Items"));
+    documentToolbar()->setOverflowButton(std::move(button));
+}
+
+void VXTarsinDocumentWindow::fillToolbarOverflowMenu(pf::ui::Menu& menu)
+{
+    VXNormalToolbar* toolbar = documentToolbar();
+    if (!toolbar)
+        return;
+    for (VXToolbarItem* item : toolbar->overflowItems()) {
+        const QString identifier = item->identifier();
+        item->validate();
+        const auto* view = dynamic_cast<const VXToolbarItemContentView*>(item->view());
+        if (view && view->itemMenu()) {
+            // A pull-down item's entries, made again as its own button
+            // makes them, each validated as it opens.
+            std::unique_ptr<pf::ui::Menu> entries = toolbarMenuMaker_ ? toolbarMenuMaker_(identifier) : nullptr;
+            if (!entries)
+                continue;
+            pf::ui::MenuItem* shown = menu.addItemWithTitle(item->label());
+            shown->submenu = std::move(entries);
+            shown->enabled = item->isEnabled();
+            continue;
+        }
+        const auto found = std::find_if(toolbarItemActions_.begin(), toolbarItemActions_.end(),
+                                        [&identifier](const auto& entry) { return entry.first == identifier; });
+        if (found == toolbarItemActions_.end())
+            continue;
+        const std::function<void()> action = found->second;
+        pf::ui::MenuItem* shown = menu.addItemWithTitle(item->label(), [this, action](pf::ui::MenuItem&) {
+            performLaterWhileOpen([this, action] {
+                if (action)
+                    action();
+                validateToolbarItems();
+            });
+        });
+        shown->enabled = item->isEnabled();
+    }
 }
 
 std::unique_ptr<pf::ui::Menu> VXTarsinDocumentWindow::makeToolbarContextMenu()
@@ -411,6 +476,8 @@ void VXTarsinDocumentWindow::makeToolbarItem(const QString& identifier)
     if (menu)
         view->setItemMenu(std::move(menu));
     else
+        toolbarItemActions_.emplace_back(identifier, action);
+    if (!view->itemMenu())
         view->setAction([this, action](VXToolbarItemContentView&) {
             // A command may run a sheet of its own loop: it starts once the
             // press is over. What it did may turn other items on or off.

@@ -12,10 +12,12 @@
 #include "window/container/VXDocumentBottomBar.h"
 #include "window/views/VXTextDocumentView.h"
 #include "controls/buttons/VXNormalToolbar.h"
+#include "controls/buttons/VXToolbarItemContentView.h"
 #include "pf/ui/MenuBar.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +204,40 @@ TEST_F(BottomBar, TheToolbarSharesTheMenuBarsRowAtItsEnd)
     // Every item's view stands inside the row.
     for (const auto& item : window.documentToolbar()->items())
         EXPECT_TRUE(pf::rectContainsRect(window.documentToolbar()->bounds(), item->view()->frame())) << item->identifier().toStdString();
+
+    // A window too narrow for the menus and every item: the menus keep the
+    // width their titles need, the toolbar the rest, its last items in the
+    // overflow button's menu; widened again, they come back.
+    const pf::Rect content = window.window().contentRect();
+    const double titles = std::ceil(window.menuBar()->preferredWidth());
+    const double narrow = titles + std::ceil(items.width) - 40;
+    window.window().setContentRect(pf::makeRect(content.origin.x, content.origin.y, narrow, content.size.height));
+    uitest::settle();
+    VXNormalToolbar& row = *window.documentToolbar();
+    EXPECT_GE(window.menuBar()->frame().size.width, titles);
+    EXPECT_EQ(pf::maxX(window.menuBar()->frame()), row.frame().origin.x);
+    EXPECT_LE(pf::maxX(row.frame()), narrow);
+    const std::vector<VXToolbarItem*> overflowing = row.overflowItems();
+    ASSERT_FALSE(overflowing.empty());
+    ASSERT_TRUE(row.overflowButton());
+    EXPECT_FALSE(row.overflowButton()->isHidden());
+    EXPECT_TRUE(pf::rectContainsRect(row.bounds(), row.overflowButton()->frame()))
+        << row.bounds().size.width;
+    pf::ui::Menu* offered = static_cast<VXToolbarItemContentView*>(row.overflowButton())->itemMenu();
+    ASSERT_TRUE(offered);
+    offered->update();
+    std::vector<QString> titlesOffered, labels;
+    for (const auto& entry : offered->items())
+        titlesOffered.push_back(entry->title);
+    for (VXToolbarItem* item : overflowing)
+        labels.push_back(item->label());
+    EXPECT_EQ(titlesOffered, labels);
+    window.window().setContentRect(content);
+    uitest::settle();
+    EXPECT_TRUE(row.overflowItems().empty());
+    EXPECT_TRUE(row.overflowButton()->isHidden());
+    EXPECT_EQ(row.frame().size.width, std::ceil(items.width));
+
     window.setToolbarShown(false);
     EXPECT_EQ(window.menuBar()->frame(), menuAlone);
     ASSERT_TRUE(window.documentToolbar());

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QStyle>
 #include <QTimer>
 
 namespace pf::ui {
@@ -144,6 +145,24 @@ void MenuBar::setNeedsRefresh() { refreshSoon_->start(); }
 MenuBar::~MenuBar() = default;
 
 double MenuBar::preferredHeight() const { return bar_->sizeHint().height(); }
+
+double MenuBar::preferredWidth() const
+{
+    // Qt's bar lays its titles out in a line whatever its width and sends
+    // those past its end behind its overflow button: the titles' own widths,
+    // with the spacing before each and the bar's panel and margins around
+    // them, are what it needs.
+    bar_->ensurePolished();
+    const QStyle* style = bar_->style();
+    const int spacing = style->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar_);
+    const int panel = style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar_);
+    const int margin = style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar_);
+    int width = 2 * (panel + margin);
+    for (QAction* action : bar_->actions())
+        if (action->isVisible() && !action->isSeparator())
+            width += bar_->actionGeometry(action).width() + spacing;
+    return width;
+}
 
 void MenuBar::frameDidChange() { bar_->setGeometry(0, 0, int(frame().size.width), int(frame().size.height)); }
 

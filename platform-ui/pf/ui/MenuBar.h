@@ -45,6 +45,9 @@ public:
     void setNeedsRefresh();
     // The height the desktop's menu bar takes.
     double preferredHeight() const;
+    // The width that shows every menu's title, none behind the bar's
+    // overflow button: what the bar keeps before anything sharing its row.
+    double preferredWidth() const;
     void frameDidChange() override;
 
 private:
