@@ -108,7 +108,7 @@ EXPORTS = ["Plain Text…", "RTF…", "Word Format…", "OPML…", "PDF…", "EP
 OVERFLOW = "More Toolbar Items"
 LABELS = dict({"Insert a table": "Table", "Find and Replace": "Find", "Track Changes": "Changes",
                "Add Comment": "Comment", "Show": "Show", "Full Screen": "Full Screen",
-               "Insert a heading": "Auto-title", "Sort": "Sort"},
+               "Insert a heading": "Auto-title", "Sort": "Sort", "Export": "Export"},
               **{name: title for title, name in CHOSEN.items()}, **{name: title for _, title, name in COMMAND_ITEMS})
 POPUPS = (pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU)
 # Buttons, and the items that pop up a menu.
@@ -347,7 +347,16 @@ class ToolbarItemsTest(window.ManagedWindowTest):
 
     def menu_entries(self, run, name, names):
         """The menu the item pops up by the pointer, read on the bus and
-        dismissed: its name and its entries' names."""
+        dismissed: its name and its entries' names. An item that gave way
+        to the menus offers them as its entry's submenu in the toolbar's »
+        menu."""
+        if not self.in_the_row(run, name):
+            def read(menu):
+                entries = menu.name, [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+                xdotool("key", "Escape")
+                xdotool("key", "Escape")
+                return entries
+            return self.choose_from_the_overflow(run, name, read)
         heard = bus.Heard("object:state-changed:showing")
         try:
             self.click(run, name, names=names)

@@ -99,7 +99,10 @@ void VXNormalToolbar::showPicturesOnly(bool picturesOnly)
     for (size_t i = 0; i < items_.size(); ++i) {
         const ChosenForm& chosen = chosenForms_[i];
         VXToolbarItemContentView* view = pictureItemViewOf(*items_[i]);
-        if (!chosen.picture || !view || chosen.mode == VXToolbarDisplayMode::IconOnly)
+        // Only a picture with its label gives the label up: an item a
+        // person chose to show as words alone keeps them, and goes into
+        // the overflow instead when the row is short.
+        if (!chosen.picture || !view || chosen.mode != VXToolbarDisplayMode::IconAndText)
             continue;
         if (!picturesOnly) {
             view->setDisplayMode(chosen.mode);

@@ -87,6 +87,9 @@ void fill(QMenu& native, const std::vector<std::unique_ptr<MenuItem>>& items)
         }
         if (item->submenu) {
             QMenu* sub = native.addMenu(item->title);
+            // Named as a menu popped up alone is (below): a submenu of one
+            // has no other name for a reader.
+            sub->setAccessibleName(titleWithoutMnemonic(item->title));
             fill(*sub, item->submenu->items());
             sub->setEnabled(item->enabled);
             continue;
@@ -127,7 +130,10 @@ void showItems(QMenu& native, const std::vector<std::unique_ptr<MenuItem>>& item
         if (item.isSeparator)
             continue;
         if (item.submenu) {
-            setIfChanged(action.menu()->title(), item.title, [&] { action.menu()->setTitle(item.title); });
+            setIfChanged(action.menu()->title(), item.title, [&] {
+                action.menu()->setTitle(item.title);
+                action.menu()->setAccessibleName(titleWithoutMnemonic(item.title));
+            });
             setIfChanged(action.menu()->isEnabled(), item.enabled, [&] { action.menu()->setEnabled(item.enabled); });
             showItems(*action.menu(), item.submenu->items());
             continue;
