@@ -321,6 +321,15 @@ class WholeSessionTest(window.ManagedWindowTest):
     def items(self, run, names=(), absent=()):
         return toolbar.ToolbarItemsTest.items(self, run, names, absent)
 
+    def in_the_row(self, run, name):
+        return toolbar.ToolbarItemsTest.in_the_row(self, run, name)
+
+    def row_button(self, run, name):
+        return toolbar.ToolbarItemsTest.row_button(self, run, name)
+
+    def choose_from_the_overflow(self, run, name, then=None):
+        return toolbar.ToolbarItemsTest.choose_from_the_overflow(self, run, name, then)
+
     def window_named(self, run, title, timeout=window.PATIENCE):
         return exports.ExportTest.window_named(self, run, title, timeout)
 
