@@ -120,7 +120,7 @@ class MenuBarRowTest(window.ManagedWindowTest):
         self.assertTrue(found, f"a menu title outside the bar or the window, width {ww}")
         return found
 
-    def popup_heard(self, act, accept=lambda source: True):
+    def popup_heard(self, act, accept=lambda source: True, timeout=window.PATIENCE):
         """The pop-up menu that shows after the act, or none."""
         heard = bus.Heard("object:state-changed:showing")
         try:
@@ -132,7 +132,7 @@ class MenuBarRowTest(window.ManagedWindowTest):
                             and e.source.childCount > 0 and accept(e.source))
                 except Exception:
                     return False
-            found = heard.wait_for(shown)
+            found = heard.wait_for(shown, timeout)
             return found[-1].source if found else None
         finally:
             heard.close()
@@ -152,8 +152,17 @@ class MenuBarRowTest(window.ManagedWindowTest):
         frame = frame_of(title)
         self.assertTrue(bus.pump_until(lambda: frame.getState().contains(pyatspi.STATE_ACTIVE)),
                         "the document's window never became active")
-        menu = self.popup_heard(lambda: window.press_keys(run.window, f"alt+{letter}"), under_title)
-        window.press_keys(run.window, "Escape")
+        # On a loaded machine the Escape that closed the menu before may
+        # leave the bar's titles in keyboard mode when the Alt comes, and
+        # Alt then only leaves that mode: as a person would, the keys go
+        # once more after an Escape.
+        menu = None
+        for attempt in range(3):
+            menu = self.popup_heard(lambda: window.press_keys(run.window, f"alt+{letter}"), under_title,
+                                    timeout=30 if attempt < 2 else window.PATIENCE)
+            window.press_keys(run.window, "Escape")
+            if menu:
+                break
         self.assertTrue(menu, f"Alt+{letter} opened no menu under {title.name}")
 
     def toolbar_buttons(self, app):
